@@ -1,0 +1,38 @@
+# One static library per source folder. An area without sources yet is an
+# interface library, so that dependents can already name it.
+set(ZAV_PCH_HEADERS
+  <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
+  <vector> <string> <memory> <optional> <functional>)
+
+function(zav_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# zav_area(<target> [DEPS <targets...>])
+function(zav_area target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_src)
+    add_library(${target} STATIC ${_src})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+    zav_warnings(${target})
+    target_precompile_headers(${target} PRIVATE ${ZAV_PCH_HEADERS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# zav_test(<name> SOURCES ... DEPS ...): one GoogleTest program, its cases
+# listed to ctest one by one.
+function(zav_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE zav_testsupport ${A_DEPS})
+  zav_warnings(${name})
+  target_precompile_headers(${name} PRIVATE ${ZAV_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()

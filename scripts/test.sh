@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, builds, starts the servers the tests talk to, runs every test and
+# stops the servers again. Exits non-zero when anything fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZAV_BUILD_DIR:-$top/build}
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+
+work=$(mktemp -d /tmp/zavora-test.XXXXXX)
+chmod 755 "$work"
+pgport=${ZAV_TEST_PGPORT:-$((20000 + RANDOM % 20000))}
+cleanup() {
+  "$top/scripts/pg-test-server.sh" stop "$work/pg" || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$top/scripts/pg-test-server.sh" start "$work/pg" "$pgport"
+
+export ZAV_TEST_PGHOST=127.0.0.1
+export ZAV_TEST_PGPORT=$pgport
+export ZAV_TEST_REQUIRE_PG=1
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"

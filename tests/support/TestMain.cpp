@@ -1,0 +1,34 @@
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Gives every test a fresh home, made before the test's fixture is built.
+class HomePerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { home_ = std::make_unique<zavtest::TempHome>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { home_.reset(); }
+
+private:
+    std::unique_ptr<zavtest::TempHome> home_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    // A home exists before the application object too, so nothing it reads
+    // at start comes from the real user.
+    zavtest::TempHome startupHome;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zavora"));
+    QApplication::setOrganizationName(QStringLiteral("ORX"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);
+    return RUN_ALL_TESTS();
+}
