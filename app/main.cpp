@@ -1,13 +1,14 @@
+#include "core/StartUp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavora"));
     QApplication::setOrganizationName(QStringLiteral("ORX"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zavora"));
-    window.show();
+    QApplication::setApplicationVersion(zav::GetVersionText());
+    if (!zav::StartProgram())
+        return 0;
     return app.exec();
 }

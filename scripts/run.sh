@@ -12,4 +12,5 @@ if [ ! -f "$data/ZAV.ini" ]; then
   mkdir -p "$data"
   printf 'DBSQL:\r\nServerName:\r\nMirrorName:\r\n\r\n\r\n' > "$data/ZAV.ini"
 fi
+"$top/scripts/install-config.sh"
 exec "${ZAV_BUILD_DIR:-$top/build}/app/zavora"

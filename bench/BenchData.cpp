@@ -1,0 +1,118 @@
+#include "BenchData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+namespace zavbench {
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-XXXXXX"));
+    return dir;
+}
+
+void check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void fill(const QString& file, int rows)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(file).constData(), &db), db, "open");
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, sqlite3_close);
+    check(sqlite3_exec(db,
+                       "CREATE TABLE tblBench_Register ("
+                       " RegisterID INTEGER NOT NULL PRIMARY KEY,"
+                       " Reference TEXT COLLATE NOCASE, DateRaised TEXT COLLATE NOCASE,"
+                       " Title TEXT COLLATE NOCASE, Details TEXT COLLATE NOCASE,"
+                       " Location TEXT COLLATE NOCASE, StatusID INTEGER, PriorityLevel INTEGER,"
+                       " Closed INTEGER, ByWho TEXT COLLATE NOCASE, ByWhen TEXT COLLATE NOCASE,"
+                       " Score REAL, ProjectNumber TEXT COLLATE NOCASE, DepartmentName TEXT COLLATE NOCASE,"
+                       " Tracking TEXT COLLATE NOCASE)",
+                       nullptr, nullptr, nullptr),
+          db, "create");
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO tblBench_Register VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert,
+                             nullptr),
+          db, "prepare");
+    std::mt19937 random(20261217);
+    const char* locations[] = {"Head Office", "North Yard", "Harbour Depot", "Site 14", "Laboratory"};
+    const char* people[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik", "Moreau Claire"};
+    const char* departments[] = {"Operations", "Engineering", "Quality", "Safety", "Finance"};
+    char text[512];
+    for (int i = 1; i <= rows; ++i) {
+        const int day = int(random() % 28) + 1, month = int(random() % 12) + 1, year = 2015 + int(random() % 12);
+        sqlite3_bind_int(insert, 1, i);
+        std::snprintf(text, sizeof text, "NCR-%02d-%04d", year % 100, i);
+        sqlite3_bind_text(insert, 2, text, -1, SQLITE_TRANSIENT);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+        sqlite3_bind_text(insert, 3, text, -1, SQLITE_TRANSIENT);
+        std::snprintf(text, sizeof text, "Non-conformance %d found during routine inspection", i);
+        sqlite3_bind_text(insert, 4, text, -1, SQLITE_TRANSIENT);
+        std::snprintf(text, sizeof text,
+                      "Details of item %d: the inspection found a deviation from the documented procedure. "
+                      "Containment was applied and the cause is being investigated by the responsible team.",
+                      i);
+        sqlite3_bind_text(insert, 5, text, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, locations[i % 5], -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 7, i % 5);
+        sqlite3_bind_int(insert, 8, i % 4);
+        sqlite3_bind_int(insert, 9, i % 3 == 0 ? 1 : 0);
+        sqlite3_bind_text(insert, 10, people[i % 5], -1, SQLITE_STATIC);
+        if (i % 7 == 0) {
+            sqlite3_bind_null(insert, 11);
+        } else {
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, std::min(day + 1, 28));
+            sqlite3_bind_text(insert, 11, text, -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_double(insert, 12, double(random() % 10000) / 100.0);
+        std::snprintf(text, sizeof text, "J%05d", int(random() % 90000) + 10000);
+        sqlite3_bind_text(insert, 13, text, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 14, departments[i % 5], -1, SQLITE_STATIC);
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d Raised by %s.", day, month, year, people[(i + 2) % 5]);
+        sqlite3_bind_text(insert, 15, text, -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+}
+
+}  // namespace
+
+QString registerDatabase(int rows)
+{
+    static QHash<int, QString> made;
+    if (made.contains(rows))
+        return made.value(rows);
+    const QString file = folder().path() + QStringLiteral("/register-%1.db").arg(rows);
+    fill(file, rows);
+    made.insert(rows, file);
+    return file;
+}
+
+long long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+}  // namespace zavbench

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace zavbench {
+
+// A register-shaped table of 15 columns (key, references, dates as ISO text,
+// texts, memos, numbers and a flag), as the registers keep them.
+inline constexpr const char* kRegisterTable = "tblBench_Register";
+inline constexpr int kRegisterColumns = 15;
+
+// A SQLite file with `rows` synthetic rows, made once per process in a
+// temporary folder and reused by every benchmark that asks for that size.
+QString registerDatabase(int rows);
+
+// Resident memory of the process in bytes.
+long long residentBytes();
+
+}  // namespace zavbench

@@ -1,0 +1,65 @@
+// Runs the benchmarks in an offscreen application and prints, after Google
+// Benchmark's own table, the figures set against their targets.
+#include <QApplication>
+#include <QMap>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+class Collect : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const QString name = QString::fromStdString(run.benchmark_name());
+            timesMs[name] = run.GetAdjustedRealTime();  // in the run's unit (ms)
+            for (const auto& [key, counter] : run.counters)
+                counters[name + QLatin1Char(':') + QString::fromStdString(key)] = counter.value;
+        }
+    }
+    QMap<QString, double> timesMs;
+    QMap<QString, double> counters;
+};
+
+double find(const QMap<QString, double>& map, const QString& prefix)
+{
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it.key().startsWith(prefix))
+            return it.value();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double layer = find(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAll/"));
+    const double byName = find(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAllByName"));
+    const double direct = find(reporter.timesMs, QStringLiteral("BM_SqliteDirectReadAll"));
+    const double grid = find(reporter.timesMs, QStringLiteral("BM_DataGridFill"));
+    const double path = find(reporter.timesMs, QStringLiteral("BM_RegisterToGrid"));
+    const double pathMB = find(reporter.counters, QStringLiteral("BM_RegisterToGrid"));
+    const double gridMB = find(reporter.counters, QStringLiteral("BM_DataGridFill"));
+    std::printf("\nSummary (100,000 rows, SQLite)\n");
+    if (layer > 0 && direct > 0)
+        std::printf("  recordset open + read all fields: %.1f ms, direct sqlite3: %.1f ms, ratio %.2fx (target <= 1.5x)\n",
+                    layer, direct, layer / direct);
+    if (byName > 0 && direct > 0)
+        std::printf("  the same reading fields by name:  %.1f ms, ratio %.2fx\n", byName, byName / direct);
+    if (grid > 0)
+        std::printf("  DataGrid fill: %.1f ms (target < 1000 ms), memory %.1f MB (target < 200 MB)\n", grid, gridMB);
+    if (path > 0)
+        std::printf("  query + list rows + grid, the whole panel load: %.1f ms, memory %.1f MB\n", path, pathMB);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "core/ErrorBox.h"
+
+#include "core/Cipher.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompt.h"
+
+namespace zav {
+
+ErrorInfo describeError(const std::exception& error)
+{
+    if (const auto* db = dynamic_cast<const db::DbError*>(&error))
+        return {db->code(), db->description()};
+    if (const auto* cipher = dynamic_cast<const CipherError*>(&error))
+        return {QString::number(cipher->number()), cipher->description()};
+    return {QStringLiteral("0"), QString::fromLocal8Bit(error.what())};
+}
+
+void ShowError(const QString& title, const std::exception& error, const QString& suffix)
+{
+    const ErrorInfo info = describeError(error);
+    ui::msgBox(QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix), ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, title);
+}
+
+void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
+{
+    const ErrorInfo info = describeError(error);
+    ui::msgBox(QStringLiteral("[Error %1] %2%3").arg(info.number, info.description, suffix), ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, title);
+}
+
+}  // namespace zav

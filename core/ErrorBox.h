@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The data routines' error report: a warning box "Error (<number>) <text>"
+// titled with the routine's operation, after which the routine carries on at
+// its clean-up point and returns its empty result.
+namespace zav {
+
+// The number and text of any failure a data routine can meet.
+struct ErrorInfo
+{
+    QString number;
+    QString description;
+};
+ErrorInfo describeError(const std::exception& error);
+
+// "Error (<number>) <description>" + suffix, in a warning box.
+void ShowError(const QString& title, const std::exception& error, const QString& suffix = QString());
+// The older form "[Error <number>] <description>" + suffix.
+void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix = QString());
+
+}  // namespace zav

@@ -1,0 +1,91 @@
+#include "core/Filters.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace zav {
+
+SIRFilterRecord gSIRFilter;
+ADIFilterRecord gADIFilter;
+ADIFindingsFilterRecord gADIFindingsFilter;
+HSEFilterRecord gHSEFilter;
+RiskFilterRecord gRiskFilter;
+ActionsFilterRecord gCorrectiveActionsFilter;
+ActionsFilterRecord gReviewActionsFilter;
+ActionsFilterRecord gSIRActionsFilter;
+ActionsFilterRecord gHSEActionsFilter;
+ActionsFilterRecord gRiskActionsFilter;
+IMTEFilterRecord gIMTEFilter;
+DocumentFilterRecord gDocumentFilter;
+
+namespace {
+
+std::optional<int> wholeNumber(const QVariant& value)
+{
+    double number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toInt();
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        number = value.toDouble();
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        bool ok = false;
+        number = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!std::isfinite(number) || number != std::trunc(number) || number < std::numeric_limits<int>::min()
+        || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+template <typename Apply>
+void forEachRegisterFilter(Apply apply)
+{
+    apply(gSIRFilter);
+    apply(gADIFilter);
+    apply(gADIFindingsFilter);
+    apply(gHSEFilter);
+    apply(gRiskFilter);
+    apply(gCorrectiveActionsFilter);
+    apply(gReviewActionsFilter);
+    apply(gSIRActionsFilter);
+    apply(gHSEActionsFilter);
+    apply(gRiskActionsFilter);
+}
+
+}  // namespace
+
+void SetAllFiltersDefault(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("LOCATION")) {
+        // Converted once, before any record is written.
+        const std::optional<int> locationId = wholeNumber(value);
+        if (!locationId)
+            return;
+        forEachRegisterFilter([&](auto& filter) { filter.LocationID = *locationId; });
+    } else if (key == QLatin1String("PROJECTNO")) {
+        const QString projectNo = value.toString();
+        forEachRegisterFilter([&](auto& filter) { filter.ProjectNo = projectNo; });
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+}  // namespace ui
+
+// Keeps a grid's column order and widths as the per-user value `name`.
+void SaveGridLayout(const ui::DataGrid& grid, const QString& name);
+// Applies the stored layout and returns its text; "" (grid unchanged) when
+// none is stored.
+QString RestoreGridLayout(ui::DataGrid& grid, const QString& name);
+
+// Brings a reloaded grid's row into view with six rows above it.
+void ScrollGridToRow(ui::DataGrid& grid, int row);
+
+// Chooses the combo row whose id column holds the id (the first row when none
+// does) and shows its text column.
+void SelectComboRow(ui::DataCombo& combo, const QString& idColumn, qint64 id, const QString& textColumn);
+
+// Exchanges a row with the one n places "UP" or "DOWN"; 1 moved, -1 refused.
+int MoveGridRow(ui::DataGrid& grid, const QString& direction, int row, int places);
+
+}  // namespace zav

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace zav {
+
+namespace ui {
+class GridModel;
+}
+
+// Record types by which record sub-folders are defined.
+enum RecordType {
+    kRecordImprovement = 0,
+    kRecordRisk = 1,
+    kRecordAction = 2,
+    kRecordIncident = 3,
+    kRecordSurveillance = 4,
+    kRecordEquipment = 5,
+    kRecordReview = 6,
+    kRecordProvider = 7,
+};
+QString RecordTypeName(int recordType);
+
+// Sets the records root and the module folders from ZAVRecordsPath; an
+// administrator (level 2) is told of a missing root and gets missing module
+// folders created.
+void InitRecordsLocation(int accessLevel);
+
+// Fills the sub-folder grid (columns FolderID, FolderPath, Active) with the
+// definitions of a record type, ordered by name.
+void GetRecordsFolders(ui::GridModel& grid, int recordType, bool activeOnly);
+
+// Stores the grid's definitions for a record type in one transaction: rows
+// naming a stored number update it, others are added with the next number.
+// False (nothing stored) on a failure or a folder name that is not relative.
+bool SaveRecordsFolders(const ui::GridModel& grid, int recordType);
+
+// Creates a record's folder and the active sub-folders of its record type.
+void CreateSubFolders(int recordType, const QString& recordFolder);
+
+// The agenda ("AGENDA") or minutes ("MINUTES") sub-folder of a review
+// meeting's folder, "" when it is inactive or missing on disk.
+QString GetSubFolderPath(int recordType, const QString& which, const QString& recordFolder);
+
+// A stored sub-folder name as a relative path with "/" separators, or "" when
+// it is absolute or climbs out of the record folder.
+QString SafeSubFolderName(const QString& stored);
+
+}  // namespace zav

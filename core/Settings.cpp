@@ -1,0 +1,98 @@
+#include "core/Settings.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompt.h"
+#include "setup/schema/ZavSchema.h"
+
+namespace zav {
+
+namespace {
+
+const QString kSettingsQuery = QStringLiteral("SELECT * FROM tblZAV_Settings WHERE SettingID = 1");
+
+bool isFlagColumn(const QString& column)
+{
+    const db::TableDef* table = ZavSchema().table(QStringLiteral("tblZAV_Settings"));
+    const db::ColumnDef* def = table ? table->findColumn(column) : nullptr;
+    return def && def->type == db::ColumnType::Flag;
+}
+
+QString asText(const QVariant& value, bool flag)
+{
+    if (flag)
+        return value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+    }
+    return value.toString();
+}
+
+}  // namespace
+
+QString GetZAVSetting(const QString& column)
+{
+    QString result;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), kSettingsQuery);
+        if (!rs.eof()) {
+            const QVariant value = rs.value(column);
+            if (!value.isNull())
+                result = asText(value, isFlagColumn(column));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get ZAV Setting"), error);
+    }
+    return result;
+}
+
+bool SaveZAVSetting(const QString& column, const QVariant& value)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), kSettingsQuery);
+        if (rs.eof()) {
+            ui::msgBox(QStringLiteral("The settings of this database were not found, so \"%1\" was not saved.").arg(column),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ZAV Setting"));
+            return false;
+        }
+        QVariant stored = value;
+        // Check boxes write -1; the row keeps flags as 1 or 0.
+        if (isFlagColumn(column))
+            stored = (value.toString() == QLatin1String("True") || value.toLongLong() != 0) ? 1 : 0;
+        rs.setValue(column, stored);
+        rs.update();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Save ZAV Setting"), error);
+        return false;
+    }
+}
+
+void RetrieveSettings(SettingsRecord& record)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), kSettingsQuery);
+        if (rs.eof())
+            return;
+        if (!rs.isNull(QStringLiteral("CompanyName")))
+            record.CompanyName = rs.text(QStringLiteral("CompanyName"));
+        record.EmailORXOrders = rs.text(QStringLiteral("EmailORXOrders"));
+        record.EmailORXSales = rs.text(QStringLiteral("EmailORXSales"));
+        record.EmailORXSupport = rs.text(QStringLiteral("EmailORXSupport"));
+        record.ORXWebSite = rs.text(QStringLiteral("ORXWebSite"));
+        record.DBVersion = rs.text(QStringLiteral("DBVersion"));
+    } catch (const std::exception& error) {
+        ShowErrorOld(QStringLiteral("Zavora - Retrieve Settings"), error, QStringLiteral(" <tblZAV_Settings>"));
+        ClearConnectionErrors();
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/Globals.h"
+
+#include <QString>
+#include <QVariant>
+
+// The settings row shared by all users of one database.
+namespace zav {
+
+// One column of the settings row as text: flags "True"/"False", numbers as
+// digits, "" for no row, Null or an empty value.
+QString GetZAVSetting(const QString& column);
+
+// Writes one column of the settings row. False, with a box, when the row is
+// missing or the write fails.
+bool SaveZAVSetting(const QString& column, const QVariant& value);
+
+// Loads the settings kept in memory into the record.
+void RetrieveSettings(SettingsRecord& record);
+
+}  // namespace zav

@@ -1,0 +1,699 @@
+#include "platform/db/Connection.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <charconv>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace zav::db {
+
+namespace {
+
+// Several processes share one SQLite file: a writer waits this long for
+// another's write to finish before it gives up with "database is locked".
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kStatementCacheSize = 64;
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("zavdb-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// Whether a statement changes the schema (which drops the catalog cache).
+bool isSchemaChange(const QString& sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
+        || head.startsWith(QLatin1String("DROP"));
+}
+
+QVariant normalizedParam(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return SqlDialect::dateText(v.toDate());
+    case QMetaType::QDateTime: return SqlDialect::dateTimeText(v.toDateTime());
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: return v;
+    }
+}
+
+bool isIntegerType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+// "?" placeholders become PostgreSQL's $1, $2 ...; quoted text, quoted names,
+// comments and dollar-quoted bodies are left alone.
+QByteArray toPostgresPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    const qsizetype len = sql.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < len) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < len && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, qMin(j, len - 1) - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < len && sql.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = len - 1;
+            out += QStringView(sql).mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < len && sql.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? len - 1 : j + 1;
+            out += QStringView(sql).mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('$')) {
+            // $tag$ ... $tag$
+            qsizetype j = i + 1;
+            while (j < len && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            if (j < len && sql.at(j) == QLatin1Char('$') && !(j > i + 1 && sql.at(i + 1).isDigit())) {
+                const QString tag = sql.mid(i, j - i + 1);
+                qsizetype end = sql.indexOf(tag, j + 1);
+                end = end < 0 ? len - 1 : end + tag.size() - 1;
+                out += QStringView(sql).mid(i, end - i + 1);
+                i = end;
+            } else {
+                out += c;
+            }
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out.toUtf8();
+}
+
+QString pgMessage(const PGresult* r, PGconn* conn)
+{
+    QString msg;
+    if (r) {
+        msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL);
+        if (detail && *detail)
+            msg += QLatin1Char(' ') + QString::fromUtf8(detail);
+    }
+    if (msg.isEmpty() && conn)
+        msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return msg;
+}
+
+}  // namespace
+
+int TableInfo::indexOf(const QString& column) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+struct Connection::Impl
+{
+    QString name;
+    QSqlDatabase db;
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    QHash<QString, sqlite3_stmt*> statements;
+
+    ~Impl() { finalizeAll(); }
+
+    void finalizeAll()
+    {
+        for (sqlite3_stmt* st : std::as_const(statements))
+            sqlite3_finalize(st);
+        statements.clear();
+    }
+
+    [[noreturn]] void throwSqlite(int rc, const QString& sql) const
+    {
+        Q_UNUSED(rc);
+        const int code = sqlite3_extended_errcode(lite);
+        throw DbError(QString::number(code), QString::fromUtf8(sqlite3_errmsg(lite)), sql);
+    }
+
+    // A prepared statement from the cache, reset and ready to bind.
+    sqlite3_stmt* prepareSqlite(const QString& sql)
+    {
+        auto it = statements.constFind(sql);
+        if (it != statements.constEnd())
+            return it.value();
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(lite, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &st, &tail);
+        if (rc != SQLITE_OK)
+            throwSqlite(rc, sql);
+        // One statement per call, as on PostgreSQL.
+        for (const char* p = tail; p && *p; ++p) {
+            if (*p != ';' && !isspace(static_cast<unsigned char>(*p))) {
+                sqlite3_finalize(st);
+                throw DbError(QString::number(SQLITE_ERROR),
+                              QStringLiteral("Only one statement can be run at a time."), sql);
+            }
+        }
+        if (!st)  // only blanks or a comment
+            throw DbError(QString::number(SQLITE_ERROR), QStringLiteral("The statement is empty."), sql);
+        if (statements.size() >= kStatementCacheSize)
+            finalizeAll();
+        statements.insert(sql, st);
+        return st;
+    }
+
+    void bindSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql)
+    {
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (expected != params.size())
+            throw DbError(QString::fromLatin1(errc::kBadArguments),
+                          QStringLiteral("The statement takes %1 parameters but %2 were given.")
+                              .arg(expected)
+                              .arg(params.size()),
+                          sql);
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant v = normalizedParam(params.at(i));
+            int rc = SQLITE_OK;
+            const int idx = i + 1;
+            if (!v.isValid()) {
+                rc = sqlite3_bind_null(st, idx);
+            } else if (isIntegerType(v.typeId())) {
+                rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                rc = sqlite3_bind_double(st, idx, v.toDouble());
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            } else {
+                // A null pointer would bind NULL; "" is text.
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            if (rc != SQLITE_OK)
+                throwSqlite(rc, sql);
+        }
+    }
+
+    // Resets a cached statement when leaving the scope, so that it holds no lock.
+    struct Reset
+    {
+        sqlite3_stmt* st;
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    };
+
+    int execSqlite(const QString& sql, const QVariantList& params)
+    {
+        sqlite3_stmt* st = prepareSqlite(sql);
+        Reset reset{st};
+        bindSqlite(st, params, sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            throwSqlite(rc, sql);
+        return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(lite);
+    }
+
+    void selectSqlite(const QString& sql, const QVariantList& params, RowStore& out)
+    {
+        sqlite3_stmt* st = prepareSqlite(sql);
+        Reset reset{st};
+        bindSqlite(st, params, sql);
+        const int n = sqlite3_column_count(st);
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << QString::fromUtf8(sqlite3_column_name(st, i));
+        out.reset(names);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: out.appendInt(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: out.appendDouble(sqlite3_column_double(st, i)); break;
+                case SQLITE_TEXT: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    out.appendText(p, sqlite3_column_bytes(st, i));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+                    out.appendBlob(p, sqlite3_column_bytes(st, i));
+                    break;
+                }
+                default: out.appendNull(); break;
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            throwSqlite(rc, sql);
+    }
+
+    struct PgResult
+    {
+        PGresult* r = nullptr;
+        ~PgResult() { PQclear(r); }
+    };
+
+    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    {
+        const QByteArray text = toPostgresPlaceholders(sql);
+        const int n = int(params.size());
+        std::vector<QByteArray> store(n);
+        std::vector<const char*> values(n, nullptr);
+        std::vector<int> lengths(n, 0);
+        std::vector<int> formats(n, 0);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = normalizedParam(params.at(i));
+            if (!v.isValid())
+                continue;
+            if (v.typeId() == QMetaType::QByteArray) {
+                store[i] = v.toByteArray();
+                formats[i] = 1;  // binary: bytea as it is
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                store[i] = QByteArray::number(v.toDouble(), 'g', 17);
+            } else {
+                store[i] = v.toString().toUtf8();
+            }
+            values[i] = store[i].isEmpty() ? "" : store[i].constData();  // "" is text, not NULL
+            lengths[i] = int(store[i].size());
+        }
+        res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+        const ExecStatusType status = res.r ? PQresultStatus(res.r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return;
+        QString code = res.r ? QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE)) : QString();
+        if (code.isEmpty())
+            code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+        throw DbError(code, pgMessage(res.r, pg), sql);
+    }
+
+    int execPg(const QString& sql, const QVariantList& params)
+    {
+        PgResult res;
+        runPg(sql, params, res);
+        const char* tuples = PQcmdTuples(res.r);
+        return tuples && *tuples ? atoi(tuples) : 0;
+    }
+
+    void selectPg(const QString& sql, const QVariantList& params, RowStore& out)
+    {
+        PgResult res;
+        runPg(sql, params, res);
+        const int cols = PQnfields(res.r);
+        const int rows = PQntuples(res.r);
+        QStringList names;
+        std::vector<Oid> types(cols);
+        for (int c = 0; c < cols; ++c) {
+            names << QString::fromUtf8(PQfname(res.r, c));
+            types[c] = PQftype(res.r, c);
+        }
+        out.reset(names);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (PQgetisnull(res.r, r, c)) {
+                    out.appendNull();
+                    continue;
+                }
+                const char* v = PQgetvalue(res.r, r, c);
+                const int len = PQgetlength(res.r, r, c);
+                switch (types[c]) {
+                case 20:  // int8
+                case 21:  // int2
+                case 23:  // int4
+                case 26: {  // oid
+                    qint64 x = 0;
+                    std::from_chars(v, v + len, x);
+                    out.appendInt(x);
+                    break;
+                }
+                case 700:  // float4
+                case 701:  // float8
+                case 1700:  // numeric
+                    out.appendDouble(QByteArray::fromRawData(v, len).toDouble());
+                    break;
+                case 16:  // bool
+                    out.appendInt(v[0] == 't' ? 1 : 0);
+                    break;
+                case 17: {  // bytea
+                    size_t n = 0;
+                    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+                    out.appendBlob(reinterpret_cast<const char*>(raw), qsizetype(n));
+                    PQfreemem(raw);
+                    break;
+                }
+                default: out.appendText(v, len); break;
+                }
+            }
+        }
+    }
+};
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::open(const ConnectionParams& params)
+{
+    close();
+    params_ = params;
+    lastError_ = DbError(QString(), QString());
+    ++epoch_;
+    const bool sqlite = params.engine == Engine::SQLite;
+    if (sqlite && params.sqliteFile.isEmpty()) {
+        lastError_ = DbError(QString::number(SQLITE_CANTOPEN), QStringLiteral("No database file was given."));
+        return false;
+    }
+    if (sqlite && !params.createIfMissing && !QFileInfo::exists(params.sqliteFile)) {
+        lastError_ = DbError(QString::number(SQLITE_CANTOPEN),
+                             QStringLiteral("The database file %1 does not exist.").arg(params.sqliteFile));
+        return false;
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->name = nextConnectionName();
+    impl->db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), impl->name);
+    if (sqlite) {
+        impl->db.setDatabaseName(params.sqliteFile);
+        impl->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    } else {
+        // Each detail goes to the driver on its own; the driver quotes them.
+        if (!params.host.isEmpty())
+            impl->db.setHostName(params.host);
+        if (params.port > 0)
+            impl->db.setPort(params.port);
+        impl->db.setDatabaseName(params.database);
+        if (!params.user.isEmpty())
+            impl->db.setUserName(params.user);
+        impl->db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+
+    auto fail = [&](const QString& code, const QString& text) {
+        lastError_ = DbError(code, text);
+        impl->finalizeAll();
+        impl->db.close();
+        impl->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(impl->name);
+        return false;
+    };
+
+    if (!impl->db.open()) {
+        const QSqlError e = impl->db.lastError();
+        QString code = e.nativeErrorCode();
+        if (code.isEmpty())
+            code = sqlite ? QString::number(SQLITE_CANTOPEN) : QStringLiteral("08001");
+        QString text = e.databaseText().trimmed();
+        if (text.isEmpty())
+            text = e.text().trimmed();
+        return fail(code, text);
+    }
+
+    const QVariant handle = impl->db.driver()->handle();
+    if (sqlite && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        impl->lite = *static_cast<sqlite3* const*>(handle.constData());
+    else if (!sqlite && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        impl->pg = *static_cast<PGconn* const*>(handle.constData());
+    if (!impl->lite && !impl->pg)
+        return fail(QStringLiteral("-1"), QStringLiteral("The database driver gives no native handle."));
+
+    try {
+        if (sqlite) {
+            sqlite3_extended_result_codes(impl->lite, 1);
+            sqlite3_busy_timeout(impl->lite, kBusyTimeoutMs);
+            impl->execSqlite(QStringLiteral("PRAGMA foreign_keys = OFF"), {});
+            RowStore mode;
+            impl->selectSqlite(QStringLiteral("PRAGMA journal_mode = WAL"), {}, mode);
+            impl->finalizeAll();
+        } else {
+            // Backslashes in literals stay literal; notices stay off the console.
+            impl->execPg(QStringLiteral("SET standard_conforming_strings = on"), {});
+            impl->execPg(QStringLiteral("SET client_min_messages = warning"), {});
+        }
+    } catch (const DbError& e) {
+        return fail(e.code(), e.description());
+    }
+    d_ = std::move(impl);
+    return true;
+}
+
+void Connection::close()
+{
+    tables_.clear();
+    transactionDepth_ = 0;
+    if (!d_)
+        return;
+    ++epoch_;
+    d_->finalizeAll();
+    d_->db.close();
+    d_->db = QSqlDatabase();
+    const QString name = d_->name;
+    d_.reset();
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool Connection::isOpen() const
+{
+    return d_ != nullptr;
+}
+
+void Connection::requireOpen(const QString& sql) const
+{
+    if (!d_)
+        throw DbError(QString::fromLatin1(errc::kClosed), QStringLiteral("Operation is not allowed when the object is closed."),
+                      sql);
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params)
+{
+    requireOpen(sql);
+    if (isSchemaChange(sql))
+        tables_.clear();
+    try {
+        if (d_->lite)
+            return d_->execSqlite(sql, params);
+        return d_->execPg(sql, params);
+    } catch (const DbError&) {
+        ++failures_;
+        throw;
+    }
+}
+
+void Connection::select(const QString& sql, const QVariantList& params, RowStore& out)
+{
+    requireOpen(sql);
+    try {
+        if (d_->lite)
+            d_->selectSqlite(sql, params, out);
+        else
+            d_->selectPg(sql, params, out);
+    } catch (const DbError&) {
+        ++failures_;
+        throw;
+    }
+}
+
+RowSet Connection::select(const QString& sql, const QVariantList& params)
+{
+    RowStore store;
+    select(sql, params, store);
+    RowSet out;
+    out.names = store.names();
+    const qsizetype rows = store.rowCount();
+    const int cols = store.columnCount();
+    out.cells.reserve(size_t(rows) * size_t(cols));
+    for (qsizetype r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            out.cells.push_back(store.value(r, c));
+    return out;
+}
+
+bool Connection::inTransaction() const
+{
+    if (!d_)
+        return false;
+    if (d_->lite)
+        return !sqlite3_get_autocommit(d_->lite);
+    return PQtransactionStatus(d_->pg) != PQTRANS_IDLE;
+}
+
+bool Connection::transactionAborted() const
+{
+    return d_ && d_->pg && PQtransactionStatus(d_->pg) == PQTRANS_INERROR;
+}
+
+QString Connection::quoteExact(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+namespace {
+
+// A table name as written in SQL text ("x", [x], `x` or bare) without its quotes.
+QString unquotedName(const QString& name)
+{
+    const QString t = name.trimmed();
+    if (t.size() >= 2) {
+        const QChar a = t.front(), b = t.back();
+        if ((a == QLatin1Char('"') && b == QLatin1Char('"')) || (a == QLatin1Char('[') && b == QLatin1Char(']'))
+            || (a == QLatin1Char('`') && b == QLatin1Char('`'))) {
+            QString inner = t.mid(1, t.size() - 2);
+            if (a == QLatin1Char('"'))
+                inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+            return inner;
+        }
+    }
+    return t;
+}
+
+bool isQuotedName(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t.startsWith(QLatin1Char('"')) || t.startsWith(QLatin1Char('[')) || t.startsWith(QLatin1Char('`'));
+}
+
+}  // namespace
+
+TableInfo Connection::readTableInfo(const QString& table)
+{
+    TableInfo info;
+    const QString bare = unquotedName(table);
+    if (engine() == Engine::SQLite) {
+        const RowSet names = select(
+            QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
+            {bare});
+        if (names.cells.empty())
+            throw DbError(QString::number(SQLITE_ERROR), QStringLiteral("no such table: %1").arg(bare));
+        info.name = names.cells.front().toString();
+        const RowSet cols =
+            select(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {info.name});
+        std::vector<std::pair<int, int>> keyOrder;
+        for (qsizetype r = 0; r < cols.rowCount(); ++r) {
+            TableInfo::Column col;
+            col.name = cols.cells[r * 3].toString();
+            col.type = cols.cells[r * 3 + 1].toString();
+            col.isInteger = col.type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+            const int pk = cols.cells[r * 3 + 2].toInt();
+            if (pk > 0)
+                keyOrder.emplace_back(pk, int(info.columns.size()));
+            info.columns.push_back(col);
+        }
+        std::sort(keyOrder.begin(), keyOrder.end());
+        for (const auto& k : keyOrder)
+            info.primaryKey.push_back(k.second);
+    } else {
+        // to_regclass() folds an unquoted name to lower case as the parser does.
+        const QString regName = isQuotedName(table) ? quoteExact(bare) : bare;
+        const RowSet cols = select(QStringLiteral(
+            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
+            "a.atttypid IN (20, 21, 23), coalesce(array_position(i.indkey::int2[], a.attnum), -1) "
+            "FROM pg_class c "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+            "WHERE c.oid = to_regclass(?) ORDER BY a.attnum"),
+            {regName});
+        if (cols.rowCount() == 0)
+            throw DbError(QStringLiteral("42P01"), QStringLiteral("relation \"%1\" does not exist").arg(bare));
+        std::vector<std::pair<int, int>> keyOrder;
+        for (qsizetype r = 0; r < cols.rowCount(); ++r) {
+            const QVariant* row = &cols.cells[r * 5];
+            info.name = row[0].toString();
+            TableInfo::Column col;
+            col.name = row[1].toString();
+            col.type = row[2].toString();
+            col.isInteger = row[3].toInt() != 0;
+            const int pos = row[4].toInt();
+            if (pos >= 0)
+                keyOrder.emplace_back(pos, int(info.columns.size()));
+            info.columns.push_back(col);
+        }
+        std::sort(keyOrder.begin(), keyOrder.end());
+        for (const auto& k : keyOrder)
+            info.primaryKey.push_back(k.second);
+    }
+    return info;
+}
+
+const TableInfo& Connection::tableInfo(const QString& table)
+{
+    requireOpen(QString());
+    const QString key = table.trimmed().toLower();
+    auto it = tables_.find(key);
+    if (it == tables_.end())
+        it = tables_.insert(key, readTableInfo(table));
+    return it.value();
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    requireOpen(QString());
+    if (tables_.contains(table.trimmed().toLower()))
+        return true;
+    const QString bare = unquotedName(table);
+    if (engine() == Engine::SQLite)
+        return !select(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {bare})
+                    .cells.empty();
+    return select(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {isQuotedName(table) ? quoteExact(bare) : bare})
+               .cells.front()
+               .toInt()
+        != 0;
+}
+
+QStringList Connection::tableNames()
+{
+    const RowSet rows = select(engine() == Engine::SQLite
+                                   ? QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                                   : QStringLiteral("SELECT tablename::text FROM pg_tables "
+                                                    "WHERE schemaname = current_schema() ORDER BY tablename"));
+    QStringList out;
+    for (const QVariant& v : rows.cells)
+        out << v.toString();
+    return out;
+}
+
+}  // namespace zav::db

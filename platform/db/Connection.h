@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Types.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace zav::db {
+
+struct ConnectionParams
+{
+    Engine engine = Engine::SQLite;
+    QString sqliteFile;  // SQLite: the database file
+    // PostgreSQL: no password ever; an empty user is the OS account, as libpq
+    // does it (peer, GSSAPI or ~/.pgpass). port 0 is libpq's default.
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    // SQLite: when false, open() fails for a file that does not exist yet.
+    bool createIfMissing = true;
+
+    static ConnectionParams sqlite(const QString& file)
+    {
+        ConnectionParams p;
+        p.engine = Engine::SQLite;
+        p.sqliteFile = file;
+        return p;
+    }
+    static ConnectionParams postgres(const QString& host, int port, const QString& database, const QString& user = {})
+    {
+        ConnectionParams p;
+        p.engine = Engine::PostgreSQL;
+        p.host = host;
+        p.port = port;
+        p.database = database;
+        p.user = user;
+        return p;
+    }
+};
+
+// A table as the database catalog describes it.
+struct TableInfo
+{
+    struct Column
+    {
+        QString name;      // as the catalog spells it (lower case on PostgreSQL)
+        QString type;      // declared type
+        bool isInteger = false;
+    };
+    QString name;                 // as the catalog spells it
+    std::vector<Column> columns;  // in table order
+    std::vector<int> primaryKey;  // indexes into columns, in key order
+
+    int indexOf(const QString& column) const;  // case-insensitive; -1 if none
+};
+
+// The raw rows of a query: column names and rows * columns cells, row by row.
+// A NULL is an invalid QVariant.
+struct RowSet
+{
+    QStringList names;
+    std::vector<QVariant> cells;
+    qsizetype rowCount() const { return names.isEmpty() ? 0 : qsizetype(cells.size()) / names.size(); }
+};
+
+// One database connection. Statements take "?" placeholders bound to the
+// values in params (see bindable types below); every failure throws DbError.
+// A connection belongs to the thread that opened it.
+//
+// Bindable values: an invalid QVariant is NULL; a QString (also a null one) is
+// text; integers, doubles and bools (stored as 1/0) are numbers; QByteArray is
+// a blob; QDate and QDateTime become their ISO text.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database (closing this connection first). False on failure,
+    // with the reason in lastError(). SQLite files are opened with foreign
+    // keys off, a busy timeout and WAL journal, so that several processes
+    // sharing the file wait for each other rather than fail.
+    bool open(const ConnectionParams& params);
+    void close();
+    bool isOpen() const;
+    const DbError& lastError() const { return lastError_; }
+
+    Engine engine() const { return params_.engine; }
+    const ConnectionParams& params() const { return params_; }
+    const SqlDialect& dialect() const { return dialectFor(params_.engine); }
+
+    // Runs one statement that returns no rows (DDL, CREATE DATABASE, INSERT,
+    // UPDATE, DELETE). Returns the number of rows changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs one query and returns all of its rows.
+    RowSet select(const QString& sql, const QVariantList& params = {});
+    // The same into the compact form that recordsets keep.
+    void select(const QString& sql, const QVariantList& params, RowStore& out);
+
+    // True when a transaction is open on this connection.
+    bool inTransaction() const;
+    // True when a statement failed inside the open transaction and the engine
+    // refuses all but a rollback (PostgreSQL).
+    bool transactionAborted() const;
+
+    // The catalog's description of a table, cached per connection (the cache
+    // is dropped by every CREATE, ALTER or DROP run through exec()). Throws
+    // when there is no such table.
+    const TableInfo& tableInfo(const QString& table);
+    bool tableExists(const QString& table);
+    // The tables of the database (the public schema on PostgreSQL).
+    QStringList tableNames();
+
+    // Quotes a catalog name exactly as given (no case folding).
+    static QString quoteExact(const QString& name);
+
+private:
+    friend class Transaction;
+    friend class Recordset;
+    struct Impl;
+    void requireOpen(const QString& sql) const;
+    TableInfo readTableInfo(const QString& table);
+
+    ConnectionParams params_;
+    DbError lastError_{QString(), QString()};
+    std::unique_ptr<Impl> d_;
+    int transactionDepth_ = 0;  // Transaction objects open on this connection
+    quint64 epoch_ = 0;         // counts opens, so that a stale Transaction does nothing
+    quint64 failures_ = 0;      // statements that failed; a Transaction commits only if none did
+    QHash<QString, TableInfo> tables_;
+};
+
+}  // namespace zav::db

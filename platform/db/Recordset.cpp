@@ -1,0 +1,756 @@
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
+
+namespace zav::db {
+
+namespace {
+
+// How often an insert takes the next number after another writer took its
+// key. Each try re-reads the highest key, so only a crowd of writers adding
+// to the same table at the same moment can use them all up.
+constexpr int kMaxKeyRetries = 50;
+
+[[noreturn]] void throwNoCurrentRow()
+{
+    throw DbError(QString::fromLatin1(errc::kNoCurrentRow),
+                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                 "Requested operation requires a current record."));
+}
+
+[[noreturn]] void throwNotUpdatable(const QString& why)
+{
+    throw DbError(QString::fromLatin1(errc::kNotUpdatable),
+                  QStringLiteral("Current Recordset does not support updating: %1").arg(why));
+}
+
+QVariant normalized(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return SqlDialect::dateText(v.toDate());
+    case QMetaType::QDateTime: return SqlDialect::dateTimeText(v.toDateTime());
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // A null QString is text, not NULL.
+        if (v.toString().isNull())
+            return QString(QLatin1String(""));
+        return v;
+    default: return v;
+    }
+}
+
+// --- finding the one table a SELECT reads ---
+
+struct SqlToken
+{
+    QString text;
+    int depth = 0;
+    bool word = false;  // identifier, keyword or quoted name
+};
+
+std::vector<SqlToken> tokenize(const QString& sql)
+{
+    std::vector<SqlToken> out;
+    int depth = 0;
+    const qsizetype len = sql.size();
+    for (qsizetype i = 0; i < len;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < len && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
+            i = e < 0 ? len : e + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < len && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? len : e + 2;
+        } else if (c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < len) {
+                if (sql.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < len && sql.at(j + 1) == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.push_back({QStringLiteral("''"), depth, false});
+            i = j + 1;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = sql.indexOf(close, i + 1);
+            if (j < 0)
+                j = len - 1;
+            out.push_back({sql.mid(i, j - i + 1), depth, true});
+            i = j + 1;
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
+            qsizetype j = i;
+            while (j < len && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_') || sql.at(j) == QLatin1Char('$')))
+                ++j;
+            out.push_back({sql.mid(i, j - i), depth, true});
+            i = j;
+        } else {
+            if (c == QLatin1Char(')'))
+                --depth;
+            out.push_back({QString(c), depth, false});
+            if (c == QLatin1Char('('))
+                ++depth;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool is(const SqlToken& t, const char* kw)
+{
+    return t.word && t.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+}
+
+bool isClauseKeyword(const SqlToken& t)
+{
+    static const char* const words[] = {"WHERE", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION",
+                                        "EXCEPT", "INTERSECT", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+                                        "CROSS", "NATURAL", "ON", "FOR", "WINDOW", "FETCH"};
+    for (const char* w : words)
+        if (is(t, w))
+            return true;
+    return false;
+}
+
+// The table of "SELECT ... FROM table [alias] [WHERE ...]", or "" when the
+// statement reads more (joins, several tables, a subquery, a union).
+QString singleTableOf(const QString& sql)
+{
+    const std::vector<SqlToken> t = tokenize(sql);
+    size_t from = t.size();
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].depth != 0)
+            continue;
+        if (is(t[i], "UNION") || is(t[i], "EXCEPT") || is(t[i], "INTERSECT"))
+            return {};
+        if (from == t.size() && is(t[i], "FROM"))
+            from = i;
+    }
+    size_t i = from + 1;
+    if (i >= t.size() || !t[i].word || isClauseKeyword(t[i]))
+        return {};
+    QString name = t[i++].text;
+    // schema.table: the layer works in the default schema; keep the table.
+    while (i + 1 < t.size() && t[i].text == QLatin1String(".") && t[i + 1].word) {
+        name = t[i + 1].text;
+        i += 2;
+    }
+    if (i < t.size() && is(t[i], "AS"))
+        i += 2;
+    else if (i < t.size() && t[i].word && !isClauseKeyword(t[i]))
+        ++i;  // alias
+    if (i < t.size()
+        && (t[i].text == QLatin1String(",") || is(t[i], "JOIN") || is(t[i], "INNER") || is(t[i], "LEFT")
+            || is(t[i], "RIGHT") || is(t[i], "FULL") || is(t[i], "CROSS") || is(t[i], "NATURAL")))
+        return {};
+    return name;
+}
+
+}  // namespace
+
+Recordset::Recordset() = default;
+
+Recordset::~Recordset() = default;
+
+void Recordset::open(Connection& connection, const QString& sql, const QVariantList& params)
+{
+    close();
+    connection.select(sql, params, store_);
+    connection_ = &connection;
+    sql_ = sql;
+    params_ = params;
+    names_ = store_.names();
+    rowCount_ = int(store_.rowCount());
+    deleted_.assign(size_t(rowCount_), 0);
+    asked_.clear();
+    hint_ = 0;
+    if (!tableExplicit_)
+        table_ = singleTableOf(sql);
+    writesReady_ = false;
+    open_ = true;
+    filter_ = RecordFilter();
+    rebuildVisible();
+    pos_ = 0;
+}
+
+void Recordset::close()
+{
+    open_ = false;
+    editMode_ = EditMode::None;
+    editRow_ = -1;
+    names_.clear();
+    store_.reset({});
+    deleted_.clear();
+    visible_.clear();
+    rowCount_ = 0;
+    pos_ = -1;
+    onDeleted_ = false;
+    asked_.clear();
+    hint_ = 0;
+}
+
+void Recordset::requery()
+{
+    requireOpen();
+    Connection& c = *connection_;
+    const QString sql = sql_;
+    const QVariantList params = params_;
+    const QString filter = filter_.text();
+    const FilterCase mode = filterMode_;
+    open(c, sql, params);
+    if (!filter.isEmpty())
+        setFilter(filter, mode);
+}
+
+void Recordset::requireOpen() const
+{
+    if (!open_)
+        throw DbError(QString::fromLatin1(errc::kClosed),
+                      QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Recordset::rebuildVisible()
+{
+    visible_.clear();
+    visible_.reserve(size_t(rowCount_));
+    const bool all = filter_.isEmpty();
+    for (int r = 0; r < rowCount_; ++r)
+        if (!deleted_[size_t(r)] && (all || passes(filter_, r)))
+            visible_.push_back(r);
+    onDeleted_ = false;
+}
+
+bool Recordset::passes(const RecordFilter& filter, int row) const
+{
+    return filter.matches([this, row](int column) { return store_.value(row, column); });
+}
+
+// --- cursor ---
+
+bool Recordset::bof() const
+{
+    if (onDeleted_)
+        return false;
+    return pos_ < 0 || visible_.empty();
+}
+
+bool Recordset::eof() const
+{
+    if (onDeleted_)
+        return false;
+    return pos_ >= int(visible_.size()) || visible_.empty();
+}
+
+void Recordset::moveFirst()
+{
+    requireOpen();
+    savePending();
+    pos_ = 0;
+    onDeleted_ = false;
+}
+
+void Recordset::moveLast()
+{
+    requireOpen();
+    savePending();
+    pos_ = visible_.empty() ? 0 : int(visible_.size()) - 1;
+    onDeleted_ = false;
+}
+
+void Recordset::moveNext()
+{
+    requireOpen();
+    if (!onDeleted_ && eof())
+        throwNoCurrentRow();
+    savePending();
+    if (onDeleted_)
+        onDeleted_ = false;  // the next row has moved up to pos_
+    else
+        ++pos_;
+    pos_ = std::min(pos_, int(visible_.size()));
+}
+
+void Recordset::movePrevious()
+{
+    requireOpen();
+    if (!onDeleted_ && bof())
+        throwNoCurrentRow();
+    savePending();
+    onDeleted_ = false;
+    pos_ = std::max(pos_ - 1, -1);
+}
+
+int Recordset::recordCount() const
+{
+    return int(visible_.size());
+}
+
+int Recordset::absolutePosition() const
+{
+    if (bof())
+        return -2;
+    if (eof())
+        return -3;
+    return pos_ + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    requireOpen();
+    if (position < 1 || position > int(visible_.size()))
+        throw DbError(QString::fromLatin1(errc::kBadArguments),
+                      QStringLiteral("There is no record %1; the recordset holds %2.").arg(position).arg(visible_.size()));
+    savePending();
+    pos_ = position - 1;
+    onDeleted_ = false;
+}
+
+int Recordset::currentRow() const
+{
+    requireOpen();
+    if (onDeleted_ || pos_ < 0 || pos_ >= int(visible_.size()))
+        throwNoCurrentRow();
+    return visible_[size_t(pos_)];
+}
+
+// --- fields ---
+
+int Recordset::indexOf(const QString& name) const
+{
+    // Routines read the same field twice or the fields in order: try the last
+    // one found and the one after it before the look-up.
+    const int n = int(names_.size());
+    if (n > 0) {
+        for (int i : {hint_, hint_ + 1 < n ? hint_ + 1 : 0}) {
+            if (names_.at(i) == name) {
+                hint_ = i;
+                return i;
+            }
+        }
+    }
+    const auto it = asked_.constFind(name);
+    if (it != asked_.constEnd())
+        return hint_ = it.value();
+    for (int i = 0; i < n; ++i) {
+        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            asked_.insert(name, i);
+            return hint_ = i;
+        }
+    }
+    return -1;
+}
+
+int Recordset::requireField(const QString& name) const
+{
+    requireOpen();
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                     "or ordinal: %1")
+                          .arg(name));
+    return i;
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int c = requireField(name);
+    return store_.value(currentRow(), c);
+}
+
+QVariant Recordset::value(int column) const
+{
+    requireOpen();
+    if (column < 0 || column >= names_.size())
+        throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                     "or ordinal: %1")
+                          .arg(column));
+    return store_.value(currentRow(), column);
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const int c = requireField(name);
+    const RowStore::Cell& cell = store_.row(currentRow())[c];
+    if (cell.kind == RowStore::Cell::Text)
+        return QString::fromUtf8(cell.bytes, qsizetype(cell.size));
+    if (cell.kind == RowStore::Cell::Null)
+        return QString(QLatin1String(""));
+    return store_.value(cell).toString();
+}
+
+bool Recordset::isNull(const QString& name) const
+{
+    const int c = requireField(name);
+    const RowStore::Cell& cell = store_.row(currentRow())[c];
+    return cell.kind == RowStore::Cell::Null
+        || (cell.kind == RowStore::Cell::Variant && !store_.value(cell).isValid());
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value)
+{
+    const int c = requireField(name);
+    const int row = currentRow();
+    prepareWrites();
+    if (fieldToColumn_[size_t(c)] < 0)
+        throwNotUpdatable(QStringLiteral("the field %1 is not a column of %2").arg(name, table_));
+    if (editMode_ == EditMode::None) {
+        editMode_ = EditMode::Edit;
+        editRow_ = row;
+        original_.assign(store_.row(row), store_.row(row) + names_.size());
+        dirty_.assign(size_t(names_.size()), 0);
+    }
+    store_.setValue(row, c, normalized(value));
+    dirty_[size_t(c)] = 1;
+}
+
+// --- writes ---
+
+void Recordset::setTable(const QString& table)
+{
+    table_ = table;
+    tableExplicit_ = !table.isEmpty();
+    if (open_ && !tableExplicit_)
+        table_ = singleTableOf(sql_);
+    writesReady_ = false;
+}
+
+void Recordset::setKeyCounter(const QString& column)
+{
+    const QString oldCounter = keyCounter_;
+    const bool oldSet = keyCounterSet_;
+    keyCounter_ = column;
+    keyCounterSet_ = true;
+    writesReady_ = false;
+    if (!open_)
+        return;
+    try {
+        prepareWrites();
+    } catch (const DbError&) {
+        keyCounter_ = oldCounter;
+        keyCounterSet_ = oldSet;
+        writesReady_ = false;
+        throw;
+    }
+}
+
+void Recordset::prepareWrites()
+{
+    requireOpen();
+    if (writesReady_)
+        return;
+    if (table_.isEmpty())
+        throwNotUpdatable(QStringLiteral("the query does not read a single table"));
+    info_ = connection_->tableInfo(table_);
+    if (info_.primaryKey.empty())
+        throwNotUpdatable(QStringLiteral("the table %1 has no primary key").arg(info_.name));
+    fieldToColumn_.assign(size_t(names_.size()), -1);
+    for (int f = 0; f < names_.size(); ++f)
+        fieldToColumn_[size_t(f)] = info_.indexOf(names_.at(f));
+    keyFields_.clear();
+    for (int col : info_.primaryKey) {
+        const auto it = std::find(fieldToColumn_.begin(), fieldToColumn_.end(), col);
+        keyFields_.push_back(it == fieldToColumn_.end() ? -1 : int(it - fieldToColumn_.begin()));
+    }
+    counterField_ = -1;
+    int counterColumn = -1;
+    if (keyCounterSet_) {
+        if (!keyCounter_.isEmpty()) {
+            counterColumn = info_.indexOf(keyCounter_);
+            if (counterColumn < 0
+                || std::find(info_.primaryKey.begin(), info_.primaryKey.end(), counterColumn) == info_.primaryKey.end()
+                || !info_.columns[size_t(counterColumn)].isInteger)
+                throw DbError(QString::fromLatin1(errc::kBadArguments),
+                              QStringLiteral("%1 is not an integer key column of %2").arg(keyCounter_, info_.name));
+        }
+    } else if (info_.primaryKey.size() == 1 && info_.columns[size_t(info_.primaryKey.front())].isInteger) {
+        counterColumn = info_.primaryKey.front();
+    }
+    if (counterColumn >= 0) {
+        const auto it = std::find(fieldToColumn_.begin(), fieldToColumn_.end(), counterColumn);
+        if (it != fieldToColumn_.end())
+            counterField_ = int(it - fieldToColumn_.begin());
+    }
+    writesReady_ = true;
+}
+
+void Recordset::addNew()
+{
+    requireOpen();
+    prepareWrites();
+    savePending();
+    const qsizetype cols = names_.size();
+    store_.appendEmptyRow();
+    const int row = rowCount_++;
+    deleted_.push_back(0);
+    visible_.push_back(row);
+    posBeforeAdd_ = onDeleted_ ? -1 : pos_;
+    pos_ = int(visible_.size()) - 1;
+    onDeleted_ = false;
+    editMode_ = EditMode::Add;
+    editRow_ = row;
+    original_.clear();
+    dirty_.assign(size_t(cols), 0);
+}
+
+void Recordset::savePending()
+{
+    if (editMode_ != EditMode::None)
+        update();
+}
+
+void Recordset::update()
+{
+    requireOpen();
+    if (editMode_ == EditMode::None)
+        return;
+    if (editMode_ == EditMode::Add)
+        insertRow(editRow_);
+    else if (std::find(dirty_.begin(), dirty_.end(), 1) != dirty_.end())
+        updateRow(editRow_);
+    editMode_ = EditMode::None;
+    editRow_ = -1;
+    original_.clear();
+}
+
+void Recordset::cancelUpdate()
+{
+    requireOpen();
+    if (editMode_ == EditMode::Add) {
+        // The added row is the last one read and the last one shown.
+        store_.removeLastRow();
+        --rowCount_;
+        deleted_.pop_back();
+        visible_.pop_back();
+        pos_ = posBeforeAdd_ < 0 ? 0 : std::min(posBeforeAdd_, int(visible_.size()));
+    } else if (editMode_ == EditMode::Edit) {
+        std::copy(original_.begin(), original_.end(), store_.row(editRow_));
+    }
+    editMode_ = EditMode::None;
+    editRow_ = -1;
+    original_.clear();
+}
+
+QString Recordset::keyWhere() const
+{
+    QString where;
+    for (size_t k = 0; k < info_.primaryKey.size(); ++k) {
+        if (k)
+            where += QLatin1String(" AND ");
+        where += Connection::quoteExact(info_.columns[size_t(info_.primaryKey[k])].name) + QLatin1String(" = ?");
+    }
+    return where;
+}
+
+bool Recordset::keyTaken(const std::vector<QVariant>& key)
+{
+    QVariantList params(key.begin(), key.end());
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                            .arg(Connection::quoteExact(info_.name), keyWhere())
+        + connection_->dialect().limit(1);
+    return !connection_->select(sql, params).cells.empty();
+}
+
+void Recordset::insertRow(int row)
+{
+    auto data = [&](int f) { return store_.value(row, f); };
+    const bool retryable = counterField_ >= 0
+        && std::find(keyFields_.begin(), keyFields_.end(), -1) == keyFields_.end();
+    auto groupOf = [&] {
+        QVariantMap group;
+        for (int f : keyFields_)
+            if (f != counterField_)
+                group.insert(info_.columns[size_t(fieldToColumn_[size_t(f)])].name, data(f));
+        return group;
+    };
+    if (retryable && !data(counterField_).isValid()) {
+        store_.setValue(row, counterField_,
+                        nextKey(*connection_, info_.name,
+                                info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name, groupOf()));
+        dirty_[size_t(counterField_)] = 1;
+    }
+
+    for (int attempt = 0;; ++attempt) {
+        QString cols, marks;
+        QVariantList params;
+        for (int f = 0; f < names_.size(); ++f) {
+            if (!dirty_[size_t(f)])
+                continue;
+            if (!params.isEmpty()) {
+                cols += QLatin1String(", ");
+                marks += QLatin1String(", ");
+            }
+            cols += Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
+            marks += QLatin1Char('?');
+            params << data(f);
+        }
+        const QString sql = params.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Connection::quoteExact(info_.name))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Connection::quoteExact(info_.name), cols, marks);
+        // A failed statement spoils the caller's transaction (on PostgreSQL
+        // for the engine, on both for Transaction::commit()); the savepoint
+        // undoes a clash that the retry then handles.
+        const bool savepoint = connection_->inTransaction();
+        const quint64 failuresBefore = connection_->failures_;
+        if (savepoint)
+            connection_->exec(QStringLiteral("SAVEPOINT zav_insert"));
+        try {
+            connection_->exec(sql, params);
+            if (savepoint)
+                connection_->exec(QStringLiteral("RELEASE SAVEPOINT zav_insert"));
+            return;
+        } catch (const DbError& e) {
+            if (savepoint) {
+                connection_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT zav_insert"));
+                connection_->exec(QStringLiteral("RELEASE SAVEPOINT zav_insert"));
+            }
+            if (!retryable || !e.isUniqueViolation() || attempt >= kMaxKeyRetries)
+                throw;
+            std::vector<QVariant> key;
+            for (int f : keyFields_)
+                key.push_back(data(f));
+            // A clash on another unique index is the caller's to report.
+            if (!keyTaken(key))
+                throw;
+            if (savepoint)
+                connection_->failures_ = failuresBefore;
+            const QString counter = info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name;
+            const qint64 next = std::max(data(counterField_).toLongLong() + 1,
+                                         nextKey(*connection_, info_.name, counter, groupOf()));
+            store_.setValue(row, counterField_, QVariant(qlonglong(next)));
+        }
+    }
+}
+
+void Recordset::updateRow(int row)
+{
+    if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
+        throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
+    QString set;
+    QVariantList params;
+    for (int f = 0; f < names_.size(); ++f) {
+        if (!dirty_[size_t(f)])
+            continue;
+        if (!params.isEmpty())
+            set += QLatin1String(", ");
+        set += Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name) + QLatin1String(" = ?");
+        params << store_.value(row, f);
+    }
+    for (int f : keyFields_)
+        params << store_.value(original_[size_t(f)]);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(Connection::quoteExact(info_.name), set, keyWhere());
+    if (connection_->exec(sql, params) == 0)
+        throw DbError(QString::fromLatin1(errc::kRowNotFound),
+                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since "
+                                     "it was last read."),
+                      sql);
+}
+
+void Recordset::deleteCurrent()
+{
+    requireOpen();
+    if (editMode_ == EditMode::Add) {
+        cancelUpdate();
+        return;
+    }
+    if (editMode_ == EditMode::Edit)
+        cancelUpdate();
+    const int row = currentRow();
+    prepareWrites();
+    if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
+        throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
+    QVariantList params;
+    for (int f : keyFields_)
+        params << store_.value(row, f);
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(Connection::quoteExact(info_.name), keyWhere());
+    if (connection_->exec(sql, params) == 0)
+        throw DbError(QString::fromLatin1(errc::kRowNotFound),
+                      QStringLiteral("Row cannot be located for deleting. Some values may have been changed since "
+                                     "it was last read."),
+                      sql);
+    deleted_[size_t(row)] = 1;
+    visible_.erase(visible_.begin() + pos_);
+    onDeleted_ = true;
+}
+
+// --- filter and find ---
+
+void Recordset::setFilter(const QString& expression, FilterCase mode)
+{
+    requireOpen();
+    RecordFilter f = RecordFilter::parse(expression, mode);
+    f.bind([this](const QString& n) { return indexOf(n); });
+    savePending();
+    filter_ = std::move(f);
+    filterMode_ = mode;
+    rebuildVisible();
+    pos_ = 0;
+}
+
+bool Recordset::find(const QString& expression, FilterCase mode)
+{
+    requireOpen();
+    RecordFilter f = RecordFilter::parse(expression, mode);
+    f.bind([this](const QString& n) { return indexOf(n); });
+    savePending();
+    int i = std::max(pos_, 0);
+    onDeleted_ = false;
+    for (; i < int(visible_.size()); ++i) {
+        if (passes(f, visible_[size_t(i)])) {
+            pos_ = i;
+            return true;
+        }
+    }
+    pos_ = int(visible_.size());
+    return false;
+}
+
+// --- single values ---
+
+qint64 nextKey(Connection& connection, const QString& table, const QString& keyColumn, const QVariantMap& groupColumns)
+{
+    const TableInfo& info = connection.tableInfo(table);
+    auto column = [&](const QString& name) {
+        const int i = info.indexOf(name);
+        if (i < 0)
+            throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                          QStringLiteral("The table %1 has no column %2.").arg(info.name, name));
+        return Connection::quoteExact(info.columns[size_t(i)].name);
+    };
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(column(keyColumn), Connection::quoteExact(info.name));
+    QVariantList params;
+    QStringList where;
+    for (auto it = groupColumns.cbegin(); it != groupColumns.cend(); ++it) {
+        if (it.value().isValid() && !it.value().isNull()) {
+            where << column(it.key()) + QLatin1String(" = ?");
+            params << it.value();
+        } else {
+            where << column(it.key()) + QLatin1String(" IS NULL");
+        }
+    }
+    if (!where.isEmpty())
+        sql += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
+    const QVariant highest = scalar(connection, sql, params);
+    return highest.isValid() ? highest.toLongLong() + 1 : 1;
+}
+
+QVariant scalar(Connection& connection, const QString& sql, const QVariantList& params)
+{
+    const RowSet rows = connection.select(sql, params);
+    if (rows.cells.empty() || rows.names.isEmpty())
+        return {};
+    return rows.cells.front();
+}
+
+}  // namespace zav::db

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordFilter.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+namespace zav::db {
+
+// The result of a SELECT with a client-side cursor, as ADO's client cursor
+// works: all rows are read on open; the cursor moves over them; fields are
+// read by name without regard to case; NULL is an invalid QVariant, distinct
+// from "".
+//
+// Writes go to the table after FROM when the SELECT reads one table only (or
+// to the table named by setTable()), on its primary key as the catalog gives
+// it: addNew() + setValue() + update() inserts, setValue() + update() on a
+// row updates it by its key as read, deleteCurrent() deletes it by that key.
+// As in ADO, moving to another row (or filtering, or finding) saves a pending
+// edit first. Every statement is built with bound parameters and quoted
+// names from the catalog. Every failure throws DbError.
+//
+// New keys: when the insert of a new row fails because another writer took
+// its key, the layer takes the next free number and tries again (bounded), and
+// the row then holds the key used. The number it changes is the key counter:
+// by default the key column of a one-column integer key; for a composite key
+// name it with setKeyCounter() (the other key columns then group the numbers,
+// as in nextKey()). A counter left NULL on a new row is given nextKey().
+class Recordset
+{
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Runs the SELECT and loads all rows; the cursor is on the first row (or
+    // BOF and EOF when there is none).
+    void open(Connection& connection, const QString& sql, const QVariantList& params = {});
+    // Drops the rows; a pending edit is discarded.
+    void close();
+    bool isOpen() const { return open_; }
+    // Runs the SELECT again (the filter stays).
+    void requery();
+
+    // --- cursor (over the rows that pass the filter) ---
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    int recordCount() const;
+    // 1-based position of the current row; -2 at BOF, -3 at EOF (as ADO).
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+
+    // --- fields ---
+    int fieldCount() const { return int(names_.size()); }
+    const QStringList& fieldNames() const { return names_; }
+    bool hasField(const QString& name) const { return indexOf(name) >= 0; }
+    // The column of a field (case-insensitive), -1 when there is none.
+    int fieldIndex(const QString& name) const { return indexOf(name); }
+    // Throws DbError 3265 for an unknown field, 3021 without a current row.
+    QVariant value(const QString& name) const;
+    QVariant value(int column) const;
+    QString text(const QString& name) const;  // "" for NULL
+    bool isNull(const QString& name) const;
+    // Changes a field of the current row (starting an edit of it). QDate and
+    // QDateTime become ISO text, bool 1/0; an invalid QVariant is NULL.
+    void setValue(const QString& name, const QVariant& value);
+
+    // --- writes ---
+    // The table that writes go to; by default the single table after FROM.
+    void setTable(const QString& table);
+    QString table() const { return table_; }
+    // The key column that the layer may renumber on a new row (see above);
+    // "" turns renumbering off. Throws DbError (3001) on an open recordset
+    // when the column is not an integer column of the table's key.
+    void setKeyCounter(const QString& column);
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    bool editPending() const { return editMode_ != EditMode::None; }
+
+    // --- filter and find ---
+    // Shows only the rows that pass the expression (see RecordFilter); ""
+    // shows all rows again. The cursor goes to the first row that passes.
+    void setFilter(const QString& expression, FilterCase mode = CaseInsensitive);
+    QString filter() const { return filter_.text(); }
+    // Moves from the current row forward to the first row that passes the
+    // expression; at EOF when none does. Returns !eof().
+    bool find(const QString& expression, FilterCase mode = CaseInsensitive);
+
+private:
+    enum class EditMode { None, Edit, Add };
+
+    int indexOf(const QString& name) const;
+    int requireField(const QString& name) const;
+    int currentRow() const;  // storage row of the cursor, or throws 3021
+    bool passes(const RecordFilter& filter, int row) const;
+    void rebuildVisible();
+    void savePending();
+    void requireOpen() const;
+    void prepareWrites();
+    void insertRow(int row);
+    void updateRow(int row);
+    bool keyTaken(const std::vector<QVariant>& key);
+    QString keyWhere() const;
+
+    Connection* connection_ = nullptr;
+    QString sql_;
+    QVariantList params_;
+    bool open_ = false;
+
+    QStringList names_;
+    RowStore store_;
+    int rowCount_ = 0;           // rows in store_ (deleted ones too)
+    std::vector<char> deleted_;  // per row
+
+    RecordFilter filter_;
+    FilterCase filterMode_ = CaseInsensitive;
+    std::vector<int> visible_;  // rows not deleted that pass the filter, in order
+    int pos_ = -1;              // cursor over visible_; -1 BOF, size() EOF
+    bool onDeleted_ = false;    // the cursor stays on a row just deleted
+    int posBeforeAdd_ = -1;
+    mutable QHash<QString, int> asked_;  // names as callers spell them -> column
+    mutable int hint_ = 0;               // the column found last
+
+    EditMode editMode_ = EditMode::None;
+    int editRow_ = -1;
+    std::vector<RowStore::Cell> original_;  // the edited row as read
+    std::vector<char> dirty_;         // per column
+
+    // write target
+    QString table_;
+    bool tableExplicit_ = false;
+    bool writesReady_ = false;
+    QString keyCounter_;
+    bool keyCounterSet_ = false;
+    TableInfo info_;
+    std::vector<int> fieldToColumn_;  // recordset field -> table column, or -1
+    std::vector<int> keyFields_;      // recordset fields of the key columns
+    int counterField_ = -1;
+};
+
+// The next key of a table: the highest existing value of keyColumn + 1, or 1
+// when there is none; among the rows equal to groupColumns when given (for
+// composite keys such as (RecordTypeID, RecordsFolderID)).
+qint64 nextKey(Connection& connection, const QString& table, const QString& keyColumn,
+               const QVariantMap& groupColumns = {});
+
+// The first field of the first row of a query; an invalid QVariant when the
+// query gives no row (or NULL).
+QVariant scalar(Connection& connection, const QString& sql, const QVariantList& params = {});
+
+}  // namespace zav::db

@@ -1,0 +1,170 @@
+#include "platform/db/Schema.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+
+namespace zav::db {
+
+namespace {
+
+[[noreturn]] void badDefinition(const QString& why)
+{
+    throw DbError(QString::fromLatin1(errc::kBadArguments), why);
+}
+
+bool isText(ColumnType t)
+{
+    return t == ColumnType::Text || t == ColumnType::Memo;
+}
+
+QString defaultLiteral(const SqlDialect& dialect, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate: return dialect.dateLiteral(v.toDate());
+    case QMetaType::QDateTime: return dialect.dateTimeLiteral(v.toDateTime());
+    default: return dialect.quoteLiteral(v.toString());
+    }
+}
+
+}  // namespace
+
+TableDef& TableDef::column(const QString& columnName, ColumnType type, int size, bool notNull,
+                           const QVariant& defaultValue)
+{
+    columns.append(ColumnDef{columnName, type, size, notNull, defaultValue});
+    return *this;
+}
+
+TableDef& TableDef::key(const QStringList& keyColumns)
+{
+    primaryKey = keyColumns;
+    return *this;
+}
+
+TableDef& TableDef::unique(const QStringList& indexColumns)
+{
+    uniqueIndexes.append(indexColumns);
+    return *this;
+}
+
+TableDef& TableDef::seed(const QVariantMap& row)
+{
+    seedRows.append(row);
+    return *this;
+}
+
+const ColumnDef* TableDef::findColumn(const QString& columnName) const
+{
+    for (const ColumnDef& c : columns)
+        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+Schema& Schema::add(const TableDef& table)
+{
+    tables_.append(table);
+    return *this;
+}
+
+const TableDef* Schema::table(const QString& name) const
+{
+    for (const TableDef& t : tables_)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList Schema::ddl(Engine engine) const
+{
+    const SqlDialect& d = dialectFor(engine);
+    const bool sqlite = engine == Engine::SQLite;
+    QStringList out;
+    for (const TableDef& t : tables_) {
+        if (t.columns.isEmpty())
+            badDefinition(QStringLiteral("The table %1 has no columns.").arg(t.name));
+        for (const QString& k : t.primaryKey)
+            if (!t.findColumn(k))
+                badDefinition(QStringLiteral("The key of %1 names the missing column %2.").arg(t.name, k));
+        QStringList parts;
+        for (const ColumnDef& c : t.columns) {
+            const QString name = d.quoteIdentifier(c.name);
+            QString part = name + QLatin1Char(' ') + d.columnType(c.type, c.size);
+            const bool inKey = t.primaryKey.contains(c.name, Qt::CaseInsensitive);
+            // SQLite would let NULL into a key column that is not declared NOT NULL.
+            if (c.notNull || inKey)
+                part += QLatin1String(" NOT NULL");
+            if (c.defaultValue.isValid() && !c.defaultValue.isNull())
+                part += QLatin1String(" DEFAULT ") + defaultLiteral(d, c.defaultValue);
+            if (sqlite && c.type == ColumnType::Text && c.size > 0)
+                part += QStringLiteral(" CHECK (length(%1) <= %2)").arg(name).arg(c.size);
+            parts << part;
+        }
+        if (!t.primaryKey.isEmpty()) {
+            QStringList keys;
+            for (const QString& k : t.primaryKey)
+                keys << d.quoteIdentifier(t.findColumn(k)->name);
+            parts << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QLatin1String(", ")));
+        }
+        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quoteIdentifier(t.name), parts.join(QLatin1String(", ")));
+
+        int n = 0;
+        for (const QStringList& index : t.uniqueIndexes) {
+            QStringList terms;
+            for (const QString& col : index) {
+                const ColumnDef* c = t.findColumn(col);
+                if (!c)
+                    badDefinition(QStringLiteral("A unique index of %1 names the missing column %2.").arg(t.name, col));
+                const QString name = d.quoteIdentifier(c->name);
+                if (!isText(c->type))
+                    terms << name;
+                else if (sqlite)
+                    terms << name + QLatin1String(" COLLATE NOCASE");
+                else
+                    terms << QStringLiteral("lower(%1)").arg(name);
+            }
+            const QString indexName = QStringLiteral("%1_u%2").arg(t.name.toLower().left(56)).arg(++n);
+            out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                       .arg(d.quoteIdentifier(indexName), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
+        }
+    }
+    return out;
+}
+
+void Schema::create(Connection& connection) const
+{
+    const QStringList statements = ddl(connection.engine());
+    const SqlDialect& d = connection.dialect();
+    Transaction tx(connection);
+    for (const QString& sql : statements)
+        connection.exec(sql);
+    for (const TableDef& t : tables_) {
+        for (const QVariantMap& row : t.seedRows) {
+            QStringList cols, marks;
+            QVariantList values;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                const ColumnDef* c = t.findColumn(it.key());
+                if (!c)
+                    badDefinition(QStringLiteral("A seed row of %1 names the missing column %2.").arg(t.name, it.key()));
+                cols << d.quoteIdentifier(c->name);
+                marks << QStringLiteral("?");
+                values << it.value();
+            }
+            connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(d.quoteIdentifier(t.name), cols.join(QLatin1String(", ")),
+                                     marks.join(QLatin1String(", "))),
+                            values);
+        }
+    }
+    tx.commit();
+}
+
+}  // namespace zav::db

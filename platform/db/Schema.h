@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/db/Types.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zav::db {
+
+class Connection;
+
+struct ColumnDef
+{
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int size = 0;  // length of a Text column (0: unbounded)
+    bool notNull = false;
+    QVariant defaultValue;  // invalid: none
+};
+
+// One table: its columns, primary key, unique indexes and the rows a new
+// database starts with. Unique indexes ignore the case of text columns.
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;
+    QStringList primaryKey;
+    QList<QStringList> uniqueIndexes;
+    QList<QVariantMap> seedRows;
+
+    TableDef() = default;
+    explicit TableDef(QString tableName) : name(std::move(tableName)) {}
+
+    // Builders, for definitions that read like the table.
+    TableDef& column(const QString& columnName, ColumnType type, int size = 0, bool notNull = false,
+                     const QVariant& defaultValue = {});
+    TableDef& key(const QStringList& columns);
+    TableDef& unique(const QStringList& columns);
+    TableDef& seed(const QVariantMap& row);
+
+    const ColumnDef* findColumn(const QString& columnName) const;  // case-insensitive
+};
+
+// The tables of a database in creation order, and the DDL for each engine.
+// Text columns ignore case (SQLite: COLLATE NOCASE; PostgreSQL: unique
+// indexes on lower()); dates are ISO text; flags are integers (smallint on
+// PostgreSQL); a Text(n) column holds at most n characters on both engines.
+// On PostgreSQL names are folded to lower case, so SQL text may spell them in
+// any case.
+class Schema
+{
+public:
+    Schema& add(const TableDef& table);
+    const TableDef* table(const QString& name) const;  // case-insensitive; nullptr if none
+    const QList<TableDef>& tables() const { return tables_; }
+
+    // CREATE TABLE and CREATE UNIQUE INDEX statements, in order. Throws
+    // DbError (3001) for a definition that names a column it lacks.
+    QStringList ddl(Engine engine) const;
+    // Creates every table and inserts the seed rows, all in one transaction.
+    void create(Connection& connection) const;
+
+private:
+    QList<TableDef> tables_;
+};
+
+}  // namespace zav::db

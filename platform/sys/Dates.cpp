@@ -1,0 +1,242 @@
+#include "platform/sys/Dates.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace zav::sys {
+
+namespace {
+
+const QString kFallbackFormat = QStringLiteral("dd/MM/yyyy");
+
+// Walks a Qt date format, calling `visit` for every pattern letter outside
+// quoted literal text with the length of its run.
+template <typename Visit>
+void forEachField(const QString& format, Visit visit)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        if (!quoted)
+            visit(i, run, c);
+        i += run;
+    }
+}
+
+// The order of day, month and year in the short-date format, as "dMy" etc.
+QString fieldOrder(const QString& format)
+{
+    QString order;
+    forEachField(format, [&](qsizetype, qsizetype, QChar c) {
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !order.contains(c))
+            order.append(c);
+    });
+    return order;
+}
+
+QDate makeDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999)
+        return {};
+    return QDate(year, month, day);  // invalid when the day does not exist
+}
+
+// Day, month and year typed as numbers in the given order.
+QDate parseNumericDate(const QString& text, const QString& order)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,4})[\\s./-]+(\\d{1,4})[\\s./-]+(\\d{1,4})\\.?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    QString parts[3] = {match.captured(1), match.captured(2), match.captured(3)};
+    QString use = order;
+    // A typed ISO date leads with its four-digit year.
+    if (parts[0].size() == 4 && order.at(0) != QLatin1Char('y'))
+        use = QStringLiteral("yMd");
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString& part = parts[i];
+        const int value = part.toInt();
+        switch (use.at(i).toLatin1()) {
+        case 'd':
+            if (part.size() > 2)
+                return {};
+            day = value;
+            break;
+        case 'M':
+            if (part.size() > 2)
+                return {};
+            month = value;
+            break;
+        case 'y':
+            if (part.size() == 2)
+                year = expandTwoDigitYear(value);
+            else if (part.size() == 4)
+                year = value;
+            else
+                return {};
+            break;
+        default:
+            return {};
+        }
+    }
+    return makeDate(year, month, day);
+}
+
+QDate parseTypedDate(const QString& typed)
+{
+    const QString format = shortDateFormat();
+    QString order = fieldOrder(format);
+    if (order.size() != 3)
+        order = QStringLiteral("dMy");
+    QDate date = parseNumericDate(typed, order);
+    // Formats with month names are read by the locale itself.
+    if (!date.isValid() && format.contains(QLatin1String("MMM")))
+        date = QLocale().toDate(typed.trimmed(), format);
+    return date;
+}
+
+}  // namespace
+
+int expandTwoDigitYear(int year)
+{
+    if (year < 0 || year > 99)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+QString shortDateFormat()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return kFallbackFormat;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (fieldOrder(format).size() != 3)
+        return kFallbackFormat;
+    // Every year field becomes four digits, so no two-digit year is shown.
+    QString result;
+    qsizetype done = 0;
+    forEachField(format, [&](qsizetype at, qsizetype run, QChar c) {
+        if (c != QLatin1Char('y'))
+            return;
+        result += format.mid(done, at - done);
+        result += QStringLiteral("yyyy");
+        done = at + run;
+    });
+    result += format.mid(done);
+    return result;
+}
+
+QString isoDate(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QStringLiteral("");
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+QString isoDateTime(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return QStringLiteral("");
+    const QDateTime local = dateTime.toLocalTime();
+    const QString date = isoDate(local.date());
+    if (date.isEmpty())
+        return date;
+    const QTime time = local.time();
+    return date + QString::asprintf(" %02d:%02d:%02d", time.hour(), time.minute(), time.second());
+}
+
+namespace {
+struct IsoParts
+{
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+};
+
+IsoParts parseIso(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    IsoParts parts;
+    if (!match.hasMatch())
+        return parts;
+    parts.date = makeDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (match.hasCaptured(4)) {
+        parts.hasTime = true;
+        parts.time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+        if (!parts.time.isValid())
+            parts.date = QDate();
+    } else {
+        parts.time = QTime(0, 0);
+    }
+    return parts;
+}
+}  // namespace
+
+QDate dateFromIso(const QString& text)
+{
+    return parseIso(text).date;
+}
+
+QDateTime dateTimeFromIso(const QString& text)
+{
+    const IsoParts parts = parseIso(text);
+    if (!parts.date.isValid())
+        return {};
+    return QDateTime(parts.date, parts.time, Qt::LocalTime);
+}
+
+QString toShortDate(const QString& isoText)
+{
+    const QDate date = dateFromIso(isoText);
+    if (!date.isValid())
+        return isoText.isNull() ? QStringLiteral("") : isoText;
+    return QLocale().toString(date, shortDateFormat());
+}
+
+QString toShortDateTime(const QString& isoText)
+{
+    const IsoParts parts = parseIso(isoText);
+    if (!parts.date.isValid())
+        return isoText.isNull() ? QStringLiteral("") : isoText;
+    return QLocale().toString(parts.date, shortDateFormat()) + QLatin1Char(' ')
+        + parts.time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString fromShortDate(const QString& typed)
+{
+    return isoDate(parseTypedDate(typed));
+}
+
+QString fromShortDateTime(const QString& typed)
+{
+    static const QRegularExpression timePart(
+        QStringLiteral("(?:\\s+|T)(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+    QString datePart = typed;
+    QTime time(0, 0);
+    const QRegularExpressionMatch match = timePart.match(typed);
+    if (match.hasMatch()) {
+        time = QTime(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.hasCaptured(3) ? match.captured(3).toInt() : 0);
+        if (!time.isValid())
+            return QStringLiteral("");
+        datePart = typed.left(match.capturedStart());
+    }
+    const QString date = fromShortDate(datePart);
+    if (date.isEmpty())
+        return date;
+    return date + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace zav::sys

@@ -1,0 +1,314 @@
+#include "platform/ui/GridModel.h"
+
+namespace zav::ui {
+
+namespace {
+
+// Start and end of a row's field; start < 0 when the row has no such field.
+struct Span
+{
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+
+Span fieldSpan(const QString& row, int column)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < column; ++i) {
+        const qsizetype tab = row.indexOf(u'\t', start);
+        if (tab < 0)
+            return {};
+        start = tab + 1;
+    }
+    qsizetype end = row.indexOf(u'\t', start);
+    if (end < 0)
+        end = row.size();
+    return {start, end};
+}
+
+QStringView field(const QString& row, int column)
+{
+    const Span s = fieldSpan(row, column);
+    if (s.start < 0)
+        return {};
+    return QStringView(row).mid(s.start, s.end - s.start);
+}
+
+}  // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), allowUpdate_(true) {}
+
+void GridModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+}
+
+int GridModel::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString GridModel::columnName(int index) const
+{
+    return index >= 0 && index < columns_.size() ? columns_.at(index).name : QString();
+}
+
+void GridModel::columnChanged(int index)
+{
+    emit headerDataChanged(Qt::Horizontal, index, index);
+    if (!rows_.isEmpty())
+        emit dataChanged(this->index(0, index), this->index(count() - 1, index));
+}
+
+void GridModel::setColumnCaption(int index, const QString& caption)
+{
+    if (index < 0 || index >= columns_.size())
+        return;
+    columns_[index].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, index, index);
+}
+
+void GridModel::setColumnLocked(int index, bool locked)
+{
+    if (index < 0 || index >= columns_.size())
+        return;
+    columns_[index].locked = locked;
+    columnChanged(index);
+}
+
+void GridModel::setColumnCheckBox(int index, bool checkBox)
+{
+    if (index < 0 || index >= columns_.size())
+        return;
+    columns_[index].checkBox = checkBox;
+    columnChanged(index);
+}
+
+void GridModel::setColumnAlignment(int index, Qt::Alignment alignment)
+{
+    if (index < 0 || index >= columns_.size())
+        return;
+    columns_[index].alignment = alignment;
+    columnChanged(index);
+}
+
+void GridModel::setColumnHidden(int index, bool hidden)
+{
+    if (index >= 0 && index < columns_.size())
+        columns_[index].hidden = hidden;
+}
+
+void GridModel::setColumnWidthTwips(int index, int twips)
+{
+    if (index >= 0 && index < columns_.size())
+        columns_[index].widthTwips = twips;
+}
+
+void GridModel::addItem(const QString& row)
+{
+    const int n = count();
+    beginInsertRows(QModelIndex(), n, n);
+    rows_.append(row);
+    endInsertRows();
+}
+
+void GridModel::addItems(const QStringList& rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (rows_.isEmpty()) {
+        setRows(rows);
+        return;
+    }
+    const int n = count();
+    beginInsertRows(QModelIndex(), n, n + static_cast<int>(rows.size()) - 1);
+    rows_.append(rows);
+    endInsertRows();
+}
+
+void GridModel::setRows(QStringList rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void GridModel::removeItem(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.removeAt(row);
+    endRemoveRows();
+}
+
+void GridModel::removeAll()
+{
+    setRows(QStringList());
+}
+
+QString GridModel::rowText(int row) const
+{
+    return row >= 0 && row < count() ? rows_.at(row) : QString();
+}
+
+QString GridModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= count() || column < 0 || column >= columns_.size())
+        return QString();
+    return field(rows_.at(row), column).toString();
+}
+
+QString GridModel::cell(int row, const QString& columnName) const
+{
+    return cell(row, columnIndex(columnName));
+}
+
+bool GridModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= count() || column < 0 || column >= columns_.size())
+        return false;
+    QString clean = text;
+    clean.replace(u'\t', u' ');
+    QString& line = rows_[row];
+    const Span s = fieldSpan(line, column);
+    if (s.start >= 0) {
+        line.replace(s.start, s.end - s.start, clean);
+    } else {
+        const qsizetype fields = line.count(u'\t') + 1;
+        line += QString(column - fields + 1, u'\t') + clean;
+    }
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i);
+    return true;
+}
+
+bool GridModel::setCell(int row, const QString& columnName, const QString& text)
+{
+    return setCell(row, columnIndex(columnName), text);
+}
+
+int GridModel::findRow(int column, const QString& key, int from) const
+{
+    if (column < 0 || column >= columns_.size())
+        return -1;
+    bool keyIsNumber = false;
+    const double keyValue = key.trimmed().toDouble(&keyIsNumber);
+    for (int r = std::max(0, from); r < count(); ++r) {
+        const QStringView v = field(rows_.at(r), column);
+        if (v == key)
+            return r;
+        if (keyIsNumber) {
+            bool ok = false;
+            const double value = v.trimmed().toDouble(&ok);
+            if (ok && value == keyValue)
+                return r;
+        }
+    }
+    return -1;
+}
+
+void GridModel::setAllowUpdate(bool allow)
+{
+    if (allowUpdate_ == allow)
+        return;
+    allowUpdate_ = allow;
+    if (!rows_.isEmpty() && !columns_.isEmpty())
+        emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1));
+}
+
+bool GridModel::isEditable(int column) const
+{
+    return allowUpdate_ && column >= 0 && column < columns_.size() && !columns_.at(column).locked;
+}
+
+bool GridModel::isCheckedText(QStringView text)
+{
+    // Flags are true when not 0, as the database tests them.
+    const QStringView t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok && value != 0;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count() || index.column() >= columns_.size())
+        return QVariant();
+    const GridColumn& c = columns_.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.checkBox)
+            return QVariant();
+        return field(rows_.at(index.row()), index.column()).toString();
+    case Qt::EditRole:
+        return field(rows_.at(index.row()), index.column()).toString();
+    case Qt::CheckStateRole:
+        if (!c.checkBox)
+            return QVariant();
+        return isCheckedText(field(rows_.at(index.row()), index.column())) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(static_cast<int>(c.alignment));
+    default:
+        return QVariant();
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !isEditable(index.column()))
+        return false;
+    const bool checkBox = columns_.at(index.column()).checkBox;
+    QString text;
+    if (role == Qt::CheckStateRole && checkBox)
+        text = checkText(value.toInt() == Qt::Checked);
+    else if (role == Qt::EditRole || role == Qt::DisplayRole)
+        text = value.toString();
+    else
+        return false;
+    if (text == cell(index.row(), index.column()))
+        return true;
+    if (!setCell(index.row(), index.column(), text))
+        return false;
+    emit cellEdited(index.row(), index.column());
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (isEditable(index.column()))
+        f |= columns_.at(index.column()).checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return columns_.at(section).caption;
+    return QVariant();
+}
+
+}  // namespace zav::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zav::ui {
+
+// One column of a grid, combo or drop-down, as its form designs it.
+struct GridColumn
+{
+    QString name;     // the key callers address the column by (case-insensitive)
+    QString caption;  // header text
+    int widthTwips = 1440;
+    bool hidden = false;
+    bool checkBox = false;  // "True" or a number other than 0 shows checked
+    bool locked = false;    // never edited, whatever the grid allows
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// Rows of texts for the data controls, filled the way the program's list rows
+// come: one TAB-separated text per row, the id first. A row is kept as the
+// text it came in and its cells are cut out when asked for, so a large fill
+// costs one shared list and no per-cell storage. A row with fewer fields than
+// there are columns reads "" in the missing cells.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    // Columns. Setting them keeps the rows.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return columns_; }
+    const GridColumn& column(int index) const { return columns_.at(index); }
+    int columnIndex(const QString& name) const;  // -1 when no column has the name
+    QString columnName(int index) const;
+    void setColumnCaption(int index, const QString& caption);
+    void setColumnLocked(int index, bool locked);
+    void setColumnCheckBox(int index, bool checkBox);
+    void setColumnAlignment(int index, Qt::Alignment alignment);
+    void setColumnHidden(int index, bool hidden);  // the design flag; views apply it
+    void setColumnWidthTwips(int index, int twips);  // the design width
+
+    // Rows.
+    void addItem(const QString& row);
+    void addItems(const QStringList& rows);  // one insertion for all
+    void setRows(QStringList rows);          // replaces all rows with one reset
+    void removeItem(int row);
+    void removeAll();
+    int count() const { return static_cast<int>(rows_.size()); }
+    QString rowText(int row) const;
+    const QStringList& rowTexts() const { return rows_; }
+
+    // Cells; out-of-range rows and unknown columns read "". setCell turns TAB
+    // characters into blanks, which would otherwise split the cell, and gives
+    // false for a row or column that does not exist.
+    QString cell(int row, int column) const;
+    QString cell(int row, const QString& columnName) const;
+    bool setCell(int row, int column, const QString& text);
+    bool setCell(int row, const QString& columnName, const QString& text);
+
+    // The first row from `from` on whose cell equals `key`; numbers are also
+    // equal when their values are ("7" and "7.0"). -1 when none.
+    int findRow(int column, const QString& key, int from = 0) const;
+
+    // Editing from views: the grid-wide switch (on by default, as in the grid
+    // suite; DataCombo and DataDropDown switch it off); locked columns never
+    // edit.
+    void setAllowUpdate(bool allow);
+    bool allowUpdate() const { return allowUpdate_; }
+    bool isEditable(int column) const;
+
+    static bool isCheckedText(QStringView text);
+    static QString checkText(bool checked) { return checked ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // A cell changed through a view (typing, a check box, a drop-down); not
+    // emitted for setCell.
+    void cellEdited(int row, int column);
+
+private:
+    void columnChanged(int index);
+
+    QList<GridColumn> columns_;
+    QStringList rows_;
+    bool allowUpdate_ = false;
+};
+
+}  // namespace zav::ui

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QList>
+#include <memory>
+#include <optional>
+
+// The one way the program shows message, input and file boxes. Callers use
+// the short free functions at the bottom; tests swap the process-wide prompt
+// for a ScriptedPrompt (see ScriptedPrompt.h).
+namespace zav::ui {
+
+// Button sets of a message box, in the order the buttons are counted for the
+// default button.
+enum class Buttons { OKOnly, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
+enum class DefaultButton { First, Second, Third };
+
+// Answers keep the numbers callers compare against.
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The answers of a button set, first button first.
+QList<Answer> buttonAnswers(Buttons buttons);
+
+// The answer of the default button; a default past the last button falls
+// back to the first one.
+Answer defaultAnswer(Buttons buttons, DefaultButton defaultButton);
+
+// Turns a file filter in the Windows form
+//   "Images (.bmp .gif)|*.bmp;*.gif|All files|*.*"
+// into QFileDialog's form
+//   "Images (.bmp .gif) (*.bmp *.gif);;All files (*)".
+// "*.*" means every file. A description without patterns gets "(*)";
+// patterns without a description are described by themselves.
+QString toQtFileFilter(const QString& windowsFilter);
+
+class Prompt
+{
+public:
+    virtual ~Prompt() = default;
+
+    // A message box; an empty title shows the application's name.
+    virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                           DefaultButton defaultButton) = 0;
+
+    // An input box pre-filled with defaultText; nullopt when cancelled.
+    // multiline gives a large plain-text editor for long texts.
+    virtual std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText,
+                                         bool multiline) = 0;
+
+    // File boxes: the chosen path, or "" when cancelled. The filter is in the
+    // Windows form (see toQtFileFilter).
+    virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                             const QString& filter) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+};
+
+// The process-wide prompt. At start it is the real one, which shows Qt's boxes
+// over the active window: texts as plain text (never HTML), "\r\n" as a line
+// break, the Windows filters converted, name-filter details hidden as on
+// Windows.
+Prompt& prompt();
+
+// Installs a prompt and hands back the previous one; nullptr installs the real
+// one again.
+std::unique_ptr<Prompt> setPrompt(std::unique_ptr<Prompt> next);
+
+// A new real prompt, for whoever needs to restore it explicitly.
+std::unique_ptr<Prompt> makeQtPrompt();
+
+Answer msgBox(const QString& text, Buttons buttons = Buttons::OKOnly, Icon icon = Icon::None,
+              const QString& title = QString(), DefaultButton defaultButton = DefaultButton::First);
+
+std::optional<QString> inputBox(const QString& title, const QString& prompt, const QString& defaultText = QString(),
+                                bool multiline = false);
+
+QString openFileBox(const QString& title, const QString& folder, const QString& filter);
+QString saveFileBox(const QString& title, const QString& folder, const QString& suggestedName, const QString& filter);
+QString chooseFolderBox(const QString& title, const QString& folder);
+
+}  // namespace zav::ui

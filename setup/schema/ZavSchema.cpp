@@ -1,0 +1,17 @@
+#include "setup/schema/ZavSchema.h"
+
+#include "setup/schema/Tables.h"
+
+namespace zav {
+
+const db::Schema& ZavSchema()
+{
+    static const db::Schema schema = [] {
+        db::Schema s;
+        addCoreTables(s);
+        return s;
+    }();
+    return schema;
+}
+
+}  // namespace zav

@@ -1,0 +1,313 @@
+#include "Helpers.h"
+#include "platform/db/Transaction.h"
+#include "support/DbFixture.h"
+
+#include <QDeadlineTimer>
+#include <QSet>
+#include <future>
+#include <mutex>
+#include <thread>
+
+using namespace zav::db;
+using dbtest::queryIds;
+
+namespace {
+
+const QString kNoRows = QStringLiteral("SELECT * FROM tblPeople WHERE ID = 0");
+
+class KeysTest : public zavtest::DbTest
+{
+protected:
+    void createFolders()
+    {
+        Schema()
+            .add(TableDef(QStringLiteral("tblFolders"))
+                     .column(QStringLiteral("RecordTypeID"), ColumnType::Integer)
+                     .column(QStringLiteral("RecordsFolderID"), ColumnType::Integer)
+                     .column(QStringLiteral("Name"), ColumnType::Text, 50)
+                     .key({QStringLiteral("RecordTypeID"), QStringLiteral("RecordsFolderID")})
+                     .seed(folder(1, 1, QStringLiteral("Photos")))
+                     .seed(folder(1, 2, QStringLiteral("Reports")))
+                     .seed(folder(2, 1, QStringLiteral("Minutes"))))
+            .create(conn());
+    }
+    static QVariantMap folder(int type, int id, const QString& name)
+    {
+        return {{QStringLiteral("RecordTypeID"), type}, {QStringLiteral("RecordsFolderID"), id}, {QStringLiteral("Name"), name}};
+    }
+    QString nameOf(int id)
+    {
+        return scalar(conn(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = ?"), {id}).toString();
+    }
+    QString folderName(int type, int id)
+    {
+        return scalar(conn(), QStringLiteral("SELECT Name FROM tblFolders WHERE RecordTypeID = ? AND RecordsFolderID = ?"),
+                      {type, id})
+            .toString();
+    }
+    int count(const QString& table)
+    {
+        return scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+};
+
+ZAV_INSTANTIATE_DB_TEST(KeysTest);
+
+TEST_P(KeysTest, NextKeyIsHighestPlusOne)
+{
+    dbtest::createPeople(conn());
+    EXPECT_EQ(nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("ID")), 1);
+    for (int id : {1, 5, 3})
+        dbtest::addPerson(conn(), id, QStringLiteral("p%1").arg(id));
+    EXPECT_EQ(nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("ID")), 6);
+    EXPECT_EQ(nextKey(conn(), QStringLiteral("TBLPEOPLE"), QStringLiteral("id")), 6);
+    EXPECT_THROW(nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("Nope")), DbError);
+}
+
+TEST_P(KeysTest, NextKeyCountsWithinAGroup)
+{
+    createFolders();
+    auto next = [&](const QVariant& type) {
+        return nextKey(conn(), QStringLiteral("tblFolders"), QStringLiteral("RecordsFolderID"),
+                       {{QStringLiteral("RecordTypeID"), type}});
+    };
+    EXPECT_EQ(next(1), 3);
+    EXPECT_EQ(next(2), 2);
+    EXPECT_EQ(next(4), 1);
+}
+
+TEST_P(KeysTest, SecondWriterWithTheSameKeyKeepsItsRowUnderTheNextKey)
+{
+    dbtest::createPeople(conn());
+    auto other = openSecond();
+    Recordset a, b;
+    a.open(conn(), kNoRows);
+    b.open(*other, kNoRows);
+    // Both users propose the same number before either saves.
+    const qint64 keyA = nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("ID"));
+    const qint64 keyB = nextKey(*other, QStringLiteral("tblPeople"), QStringLiteral("ID"));
+    ASSERT_EQ(keyA, keyB);
+    a.addNew();
+    a.setValue("ID", keyA);
+    a.setValue("Name", QStringLiteral("from A"));
+    a.update();
+    b.addNew();
+    b.setValue("ID", keyB);
+    b.setValue("Name", QStringLiteral("from B"));
+    b.update();
+    EXPECT_EQ(a.value("ID").toInt(), 1);
+    EXPECT_EQ(b.value("ID").toInt(), 2);
+    EXPECT_EQ(nameOf(1), QStringLiteral("from A"));
+    EXPECT_EQ(nameOf(2), QStringLiteral("from B"));
+}
+
+TEST_P(KeysTest, WriterWaitingForAnOpenTransactionKeepsItsRow)
+{
+    dbtest::createPeople(conn());
+    const ConnectionParams p = params();
+    Transaction tx(conn());
+    Recordset a;
+    a.open(conn(), kNoRows);
+    a.addNew();
+    a.setValue("ID", nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("ID")));
+    a.setValue("Name", QStringLiteral("A"));
+    a.update();  // key 1, not yet committed
+
+    std::promise<qint64> proposed;
+    int used = 0;
+    std::string error;
+    std::thread writer([&] {
+        bool told = false;
+        try {
+            Connection c;
+            if (!c.open(p))
+                throw c.lastError();
+            Recordset b;
+            b.open(c, kNoRows);
+            const qint64 key = nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID"));
+            b.addNew();
+            b.setValue("ID", key);
+            b.setValue("Name", QStringLiteral("B"));
+            proposed.set_value(key);
+            told = true;
+            b.update();  // waits for A's transaction, then finds the key taken
+            used = b.value("ID").toInt();
+        } catch (const DbError& e) {
+            error = e.what();
+            if (!told)
+                proposed.set_value(-1);
+        }
+    });
+    EXPECT_EQ(proposed.get_future().get(), 1);
+    if (engine() == Engine::PostgreSQL) {
+        // Commit only once the other writer is blocked on our row.
+        auto watcher = openSecond();
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()
+               && scalar(*watcher, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                  "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                          .toInt()
+                   == 0) {
+        }
+        EXPECT_FALSE(deadline.hasExpired()) << "the second writer never waited";
+    }
+    tx.commit();
+    writer.join();
+    EXPECT_EQ(error, std::string());
+    EXPECT_EQ(used, 2);
+    EXPECT_EQ(nameOf(1), QStringLiteral("A"));
+    EXPECT_EQ(nameOf(2), QStringLiteral("B"));
+}
+
+TEST_P(KeysTest, ManyWritersAtOnceAllKeepTheirRows)
+{
+    dbtest::createPeople(conn());
+    const ConnectionParams p = params();
+    constexpr int kWriters = 4;
+    constexpr int kRows = 25;
+    std::mutex mutex;
+    QList<QPair<int, QString>> saved;
+    QStringList errors;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            try {
+                Connection c;
+                if (!c.open(p))
+                    throw c.lastError();
+                Recordset rs;
+                rs.open(c, kNoRows);
+                for (int i = 0; i < kRows; ++i) {
+                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+                    rs.addNew();
+                    rs.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+                    rs.setValue("Name", name);
+                    rs.update();
+                    std::lock_guard lock(mutex);
+                    saved.append({rs.value("ID").toInt(), name});
+                }
+            } catch (const DbError& e) {
+                std::lock_guard lock(mutex);
+                errors << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(saved.size(), kWriters * kRows);
+    QSet<int> keys;
+    for (const auto& [id, name] : saved) {
+        keys.insert(id);
+        EXPECT_EQ(nameOf(id), name) << id;
+    }
+    EXPECT_EQ(keys.size(), kWriters * kRows);
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRows);
+}
+
+TEST_P(KeysTest, CompositeKeyTakesTheNextNumberInItsGroup)
+{
+    createFolders();
+    auto other = openSecond();
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = ?"), {1});
+    rs.setKeyCounter(QStringLiteral("RecordsFolderID"));
+    const qint64 proposed = nextKey(conn(), QStringLiteral("tblFolders"), QStringLiteral("RecordsFolderID"),
+                                    {{QStringLiteral("RecordTypeID"), 1}});
+    ASSERT_EQ(proposed, 3);
+    other->exec(QStringLiteral("INSERT INTO tblFolders (RecordTypeID, RecordsFolderID, Name) VALUES (1, 3, 'Theirs')"));
+    rs.addNew();
+    rs.setValue("RecordTypeID", 1);
+    rs.setValue("RecordsFolderID", proposed);
+    rs.setValue("Name", QStringLiteral("Mine"));
+    rs.update();
+    EXPECT_EQ(rs.value("RecordsFolderID").toInt(), 4);
+    EXPECT_EQ(rs.value("RecordTypeID").toInt(), 1);
+    EXPECT_EQ(folderName(1, 3), QStringLiteral("Theirs"));
+    EXPECT_EQ(folderName(1, 4), QStringLiteral("Mine"));
+    EXPECT_EQ(count(QStringLiteral("tblFolders")), 5);
+}
+
+TEST_P(KeysTest, CompositeKeyWithoutACounterIsNeverRenumbered)
+{
+    createFolders();
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblFolders"));
+    rs.addNew();
+    rs.setValue("RecordTypeID", 1);
+    rs.setValue("RecordsFolderID", 2);
+    rs.setValue("Name", QStringLiteral("Duplicate"));
+    try {
+        rs.update();
+        FAIL() << "a duplicate composite key was stored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.what();
+    }
+    rs.cancelUpdate();
+    EXPECT_EQ(count(QStringLiteral("tblFolders")), 3);
+    EXPECT_EQ(folderName(1, 2), QStringLiteral("Reports"));
+    EXPECT_THROW(rs.setKeyCounter(QStringLiteral("Name")), DbError);
+}
+
+TEST_P(KeysTest, ClashOnAnotherUniqueIndexIsReportedNotRenumbered)
+{
+    dbtest::createPeople(conn(), true);
+    dbtest::addPerson(conn(), 1, QStringLiteral("Ann"));
+    Recordset rs;
+    rs.open(conn(), kNoRows);
+    struct Case
+    {
+        int id;
+        QString name;
+    };
+    for (const Case& c : {Case{2, QStringLiteral("ANN")}, Case{1, QStringLiteral("ann")}}) {
+        rs.addNew();
+        rs.setValue("ID", c.id);
+        rs.setValue("Name", c.name);
+        try {
+            rs.update();
+            ADD_FAILURE() << "stored " << c.name.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isUniqueViolation()) << e.what();
+        }
+        rs.cancelUpdate();
+    }
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), 1);
+}
+
+TEST_P(KeysTest, KeyLeftEmptyIsAssigned)
+{
+    dbtest::createPeople(conn());
+    dbtest::addPerson(conn(), 4, QStringLiteral("Dee"));
+    Recordset rs;
+    rs.open(conn(), kNoRows);
+    rs.addNew();
+    rs.setValue("Name", QStringLiteral("Eve"));
+    rs.update();
+    EXPECT_EQ(rs.value("ID").toInt(), 5);
+    EXPECT_EQ(nameOf(5), QStringLiteral("Eve"));
+}
+
+TEST_P(KeysTest, RetryInsideATransactionLeavesTheTransactionUsable)
+{
+    dbtest::createPeople(conn());
+    auto other = openSecond();
+    const qint64 proposed = nextKey(conn(), QStringLiteral("tblPeople"), QStringLiteral("ID"));
+    dbtest::addPerson(*other, int(proposed), QStringLiteral("Theirs"));
+    {
+        Transaction tx(conn());
+        Recordset rs;
+        rs.open(conn(), kNoRows);
+        rs.addNew();
+        rs.setValue("ID", proposed);
+        rs.setValue("Name", QStringLiteral("Mine"));
+        rs.update();
+        conn().exec(QStringLiteral("UPDATE tblPeople SET Code = 'x' WHERE ID = ?"), {rs.value("ID")});
+        tx.commit();
+    }
+    EXPECT_EQ(nameOf(1), QStringLiteral("Theirs"));
+    EXPECT_EQ(nameOf(2), QStringLiteral("Mine"));
+    EXPECT_EQ(queryIds(conn(), QStringLiteral("SELECT ID FROM tblPeople WHERE Code = 'x'")), QList<int>{2});
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "platform/ui/GridModel.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace zav::ui;
+
+namespace {
+
+QList<GridColumn> actionColumns()
+{
+    return {
+        {QStringLiteral("ActionID"), QStringLiteral("ID"), 600, true},
+        {QStringLiteral("Action"), QStringLiteral("Action"), 3000},
+        {QStringLiteral("Closed"), QStringLiteral("Closed"), 600, false, true},
+        {QStringLiteral("Owner"), QStringLiteral("Owner"), 1500, false, false, true},
+    };
+}
+
+TEST(GridModel, CellsByNameFromTabSeparatedRows)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    model.setRows({QStringLiteral("12\tFix the guard\t-1\tAnn"), QStringLiteral("13\tShort row"),
+                   QStringLiteral("14\t\t0\tBob\textra")});
+    model.addItem(QStringLiteral("15\tLast\t0\tCy"));
+
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.cell(0, QStringLiteral("Action")), QStringLiteral("Fix the guard"));
+    EXPECT_EQ(model.cell(0, QStringLiteral("owner")), QStringLiteral("Ann"));  // names ignore case
+    EXPECT_EQ(model.cell(1, QStringLiteral("Owner")), QString());
+    EXPECT_EQ(model.cell(2, QStringLiteral("Action")), QString());
+    EXPECT_EQ(model.cell(2, QStringLiteral("Owner")), QStringLiteral("Bob"));
+    EXPECT_EQ(model.cell(3, 0), QStringLiteral("15"));
+    EXPECT_EQ(model.cell(0, QStringLiteral("NoSuchColumn")), QString());
+    EXPECT_EQ(model.cell(9, 0), QString());
+    EXPECT_EQ(model.columnIndex(QStringLiteral("CLOSED")), 2);
+    EXPECT_EQ(model.columnIndex(QStringLiteral("Nope")), -1);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Action"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Fix the guard"));
+    // A check-box cell shows no text, only its state.
+    EXPECT_FALSE(model.data(model.index(0, 2)).isValid());
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    // New columns keep the rows.
+    model.setColumns(actionColumns().mid(0, 2));
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.cell(0, 1), QStringLiteral("Fix the guard"));
+}
+
+TEST(GridModel, SetCellKeepsTheOtherCells)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    model.setRows({QStringLiteral("12\tFix\t-1\tAnn"), QStringLiteral("13")});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    EXPECT_TRUE(model.setCell(0, QStringLiteral("Action"), QStringLiteral("Fix the\tguard")));
+    EXPECT_EQ(model.rowText(0), QStringLiteral("12\tFix the guard\t-1\tAnn"));
+    EXPECT_TRUE(model.setCell(1, QStringLiteral("Owner"), QStringLiteral("Bob")));
+    EXPECT_EQ(model.rowText(1), QStringLiteral("13\t\t\tBob"));
+    EXPECT_EQ(model.cell(1, QStringLiteral("Owner")), QStringLiteral("Bob"));
+    EXPECT_TRUE(model.setCell(0, 0, QString()));
+    EXPECT_EQ(model.rowText(0), QStringLiteral("\tFix the guard\t-1\tAnn"));
+    EXPECT_EQ(changed.count(), 3);
+
+    EXPECT_FALSE(model.setCell(2, 0, QStringLiteral("x")));
+    EXPECT_FALSE(model.setCell(0, QStringLiteral("Nope"), QStringLiteral("x")));
+}
+
+TEST(GridModel, CheckBoxCellsReadManyFormsAndWriteMinusOneOrZero)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    const QStringList texts = {QStringLiteral("-1"),    QStringLiteral("1"),     QStringLiteral("True"),
+                               QStringLiteral("true"),  QStringLiteral("0"),     QString(),
+                               QStringLiteral("False"), QStringLiteral("2"),     QStringLiteral("x")};
+    const bool checked[] = {true, true, true, true, false, false, false, true, false};
+    QStringList rows;
+    for (const QString& t : texts)
+        rows << QStringLiteral("1\ta\t") + t;
+    model.setRows(rows);
+    for (int r = 0; r < texts.size(); ++r) {
+        EXPECT_EQ(model.data(model.index(r, 2), Qt::CheckStateRole).toInt(), checked[r] ? Qt::Checked : Qt::Unchecked)
+            << texts[r].toStdString();
+    }
+
+    QSignalSpy edited(&model, &GridModel::cellEdited);
+    EXPECT_TRUE(model.setData(model.index(4, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.cell(4, 2), QStringLiteral("-1"));
+    EXPECT_TRUE(model.setData(model.index(0, 2), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(model.cell(0, 2), QStringLiteral("0"));
+    ASSERT_EQ(edited.count(), 2);
+    EXPECT_EQ(edited.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(edited.at(0).at(1).toInt(), 2);
+    EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST(GridModel, LockedColumnsAndAReadOnlyModelRefuseEdits)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    model.setRows({QStringLiteral("1\tFix\t0\tAnn")});
+
+    EXPECT_FALSE(model.setData(model.index(0, 3), QStringLiteral("Bob")));
+    EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+    model.setAllowUpdate(false);
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("Other")));
+    EXPECT_FALSE(model.setData(model.index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.rowText(0), QStringLiteral("1\tFix\t0\tAnn"));
+
+    // The program itself still writes.
+    EXPECT_TRUE(model.setCell(0, 3, QStringLiteral("Bob")));
+}
+
+TEST(GridModel, BulkFillAnnouncesOnceAndFindRowComparesNumbers)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QStringList rows;
+    for (int i = 0; i < 5000; ++i)
+        rows << QStringLiteral("%1\tAction %1\t0\t").arg(i);
+    model.addItems(rows);
+    model.addItems(rows.mid(0, 10));
+    EXPECT_EQ(model.rowCount(), 5010);
+    EXPECT_EQ(resets.count() + inserts.count(), 2);
+
+    EXPECT_EQ(model.findRow(0, QStringLiteral("4321")), 4321);
+    EXPECT_EQ(model.findRow(0, QStringLiteral("4321.0")), 4321);
+    EXPECT_EQ(model.findRow(1, QStringLiteral("Action 7")), 7);
+    EXPECT_EQ(model.findRow(0, QStringLiteral("7"), 8), 5007);
+    EXPECT_EQ(model.findRow(0, QStringLiteral("99999")), -1);
+    EXPECT_EQ(model.findRow(7, QStringLiteral("1")), -1);
+
+    model.removeAll();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace

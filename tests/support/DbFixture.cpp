@@ -1,0 +1,103 @@
+#include "support/DbFixture.h"
+
+#include "platform/db/Slots.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zavtest {
+
+using zav::db::Connection;
+using zav::db::ConnectionParams;
+using zav::db::Engine;
+
+namespace {
+
+int counter()
+{
+    static int n = 0;
+    return ++n;
+}
+
+// One maintenance connection per test process, kept open between tests.
+Connection* maintenance(QString* why)
+{
+    static Connection* conn = nullptr;
+    if (conn && conn->isOpen())
+        return conn;
+    const ConnectionParams p = testServer(QStringLiteral("postgres"));
+    if (p.host.isEmpty()) {
+        *why = QStringLiteral("ZAV_TEST_PGHOST is not set");
+        return nullptr;
+    }
+    if (!conn)
+        conn = new Connection;  // never destroyed: it must not outlive the SQL driver
+    if (!conn->open(p)) {
+        *why = QStringLiteral("cannot connect to %1:%2: %3").arg(p.host).arg(p.port).arg(conn->lastError().description());
+        return nullptr;
+    }
+    return conn;
+}
+
+}  // namespace
+
+ConnectionParams testServer(const QString& database)
+{
+    return ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
+                                      qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
+}
+
+std::string dbEngineName(const ::testing::TestParamInfo<Engine>& info)
+{
+    return zav::db::engineName(info.param).toStdString();
+}
+
+void DbTest::SetUp()
+{
+    const int n = counter();
+    if (engine() == Engine::SQLite) {
+        params_ = ConnectionParams::sqlite(QDir(currentHome().dataHome()).filePath(QStringLiteral("test-%1.db").arg(n)));
+    } else {
+        QString why;
+        Connection* admin = maintenance(&why);
+        if (!admin) {
+            if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_PG") == 1)
+                FAIL() << "PostgreSQL is required but unreachable: " << why.toStdString();
+            GTEST_SKIP() << "PostgreSQL unreachable: " << why.toStdString();
+        }
+        const QString name = QStringLiteral("zavtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Connection::quoteExact(name)));
+        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(Connection::quoteExact(name)));
+        pgDatabase_ = name;
+        params_ = testServer(name);
+    }
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    ASSERT_TRUE(main.open(params_)) << main.lastError().what();
+}
+
+void DbTest::TearDown()
+{
+    zav::db::closeAll();
+    if (!pgDatabase_.isEmpty()) {
+        QString why;
+        if (Connection* admin = maintenance(&why))
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Connection::quoteExact(pgDatabase_)));
+        pgDatabase_.clear();
+    }
+}
+
+Connection& DbTest::conn()
+{
+    return zav::db::slot(zav::db::kMainSlot);
+}
+
+std::unique_ptr<Connection> DbTest::openSecond() const
+{
+    auto c = std::make_unique<Connection>();
+    if (!c->open(params_))
+        throw zav::db::DbError(c->lastError().code(), c->lastError().description());
+    return c;
+}
+
+}  // namespace zavtest
