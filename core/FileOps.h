@@ -24,7 +24,8 @@ inline constexpr int kAttrReadOnly = 1;
 bool CopyFileOrFolder(const QString& source, const QString& target, int attributes, bool silent);
 
 // Deletes a file or a folder with all its content, to the desktop's trash
-// when recycle is set. Failures are not reported.
+// when recycle is set (when the trash cannot take it, nothing is deleted).
+// Failures are not reported.
 void DeleteFileOrFolder(const QString& path, bool recycle);
 
 }  // namespace zav

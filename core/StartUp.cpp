@@ -1,5 +1,6 @@
 #include "core/StartUp.h"
 
+#include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/RecordsLocation.h"
@@ -64,11 +65,11 @@ bool checkDatabaseVersion()
 bool loadCipherKey()
 {
     gCipherKey = config::installationValue(QString::fromLatin1(kCipherKeySetting));
-    if (!gCipherKey.isEmpty() && gCipherKey.size() <= 56)
+    if (!gCipherKey.isEmpty() && gCipherKey.size() <= kMaxCipherKeyBytes)
         return true;
     fatal(QStringLiteral("The cipher key of this installation is missing or not valid.\r\n\r\n"
                          "Please contact your ZAV Administrator to set it in the following file.\r\n") +
-              config::installationFilePath(),
+              config::installationFileToRead(),
           ui::Icon::Critical);
     CloseConnection(2);
     return false;

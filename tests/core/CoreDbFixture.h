@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/ConfigStores.h"
+#include "core/Globals.h"
+#include "core/StartUp.h"
+#include "platform/config/Ansi.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Slots.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "setup/schema/ZavSchema.h"
+#include "support/DbFixture.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace coretest {
+
+// Puts every process-wide value the core keeps back to how a new process
+// starts, so that no test sees another's state.
+inline void resetCoreState()
+{
+    using namespace zav;
+    gFirstRunAfterSetup = false;
+    gIniPath.clear();
+    gWindowsUserName.clear();
+    gNRVAdminUserName.clear();
+    gIsSqlServer = 0;
+    gServerName.clear();
+    gLastCommandError.clear();
+    gCipherKey.clear();
+    gSettings = SettingsRecord();
+    gCurrentUser = UserRecord();
+    gUseNRVUsers = gUseNRVJobs = gUseNRVDocInfo = false;
+    gIMTEPreNotify = 0;
+    for (QString* folder : {&gMyDocumentsPath, &gLastSaveFolder, &gAppDataPath, &gLocalDataPath, &gGraphicFilesPath,
+                            &gClipCopyPath, &gTempPath, &gCommonDocumentsPath, &gCommonAppDataPath, &gRecordsPath,
+                            &gImprovementRecordsPath, &gRiskRecordsPath, &gIncidentRecordsPath, &gADIRecordsPath,
+                            &gReviewRecordsPath, &gIMTERecordsPath, &gSupplierRecordsPath, &gDocInfoRecordsPath,
+                            &gGraphicsRecordsPath})
+        folder->clear();
+    gMainWindow = nullptr;
+    gMonitorWindow = nullptr;
+    gStartUpHooks = StartUpHooks();
+    ResetIniMissingNotice();
+    ReleaseProgramInstance();
+    db::closeAll();
+}
+
+// The boxes shown, as "title|text" for compact checks.
+inline QStringList shown(const zav::ui::ScriptedPrompt& prompt)
+{
+    QStringList list;
+    for (const auto& box : prompt.boxes())
+        list << box.title + QLatin1Char('|') + box.text;
+    return list;
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// The test's home folder, for files the test makes itself.
+inline QString home()
+{
+    return zavtest::currentHome().path();
+}
+
+// A core test without a database: clean state and a scripted prompt.
+class CoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetCoreState(); }
+    void TearDown() override { resetCoreState(); }
+
+    zav::ui::ScriptedPrompt& boxes() { return *prompt_; }
+
+private:
+    zav::ui::ScopedScriptedPrompt prompt_;
+};
+
+// A core test on both engines: the program's tables created in the test
+// database (open on the main slot), gIsSqlServer set by engine, a scripted
+// prompt, and clean state.
+class CoreDbTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        resetCoreState();
+        zavtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        zav::ZavSchema().create(conn());
+        zav::gIsSqlServer = isServer() ? 1 : 0;
+    }
+    void TearDown() override
+    {
+        resetCoreState();
+        zavtest::DbTest::TearDown();
+    }
+
+    bool isServer() const { return engine() == zav::db::Engine::PostgreSQL; }
+    zav::ui::ScriptedPrompt& boxes() { return *prompt_; }
+
+    // Runs a statement on the test database.
+    void sql(const QString& statement, const QVariantList& params = {}) { conn().exec(statement, params); }
+    QVariant scalar(const QString& query, const QVariantList& params = {})
+    {
+        const zav::db::RowSet rows = conn().select(query, params);
+        return rows.rowCount() ? rows.cells.at(0) : QVariant();
+    }
+
+private:
+    zav::ui::ScopedScriptedPrompt prompt_;
+};
+
+}  // namespace coretest

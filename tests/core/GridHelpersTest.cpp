@@ -1,0 +1,184 @@
+#include "core/GridHelpers.h"
+
+#include "CoreDbFixture.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QSettings>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace zav;
+using coretest::home;
+
+namespace {
+
+class GridHelpersTest : public coretest::CoreTest
+{
+protected:
+    static std::unique_ptr<ui::DataGrid> makeGrid(int columns)
+    {
+        auto grid = std::make_unique<ui::DataGrid>(QStringLiteral("ssgrdRisk"));
+        QList<ui::GridColumn> list;
+        for (int c = 0; c < columns; ++c)
+            list.append({QStringLiteral("Col%1").arg(c), QStringLiteral("Column %1").arg(c), 1000 + 100 * c});
+        grid->setColumns(list);
+        return grid;
+    }
+    static QList<int> order(const ui::DataGrid& grid)
+    {
+        QList<int> list;
+        for (int p = 0; p < grid.columnCount(); ++p)
+            list << grid.columnAtPosition(p);
+        return list;
+    }
+    static QList<int> widths(const ui::DataGrid& grid)
+    {
+        QList<int> list;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            list << grid.columnWidthTwips(c);
+        return list;
+    }
+    static QString storedLayout(const QString& name)
+    {
+        return QSettings(home() + QStringLiteral("/config/ORX/Zavora.conf"), QSettings::IniFormat).value(name).toString();
+    }
+    static QStringList rows(int n)
+    {
+        QStringList list;
+        for (int r = 0; r < n; ++r)
+            list << QStringLiteral("%1\tSeverity %1\t%2").arg(r).arg(r * 10);
+        return list;
+    }
+};
+
+TEST_F(GridHelpersTest, SavedLayoutRestoresOrderAndWidthsInANewGrid)
+{
+    auto grid = makeGrid(3);
+    grid->setColumnWidthTwips(0, 2400);
+    grid->setColumnWidthTwips(1, 900);
+    grid->setColumnWidthTwips(2, 1200);
+    grid->moveColumn(2, 0);
+    SaveGridLayout(*grid, QStringLiteral("RisksGrid"));
+    EXPECT_EQ(storedLayout(QStringLiteral("RisksGrid")), QStringLiteral(":2-1200:0-2400:1-900:"));
+
+    auto fresh = makeGrid(3);
+    EXPECT_EQ(RestoreGridLayout(*fresh, QStringLiteral("RisksGrid")), QStringLiteral(":2-1200:0-2400:1-900:"));
+    EXPECT_EQ(order(*fresh), QList<int>({2, 0, 1}));
+    EXPECT_EQ(widths(*fresh), QList<int>({2400, 900, 1200}));
+}
+
+TEST_F(GridHelpersTest, RestoreAppliesWhatTheStoredLayoutNames)
+{
+    struct Case
+    {
+        QString stored;
+        QList<int> order;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        // Saved before the grid gained its fourth column: that one follows.
+        {QStringLiteral(":2-1500:0-700:1-800:"), {2, 0, 1, 3}, {700, 800, 1500, 1300}},
+        // More entries than columns: the extra ones are ignored.
+        {QStringLiteral(":3-500:2-600:1-700:0-800:1-900:"), {3, 2, 1, 0}, {800, 700, 600, 500}},
+        // A column the grid lacks is skipped.
+        {QStringLiteral(":9-100:1-2000:"), {1, 0, 2, 3}, {1000, 2000, 1200, 1300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        ASSERT_EQ(SaveConfigValue(QStringLiteral("HKLU"), c.stored, QStringLiteral("HSEGrid")), 1);
+        auto grid = makeGrid(4);
+        EXPECT_EQ(RestoreGridLayout(*grid, QStringLiteral("HSEGrid")), c.stored);
+        EXPECT_EQ(order(*grid), c.order);
+        EXPECT_EQ(widths(*grid), c.widths);
+    }
+}
+
+TEST_F(GridHelpersTest, NoStoredLayoutLeavesTheGridAlone)
+{
+    auto grid = makeGrid(3);
+    grid->moveColumn(1, 0);
+    EXPECT_EQ(RestoreGridLayout(*grid, QStringLiteral("IMTEGrid")), QString());
+    EXPECT_EQ(order(*grid), QList<int>({1, 0, 2}));
+    EXPECT_EQ(widths(*grid), QList<int>({1000, 1100, 1200}));
+}
+
+TEST_F(GridHelpersTest, ScrollGridToRowShowsTheRowWithSixAbove)
+{
+    auto grid = makeGrid(3);
+    grid->resize(500, 300);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+
+    ScrollGridToRow(*grid, 10);  // no rows: nothing happens
+    EXPECT_EQ(grid->firstVisibleRow(), -1);
+
+    grid->setRows(rows(200));
+    const int limit = int(std::lround(double(grid->viewport()->height()) / grid->defaultRowHeight() - 3));
+    ASSERT_GT(limit, 2);
+
+    ScrollGridToRow(*grid, 120);
+    EXPECT_EQ(grid->firstVisibleRow(), 114);
+    ScrollGridToRow(*grid, 0);
+    EXPECT_EQ(grid->firstVisibleRow(), 0);
+    ScrollGridToRow(*grid, 150);
+    ScrollGridToRow(*grid, limit - 1);  // still on the first page
+    EXPECT_EQ(grid->firstVisibleRow(), 0);
+    ScrollGridToRow(*grid, limit);
+    EXPECT_EQ(grid->firstVisibleRow(), std::max(0, limit - 6));
+    EXPECT_EQ(grid->selectedRows(), QList<int>());  // it never selects
+}
+
+TEST_F(GridHelpersTest, SelectComboRowChoosesTheRowOfTheIdOrTheFirst)
+{
+    ui::DataCombo combo(QStringLiteral("sscboSystem"));
+    combo.setColumns(QStringList{QStringLiteral("SystemID"), QStringLiteral("SystemName")},
+                     QStringLiteral("SystemName"));
+    combo.setRows({QStringLiteral("0\tNot Applicable"), QStringLiteral("1\tQuality"), QStringLiteral("007\tSafety"),
+                   QStringLiteral("12\tEnvironment")});
+    struct Case
+    {
+        qint64 id;
+        int row;
+        const char* text;
+    };
+    const Case cases[] = {{12, 3, "Environment"}, {7, 2, "Safety"}, {1, 1, "Quality"}, {99, 0, "Not Applicable"}};
+    for (const Case& c : cases) {
+        SelectComboRow(combo, QStringLiteral("SystemID"), c.id, QStringLiteral("SystemName"));
+        EXPECT_EQ(combo.currentRow(), c.row) << c.id;
+        EXPECT_EQ(combo.text(), QString::fromLatin1(c.text)) << c.id;
+        EXPECT_TRUE(combo.updatesEnabled());
+    }
+}
+
+TEST_F(GridHelpersTest, MoveGridRowExchangesRowsOrRefusesAtTheEnds)
+{
+    auto grid = makeGrid(3);
+    grid->setRows(rows(5));
+    const QStringList original = grid->gridModel()->rowTexts();
+
+    grid->addSelectedRow(0);
+    EXPECT_EQ(MoveGridRow(*grid, QStringLiteral("UP"), 0, 1), -1);
+    EXPECT_EQ(MoveGridRow(*grid, QStringLiteral("DOWN"), 4, 1), -1);
+    EXPECT_EQ(MoveGridRow(*grid, QStringLiteral("down"), 1, 1), -1);
+    EXPECT_EQ(grid->gridModel()->rowTexts(), original);
+    EXPECT_EQ(grid->selectedRows(), QList<int>({0}));
+
+    EXPECT_EQ(MoveGridRow(*grid, QStringLiteral("DOWN"), 2, 1), 1);
+    EXPECT_EQ(grid->rowText(2), original.at(3));
+    EXPECT_EQ(grid->rowText(3), original.at(2));
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->selectedRows(), QList<int>({3}));
+
+    EXPECT_EQ(MoveGridRow(*grid, QStringLiteral("UP"), 3, 2), 1);
+    EXPECT_EQ(grid->rowText(1), original.at(2));
+    EXPECT_EQ(grid->rowText(3), original.at(1));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->selectedRows(), QList<int>({1}));
+    EXPECT_EQ(grid->rowText(0), original.at(0));
+    EXPECT_EQ(grid->rowText(4), original.at(4));
+}
+
+}  // namespace

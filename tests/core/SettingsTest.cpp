@@ -1,0 +1,139 @@
+#include "core/Settings.h"
+
+#include "core/Connections.h"
+
+#include "CoreDbFixture.h"
+
+using namespace zav;
+
+namespace {
+
+using SettingsTest = coretest::CoreDbTest;
+
+TEST_P(SettingsTest, ValuesReadBackInTheirTextForm)
+{
+    struct Case
+    {
+        QString column;
+        QVariant value;
+        QString text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("PesterMode"), 1, QStringLiteral("True")},
+        {QStringLiteral("PesterMode"), 0, QStringLiteral("False")},
+        {QStringLiteral("UseNRVJobs"), -1, QStringLiteral("True")},  // a check box's value
+        {QStringLiteral("UseNRVDocInfo"), QStringLiteral("True"), QStringLiteral("True")},
+        {QStringLiteral("UseNRVDocInfo"), QStringLiteral("False"), QStringLiteral("False")},
+        {QStringLiteral("IMTEPreNotify"), 7, QStringLiteral("7")},
+        {QStringLiteral("IMTEPreNotify"), 120, QStringLiteral("120")},
+        {QStringLiteral("CompanyCode"), QStringLiteral("ORX"), QStringLiteral("ORX")},
+        {QStringLiteral("SIRReferencePrefix"), QStringLiteral("NCR-%YY%-"), QStringLiteral("NCR-%YY%-")},
+        {QStringLiteral("ZAVRecordsPath"), QStringLiteral("/srv/records/"), QStringLiteral("/srv/records/")},
+        {QStringLiteral("ZAVRecordsPath"), QStringLiteral("/srv/other/"), QStringLiteral("/srv/other/")},
+        {QStringLiteral("companyname"), QStringLiteral("Acme Ltd"), QStringLiteral("Acme Ltd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column.toStdString() + " = " + c.value.toString().toStdString());
+        EXPECT_TRUE(SaveZAVSetting(c.column, c.value));
+        // Nothing is cached: the row itself holds the new value.
+        EXPECT_EQ(GetZAVSetting(c.column), c.text);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UseNRVJobs FROM tblZAV_Settings")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblZAV_Settings")).toInt(), 1);
+    EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_P(SettingsTest, NullAndEmptyValuesReadAsEmptyText)
+{
+    sql(QStringLiteral("UPDATE tblZAV_Settings SET DBVersion = NULL, IMTEPreNotify = NULL, UseNRVUsers = NULL, "
+                       "CompanyName = ''"));
+    for (const char* column : {"DBVersion", "IMTEPreNotify", "UseNRVUsers", "CompanyName", "UseNRVServerName"})
+        EXPECT_EQ(GetZAVSetting(QString::fromLatin1(column)), QString()) << column;
+    EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_P(SettingsTest, AnUnknownColumnGivesTheWarningBoxAndEmptyText)
+{
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("NoSuchSetting")), QString());
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Get ZAV Setting"));
+    EXPECT_EQ(boxes().lastBox().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(boxes().lastBox().text.startsWith(QStringLiteral("Error (3265) "))) << boxes().lastBox().text.toStdString();
+
+    boxes().clear();
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("NoSuchSetting"), QStringLiteral("x")));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+    EXPECT_TRUE(boxes().lastBox().text.startsWith(QStringLiteral("Error (3265) ")));
+}
+
+TEST_P(SettingsTest, WithoutTheRowNothingIsReadAndAFailedSaveIsReported)
+{
+    sql(QStringLiteral("DELETE FROM tblZAV_Settings"));
+    for (const char* column : {"DBVersion", "PesterMode", "IMTEPreNotify", "ZAVRecordsPath"})
+        EXPECT_EQ(GetZAVSetting(QString::fromLatin1(column)), QString()) << column;
+    EXPECT_EQ(boxes().boxCount(), 0);
+
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("ZAVRecordsPath"), QStringLiteral("/srv/records/")));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+    EXPECT_EQ(boxes().lastBox().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(boxes().lastBox().text.contains(QStringLiteral("ZAVRecordsPath")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblZAV_Settings")).toInt(), 0);
+
+    SettingsRecord record;
+    record.CompanyName = QStringLiteral("kept");
+    RetrieveSettings(record);
+    EXPECT_EQ(record.CompanyName, QStringLiteral("kept"));
+    EXPECT_EQ(record.DBVersion, QString());
+    EXPECT_EQ(record.EmailORXSales, QString());
+    EXPECT_EQ(boxes().boxCount(), 1);
+}
+
+TEST_P(SettingsTest, RetrieveSettingsKeepsTheCompanyNameWhenItIsNull)
+{
+    sql(QStringLiteral("UPDATE tblZAV_Settings SET CompanyName = NULL, ORXWebSite = 'www.orx.example', "
+                       "EmailORXSupport = 'support@orx.example', EmailORXSales = 'sales@orx.example', "
+                       "EmailORXOrders = 'orders@orx.example', DBVersion = '3.2.1'"));
+    SettingsRecord record;
+    record.CompanyName = QStringLiteral("Previous Ltd");
+    record.DBVersion = QStringLiteral("old");
+    RetrieveSettings(record);
+    EXPECT_EQ(record.CompanyName, QStringLiteral("Previous Ltd"));
+    EXPECT_EQ(record.ORXWebSite, QStringLiteral("www.orx.example"));
+    EXPECT_EQ(record.EmailORXSupport, QStringLiteral("support@orx.example"));
+    EXPECT_EQ(record.EmailORXSales, QStringLiteral("sales@orx.example"));
+    EXPECT_EQ(record.EmailORXOrders, QStringLiteral("orders@orx.example"));
+    EXPECT_EQ(record.DBVersion, QStringLiteral("3.2.1"));
+
+    sql(QStringLiteral("UPDATE tblZAV_Settings SET CompanyName = 'Acme Ltd', EmailORXSales = NULL"));
+    RetrieveSettings(record);
+    EXPECT_EQ(record.CompanyName, QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(record.EmailORXSales, QString());
+    EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_P(SettingsTest, WithoutAMainConnectionEachRoutineShowsItsBox)
+{
+    gMainConnection().close();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("DBVersion")), QString());
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("DBVersion"), QStringLiteral("9.9.9")));
+    SettingsRecord record;
+    record.DBVersion = QStringLiteral("kept");
+    RetrieveSettings(record);
+    EXPECT_EQ(record.DBVersion, QStringLiteral("kept"));
+
+    ASSERT_EQ(boxes().boxCount(), 3);
+    EXPECT_EQ(boxes().boxes().at(0).title, QStringLiteral("ZAV - Get ZAV Setting"));
+    EXPECT_TRUE(boxes().boxes().at(0).text.startsWith(QStringLiteral("Error (3704) ")));
+    EXPECT_EQ(boxes().boxes().at(1).title, QStringLiteral("ZAV - Save ZAV Setting"));
+    const auto& old = boxes().boxes().at(2);
+    EXPECT_EQ(old.title, QStringLiteral("Zavora - Retrieve Settings"));
+    EXPECT_EQ(old.icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(old.text.startsWith(QStringLiteral("[Error 3704] "))) << old.text.toStdString();
+    EXPECT_TRUE(old.text.endsWith(QStringLiteral(" <tblZAV_Settings>"))) << old.text.toStdString();
+}
+
+ZAV_INSTANTIATE_DB_TEST(SettingsTest);
+
+}  // namespace
