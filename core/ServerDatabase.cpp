@@ -6,16 +6,17 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
-#include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
 
 namespace zav {
 
 namespace {
 
-QString quoted(int slot, const QString& name)
+// Names of databases and roles are the administrator's, taken exactly as
+// given (no folding to lower case).
+QString quoted(int, const QString& name)
 {
-    return db::slot(slot).dialect().quoteIdentifier(name);
+    return db::Connection::quoteExact(name);
 }
 
 QString currentDatabase(int slot)

@@ -1,0 +1,213 @@
+// Building a new server database and its group roles. These run on the
+// PostgreSQL test server only: the file database has no server to build.
+#include "CoreDbFixture.h"
+
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "core/ServerDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
+#include "support/DbFixture.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace zav;
+using coretest::CoreTest;
+
+namespace {
+
+class ServerDatabaseTest : public CoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        const db::ConnectionParams p = zavtest::testServer(QStringLiteral("postgres"));
+        if (p.host.isEmpty()) {
+            if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_PG") == 1)
+                FAIL() << "PostgreSQL is required but ZAV_TEST_PGHOST is not set";
+            GTEST_SKIP() << "no PostgreSQL test server";
+        }
+        server_ = p.host + QLatin1Char(':') + QString::number(p.port);
+        ASSERT_TRUE(admin_.open(p)) << admin_.lastError().description().toStdString();
+        gIsSqlServer = 1;
+        ASSERT_TRUE(OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true));
+        prefix_ = QStringLiteral("zt_srv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
+    }
+
+    void TearDown() override
+    {
+        db::closeAll();
+        if (admin_.isOpen()) {
+            for (const QString& name : databases_)
+                admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Connection::quoteExact(name)));
+            for (const QString& role : roles_)
+                admin_.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(db::Connection::quoteExact(role)));
+        }
+        CoreTest::TearDown();
+    }
+
+    QString name(const QString& suffix)
+    {
+        return prefix_ + QLatin1Char('_') + suffix;
+    }
+    bool databaseExists(const QString& database)
+    {
+        return db::scalar(admin_, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {database}).isValid();
+    }
+    // A new database with one table, opened on the migration slot.
+    void openNewDatabase(const QString& database)
+    {
+        databases_ << database;
+        admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(database));
+        ASSERT_TRUE(OpenConnection(db::kMigrateSlot, server_, database, true));
+        db::slot(db::kMigrateSlot).exec(QStringLiteral("CREATE TABLE tblZAV_Settings (SettingID integer PRIMARY KEY)"));
+    }
+    bool tablePrivilege(const QString& role, const QString& right)
+    {
+        return db::scalar(db::slot(db::kMigrateSlot),
+                          QStringLiteral("SELECT has_table_privilege(?, 'tblzav_settings', ?)"), {role, right})
+            .toBool();
+    }
+
+    db::Connection admin_;
+    QString server_;
+    QString prefix_;
+    QStringList databases_;
+    QStringList roles_;
+    static inline int counter_ = 0;
+};
+
+TEST_F(ServerDatabaseTest, CreatesTheDatabaseUnderItsServerName)
+{
+    const QString database = name(QStringLiteral("ZAV"));
+    databases_ << database.toLower();
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, database, QStringLiteral("/data/"), QStringLiteral("/logs/")),
+              database.toLower());
+    EXPECT_TRUE(gLastCommandError.isEmpty());
+    EXPECT_TRUE(databaseExists(database.toLower()));
+    EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_F(ServerDatabaseTest, ACorrectedNameIsQuotedNeverRunAsTyped)
+{
+    const QString taken = name(QStringLiteral("taken"));
+    databases_ << taken;
+    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    // What the administrator types is a name, however it looks.
+    const QString typed = name(QStringLiteral("new\"; DROP DATABASE ")) + taken + QStringLiteral("; --");
+    databases_ << typed;
+    boxes().queueAnswer(ui::Answer::OK).queueText(typed);
+
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), typed);
+    EXPECT_TRUE(gLastCommandError.isEmpty());
+    EXPECT_TRUE(databaseExists(typed));
+    EXPECT_TRUE(databaseExists(taken));
+    ASSERT_EQ(boxes().boxCount(), 2);
+    EXPECT_EQ(boxes().boxes().at(0).title, QStringLiteral("ZAV - Create SQL Database"));
+    EXPECT_TRUE(boxes().boxes().at(0).text.startsWith(QStringLiteral("The SQL database '") + taken +
+                                                      QStringLiteral("' could not be created.\r\n\r\n[Error ")));
+    EXPECT_EQ(boxes().boxes().at(1).kind, ui::ScriptedPrompt::Kind::Input);
+    EXPECT_EQ(boxes().boxes().at(1).defaultText, taken);
+    EXPECT_TRUE(boxes().planUsedExactly());
+}
+
+TEST_F(ServerDatabaseTest, GivingUpShowsTheFailureAgainAndKeepsTheReason)
+{
+    const QString taken = name(QStringLiteral("taken"));
+    databases_ << taken;
+    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    boxes().queueAnswer(ui::Answer::OK).queueCancel().queueAnswer(ui::Answer::OK);
+
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());
+    EXPECT_FALSE(gLastCommandError.isEmpty());
+    ASSERT_EQ(boxes().boxCount(), 3);
+    EXPECT_EQ(boxes().boxes().at(0).text, boxes().boxes().at(2).text);
+    EXPECT_TRUE(boxes().planUsedExactly());
+}
+
+TEST_F(ServerDatabaseTest, UsersGroupGetsReadAndWriteOnly)
+{
+    openNewDatabase(name(QStringLiteral("users")));
+    const QString group = name(QStringLiteral("O'Brien \"users\""));
+    roles_ << group;
+
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, false, false, false, false), 1);
+    EXPECT_TRUE(gLastCommandError.isEmpty());
+    EXPECT_TRUE(tablePrivilege(group, QStringLiteral("SELECT")));
+    EXPECT_TRUE(tablePrivilege(group, QStringLiteral("INSERT")));
+    EXPECT_TRUE(tablePrivilege(group, QStringLiteral("UPDATE")));
+    EXPECT_TRUE(tablePrivilege(group, QStringLiteral("DELETE")));
+    EXPECT_FALSE(db::scalar(db::slot(db::kMigrateSlot), QStringLiteral("SELECT has_schema_privilege(?, 'public', 'CREATE')"),
+                            {group})
+                     .toBool());
+    // A group, not a login, and without server rights.
+    const db::RowSet role = admin_.select(
+        QStringLiteral("SELECT rolcanlogin, rolsuper, rolcreatedb, rolcreaterole FROM pg_roles WHERE rolname = ?"), {group});
+    ASSERT_EQ(role.rowCount(), 1);
+    for (const QVariant& flag : role.cells)
+        EXPECT_FALSE(flag.toBool());
+    // A table made later (a schema upgrade) is reachable too.
+    db::slot(db::kMigrateSlot).exec(QStringLiteral("CREATE TABLE tblZAV_Later (LaterID integer PRIMARY KEY)"));
+    EXPECT_TRUE(db::scalar(db::slot(db::kMigrateSlot), QStringLiteral("SELECT has_table_privilege(?, 'tblzav_later', 'INSERT')"),
+                           {group})
+                    .toBool());
+}
+
+TEST_F(ServerDatabaseTest, ServerRightsAreNeverGranted)
+{
+    openNewDatabase(name(QStringLiteral("admins")));
+    const QString group = name(QStringLiteral("admins"));
+    roles_ << group;
+
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, true, true, true), -2);
+    EXPECT_TRUE(gLastCommandError.contains(QStringLiteral("sysadmin")));
+    EXPECT_TRUE(db::scalar(db::slot(db::kMigrateSlot), QStringLiteral("SELECT has_schema_privilege(?, 'public', 'CREATE')"),
+                           {group})
+                    .toBool());
+    const db::RowSet role =
+        admin_.select(QStringLiteral("SELECT rolsuper, rolcreatedb FROM pg_roles WHERE rolname = ?"), {group});
+    ASSERT_EQ(role.rowCount(), 1);
+    EXPECT_FALSE(role.cells.at(0).toBool());
+    EXPECT_FALSE(role.cells.at(1).toBool());
+    // Asking again for a role that exists changes nothing and succeeds.
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, false, false, false, false, false), 1);
+}
+
+TEST_F(ServerDatabaseTest, TheAdministratorsGroupOwnsTheDatabaseAndItsTables)
+{
+    const QString database = name(QStringLiteral("owned"));
+    openNewDatabase(database);
+    const QString group = name(QStringLiteral("admins"));
+    roles_ << group;
+    ASSERT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, false, false, false), 1);
+
+    ChangeDatabaseOwner(db::kMigrateSlot, group);
+    EXPECT_EQ(boxes().boxCount(), 0);
+    EXPECT_EQ(db::scalar(admin_,
+                         QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"), {database})
+                  .toString(),
+              group);
+    EXPECT_EQ(db::scalar(db::slot(db::kMigrateSlot),
+                         QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = 'tblzav_settings'"))
+                  .toString(),
+              group);
+    // The database is handed over, so dropping the role needs its objects gone.
+    db::closeAll();
+    admin_.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db::Connection::quoteExact(database)));
+    databases_.removeAll(database);
+}
+
+TEST_F(ServerDatabaseTest, AnOwnerThatDoesNotExistIsReported)
+{
+    openNewDatabase(name(QStringLiteral("noowner")));
+    ChangeDatabaseOwner(db::kMigrateSlot, name(QStringLiteral("nobody")));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Change Database Owner"));
+    EXPECT_EQ(boxes().lastBox().text, QStringLiteral("Sorry, the owner of the new database could not be changed."));
+    EXPECT_FALSE(gLastCommandError.isEmpty());
+}
+
+}  // namespace
