@@ -1,0 +1,227 @@
+#include "platform/mail/MailWindow.h"
+
+#include "platform/mail/Address.h"
+#include "platform/mail/Mailer.h"
+#include "platform/mail/Settings.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace zav::mail {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zavora - E-mail");
+
+QLineEdit* lineEdit(const char* name, const QString& text, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+QString whenText(const Meeting& m)
+{
+    const QLocale locale;
+    if (m.allDay) {
+        const QString first = locale.toString(m.start.date(), QLocale::ShortFormat);
+        const QString last = locale.toString(std::max(m.end.date(), m.start.date()), QLocale::ShortFormat);
+        return first == last ? first : first + QStringLiteral(" - ") + last;
+    }
+    const QDateTime start = m.start.toLocalTime();
+    const QDateTime end = m.end.toLocalTime();
+    const QString from = locale.toString(start, QLocale::ShortFormat);
+    const QString to = start.date() == end.date() ? locale.toString(end.time(), QLocale::ShortFormat)
+                                                  : locale.toString(end, QLocale::ShortFormat);
+    return from + QStringLiteral(" - ") + to;
+}
+
+}  // namespace
+
+MailWindow::MailWindow(const Message& message, QWidget* parent)
+    : QDialog(parent), original_(message), attachments_(message.attachments)
+{
+    setObjectName(QStringLiteral("frmZAVMailMessage"));
+    setWindowTitle(message.subject.isEmpty() ? QStringLiteral("Message") : message.subject);
+    setSizeGripEnabled(true);
+    resize(720, 560);
+
+    auto* form = new QFormLayout;
+    to_ = lineEdit("txtTo", message.to.join(QStringLiteral("; ")), this);
+    cc_ = lineEdit("txtCC", message.cc.join(QStringLiteral("; ")), this);
+    subject_ = lineEdit("txtSubject", message.subject, this);
+    form->addRow(QStringLiteral("To:"), to_);
+    form->addRow(QStringLiteral("Cc:"), cc_);
+    form->addRow(QStringLiteral("Subject:"), subject_);
+    if (message.meeting) {
+        when_ = new QLabel(whenText(*message.meeting), this);
+        when_->setObjectName(QStringLiteral("lblWhen"));
+        location_ = lineEdit("txtLocation", message.meeting->location, this);
+        form->addRow(QStringLiteral("When:"), when_);
+        form->addRow(QStringLiteral("Location:"), location_);
+    }
+
+    attachmentList_ = new QListWidget(this);
+    attachmentList_->setObjectName(QStringLiteral("lstAttachments"));
+    attachmentList_->setMaximumHeight(80);
+    attachmentList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* add = new QPushButton(QStringLiteral("&Attach..."), this);
+    add->setObjectName(QStringLiteral("cmdAddAttachment"));
+    auto* remove = new QPushButton(QStringLiteral("&Remove"), this);
+    remove->setObjectName(QStringLiteral("cmdRemoveAttachment"));
+    auto* attachButtons = new QVBoxLayout;
+    attachButtons->addWidget(add);
+    attachButtons->addWidget(remove);
+    attachButtons->addStretch();
+    auto* attachRow = new QHBoxLayout;
+    attachRow->addWidget(attachmentList_, 1);
+    attachRow->addLayout(attachButtons);
+    form->addRow(QStringLiteral("Attachments:"), attachRow);
+
+    body_ = new QTextEdit(this);
+    body_->setObjectName(QStringLiteral("txtBody"));
+    if (message.format == BodyFormat::Html) {
+        body_->setAcceptRichText(true);
+        body_->setHtml(message.body);
+    } else {
+        body_->setAcceptRichText(false);
+        body_->setPlainText(message.body);
+    }
+    body_->document()->setModified(false);
+
+    send_ = new QPushButton(QStringLiteral("&Send"), this);
+    send_->setObjectName(QStringLiteral("cmdSend"));
+    send_->setDefault(false);
+    send_->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("&Close"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(send_);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(body_, 1);
+    layout->addLayout(buttons);
+
+    connect(send_, &QPushButton::clicked, this, &MailWindow::send);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(add, &QPushButton::clicked, this, &MailWindow::addAttachment);
+    connect(remove, &QPushButton::clicked, this, &MailWindow::removeAttachment);
+    showAttachments();
+}
+
+Message MailWindow::message() const
+{
+    Message m = original_;
+    m.to = splitAddresses(to_->text());
+    m.cc = splitAddresses(cc_->text());
+    m.subject = subject_->text();
+    // An untouched body goes out exactly as the caller built it; Qt's own
+    // HTML only once the user has edited it.
+    if (body_->document()->isModified())
+        m.body = m.format == BodyFormat::Html ? body_->toHtml() : body_->toPlainText();
+    m.attachments = attachments_;
+    if (m.meeting && location_)
+        m.meeting->location = location_->text();
+    return m;
+}
+
+void MailWindow::send()
+{
+    const Message m = message();
+    const SmtpSettings settings = SmtpSettings::load();
+    if (!settings.isConfigured()) {
+        const Result saved = saveDraft(m);
+        if (saved.isFailed()) {
+            ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+            return;
+        }
+        if (sys::shellOpen(saved.path) != sys::OpenResult::Opened)
+            ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft:\n%1")
+                           .arg(saved.path),
+                       ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
+        result_ = saved;
+        accept();
+        return;
+    }
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Result sent = mail::send(m, settings);
+    QGuiApplication::restoreOverrideCursor();
+    if (!sent.isSent()) {
+        ui::msgBox(describe(sent), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+        return;
+    }
+    result_ = sent;
+    accept();
+}
+
+void MailWindow::done(int code)
+{
+    QDialog::done(code);
+    if (!reported_) {
+        reported_ = true;
+        emit closedWith(result_);
+    }
+}
+
+void MailWindow::addAttachment()
+{
+    const QString path = ui::openFileBox(QStringLiteral("Attach File"), sys::documents(), QStringLiteral("All files|*.*"));
+    if (path.isEmpty())
+        return;
+    attachments_.append(Attachment::fromFile(path));
+    showAttachments();
+}
+
+void MailWindow::removeAttachment()
+{
+    QList<int> rows;
+    for (QListWidgetItem* item : attachmentList_->selectedItems())
+        rows.append(attachmentList_->row(item));
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows)
+        attachments_.removeAt(row);
+    showAttachments();
+}
+
+void MailWindow::showAttachments()
+{
+    attachmentList_->clear();
+    for (const Attachment& a : attachments_)
+        attachmentList_->addItem(a.shownName());
+}
+
+Result displayModal(const Message& message, QWidget* parent)
+{
+    MailWindow window(message, parent);
+    window.exec();
+    return window.result();
+}
+
+MailWindow* display(const Message& message, QWidget* parent)
+{
+    auto* window = new MailWindow(message, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+    return window;
+}
+
+}  // namespace zav::mail

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/mail/Message.h"
+#include "platform/mail/Result.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace zav::mail {
+
+// Zavora's own mail window (frmZAVMailMessage): To (txtTo), Cc (txtCC),
+// Subject (txtSubject), the attachments (lstAttachments, cmdAddAttachment,
+// cmdRemoveAttachment), the body (txtBody, editable; HTML or plain text as
+// the message is) and, for a meeting, its time (lblWhen) and place
+// (txtLocation). Send (cmdSend) delivers through SMTP with the user's
+// settings and closes the window; a refusal is shown in a box and the
+// window stays open. Without a server set up, Send saves the message as an
+// .eml draft in the outbox and opens it with the desktop's mail handler.
+// Close (cmdCancel) or the window's close button leave it unsent.
+class MailWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MailWindow(const Message& message, QWidget* parent = nullptr);
+
+    // The message as it now stands in the window.
+    Message message() const;
+
+    // Sent, SavedAsDraft, or Cancelled until one of them happened.
+    Result result() const { return result_; }
+
+signals:
+    // Emitted once, when the window closes.
+    void closedWith(const zav::mail::Result& result);
+
+public slots:
+    void send();
+    void done(int code) override;
+
+private slots:
+    void addAttachment();
+    void removeAttachment();
+
+private:
+    void showAttachments();
+
+    Message original_;
+    QList<Attachment> attachments_;
+    Result result_ = Result::cancelled();
+    bool reported_ = false;
+
+    QLineEdit* to_ = nullptr;
+    QLineEdit* cc_ = nullptr;
+    QLineEdit* subject_ = nullptr;
+    QLabel* when_ = nullptr;
+    QLineEdit* location_ = nullptr;
+    QListWidget* attachmentList_ = nullptr;
+    QTextEdit* body_ = nullptr;
+    QPushButton* send_ = nullptr;
+};
+
+// Shows the message in a modal window; returns when it closes, with Sent,
+// SavedAsDraft or Cancelled.
+Result displayModal(const Message& message, QWidget* parent = nullptr);
+
+// Shows the message in a window that does not block, and returns at once.
+// The window deletes itself when closed; its closedWith() tells the outcome.
+MailWindow* display(const Message& message, QWidget* parent = nullptr);
+
+}  // namespace zav::mail

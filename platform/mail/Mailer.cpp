@@ -1,0 +1,121 @@
+#include "platform/mail/Mailer.h"
+
+#include "platform/mail/Address.h"
+#include "platform/mail/Calendar.h"
+#include "platform/mail/Mime.h"
+#include "platform/mail/Smtp.h"
+#include "platform/sys/Folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zav::mail {
+
+namespace {
+
+Result writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Result::failed(Reason::Other, QStringLiteral("'%1' could not be written: %2").arg(path, file.errorString()));
+    return Result::savedAsDraft(path);
+}
+
+QString safeFileName(const QString& text)
+{
+    QString out;
+    for (QChar c : text.simplified()) {
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            out += QLatin1Char('-');
+        else
+            out += c;
+    }
+    out = out.left(80).trimmed();
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    return out.isEmpty() ? QStringLiteral("Message") : out;
+}
+
+// The user's sender, when it can stand in a From line.
+SmtpSettings usableSender(SmtpSettings settings)
+{
+    if (!isValidAddress(settings.senderAddress.trimmed())) {
+        settings.senderAddress.clear();
+        settings.senderName.clear();
+    }
+    settings.senderAddress = settings.senderAddress.trimmed();
+    if (settings.senderName.contains(QLatin1Char('\r')) || settings.senderName.contains(QLatin1Char('\n')))
+        settings.senderName.clear();
+    return settings;
+}
+
+}  // namespace
+
+QString outboxFolder() { return sys::appData() + QStringLiteral("/ORX/Zavora/Outbox"); }
+
+Result send(const Message& message) { return send(message, SmtpSettings::load()); }
+
+Result send(const Message& message, const SmtpSettings& settings)
+{
+    if (!settings.isConfigured())
+        return Result::failed(Reason::NoServer, QStringLiteral("Set the mail server and the sender address first."));
+    const QString from = settings.senderAddress.trimmed();
+    if (!isValidAddress(from))
+        return Result::failed(Reason::NoServer, QStringLiteral("'%1' is not a valid sender address.").arg(from));
+    if (settings.senderName.contains(QLatin1Char('\r')) || settings.senderName.contains(QLatin1Char('\n')))
+        return Result::failed(Reason::NoServer, QStringLiteral("The sender name holds a line break."));
+    const QString wrong = problem(message, true);
+    if (!wrong.isEmpty())
+        return Result::failed(Reason::BadMessage, wrong);
+
+    ComposeOptions options;
+    options.fromAddress = from;
+    options.fromName = settings.senderName.trimmed();
+    const Composed composed = composeMessage(message, options);
+    if (!composed.error.isEmpty())
+        return Result::failed(Reason::BadMessage, composed.error);
+    return deliver(composed.bytes, from, message.recipients(), settings);
+}
+
+Result saveDraft(const Message& message, const QString& folder)
+{
+    const SmtpSettings sender = usableSender(SmtpSettings::load());
+    ComposeOptions options;
+    options.fromAddress = sender.senderAddress;
+    options.fromName = sender.senderName;
+    options.draft = true;
+    const Composed composed = composeMessage(message, options);
+    if (!composed.error.isEmpty())
+        return Result::failed(Reason::BadMessage, composed.error);
+
+    const QString dir = folder.isEmpty() ? outboxFolder() : folder;
+    if (!QDir().mkpath(dir))
+        return Result::failed(Reason::Other, QStringLiteral("The folder '%1' could not be made.").arg(dir));
+    const QString stem = QDir(dir).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss "))
+                                            + safeFileName(message.subject));
+    QString path = stem + QStringLiteral(".eml");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral(" (%1).eml").arg(n);
+    return writeFile(path, composed.bytes);
+}
+
+Result saveCalendar(const Message& message, const QString& path)
+{
+    if (!message.meeting)
+        return Result::failed(Reason::BadMessage, QStringLiteral("The message is no meeting."));
+    const QString wrong = problem(message, false);
+    if (!wrong.isEmpty())
+        return Result::failed(Reason::BadMessage, wrong);
+    const SmtpSettings sender = usableSender(SmtpSettings::load());
+    CalendarOptions options;
+    options.organizer = sender.senderAddress;
+    options.organizerName = sender.senderName;
+    const QByteArray ics = calendarText(message, options);
+    if (ics.isEmpty())
+        return Result::failed(Reason::BadMessage, QStringLiteral("The meeting could not be written as iCalendar."));
+    return writeFile(path, ics);
+}
+
+}  // namespace zav::mail

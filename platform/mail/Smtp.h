@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/mail/Result.h"
+#include "platform/mail/Settings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zav::mail {
+
+// Hands finished MIME bytes to the SMTP server of the settings through
+// libcurl: MAIL FROM the sender, RCPT TO every recipient, DATA. Plain,
+// STARTTLS (refused when the server does not offer it) or TLS; a login when
+// a user name is set, its password from ~/.netrc; the system's certificate
+// store plus the settings' CA file. The server must accept every recipient:
+// one refusal ends the transaction and nothing is sent to anyone.
+// Blocks until the server has answered.
+Result deliver(const QByteArray& bytes, const QString& from, const QStringList& recipients,
+               const SmtpSettings& settings);
+
+}  // namespace zav::mail
