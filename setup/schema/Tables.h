@@ -6,5 +6,12 @@
 namespace zav {
 
 void addCoreTables(db::Schema& schema);
+// The shared reference lists: locations, departments, jobs, improvement
+// scopes, types, classifications and statuses, action types, systems.
+void addListTables(db::Schema& schema);
+// The registers whose items users are alerted to, and those they name: the
+// columns the users and alerts read.
+void addRegisterTables(db::Schema& schema);
+void addUserTables(db::Schema& schema);
 
 }  // namespace zav

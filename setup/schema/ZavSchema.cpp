@@ -9,6 +9,9 @@ const db::Schema& ZavSchema()
     static const db::Schema schema = [] {
         db::Schema s;
         addCoreTables(s);
+        addListTables(s);
+        addRegisterTables(s);
+        addUserTables(s);
         return s;
     }();
     return schema;

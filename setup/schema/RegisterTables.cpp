@@ -1,0 +1,89 @@
+#include "setup/schema/Tables.h"
+
+namespace zav {
+
+using db::ColumnType;
+using db::TableDef;
+
+namespace {
+
+// A register that other records name by its key and reference text.
+TableDef referencedRegister(const char* table, const char* key, const char* reference)
+{
+    return TableDef(QString::fromLatin1(table))
+        .column(QString::fromLatin1(key), ColumnType::Integer, 0, true)
+        .column(QString::fromLatin1(reference), ColumnType::Text, 50)
+        .key({QString::fromLatin1(key)});
+}
+
+}  // namespace
+
+void addRegisterTables(db::Schema& schema)
+{
+    schema.add(referencedRegister("tblADI_Register", "ADIID", "ADIReference"));
+    schema.add(referencedRegister("tblRisk_ItemsRegister", "ROItemID", "ROReference"));
+    schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
+    schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))
+                   .column(QStringLiteral("CatalogueID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("DocCode"), ColumnType::Text, 50)
+                   .column(QStringLiteral("DocTitle"), ColumnType::Text, 255)
+                   .key({QStringLiteral("CatalogueID")}));
+
+    schema.add(TableDef(QStringLiteral("tblZAV_ImprovementsRegister"))
+                   .column(QStringLiteral("SIRID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("SIRReference"), ColumnType::Text, 50)
+                   .column(QStringLiteral("DateRaised"), ColumnType::Date)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   .column(QStringLiteral("SIRInitiator"), ColumnType::Text, 255)
+                   .column(QStringLiteral("SIRDetails"), ColumnType::Memo)
+                   .column(QStringLiteral("SIRTracking"), ColumnType::Memo)
+                   .column(QStringLiteral("RiskLevel"), ColumnType::Integer)
+                   .column(QStringLiteral("IssuedDate"), ColumnType::Date)
+                   .column(QStringLiteral("IssuedTo"), ColumnType::Text, 255)
+                   .column(QStringLiteral("IssuedToPosition"), ColumnType::Text, 255)
+                   .column(QStringLiteral("IssuedEmailContact"), ColumnType::Text, 255)
+                   .column(QStringLiteral("IssuedCompany"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ResponseDue"), ColumnType::Date)
+                   .column(QStringLiteral("CorrectiveAction"), ColumnType::Memo)
+                   .column(QStringLiteral("PreventiveAction"), ColumnType::Memo)
+                   .column(QStringLiteral("RootCause"), ColumnType::Memo)
+                   .column(QStringLiteral("CloseoutEvidence"), ColumnType::Memo)
+                   .column(QStringLiteral("fScopeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fSIRStatusID"), ColumnType::Integer)
+                   .column(QStringLiteral("fSIRTypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fClassificationID"), ColumnType::Integer)
+                   .column(QStringLiteral("fProjectID"), ColumnType::Integer)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer)
+                   .column(QStringLiteral("fQADocID"), ColumnType::Integer)
+                   .column(QStringLiteral("fSystemID"), ColumnType::Integer)
+                   .key({QStringLiteral("SIRID")}));
+
+    schema.add(TableDef(QStringLiteral("tblZAV_ActionsRegister"))
+                   .column(QStringLiteral("ActionID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("ModuleNo"), ColumnType::Integer)
+                   .column(QStringLiteral("DateRaised"), ColumnType::Date)
+                   .column(QStringLiteral("ActionTitle"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ActionDescription"), ColumnType::Memo)
+                   .column(QStringLiteral("MeetingReference"), ColumnType::Text, 100)
+                   .column(QStringLiteral("ByWho"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ByWhoEmail"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ByDepartment"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ByWhen"), ColumnType::Date)
+                   .column(QStringLiteral("PriorityLevel"), ColumnType::Integer)
+                   .column(QStringLiteral("ActionReply"), ColumnType::Memo)
+                   .column(QStringLiteral("Closed"), ColumnType::Flag)
+                   .column(QStringLiteral("DateClosed"), ColumnType::Date)
+                   .column(QStringLiteral("fActionType"), ColumnType::Integer)
+                   .column(QStringLiteral("fSIRID"), ColumnType::Integer)
+                   .column(QStringLiteral("fIHID"), ColumnType::Integer)
+                   .column(QStringLiteral("fRiskID"), ColumnType::Integer)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer)
+                   .column(QStringLiteral("fProjectID"), ColumnType::Integer)
+                   .column(QStringLiteral("fQADocID"), ColumnType::Integer)
+                   .column(QStringLiteral("fSystemID"), ColumnType::Integer)
+                   .key({QStringLiteral("ActionID")}));
+}
+
+}  // namespace zav

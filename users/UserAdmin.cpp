@@ -1,0 +1,264 @@
+#include "users/UserAdmin.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridModel.h"
+#include "users/Internal.h"
+#include "users/TabRights.h"
+
+#include <QListWidget>
+#include <functional>
+
+namespace zav {
+
+using namespace users_detail;
+
+namespace {
+
+const QString kAccessLevel = QStringLiteral("ZAVAccessLevel");
+const QString kRiskAlert = QStringLiteral("RiskAlertLevel");
+const QString kPriorityAlert = QStringLiteral("PriorityAlertLevel");
+const QString kSendIMTE = QStringLiteral("SendIMTENotifications");
+
+QString cleanText(const db::Recordset& rs, const QString& field)
+{
+    return rs.isNull(field) ? QString() : ReplaceTabs(rs.text(field), QStringLiteral(" "));
+}
+
+// Walks the users of the current population; a failure ends the walk
+// quietly, keeping what was listed.
+void forEachListedUser(bool includeInactive, const std::function<void(const db::Recordset&)>& add)
+{
+    try {
+        QString sql = QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE ")
+            + (gUseNRVUsers ? QStringLiteral("NRVUserID > 0") : QStringLiteral("NRVUserID = 0"));
+        db::Connection& conn = gMainConnection();
+        const QString levels = conn.dialect().orderDesc(QStringLiteral("ZAVAccessLevel")) + QStringLiteral(", ");
+        if (includeInactive)
+            sql += QStringLiteral(" ORDER BY CASE WHEN Active <> 0 THEN 1 ELSE 0 END DESC, ") + levels;
+        else
+            sql += QStringLiteral(" AND Active <> 0 ORDER BY ") + levels;
+        db::Recordset rs;
+        rs.open(conn, sql + userNameOrder());
+        for (; !rs.eof(); rs.moveNext())
+            add(rs);
+    } catch (const std::exception&) {
+        // The list keeps the users read before the failure.
+    }
+}
+
+// A level cell: its name for a value of 0 or more, else empty.
+QString levelCell(const db::Recordset& rs, const QString& field,
+                  const std::function<QString(int)>& name)
+{
+    const int level = intValue(rs, field, -1);
+    return level >= 0 ? name(level) : QString();
+}
+
+QString usersGridRow(const db::Recordset& rs)
+{
+    QStringList f;
+    f << rs.text(QStringLiteral("UserID"));
+    f << cleanText(rs, QStringLiteral("UserName"));
+    f << ReplaceTabs(decipher(rs.text(QStringLiteral("NTUserName"))), QStringLiteral(" "));
+    f << cleanText(rs, QStringLiteral("UserRole"));
+    const QString email = rs.text(QStringLiteral("EmailContact"));
+    f << (email.isEmpty() ? QString() : ReplaceTabs(decipher(email), QStringLiteral(" ")));
+    f << levelCell(rs, kAccessLevel, [](int n) { return MapAccessLevel(std::nullopt, n); });
+    f << levelCell(rs, kRiskAlert, [](int n) { return MapRiskLevel(0, std::nullopt, n); });
+    f << levelCell(rs, kPriorityAlert, [](int n) { return MapPriority(std::nullopt, n); });
+    f << (flagValue(rs.value(QStringLiteral("Active"))) ? QStringLiteral("True") : QStringLiteral("False"));
+    f << (flagValue(rs.value(kSendIMTE)) ? QStringLiteral("True") : QStringLiteral("False"));
+    f << cleanText(rs, QStringLiteral("UserLocation"));
+    f << cleanText(rs, QStringLiteral("UserDiscipline"));
+    f << rs.text(QStringLiteral("NRVUserID"));
+    return f.join(QLatin1Char('\t'));
+}
+
+// A level cell of the users grid turned back into its number.
+int levelFromCell(const QString& cell, const std::function<QString(const QString&)>& map, int blank)
+{
+    const QString name = cell.trimmed();
+    return name.isEmpty() ? blank : map(name).toInt();
+}
+
+}  // namespace
+
+bool CurrentUserIsAdministrator()
+{
+    return gCurrentUser.UserID > 0 && GetUserAccess(gCurrentUser.UserID, kAccessLevel) == QLatin1String("Administrator");
+}
+
+void GetUsersList(QListWidget& list, bool includeInactive)
+{
+    list.clear();
+    forEachListedUser(includeInactive, [&list](const db::Recordset& rs) {
+        auto* item = new QListWidgetItem(cleanText(rs, QStringLiteral("UserName")), &list);
+        item->setData(Qt::UserRole, intValue(rs, QStringLiteral("UserID")));
+    });
+    if (list.count() > 0)
+        list.setCurrentRow(0);
+}
+
+void GetUsersList(ui::GridModel& grid, bool includeInactive)
+{
+    grid.removeAll();
+    QStringList rows;
+    forEachListedUser(includeInactive, [&rows](const db::Recordset& rs) { rows << usersGridRow(rs); });
+    grid.addItems(rows);
+}
+
+void GetUsersList(ui::DataGrid& grid, bool includeInactive)
+{
+    GetUsersList(*grid.gridModel(), includeInactive);
+    if (grid.rowCount() > 0)
+        grid.setCurrentRow(0);
+}
+
+void GetUsersList(ui::DataCombo& combo, bool includeInactive)
+{
+    combo.removeAll();
+    combo.setCurrentRow(-1);
+    QStringList rows;
+    forEachListedUser(includeInactive, [&rows](const db::Recordset& rs) {
+        rows << rs.text(QStringLiteral("UserID")) + QLatin1Char('\t') + cleanText(rs, QStringLiteral("UserName"));
+    });
+    combo.addItems(rows);
+    if (combo.rowCount() > 0)
+        combo.setCurrentRow(0);
+}
+
+void SaveUsersSettings(const ui::GridModel& grid)
+{
+    const QString title = QStringLiteral("ZAV - Save Users Settings");
+    if (!CurrentUserIsAdministrator()) {
+        ShowAdministratorsOnly(title);
+        return;
+    }
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction tx(conn);
+        qint64 nextID = db::nextKey(conn, QStringLiteral("tblZAV_UserAccess"), QStringLiteral("UserID"));
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess ORDER BY ZAVAccessLevel DESC"));
+        const int rows = grid.count();
+        for (int r = 0; r < rows; ++r) {
+            auto cell = [&](const char* column) { return grid.cell(r, QString::fromLatin1(column)); };
+            bool ok = false;
+            const qint64 gridID = cell("UserID").trimmed().toLongLong(&ok);
+            rs.setFilter(QStringLiteral("UserID = %1").arg(ok ? gridID : 0));
+            const bool added = rs.eof();
+            if (added) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("UserID"), nextID);
+                // A row typed into the grid has no sibling id: an own user.
+                rs.setValue(QStringLiteral("NRVUserID"), cell("NRVUserID").trimmed().toInt());
+            }
+            rs.setValue(QStringLiteral("UserName"), cell("UserName"));
+            rs.setValue(QStringLiteral("UserRole"), cell("UserRole"));
+            rs.setValue(QStringLiteral("UserLocation"), cell("UserLocation"));
+            rs.setValue(QStringLiteral("UserDiscipline"), cell("UserDiscipline"));
+            const QString account = cell("NTUserName");
+            rs.setValue(QStringLiteral("NTUserName"), encipher(account));
+            const QString email = cell("EmailContact");
+            rs.setValue(QStringLiteral("EmailContact"), email.isEmpty() ? QString() : encipher(email));
+            // The logged-in Administrator cannot change (or lose) his own level here.
+            if (added || intValue(rs, QStringLiteral("UserID")) != gCurrentUser.UserID)
+                rs.setValue(kAccessLevel, levelFromCell(
+                                              cell("ZAVAccessLevel"),
+                                              [](const QString& n) { return MapAccessLevel(n); }, 0));
+            rs.setValue(kRiskAlert, levelFromCell(
+                                        cell("RiskAlertLevel"), [](const QString& n) { return MapRiskLevel(0, n); }, -1));
+            rs.setValue(kPriorityAlert, levelFromCell(
+                                            cell("PriorityAlertLevel"), [](const QString& n) { return MapPriority(n); }, -1));
+            // Without an account name nobody can log in as the user.
+            rs.setValue(QStringLiteral("Active"),
+                        !account.trimmed().isEmpty() && ui::GridModel::isCheckedText(cell("Active")) ? 1 : 0);
+            rs.setValue(kSendIMTE, ui::GridModel::isCheckedText(cell("AutoSendIMTE")) ? 1 : 0);
+            rs.update();
+            if (added) {
+                const int newID = intValue(rs, QStringLiteral("UserID"));
+                grantUserTab(conn, newID, kDocumentedInformationTab);
+                nextID = std::max<qint64>(nextID, newID + 1);
+            }
+            rs.setFilter(QString());
+        }
+        tx.commit();
+    } catch (const std::exception& error) {
+        ShowError(title, error);
+    }
+}
+
+QString GetUserAccess(int userID, const QString& columnName)
+{
+    QString fallback;
+    if (columnName == kAccessLevel)
+        fallback = QStringLiteral("User");
+    else if (columnName == kRiskAlert || columnName == kPriorityAlert)
+        fallback = QStringLiteral(" ");
+    else if (columnName == kSendIMTE)
+        fallback = QStringLiteral("False");
+    else
+        return QString();
+    if (userID <= 0)
+        return fallback;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ? AND Active <> 0"),
+                {userID});
+        if (rs.eof())
+            return fallback;
+        const int n = intValue(rs, columnName, 0);
+        if (columnName == kAccessLevel)
+            return MapAccessLevel(std::nullopt, n);
+        if (columnName == kRiskAlert)
+            return n >= 0 ? MapRiskLevel(0, std::nullopt, n) : fallback;
+        if (columnName == kPriorityAlert)
+            return n >= 0 ? MapPriority(std::nullopt, n) : fallback;
+        return QString::number(n);
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get User Access"), error);
+        return fallback;
+    }
+}
+
+void SaveUserAccess(int userID, const QString& columnName, const QVariant& value)
+{
+    const QString title = QStringLiteral("ZAV - Save User Access");
+    if (userID <= 0)
+        return;
+    if (!CurrentUserIsAdministrator()) {
+        ShowAdministratorsOnly(title);
+        return;
+    }
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
+        if (rs.eof())
+            return;
+        const bool enciphered = columnName.compare(QLatin1String("NTUserName"), Qt::CaseInsensitive) == 0
+            || columnName.compare(QLatin1String("EmailContact"), Qt::CaseInsensitive) == 0;
+        const bool flag = columnName.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0
+            || columnName.compare(kSendIMTE, Qt::CaseInsensitive) == 0;
+        if (enciphered) {
+            const QString text = value.toString();
+            rs.setValue(columnName, text.isEmpty() ? QString() : encipher(text));
+        } else if (flag) {
+            rs.setValue(columnName, flagValue(value));
+        } else {
+            rs.setValue(columnName, value);
+        }
+        rs.update();
+    } catch (const std::exception& error) {
+        ShowError(title, error);
+    }
+}
+
+}  // namespace zav

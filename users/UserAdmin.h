@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QListWidget;
+
+// The user lists of the program's windows and the administrators' changes to
+// the users. The lists cover the program's own users (NRVUserID 0) or, while
+// gUseNRVUsers is set, the users copied from the sibling product.
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+class GridModel;
+}  // namespace ui
+
+// Fills a list box (text UserName, Qt::UserRole data UserID), a users grid
+// (the 13 columns of ssgrdUserSettings) or a user combo ("UserID<TAB>
+// UserName"). Active users only unless includeInactive; Administrators
+// first, then officers, then users, each by name. The first entry is made
+// the current one (a combo shows its name).
+void GetUsersList(QListWidget& list, bool includeInactive);
+void GetUsersList(ui::DataGrid& grid, bool includeInactive);
+void GetUsersList(ui::GridModel& grid, bool includeInactive);
+void GetUsersList(ui::DataCombo& combo, bool includeInactive);
+
+// Writes the users grid back: each row updates the user of its UserID cell,
+// a row with UserID 0 (or one no user has) is added with the next id and
+// granted module 12. Account names and addresses are stored enciphered, the
+// level names turned back into numbers (blank alert levels -1); a row without
+// an account name is stored inactive; the logged-in user's own access level
+// stays as stored. Users removed from the grid stay. All rows are stored or
+// none. Refused, with a box, when the logged-in user is not an active
+// Administrator.
+void SaveUsersSettings(const ui::GridModel& grid);
+
+// One column of an active user as the users grid shows it: ZAVAccessLevel
+// its name ("User" by default), RiskAlertLevel and PriorityAlertLevel their
+// names (" " for none, by default too), SendIMTENotifications its number
+// ("False" by default). "" for any other column.
+QString GetUserAccess(int userID, const QString& columnName);
+
+// Writes one column of a user, active or not; NTUserName and EmailContact
+// enciphered, flags as 1 or 0. Refused, with a box, when the logged-in user is
+// not an active Administrator.
+void SaveUserAccess(int userID, const QString& columnName, const QVariant& value);
+
+// Whether the logged-in user's stored row is an active Administrator's.
+bool CurrentUserIsAdministrator();
+
+}  // namespace zav

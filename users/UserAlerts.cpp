@@ -1,0 +1,152 @@
+#include "users/UserAlerts.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "users/Internal.h"
+
+namespace zav {
+
+using namespace users_detail;
+
+namespace {
+
+enum class Item { Request, Action };
+
+QString itemColumn(Item item)
+{
+    return item == Item::Request ? QStringLiteral("fSIRID") : QStringLiteral("fActionID");
+}
+
+// Adds the alert of a user about an item to the open rows of the item. A
+// row that another user's alert of the same item stored at the same moment
+// is kept as it is.
+void addAlert(db::Connection& conn, db::Recordset& rs, Item item, int itemID, int userID)
+{
+    db::Transaction add(conn);
+    try {
+        rs.addNew();
+        rs.setValue(QStringLiteral("fUserID"), userID);
+        rs.setValue(QStringLiteral("fSIRID"), item == Item::Request ? itemID : 0);
+        rs.setValue(QStringLiteral("fIHID"), 0);
+        rs.setValue(QStringLiteral("fRiskID"), 0);
+        rs.setValue(QStringLiteral("fActionID"), item == Item::Action ? itemID : 0);
+        rs.update();
+        add.commit();
+    } catch (const db::DbError& error) {
+        if (rs.editPending())
+            rs.cancelUpdate();
+        if (!error.isUniqueViolation())
+            throw;
+    }
+}
+
+void alertUsers(Item item, int itemID, int level, int userID, const QString& mode, const QString& title)
+{
+    if (itemID < 1)
+        return;
+    const bool set = mode == QLatin1String("SET");
+    if (!set && mode != QLatin1String("CLEAR"))
+        return;
+    const QString column = itemColumn(item);
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction tx(conn);
+        db::Recordset rows;
+        if (set || userID < 1)
+            rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE %1 = ?").arg(column), {itemID});
+        else
+            rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE %1 = ? AND fUserID = ?").arg(column),
+                      {itemID, userID});
+        deleteAllRows(rows);
+        if (set) {
+            const QString threshold =
+                item == Item::Request ? QStringLiteral("RiskAlertLevel") : QStringLiteral("PriorityAlertLevel");
+            db::Recordset users;
+            users.open(conn,
+                       QStringLiteral("SELECT UserID FROM tblZAV_UserAccess WHERE %1 <= ? AND %1 >= 0 AND Active <> 0"
+                                      " ORDER BY UserID")
+                           .arg(threshold),
+                       {level});
+            for (; !users.eof(); users.moveNext())
+                addAlert(conn, rows, item, itemID, intValue(users, QStringLiteral("UserID")));
+        }
+        tx.commit();
+    } catch (const std::exception& error) {
+        ShowError(title, error);
+    }
+}
+
+}  // namespace
+
+void AlertIRUsers(int sirID, int level, int userID, const QString& mode)
+{
+    alertUsers(Item::Request, sirID, level, userID, mode, QStringLiteral("ZAV - IR Alert Users"));
+}
+
+void AlertActionUsers(int actionID, int level, int userID, const QString& mode)
+{
+    alertUsers(Item::Action, actionID, level, userID, mode, QStringLiteral("ZAV - Alert Users"));
+}
+
+void AlertIRAdminUsers(int sirID)
+{
+    if (sirID < 1)
+        return;
+    const QString title = QStringLiteral("ZAV - IR Alert Admin Users");
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction tx(conn);
+        db::Recordset rows;
+        rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE fSIRID = ?"), {sirID});
+        db::Recordset admins;
+        admins.open(conn,
+                    QStringLiteral("SELECT UserID FROM tblZAV_UserAccess WHERE ZAVAccessLevel = 2 AND Active <> 0"
+                                   " ORDER BY UserID"));
+        for (; !admins.eof(); admins.moveNext()) {
+            try {
+                const int adminID = intValue(admins, QStringLiteral("UserID"));
+                rows.setFilter(QStringLiteral("fUserID = %1").arg(adminID));
+                const bool alerted = !rows.eof();
+                rows.setFilter(QString());
+                if (!alerted)
+                    addAlert(conn, rows, Item::Request, sirID, adminID);
+            } catch (const std::exception&) {
+                // This administrator is passed over; the others are still alerted.
+                rows.setFilter(QString());
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& error) {
+        ShowError(title, error);
+    }
+}
+
+bool CheckUserAlerts(int userID)
+{
+    if (userID <= 0)
+        return false;
+    try {
+        db::Connection& conn = gMainConnection();
+        // Alerts of items removed since do not count.
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT tblZAV_UserAlerts.fUserID FROM (tblZAV_UserAlerts"
+                               " LEFT JOIN tblZAV_ImprovementsRegister"
+                               " ON tblZAV_UserAlerts.fSIRID = tblZAV_ImprovementsRegister.SIRID)"
+                               " LEFT JOIN tblZAV_ActionsRegister"
+                               " ON tblZAV_UserAlerts.fActionID = tblZAV_ActionsRegister.ActionID"
+                               " WHERE tblZAV_UserAlerts.fUserID = ?"
+                               " AND ((tblZAV_UserAlerts.fSIRID > 0 AND tblZAV_ImprovementsRegister.SIRID IS NOT NULL)"
+                               " OR (tblZAV_UserAlerts.fActionID > 0 AND tblZAV_ActionsRegister.ActionID IS NOT NULL))")
+                    + conn.dialect().limit(1),
+                {userID});
+        return !rs.eof();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Check User Alerts"), error);
+        return false;
+    }
+}
+
+}  // namespace zav
