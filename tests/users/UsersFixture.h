@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include "core/Globals.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "support/DbFixture.h"
@@ -11,11 +13,6 @@
 
 #include <ostream>
 
-// Failed comparisons of texts print the texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // What the tests of the users area share: a fresh database of the program's
 // schema on each engine, the cipher key, a scripted prompt and a way to write

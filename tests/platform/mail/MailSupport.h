@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include "platform/mail/Settings.h"
 
 #include <QByteArray>
@@ -9,8 +11,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace mailtest {
 
