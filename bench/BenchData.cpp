@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "platform/db/Connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -104,6 +106,14 @@ QString registerDatabase(int rows)
     fill(file, rows);
     made.insert(rows, file);
     return file;
+}
+
+bool openRegisterDatabase(zav::db::Connection& connection, int rows)
+{
+    zav::db::ConnectionParams params;
+    params.engine = zav::db::Engine::SQLite;
+    params.sqliteFile = registerDatabase(rows);
+    return connection.open(params);
 }
 
 long long residentBytes()

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace zav::db {
+class Connection;
+}
+
 namespace zavbench {
 
 // A register-shaped table of 15 columns (key, references, dates as ISO text,
@@ -12,6 +16,9 @@ inline constexpr int kRegisterColumns = 15;
 // A SQLite file with `rows` synthetic rows, made once per process in a
 // temporary folder and reused by every benchmark that asks for that size.
 QString registerDatabase(int rows);
+
+// Opens a connection on registerDatabase(rows).
+bool openRegisterDatabase(zav::db::Connection& connection, int rows);
 
 // Resident memory of the process in bytes.
 long long residentBytes();

@@ -42,21 +42,13 @@ QStringList listRows(zav::db::Connection& connection, QList<zav::ui::GridColumn>
     return rows;
 }
 
-bool openRegister(zav::db::Connection& connection)
-{
-    zav::db::ConnectionParams params;
-    params.engine = zav::db::Engine::SQLite;
-    params.sqliteFile = zavbench::registerDatabase(kRows);
-    return connection.open(params);
-}
-
 // Setting prepared list rows into a grid and painting it: the grid's own cost
 // (the row texts are shared with the prepared list, so the memory figure is
 // the grid's own; the whole path below counts the texts as well).
 void BM_DataGridFill(benchmark::State& state)
 {
     zav::db::Connection connection;
-    if (!openRegister(connection)) {
+    if (!zavbench::openRegisterDatabase(connection, kRows)) {
         state.SkipWithError("cannot open the database");
         return;
     }
@@ -93,7 +85,7 @@ BENCHMARK(BM_DataGridFill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_RegisterToGrid(benchmark::State& state)
 {
     zav::db::Connection connection;
-    if (!openRegister(connection)) {
+    if (!zavbench::openRegisterDatabase(connection, kRows)) {
         state.SkipWithError("cannot open the database");
         return;
     }

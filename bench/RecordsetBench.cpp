@@ -19,10 +19,7 @@ const QString kQuery = QStringLiteral("SELECT * FROM tblBench_Register");
 void BM_RecordsetOpenAndReadAll(benchmark::State& state)
 {
     zav::db::Connection connection;
-    zav::db::ConnectionParams params;
-    params.engine = zav::db::Engine::SQLite;
-    params.sqliteFile = zavbench::registerDatabase(kRows);
-    if (!connection.open(params)) {
+    if (!zavbench::openRegisterDatabase(connection, kRows)) {
         state.SkipWithError("cannot open the database");
         return;
     }
@@ -46,10 +43,7 @@ BENCHMARK(BM_RecordsetOpenAndReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.
 void BM_RecordsetOpenAndReadAllByName(benchmark::State& state)
 {
     zav::db::Connection connection;
-    zav::db::ConnectionParams params;
-    params.engine = zav::db::Engine::SQLite;
-    params.sqliteFile = zavbench::registerDatabase(kRows);
-    if (!connection.open(params)) {
+    if (!zavbench::openRegisterDatabase(connection, kRows)) {
         state.SkipWithError("cannot open the database");
         return;
     }

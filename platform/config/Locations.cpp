@@ -25,16 +25,23 @@ QString appDataHome()
     return clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-QString commonAppDataHome()
+QStringList sharedDataDirs()
 {
     QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dirs.isEmpty())
         dirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList result;
     for (const QString& entry : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         // Relative entries are invalid by the XDG rules and ignored.
-        if (!QDir::isAbsolutePath(entry))
-            continue;
-        const QString dir = QDir::cleanPath(entry);
+        if (QDir::isAbsolutePath(entry))
+            result << QDir::cleanPath(entry);
+    }
+    return result;
+}
+
+QString commonAppDataHome()
+{
+    for (const QString& dir : sharedDataDirs()) {
         if (QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0)
             return dir;
     }

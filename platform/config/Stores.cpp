@@ -80,13 +80,8 @@ QString installationFileToRead()
 {
     // An administrator may have installed the file in a shared data folder
     // that the user cannot write; the first one that holds it counts.
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& entry : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!QDir::isAbsolutePath(entry))
-            continue;
-        const QString candidate = QDir::cleanPath(entry) + QStringLiteral("/ORX/Zavora/Zavora.conf");
+    for (const QString& dir : sharedDataDirs()) {
+        const QString candidate = dir + QStringLiteral("/ORX/Zavora/Zavora.conf");
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
