@@ -60,6 +60,17 @@ int main(int argc, char** argv)
         std::printf("  DataGrid fill: %.1f ms (target < 1000 ms), memory %.1f MB (target < 200 MB)\n", grid, gridMB);
     if (path > 0)
         std::printf("  query + list rows + grid, the whole panel load: %.1f ms, memory %.1f MB\n", path, pathMB);
+    const double excelModel = find(reporter.timesMs, QStringLiteral("BM_ExcelReportModel"));
+    const double excelDirect = find(reporter.timesMs, QStringLiteral("BM_ExcelReportDirect"));
+    const double excelMB = find(reporter.counters, QStringLiteral("BM_ExcelReportModel"));
+    if (excelModel > 0 && excelDirect > 0) {
+        std::printf("\nSummary (spreadsheet report, 20,000 rows x 30 columns)\n");
+        std::printf("  workbook model, built and saved: %.1f ms, libxlsxwriter directly: %.1f ms, ratio %.2fx "
+                    "(target <= 1.5x)\n",
+                    excelModel, excelDirect, excelModel / excelDirect);
+        std::printf("  memory, peak growth while the model's report is built and saved: %.1f MB (target < 300 MB)\n",
+                    excelMB);
+    }
     benchmark::Shutdown();
     return 0;
 }
