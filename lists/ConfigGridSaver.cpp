@@ -1,0 +1,94 @@
+#include "lists/ConfigGridSaver.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+
+#include <QHash>
+
+namespace zav {
+
+int FlagCell(const QString& cell)
+{
+    return ui::GridModel::isCheckedText(cell) ? 1 : 0;
+}
+
+int CheckCellValue(const QString& cell)
+{
+    const QString t = cell.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return -1;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok)
+        return n;
+    return ui::GridModel::isCheckedText(t) ? -1 : 0;
+}
+
+bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
+{
+    const int rows = grid.count();
+    if (rows == 0)
+        return true;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
+        const bool tableWasEmpty = rs.eof();
+        qint64 nextKey = tableWasEmpty ? 1 : rs.value(saver.keyColumn).toLongLong() + 1;
+        // Rows are found by key in the rows read, without a query per row.
+        QHash<qint64, int> positions;
+        for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
+            positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
+
+        for (int row = 0; row < rows; ++row) {
+            if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
+                continue;
+            try {
+                // A refused row is undone alone; the rows before it stay.
+                db::Transaction rowTransaction(conn);
+                bool found = false;
+                if (!tableWasEmpty) {
+                    bool ok = false;
+                    const qint64 id = grid.cell(row, saver.idCell).trimmed().toLongLong(&ok);
+                    if (ok && id != 0 && positions.contains(id)) {
+                        rs.setAbsolutePosition(positions.value(id));
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    rs.addNew();
+                    rs.setValue(saver.keyColumn, nextKey++);
+                }
+                saver.writeRow(grid, row, rs);
+                rs.update();
+                if (!found) {
+                    // Another user may have taken the number meanwhile; the
+                    // row then holds the one the database gave.
+                    const qint64 used = rs.value(saver.keyColumn).toLongLong();
+                    nextKey = std::max(nextKey, used + 1);
+                    positions.insert(used, rs.absolutePosition());
+                }
+                rowTransaction.commit();
+            } catch (const db::DbError& error) {
+                if (rs.editPending())
+                    rs.cancelUpdate();
+                if (!error.isUniqueViolation())
+                    throw;
+                ui::msgBox(saver.duplicateText(grid, row), ui::Buttons::OKOnly, ui::Icon::Exclamation, saver.title);
+            }
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(saver.title, error);
+        return false;
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace zav {
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class GridModel;
+}
+
+// How one configuration grid is written into its table. Every configuration
+// dialog's grid saver is one of these handed to SaveConfigGrid.
+struct ConfigGridSaver
+{
+    QString title;      // the saver's box title, "ZAV - Save Locations"
+    QString table;      // tblZAV_OfficeLocations
+    QString keyColumn;  // the table's key, LocationID
+    QString idCell;     // the grid column holding a row's key (0 or empty: a new row)
+    // Rows left out (optional); `tableWasEmpty` tells whether the table held
+    // no row when the save began.
+    std::function<bool(const ui::GridModel& grid, int row, bool tableWasEmpty)> skipRow;
+    // Writes the grid row's values into the recordset's current row (the
+    // matched row, or the new one with its key already set).
+    std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // The warning for a row refused because another row holds its name,
+    // "Location <name> already exists.".
+    std::function<QString(const ui::GridModel& grid, int row)> duplicateText;
+};
+
+// Writes every grid row into the table, all in one transaction: a row whose
+// id cell names a stored row updates it; any other row (and every row when
+// the table is empty) is added with the next key, the highest stored key + 1
+// counting up, a refused row using its number up. A row refused because its
+// name is taken is reported with the saver's duplicate text and left out, and
+// the save goes on. Any other failure, before the first row or during the
+// save, is reported as "Error (<n>) <description>" with the saver's title and
+// nothing is stored. Nothing is ever deleted. A grid with no rows writes
+// nothing. True when the grid was stored.
+bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver);
+
+// A grid cell as a flag: 1 when ticked, else 0.
+int FlagCell(const QString& cell);
+// A check-box cell as the grid holds it: "True" -1, "False" or "" 0, a
+// number as it is.
+int CheckCellValue(const QString& cell);
+
+}  // namespace zav

@@ -1,0 +1,182 @@
+#include "lists/ReferenceSavers.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/TextHelpers.h"
+#include "lists/ConfigGridSaver.h"
+#include "lists/ReferenceLists.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/GridModel.h"
+
+namespace zav {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+QString cleanName(const ui::GridModel& grid, int row, const QString& cell)
+{
+    return ReplaceTabs(grid.cell(row, cell), kBlank);
+}
+
+// A list of an id, a name and an Active flag.
+ConfigGridSaver namedList(const char* title, const char* table, const char* key, const char* idCell,
+                          const char* nameCell, const char* nameColumn, const char* kind, bool activeAsTicked)
+{
+    ConfigGridSaver s;
+    s.title = QString::fromLatin1(title);
+    s.table = QString::fromLatin1(table);
+    s.keyColumn = QString::fromLatin1(key);
+    s.idCell = QString::fromLatin1(idCell);
+    const QString name = QString::fromLatin1(nameCell);
+    const QString column = QString::fromLatin1(nameColumn);
+    s.writeRow = [name, column, activeAsTicked](const ui::GridModel& grid, int row, db::Recordset& rs) {
+        rs.setValue(column, cleanName(grid, row, name));
+        const QString active = grid.cell(row, QStringLiteral("Active"));
+        rs.setValue(QStringLiteral("Active"), activeAsTicked ? CheckCellValue(active) : FlagCell(active));
+    };
+    const QString what = QString::fromLatin1(kind);
+    s.duplicateText = [what, name](const ui::GridModel& grid, int row) {
+        return QStringLiteral("%1 %2 already exists.").arg(what, cleanName(grid, row, name));
+    };
+    return s;
+}
+
+// An empty job number is stored as none, so that several jobs may go
+// without one.
+QVariant jobNumber(const QString& number)
+{
+    return number.isEmpty() ? QVariant() : QVariant(number);
+}
+
+}  // namespace
+
+bool SaveLocations(const ui::GridModel& grid)
+{
+    return SaveConfigGrid(grid, namedList("ZAV - Save Locations", "tblZAV_OfficeLocations", "LocationID", "LocationID",
+                                          "LocationName", "Location", "Location", true));
+}
+
+bool SaveDepartments(const ui::GridModel& grid)
+{
+    return SaveConfigGrid(grid, namedList("ZAV - Save Departments", "tblZAV_OfficeDepartments", "DepartmentID",
+                                          "DepartmentID", "DepartmentName", "DepartmentName", "Department", true));
+}
+
+bool SaveSIRScopes(const ui::GridModel& grid)
+{
+    return SaveConfigGrid(grid, namedList("ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", "ScopeID", "ScopeID",
+                                          "ScopeName", "ScopeName", "Scope", false));
+}
+
+bool SaveSIRTypes(const ui::GridModel& grid)
+{
+    return SaveConfigGrid(grid, namedList("ZAV - Save SIR Types", "tblZAV_ImprovementsType", "SIRTypeID", "SIRTypeID",
+                                          "SIRType", "SIRType", "Type", false));
+}
+
+bool SaveJobsProjects(const ui::GridModel& grid)
+{
+    ConfigGridSaver s;
+    s.title = QStringLiteral("ZAV - Save Jobs/Projects");
+    s.table = QStringLiteral("tblZAV_Jobs");
+    s.keyColumn = QStringLiteral("ProjectID");
+    s.idCell = QStringLiteral("ProjectID");
+    s.skipRow = [](const ui::GridModel& g, int row, bool tableWasEmpty) {
+        return !tableWasEmpty && g.cell(row, QStringLiteral("ProjectNo")).trimmed().isEmpty();
+    };
+    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
+        rs.setValue(QStringLiteral("ProjectNumber"), jobNumber(g.cell(row, QStringLiteral("ProjectNo"))));
+        rs.setValue(QStringLiteral("ProjectName"), g.cell(row, QStringLiteral("ProjectName")));
+        rs.setValue(QStringLiteral("ClientName"), g.cell(row, QStringLiteral("ClientName")));
+        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
+    };
+    s.duplicateText = [](const ui::GridModel& g, int row) {
+        return QStringLiteral("Job/Project %1 already exists.").arg(cleanName(g, row, QStringLiteral("ProjectNo")));
+    };
+    return SaveConfigGrid(grid, s);
+}
+
+bool SaveActionTypes(const ui::GridModel& grid)
+{
+    ConfigGridSaver s = namedList("ZAV - Save Action Types", "tblZAV_ActionsType", "ActionTypeID", "ActionTypeID",
+                                  "ActionType", "ActionType", "Action Type", true);
+    const auto writeNamed = s.writeRow;
+    s.writeRow = [writeNamed](const ui::GridModel& g, int row, db::Recordset& rs) {
+        writeNamed(g, row, rs);
+        // A row without a group serves every kind of item rather than none.
+        bool ok = false;
+        const int group = g.cell(row, QStringLiteral("ArisingFromID")).trimmed().toInt(&ok);
+        rs.setValue(QStringLiteral("ArisingFrom"), ok ? group : 0);
+    };
+    return SaveConfigGrid(grid, s);
+}
+
+bool SaveSIRClassifications(const ui::GridModel& grid)
+{
+    ConfigGridSaver s;
+    s.title = QStringLiteral("ZAV - Save SIR Classifications");
+    s.table = QStringLiteral("tblZAV_ImprovementsClassification");
+    s.keyColumn = QStringLiteral("ClassificationID");
+    s.idCell = QStringLiteral("SIRClassificationID");
+    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
+        rs.setValue(QStringLiteral("ClassificationName"), cleanName(g, row, QStringLiteral("SIRClassification")));
+        const QString type = g.cell(row, QStringLiteral("SIRType"));
+        rs.setValue(QStringLiteral("fSIRTypeID"), type.trimmed().isEmpty() ? 0 : GetSIRType(type));
+        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
+    };
+    s.duplicateText = [](const ui::GridModel& g, int row) {
+        const QString name = cleanName(g, row, QStringLiteral("SIRClassification"));
+        const QString type = g.cell(row, QStringLiteral("SIRType"));
+        if (type.trimmed().isEmpty())
+            return QStringLiteral("Classification %1 already exists.").arg(name);
+        return QStringLiteral("Classification %1 already exists for %2.").arg(name, type);
+    };
+    return SaveConfigGrid(grid, s);
+}
+
+void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_OfficeLocations WHERE LocationID = ?"),
+                {locationID});
+        if (rs.eof())
+            return;
+        if (columnName == QLatin1String("Active")) {
+            const bool on = value.typeId() == QMetaType::Bool ? value.toBool()
+                                                              : ui::GridModel::isCheckedText(value.toString());
+            rs.setValue(columnName, on ? 1 : 0);
+        } else {
+            rs.setValue(columnName, ReplaceTabs(value.toString(), kBlank));
+        }
+        rs.update();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Save Location Parameter"), error, QStringLiteral("<%1>").arg(columnName));
+    }
+}
+
+void SaveNRVJob(int projectID, const QString& projectNumber, const QString& projectName, const QString& clientName,
+                bool active)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_Jobs WHERE ProjectID = ?"), {projectID});
+        if (!rs.eof())
+            return;
+        // The job keeps the vault's id: never renumbered.
+        rs.setKeyCounter(QString());
+        rs.addNew();
+        rs.setValue(QStringLiteral("ProjectID"), projectID);
+        rs.setValue(QStringLiteral("ProjectNumber"), jobNumber(projectNumber));
+        rs.setValue(QStringLiteral("ProjectName"), projectName);
+        rs.setValue(QStringLiteral("ClientName"), clientName);
+        rs.setValue(QStringLiteral("Active"), active ? 1 : 0);
+        rs.update();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Save NRV Job"), error);
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,260 @@
+#include "ListsFixture.h"
+#include "core/ConfigStores.h"
+#include "core/Settings.h"
+#include "lists/frmZAVConfig.h"
+#include "platform/db/Slots.h"
+#include "users/SynchNRVUsers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace zav;
+using namespace liststest;
+
+namespace {
+
+class ConfigOptionsDialogTest : public ListsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        logIn(addUser(QStringLiteral("Ann Admin"), QStringLiteral("ann"), kLevelAdministrator), kLevelAdministrator);
+        previousWait = SetNRVWaitFunction([](const QString&, int, int) {});
+    }
+
+    void TearDown() override
+    {
+        SetNRVWaitFunction(previousWait);
+        ListsDbTest::TearDown();
+    }
+
+    std::unique_ptr<frmZAVConfig> open()
+    {
+        gConfigMode = kConfigOptions;
+        auto dialog = std::make_unique<frmZAVConfig>();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+
+    template <typename T>
+    static T* child(const frmZAVConfig& dialog, const char* name)
+    {
+        T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2)); }
+
+    static bool saveEnabled(const frmZAVConfig& dialog)
+    {
+        return child<QPushButton>(dialog, "cmdSave")->isEnabled() && child<QPushButton>(dialog, "cmdCancel")->isEnabled();
+    }
+
+    // The server of the test database, as the options name a server.
+    QString testServer() const
+    {
+        return QStringLiteral("%1:%2").arg(params().host).arg(params().port);
+    }
+
+    NRVWaitFunction previousWait;
+};
+
+TEST_P(ConfigOptionsDialogTest, OptionsAreStoredAsTheyAreMeant)
+{
+    auto dialog = open();
+    auto* prefix = child<QLineEdit>(*dialog, "txtIRRefPrefix");
+    EXPECT_EQ(prefix->maxLength(), 20);
+    QTest::keyClicks(prefix, QStringLiteral("  NCR-%YY%-"));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible()) << "Enter neither closes nor saves";
+    EXPECT_TRUE(saveEnabled(*dialog));
+    child<QLineEdit>(*dialog, "txtIHRRefPrefix")->insert(QStringLiteral("IH\tR "));  // pasted
+    auto* days = child<QLineEdit>(*dialog, "txtIMTEPreNotify");
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("4a5"));
+    EXPECT_EQ(days->text(), QStringLiteral("45"));
+
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(prompt->boxes().isEmpty());
+    EXPECT_FALSE(saveEnabled(*dialog));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), QStringLiteral("NCR-%YY%-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("IHReferencePrefix")), QStringLiteral("IHR"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("IMTEPreNotify")), QStringLiteral("45"));
+    EXPECT_EQ(gIMTEPreNotify, 45);
+
+    // An emptied pre-notice keeps the stored one.
+    days->clear();
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("IMTEPreNotify")), QStringLiteral("45"));
+    dialog.reset();
+    auto again = open();
+    EXPECT_EQ(child<QLineEdit>(*again, "txtIRRefPrefix")->text(), QStringLiteral("NCR-%YY%-"));
+    EXPECT_EQ(child<QLineEdit>(*again, "txtIMTEPreNotify")->text(), QStringLiteral("45"));
+    EXPECT_FALSE(saveEnabled(*again));
+}
+
+TEST_P(ConfigOptionsDialogTest, APreNoticeAboveItsRangeIsRefused)
+{
+    auto dialog = open();
+    auto* days = child<QLineEdit>(*dialog, "txtIMTEPreNotify");
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("40000"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Setup Options|The IMTE pre-notification period cannot be more "
+                                                  "than 32767 days.")});
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("IMTEPreNotify")), QStringLiteral("0"));
+    EXPECT_EQ(gIMTEPreNotify, 0);
+    EXPECT_TRUE(saveEnabled(*dialog));
+    EXPECT_EQ(gConfigTabDirty[0], -1);
+}
+
+TEST_P(ConfigOptionsDialogTest, WhoMayChangeWhat)
+{
+    const bool server = engine() == db::Engine::PostgreSQL;
+    for (int level : {kLevelAdministrator, kLevelOfficer}) {
+        gCurrentUser.ZAVAccessLevel = short(level);
+        auto dialog = open();
+        const bool admin = level == kLevelAdministrator;
+        EXPECT_EQ(child<QLineEdit>(*dialog, "txtADIRefPrefix")->isEnabled(), admin);
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "txtIMTEPreNotify")->isEnabled());
+        EXPECT_EQ(child<QCheckBox>(*dialog, "chkRestrictedMode")->isEnabled(), admin && server);
+        EXPECT_EQ(child<QTabWidget>(*dialog, "sstabConfigOptions")->isTabVisible(1), !(admin && !server));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "txtNRVServer")->isEnabled(), admin && server);
+        EXPECT_EQ(child<QCheckBox>(*dialog, "chkLinkNRVUsers")->isEnabled(), admin && server);
+    }
+}
+
+TEST_P(ConfigOptionsDialogTest, TheRestrictedModeExplainsItselfAndCanBeCancelled)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the restricted mode needs the server database";
+    auto dialog = open();
+    auto* box = child<QCheckBox>(*dialog, "chkRestrictedMode");
+    click(box);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Restricted Mode|Only Users with Administrator or ZAV Officer "
+                                                  "permissions will be able to access the Zavora.")});
+    EXPECT_EQ(prompt->lastBox().icon, ui::Icon::Information);
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdCancel"), Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(prompt->boxCount(), 1) << "the reload raises no message";
+
+    click(box);
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("PesterMode")), QStringLiteral("True"));
+    click(box);
+    EXPECT_EQ(shown().last(), QStringLiteral("ZAV - Unrestricted Mode|All Users will be able to access the Zavora."));
+}
+
+TEST_P(ConfigOptionsDialogTest, LinksNeedTheirServerAndVault)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the links need the server database";
+    auto dialog = open();
+    child<QTabWidget>(*dialog, "sstabConfigOptions")->setCurrentIndex(1);
+    auto* users = child<QCheckBox>(*dialog, "chkLinkNRVUsers");
+    auto* jobs = child<QCheckBox>(*dialog, "chkLinkNRVJobs");
+    click(users);
+    click(jobs);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("ZAV - Users List|You must specify an Nerova server name to source Users from."),
+                                    QStringLiteral("ZAV - Jobs List|You must specify NRV Server and Vault to source Jobs from.")}));
+    EXPECT_FALSE(users->isChecked());
+    EXPECT_FALSE(jobs->isChecked());
+    EXPECT_FALSE(saveEnabled(*dialog)) << "a refused tick marks nothing";
+
+    QTest::keyClicks(child<QLineEdit>(*dialog, "txtNRVServer"), QStringLiteral("dbhost"));
+    EXPECT_TRUE(saveEnabled(*dialog));
+    click(users);
+    EXPECT_TRUE(users->isChecked());
+    EXPECT_EQ(shown().last(), QStringLiteral("ZAV - Users List|Click Save to confirm the Users list will now be sourced from Nerova."));
+}
+
+TEST_P(ConfigOptionsDialogTest, ABadServerNameIsRefusedBeforeAnythingIsStored)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the links need the server database";
+    SaveZAVSetting(QStringLiteral("UseNRVServerName"), QStringLiteral("oldhost"));
+    auto dialog = open();
+    child<QTabWidget>(*dialog, "sstabConfigOptions")->setCurrentIndex(1);
+    auto* server = child<QLineEdit>(*dialog, "txtNRVServer");
+    server->selectAll();
+    QTest::keyClicks(server, QStringLiteral("host dbname=x"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - NRV Synch Options|'host dbname=x' is not a valid NRV server name.")});
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVServerName")), QStringLiteral("oldhost"));
+    EXPECT_TRUE(saveEnabled(*dialog));
+    EXPECT_EQ(gConfigTabDirty[1], -1);
+}
+
+TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the vault lives on the server";
+    gDocInfoNRVSource = QStringLiteral("3;4;");
+    SaveConfigValue(QStringLiteral("HKLU"), QStringLiteral("46"), QStringLiteral("DocInfoWSFilter"));
+    auto dialog = open();
+    child<QTabWidget>(*dialog, "sstabConfigOptions")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(*dialog, "txtNRVServer"), QStringLiteral(" ") + testServer() + QStringLiteral(" "));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "txtNRVVault"), params().database);
+    click(child<QCheckBox>(*dialog, "chkLinkNRVDocInfo"));
+    click(child<QCheckBox>(*dialog, "chkLinkNRVJobs"));
+    prompt->clear();
+
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Zavora - Sync NRV Jobs|Sorry, Jobs could not be synchronized from Nerova at this time."),
+                                    QStringLiteral("Zavora - Sync NRV Doc Info|Please link NRV Categories to synchronize "
+                                                   "documented information from Nerova.")}));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVServerName")), testServer());
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), params().database);
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVDocInfo")), QStringLiteral("True"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVJobs")), QStringLiteral("False"));
+    EXPECT_TRUE(gUseNRVDocInfo);
+    EXPECT_FALSE(gUseNRVJobs);
+    EXPECT_TRUE(gDocInfoNRVSource.isEmpty());
+    EXPECT_TRUE(db::slot(db::kVaultSlot).isOpen()) << "the vault connection stays open";
+    EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVJobs")->isChecked());
+
+    // A vault that does not answer switches both links off; its name is not kept.
+    prompt->clear();
+    auto* vault = child<QLineEdit>(*dialog, "txtNRVVault");
+    vault->selectAll();
+    QTest::keyClicks(vault, QStringLiteral("missing_vault"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - NRV Vault Connection Failed|The selected NRV Vault could not be "
+                                                  "contacted to source Jobs and/or Documented Information!\r\nNRV Vault: ") +
+                                   testServer() + QStringLiteral("\\missing_vault")});
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), params().database);
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVDocInfo")), QStringLiteral("False"));
+    EXPECT_FALSE(gUseNRVDocInfo);
+    EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVDocInfo")->isChecked());
+    EXPECT_EQ(GetConfigValue(QStringLiteral("HKLU"), QStringLiteral("DocInfoWSFilter")), QString());
+}
+
+TEST_P(ConfigOptionsDialogTest, SwitchingTheUsersLinkOnCopiesTheUsers)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "users come from the sibling product on the server database only";
+    auto dialog = open();
+    child<QTabWidget>(*dialog, "sstabConfigOptions")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(*dialog, "txtNRVServer"), testServer());
+    click(child<QCheckBox>(*dialog, "chkLinkNRVUsers"));
+    prompt->clear();
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    // The sibling's user database is not on this server.
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Synch NRV User List|NRV server '") + testServer() +
+                                   QStringLiteral("' could not be contacted.")});
+    EXPECT_TRUE(gUseNRVUsers);
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVUsers")), QStringLiteral("True"));
+    EXPECT_TRUE(child<QPushButton>(*dialog, "cmdResynchNRVUsers")->isVisible());
+    EXPECT_FALSE(saveEnabled(*dialog));
+}
+
+ZAV_INSTANTIATE_DB_TEST(ConfigOptionsDialogTest);
+
+}  // namespace

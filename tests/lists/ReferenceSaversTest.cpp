@@ -1,0 +1,182 @@
+#include "ListsFixture.h"
+#include "lists/ReferenceSavers.h"
+#include "platform/ui/GridModel.h"
+
+using namespace zav;
+using liststest::ListsDbTest;
+
+namespace {
+
+class ReferenceSaversTest : public ListsDbTest
+{
+protected:
+    // A configuration grid's rows under the columns a saver reads.
+    static std::unique_ptr<ui::GridModel> grid(const QStringList& columns, const QStringList& rows)
+    {
+        auto model = std::make_unique<ui::GridModel>();
+        QList<ui::GridColumn> cols;
+        for (const QString& name : columns)
+            cols << ui::GridColumn{name, name};
+        model->setColumns(cols);
+        model->setRows(rows);
+        return model;
+    }
+
+    static std::unique_ptr<ui::GridModel> departments(const QStringList& rows)
+    {
+        return grid({QStringLiteral("DepartmentID"), QStringLiteral("DepartmentName"), QStringLiteral("Active")}, rows);
+    }
+
+    QStringList stored(const char* table, const char* key)
+    {
+        return rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QString::fromLatin1(table), QString::fromLatin1(key)));
+    }
+};
+
+TEST_P(ReferenceSaversTest, AnEmptyTableTakesKeysInGridOrder)
+{
+    auto model = departments({QStringLiteral("7\tSales\t-1"), QStringLiteral("0\tFinance\t0"),
+                              QStringLiteral("3\t  Ops  \tTrue")});
+    EXPECT_TRUE(SaveDepartments(*model));
+    EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"),
+              (QStringList{QStringLiteral("1|Sales|-1"), QStringLiteral("2|Finance|0"), QStringLiteral("3|Ops|-1")}));
+    EXPECT_TRUE(prompt->boxes().isEmpty());
+}
+
+TEST_P(ReferenceSaversTest, ADuplicateNameIsReportedAndTheOtherRowsSaved)
+{
+    ASSERT_TRUE(SaveDepartments(*departments({QStringLiteral("0\tSales\t-1"), QStringLiteral("0\tFinance\t-1")})));
+    auto model = departments({QStringLiteral("1\tSales\t-1"), QStringLiteral("2\tFinance\t-1"),
+                              QStringLiteral("0\tsales\t-1"), QStringLiteral("0\tLegal\t-1"),
+                              QStringLiteral("99\tAudit's 100%\t0")});
+    EXPECT_TRUE(SaveDepartments(*model));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Departments|Department sales already exists.")});
+    EXPECT_EQ(prompt->lastBox().icon, ui::Icon::Exclamation);
+    // The refused row used up key 3; the row whose id is unknown is new.
+    EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"),
+              (QStringList{QStringLiteral("1|Sales|-1"), QStringLiteral("2|Finance|-1"), QStringLiteral("4|Legal|-1"),
+                           QStringLiteral("5|Audit's 100%|0")}));
+}
+
+TEST_P(ReferenceSaversTest, ARenameToATakenNameKeepsTheRowAsItWas)
+{
+    ASSERT_TRUE(SaveDepartments(*departments({QStringLiteral("0\tSales\t-1"), QStringLiteral("0\tFinance\t-1")})));
+    EXPECT_TRUE(SaveDepartments(*departments({QStringLiteral("1\tFINANCE\t0"), QStringLiteral("2\tFinance \t0")})));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Departments|Department FINANCE already exists.")});
+    EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"),
+              (QStringList{QStringLiteral("1|Sales|-1"), QStringLiteral("2|Finance|0")}));
+}
+
+TEST_P(ReferenceSaversTest, AnyOtherFailureStoresNothingAndSaysSo)
+{
+    ASSERT_TRUE(SaveDepartments(*departments({QStringLiteral("0\tSales\t-1")})));
+    const QString tooLong(300, QLatin1Char('x'));
+    auto model = departments({QStringLiteral("1\tSales renamed\t-1"), QStringLiteral("0\tAlpha\t-1"),
+                              QStringLiteral("0\t") + tooLong + QStringLiteral("\t-1")});
+    EXPECT_FALSE(SaveDepartments(*model));
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Departments"));
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Error ("))) << prompt->lastBox().text.toStdString();
+    EXPECT_FALSE(prompt->lastBox().text.contains(QStringLiteral("already exists")));
+    EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"), QStringList{QStringLiteral("1|Sales|-1")});
+}
+
+TEST_P(ReferenceSaversTest, AFailureBeforeTheFirstRowIsReported)
+{
+    conn().exec(QStringLiteral("DROP TABLE tblZAV_OfficeLocations"));
+    auto model = grid({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")},
+                      {QStringLiteral("0\tDepot\t-1")});
+    EXPECT_FALSE(SaveLocations(*model));
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Locations"));
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Error (")));
+
+    // An empty grid writes nothing and needs no table.
+    auto empty = grid({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")}, {});
+    EXPECT_TRUE(SaveLocations(*empty));
+    EXPECT_EQ(prompt->boxCount(), 1);
+}
+
+TEST_P(ReferenceSaversTest, JobsKeepWhatWasTypedAndSkipRowsWithoutANumber)
+{
+    const QStringList columns{QStringLiteral("ProjectID"), QStringLiteral("ProjectNo"), QStringLiteral("ProjectName"),
+                              QStringLiteral("ClientName"), QStringLiteral("Active")};
+    // The first save into an empty table writes every row, numbered or not.
+    ASSERT_TRUE(SaveJobsProjects(*grid(columns, {QStringLiteral("0\t J-1 \t Pump \tACME's\t-1"),
+                                                 QStringLiteral("0\t\tNo number\t\t-1"),
+                                                 QStringLiteral("0\t\tAnother\t\t0")})));
+    EXPECT_EQ(stored("tblZAV_Jobs", "ProjectID"),
+              (QStringList{QStringLiteral("1| J-1 | Pump |ACME's|1"), QStringLiteral("2|<null>|No number||1"),
+                           QStringLiteral("3|<null>|Another||0")}));
+
+    ASSERT_TRUE(SaveJobsProjects(*grid(columns, {QStringLiteral("0\t  \tSkipped\t\t-1"), QStringLiteral("0\tJ-2\tNew\t\t0"),
+                                                 QStringLiteral("0\tj-2\tTwin\t\t-1")})));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Jobs/Projects|Job/Project j-2 already exists.")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProjectID, ProjectNumber, Active FROM tblZAV_Jobs WHERE ProjectID > 3")),
+              QStringList{QStringLiteral("4|J-2|0")});
+}
+
+TEST_P(ReferenceSaversTest, ClassificationsFindTheirTypeByName)
+{
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsType (SIRTypeID, SIRType, Active) VALUES (1, 'Product', 1)"));
+    auto model = grid({QStringLiteral("SIRClassificationID"), QStringLiteral("SIRClassification"), QStringLiteral("SIRType"),
+                       QStringLiteral("Active")},
+                      {QStringLiteral("0\tLate\tproduct\t-1"), QStringLiteral("0\t Common \t \t-1"),
+                       QStringLiteral("0\tOdd\tUnknown type\t0"), QStringLiteral("0\tlate\tProduct\t-1"),
+                       QStringLiteral("0\tcommon\t\t0")});
+    EXPECT_TRUE(SaveSIRClassifications(*model));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("ZAV - Save SIR Classifications|Classification late already exists for Product."),
+                                    QStringLiteral("ZAV - Save SIR Classifications|Classification common already exists.")}));
+    EXPECT_EQ(stored("tblZAV_ImprovementsClassification", "ClassificationID"),
+              (QStringList{QStringLiteral("1|Late|1|1"), QStringLiteral("2|Common|0|1"), QStringLiteral("3|Odd|0|0")}));
+}
+
+TEST_P(ReferenceSaversTest, ActionTypesScopesAndTypesStoreTheirFlags)
+{
+    auto actions = grid({QStringLiteral("ActionTypeID"), QStringLiteral("ActionType"), QStringLiteral("ArisingFromID"),
+                         QStringLiteral("ArisingFrom"), QStringLiteral("Active")},
+                        {QStringLiteral("0\tContain\t3\tAccident, Incident or Hazard\t-1"),
+                         QStringLiteral("0\tGeneral\t\t\t0")});
+    EXPECT_TRUE(SaveActionTypes(*actions));
+    EXPECT_EQ(stored("tblZAV_ActionsType", "ActionTypeID"),
+              (QStringList{QStringLiteral("1|Contain|3|-1"), QStringLiteral("2|General|0|0")}));
+
+    auto scopes = grid({QStringLiteral("ScopeID"), QStringLiteral("ScopeName"), QStringLiteral("Active")},
+                       {QStringLiteral("0\tSite\t-1"), QStringLiteral("0\tOffice\tFalse")});
+    EXPECT_TRUE(SaveSIRScopes(*scopes));
+    EXPECT_EQ(stored("tblZAV_ImprovementsScope", "ScopeID"),
+              (QStringList{QStringLiteral("1|Site|1"), QStringLiteral("2|Office|0")}));
+
+    auto types = grid({QStringLiteral("SIRTypeID"), QStringLiteral("SIRType"), QStringLiteral("Active")},
+                      {QStringLiteral("0\tProduct\t-1"), QStringLiteral("0\tproduct\t-1")});
+    EXPECT_TRUE(SaveSIRTypes(*types));
+    EXPECT_EQ(shown().last(), QStringLiteral("ZAV - Save SIR Types|Type product already exists."));
+    EXPECT_EQ(stored("tblZAV_ImprovementsType", "SIRTypeID"), QStringList{QStringLiteral("1|Product|1")});
+}
+
+TEST_P(ReferenceSaversTest, LocationParameterAndVaultJob)
+{
+    SaveLocationParameter(1, QStringLiteral("Location"), QStringLiteral("  Main\tSite  "));
+    SaveLocationParameter(1, QStringLiteral("Active"), false);
+    SaveLocationParameter(5, QStringLiteral("Location"), QStringLiteral("Nowhere"));
+    EXPECT_TRUE(prompt->boxes().isEmpty());
+    EXPECT_EQ(stored("tblZAV_OfficeLocations", "LocationID"), QStringList{QStringLiteral("1|Main Site|0")});
+
+    SaveLocationParameter(1, QStringLiteral("Nope"), QStringLiteral("x"));
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Location Parameter"));
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Error (3265)")));
+    EXPECT_TRUE(prompt->lastBox().text.endsWith(QStringLiteral("<Nope>")));
+
+    SaveNRVJob(5001, QStringLiteral(" V-1 "), QStringLiteral("Vault job"), QStringLiteral("O'Neil"), true);
+    SaveNRVJob(5001, QStringLiteral("V-9"), QStringLiteral("Changed"), QString(), false);
+    EXPECT_EQ(stored("tblZAV_Jobs", "ProjectID"), QStringList{QStringLiteral("5001| V-1 |Vault job|O'Neil|1")});
+    // A number a local job already has is refused and said so.
+    SaveNRVJob(5002, QStringLiteral(" v-1 "), QStringLiteral("Clash"), QString(), true);
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save NRV Job"));
+    EXPECT_EQ(stored("tblZAV_Jobs", "ProjectID").size(), 1);
+}
+
+ZAV_INSTANTIATE_DB_TEST(ReferenceSaversTest);
+
+}  // namespace
