@@ -1,4 +1,9 @@
 #include "core/StartUp.h"
+#include "setup/InstallSetUp.h"
+#include "setup/SchemaUpgrade.h"
+#include "setup/frmZAVMigrateSQL.h"
+#include "shell/InstallShell.h"
+#include "shell/ShellRegistry.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 
@@ -11,8 +16,14 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("ORX"));
     QApplication::setApplicationVersion(zav::GetVersionText());
 
+    // The areas plug into the start-up and the shell before anything shows.
+    zav::InstallSetUp();
+    zav::gStartUpHooks.upgradeDatabase = zav::UpgradeDatabase;
     zav::gStartUpHooks.synchNRVUsers = zav::SynchNRVUsers;
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
+    zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
+    zav::InstallShell();
+
     if (!zav::StartProgram())
         return 0;
     return app.exec();

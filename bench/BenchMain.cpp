@@ -71,6 +71,14 @@ int main(int argc, char** argv)
         std::printf("  memory, peak growth while the model's report is built and saved: %.1f MB (target < 300 MB)\n",
                     excelMB);
     }
+    const double migration = find(reporter.timesMs, QStringLiteral("BM_MigrateToServer"));
+    const double pgloader = find(reporter.timesMs, QStringLiteral("BM_PgloaderSqlite"));
+    std::printf("\nSummary (migration of a SQLite database with 100,000 register rows to PostgreSQL)\n");
+    if (migration > 0 && pgloader > 0)
+        std::printf("  Zavora's migration: %.1f ms, pgloader: %.1f ms, ratio %.2fx (target <= 1.0x)\n", migration,
+                    pgloader, migration / pgloader);
+    else
+        std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -159,6 +159,10 @@ bool StartProgram()
         }
     }
 
+    if (gStartUpHooks.upgradeDatabase && !gStartUpHooks.upgradeDatabase()) {
+        CloseConnection(2);
+        return false;
+    }
     if (openedByTries && gIsSqlServer == 1 && !checkDatabaseVersion())
         return false;
     RetrieveSettings(gSettings);

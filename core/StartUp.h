@@ -15,6 +15,9 @@ namespace zav {
 struct StartUpHooks
 {
     std::function<void()> showSetUpWizard;  // frmHOJSetUp, modal
+    // Brings an older database up to the program's tables and columns; false
+    // (told to the user) when it could not, and the program ends.
+    std::function<bool()> upgradeDatabase;
     std::function<void()> synchNRVUsers;    // SynchNRVUsers
     // GetUserSettings with the account name: the user id found, or -1.
     std::function<int(UserRecord&, const QString& account)> getUserSettings;

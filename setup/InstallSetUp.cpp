@@ -1,0 +1,13 @@
+#include "setup/InstallSetUp.h"
+
+#include "core/StartUp.h"
+#include "setup/frmHOJSetUp.h"
+
+namespace zav {
+
+void InstallSetUp()
+{
+    gStartUpHooks.showSetUpWizard = ShowSetUpWizard;
+}
+
+}  // namespace zav

@@ -1,0 +1,378 @@
+#include "setup/Migration.h"
+
+#include "core/ConfigStores.h"
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "platform/config/ZavIni.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
+#include "setup/NewDatabase.h"
+#include "setup/schema/ZavSchema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace zav {
+
+namespace {
+
+// Rows per statement.
+constexpr qsizetype kBatchRows = 5000;
+
+const QString kBackupIniName = QStringLiteral("ZAV_.ini");
+
+class MigrationLog
+{
+public:
+    MigrationLog() : file_(MigrationLogPath())
+    {
+        QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
+        file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+    void line(const QString& text)
+    {
+        if (!file_.isOpen())
+            return;
+        file_.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
+                     text + QLatin1Char('\n'))
+                        .toUtf8());
+        file_.flush();
+    }
+
+private:
+    QFile file_;
+};
+
+QString describe(const db::DbError& error)
+{
+    return QStringLiteral("[%1] %2").arg(error.code(), error.description());
+}
+
+// The column type a column of the file's own catalog gets on the server, by
+// SQLite's rules of type affinity; what is neither number nor blob is text.
+db::ColumnType typeOfDeclared(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return db::ColumnType::BigInt;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return db::ColumnType::Memo;
+    if (t.contains(QLatin1String("BLOB")))
+        return db::ColumnType::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return db::ColumnType::Double;
+    return db::ColumnType::Memo;
+}
+
+struct SourceTable
+{
+    QString name;        // as the file spells it
+    QStringList columns; // as the file spells them
+    qint64 rows = 0;
+};
+
+// The server's tables: the program's definitions, widened by the columns
+// that only the file has, and the file's own tables after them. Tables the
+// file lacks are created with their first rows, as an upgrade would.
+db::Schema targetSchema(db::Connection& source, const std::vector<SourceTable>& tables)
+{
+    const db::Schema& program = ZavSchema();
+    db::Schema target;
+    for (db::TableDef def : program.tables()) {
+        auto it = std::find_if(tables.begin(), tables.end(), [&](const SourceTable& t) {
+            return t.name.compare(def.name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == tables.end()) {
+            target.add(def);
+            continue;
+        }
+        def.seedRows.clear();
+        const db::TableInfo& info = source.tableInfo(it->name);
+        for (const db::TableInfo::Column& c : info.columns)
+            if (!def.findColumn(c.name))
+                def.column(c.name, typeOfDeclared(c.type));
+        target.add(def);
+    }
+    for (const SourceTable& t : tables) {
+        if (program.table(t.name))
+            continue;
+        const db::TableInfo& info = source.tableInfo(t.name);
+        db::TableDef def(t.name);
+        for (const db::TableInfo::Column& c : info.columns)
+            def.column(c.name, typeOfDeclared(c.type));
+        QStringList key;
+        for (int k : info.primaryKey)
+            key << info.columns[size_t(k)].name;
+        def.key(key);
+        target.add(def);
+    }
+    return target;
+}
+
+qint64 countRows(db::Connection& connection, const QString& quotedTable)
+{
+    return db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM ") + quotedTable).toLongLong();
+}
+
+QByteArray readFile(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// One column of a batch as a PostgreSQL array literal: every text quoted
+// (so that "" and "NULL" stay texts), NULL bare, a blob as its hex form.
+void appendArrayLiteral(QString& out, const db::RowStore& rows, qsizetype first, qsizetype count, int column)
+{
+    out += QLatin1Char('{');
+    for (qsizetype r = first; r < first + count; ++r) {
+        if (r > first)
+            out += QLatin1Char(',');
+        const db::RowStore::Cell& cell = rows.row(r)[column];
+        switch (cell.kind) {
+        case db::RowStore::Cell::Null: out += QLatin1String("NULL"); break;
+        case db::RowStore::Cell::Int: out += QString::number(cell.i); break;
+        case db::RowStore::Cell::Double:
+            out += QLatin1Char('"') + QString::number(cell.d, 'g', 17) + QLatin1Char('"');
+            break;
+        case db::RowStore::Cell::Blob:
+            out += QLatin1String("\"\\\\x") +
+                   QString::fromLatin1(QByteArray::fromRawData(cell.bytes, qsizetype(cell.size)).toHex()) +
+                   QLatin1Char('"');
+            break;
+        default: {
+            const QString text = rows.value(cell).toString();
+            out += QLatin1Char('"');
+            for (const QChar ch : text) {
+                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                    out += QLatin1Char('\\');
+                out += ch;
+            }
+            out += QLatin1Char('"');
+            break;
+        }
+        }
+    }
+    out += QLatin1Char('}');
+}
+
+// Copies one table into the server database in one transaction, a batch of
+// rows per statement: each column goes as one array that the server unnests
+// into rows, which spares it parsing a value list per row. False when the
+// progress callback cancelled (the transaction is then rolled back).
+bool copyTable(db::Connection& source, db::Connection& target, const SourceTable& table, MigrationProgress& progress,
+               const MigrationCallback& callback)
+{
+    const db::SqlDialect& out = target.dialect();
+    const db::TableInfo& info = target.tableInfo(table.name);
+    QStringList selected, inserted, arrays;
+    for (const QString& c : table.columns) {
+        selected << db::Connection::quoteExact(c);
+        inserted << out.quoteIdentifier(c);
+        const int at = info.indexOf(c);
+        if (at < 0)
+            throw db::DbError(QString::fromLatin1(db::errc::kNoSuchField),
+                              QStringLiteral("The column %1 is missing on the server.").arg(c));
+        arrays << QStringLiteral("?::%1[]").arg(info.columns[size_t(at)].type);
+    }
+    db::RowStore rows;
+    source.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")),
+                                                            db::Connection::quoteExact(table.name)),
+                  {}, rows);
+    progress.tableRows = rows.rowCount();
+
+    const int columns = int(table.columns.size());
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
+                               .arg(out.quoteIdentifier(table.name), inserted.join(QLatin1String(", ")),
+                                    arrays.join(QLatin1String(", ")));
+    db::Transaction tx(target);
+    QVariantList values;
+    for (qsizetype first = 0; first < rows.rowCount(); first += kBatchRows) {
+        const qsizetype n = std::min<qsizetype>(kBatchRows, rows.rowCount() - first);
+        values.clear();
+        for (int c = 0; c < columns; ++c) {
+            QString literal;
+            appendArrayLiteral(literal, rows, first, n, c);
+            values << literal;
+        }
+        target.exec(insert, values);
+        progress.tableDone += n;
+        progress.totalDone += n;
+        if (callback && !callback(progress))
+            return false;
+    }
+    tx.commit();
+    return true;
+}
+
+}  // namespace
+
+QString MigrationLogPath()
+{
+    const QString folder = gLocalDataPath.isEmpty() ? DefaultDatabaseFolder() : gLocalDataPath;
+    return QDir::cleanPath(folder) + QStringLiteral("/SQLMigrationLog.log");
+}
+
+MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCallback& callback)
+{
+    MigrationLog log;
+    const QString server = givenServer.trimmed();
+    db::Connection& source = gMainConnection();
+    const db::ConnectionParams sourceParams = source.params();
+    log.line(QStringLiteral("Migration of %1 to the PostgreSQL server %2 started by %3.")
+                 .arg(sourceParams.sqliteFile, server, gCurrentUser.UserName));
+
+    NewServerDatabase target;
+    auto end = [&](MigrationResult result, const QString& why) {
+        log.line((result == MigrationResult::Cancelled ? QStringLiteral("Cancelled: ") : QStringLiteral("Failed: ")) + why);
+        QString dropFailure;
+        if (!target.databaseName().isEmpty()) {
+            if (target.abandon(&dropFailure))
+                log.line(QStringLiteral("The new database %1 was removed again.").arg(target.databaseName()));
+            else
+                log.line(QStringLiteral("The new database %1 could not be removed: %2").arg(target.databaseName(), dropFailure));
+        }
+        log.line(QStringLiteral("Zavora goes on with the SQLite database %1.").arg(sourceParams.sqliteFile));
+        return MigrationOutcome{result, why};
+    };
+
+    if (gCurrentUser.ZAVAccessLevel != kLevelAdministrator || gCurrentUser.UserID < 1)
+        return end(MigrationResult::Failed, QStringLiteral("Only an administrator may migrate the database."));
+    if (gIsSqlServer == 1 || !source.isOpen() || source.engine() != db::Engine::SQLite)
+        return end(MigrationResult::Failed, QStringLiteral("The database in use is not the SQLite file."));
+    if (server.isEmpty())
+        return end(MigrationResult::Failed, QStringLiteral("Please give the name of the PostgreSQL server."));
+    const QString iniPath = gIniPath;
+    bool iniRead = false;
+    const QByteArray iniBytes = iniPath.isEmpty() ? QByteArray() : readFile(iniPath, &iniRead);
+    if (!iniRead)
+        return end(MigrationResult::Failed, QStringLiteral("The ZAV.ini file %1 could not be read.").arg(iniPath));
+
+    MigrationProgress progress;
+    std::vector<SourceTable> tables;
+    db::Schema schema;
+    QString current;  // the table being worked on, for the log
+    try {
+        QStringList names = source.tableNames();
+        // The program's tables in their creation order, then the file's own.
+        QStringList ordered;
+        for (const db::TableDef& def : ZavSchema().tables())
+            for (const QString& name : names)
+                if (name.compare(def.name, Qt::CaseInsensitive) == 0)
+                    ordered << name;
+        for (const QString& name : names)
+            if (!ordered.contains(name))
+                ordered << name;
+        for (const QString& name : ordered) {
+            SourceTable t;
+            t.name = name;
+            for (const db::TableInfo::Column& c : source.tableInfo(name).columns)
+                t.columns << c.name;
+            t.rows = countRows(source, db::Connection::quoteExact(name));
+            progress.totalRows += t.rows;
+            tables.push_back(t);
+        }
+        schema = targetSchema(source, tables);
+    } catch (const db::DbError& error) {
+        return end(MigrationResult::Failed, QStringLiteral("The SQLite database could not be read: ") + describe(error));
+    }
+    log.line(QStringLiteral("%1 tables with %2 rows to copy.").arg(tables.size()).arg(progress.totalRows));
+
+    QString why;
+    if (!target.create(server, &why)) {
+        log.line(QStringLiteral("The new database could not be made on the server."));
+        return end(MigrationResult::Failed, why);
+    }
+    log.line(QStringLiteral("The database %1 was created on %2.").arg(target.databaseName(), server));
+
+    try {
+        current = QStringLiteral("(tables)");
+        target.createTables(schema, true);
+        target.grantGroups();
+        progress.tableCount = int(tables.size());
+        for (const SourceTable& table : tables) {
+            current = table.name;
+            ++progress.tableIndex;
+            progress.table = table.name;
+            progress.tableRows = table.rows;
+            progress.tableDone = 0;
+            if (callback && !callback(progress))
+                return end(MigrationResult::Cancelled,
+                           QStringLiteral("The migration was cancelled before the table %1.").arg(table.name));
+            if (!copyTable(source, target.connection(), table, progress, callback))
+                return end(MigrationResult::Cancelled,
+                           QStringLiteral("The migration was cancelled while copying the table %1.").arg(table.name));
+            log.line(QStringLiteral("%1: %2 rows copied.").arg(table.name).arg(progress.tableDone));
+        }
+
+        current = QStringLiteral("(row counts)");
+        QStringList differing;
+        for (const SourceTable& table : tables) {
+            const qint64 inFile = countRows(source, db::Connection::quoteExact(table.name));
+            const qint64 onServer = countRows(target.connection(), target.connection().dialect().quoteIdentifier(table.name));
+            log.line(QStringLiteral("%1: %2 rows in the SQLite file, %3 on the server.").arg(table.name).arg(inFile).arg(onServer));
+            if (inFile != onServer)
+                differing << QStringLiteral("%1 (%2 / %3)").arg(table.name).arg(inFile).arg(onServer);
+        }
+        if (!differing.isEmpty())
+            return end(MigrationResult::Failed,
+                       QStringLiteral("The row counts of the SQLite file and the server differ in: %1.")
+                           .arg(differing.join(QLatin1String(", "))));
+    } catch (const db::DbError& error) {
+        return end(MigrationResult::Failed, QStringLiteral("%1: %2").arg(current, describe(error)));
+    }
+
+    // The switch: the old ZAV.ini kept, the main connection moved, ZAV.ini
+    // rewritten; any step that fails puts everything back.
+    target.closeDatabase();
+    const QString backup = QFileInfo(iniPath).absolutePath() + QLatin1Char('/') + kBackupIniName;
+    if (!writeFile(backup, iniBytes))
+        return end(MigrationResult::Failed, QStringLiteral("The copy %1 of ZAV.ini could not be written.").arg(backup));
+
+    const int oldIsSqlServer = gIsSqlServer;
+    const QString oldServerName = gServerName;
+    auto putBack = [&] {
+        gIsSqlServer = oldIsSqlServer;
+        gServerName = oldServerName;
+        db::slot(db::kMainSlot).open(sourceParams);
+    };
+    gIsSqlServer = 1;
+    QString s = server, catalog = QLatin1String(kDatabaseCatalog), workgroup = server;
+    if (!OpenConnection(db::kMainSlot, s, catalog, workgroup, true)) {
+        const QString reason = describe(db::slot(db::kMainSlot).lastError());
+        putBack();
+        return end(MigrationResult::Failed, QStringLiteral("The new database could not be opened: ") + reason);
+    }
+    SaveConfigValue(QStringLiteral("HKLM"), QStringLiteral("1"), QStringLiteral("DBSQL"));
+    UpdateServerList(server, QStringLiteral("ADD"));
+    const QString list = config::readZavIniValue(iniPath, QStringLiteral("ServerName")).trimmed();
+    if (config::readZavIniValue(iniPath, QStringLiteral("DBSQL")).trimmed() != QLatin1String("1")
+        || !list.startsWith(QLatin1Char('|') + server + QLatin1Char('|'))) {
+        writeFile(iniPath, iniBytes);
+        putBack();
+        return end(MigrationResult::Failed, QStringLiteral("ZAV.ini could not be rewritten."));
+    }
+    gServerName = server;
+    target.finish();
+    log.line(QStringLiteral("Done: Zavora now uses the database %1 on %2; the old ZAV.ini is kept as %3.")
+                 .arg(serverDatabaseName(QLatin1String(kDatabaseCatalog)), server, backup));
+    return MigrationOutcome{MigrationResult::Done, QString()};
+}
+
+}  // namespace zav

@@ -1,0 +1,210 @@
+#include "setup/NewDatabase.h"
+
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "core/ServerDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Slots.h"
+#include "platform/sys/Folders.h"
+#include "platform/ui/Prompt.h"
+#include "setup/schema/ZavSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+void removeDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+QString describe(const db::DbError& error)
+{
+    return QStringLiteral("[%1] %2").arg(error.code(), error.description());
+}
+
+void reportGroup(int result, const QString& group)
+{
+    if (result == 1)
+        return;
+    const QString text = result == -2
+                             ? QStringLiteral("Not every right could be granted to the group '%1' on the new database.")
+                             : QStringLiteral("The group '%1' could not be made a user of the new database.");
+    ui::msgBox(text.arg(group) + QStringLiteral("\r\n\r\n") + gLastCommandError, ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, QStringLiteral("ZAV - Create Database User"));
+}
+
+}  // namespace
+
+QString DefaultDatabaseFolder()
+{
+    return QDir::cleanPath(sys::appData() + QStringLiteral("/ORX/Zavora"));
+}
+
+bool CreateLocalDatabase(const QString& folder, QString* why)
+{
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    const QString dir = QDir::cleanPath(folder.trimmed());
+    if (dir.isEmpty() || QDir::isRelativePath(dir))
+        return fail(QStringLiteral("Please give the full path of the database folder."));
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("The folder %1 could not be created.").arg(dir));
+    const QString file = dir + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+    if (QFileInfo::exists(file))
+        return fail(QStringLiteral("A Zavora database (%1) already exists in the folder %2.")
+                        .arg(QLatin1String(kDatabaseFileName), dir));
+
+    db::Connection connection;
+    db::ConnectionParams params = db::ConnectionParams::sqlite(file);
+    params.createIfMissing = true;
+    if (!connection.open(params)) {
+        const QString reason = describe(connection.lastError());
+        removeDatabaseFiles(file);
+        return fail(reason);
+    }
+    try {
+        ZavSchema().create(connection);
+    } catch (const db::DbError& error) {
+        connection.close();
+        removeDatabaseFiles(file);
+        return fail(describe(error));
+    }
+    connection.close();
+    return true;
+}
+
+bool DropServerDatabase(const QString& server, QString* why)
+{
+    bool dropped = false;
+    if (OpenConnection(db::kMasterSlot, server.trimmed(), QStringLiteral("master"), true)) {
+        dropped = ExecuteSQLCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                        .arg(db::Connection::quoteExact(serverDatabaseName(QLatin1String(kDatabaseCatalog)))),
+                                    db::kMasterSlot) == 1;
+        if (!dropped && why)
+            *why = gLastCommandError;
+    } else if (why) {
+        *why = describe(db::slot(db::kMasterSlot).lastError());
+    }
+    db::slot(db::kMasterSlot).close();
+    return dropped;
+}
+
+NewServerDatabase::~NewServerDatabase()
+{
+    if (created_)
+        abandon();
+    else if (!server_.isEmpty())
+        finish();
+}
+
+bool NewServerDatabase::create(const QString& server, QString* why)
+{
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    server_ = server.trimmed();
+    database_.clear();
+    created_ = false;
+    if (server_.isEmpty())
+        return fail(QStringLiteral("Please give the name of the PostgreSQL server."));
+    if (!OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true))
+        return fail(describe(db::slot(db::kMasterSlot).lastError()));
+
+    const QString wanted = serverDatabaseName(QLatin1String(kDatabaseCatalog));
+    const QString made = CreateSQLDatabase(db::kMasterSlot, QLatin1String(kDatabaseCatalog), QString(), QString());
+    if (made.isEmpty()) {
+        const QString reason = gLastCommandError;
+        db::slot(db::kMasterSlot).close();
+        return fail(reason);
+    }
+    database_ = made;
+    created_ = true;
+    if (made != wanted) {
+        abandon();
+        return fail(QStringLiteral("The new database must be named \"%1\": Zavora opens its server database by "
+                                   "that name.")
+                        .arg(wanted));
+    }
+    if (!OpenConnection(db::kMigrateSlot, server_, made, true)) {
+        const QString reason = describe(db::slot(db::kMigrateSlot).lastError());
+        abandon();
+        return fail(reason);
+    }
+    return true;
+}
+
+db::Connection& NewServerDatabase::connection()
+{
+    return db::slot(db::kMigrateSlot);
+}
+
+void NewServerDatabase::createTables(const db::Schema& schema, bool withSeedRows)
+{
+    if (withSeedRows) {
+        schema.create(connection());
+        return;
+    }
+    db::Schema bare;
+    for (db::TableDef table : schema.tables()) {
+        table.seedRows.clear();
+        bare.add(table);
+    }
+    bare.create(connection());
+}
+
+void NewServerDatabase::grantGroups()
+{
+    const QString users = QLatin1String(kUsersGroup);
+    const QString admins = QLatin1String(kAdministratorsGroup);
+    reportGroup(CreateDatabaseUser(db::kMigrateSlot, users, true, true, false, false, false, false), users);
+    const int adminResult = CreateDatabaseUser(db::kMigrateSlot, admins, true, true, true, false, false, false);
+    reportGroup(adminResult, admins);
+    if (adminResult != -1)
+        ChangeDatabaseOwner(db::kMigrateSlot, admins);
+}
+
+void NewServerDatabase::closeDatabase()
+{
+    db::slot(db::kMigrateSlot).close();
+}
+
+void NewServerDatabase::finish()
+{
+    created_ = false;
+    db::slot(db::kMigrateSlot).close();
+    db::slot(db::kMasterSlot).close();
+}
+
+bool NewServerDatabase::abandon(QString* why)
+{
+    db::slot(db::kMigrateSlot).close();
+    bool dropped = true;
+    if (created_) {
+        const QString drop =
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Connection::quoteExact(database_));
+        dropped = ExecuteSQLCommand(drop, db::kMasterSlot) == 1;
+        if (!dropped && OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true))
+            dropped = ExecuteSQLCommand(drop, db::kMasterSlot) == 1;  // the first link may have died with the server
+        if (dropped)
+            created_ = false;
+        else if (why)
+            *why = gLastCommandError;
+    }
+    db::slot(db::kMasterSlot).close();
+    return dropped;
+}
+
+}  // namespace zav

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+namespace zav {
+
+namespace db {
+class Connection;
+class Schema;
+}  // namespace db
+
+// The file name of the embedded database in its folder, and the catalog name
+// under which the program opens it (and its server database).
+inline constexpr const char* kDatabaseFileName = "ZAV.db";
+inline constexpr const char* kDatabaseCatalog = "ZAV";
+
+// The group roles through which the staff reach a server database: the users
+// read and write, the administrators may also change the schema and own it.
+inline constexpr const char* kUsersGroup = "zav_users";
+inline constexpr const char* kAdministratorsGroup = "zav_administrators";
+
+// Where a new embedded database goes unless the user chooses otherwise: the
+// user's data folder <AppData>/ORX/Zavora.
+QString DefaultDatabaseFolder();
+
+// Creates ZAV.db in the folder (made when missing) with every table of the
+// program and its first rows. An existing ZAV.db is never touched: that, and
+// any failure, gives false with the reason, leaving no database file behind.
+bool CreateLocalDatabase(const QString& folder, QString* why);
+
+// Drops the database "zav" from the server again (through slot 3, closed
+// afterwards); for a set-up that made it and then gave up.
+bool DropServerDatabase(const QString& server, QString* why = nullptr);
+
+// A new database being built on a PostgreSQL server: created through the
+// server's maintenance database (slot 3) and opened on slot 4. Unless
+// finish() is called, the destructor closes both slots and drops the
+// database again, so that a set-up or migration that gives up leaves the
+// server as it found it. A database that existed before is never dropped.
+class NewServerDatabase
+{
+public:
+    NewServerDatabase() = default;
+    ~NewServerDatabase();
+    NewServerDatabase(const NewServerDatabase&) = delete;
+    NewServerDatabase& operator=(const NewServerDatabase&) = delete;
+
+    // Creates the database "zav" on the server ("host" or "host:port"). The
+    // administrator may correct a refused name in CreateSQLDatabase's boxes,
+    // but the program opens its database by that one name, so a database
+    // made under another name is dropped again and refused. False with the
+    // reason when there is no new database open on slot 4.
+    bool create(const QString& server, QString* why);
+
+    // The new database (slot 4).
+    db::Connection& connection();
+    QString databaseName() const { return database_; }
+    QString server() const { return server_; }
+
+    // Creates the tables of the schema in one transaction (with the seed
+    // rows when asked). Throws DbError.
+    void createTables(const db::Schema& schema, bool withSeedRows);
+
+    // Gives the user and administrator groups their rights and hands the
+    // database to the administrators. Failures are reported in boxes and
+    // change nothing else: the database stays its creator's.
+    void grantGroups();
+
+    // Closes slot 4 only; the database can still be kept or dropped.
+    void closeDatabase();
+    // Keeps the database and closes slots 3 and 4.
+    void finish();
+    // Closes slot 4 and drops the database (when it is ours). False with
+    // the reason when it could not be dropped.
+    bool abandon(QString* why = nullptr);
+
+private:
+    QString server_;
+    QString database_;
+    bool created_ = false;
+};
+
+}  // namespace zav

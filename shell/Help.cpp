@@ -1,0 +1,119 @@
+#include "shell/Help.h"
+
+#include "core/Globals.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/Prompt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QWidget>
+
+namespace zav {
+
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString boxTitle()
+{
+    return gMainWindow ? gMainWindow->windowTitle() : QStringLiteral("Zavora");
+}
+
+sys::OpenResult openPage(const QString& page)
+{
+    return sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page);
+}
+
+}  // namespace
+
+QString HelpGuideFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Documentation");
+}
+
+void SetHelpGuideFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString HelpGuideFile()
+{
+    return HelpGuideFolder() + QStringLiteral("/index.html");
+}
+
+bool HelpGuidePresent()
+{
+    return QFileInfo(HelpGuideFile()).isFile();
+}
+
+QString HelpTopicPage(int contextId)
+{
+    QFile file(HelpGuideFolder() + QStringLiteral("/contexts.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool numeric = false;
+        if (parts.size() == 2 && parts[0].toInt(&numeric) == contextId && numeric) {
+            // Pages lie in the guide's folder itself.
+            if (parts[1].contains(QLatin1Char('/')) || parts[1].contains(QLatin1String("..")))
+                return QString();
+            return parts[1];
+        }
+    }
+    return QString();
+}
+
+void ShowHelpMissing()
+{
+    ui::msgBox(QStringLiteral("Unable to display Help Contents.\r\nThe Help file could not be found.\r\n") +
+                   HelpGuideFile(),
+               ui::Buttons::OKOnly, ui::Icon::Information, boxTitle());
+}
+
+void ShowHelpContents()
+{
+    if (!HelpGuidePresent()) {
+        ShowHelpMissing();
+        return;
+    }
+    openPage(QStringLiteral("index.html"));
+}
+
+void ShowHelpSearch()
+{
+    if (!HelpGuidePresent()) {
+        ShowHelpMissing();
+        return;
+    }
+    if (openPage(QStringLiteral("genindex.html")) == sys::OpenResult::NoHandler)
+        ui::msgBox(QStringLiteral("[0] No program is set up to show the pages of the help guide."),
+                   ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora"));
+}
+
+void OpenHelpTopic(int contextId)
+{
+    if (!HelpGuidePresent()) {
+        ShowHelpMissing();
+        return;
+    }
+    const QString page = HelpTopicPage(contextId);
+    if (page.isEmpty() || !QFileInfo(HelpGuideFolder() + QLatin1Char('/') + page).isFile())
+        openPage(QStringLiteral("index.html"));
+    else
+        openPage(page);
+}
+
+}  // namespace zav

@@ -1,0 +1,94 @@
+#include "shell/ShellRegistry.h"
+
+#include <map>
+
+namespace zav {
+
+namespace {
+
+struct Registry
+{
+    std::map<int, DashboardPanel> panels;
+    std::map<int, ModuleCommands> commands;
+    std::map<AlertCheck, AlertCheckFn> checks;
+    std::map<int, AlertPageSource> pages;
+    std::function<void()> migration;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+template <typename Map>
+const typename Map::mapped_type* find(const Map& map, const typename Map::key_type& key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void RegisterDashboardPanel(int moduleNo, DashboardPanel panel)
+{
+    registry().panels[moduleNo] = std::move(panel);
+}
+
+const DashboardPanel* FindDashboardPanel(int moduleNo)
+{
+    return find(registry().panels, moduleNo);
+}
+
+void RegisterModuleCommands(int moduleNo, ModuleCommands commands)
+{
+    registry().commands[moduleNo] = std::move(commands);
+}
+
+const ModuleCommands* FindModuleCommands(int moduleNo)
+{
+    return find(registry().commands, moduleNo);
+}
+
+bool IsModuleBuilt(int moduleNo)
+{
+    return FindDashboardPanel(moduleNo) || FindModuleCommands(moduleNo);
+}
+
+void RegisterAlertCheck(AlertCheck check, AlertCheckFn fn)
+{
+    registry().checks[check] = std::move(fn);
+}
+
+const AlertCheckFn* FindAlertCheck(AlertCheck check)
+{
+    const AlertCheckFn* fn = find(registry().checks, check);
+    return fn && *fn ? fn : nullptr;
+}
+
+void RegisterAlertPage(int page, AlertPageSource source)
+{
+    registry().pages[page] = std::move(source);
+}
+
+const AlertPageSource* FindAlertPage(int page)
+{
+    return find(registry().pages, page);
+}
+
+void RegisterMigrationWizard(std::function<void()> wizard)
+{
+    registry().migration = std::move(wizard);
+}
+
+const std::function<void()>& MigrationWizard()
+{
+    return registry().migration;
+}
+
+void ClearShellRegistry()
+{
+    registry() = Registry();
+}
+
+}  // namespace zav

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/Globals.h"
+#include "platform/ui/GridModel.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Where the register modules plug into the main window, the dashboard, the
+// monitor and the alert panel. A module that registers nothing is not
+// offered: no panel, no menu, no check, no alert page.
+namespace zav {
+
+class frmZAV;
+
+namespace ui {
+class DataGrid;
+}
+
+// --- Dashboard panels (fraZAV(module)) ---------------------------------------
+
+// Every member may stay empty; the dashboard then skips that step.
+struct DashboardPanel
+{
+    // Runs at every dashboard load, before any panel is initialised, whether
+    // the panel is offered to the user or not (the certificate pictures of
+    // the ISO panel).
+    std::function<void(frmZAV&)> setUpShell;
+    // Init<Module>Panel: builds the panel's controls inside `content` (which
+    // has no layout of its own) and fills them. Runs once per dashboard load,
+    // only when the module is offered to the user.
+    std::function<void(frmZAV&, QWidget& content)> init;
+    // The panel's part of cmdRefreshZAV_Click (every visible panel) and of
+    // cmdRefreshActiveTab_Click (the visible panel).
+    std::function<void(frmZAV&)> refreshAll;
+    std::function<void(frmZAV&)> refreshVisible;
+    // A navigation click from the corrective-action panel (8) to this panel
+    // reloads it with this.
+    std::function<void(frmZAV&)> reloadFromActionsPanel;
+    // Corrective actions only: a navigation click from any other panel to
+    // panel 8 reloads it with this.
+    std::function<void(frmZAV&)> reloadOnArrival;
+    // The dashboard's activation while this panel is visible (grid focus).
+    std::function<void(frmZAV&)> activate;
+    // The dashboard's unload, after the grid layouts were saved: the
+    // panel's own per-user values.
+    std::function<void(frmZAV&)> unload;
+    // The toolbar's "EditItem" and "SendAll" while this panel is visible.
+    std::function<void(frmZAV&)> editItem;
+    std::function<void(frmZAV&)> sendAll;
+    // Equipment only: the silent run of the equipment notices that the
+    // dashboard's tmrAutoNotifyIMTE makes (Issue_IMTENotifications(False)).
+    std::function<void()> autoNotify;
+};
+
+void RegisterDashboardPanel(int moduleNo, DashboardPanel panel);
+const DashboardPanel* FindDashboardPanel(int moduleNo);
+
+// --- Module menus of the main window -----------------------------------------
+
+// One report of a module's "Reports" sub-menu.
+struct ReportCommand
+{
+    // The menu entry's name: "mnuReportRiskRegister", or an array entry such
+    // as "mnuReportLeadership(0)".
+    QString objectName;
+    QString caption;
+    // The panel brought to the front first: kModulePanel for the module's
+    // own, kPanelUnchanged to leave the visible one.
+    int panel = kModulePanel;
+    // The report frame of the module commands (the dashboard must be open,
+    // hourglass, minimise the main window when a workbook was made). False:
+    // only the panel and the report (the monthly progress).
+    bool framed = true;
+    // Hidden while documents come from the sibling vault.
+    bool hiddenWithVaultDocuments = false;
+    // Makes the workbook; false when it made none (nothing to report,
+    // input refused or cancelled).
+    std::function<bool()> run;
+
+    static constexpr int kModulePanel = -2;
+    static constexpr int kPanelUnchanged = -1;
+};
+
+// A module's commands. The main window brings the module's panel to the
+// front before it runs any of them; an empty member is an entry not offered.
+struct ModuleCommands
+{
+    std::function<void()> newItem;   // item 0, "New ..."
+    std::function<void()> editItem;  // item 1, "Edit ..."
+    // Edit does nothing unless the dashboard is the main window's current
+    // child (review actions, corrective actions, equipment).
+    bool editNeedsDashboard = false;
+    // The module's configuration dialog, modal; the main window adds the
+    // refresh that follows it, and the first-run walk-through opens it too.
+    std::function<void()> configure;
+    QList<ReportCommand> reports;
+    std::function<void()> fileNewItem;     // File > New; newItem when empty
+    std::function<void()> toolbarNewItem;  // the toolbar's New button; newItem when empty
+    // The monitor's Raise buttons (improvement requests, incidents): a new
+    // item's details dialog, modal, nothing reloaded.
+    std::function<void()> raiseNewItem;
+    // Documented information only: New Variant and New Version.
+    std::function<void()> newVariant;
+    std::function<void()> newVersion;
+};
+
+void RegisterModuleCommands(int moduleNo, ModuleCommands commands);
+const ModuleCommands* FindModuleCommands(int moduleNo);
+
+// True when the module registered a panel or commands.
+bool IsModuleBuilt(int moduleNo);
+
+// --- The monitor's alert checks ------------------------------------------------
+
+// The checks other than the user's own alerts (which the shell makes itself
+// with CheckUserAlerts). A check matches the user by the whole user name,
+// without regard to case; dueSoon limits it to items due before today + 3
+// days. It reports its own failures and then returns false.
+enum class AlertCheck { OutstandingIRs, CorrectiveActions, ReviewActions, IMTEItems };
+using AlertCheckFn = std::function<bool(const UserRecord& user, bool dueSoon)>;
+void RegisterAlertCheck(AlertCheck check, AlertCheckFn fn);
+const AlertCheckFn* FindAlertCheck(AlertCheck check);
+
+// --- Pages 3 to 8 of the alert panel ---------------------------------------------
+
+// 3 improvement requests issued to the user, 4 corrective actions, 5 review
+// actions, 6 risks and opportunities, 7 risk actions assigned to the user,
+// 8 equipment the user holds that needs service.
+struct AlertPageSource
+{
+    // The full column layout the fill writes; the panel shows only the
+    // page's columns and hides the rest.
+    QList<ui::GridColumn> columns;
+    // Resets the page's own filter record and fills the grid.
+    std::function<void(ui::DataGrid&)> fill;
+    // Respond: the selected row's details dialog, modal, then the reload.
+    std::function<void(ui::DataGrid&)> respond;
+    // A click on a column header: the new sort order and the reload.
+    std::function<void(ui::DataGrid&, int column)> headClick;
+};
+
+void RegisterAlertPage(int page, AlertPageSource source);
+const AlertPageSource* FindAlertPage(int page);
+
+// --- Server migration --------------------------------------------------------
+
+// frmZAVMigrateSQL, modal. Without one, File > Configure ZAV offers no
+// migration.
+void RegisterMigrationWizard(std::function<void()> wizard);
+const std::function<void()>& MigrationWizard();
+
+// Forgets every registration (tests).
+void ClearShellRegistry();
+
+}  // namespace zav

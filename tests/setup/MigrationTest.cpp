@@ -1,0 +1,386 @@
+// Moving the SQLite database to a new PostgreSQL database: every row moves
+// and the program goes on on the server; a migration that fails or is
+// cancelled leaves the SQLite file, ZAV.ini and the program as they were.
+#include "SetupFixture.h"
+#include "WizardDriver.h"
+
+#include "core/Connections.h"
+#include "platform/config/Stores.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/sys/System.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "setup/InstallSetUp.h"
+#include "setup/Migration.h"
+#include "setup/NewDatabase.h"
+#include "setup/frmZAVMigrateSQL.h"
+#include "setup/schema/ZavSchema.h"
+#include "users/UserAccounts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+
+using namespace zav;
+using namespace setuptest;
+
+namespace {
+
+constexpr int kActions = 6000;  // more than one batch of rows
+
+class MigrationTest : public ::testing::Test
+{
+public:
+    QString databaseFile() const { return folder_ + QStringLiteral("/ZAV.db"); }
+
+protected:
+    void SetUp() override
+    {
+        resetState();
+        SETUP_REQUIRE_SERVER();
+        lock_ = std::make_unique<ZavDatabaseLock>();
+        ASSERT_TRUE(lock_->isHeld());
+        server_ = serverEntry();
+        ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), QStringLiteral("MigrateKey")));
+
+        // The program as it runs on its SQLite file, an administrator logged in.
+        InitSpecialFolders();
+        folder_ = home() + QStringLiteral("/Zavora Database");
+        QString why;
+        ASSERT_TRUE(CreateLocalDatabase(folder_, &why)) << why.toStdString();
+        iniBefore_ = iniText("0", folder_ + QLatin1Char('/'));
+        writeBytes(iniPath(), iniBefore_);
+        gIniPath = GetIniFilePath();
+        ASSERT_TRUE(OpenConnection(db::kMainSlot, folder_, QStringLiteral("ZAV"), true));
+        gServerName = folder_ + QLatin1Char('/');
+        gCipherKey = QStringLiteral("MigrateKey");
+        gWindowsUserName = FitAccountName(sys::accountName());
+        fillDatabase();
+        ASSERT_GT(GetUserSettings(gCurrentUser, 1), 0);
+        ASSERT_EQ(gCurrentUser.ZAVAccessLevel, kLevelAdministrator);
+        dumpBefore_ = dumpDatabase(gMainConnection());
+    }
+    void TearDown() override
+    {
+        resetState();
+        lock_.reset();
+    }
+
+    void fillDatabase()
+    {
+        db::Connection& c = gMainConnection();
+        UserRecord admin;
+        admin.UserName = QStringLiteral("Grace Hopper");
+        admin.NTUserName = gWindowsUserName;
+        admin.EmailContact = QStringLiteral("grace@example.com");
+        admin.ZAVAccessLevel = short(kLevelAdministrator);
+        ASSERT_EQ(NewUserAccount(admin), 1);
+        c.exec(QStringLiteral("BEGIN"));
+        for (int id = 2; id <= 30; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (?, ?, ?)"),
+                   {id, QStringLiteral("Office \u00c5%1 'x'").arg(id), id % 2});
+        for (int id = 1; id <= 120; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblZAV_Jobs (ProjectID, ProjectNumber, ProjectName, ClientName) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {id, id % 10 == 0 ? QVariant() : QVariant(QStringLiteral("J%1").arg(id)),
+                    QStringLiteral("Project %1").arg(id), id % 7 == 0 ? QStringLiteral("") : QStringLiteral("Client")});
+        for (int id = 1; id <= 400; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRDetails, "
+                                  "RiskLevel, fSIRStatusID, fLocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {id, QStringLiteral("IR-24-%1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("2024-05-17"),
+                    id % 9 == 0 ? QVariant() : QVariant(QStringLiteral("Line one\r\nline \"two\" \u2013 %1").arg(id)),
+                    id % 5, id % 5 + 1, id % 30 + 1});
+        for (int id = 1; id <= kActions; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "
+                                  "ActionDescription, Closed, ByWhen, fSIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, id % 13, QStringLiteral("2024-06-01"), QStringLiteral("Action %1").arg(id),
+                    QString(300, QLatin1Char('a' + id % 26)), id % 3 == 0 ? -1 : 0,
+                    id % 4 ? QVariant(QStringLiteral("2024-07-0%1").arg(id % 9 + 1)) : QVariant(), id % 400 + 1});
+        for (int id = 1; id <= 50; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fActionID) VALUES (1, ?, ?)"), {id, id * 2});
+        // What only this file has: a column and a table of its own.
+        c.exec(QStringLiteral("ALTER TABLE tblZAV_Jobs ADD COLUMN LocalNote TEXT"));
+        c.exec(QStringLiteral("UPDATE tblZAV_Jobs SET LocalNote = 'note ' || ProjectID WHERE ProjectID % 3 = 0"));
+        c.exec(QStringLiteral("CREATE TABLE tblLocal_Measures (MeasureID INTEGER PRIMARY KEY, Reading REAL, "
+                              "Label TEXT, Raw BLOB)"));
+        for (int id = 1; id <= 25; ++id)
+            c.exec(QStringLiteral("INSERT INTO tblLocal_Measures VALUES (?, ?, ?, ?)"),
+                   {id, id * 0.125 + 1e-9, QStringLiteral("m%1").arg(id), QByteArray(id, char(id * 7))});
+        c.exec(QStringLiteral("COMMIT"));
+    }
+
+    // The program is exactly as before the migration.
+    void expectNothingChanged(bool fileUnchanged = true)
+    {
+        EXPECT_EQ(gIsSqlServer, 0);
+        EXPECT_EQ(gServerName, folder_ + QLatin1Char('/'));
+        ASSERT_TRUE(gMainConnection().isOpen());
+        EXPECT_EQ(gMainConnection().engine(), db::Engine::SQLite);
+        EXPECT_EQ(gMainConnection().params().sqliteFile, folder_ + QStringLiteral("/ZAV.db"));
+        if (fileUnchanged) {
+            EXPECT_EQ(dumpDatabase(gMainConnection()), dumpBefore_);
+        }
+        EXPECT_EQ(readBytes(iniPath()), iniBefore_);
+        EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/data/ORX/Zavora/ZAV_.ini")));
+        EXPECT_FALSE(db::slot(db::kMasterSlot).isOpen());
+        EXPECT_FALSE(db::slot(db::kMigrateSlot).isOpen());
+    }
+
+    QString log() { return QString::fromUtf8(readBytes(MigrationLogPath())); }
+
+    ui::ScopedScriptedPrompt boxes;
+    std::unique_ptr<ZavDatabaseLock> lock_;
+    QString server_;
+    QString folder_;
+    QByteArray iniBefore_;
+    QStringList dumpBefore_;
+};
+
+TEST_F(MigrationTest, TheWizardMovesEveryRowAndTheProgramGoesOnOnPostgreSQL)
+{
+    struct Expected
+    {
+        QString table;
+        QStringList columns;
+        QStringList rows;
+    };
+    std::vector<Expected> expected;
+    db::Connection& main = gMainConnection();
+    for (const QString& table : main.tableNames()) {
+        QStringList columns;
+        for (const auto& c : main.tableInfo(table).columns)
+            columns << c.name;
+        expected.push_back({table, columns, dumpTable(main, table, columns)});
+    }
+    QStringList started;
+    int barAtEnd = -1;
+    boxes->queueAnswer(ui::Answer::OK);
+    whenShown<frmZAVMigrateSQL>([&](frmZAVMigrateSQL* w) {
+        QObject::connect(w, &frmZAVMigrateSQL::tableStarted, [&](const QString& table, int, int) { started << table; });
+        type(w, "txtServerName", server_);
+        click(w, "cmdMigrate");
+        barAtEnd = control<QProgressBar>(w, "akProgressBar")->value();
+    });
+    ShowMigrationWizard();
+
+    ASSERT_EQ(boxes->boxCount(), 1) << boxes->lastBox().text.toStdString();
+    EXPECT_EQ(boxes->lastBox().title, QStringLiteral("ZAV - Migrate to PostgreSQL"));
+    EXPECT_EQ(boxes->lastBox().icon, ui::Icon::Information);
+    EXPECT_EQ(barAtEnd, 1000);
+    EXPECT_EQ(started.size(), int(expected.size()));
+
+    // Switched: the server database open, ZAV.ini rewritten, the old one kept.
+    EXPECT_EQ(gIsSqlServer, 1);
+    EXPECT_EQ(gServerName, server_);
+    db::Connection& pg = gMainConnection();
+    ASSERT_TRUE(pg.isOpen());
+    ASSERT_EQ(pg.engine(), db::Engine::PostgreSQL);
+    EXPECT_EQ(pg.params().database, QStringLiteral("zav"));
+    EXPECT_EQ(readBytes(iniPath()), iniText("1", QLatin1Char('|') + server_ + QLatin1Char('|')));
+    EXPECT_EQ(readBytes(home() + QStringLiteral("/data/ORX/Zavora/ZAV_.ini")), iniBefore_);
+    EXPECT_FALSE(db::slot(db::kMasterSlot).isOpen());
+    EXPECT_FALSE(db::slot(db::kMigrateSlot).isOpen());
+
+    // Every row of every table, value for value.
+    for (const Expected& e : expected)
+        EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
+    EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(), kActions);
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server.").arg(kActions)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Done: ")));
+    // The file is left as it was, for whoever still needs it.
+    db::Connection file;
+    ASSERT_TRUE(file.open(db::ConnectionParams::sqlite(folder_ + QStringLiteral("/ZAV.db"))));
+    EXPECT_EQ(dumpDatabase(file), dumpBefore_);
+    file.close();
+
+    // The next start goes to the server by ZAV.ini and logs the same user in.
+    const int userID = gCurrentUser.UserID;
+    resetState();
+    int wizards = 0;
+    InstallSetUp();
+    gStartUpHooks.showSetUpWizard = [&] { ++wizards; };
+    gStartUpHooks.getUserSettings = LoginUser;
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(wizards, 0);
+    EXPECT_EQ(gIsSqlServer, 1);
+    EXPECT_EQ(gMainConnection().engine(), db::Engine::PostgreSQL);
+    EXPECT_EQ(gCurrentUser.UserID, userID);
+    EXPECT_EQ(gCurrentUser.EmailContact, QStringLiteral("grace@example.com"));
+}
+
+TEST_F(MigrationTest, CancelInTheWizardHalfWayChangesNothing)
+{
+    boxes->queueAnswer(ui::Answer::OK);
+    bool stillOpen = false;
+    int barAfter = -1;
+    whenShown<frmZAVMigrateSQL>([&](frmZAVMigrateSQL* w) {
+        QObject::connect(w, &frmZAVMigrateSQL::tableStarted, w, [w](const QString&, int index, int) {
+            if (index == 3)
+                click(w, "cmdCancel");
+        });
+        type(w, "txtServerName", server_);
+        click(w, "cmdMigrate");
+        stillOpen = w->isVisible();
+        barAfter = control<QProgressBar>(w, "akProgressBar")->value();
+        EXPECT_EQ(w->outcome().result, MigrationResult::Cancelled);
+        click(w, "cmdCancel");  // now it closes
+    });
+    ShowMigrationWizard();
+
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(barAfter, 0);
+    ASSERT_EQ(boxes->boxCount(), 1);
+    EXPECT_TRUE(boxes->lastBox().text.startsWith(QStringLiteral("The migration was cancelled before the table ")))
+        << boxes->lastBox().text.toStdString();
+    EXPECT_TRUE(boxes->lastBox().text.endsWith(QStringLiteral("\r\n\r\nZavora goes on with the SQLite database.")));
+    expectNothingChanged();
+    EXPECT_FALSE(lock_->zavExists());
+}
+
+// The ways a migration stops short, each run through the migration routine.
+struct FailureCase
+{
+    const char* name;
+    MigrationResult result;
+    // Prepares the server; may script boxes. Returns what to do per progress
+    // report (false cancels).
+    std::function<MigrationCallback(MigrationTest&, ZavDatabaseLock&, ui::ScriptedPrompt&)> arrange;
+    bool zavRemains;     // a database zav that was there before stays
+    bool fileUnchanged;  // the test itself changes the file in one case
+    const char* message;  // the start of the outcome's message
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MigrationFailureTest : public MigrationTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+std::string failureName(const ::testing::TestParamInfo<FailureCase>& info)
+{
+    return info.param.name;
+}
+
+// CreateSQLDatabase's boxes when the server refuses: the failure, the input
+// box to correct the name (cancelled), the failure once more.
+void refuseTheCorrection(ui::ScriptedPrompt& boxes)
+{
+    boxes.queueAnswer(ui::Answer::OK).queueCancel().queueAnswer(ui::Answer::OK);
+}
+
+const FailureCase kFailures[] = {
+    {"DatabaseNameTaken", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
+         lock.admin().exec(QStringLiteral("CREATE DATABASE zav"));
+         db::Connection zav;
+         zav.open(zavtest::testServer(QStringLiteral("zav")));
+         zav.exec(QStringLiteral("CREATE TABLE somebody_elses (x integer)"));
+         refuseTheCorrection(boxes);
+         return MigrationCallback();
+     },
+     true, true, "[Error 42P04]"},
+    {"CorrectedToAnotherName", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
+         lock.admin().exec(QStringLiteral("CREATE DATABASE zav"));
+         lock.admin().exec(QStringLiteral("DROP DATABASE IF EXISTS zav_other WITH (FORCE)"));
+         boxes.queueAnswer(ui::Answer::OK).queueText(QStringLiteral("zav_other"));
+         return MigrationCallback();
+     },
+     true, true, "The new database must be named \"zav\""},
+    {"RoleWithoutRights", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
+         const QString role = QStringLiteral("zavtest_norights_%1").arg(QCoreApplication::applicationPid());
+         lock.admin().exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
+         lock.admin().exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOSUPERUSER").arg(db::Connection::quoteExact(role)));
+         qputenv("PGUSER", role.toUtf8());
+         refuseTheCorrection(boxes);
+         return MigrationCallback();
+     },
+     false, true, "[Error 42501]"},
+    {"ServerStopsHalfWay", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt&) {
+         return MigrationCallback([&lock](const MigrationProgress& p) {
+             if (p.table.compare(QStringLiteral("tblZAV_ActionsRegister"), Qt::CaseInsensitive) == 0 && p.tableDone > 0)
+                 lock.admin().select(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                    "WHERE datname = 'zav' AND pid <> pg_backend_pid()"));
+             return true;
+         });
+     },
+     false, true, "tblZAV_ActionsRegister: ["},
+    {"InsertRefusedByTheServer", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         return MigrationCallback([](const MigrationProgress& p) {
+             // Before the users are copied, the server starts refusing one.
+             if (p.table == QStringLiteral("tblZAV_UserAccess") && p.tableDone == 0) {
+                 db::Connection zav;
+                 zav.open(zavtest::testServer(QStringLiteral("zav")));
+                 zav.exec(QStringLiteral("ALTER TABLE tblzav_useraccess ADD CONSTRAINT no_admins CHECK (zavaccesslevel < 2)"));
+             }
+             return true;
+         });
+     },
+     false, true, "tblZAV_UserAccess: [23514]"},
+    {"CancelledHalfWayThroughATable", MigrationResult::Cancelled,
+     [](MigrationTest&, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         return MigrationCallback([](const MigrationProgress& p) {
+             return !(p.table == QStringLiteral("tblZAV_ActionsRegister") && p.tableDone >= 5000);
+         });
+     },
+     false, true, "The migration was cancelled while copying the table tblZAV_ActionsRegister."},
+    {"RowsAddedMeanwhile", MigrationResult::Failed,
+     [](MigrationTest& test, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         return MigrationCallback([&test](const MigrationProgress& p) {
+             // Another user adds a location after the locations were copied.
+             if (p.tableIndex == p.tableCount && p.tableDone == 0) {
+                 db::Connection other;
+                 other.open(db::ConnectionParams::sqlite(test.databaseFile()));
+                 other.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, 'Late')"));
+             }
+             return true;
+         });
+     },
+     false, false, "The row counts of the SQLite file and the server differ in: tblZAV_OfficeLocations (31 / 30)."},
+};
+
+TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
+{
+    const FailureCase& c = GetParam();
+    const MigrationCallback callback = c.arrange(*this, *lock_, *boxes);
+    const MigrationOutcome outcome = MigrateToServer(server_, callback);
+    qunsetenv("PGUSER");
+    lock_->admin().exec(QStringLiteral("DROP ROLE IF EXISTS ") +
+                        db::Connection::quoteExact(QStringLiteral("zavtest_norights_%1").arg(QCoreApplication::applicationPid())));
+
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.message))) << outcome.message.toStdString();
+    EXPECT_TRUE(boxes->planUsedExactly()) << boxes->planErrors().join(QLatin1Char(';')).toStdString();
+    expectNothingChanged(c.fileUnchanged);
+    EXPECT_EQ(lock_->zavExists(), c.zavRemains);
+    if (c.zavRemains) {
+        EXPECT_TRUE(lock_->admin()
+                        .select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'zav_other'"))
+                        .cells.empty());
+    }
+    const QString text = log();
+    EXPECT_TRUE(text.contains(c.result == MigrationResult::Cancelled ? QStringLiteral("Cancelled: ") : QStringLiteral("Failed: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zavora goes on with the SQLite database")));
+
+    // Nothing is left half-done: the same migration can be run again.
+    if (c.zavRemains)
+        lock_->dropZav();
+    if (!c.fileUnchanged)
+        gMainConnection().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 99"));
+    boxes->clear();
+    EXPECT_EQ(MigrateToServer(server_).result, MigrationResult::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Migration, MigrationFailureTest, ::testing::ValuesIn(kFailures), failureName);
+
+}  // namespace

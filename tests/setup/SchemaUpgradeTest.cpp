@@ -1,0 +1,179 @@
+// A database made by an earlier build gains, in place, what this build
+// defines, on both engines.
+#include "SetupFixture.h"
+
+#include "core/Connections.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "setup/SchemaUpgrade.h"
+#include "setup/schema/ZavSchema.h"
+
+using namespace zav;
+using setuptest::dumpTable;
+
+namespace {
+
+// The tables and columns that the "earlier build" below lacks.
+const QStringList kLaterTables = {QStringLiteral("tblZAV_ImprovementsStatus"), QStringLiteral("tblZAV_UserAlerts")};
+const QStringList kLaterColumns = {QStringLiteral("tblZAV_Settings.EmailORXSales"),
+                                   QStringLiteral("tblZAV_Settings.EmailORXOrders"),
+                                   QStringLiteral("tblZAV_OfficeLocations.Active"),
+                                   QStringLiteral("tblZAV_ImprovementsRegister.fSystemID"),
+                                   QStringLiteral("tblZAV_ImprovementsRegister.CloseoutEvidence")};
+
+// This build's schema less the tables and columns above, without first rows.
+db::Schema earlierSchema()
+{
+    db::Schema earlier;
+    for (db::TableDef table : ZavSchema().tables()) {
+        if (kLaterTables.contains(table.name))
+            continue;
+        table.seedRows.clear();
+        for (const QString& qualified : kLaterColumns) {
+            const QStringList parts = qualified.split(QLatin1Char('.'));
+            if (parts[0] == table.name)
+                table.columns.removeIf([&](const db::ColumnDef& c) { return c.name == parts[1]; });
+        }
+        earlier.add(table);
+    }
+    return earlier;
+}
+
+class SchemaUpgradeTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        setuptest::resetState();
+        zavtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        earlierSchema().create(conn());
+        conn().exec(QStringLiteral("INSERT INTO tblZAV_Settings (SettingID, CompanyName, DBVersion, SIRReferencePrefix) "
+                                   "VALUES (1, 'Older Build Ltd', '3.1.9', 'IR-%YY%-')"));
+        for (int id = 1; id <= 3; ++id)
+            conn().exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (?, ?)"),
+                        {id, QStringLiteral("Office %1 \u00e9").arg(id)});
+        for (int id = 1; id <= 40; ++id)
+            conn().exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, "
+                                       "SIRDetails, RiskLevel, fLocationID) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {id, QStringLiteral("IR-24-%1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("2024-03-%1").arg(id % 28 + 1, 2, 10, QLatin1Char('0')),
+                         id % 5 == 0 ? QVariant() : QVariant(QStringLiteral("Details 'quoted'\nline %1").arg(id)),
+                         id % 4, id % 3 + 1});
+    }
+    void TearDown() override
+    {
+        zavtest::DbTest::TearDown();
+        setuptest::resetState();
+    }
+
+    QStringList locationNames()
+    {
+        return dumpTable(conn(), QStringLiteral("tblZAV_OfficeLocations"), {QStringLiteral("LocationID"), QStringLiteral("Location")});
+    }
+    QStringList improvements()
+    {
+        return dumpTable(conn(), QStringLiteral("tblZAV_ImprovementsRegister"),
+                         {QStringLiteral("SIRID"), QStringLiteral("SIRReference"), QStringLiteral("DateRaised"),
+                          QStringLiteral("SIRDetails"), QStringLiteral("RiskLevel"), QStringLiteral("fLocationID")});
+    }
+    QString version()
+    {
+        return db::scalar(conn(), QStringLiteral("SELECT DBVersion FROM tblZAV_Settings")).toString();
+    }
+
+    ui::ScopedScriptedPrompt boxes;
+};
+
+TEST_P(SchemaUpgradeTest, AnOlderDatabaseGainsTablesAndColumnsKeepingEveryRow)
+{
+    const QStringList locationsBefore = locationNames();
+    const QStringList improvementsBefore = improvements();
+    ASSERT_EQ(improvementsBefore.size(), 40);
+
+    const SchemaChanges pending = PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(pending.tables, kLaterTables);
+    QStringList expectedColumns = kLaterColumns;
+    expectedColumns.sort();
+    QStringList pendingColumns = pending.columns;
+    pendingColumns.sort();
+    EXPECT_EQ(pendingColumns, expectedColumns);
+    EXPECT_EQ(pending.oldVersion, QStringLiteral("3.1.9"));
+
+    ASSERT_TRUE(UpgradeDatabase());
+    EXPECT_EQ(boxes->boxCount(), 0);
+
+    // Every table and column of this build is there now.
+    const SchemaChanges after = PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_TRUE(after.tables.isEmpty()) << after.tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(after.columns.isEmpty()) << after.columns.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(version(), QStringLiteral("3.2.0"));
+
+    // Nothing was lost; the added columns hold their defaults.
+    EXPECT_EQ(locationNames(), locationsBefore);
+    EXPECT_EQ(improvements(), improvementsBefore);
+    EXPECT_EQ(dumpTable(conn(), QStringLiteral("tblZAV_OfficeLocations"), {QStringLiteral("Active")}),
+              QStringList(3, QStringLiteral("n:1")));
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tblZAV_ImprovementsRegister WHERE fSystemID IS NULL "
+                                                "AND CloseoutEvidence IS NULL"))
+                  .toInt(),
+              40);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT CompanyName FROM tblZAV_Settings")).toString(),
+              QStringLiteral("Older Build Ltd"));
+    // A table that is new gets its first rows; the new columns are usable.
+    EXPECT_EQ(dumpTable(conn(), QStringLiteral("tblZAV_ImprovementsStatus"), {QStringLiteral("SIRStatusID"), QStringLiteral("SIRStatus")}),
+              (QStringList{QStringLiteral("n:1|'Raised'"), QStringLiteral("n:2|'Issued'"), QStringLiteral("n:3|'Response Received'"),
+                           QStringLiteral("n:4|'Re-issued'"), QStringLiteral("n:5|'Closed'")}));
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID) VALUES (1, 7)"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET EmailORXSales = 'sales@example.com'"));
+
+    // A second start finds nothing to do and changes nothing.
+    EXPECT_TRUE(UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0")).isEmpty());
+    EXPECT_EQ(improvements(), improvementsBefore);
+}
+
+TEST_P(SchemaUpgradeTest, ANewerVersionIsKeptAndAnEmptySettingsTableGetsItsRow)
+{
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET DBVersion = '3.10.0'"));
+    SchemaChanges changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_FALSE(changes.versionRaised);
+    EXPECT_EQ(version(), QStringLiteral("3.10.0"));
+
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_Settings"));
+    changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_TRUE(changes.versionRaised);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tblZAV_Settings")).toInt(), 1);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT SettingID FROM tblZAV_Settings")).toInt(), 1);
+    EXPECT_EQ(version(), QStringLiteral("3.2.0"));
+}
+
+TEST_P(SchemaUpgradeTest, AnUpgradeThatFailsHalfWayChangesNothing)
+{
+    // A view where this build expects the jobs table: its columns cannot be
+    // added, after the new tables have been made.
+    conn().exec(QStringLiteral("DROP TABLE tblZAV_Jobs"));
+    conn().exec(QStringLiteral("CREATE VIEW tblZAV_Jobs AS SELECT LocationID AS ProjectID FROM tblZAV_OfficeLocations"));
+    const QStringList tablesBefore = conn().tableNames();
+    const QStringList improvementsBefore = improvements();
+
+    EXPECT_FALSE(UpgradeDatabase());
+    ASSERT_EQ(boxes->boxCount(), 1);
+    EXPECT_EQ(boxes->lastBox().title, QStringLiteral("Zavora"));
+    EXPECT_EQ(boxes->lastBox().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(boxes->lastBox().text.startsWith(
+        QStringLiteral("The Zavora database could not be upgraded to version 3.2.0.\r\n\r\nError (")))
+        << boxes->lastBox().text.toStdString();
+
+    EXPECT_EQ(conn().tableNames(), tablesBefore);
+    EXPECT_FALSE(conn().tableExists(QStringLiteral("tblZAV_UserAlerts")));
+    EXPECT_LT(conn().tableInfo(QStringLiteral("tblZAV_OfficeLocations")).indexOf(QStringLiteral("Active")), 0);
+    EXPECT_EQ(version(), QStringLiteral("3.1.9"));
+    EXPECT_EQ(improvements(), improvementsBefore);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+ZAV_INSTANTIATE_DB_TEST(SchemaUpgradeTest);
+
+}  // namespace

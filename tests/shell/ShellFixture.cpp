@@ -1,0 +1,216 @@
+#include "ShellFixture.h"
+
+#include "core/Cipher.h"
+#include "core/ConfigStores.h"
+#include "core/SortOrders.h"
+#include "lists/ConfigState.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
+#include "setup/schema/ZavSchema.h"
+#include "shell/Help.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
+#include "shell/frmZAVMain.h"
+#include "shell/frmZAVMonitor.h"
+#include "shell/frmZAVSplash.h"
+#include "users/UserAccounts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+
+namespace shelltest {
+
+ModalHandler::ModalHandler(std::function<void(QDialog*)> handler) : handler_(std::move(handler))
+{
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start();
+}
+
+ModalHandler::~ModalHandler() = default;
+
+void ModalHandler::poll()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
+        return;
+    for (const QPointer<QDialog>& done : handled_)
+        if (done == dialog)
+            return;
+    handled_.append(dialog);
+    seen.append(dialog->objectName());
+    handler_(dialog);
+}
+
+QString builtHelpGuide()
+{
+    return QStringLiteral(ZAV_HELP_GUIDE_DIR);
+}
+
+void resetShellState()
+{
+    using namespace zav;
+    delete frmZAVMain::instance();
+    delete frmZAVMonitor::instance();
+    delete frmZAVSplash::instance();
+    delete frmZAV::instance();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ResetShellGlobals();
+    ClearShellRegistry();
+    gFirstRunAfterSetup = false;
+    gCurrentUser = UserRecord();
+    gIsSqlServer = 0;
+    gServerName.clear();
+    gIniPath.clear();
+    ResetIniMissingNotice();
+    gUseNRVUsers = gUseNRVJobs = gUseNRVDocInfo = false;
+    gSettings = SettingsRecord();
+    gGraphicsRecordsPath.clear();
+    gGraphicFilesPath.clear();
+    gSIRSortOrder = kDefaultSortOrder;
+    gActionsSortOrder = kDefaultSortOrder;
+    gConfigMode = kConfigLists;
+    gMainWindow = nullptr;
+    gMonitorWindow = nullptr;
+    SetHelpGuideFolder(builtHelpGuide());
+}
+
+namespace {
+
+void catchUrls(UrlCatcher& catcher)
+{
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+}
+
+void releaseUrls()
+{
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+QStringList boxTexts(const zav::ui::ScriptedPrompt& prompt)
+{
+    QStringList out;
+    for (const auto& box : prompt.boxes())
+        out << box.title + QLatin1Char('|') + box.text;
+    return out;
+}
+
+}  // namespace
+
+void ShellTest::SetUp()
+{
+    resetShellState();
+    prompt_ = std::make_unique<zav::ui::ScopedScriptedPrompt>();
+    catchUrls(urls);
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    zav::ZavSchema().create(conn());
+    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
+    zav::gCipherKey = kCipherKey;
+}
+
+void ShellTest::TearDown()
+{
+    resetShellState();
+    releaseUrls();
+    DbTest::TearDown();
+    prompt_.reset();
+}
+
+QStringList ShellTest::boxes() const
+{
+    return boxTexts(prompt_->get());
+}
+
+void ShellTest::addUser(int id, const QString& name, int level, const QString& email, int active, int sendIMTE)
+{
+    insert(QStringLiteral("tblZAV_UserAccess"),
+           {{QStringLiteral("UserID"), id},
+            {QStringLiteral("UserName"), name},
+            {QStringLiteral("NTUserName"), zav::EncipherText(QStringLiteral("acct%1").arg(id), kCipherKey)},
+            {QStringLiteral("EmailContact"), zav::EncipherText(email, kCipherKey)},
+            {QStringLiteral("NRVUserID"), 0},
+            {QStringLiteral("ZAVAccessLevel"), level},
+            {QStringLiteral("RiskAlertLevel"), -1},
+            {QStringLiteral("PriorityAlertLevel"), -1},
+            {QStringLiteral("SendIMTENotifications"), sendIMTE},
+            {QStringLiteral("Active"), active}});
+}
+
+void ShellTest::grantTab(int userID, int module)
+{
+    insert(QStringLiteral("tblZAV_UserTabAccess"),
+           {{QStringLiteral("fUserID"), userID}, {QStringLiteral("ZAVTabID"), module}});
+}
+
+void ShellTest::logIn(int userID)
+{
+    zav::UserRecord user;
+    ASSERT_EQ(zav::GetUserSettings(user, userID), userID);
+    zav::gCurrentUser = user;
+}
+
+void ShellTest::insert(const QString& table, const QVariantMap& row)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        marks << QStringLiteral("?");
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                row.values());
+}
+
+int ShellTest::count(const QString& sql, const QVariantList& params)
+{
+    return zav::db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(sql), params).toInt();
+}
+
+QStringList ShellTest::openedPages() const
+{
+    QStringList out;
+    for (const QUrl& url : urls.urls)
+        if (url.isLocalFile())
+            out << url.fileName();
+    return out;
+}
+
+QStringList ShellTest::openedAddresses() const
+{
+    QStringList out;
+    for (const QUrl& url : urls.urls)
+        if (!url.isLocalFile())
+            out << url.toString();
+    return out;
+}
+
+void WindowTest::SetUp()
+{
+    resetShellState();
+    prompt_ = std::make_unique<zav::ui::ScopedScriptedPrompt>();
+    catchUrls(urls);
+}
+
+void WindowTest::TearDown()
+{
+    resetShellState();
+    releaseUrls();
+    prompt_.reset();
+}
+
+QStringList WindowTest::boxes() const
+{
+    return boxTexts(prompt_->get());
+}
+
+}  // namespace shelltest
