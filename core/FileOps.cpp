@@ -1,5 +1,6 @@
 #include "core/FileOps.h"
 
+#include "platform/sys/FileTimes.h"
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
@@ -160,6 +161,9 @@ bool CopyFileOrFolder(const QString& source, const QString& target, int attribut
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
         if (ec)
             return false;
+        // A copy keeps the source's last-write time, as the desktop's copy
+        // does, so that date comparisons see the two as the same file.
+        sys::setFileTimes(destination, QDateTime(), sys::lastModified(source));
     }
     const QFileInfo copied(destination);
     if (copied.isFile()) {

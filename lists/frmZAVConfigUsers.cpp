@@ -433,7 +433,9 @@ bool frmZAVConfig::saveUsersTab(int tab)
                    ui::Buttons::OKCancel, ui::Icon::Question, title) != ui::Answer::OK)
         return false;
     usersEditor_->removeNewRow();
-    SaveUsersSettings(*grid->gridModel());
+    // A refused save keeps the edits on screen and the tab changed.
+    if (!SaveUsersSettings(*grid->gridModel()))
+        return false;
     reloadUserLists();
     return true;
 }

@@ -135,12 +135,12 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive)
         combo.setCurrentRow(0);
 }
 
-void SaveUsersSettings(const ui::GridModel& grid)
+bool SaveUsersSettings(const ui::GridModel& grid)
 {
     const QString title = QStringLiteral("ZAV - Save Users Settings");
     if (!CurrentUserIsAdministrator()) {
         ShowAdministratorsOnly(title);
-        return;
+        return false;
     }
     try {
         db::Connection& conn = gMainConnection();
@@ -191,8 +191,10 @@ void SaveUsersSettings(const ui::GridModel& grid)
             rs.setFilter(QString());
         }
         tx.commit();
+        return true;
     } catch (const std::exception& error) {
         ShowError(title, error);
+        return false;
     }
 }
 

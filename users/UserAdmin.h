@@ -34,7 +34,7 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive);
 // stays as stored. Users removed from the grid stay. All rows are stored or
 // none. Refused, with a box, when the logged-in user is not an active
 // Administrator.
-void SaveUsersSettings(const ui::GridModel& grid);
+bool SaveUsersSettings(const ui::GridModel& grid);
 
 // One column of an active user as the users grid shows it: ZAVAccessLevel
 // its name ("User" by default), RiskAlertLevel and PriorityAlertLevel their

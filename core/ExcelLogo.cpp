@@ -1,0 +1,77 @@
+#include "core/ExcelLogo.h"
+
+#include "core/FileOps.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "platform/excel/Workbook.h"
+#include "platform/sys/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+// The "MyLogo.*" files of a folder, matched without regard to case, in name
+// order.
+QStringList logoFiles(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("MyLogo.*")});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList files;
+    for (const QString& name : dir.entryList())
+        files << dir.filePath(name);
+    return files;
+}
+
+bool isLogoType(const QString& file)
+{
+    static const QStringList kTypes = {QStringLiteral(".JPG"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"),
+                                       QStringLiteral(".GIF")};
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && kTypes.contains(file.mid(dot).toUpper());
+}
+
+}  // namespace
+
+QString RefreshReportLogo()
+{
+    const QStringList shared = logoFiles(gGraphicsRecordsPath);
+    if (!shared.isEmpty() && isLogoType(shared.first()) && !gGraphicFilesPath.isEmpty()) {
+        const QString source = shared.first();
+        const QString target = gGraphicFilesPath + QFileInfo(source).fileName();
+        const QStringList local = logoFiles(gGraphicFilesPath);
+        if (local.isEmpty()) {
+            CopyFileOrFolder(source, target, kAttrNormal, true);
+        } else if (QFileInfo(local.first()).fileName() != QFileInfo(source).fileName() ||
+                   !IsSameFileDate(QStringLiteral("LastModified"), source, local.first())) {
+            for (const QString& old : local) {
+                QFile::setPermissions(old, QFile::permissions(old) | QFileDevice::WriteOwner);
+                QFile::remove(old);
+            }
+            CopyFileOrFolder(source, target, kAttrNormal, true);
+        }
+    }
+    const QStringList local = logoFiles(gGraphicFilesPath);
+    const QString picture = local.isEmpty()
+                                ? sys::programFolder() + QStringLiteral("/Graphic Files/ZAV(Excel).gif")
+                                : local.first();
+    return QFileInfo(picture).isFile() ? picture : QString();
+}
+
+void InsertExcelLogo(excel::Workbook& book, const QString& rows)
+{
+    const QString picture = RefreshReportLogo();
+    if (picture.isEmpty())
+        return;
+    excel::Worksheet& sheet = book.activeSheet();
+    sheet.rows(rows).setRowHeight(60);
+    sheet.insertPicture(picture, QStringLiteral("A1"), 1, 1);
+}
+
+}  // namespace zav
