@@ -17,21 +17,6 @@ namespace {
 const QString kSettingsTable = QStringLiteral("tblZAV_Settings");
 const QString kVersionColumn = QStringLiteral("DBVersion");
 
-QString defaultLiteral(const db::SqlDialect& d, const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return QString::number(v.toLongLong());
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDate: return d.dateLiteral(v.toDate());
-    case QMetaType::QDateTime: return d.dateTimeLiteral(v.toDateTime());
-    default: return d.quoteLiteral(v.toString());
-    }
-}
-
 // A column as ALTER TABLE ... ADD COLUMN adds it to a table that has rows:
 // NOT NULL only with a default to fill those rows with.
 QString addedColumnSql(const db::SqlDialect& d, const db::ColumnDef& c)
@@ -40,7 +25,7 @@ QString addedColumnSql(const db::SqlDialect& d, const db::ColumnDef& c)
     QString sql = name + QLatin1Char(' ') + d.columnType(c.type, c.size);
     const bool hasDefault = c.defaultValue.isValid() && !c.defaultValue.isNull();
     if (hasDefault)
-        sql += QLatin1String(" DEFAULT ") + defaultLiteral(d, c.defaultValue);
+        sql += QLatin1String(" DEFAULT ") + d.valueLiteral(c.defaultValue);
     if (hasDefault && c.notNull)
         sql += QLatin1String(" NOT NULL");
     if (d.engine() == db::Engine::SQLite && c.type == db::ColumnType::Text && c.size > 0)

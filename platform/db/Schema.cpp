@@ -19,21 +19,6 @@ bool isText(ColumnType t)
     return t == ColumnType::Text || t == ColumnType::Memo;
 }
 
-QString defaultLiteral(const SqlDialect& dialect, const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return QString::number(v.toLongLong());
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDate: return dialect.dateLiteral(v.toDate());
-    case QMetaType::QDateTime: return dialect.dateTimeLiteral(v.toDateTime());
-    default: return dialect.quoteLiteral(v.toString());
-    }
-}
-
 }  // namespace
 
 TableDef& TableDef::column(const QString& columnName, ColumnType type, int size, bool notNull,
@@ -103,7 +88,7 @@ QStringList Schema::ddl(Engine engine) const
             if (c.notNull || inKey)
                 part += QLatin1String(" NOT NULL");
             if (c.defaultValue.isValid() && !c.defaultValue.isNull())
-                part += QLatin1String(" DEFAULT ") + defaultLiteral(d, c.defaultValue);
+                part += QLatin1String(" DEFAULT ") + d.valueLiteral(c.defaultValue);
             if (sqlite && c.type == ColumnType::Text && c.size > 0)
                 part += QStringLiteral(" CHECK (length(%1) <= %2)").arg(name).arg(c.size);
             parts << part;

@@ -167,4 +167,20 @@ const SqlDialect& dialectFor(Engine engine)
     return postgres;
 }
 
+QString SqlDialect::valueLiteral(const QVariant& v) const
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate: return dateLiteral(v.toDate());
+    case QMetaType::QDateTime: return dateTimeLiteral(v.toDateTime());
+    default: return quoteLiteral(v.toString());
+    }
+}
+
+
 }  // namespace zav::db

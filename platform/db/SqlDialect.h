@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace zav::db {
 
@@ -28,6 +29,9 @@ public:
 
     // 'text' with apostrophes doubled. Backslashes stay literal on both engines.
     QString quoteLiteral(const QString& text) const;
+    // A value as an SQL literal: numbers as digits, bools 1/0, dates ISO,
+    // anything else as quoted text.
+    QString valueLiteral(const QVariant& value) const;
     // "name" with quotes doubled. On PostgreSQL the name is folded to lower
     // case first, so that quoted and unquoted references name the same table.
     virtual QString quoteIdentifier(const QString& name) const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/CoreState.h"
+
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
 #include "core/StartUp.h"
@@ -18,36 +20,7 @@
 
 namespace coretest {
 
-// Puts every process-wide value the core keeps back to how a new process
-// starts, so that no test sees another's state.
-inline void resetCoreState()
-{
-    using namespace zav;
-    gFirstRunAfterSetup = false;
-    gIniPath.clear();
-    gWindowsUserName.clear();
-    gNRVAdminUserName.clear();
-    gIsSqlServer = 0;
-    gServerName.clear();
-    gLastCommandError.clear();
-    gCipherKey.clear();
-    gSettings = SettingsRecord();
-    gCurrentUser = UserRecord();
-    gUseNRVUsers = gUseNRVJobs = gUseNRVDocInfo = false;
-    gIMTEPreNotify = 0;
-    for (QString* folder : {&gMyDocumentsPath, &gLastSaveFolder, &gAppDataPath, &gLocalDataPath, &gGraphicFilesPath,
-                            &gClipCopyPath, &gTempPath, &gCommonDocumentsPath, &gCommonAppDataPath, &gRecordsPath,
-                            &gImprovementRecordsPath, &gRiskRecordsPath, &gIncidentRecordsPath, &gADIRecordsPath,
-                            &gReviewRecordsPath, &gIMTERecordsPath, &gSupplierRecordsPath, &gDocInfoRecordsPath,
-                            &gGraphicsRecordsPath})
-        folder->clear();
-    gMainWindow = nullptr;
-    gMonitorWindow = nullptr;
-    gStartUpHooks = StartUpHooks();
-    ResetIniMissingNotice();
-    ReleaseProgramInstance();
-    db::closeAll();
-}
+using zavtest::resetCoreState;
 
 // The boxes shown, as "title|text" for compact checks.
 inline QStringList shown(const zav::ui::ScriptedPrompt& prompt)

@@ -1,5 +1,7 @@
 #include "SetupFixture.h"
 
+#include "support/CoreState.h"
+
 #include "core/Connections.h"
 #include "platform/db/DbError.h"
 
@@ -14,30 +16,7 @@ using namespace zav;
 
 void resetState()
 {
-    gFirstRunAfterSetup = false;
-    gIniPath.clear();
-    gWindowsUserName.clear();
-    gNRVAdminUserName.clear();
-    gIsSqlServer = 0;
-    gServerName.clear();
-    gLastCommandError.clear();
-    gCipherKey.clear();
-    gSettings = SettingsRecord();
-    gCurrentUser = UserRecord();
-    gUseNRVUsers = gUseNRVJobs = gUseNRVDocInfo = false;
-    gIMTEPreNotify = 0;
-    for (QString* folder : {&gMyDocumentsPath, &gLastSaveFolder, &gAppDataPath, &gLocalDataPath, &gGraphicFilesPath,
-                            &gClipCopyPath, &gTempPath, &gCommonDocumentsPath, &gCommonAppDataPath, &gRecordsPath,
-                            &gImprovementRecordsPath, &gRiskRecordsPath, &gIncidentRecordsPath, &gADIRecordsPath,
-                            &gReviewRecordsPath, &gIMTERecordsPath, &gSupplierRecordsPath, &gDocInfoRecordsPath,
-                            &gGraphicsRecordsPath})
-        folder->clear();
-    gMainWindow = nullptr;
-    gMonitorWindow = nullptr;
-    gStartUpHooks = StartUpHooks();
-    ResetIniMissingNotice();
-    ReleaseProgramInstance();
-    db::closeAll();
+    zavtest::resetCoreState();
 }
 
 QString home()
