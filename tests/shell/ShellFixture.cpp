@@ -161,21 +161,6 @@ void ShellTest::logIn(int userID)
     zav::gCurrentUser = user;
 }
 
-void ShellTest::insert(const QString& table, const QVariantMap& row)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < row.size(); ++i)
-        marks << QStringLiteral("?");
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                row.values());
-}
-
-int ShellTest::count(const QString& sql, const QVariantList& params)
-{
-    return zav::db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(sql), params).toInt();
-}
-
 QStringList ShellTest::openedPages() const
 {
     QStringList out;

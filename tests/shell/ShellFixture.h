@@ -79,8 +79,6 @@ protected:
                  int sendIMTE = 0);
     void grantTab(int userID, int module);
     void logIn(int userID);
-    void insert(const QString& table, const QVariantMap& row);
-    int count(const QString& sql, const QVariantList& params = {});
 
     // The local pages and web addresses the program opened.
     QStringList openedPages() const;

@@ -1,5 +1,6 @@
 #include "support/DbFixture.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "support/TempHome.h"
 
@@ -98,6 +99,21 @@ std::unique_ptr<Connection> DbTest::openSecond() const
     if (!c->open(params_))
         throw zav::db::DbError(c->lastError().code(), c->lastError().description());
     return c;
+}
+
+void DbTest::insert(const QString& table, const QVariantMap& row)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        marks << QStringLiteral("?");
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                row.values());
+}
+
+int DbTest::count(const QString& sql, const QVariantList& params)
+{
+    return zav::db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(sql), params).toInt();
 }
 
 }  // namespace zavtest

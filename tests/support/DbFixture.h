@@ -30,6 +30,11 @@ protected:
     // Another connection to the same database, opened in the calling thread.
     std::unique_ptr<zav::db::Connection> openSecond() const;
 
+    // Writes a row as a test sets up its data, straight into the table.
+    void insert(const QString& table, const QVariantMap& row);
+    // The number of rows a query gives.
+    int count(const QString& sql, const QVariantList& params = {});
+
 private:
     zav::db::ConnectionParams params_;
     QString pgDatabase_;  // to drop at the end

@@ -56,16 +56,6 @@ void UsersTest::addUser(const User& u)
             {QStringLiteral("Active"), u.active}});
 }
 
-void UsersTest::insert(const QString& table, const QVariantMap& row)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < row.size(); ++i)
-        marks << QStringLiteral("?");
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                row.values());
-}
-
 QStringList UsersTest::texts(const QString& sql, const QVariantList& params)
 {
     const zav::db::RowSet rows = conn().select(sql, params);
@@ -75,11 +65,6 @@ QStringList UsersTest::texts(const QString& sql, const QVariantList& params)
         out << (v.isNull() ? QString(QLatin1String("")) : v.toString());
     }
     return out;
-}
-
-int UsersTest::count(const QString& sql, const QVariantList& params)
-{
-    return zav::db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(sql), params).toInt();
 }
 
 QVariantMap UsersTest::userRow(int userID)

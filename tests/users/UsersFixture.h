@@ -50,10 +50,8 @@ protected:
     QStringList boxes() const;
 
     void addUser(const User& user);
-    void insert(const QString& table, const QVariantMap& row);
     // The first column of every row, as text ("" for NULL).
     QStringList texts(const QString& sql, const QVariantList& params = {});
-    int count(const QString& sql, const QVariantList& params = {});
     // One row of tblZAV_UserAccess with NTUserName and EmailContact deciphered.
     QVariantMap userRow(int userID);
     // Logs the user in as the start-up does.
