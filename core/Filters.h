@@ -1,17 +1,51 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
+
+#include <array>
+#include <utility>
 
 // The filter records of the register grids. Each register adds its own
 // fields; what they share (the office location and the job number) lives
 // here, so that one filter dialog can set the starting point of all others.
 namespace zav {
 
+// Switch n of an actions filter is Flags[n]: 0 location, 1 job number, 2 job
+// name, 3 parent reference, 5 title, 6 assignee, 7 raised range, 8 action-by
+// range, 9 closed range, 10 action type, 11 assignee's department, 12-14 the
+// improvement-request, incident and risk modules, 15 department.
 struct ActionsFilterRecord
 {
+    // The two fields every register filter shares come first, and can be
+    // given as {location, job number} as for the other filter records.
+    ActionsFilterRecord(int locationID = 0, QString projectNo = {})
+        : LocationID(locationID), ProjectNo(std::move(projectNo))
+    {
+    }
+
     int LocationID = 0;  // office location id
     QString ProjectNo;   // job number
+    QString ActionTitle;
+    QString ActionType;
+    QString PrioritySet;  // digits of the levels 0-3 shown; "" = all
+    QString Reference;
+    int ParentID = 0;  // the parent item whose actions a module grid shows; 0 = any
+    int DepartmentID = 0;
+    QString ProjectName;
+    QString AssignedTo;
+    QString ByDepartment;
+    QDate RaisedFrom;
+    QDate RaisedTo;
+    QDate ActionByFrom;
+    QDate ActionByTo;
+    QDate ClosedFrom;
+    QDate ClosedTo;
+    bool OutstandingOnly = false;
+    bool ShowOverdue = false;
+    bool IncludeClosed = false;
+    std::array<bool, 21> Flags{};
 };
 
 struct SIRFilterRecord

@@ -83,6 +83,8 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("fProjectID"), ColumnType::Integer)
                    .column(QStringLiteral("fQADocID"), ColumnType::Integer)
                    .column(QStringLiteral("fSystemID"), ColumnType::Integer)
+                   .column(QStringLiteral("fMeetingID"), ColumnType::Integer)
+                   .column(QStringLiteral("fIssuedBy"), ColumnType::Integer)
                    .key({QStringLiteral("ActionID")}));
 }
 

@@ -1,0 +1,64 @@
+#include "core/RegisterLoader.h"
+
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/GridModel.h"
+
+namespace zav {
+
+QString BuildOrderBy(const QString& sortText, const QList<SortColumn>& columns, const QString& defaultOrder,
+                     const db::SqlDialect& dialect)
+{
+    const QString text = sortText.trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0)
+        return defaultOrder;
+    QStringList terms;
+    for (const QString& rawTerm : text.split(QLatin1Char(','))) {
+        QString term = rawTerm.simplified();
+        bool descending = false;
+        if (term.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            descending = true;
+            term.chop(5);
+        } else if (term.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            term.chop(4);
+        }
+        term = term.trimmed();
+        const SortColumn* found = nullptr;
+        for (const SortColumn& column : columns) {
+            if (column.name.compare(term, Qt::CaseInsensitive) == 0) {
+                found = &column;
+                break;
+            }
+        }
+        if (!found)
+            return defaultOrder;
+        terms << (descending ? dialect.orderDesc(found->sql) : dialect.orderAsc(found->sql));
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
+QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text)
+{
+    const QString pattern = QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%');
+    return dialect.like(columnSql, dialect.quoteLiteral(pattern));
+}
+
+QString JoinConditions(const QStringList& conditions)
+{
+    QStringList kept;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            kept << c;
+    return kept.join(QStringLiteral(" AND "));
+}
+
+int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID)
+{
+    const bool empty = rows.isEmpty();
+    model.setRows(std::move(rows));
+    if (empty)
+        return -1;
+    const int found = model.findRow(keyColumn, QString::number(keyID));
+    return found < 0 ? 0 : found;
+}
+
+}  // namespace zav
