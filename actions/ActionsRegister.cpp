@@ -486,32 +486,6 @@ void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, co
         AlertActionUsers(actionID, priorityNumber(newPriority), 0, QStringLiteral("SET"));
 }
 
-QList<ui::GridColumn> ActionsGridColumns()
-{
-    static const char* const kColumns[][2] = {
-        {"ActionID", "ActionID"},         {"ActionTitle", "Action Title"},
-        {"ActionDescription", "Action Required"}, {"DateRaised", "Date Raised"},
-        {"Location", "Office/Location"},  {"Reference", "Reference"},
-        {"QADocument", "ZAV Document"},   {"ByWho", "Assigned To"},
-        {"ByWhoEmail", "Email Address"},  {"DateClosed", "Date Closed"},
-        {"Project", "Job"},               {"Closed", "Closed"},
-        {"ByWhen", "For Action By"},      {"ActionType", "Action Type"},
-        {"ByDepartment", "From"},         {"ReferenceID", "ReferenceID"},
-        {"ActionReply", "Action Reply"},  {"PriorityLevel", "Priority"},
-        {"EmailSent", "EmailSent"},       {"SystemName", "ZAV System"},
-        {"IssuedBy", "IssuedBy"},         {"ModuleNo", "ModuleNo"},
-        {"ZAVModule", "ZAV Module"},      {"LocationID", "LocationID"},
-        {"DepartmentID", "DepartmentID"}, {"Department", "Department"}};
-    QList<ui::GridColumn> columns;
-    for (const auto& c : kColumns) {
-        ui::GridColumn column;
-        column.name = QLatin1String(c[0]);
-        column.caption = QLatin1String(c[1]);
-        columns << column;
-    }
-    return columns;
-}
-
 void ResetActionsFilter(ActionsFilterRecord& f, bool includeClosed, std::initializer_list<int> switchesOn)
 {
     f.ActionTitle.clear();

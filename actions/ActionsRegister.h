@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegisterColumns.h"
+
 #include "core/Filters.h"
 
 #include <QList>
@@ -99,9 +101,6 @@ int SaveActionRow(int actionID, const ActionValues& values, int issuerID);
 // cleared.
 void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, const QString& previousPriority,
                         bool closed);
-
-// The 26 columns every actions grid has, with the register's captions.
-QList<ui::GridColumn> ActionsGridColumns();
 
 // Resets one of the five actions filters as its panel does: the common values
 // (location from the preference "Location", job number from "ProjectNo",

@@ -16,7 +16,10 @@ namespace {
 constexpr int kRows = 100000;
 const QString kQuery = QStringLiteral("SELECT * FROM tblBench_Register");
 
-void BM_RecordsetOpenAndReadAll(benchmark::State& state)
+// Opens the register through the layer in every iteration and hands each
+// row to `read`, which returns what it touched.
+template <typename ReadRow>
+void openAndRead(benchmark::State& state, ReadRow read)
 {
     zav::db::Connection connection;
     if (!zavbench::openRegisterDatabase(connection, kRows)) {
@@ -26,38 +29,34 @@ void BM_RecordsetOpenAndReadAll(benchmark::State& state)
     for (auto _ : state) {
         zav::db::Recordset rs;
         rs.open(connection, kQuery);
-        const int fields = rs.fieldCount();
         qint64 touched = 0;
         for (; !rs.eof(); rs.moveNext())
-            for (int f = 0; f < fields; ++f) {
-                const QVariant v = rs.value(f);
-                touched += v.isNull() ? 0 : 1;
-            }
+            touched += read(rs);
         benchmark::DoNotOptimize(touched);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RecordsetOpenAndReadAll(benchmark::State& state)
+{
+    openAndRead(state, [](const zav::db::Recordset& rs) {
+        qint64 touched = 0;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            touched += rs.value(f).isNull() ? 0 : 1;
+        return touched;
+    });
 }
 BENCHMARK(BM_RecordsetOpenAndReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same, with fields read by name as the data routines read them.
 void BM_RecordsetOpenAndReadAllByName(benchmark::State& state)
 {
-    zav::db::Connection connection;
-    if (!zavbench::openRegisterDatabase(connection, kRows)) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    for (auto _ : state) {
-        zav::db::Recordset rs;
-        rs.open(connection, kQuery);
-        const QStringList names = rs.fieldNames();
+    openAndRead(state, [](const zav::db::Recordset& rs) {
         qint64 touched = 0;
-        for (; !rs.eof(); rs.moveNext())
-            for (const QString& name : names)
-                touched += rs.isNull(name) ? 0 : rs.text(name).size();
-        benchmark::DoNotOptimize(touched);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+        for (const QString& name : rs.fieldNames())
+            touched += rs.isNull(name) ? 0 : rs.text(name).size();
+        return touched;
+    });
 }
 BENCHMARK(BM_RecordsetOpenAndReadAllByName)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,5 +1,6 @@
 #include "shell/frmZAVAlertPanel.h"
 
+#include "core/RegisterColumns.h"
 #include "core/SortOrders.h"
 #include "core/TextHelpers.h"
 #include "platform/ui/DataGrid.h"
@@ -115,35 +116,6 @@ void showColumns(ui::DataGrid& grid, const PageDef& def)
 
 }  // namespace
 
-QStringList ImprovementAlertColumns()
-{
-    return {QStringLiteral("SIRReference"),     QStringLiteral("DateRaised"),       QStringLiteral("ADIID"),
-            QStringLiteral("ADIReference"),     QStringLiteral("ProjectNumber"),    QStringLiteral("ProjectName"),
-            QStringLiteral("ClientName"),       QStringLiteral("Location"),         QStringLiteral("SIRInitiator"),
-            QStringLiteral("SIRDetails"),       QStringLiteral("SIRDetailsLink"),   QStringLiteral("SIRScope"),
-            QStringLiteral("SIRType"),          QStringLiteral("IssuedDate"),       QStringLiteral("IssuedTo"),
-            QStringLiteral("IssuedToPosition"), QStringLiteral("IssuedCompany"),    QStringLiteral("ResponseDue"),
-            QStringLiteral("SIRStatus"),        QStringLiteral("SIRClassification"), QStringLiteral("SIRID"),
-            QStringLiteral("IssuedEmailContact"), QStringLiteral("QADocument"),     QStringLiteral("SIRTracking"),
-            QStringLiteral("EmailSent"),        QStringLiteral("CorrectiveAction"), QStringLiteral("PreventiveAction"),
-            QStringLiteral("CloseoutEvidence"), QStringLiteral("RootCause"),        QStringLiteral("SystemID"),
-            QStringLiteral("SystemName"),       QStringLiteral("RiskLevel"),        QStringLiteral("IssuedBy"),
-            QStringLiteral("LocationID"),       QStringLiteral("DepartmentID"),     QStringLiteral("Department")};
-}
-
-QStringList ActionAlertColumns()
-{
-    return {QStringLiteral("ActionID"),    QStringLiteral("ActionTitle"),   QStringLiteral("ActionDescription"),
-            QStringLiteral("DateRaised"),  QStringLiteral("Location"),      QStringLiteral("Reference"),
-            QStringLiteral("QADocument"),  QStringLiteral("ByWho"),         QStringLiteral("ByWhoEmail"),
-            QStringLiteral("DateClosed"),  QStringLiteral("Project"),       QStringLiteral("Closed"),
-            QStringLiteral("ByWhen"),      QStringLiteral("ActionType"),    QStringLiteral("ByDepartment"),
-            QStringLiteral("ReferenceID"), QStringLiteral("ActionReply"),   QStringLiteral("PriorityLevel"),
-            QStringLiteral("EmailSent"),   QStringLiteral("SystemName"),    QStringLiteral("IssuedBy"),
-            QStringLiteral("ModuleNo"),    QStringLiteral("ZAVModule"),     QStringLiteral("LocationID"),
-            QStringLiteral("DepartmentID"), QStringLiteral("Department")};
-}
-
 frmZAVAlertPanel::frmZAVAlertPanel(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVAlertPanel"));
@@ -169,9 +141,9 @@ void frmZAVAlertPanel::buildControls()
         auto* grid = new ui::DataGrid(QString::fromLatin1(def.grid), frame);
         grid->setGeometry(shellui::px(120), shellui::px(480), shellui::px(8385), shellui::px(3585));
         if (i == 0)
-            grid->setColumns(plainColumns(ImprovementAlertColumns()));
+            grid->setColumns(plainColumns(ImprovementGridColumnNames()));
         else if (isAlertPage(i))
-            grid->setColumns(plainColumns(ActionAlertColumns()));
+            grid->setColumns(plainColumns(ActionsGridColumnNames()));
         else if (const AlertPageSource* source = FindAlertPage(i))
             grid->setColumns(source->columns);
         showColumns(*grid, def);

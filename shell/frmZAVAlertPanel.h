@@ -67,9 +67,4 @@ private:
     QColor colour_;
 };
 
-// The column layouts of the alert grids (pages 0 to 2), as the users area
-// fills them.
-QStringList ImprovementAlertColumns();
-QStringList ActionAlertColumns();
-
 }  // namespace zav

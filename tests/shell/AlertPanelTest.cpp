@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "core/RegisterColumns.h"
+
 #include "core/SortOrders.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
@@ -70,7 +72,7 @@ protected:
     static zav::AlertPageSource actionsPage(QStringList* rows, QStringList* calls)
     {
         zav::AlertPageSource source;
-        for (const QString& name : zav::ActionAlertColumns())
+        for (const QString& name : zav::ActionsGridColumnNames())
             source.columns.append({.name = name, .caption = name});
         source.fill = [rows](zav::ui::DataGrid& grid) {
             grid.removeAll();
