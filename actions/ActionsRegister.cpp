@@ -20,6 +20,10 @@
 
 namespace zav {
 
+int gCurrentActionID = 0;
+int gActionModuleNo = -1;
+int gActionParentID = 0;
+
 namespace {
 
 const QString kActions = QStringLiteral("tblZAV_ActionsRegister");

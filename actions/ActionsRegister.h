@@ -19,6 +19,14 @@ class GridModel;
 struct GridColumn;
 }  // namespace ui
 
+// Which action frmZAVDetailsActions opens, set by every caller before it
+// shows the dialog: the action (0 = a new one; after a first save the new
+// key), its parent module (2 review meeting, 3 risk, 4 improvement request,
+// 6 incident; -1 = not given) and the parent item's id (0 = none).
+extern int gCurrentActionID;
+extern int gActionModuleNo;
+extern int gActionParentID;
+
 // One action as the details dialog edits it. Dates are short-date text, ""
 // meaning none; system and action type are held by name.
 struct ActionRecord

@@ -23,6 +23,7 @@ void addRegisterTables(db::Schema& schema)
     schema.add(referencedRegister("tblADI_Register", "ADIID", "ADIReference"));
     schema.add(referencedRegister("tblRisk_ItemsRegister", "ROItemID", "ROReference"));
     schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
+    schema.add(referencedRegister("tblZAV_Meetings", "MeetingID", "MeetingName"));
     schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))
                    .column(QStringLiteral("CatalogueID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("DocCode"), ColumnType::Text, 50)
