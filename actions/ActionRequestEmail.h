@@ -42,8 +42,9 @@ QString BuildActionRequestBody(const ActionRequestInputs& inputs);
 // Failures are reported in boxes. True when the message was sent or shown.
 bool SendActionRequestEmail(const ActionRequestInputs& inputs, QWidget* parent = nullptr);
 
-// The notice to the issuer after a reply was saved: subject and HTML body
-// from the action as it was loaded before the save.
+// The notice to the issuer after a reply was saved, from the action as it
+// was loaded before the save. The body is the text for EmailUserNotice,
+// which escapes it and turns its line breaks into <BR>.
 struct ActionResponseNotice
 {
     QString subject;

@@ -2,10 +2,112 @@
 
 #include "shell/ShellRegistry.h"
 
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
 namespace zav {
+
+namespace ui {
+class DataGrid;
+}
 
 // The dashboard's corrective-action panel, fraZAV(8): its set-up, refreshes
 // and commands as the dashboard calls them.
 DashboardPanel CorrectiveActionsPanel();
+
+// frmZAV.Issue_CorrectiveActions of the e-mail notifications: mails the open
+// actions of ssgrdCorrectiveActions to their assignees and reloads the grid,
+// its details box and count label itself (CorrectiveActionsPanelView::
+// reload). Empty until the notifications module sets it; meanwhile the
+// panel's menu hides "Send All Actions" and the toolbar's SendAll says the
+// function is not available.
+using IssueCorrectiveActionsFn = std::function<void(frmZAV&)>;
+void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn);
+const IssueCorrectiveActionsFn& IssueCorrectiveActions();
+
+// The four named cell styles of the actions grids: the background of
+// "Critical", "High", "Medium" and "Low" (exact case); an invalid colour for
+// any other name.
+QColor PriorityStyleColour(const QString& styleName);
+// Gives the grid's PriorityLevel cells the style named by their text. Only
+// that cell is coloured.
+void ApplyPriorityCellStyles(ui::DataGrid& grid);
+// The style a row's PriorityLevel cell shows, "" when none.
+QString PriorityCellStyle(const ui::DataGrid& grid, int row);
+
+// The controls of panel 8 and their handlers. Built by the panel's init
+// inside the dashboard's panel content; one per dashboard.
+class CorrectiveActionsPanelView final : public QObject
+{
+    Q_OBJECT
+
+public:
+    CorrectiveActionsPanelView(frmZAV& dashboard, QWidget& content);
+
+    // The panel of a loaded dashboard, nullptr when it was not set up.
+    static CorrectiveActionsPanelView* find(const frmZAV& dashboard);
+
+    ui::DataGrid* grid() const { return ssgrdCorrectiveActions_; }
+    QPlainTextEdit* detailsBox() const { return txtCorrectiveActionsDetails_; }
+    QLineEdit* searchBox() const { return txtCorrectiveActionsSearch_; }
+    QLabel* countLabel() const { return lblCorrectiveActionsCount_; }
+    bool searchUnderWay() const { return searchUnderWay_; }
+
+    // Sort order "DEFAULT", the filter reset, the first fill, the stored or
+    // default column layout, the cell styles, row height, details and count.
+    void InitCorrectiveActionsPanel();
+
+    // Fills the grid through gCorrectiveActionsFilter and gActionsSortOrder
+    // with the action of that id current (the first row when it is not
+    // listed) and sets the details box and the count label.
+    void reload(int selectID);
+    // The same, keeping the action of the current row.
+    void reloadKeepingCurrent();
+    // Details box and count label from the current row ("Item 0 of 0" and
+    // an empty box for an empty grid).
+    void showCurrentRow();
+
+    // Handlers.
+    void cmdCAFilter_Click();
+    void cmdCAFilter_RightClick();
+    void Search();  // imgCorrectiveActionsSearch click, Enter in the search box
+    void ssgrdCorrectiveActions_Click();
+    void ssgrdCorrectiveActions_DblClick();
+    void ssgrdCorrectiveActions_HeadClick(int column);
+    void ssgrdCorrectiveActions_RowColChange();
+    void ssgrdCorrectiveActions_ContextMenu(const QPoint& globalPos);
+    // The context menu's commands, and the toolbar's EditItem.
+    void NewAction();
+    void EditAction();
+    void EditItem();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls(QWidget& content);
+    void setDefaultColumnOrder();
+    void refreshImprovementActions();
+    QString currentCell(const QString& column) const;
+
+    frmZAV& dashboard_;
+    ui::DataGrid* ssgrdCorrectiveActions_ = nullptr;
+    QPlainTextEdit* txtCorrectiveActionsDetails_ = nullptr;
+    QLineEdit* txtCorrectiveActionsSearch_ = nullptr;
+    QToolButton* imgCorrectiveActionsSearch_ = nullptr;
+    QPushButton* cmdCAFilter_ = nullptr;
+    QLabel* lblCorrectiveActionsCount_ = nullptr;
+    bool searchUnderWay_ = false;
+    bool afterDoubleClick_ = false;
+};
 
 }  // namespace zav

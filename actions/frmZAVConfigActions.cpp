@@ -1,0 +1,199 @@
+#include "actions/frmZAVConfigActions.h"
+
+#include "lists/ConfigGridEditor.h"
+#include "lists/ConfigState.h"
+#include "lists/ReferenceLists.h"
+#include "lists/ReferenceSavers.h"
+#include "lists/frmZAVConfigCommon.h"
+#include "platform/ui/DataDropDown.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridModel.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zav {
+
+using config_detail::named;
+using config_detail::twips;
+using config_detail::WaitCursor;
+
+namespace {
+
+constexpr int kHelpContext = 920;
+
+const QString kTypeID = QStringLiteral("ActionTypeID");
+const QString kTypeName = QStringLiteral("ActionType");
+const QString kGroupID = QStringLiteral("ArisingFromID");
+const QString kGroup = QStringLiteral("ArisingFrom");
+const QString kActive = QStringLiteral("Active");
+
+QPushButton* button(const char* name, const QString& text)
+{
+    auto* b = named<QPushButton>(name, text);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+}  // namespace
+
+void ShowConfigActions(QWidget* parent)
+{
+    frmZAVConfigActions dialog(parent);
+    dialog.exec();
+}
+
+frmZAVConfigActions::frmZAVConfigActions(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmZAVConfigActions"));
+    setWindowTitle(QStringLiteral("ZAV - Configure Corrective Actions"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    setFixedSize(twips(this, 8640), twips(this, 5940));
+
+    sstabConfigActions_ = named<QTabWidget>("sstabConfigActions");
+    ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
+    ssgrdActionsTypeList_->setColumns({ui::GridColumn{kTypeID, QString(), 0, true},
+                                       ui::GridColumn{kTypeName, QStringLiteral("Action Type"), 4200},
+                                       ui::GridColumn{kGroupID, QString(), 0, true},
+                                       ui::GridColumn{kGroup, QStringLiteral("Arising From"), 2600},
+                                       ui::GridColumn{kActive, QStringLiteral("Active"), 705, false, true}});
+    editor_ = new ConfigGridEditor(ssgrdActionsTypeList_, this);
+    connect(editor_, &ConfigGridEditor::cellChanged, this, [this](int row, int column) { cellChanged(row, column); });
+
+    ssddActionArisingFrom_ = new ui::DataDropDown(QStringLiteral("ssddActionArisingFrom"), this);
+    ssddActionArisingFrom_->setColumns(
+        {ui::GridColumn{QStringLiteral("ID"), QString(), 0, true}, ui::GridColumn{QStringLiteral("Name"), QString(), 2600}});
+    ssddActionArisingFrom_->setDataColumn(QStringLiteral("Name"));
+    ssddActionArisingFrom_->setDisplayColumn(QStringLiteral("Name"));
+    ssgrdActionsTypeList_->setColumnDropDown(kGroup, ssddActionArisingFrom_);
+
+    auto* frame = new QGroupBox(QStringLiteral("Action Type List"));
+    (new QVBoxLayout(frame))->addWidget(ssgrdActionsTypeList_);
+    auto* page = new QWidget;
+    (new QVBoxLayout(page))->addWidget(frame);
+    sstabConfigActions_->addTab(page, QStringLiteral("Action Types"));
+
+    cmdHelp_ = button("cmdHelp", QString());
+    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
+    cmdHelp_->setFixedSize(twips(this, 450), twips(this, 450));
+    cmdCancel_ = button("cmdCancel", QStringLiteral("Cance&l"));
+    cmdSave_ = button("cmdSave", QStringLiteral("&Save"));
+    cmdClose_ = button("cmdClose", QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdCancel_, cmdSave_, cmdClose_})
+        b->setFixedSize(twips(this, 855), twips(this, 375));
+    cmdCancel_->setEnabled(false);
+    cmdSave_->setEnabled(false);
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(sstabConfigActions_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(cmdSave_);
+    buttons->addWidget(cmdClose_);
+    root->addLayout(buttons);
+
+    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+
+    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
+    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
+    state_->setTabs(sstabConfigActions_);
+
+    state_->setInitialising(true);
+    {
+        WaitCursor wait;
+        // The management-review group belongs to the leadership set-up.
+        QStringList groups{QStringLiteral("0\t")};
+        for (int group : {2, 3, 4})
+            groups << QStringLiteral("%1\t%2").arg(group).arg(ActionGroupName(group));
+        ssddActionArisingFrom_->setRows(groups);
+        ssgrdActionsTypeList_->moveColumn(ssgrdActionsTypeList_->columnIndex(kActive), 0);
+        editor_->setAllowAddNew(true);
+    }
+    LoadConfigActionsGrids();
+}
+
+frmZAVConfigActions::~frmZAVConfigActions() = default;
+
+bool frmZAVConfigActions::gbInitForm() const
+{
+    return state_->initialising();
+}
+
+void frmZAVConfigActions::LoadConfigActionsGrids()
+{
+    state_->setInitialising(true);
+    WaitCursor wait;
+    GetActionTypes(*ssgrdActionsTypeList_, -1, QString(), false, false, false);
+    editor_->refreshNewRow();
+    state_->loaded(sstabConfigActions_->count());
+    state_->setInitialising(false);
+}
+
+void frmZAVConfigActions::cellChanged(int row, int column)
+{
+    ui::DataGrid* grid = ssgrdActionsTypeList_;
+    if (grid->columnName(column).compare(kGroup, Qt::CaseInsensitive) == 0 && !gbInitForm()) {
+        const int chosen = ssddActionArisingFrom_->findValue(grid->cell(row, kGroup));
+        if (chosen >= 0)
+            grid->setCell(row, kGroupID, ssddActionArisingFrom_->cellText(chosen, QStringLiteral("ID")));
+    }
+    // A row just typed in: a new type, offered at once.
+    if (grid->cell(row, kTypeID).trimmed().isEmpty()) {
+        grid->setCell(row, kTypeID, QStringLiteral("0"));
+        grid->setCell(row, kActive, ui::GridModel::checkText(true));
+    }
+    state_->markChanged();
+}
+
+bool frmZAVConfigActions::saveTab(int tab)
+{
+    if (tab != 0)
+        return true;
+    editor_->removeNewRow();
+    ui::GridModel& model = *ssgrdActionsTypeList_->gridModel();
+    const bool saved = SaveActionTypes(model);
+    // A refused save leaves the edits on screen for the user to correct.
+    if (saved)
+        GetActionTypes(*ssgrdActionsTypeList_, -1, QString(), false, false, false);
+    editor_->refreshNewRow();
+    return saved;
+}
+
+void frmZAVConfigActions::cmdSave_Click()
+{
+    // What is still being typed in a cell belongs to the save.
+    editor_->endEdit();
+    state_->saveChangedTabs(sstabConfigActions_->count(), [this](int tab) { return saveTab(tab); });
+}
+
+void frmZAVConfigActions::cmdCancel_Click()
+{
+    editor_->cancelEdit();
+    LoadConfigActionsGrids();
+}
+
+void frmZAVConfigActions::cmdClose_Click()
+{
+    if (state_->confirmClose())
+        accept();
+}
+
+void frmZAVConfigActions::cmdHelp_Click()
+{
+    ShowHelpContext(kHelpContext);
+}
+
+}  // namespace zav
