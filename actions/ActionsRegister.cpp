@@ -17,6 +17,9 @@
 #include "users/UserAlerts.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <array>
 
 namespace zav {
 
@@ -43,6 +46,29 @@ QString shortDateOrEmpty(const QVariant& value)
         return {};
     return sys::toShortDate(text);
 }
+
+// The short-date texts of one grid load. A register holds few distinct days,
+// and turning a stored date into the screen's format is the dearest step of
+// a row, so each day is converted once.
+class ShortDates
+{
+public:
+    QString operator()(const QVariant& value)
+    {
+        if (value.isNull())
+            return {};
+        const QString iso = value.toString();
+        const auto it = shown_.constFind(iso);
+        if (it != shown_.cend())
+            return *it;
+        const QString shown = shortDateOrEmpty(value);
+        shown_.insert(iso, shown);
+        return shown;
+    }
+
+private:
+    QHash<QString, QString> shown_;
+};
 
 int priorityNumber(const QString& name)
 {
@@ -170,6 +196,8 @@ QList<SortColumn> commonSortColumns()
             {QStringLiteral("ProjectNumber"), QStringLiteral("tblZAV_Jobs.ProjectNumber")},
             {QStringLiteral("ProjectName"), QStringLiteral("tblZAV_Jobs.ProjectName")},
             {QStringLiteral("ByWhen"), act("ByWhen")},
+            // The alert panel's own order.
+            {QStringLiteral("tblZAV_ActionsRegister.ByWhen"), act("ByWhen")},
             {QStringLiteral("ActionType"), QStringLiteral("tblZAV_ActionsType.ActionType")},
             {QStringLiteral("ByDepartment"), act("ByDepartment")},
             {QStringLiteral("PriorityLevel"), act("PriorityLevel")},
@@ -220,8 +248,8 @@ QString text(const db::Recordset& rs, int column)
 }
 
 // One grid row of the 26 columns; reference and its id are the caller's.
-QString gridRow(const db::Recordset& rs, const ActionFields& f, const QString& reference, qint64 referenceID,
-                const QString& dateClosed, const QString& byWhen, const QString& systemName)
+QString gridRow(const db::Recordset& rs, const ActionFields& f, ShortDates& dates, const QString& reference,
+                qint64 referenceID, const QString& dateClosed, const QString& byWhen, const QString& systemName)
 {
     QString project;
     if (rs.value(f.projectID).toLongLong() > 0) {
@@ -230,37 +258,46 @@ QString gridRow(const db::Recordset& rs, const ActionFields& f, const QString& r
         project = number.isNull() ? name : number.toString() + QLatin1Char(' ') + name;
     }
     const int moduleNo = rs.value(f.moduleNo).toInt();
-    const QStringList cells{text(rs, f.actionID),
-                            text(rs, f.title),
-                            text(rs, f.description),
-                            shortDateOrEmpty(rs.value(f.dateRaised)),
-                            text(rs, f.location),
-                            reference,
-                            QString(),
-                            text(rs, f.byWho),
-                            text(rs, f.byWhoEmail),
-                            dateClosed,
-                            project,
-                            rs.value(f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
-                            byWhen,
-                            text(rs, f.actionType),
-                            text(rs, f.byDepartment),
-                            QString::number(referenceID),
-                            text(rs, f.reply),
-                            MapPriority(std::nullopt, rs.value(f.priority).toInt()),
-                            QStringLiteral("False"),
-                            systemName,
-                            text(rs, f.issuedBy),
-                            text(rs, f.moduleNo),
-                            GetModuleName(moduleNo).value_or(QString()),
-                            text(rs, f.locationID),
-                            text(rs, f.departmentID),
-                            text(rs, f.department)};
+    const std::array<QString, 26> cells{text(rs, f.actionID),
+                                        text(rs, f.title),
+                                        text(rs, f.description),
+                                        dates(rs.value(f.dateRaised)),
+                                        text(rs, f.location),
+                                        reference,
+                                        QString(),
+                                        text(rs, f.byWho),
+                                        text(rs, f.byWhoEmail),
+                                        dateClosed,
+                                        project,
+                                        rs.value(f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
+                                        byWhen,
+                                        text(rs, f.actionType),
+                                        text(rs, f.byDepartment),
+                                        QString::number(referenceID),
+                                        text(rs, f.reply),
+                                        MapPriority(std::nullopt, rs.value(f.priority).toInt()),
+                                        QStringLiteral("False"),
+                                        systemName,
+                                        text(rs, f.issuedBy),
+                                        text(rs, f.moduleNo),
+                                        GetModuleName(moduleNo).value_or(QString()),
+                                        text(rs, f.locationID),
+                                        text(rs, f.departmentID),
+                                        text(rs, f.department)};
+    // One allocation for the row: growing it cell by cell reallocated it
+    // over and over.
+    qsizetype length = qsizetype(cells.size()) - 1;
+    for (const QString& cell : cells)
+        length += cell.size();
     QString row;
+    row.reserve(length);
     for (const QString& cell : cells) {
-        if (!row.isEmpty() || &cell != &cells.front())
+        if (&cell != &cells.front())
             row += QLatin1Char('\t');
-        row += QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (cell.contains(QLatin1Char('\t')))
+            row += QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        else
+            row += cell;
     }
     return row;
 }
@@ -529,6 +566,9 @@ void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3,
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecord& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
+    // The grid is cleared first, as the load begins, which also gives the
+    // old rows' memory back before the new ones are made.
+    grid.removeAll();
     QStringList rows;
     try {
         db::Connection& conn = gMainConnection();
@@ -578,6 +618,7 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecor
         const int keyField = parent ? rs.fieldIndex(QLatin1String(parent->key)) : -1;
         const int refField = parent ? rs.fieldIndex(QLatin1String(parent->reference)) : rs.fieldIndex(QStringLiteral("MeetingName"));
         const int storedRef = rs.fieldIndex(QStringLiteral("MeetingReference"));
+        ShortDates dates;
         for (; !rs.eof(); rs.moveNext()) {
             QString reference;
             qint64 referenceID = 0;
@@ -587,10 +628,10 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecor
                 reference = text(rs, refField);
                 referenceID = rs.value(keyField).toLongLong();
             }
-            QString dateClosed = shortDateOrEmpty(rs.value(f.dateClosed));
+            QString dateClosed = dates(rs.value(f.dateClosed));
             if (text(rs, f.dateClosed).startsWith(QLatin1String("1930-01-01")))
                 dateClosed.clear();
-            rows << gridRow(rs, f, reference, referenceID, dateClosed, shortDateOrEmpty(rs.value(f.byWhen)),
+            rows << gridRow(rs, f, dates, reference, referenceID, dateClosed, dates(rs.value(f.byWhen)),
                             text(rs, f.systemName));
         }
     } catch (const std::exception& e) {
@@ -599,45 +640,51 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecor
     return FillGridRows(grid, std::move(rows), 0, selectID);
 }
 
+QString AllActionsQuery(const ActionsFilterRecord& filter, const QString& sortText, const db::SqlDialect& d)
+{
+    QStringList modules;
+    if (filter.Flags[12])
+        modules << act("ModuleNo") + QStringLiteral(" = 4");
+    if (filter.Flags[13])
+        modules << act("ModuleNo") + QStringLiteral(" = 6");
+    if (filter.Flags[14])
+        modules << act("ModuleNo") + QStringLiteral(" = 3");
+    if (modules.isEmpty())
+        return {};
+    QString referenceCondition;
+    if (!filter.Reference.isEmpty())
+        referenceCondition = QLatin1Char('(')
+                             + QStringList{ContainsCondition(d, parentColumn(kSIRParent, "SIRReference"), filter.Reference),
+                                           ContainsCondition(d, parentColumn(kIHParent, "IHReference"), filter.Reference),
+                                           ContainsCondition(d, parentColumn(kRiskParent, "ROReference"), filter.Reference)}
+                                   .join(QStringLiteral(" OR "))
+                             + QLatin1Char(')');
+    QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
+    where << commonCriteria(filter, d, referenceCondition);
+    QList<SortColumn> sorts = commonSortColumns();
+    for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
+        sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
+    return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
+           + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
+                            " tblHSE_IncidentsHazardsRegister.IHID, tblHSE_IncidentsHazardsRegister.IHReference,"
+                            " tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference"
+                            " FROM tblZAV_ActionsRegister")
+           + QLatin1String(kTypeJoin) + parentJoin(kSIRParent) + parentJoin(kIHParent) + parentJoin(kRiskParent)
+           + QLatin1String(kTailJoins)
+           + QStringLiteral(" INNER JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
+           + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
+           + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+}
+
 int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const QString& sortText, int selectID)
 {
+    grid.removeAll();
     QStringList rows;
     try {
-        QStringList modules;
-        if (filter.Flags[12])
-            modules << act("ModuleNo") + QStringLiteral(" = 4");
-        if (filter.Flags[13])
-            modules << act("ModuleNo") + QStringLiteral(" = 6");
-        if (filter.Flags[14])
-            modules << act("ModuleNo") + QStringLiteral(" = 3");
-        if (modules.isEmpty())
+        if (!(filter.Flags[12] || filter.Flags[13] || filter.Flags[14]))
             return FillGridRows(grid, {}, 0, selectID);
         db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        QString referenceCondition;
-        if (!filter.Reference.isEmpty())
-            referenceCondition = QLatin1Char('(')
-                                 + QStringList{ContainsCondition(d, parentColumn(kSIRParent, "SIRReference"), filter.Reference),
-                                               ContainsCondition(d, parentColumn(kIHParent, "IHReference"), filter.Reference),
-                                               ContainsCondition(d, parentColumn(kRiskParent, "ROReference"), filter.Reference)}
-                                       .join(QStringLiteral(" OR "))
-                                 + QLatin1Char(')');
-        QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
-        where << commonCriteria(filter, d, referenceCondition);
-        QList<SortColumn> sorts = commonSortColumns();
-        for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
-            sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
-        const QString sql =
-            QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
-            + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
-                             " tblHSE_IncidentsHazardsRegister.IHID, tblHSE_IncidentsHazardsRegister.IHReference,"
-                             " tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference"
-                             " FROM tblZAV_ActionsRegister")
-            + QLatin1String(kTypeJoin) + parentJoin(kSIRParent) + parentJoin(kIHParent) + parentJoin(kRiskParent)
-            + QLatin1String(kTailJoins)
-            + QStringLiteral(" INNER JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
-            + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
-            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+        const QString sql = AllActionsQuery(filter, sortText, conn.dialect());
         db::Recordset rs;
         rs.open(conn, sql);
         const ActionFields f(rs);
@@ -650,6 +697,7 @@ int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const 
         const Parent sir{at("SIRID"), at("SIRReference")};
         const Parent ih{at("IHID"), at("IHReference")};
         const Parent risk{at("ROItemID"), at("ROReference")};
+        ShortDates dates;
         for (; !rs.eof(); rs.moveNext()) {
             const Parent* p = nullptr;
             switch (rs.value(f.moduleNo).toInt()) {
@@ -665,8 +713,8 @@ int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const 
                 referenceID = rs.value(p->key).toLongLong();
             }
             const QVariant system = rs.value(f.systemName);
-            rows << gridRow(rs, f, reference, referenceID, shortDateOrEmpty(rs.value(f.dateClosed)),
-                            shortDateOrEmpty(rs.value(f.byWhen)),
+            rows << gridRow(rs, f, dates, reference, referenceID, dates(rs.value(f.dateClosed)),
+                            dates(rs.value(f.byWhen)),
                             system.isNull() ? QStringLiteral("All ZAV Systems") : system.toString());
         }
     } catch (const std::exception& e) {

@@ -14,6 +14,9 @@
 // with no reply, overdue when outstanding and due today or before.
 namespace zav {
 
+namespace db {
+class SqlDialect;
+}
 namespace ui {
 class GridModel;
 struct GridColumn;
@@ -131,5 +134,7 @@ void ResetRiskActionsFilter();
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecord& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
 int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const QString& sortText, int selectID);
+// The statement GetAllActions runs; "" when the filter shows no module.
+QString AllActionsQuery(const ActionsFilterRecord& filter, const QString& sortText, const db::SqlDialect& dialect);
 
 }  // namespace zav

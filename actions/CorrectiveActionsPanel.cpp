@@ -475,17 +475,18 @@ void CorrectiveActionsPanelView::ssgrdCorrectiveActions_ContextMenu(const QPoint
     frmZAVPopupActions::instance().setTag(QString());
 }
 
-void CorrectiveActionsPanelView::NewAction()
+void CorrectiveActionsPanelView::NewAction(AfterNew after)
 {
     gCurrentActionID = 0;
     gActionModuleNo = -1;
     gActionParentID = 0;
     ignoringErrors([this] { ShowActionDetails(&dashboard_); });
     ignoringErrors([this] { reload(gCurrentActionID); });
-    ignoringErrors([this] { refreshImprovementActions(); });
+    if (after != AfterNew::Nothing)
+        ignoringErrors([this, after] { refreshImprovementActions(after == AfterNew::ImprovementActionsFromToolbar); });
 }
 
-void CorrectiveActionsPanelView::refreshImprovementActions()
+void CorrectiveActionsPanelView::refreshImprovementActions(bool clearRequestSelection)
 {
     auto* requests = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
     auto* actions = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIActions"));
@@ -499,7 +500,7 @@ void CorrectiveActionsPanelView::refreshImprovementActions()
     const int current = GetModuleActions(*actions->gridModel(), 4, gSIRActionsFilter, kDefaultSortOrder, 0);
     if (current >= 0)
         actions->setCurrentRow(current);
-    actions->clearSelection();
+    (clearRequestSelection ? requests : actions)->clearSelection();
 }
 
 void CorrectiveActionsPanelView::EditAction()
@@ -538,12 +539,11 @@ void CorrectiveActionsPanelView::EditAction()
     });
 }
 
-void CorrectiveActionsPanelView::EditItem()
+void CorrectiveActionsPanelView::EditItem(const QString& emptyMessage)
 {
     ui::DataGrid& grid = *ssgrdCorrectiveActions_;
     if (grid.rowCount() == 0) {
-        ui::msgBox(QStringLiteral("There are no Corrective Actions to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Action"));
+        ui::msgBox(emptyMessage, ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Edit Action"));
         return;
     }
     gCurrentActionID = currentCell(QStringLiteral("ActionID")).toInt();

@@ -85,10 +85,16 @@ public:
     void ssgrdCorrectiveActions_HeadClick(int column);
     void ssgrdCorrectiveActions_RowColChange();
     void ssgrdCorrectiveActions_ContextMenu(const QPoint& globalPos);
-    // The context menu's commands, and the toolbar's EditItem.
-    void NewAction();
+    // What a new action also brings up to date: nothing (the menu's New
+    // Action), or the improvement panel's actions grid, clearing the
+    // selection of that grid (the context menu) or of the request grid (the
+    // toolbar).
+    enum class AfterNew { Nothing, ImprovementActions, ImprovementActionsFromToolbar };
+    // The context menu's commands, also the main window's New and Edit; the
+    // menu's Edit and the toolbar's EditItem word an empty grid differently.
+    void NewAction(AfterNew after = AfterNew::ImprovementActions);
     void EditAction();
-    void EditItem();
+    void EditItem(const QString& emptyMessage = QStringLiteral("There are no Corrective Actions to edit."));
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,7 +102,7 @@ protected:
 private:
     void buildControls(QWidget& content);
     void setDefaultColumnOrder();
-    void refreshImprovementActions();
+    void refreshImprovementActions(bool clearRequestSelection);
     QString currentCell(const QString& column) const;
 
     frmZAV& dashboard_;

@@ -1,4 +1,6 @@
+#include "actions/ActionsModule.h"
 #include "core/StartUp.h"
+#include "improvements/ImprovementLookups.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
     zav::InstallShell();
+    zav::InstallActionsModule();
+    zav::InstallImprovementActionParents();
 
     if (!zav::StartProgram())
         return 0;

@@ -1,5 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
+#include "ActionsBench.h"
+
 #include <QApplication>
 #include <QMap>
 #include <benchmark/benchmark.h>
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    zavbench::RegisterActionsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -79,6 +82,7 @@ int main(int argc, char** argv)
                     pgloader, migration / pgloader);
     else
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
+    zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     return 0;
 }

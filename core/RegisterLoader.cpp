@@ -57,6 +57,9 @@ int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 k
     model.setRows(std::move(rows));
     if (empty)
         return -1;
+    // Key 0 names no item: the first row, without reading every row's key.
+    if (keyID == 0)
+        return 0;
     const int found = model.findRow(keyColumn, QString::number(keyID));
     return found < 0 ? 0 : found;
 }

@@ -40,7 +40,8 @@ QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSq
 QString JoinConditions(const QStringList& conditions);
 
 // Replaces the model's rows and gives the row whose key column holds `keyID`
-// (0 when none does), or -1 for an empty model.
+// (0 when none does, and for key 0, which names no item), or -1 for an empty
+// model.
 int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID);
 
 }  // namespace zav

@@ -126,7 +126,7 @@ QString actionAlertsQuery(db::Connection& conn, int moduleSelector, int userID)
         + columns("tblZAV_ActionsRegister",
                   {"ModuleNo", "ActionID", "DateRaised", "ActionTitle", "ActionDescription", "MeetingReference", "ByWho",
                    "ByWhoEmail", "ByDepartment", "ByWhen", "PriorityLevel", "ActionReply", "Closed", "DateClosed",
-                   "fLocationID", "fDepartmentID"})
+                   "fLocationID", "fDepartmentID", "fIssuedBy"})
         + QStringLiteral(", ") + columns("tblZAV_Jobs", {"ProjectNumber", "ProjectName"})
         + QStringLiteral(", ") + columns("tblZAV_ImprovementsRegister", {"SIRID", "SIRReference"})
         + QStringLiteral(", ") + columns("tblHSE_IncidentsHazardsRegister", {"IHID", "IHReference"})
@@ -196,6 +196,11 @@ QString actionAlertRow(const db::Recordset& rs)
       << shortDate(rs, "ByWhen") << text(rs, "ActionType") << text(rs, "ByDepartment") << referenceID
       << text(rs, "ActionReply") << MapPriority(std::nullopt, intValue(rs, QStringLiteral("PriorityLevel"), -1))
       << QStringLiteral("False") << text(rs, "SystemName");
+    // The rest of the actions grid layout, so that the panel's "ZAV Module"
+    // column has its text.
+    const int moduleNo = intValue(rs, QStringLiteral("ModuleNo"), -1);
+    f << text(rs, "fIssuedBy") << text(rs, "ModuleNo") << GetModuleName(moduleNo).value_or(QString())
+      << text(rs, "fLocationID") << text(rs, "fDepartmentID") << text(rs, "DepartmentName");
     return f.join(QLatin1Char('\t'));
 }
 

@@ -84,7 +84,8 @@ protected:
         };
         addAction(30, 2, 1, {{"MeetingReference", "MR-7"}});
         addAction(31, 2, 3, {{"MeetingReference", ""}});
-        addAction(40, 4, 3, {{"fSIRID", 10}, {"fProjectID", 1}, {"fQADocID", 3}, {"Closed", 1}, {"DateClosed", "2024-04-01"}});
+        addAction(40, 4, 3, {{"fSIRID", 10}, {"fProjectID", 1}, {"fQADocID", 3}, {"Closed", 1}, {"DateClosed", "2024-04-01"},
+                             {"fIssuedBy", 7}, {"fDepartmentID", 1}});
         addAction(41, 6, 1, {{"fIHID", 50}});
         addAction(42, 3, 2, {{"fRiskID", 60}});  // its risk was removed
         addAction(43, 5, 3, {});                 // a module neither list shows
@@ -194,7 +195,8 @@ TEST_P(AlertListsTest, CorrectiveActionAlertsHighestPriorityFirst)
         QStringLiteral("Ann"), QStringLiteral("ann@x.com"), d("2024-04-01"), QStringLiteral("J-100 Pipeline"),
         QStringLiteral("True"), d("2024-02-15"), QStringLiteral("Corrective"), QStringLiteral("Ops"),
         QStringLiteral("10"), QStringLiteral("Done"), QStringLiteral("Critical"), QStringLiteral("False"),
-        QStringLiteral("Quality")};
+        QStringLiteral("Quality"), QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("NCRs & Improvement"),
+        QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Ops")};
     EXPECT_EQ(actionGrid_.rowText(0), expected.join(QLatin1Char('\t')));
 
     struct Parent
@@ -203,18 +205,20 @@ TEST_P(AlertListsTest, CorrectiveActionAlertsHighestPriorityFirst)
         const char* reference;
         const char* referenceID;
         const char* priority;
+        const char* module;
     };
     const Parent parents[] = {
-        {1, "", "0", "High"},         // its risk was removed
-        {2, "IH-50", "50", "Medium"},
-        {3, "IR240002", "11", "Low"},
-        {4, "IR240002", "11", "Low"},  // no priority
+        {1, "", "0", "High", "Risk & Opportunity"},  // its risk was removed
+        {2, "IH-50", "50", "Medium", "Accidents, Incidents & Hazards"},
+        {3, "IR240002", "11", "Low", "NCRs & Improvement"},
+        {4, "IR240002", "11", "Low", "NCRs & Improvement"},  // no priority
     };
     for (const Parent& p : parents) {
         SCOPED_TRACE(p.row);
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("Reference")), QString::fromLatin1(p.reference));
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("ReferenceID")), QString::fromLatin1(p.referenceID));
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("PriorityLevel")), QString::fromLatin1(p.priority));
+        EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("ZAVModule")), QString::fromLatin1(p.module));
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("Project")), QStringLiteral(" "));
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("QADocument")), QStringLiteral(" "));
         EXPECT_EQ(actionGrid_.cell(p.row, QStringLiteral("Closed")), QStringLiteral("False"));
@@ -230,6 +234,8 @@ TEST_P(AlertListsTest, ReviewActionAlertsAndOtherUsers)
     EXPECT_EQ(column(actionGrid_, "Reference"), (QStringList{QString(), QStringLiteral("MR-7")}));
     EXPECT_EQ(column(actionGrid_, "ReferenceID"), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     EXPECT_EQ(column(actionGrid_, "PriorityLevel"), (QStringList{QStringLiteral("Critical"), QStringLiteral("Medium")}));
+    EXPECT_EQ(column(actionGrid_, "ZAVModule"),
+              (QStringList{QStringLiteral("Leadership & Commitment"), QStringLiteral("Leadership & Commitment")}));
 
     zav::RetrieveActionAlerts(actionGrid_, -1, 2);
     EXPECT_EQ(column(actionGrid_, "ActionID"), QStringList{QStringLiteral("40")});

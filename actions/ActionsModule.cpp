@@ -1,0 +1,177 @@
+#include "actions/ActionsModule.h"
+
+#include "actions/ActionsRegister.h"
+#include "actions/CorrectiveActionsPanel.h"
+#include "actions/frmZAVConfigActions.h"
+#include "actions/frmZAVDetailsActions.h"
+#include "core/Filters.h"
+#include "core/Globals.h"
+#include "core/RegisterColumns.h"
+#include "core/SortOrders.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
+
+#include <QDate>
+
+namespace zav {
+
+namespace {
+
+constexpr int kModule = 8;
+
+// The alert panel's own actions filters (pages 4, 5 and 7), reset at every
+// load of the panel.
+ActionsFilterRecord AlertCorrectiveActionsFilter;
+ActionsFilterRecord AlertReviewActionsFilter;
+ActionsFilterRecord AlertRiskActionsFilter;
+
+// Open actions assigned to the user: every other criterion is wide open.
+void ResetAlertActionsFilter(ActionsFilterRecord& f, const QList<int>& modules)
+{
+    f = ActionsFilterRecord();
+    f.PrioritySet = QStringLiteral("0123");
+    f.AssignedTo = gCurrentUser.UserName;
+    const QDate start(1930, 1, 1);
+    const QDate today = QDate::currentDate();
+    f.RaisedFrom = start;
+    f.RaisedTo = today;
+    f.ActionByFrom = start;
+    f.ActionByTo = today;
+    f.ClosedFrom = start;
+    f.ClosedTo = QDate(2029, 1, 1);
+    f.OutstandingOnly = true;
+    f.Flags[6] = true;
+    for (int m : modules)
+        f.Flags[size_t(m)] = true;
+}
+
+// A loader's answer on a grid: the row it chose becomes the current and a
+// selected row.
+void showLoadedRow(ui::DataGrid& grid, int row)
+{
+    grid.clearSelection();
+    if (row < 0 || row >= grid.rowCount())
+        return;
+    grid.setCurrentRow(row);
+    grid.addSelectedRow(row);
+}
+
+int cellNumber(const ui::DataGrid& grid, int row, const char* column)
+{
+    return grid.cell(row, QLatin1String(column)).toInt();
+}
+
+QWidget* dialogParent()
+{
+    return gMainWindow;
+}
+
+// --- the alert panel's action pages -----------------------------------------
+
+struct AlertPage
+{
+    ActionsFilterRecord* filter;
+    QList<int> switches;  // the modules of the register page
+    int moduleNo;  // -1: the register (modules 4, 6 and 3)
+    bool allSystems;
+};
+
+const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, -1, true};
+const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, 2, true};
+// Risk actions of the "Not Applicable" system only: the others are in the
+// corrective-actions page already.
+const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, 3, false};
+
+void loadAlertPage(const AlertPage& page, ui::DataGrid& grid, const QString& sortText)
+{
+    const int row = page.moduleNo < 0
+                        ? GetAllActions(*grid.gridModel(), *page.filter, sortText, 0)
+                        : GetModuleActions(*grid.gridModel(), page.moduleNo, *page.filter, sortText, 0,
+                                           page.allSystems);
+    showLoadedRow(grid, row);
+}
+
+AlertPageSource alertPage(const AlertPage& page)
+{
+    AlertPageSource source;
+    source.columns = ActionsGridColumns();
+    source.fill = [page](ui::DataGrid& grid) {
+        ResetAlertActionsFilter(*page.filter, page.switches);
+        loadAlertPage(page, grid, gActionsSortOrder);
+    };
+    source.respond = [page](ui::DataGrid& grid) {
+        const int row = grid.currentRow();
+        if (row < 0 || row >= grid.rowCount())
+            return;
+        gCurrentActionID = cellNumber(grid, row, "ActionID");
+        if (page.moduleNo < 0) {
+            gActionModuleNo = cellNumber(grid, row, "ModuleNo");
+            gActionParentID = cellNumber(grid, row, "ReferenceID");
+        } else {
+            gActionModuleNo = page.moduleNo;
+            gActionParentID = page.moduleNo == 2 ? 0 : cellNumber(grid, row, "ReferenceID");
+        }
+        ShowActionDetails(grid.window());
+        loadAlertPage(page, grid, kDefaultSortOrder);
+    };
+    source.headClick = [page](ui::DataGrid& grid, int column) {
+        gActionsSortOrder = GetActionsSortOrder(column);
+        loadAlertPage(page, grid, gActionsSortOrder);
+    };
+    return source;
+}
+
+// --- the Corrective Action menu ---------------------------------------------
+
+// The register panel of the open dashboard, nullptr when there is none.
+CorrectiveActionsPanelView* registerPanel()
+{
+    frmZAV* board = frmZAV::instance();
+    return board ? CorrectiveActionsPanelView::find(*board) : nullptr;
+}
+
+// New Action of the menu and of the toolbar; without the panel the dialog
+// alone.
+void NewAction(CorrectiveActionsPanelView::AfterNew after)
+{
+    if (CorrectiveActionsPanelView* panel = registerPanel()) {
+        panel->NewAction(after);
+        return;
+    }
+    gCurrentActionID = 0;
+    gActionModuleNo = -1;
+    gActionParentID = 0;
+    ShowActionDetails(dialogParent());
+}
+
+}  // namespace
+
+void InstallActionsModule()
+{
+    RegisterDashboardPanel(kModule, CorrectiveActionsPanel());
+
+    ModuleCommands commands;
+    commands.newItem = [] { NewAction(CorrectiveActionsPanelView::AfterNew::Nothing); };
+    commands.editItem = [] {
+        if (CorrectiveActionsPanelView* panel = registerPanel())
+            panel->EditItem(QStringLiteral("There are no Actions to edit."));
+    };
+    commands.editNeedsDashboard = true;
+    commands.configure = [] { ShowConfigActions(dialogParent()); };
+    commands.toolbarNewItem = [] { NewAction(CorrectiveActionsPanelView::AfterNew::ImprovementActionsFromToolbar); };
+    RegisterModuleCommands(kModule, std::move(commands));
+
+    RegisterAlertCheck(AlertCheck::CorrectiveActions, [](const UserRecord& user, bool dueSoon) {
+        return CheckActions(-1, user.UserName, dueSoon);
+    });
+    RegisterAlertCheck(AlertCheck::ReviewActions, [](const UserRecord& user, bool dueSoon) {
+        return CheckActions(2, user.UserName, dueSoon);
+    });
+
+    RegisterAlertPage(4, alertPage(kCorrectivePage));
+    RegisterAlertPage(5, alertPage(kReviewPage));
+    RegisterAlertPage(7, alertPage(kRiskPage));
+}
+
+}  // namespace zav
