@@ -11,10 +11,9 @@
 #include "platform/mail/Result.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
 #include "users/AlertRecipients.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace zav {
 
@@ -23,24 +22,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBR = QStringLiteral("<BR>");
 const QString kRequestTitle = QStringLiteral("ZAV - Send Action Request");
-
-// The pointer shows the wait while the message is put together and handed over.
-class BusyCursor
-{
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // A fixed-width column: the text followed by blanks up to the width.
 QString cell(const QString& text, int width)
@@ -191,7 +172,7 @@ bool SendActionRequestEmail(const ActionRequestInputs& inputs, QWidget* parent)
     if (answer == ui::Answer::Yes) {
         mail::Message message;
         {
-            BusyCursor busy;
+            ui::WaitCursor wait;
             message = requestMessage(inputs);
         }
         // The window stays with the user, who sends or closes it.
@@ -199,26 +180,10 @@ bool SendActionRequestEmail(const ActionRequestInputs& inputs, QWidget* parent)
         return true;
     }
 
-    for (;;) {
-        mail::Result result;
-        {
-            BusyCursor busy;
-            result = mail::send(requestMessage(inputs));
-        }
-        if (result.isSent())
-            return true;
-        if (result.reason == mail::Reason::NoServer || result.reason == mail::Reason::Unreachable) {
-            if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel,
-                           ui::Icon::Critical, QStringLiteral("ZAV - Start the mail program")) == ui::Answer::OK)
-                continue;
-            return false;
-        }
-        ui::msgBox(QStringLiteral("Sorry, ZAV could not notify the selected User/s by email.\r\nError:(%1) %2")
-                       .arg(result.code)
-                       .arg(mail::describe(result)),
-                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Send Action"));
-        return false;
-    }
+    return mail::sendReporting([&inputs] { return requestMessage(inputs); },
+                               {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
+                                .failureText = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email."),
+                                .failureTitle = QStringLiteral("ZAV - Send Action")});
 }
 
 ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, int moduleNo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QString>
@@ -18,15 +19,7 @@ T* named(const char* objectName, Args&&... args)
     return widget;
 }
 
-// The hourglass for as long as the object lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;
 
 inline int twips(const QWidget* widget, int value)
 {

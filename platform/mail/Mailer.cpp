@@ -5,6 +5,8 @@
 #include "platform/mail/Mime.h"
 #include "platform/mail/Smtp.h"
 #include "platform/sys/Folders.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,6 +58,28 @@ SmtpSettings usableSender(SmtpSettings settings)
 QString outboxFolder() { return sys::appData() + QStringLiteral("/ORX/Zavora/Outbox"); }
 
 Result send(const Message& message) { return send(message, SmtpSettings::load()); }
+
+bool sendReporting(const std::function<Message()>& build, const SendReport& report)
+{
+    for (;;) {
+        Result result;
+        {
+            ui::WaitCursor wait;
+            result = send(build());
+        }
+        if (result.isSent())
+            return true;
+        if (result.reason == Reason::NoServer || result.reason == Reason::Unreachable) {
+            if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel, ui::Icon::Critical,
+                           report.retryTitle) == ui::Answer::OK)
+                continue;
+            return false;
+        }
+        ui::msgBox(QStringLiteral("%1\r\nError:(%2) %3").arg(report.failureText).arg(result.code).arg(describe(result)),
+                   ui::Buttons::OKOnly, ui::Icon::Information, report.failureTitle);
+        return false;
+    }
+}
 
 Result send(const Message& message, const SmtpSettings& settings)
 {

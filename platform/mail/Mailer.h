@@ -5,6 +5,7 @@
 #include "platform/mail/Settings.h"
 
 #include <QString>
+#include <functional>
 
 // Sending and saving messages without a window. The window (MailWindow.h)
 // uses the same calls.
@@ -20,6 +21,22 @@ QString outboxFolder();
 // when the check fails.
 Result send(const Message& message);
 Result send(const Message& message, const SmtpSettings& settings);
+
+// How a program's notice reports a send that did not go: the retry box's
+// title while no server answers, and the failure box's text (followed by the
+// error) and title.
+struct SendReport
+{
+    QString retryTitle;
+    QString failureText;
+    QString failureTitle;
+};
+
+// Sends the message that `build` makes (anew for each try) with the wait
+// pointer shown. While no server is set or answers it offers "Please start
+// the mail program." (OK tries again, Cancel gives up); any other failure is
+// shown with its code and description. True when the server accepted it.
+bool sendReporting(const std::function<Message()>& build, const SendReport& report);
 
 // Saves the message as an .eml draft ("X-Unsent: 1", From = the user's
 // sender address when one is set) in the folder, the outbox when none is

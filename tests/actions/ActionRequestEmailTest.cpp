@@ -441,7 +441,7 @@ TEST_P(ActionMailTest, TheResponseNoticeNamesTheParentByItsKind)
 ZAV_INSTANTIATE_DB_TEST(ActionMailTest);
 
 // The same with the SMTP test server as the user's mail server.
-class ActionMailSendTest : public ActionMailTest
+class ActionMailSendTest : public ActionMailTest, protected mailtest::PlainServerUse
 {
 protected:
     void SetUp() override
@@ -449,44 +449,7 @@ protected:
         ActionMailTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        port_ = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
-        maildir_ = qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR");
-        if (port_ == 0 || maildir_.isEmpty()) {
-            if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_SMTP") == 1)
-                FAIL() << "the SMTP test server is required but not configured";
-            GTEST_SKIP() << "no SMTP test server";
-        }
-        token_ = QStringLiteral("action-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        useServer(port_);
-    }
-
-    static void useServer(int port)
-    {
-        mail::SmtpSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.port = port;
-        settings.security = mail::Security::None;
-        settings.senderAddress = QStringLiteral("zavora@zavora.org");
-        ASSERT_TRUE(settings.save());
-    }
-
-    // The delivered messages carrying this test's token (delivery ends
-    // before the server answers, so they are there once the send returned).
-    QList<QByteArray> delivered() const
-    {
-        QList<QByteArray> found;
-        for (const char* sub : {"new", "cur"}) {
-            QDir dir(maildir_ + QLatin1Char('/') + QLatin1String(sub));
-            for (const QString& name : dir.entryList(QDir::Files)) {
-                QFile file(dir.filePath(name));
-                if (file.open(QIODevice::ReadOnly)) {
-                    const QByteArray bytes = file.readAll();
-                    if (bytes.contains(token_.toUtf8()))
-                        found << bytes;
-                }
-            }
-        }
-        return found;
+        attachServer(QStringLiteral("action"));
     }
 
     ActionRequestInputs tokened() const
@@ -496,11 +459,6 @@ protected:
         in.assigneeAddress = token_ + QStringLiteral("@zavora.org");
         return in;
     }
-
-    int port_ = 0;
-    QString maildir_;
-    QString token_;
-    static inline int counter_ = 0;
 };
 
 TEST_P(ActionMailSendTest, NoSendsAtOnceToTheAssigneeWithCopiesByPriority)

@@ -16,7 +16,7 @@ using namespace zav;
 
 namespace {
 
-class UserNoticeTest : public userstest::UsersTest
+class UserNoticeTest : public userstest::UsersTest, protected mailtest::PlainServerUse
 {
 protected:
     void SetUp() override
@@ -24,50 +24,8 @@ protected:
         userstest::UsersTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        port_ = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
-        maildir_ = qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR");
-        if (port_ == 0 || maildir_.isEmpty()) {
-            if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_SMTP") == 1)
-                FAIL() << "the SMTP test server is required but not configured";
-            GTEST_SKIP() << "no SMTP test server";
-        }
-        token_ = QStringLiteral("notice-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        useServer(port_);
+        attachServer(QStringLiteral("notice"));
     }
-
-    static void useServer(int port)
-    {
-        mail::SmtpSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.port = port;
-        settings.security = mail::Security::None;
-        settings.senderAddress = QStringLiteral("zavora@zavora.org");
-        ASSERT_TRUE(settings.save());
-    }
-
-    // The delivered messages carrying this test's token, after the send
-    // returned (delivery ends before the server answers).
-    QList<QByteArray> delivered() const
-    {
-        QList<QByteArray> found;
-        for (const char* sub : {"new", "cur"}) {
-            QDir dir(maildir_ + QLatin1Char('/') + QLatin1String(sub));
-            for (const QString& name : dir.entryList(QDir::Files)) {
-                QFile file(dir.filePath(name));
-                if (file.open(QIODevice::ReadOnly)) {
-                    const QByteArray bytes = file.readAll();
-                    if (bytes.contains(token_.toUtf8()))
-                        found << bytes;
-                }
-            }
-        }
-        return found;
-    }
-
-    int port_ = 0;
-    QString maildir_;
-    QString token_;
-    static inline int counter_ = 0;
 };
 
 TEST_P(UserNoticeTest, TheUserGetsTheNoticeWithTheSubjectAsGiven)

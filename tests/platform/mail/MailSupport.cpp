@@ -351,12 +351,12 @@ zav::mail::SmtpSettings SmtpTest::tlsSettings() const
     return s;
 }
 
-QList<QByteArray> SmtpTest::deliveredNow(const QString& text) const
+QList<QByteArray> deliveredNow(const QString& maildir, const QString& text)
 {
     QList<QByteArray> found;
     const QByteArray needle = text.toUtf8();
     for (const char* sub : {"new", "cur"}) {
-        const QDir dir(server.maildir + QLatin1Char('/') + QLatin1String(sub));
+        const QDir dir(maildir + QLatin1Char('/') + QLatin1String(sub));
         for (const QString& name : dir.entryList(QDir::Files)) {
             QFile f(dir.filePath(name));
             if (f.open(QIODevice::ReadOnly)) {
@@ -367,6 +367,34 @@ QList<QByteArray> SmtpTest::deliveredNow(const QString& text) const
         }
     }
     return found;
+}
+
+QList<QByteArray> SmtpTest::deliveredNow(const QString& text) const
+{
+    return mailtest::deliveredNow(server.maildir, text);
+}
+
+void PlainServerUse::attachServer(const QString& tokenPrefix)
+{
+    port_ = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
+    maildir_ = qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR");
+    if (port_ == 0 || maildir_.isEmpty()) {
+        if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_SMTP") == 1)
+            FAIL() << "the SMTP test server is required but not configured";
+        GTEST_SKIP() << "no SMTP test server";
+    }
+    token_ = tokenPrefix + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    useServer(port_);
+}
+
+void PlainServerUse::useServer(int port)
+{
+    zav::mail::SmtpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = port;
+    settings.security = zav::mail::Security::None;
+    settings.senderAddress = QStringLiteral("zavora@zavora.org");
+    ASSERT_TRUE(settings.save());
 }
 
 QList<QByteArray> SmtpTest::delivered(const QString& text, int atLeast) const

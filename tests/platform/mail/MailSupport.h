@@ -76,6 +76,30 @@ protected:
     QList<QByteArray> deliveredNow(const QString& text) const;
 };
 
+// The messages of the Maildir holding the text, as they are now (delivery
+// ends before the server answers 250).
+QList<QByteArray> deliveredNow(const QString& maildir, const QString& text);
+
+// The test server's plain port, for tests built on another fixture (the
+// database fixtures): the current user's mail settings point at it, and the
+// messages carrying the test's token are found in its Maildir.
+class PlainServerUse
+{
+protected:
+    // In the test's SetUp: skips the test, or fails it under
+    // ZAV_TEST_REQUIRE_SMTP=1, when the server is not configured (the caller
+    // then returns); otherwise a fresh token and the settings.
+    void attachServer(const QString& tokenPrefix);
+    // The current user's settings pointed at a port of loopback, no security.
+    static void useServer(int port);
+    // The delivered messages carrying this test's token.
+    QList<QByteArray> delivered() const { return deliveredNow(maildir_, token_); }
+
+    int port_ = 0;
+    QString maildir_;
+    QString token_;
+};
+
 // A port on loopback where nothing listens.
 int closedPort();
 
