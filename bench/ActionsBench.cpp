@@ -7,6 +7,7 @@
 // sqlite3's C API for SQLite, libpq's PQexec for PostgreSQL. PostgreSQL comes
 // from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT and is skipped without them.
 #include "ActionsBench.h"
+#include "BenchData.h"
 
 #include "actions/ActionsRegister.h"
 #include "core/Filters.h"
@@ -307,26 +308,7 @@ void bareLoad(benchmark::State& state, Engine engine, const Load& load)
                 state.SkipWithError(sqlite3_errmsg(db));
                 break;
             }
-            const int fields = sqlite3_column_count(stmt);
-            qint64 touched = 0;
-            double sum = 0;
-            rows = 0;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                ++rows;
-                for (int f = 0; f < fields; ++f) {
-                    switch (sqlite3_column_type(stmt, f)) {
-                    case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, f); break;
-                    case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, f); break;
-                    case SQLITE_NULL: break;
-                    default:
-                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, f));
-                        touched += sqlite3_column_bytes(stmt, f);
-                    }
-                }
-            }
-            sqlite3_finalize(stmt);
-            benchmark::DoNotOptimize(touched);
-            benchmark::DoNotOptimize(sum);
+            rows = zavbench::stepReadingEveryField(stmt);
         }
         sqlite3_close(db);
     } else {

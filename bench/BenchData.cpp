@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -123,6 +124,31 @@ long long residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+long long stepReadingEveryField(sqlite3_stmt* stmt)
+{
+    const int fields = sqlite3_column_count(stmt);
+    long long rows = 0;
+    long long touched = 0;
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int f = 0; f < fields; ++f) {
+            switch (sqlite3_column_type(stmt, f)) {
+            case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, f); break;
+            case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, f); break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, f));
+                touched += sqlite3_column_bytes(stmt, f);
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(touched);
+    benchmark::DoNotOptimize(sum);
+    return rows;
 }
 
 }  // namespace zavbench

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct sqlite3_stmt;
+
 namespace zav::db {
 class Connection;
 }
@@ -19,6 +21,10 @@ QString registerDatabase(int rows);
 
 // Opens a connection on registerDatabase(rows).
 bool openRegisterDatabase(zav::db::Connection& connection, int rows);
+
+// Steps the prepared statement to its end reading every field of every row,
+// as the engine's own client would, and finalises it; the number of rows.
+long long stepReadingEveryField(sqlite3_stmt* stmt);
 
 // Resident memory of the process in bytes.
 long long residentBytes();

@@ -72,24 +72,7 @@ void BM_SqliteDirectReadAll(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        const int fields = sqlite3_column_count(stmt);
-        qint64 touched = 0;
-        double sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int f = 0; f < fields; ++f) {
-                switch (sqlite3_column_type(stmt, f)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, f); break;
-                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, f); break;
-                case SQLITE_NULL: break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, f));
-                    touched += sqlite3_column_bytes(stmt, f);
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(touched);
-        benchmark::DoNotOptimize(sum);
+        zavbench::stepReadingEveryField(stmt);
     }
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRows);
