@@ -306,7 +306,7 @@ void CorrectiveActionsPanelView::reload(int selectID)
         grid.clearSelection();
         grid.setCurrentRow(row);
         grid.addSelectedRow(row);
-        grid.scrollTo(grid.currentIndex(), QAbstractItemView::EnsureVisible);
+        grid.ensureRowVisible(row);
     }
     showCurrentRow();
 }
@@ -369,7 +369,7 @@ void CorrectiveActionsPanelView::Search()
     } else {
         grid.setCurrentRow(found.row);
         grid.addSelectedRow(found.row);
-        grid.scrollTo(grid.currentIndex(), QAbstractItemView::EnsureVisible);
+        grid.ensureRowVisible(found.row);
         QCoreApplication::processEvents();
         searchUnderWay_ = found.underWay;
         txtCorrectiveActionsDetails_->setPlainText(grid.cell(found.row, QStringLiteral("ActionDescription")));

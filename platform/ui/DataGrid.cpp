@@ -333,12 +333,26 @@ bool DataGrid::reselectByKey(const QString& columnName, const QString& keyText)
     clearSelection();
     setCurrentRow(row);
     addSelectedRow(row);
-    const int column = shownColumnForScrolling();
-    if (column >= 0) {
-        executeDelayedItemsLayout();
-        scrollTo(model_->index(row, column), QAbstractItemView::EnsureVisible);
-    }
+    ensureRowVisible(row);
     return true;
+}
+
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+void DataGrid::ensureRowVisible(int row)
+{
+    const int column = shownColumnForScrolling();
+    if (row < 0 || row >= rowCount() || column < 0)
+        return;
+    executeDelayedItemsLayout();
+    scrollTo(model_->index(row, column), QAbstractItemView::EnsureVisible);
 }
 
 QString DataGrid::layoutText() const

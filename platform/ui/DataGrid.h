@@ -90,6 +90,8 @@ public:
     // current row and scrolls it into view. False (nothing changed) when no row
     // holds the key.
     bool reselectByKey(const QString& columnName, const QString& keyText);
+    // Scrolls the row into view without moving sideways.
+    void ensureRowVisible(int row);
 
     // The column order and widths as ":<index>-<width>:..." (display order,
     // widths in twips), and the reverse. Applying: an empty text changes
@@ -107,10 +109,17 @@ signals:
     void currentRowChanged(int row, int previousRow);
     void cellEdited(int row, int column);
 
+protected:
+    // A grid filled while it was still small (before its window was laid
+    // out) may have scrolled sideways to its current cell: the first showing
+    // starts at the left.
+    void showEvent(QShowEvent* event) override;
+
 private:
     int shownColumnForScrolling() const;
 
     GridModel* model_;
+    bool shownOnce_ = false;
     QList<int> widthTwips_;  // last width set in twips, per column index
     QHash<QString, QPointer<DataDropDown>> dropDowns_;  // by lower-case column name
 };
