@@ -3,6 +3,8 @@
 // given by a small parent source over rows the test writes.
 #include "ActionsFixture.h"
 
+#include "../platform/mail/MailSupport.h"
+
 #include "actions/ActionDetailsRules.h"
 #include "actions/ActionParents.h"
 #include "actions/ActionsRegister.h"
@@ -976,6 +978,78 @@ TEST_P(ActionDetailsDialogTest, HelpTopicByTab)
 }
 
 ZAV_INSTANTIATE_DB_TEST(ActionDetailsDialogTest);
+
+// ---------------------------------------------------------------- mail through the test server
+
+// The dialog with the SMTP test server as the user's mail server: what Send
+// and a saved reply put on the wire.
+class ActionDetailsMailTest : public ActionDetailsDialogTest, protected mailtest::PlainServerUse
+{
+protected:
+    void SetUp() override
+    {
+        ActionDetailsDialogTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        attachServer(QStringLiteral("dialog"));
+    }
+};
+
+TEST_P(ActionDetailsMailTest, SendMailsTheRequestToTheAssigneeWithCopiesByPriority)
+{
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    addAction({.id = 1, .module = 4, .title = QStringLiteral("Seal the roof"), .byWho = QStringLiteral("John Smith"),
+               .byWhen = QStringLiteral("2026-03-01"), .sir = 5});
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET ByWhoEmail = ? WHERE ActionID = 1"), {address});
+    open(1, 4, 5);
+    prompt().queueAnswer(ui::Answer::No);  // send without viewing it first
+    get<QPushButton>("cmdSend")->click();
+
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Send Action Request|Do you wish to view the Action Request "
+                                                  "email before sending?")});
+    const QList<QByteArray> messages = delivered();
+    ASSERT_EQ(messages.size(), 1);
+    const mailtest::Part message = mailtest::parse(messages.first());
+    EXPECT_EQ(message.text("To"), address);
+    // Priority High: Ann (every priority) and John (High and above).
+    EXPECT_EQ(message.text("Cc"), QStringLiteral("ann@zavora.org, john@zavora.org"));
+    EXPECT_EQ(message.text("Subject"), QStringLiteral("|Zavora| Please respond to the following Corrective Action"));
+    const mailtest::Part* html = message.find(QStringLiteral("text/html"));
+    ASSERT_NE(html, nullptr);
+    const QString body = QString::fromUtf8(html->decoded());
+    EXPECT_TRUE(body.contains(QStringLiteral("The following Action has been assigned to Smith John.")));
+    EXPECT_TRUE(body.contains(QStringLiteral("NCR/Improvement:\u00A0IR-005"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("Seal\u00A0the\u00A0roof"))) << body.toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "Send leaves the dialog open";
+}
+
+TEST_P(ActionDetailsMailTest, TheIssuerIsMailedTheAssigneesReply)
+{
+    const QString issuerAddress = token_ + QStringLiteral("@zavora.org");
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET EmailContact = ? WHERE UserID = 2"),
+                {EncipherText(issuerAddress, kCipherKey)});
+    addAction({.id = 1, .module = 4, .title = QStringLiteral("Seal the roof"), .byWho = QStringLiteral("John Smith"),
+               .sir = 5});
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fIssuedBy = 2, ByWhoEmail = '' WHERE ActionID = 1"));
+    logIn(4, QStringLiteral("John Smith"), kLevelOfficer);
+    open(1, 4, 5);
+    QTest::keyClicks(memo("txtActionReply"), QStringLiteral("Roof sealed"));
+    get<QPushButton>("cmdSave")->click();
+
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> messages = delivered();
+    ASSERT_EQ(messages.size(), 1);
+    const mailtest::Part message = mailtest::parse(messages.first());
+    EXPECT_EQ(message.text("To"), issuerAddress);
+    EXPECT_EQ(message.text("Subject"), QStringLiteral("ZAV Notice: Improvement Action Response Received"));
+    const mailtest::Part* html = message.find(QStringLiteral("text/html"));
+    ASSERT_NE(html, nullptr);
+    const QString body = QString::fromUtf8(html->decoded());
+    EXPECT_TRUE(body.contains(QStringLiteral("in relation to Improvement Request IR-005"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("DETAILS - Details of Seal the roof"))) << body.toStdString();
+}
+
+ZAV_INSTANTIATE_DB_TEST(ActionDetailsMailTest);
 
 // ---------------------------------------------------------------- rules
 
