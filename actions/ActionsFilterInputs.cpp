@@ -23,7 +23,7 @@ void setBox(ActionsFilterInputs& in, int box, bool on)
 
 }  // namespace
 
-ActionsFilterInputs ActionsFilterInputsFrom(const ActionsFilterRecord& r)
+ActionsFilterInputs ActionsFilterInputsFrom(const ActionsFilter& r)
 {
     ActionsFilterInputs in;
     in.ActionTitle = r.ActionTitle;
@@ -89,7 +89,7 @@ QString PrioritySetText(const std::array<bool, 4>& priority)
     return set;
 }
 
-void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilterRecord& r)
+void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilter& r)
 {
     r.ActionTitle = in.ActionTitle;
     r.Reference = in.Reference;
@@ -113,7 +113,7 @@ void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilterRecord& r)
         r.Flags[size_t(i)] = in.Boxes[size_t(i)];
 }
 
-void RunActionsFilter(const ActionsFilterInputs& in, ActionsFilterRecord& record)
+void RunActionsFilter(const ActionsFilterInputs& in, ActionsFilter& record)
 {
     StoreActionsFilter(in, record);
     SaveRegSetting(in.Location.trimmed(), QStringLiteral("Location"));

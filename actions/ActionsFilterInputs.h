@@ -61,7 +61,7 @@ struct ActionsFilterInputs
 // The inputs as they open on a record. The lists are not known here:
 // Location stays empty and the caller puts in what the lists select, then
 // applies the opening rules.
-ActionsFilterInputs ActionsFilterInputsFrom(const ActionsFilterRecord& record);
+ActionsFilterInputs ActionsFilterInputsFrom(const ActionsFilter& record);
 
 // On opening, a location list showing no name clears box 0 and an empty
 // project number clears box 1, whatever the record's switches say.
@@ -81,12 +81,12 @@ QString PrioritySetText(const std::array<bool, 4>& priority);
 // Copies the inputs into the record: every field the dialog shows, and
 // switches 0-15 from the boxes (switch 4 from the hidden box). The record's
 // OutstandingOnly, switches 16-20 and ParentID are left as they are.
-void StoreActionsFilter(const ActionsFilterInputs& inputs, ActionsFilterRecord& record);
+void StoreActionsFilter(const ActionsFilterInputs& inputs, ActionsFilter& record);
 
 // Run: StoreActionsFilter, then the preferences "Location" (the list's text,
 // trimmed) and "ProjectNo" (trimmed), which also become the location id and
 // job number of every register filter, this record included.
-void RunActionsFilter(const ActionsFilterInputs& inputs, ActionsFilterRecord& record);
+void RunActionsFilter(const ActionsFilterInputs& inputs, ActionsFilter& record);
 
 // How the boxes follow the user's changes. Each takes the inputs as they are
 // after the change and brings the boxes to the state the rules give.

@@ -22,14 +22,14 @@ constexpr int kModule = 8;
 
 // The alert panel's own actions filters (pages 4, 5 and 7), reset at every
 // load of the panel.
-ActionsFilterRecord AlertCorrectiveActionsFilter;
-ActionsFilterRecord AlertReviewActionsFilter;
-ActionsFilterRecord AlertRiskActionsFilter;
+ActionsFilter AlertCorrectiveActionsFilter;
+ActionsFilter AlertReviewActionsFilter;
+ActionsFilter AlertRiskActionsFilter;
 
 // Open actions assigned to the user: every other criterion is wide open.
-void ResetAlertActionsFilter(ActionsFilterRecord& f, const QList<int>& modules)
+void ResetAlertActionsFilter(ActionsFilter& f, const QList<int>& modules)
 {
-    f = ActionsFilterRecord();
+    f = ActionsFilter();
     f.PrioritySet = QStringLiteral("0123");
     f.AssignedTo = gCurrentUser.UserName;
     const QDate start(1930, 1, 1);
@@ -71,7 +71,7 @@ QWidget* dialogParent()
 
 struct AlertPage
 {
-    ActionsFilterRecord* filter;
+    ActionsFilter* filter;
     QList<int> switches;  // the modules of the register page
     int moduleNo;  // -1: the register (modules 4, 6 and 3)
     bool allSystems;

@@ -94,7 +94,7 @@ QString rangeCondition(const db::SqlDialect& d, const QString& column, const QDa
 
 // The criteria every actions grid applies, in the filter's order; the
 // reference condition is the caller's.
-QStringList commonCriteria(const ActionsFilterRecord& f, const db::SqlDialect& d, const QString& referenceCondition)
+QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, const QString& referenceCondition)
 {
     QStringList where;
     QStringList priorities;
@@ -527,7 +527,7 @@ void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, co
         AlertActionUsers(actionID, priorityNumber(newPriority), 0, QStringLiteral("SET"));
 }
 
-void ResetActionsFilter(ActionsFilterRecord& f, bool includeClosed, std::initializer_list<int> switchesOn)
+void ResetActionsFilter(ActionsFilter& f, bool includeClosed, std::initializer_list<int> switchesOn)
 {
     f.ActionTitle.clear();
     f.ActionType.clear();
@@ -563,7 +563,7 @@ void ResetSIRActionsFilter() { ResetActionsFilter(gSIRActionsFilter, true, {3, 1
 void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 13}); }
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
-int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecord& filter, const QString& sortText,
+int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
     // The grid is cleared first, as the load begins, which also gives the
@@ -640,7 +640,7 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecor
     return FillGridRows(grid, std::move(rows), 0, selectID);
 }
 
-QString AllActionsQuery(const ActionsFilterRecord& filter, const QString& sortText, const db::SqlDialect& d)
+QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d)
 {
     QStringList modules;
     if (filter.Flags[12])
@@ -676,7 +676,7 @@ QString AllActionsQuery(const ActionsFilterRecord& filter, const QString& sortTe
            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
 }
 
-int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const QString& sortText, int selectID)
+int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID)
 {
     grid.removeAll();
     QStringList rows;

@@ -117,7 +117,7 @@ void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, co
 // (location from the preference "Location", job number from "ProjectNo",
 // dates 1930-01-01 to today, closed to 2029-01-01, all priorities) and the
 // instance's own switches. ByDepartment is kept.
-void ResetActionsFilter(ActionsFilterRecord& filter, bool includeClosed, std::initializer_list<int> switchesOn);
+void ResetActionsFilter(ActionsFilter& filter, bool includeClosed, std::initializer_list<int> switchesOn);
 void ResetCorrectiveActionsFilter();
 void ResetReviewActionsFilter();
 void ResetSIRActionsFilter();
@@ -131,10 +131,10 @@ void ResetRiskActionsFilter();
 // -1 when the grid is empty. A module grid shows one parent item's actions
 // by the filter's ParentID when above 0 (switch 3 then adds no reference
 // text condition).
-int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilterRecord& filter, const QString& sortText,
+int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
-int GetAllActions(ui::GridModel& grid, const ActionsFilterRecord& filter, const QString& sortText, int selectID);
+int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
 // The statement GetAllActions runs; "" when the filter shows no module.
-QString AllActionsQuery(const ActionsFilterRecord& filter, const QString& sortText, const db::SqlDialect& dialect);
+QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
 
 }  // namespace zav

@@ -65,7 +65,7 @@ frmZAVFilterActions::frmZAVFilterActions(bool reviewMode, QWidget* parent) : QDi
 
 frmZAVFilterActions::~frmZAVFilterActions() = default;
 
-ActionsFilterRecord& frmZAVFilterActions::record() const
+ActionsFilter& frmZAVFilterActions::record() const
 {
     return reviewMode_ ? gReviewActionsFilter : gCorrectiveActionsFilter;
 }
@@ -291,7 +291,7 @@ void frmZAVFilterActions::placeWhatBlock()
 
 void frmZAVFilterActions::load()
 {
-    const ActionsFilterRecord& r = record();
+    const ActionsFilter& r = record();
     ActionsFilterInputs in = ActionsFilterInputsFrom(r);
     loading_ = true;
     GetActionTypes(*sscboActionType_, -1, r.ActionType, true, true, reviewMode_);

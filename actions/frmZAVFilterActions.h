@@ -42,7 +42,7 @@ public:
     ~frmZAVFilterActions() override;
 
     bool reviewMode() const { return reviewMode_; }
-    ActionsFilterRecord& record() const;
+    ActionsFilter& record() const;
 
     // The values the inputs show now.
     ActionsFilterInputs inputs() const;

@@ -230,17 +230,17 @@ bool database(Engine engine, ConnectionParams* params, QString* why)
 struct Load
 {
     QString name;
-    zav::ActionsFilterRecord filter;
+    zav::ActionsFilter filter;
     QString sort;
 };
 
 QList<Load> loads()
 {
     zav::ResetCorrectiveActionsFilter();
-    const zav::ActionsFilterRecord byDefault = zav::gCorrectiveActionsFilter;
+    const zav::ActionsFilter byDefault = zav::gCorrectiveActionsFilter;
     QList<Load> out;
     out << Load{QStringLiteral("default"), byDefault, zav::kDefaultSortOrder};
-    zav::ActionsFilterRecord search = byDefault;
+    zav::ActionsFilter search = byDefault;
     search.Flags[5] = true;
     search.ActionTitle = QString::fromLatin1(kSearchWord);
     out << Load{QStringLiteral("search"), search, zav::kDefaultSortOrder};

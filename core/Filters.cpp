@@ -6,18 +6,18 @@
 
 namespace zav {
 
-SIRFilterRecord gSIRFilter;
-ADIFilterRecord gADIFilter;
-ADIFindingsFilterRecord gADIFindingsFilter;
-HSEFilterRecord gHSEFilter;
-RiskFilterRecord gRiskFilter;
-ActionsFilterRecord gCorrectiveActionsFilter;
-ActionsFilterRecord gReviewActionsFilter;
-ActionsFilterRecord gSIRActionsFilter;
-ActionsFilterRecord gHSEActionsFilter;
-ActionsFilterRecord gRiskActionsFilter;
-IMTEFilterRecord gIMTEFilter;
-DocumentFilterRecord gDocumentFilter;
+SIRFilter gSIRFilter;
+ADIFilter gADIFilter;
+ADIFindingsFilter gADIFindingsFilter;
+HSEFilter gHSEFilter;
+RiskFilter gRiskFilter;
+ActionsFilter gCorrectiveActionsFilter;
+ActionsFilter gReviewActionsFilter;
+ActionsFilter gSIRActionsFilter;
+ActionsFilter gHSEActionsFilter;
+ActionsFilter gRiskActionsFilter;
+IMTEFilter gIMTEFilter;
+DocumentFilter gDocumentFilter;
 
 namespace {
 

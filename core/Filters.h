@@ -16,11 +16,11 @@ namespace zav {
 // name, 3 parent reference, 5 title, 6 assignee, 7 raised range, 8 action-by
 // range, 9 closed range, 10 action type, 11 assignee's department, 12-14 the
 // improvement-request, incident and risk modules, 15 department.
-struct ActionsFilterRecord
+struct ActionsFilter
 {
     // The two fields every register filter shares come first, and can be
     // given as {location, job number} as for the other filter records.
-    ActionsFilterRecord(int locationID = 0, QString projectNo = {})
+    ActionsFilter(int locationID = 0, QString projectNo = {})
         : LocationID(locationID), ProjectNo(std::move(projectNo))
     {
     }
@@ -48,60 +48,60 @@ struct ActionsFilterRecord
     std::array<bool, 21> Flags{};
 };
 
-struct SIRFilterRecord
+struct SIRFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct RiskFilterRecord
+struct RiskFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct HSEFilterRecord
+struct HSEFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct ADIFilterRecord
+struct ADIFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct ADIFindingsFilterRecord
+struct ADIFindingsFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct IMTEFilterRecord
+struct IMTEFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-struct DocumentFilterRecord
+struct DocumentFilter
 {
     int LocationID = 0;
     QString ProjectNo;
 };
 
-extern SIRFilterRecord gSIRFilter;
-extern ADIFilterRecord gADIFilter;
-extern ADIFindingsFilterRecord gADIFindingsFilter;
-extern HSEFilterRecord gHSEFilter;
-extern RiskFilterRecord gRiskFilter;
-extern ActionsFilterRecord gCorrectiveActionsFilter;
-extern ActionsFilterRecord gReviewActionsFilter;
-extern ActionsFilterRecord gSIRActionsFilter;
-extern ActionsFilterRecord gHSEActionsFilter;
-extern ActionsFilterRecord gRiskActionsFilter;
-extern IMTEFilterRecord gIMTEFilter;
-extern DocumentFilterRecord gDocumentFilter;
+extern SIRFilter gSIRFilter;
+extern ADIFilter gADIFilter;
+extern ADIFindingsFilter gADIFindingsFilter;
+extern HSEFilter gHSEFilter;
+extern RiskFilter gRiskFilter;
+extern ActionsFilter gCorrectiveActionsFilter;
+extern ActionsFilter gReviewActionsFilter;
+extern ActionsFilter gSIRActionsFilter;
+extern ActionsFilter gHSEActionsFilter;
+extern ActionsFilter gRiskActionsFilter;
+extern IMTEFilter gIMTEFilter;
+extern DocumentFilter gDocumentFilter;
 
 // Key "LOCATION": the value, a location id, into LocationID of the ten
 // register filters (improvement requests, surveillance plan and findings,

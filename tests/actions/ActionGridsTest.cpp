@@ -40,7 +40,7 @@ protected:
     }
 
     zav::ui::GridModel grid;
-    zav::ActionsFilterRecord filter;
+    zav::ActionsFilter filter;
 };
 
 TEST_P(ActionGridsTest, RegisterRowHasTheTwentySixColumns)
@@ -138,21 +138,21 @@ TEST_P(ActionGridsTest, TextCriteriaTakeTheTypedTextLiterally)
     struct Case
     {
         int flag;
-        QString zav::ActionsFilterRecord::*field;
+        QString zav::ActionsFilter::*field;
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {5, &zav::ActionsFilterRecord::ActionTitle, "0%", "1"},
-        {5, &zav::ActionsFilterRecord::ActionTitle, "x_", "3"},
-        {5, &zav::ActionsFilterRecord::ActionTitle, "DONE", "1,2"},
-        {6, &zav::ActionsFilterRecord::AssignedTo, "o'n", "1"},
-        {3, &zav::ActionsFilterRecord::Reference, "50%'", "1"},
-        {3, &zav::ActionsFilterRecord::Reference, "-00", "2,3"},
-        {5, &zav::ActionsFilterRecord::ActionTitle, "", "1,2,3"},
+        {5, &zav::ActionsFilter::ActionTitle, "0%", "1"},
+        {5, &zav::ActionsFilter::ActionTitle, "x_", "3"},
+        {5, &zav::ActionsFilter::ActionTitle, "DONE", "1,2"},
+        {6, &zav::ActionsFilter::AssignedTo, "o'n", "1"},
+        {3, &zav::ActionsFilter::Reference, "50%'", "1"},
+        {3, &zav::ActionsFilter::Reference, "-00", "2,3"},
+        {5, &zav::ActionsFilter::ActionTitle, "", "1,2,3"},
     };
     for (const Case& c : cases) {
-        zav::ActionsFilterRecord f = filter;
+        zav::ActionsFilter f = filter;
         f.Flags[c.flag] = true;
         f.*c.field = QString::fromUtf8(c.text);
         zav::GetAllActions(grid, f, QStringLiteral("ActionID"), 0);
@@ -176,7 +176,7 @@ TEST_P(ActionGridsTest, EverySortOfTheSharedOrderLoadsEveryGrid)
             EXPECT_EQ(zav::GetAllActions(grid, filter, zav::gActionsSortOrder, 0), 0) << column;
             EXPECT_EQ(grid.count(), 3) << zav::gActionsSortOrder.toStdString();
             for (int module : {3, 4, 6}) {
-                zav::ActionsFilterRecord f = filter;
+                zav::ActionsFilter f = filter;
                 EXPECT_EQ(zav::GetModuleActions(grid, module, f, zav::gActionsSortOrder, 0), 0);
                 EXPECT_EQ(grid.count(), 1) << module << " " << zav::gActionsSortOrder.toStdString();
             }
@@ -200,7 +200,7 @@ TEST_P(ActionGridsTest, ModuleGridSelectsByParentIdAndSystem)
     addAction({.id = 3, .module = 3, .system = 0, .risk = 9});
     addAction({.id = 4, .module = 3, .system = 2, .risk = 9});
 
-    zav::ActionsFilterRecord f = filter;
+    zav::ActionsFilter f = filter;
     f.IncludeClosed = true;
     f.Flags[3] = true;
     f.ParentID = 5;

@@ -25,7 +25,7 @@ using namespace actionstest;
 namespace {
 
 // Every field of a record in one text, to see that nothing moved.
-QString dump(const ActionsFilterRecord& r)
+QString dump(const ActionsFilter& r)
 {
     QStringList parts{r.ActionTitle,
                       r.ActionType,
@@ -65,9 +65,9 @@ protected:
                {{"ActionTypeID", 3}, {"ActionType", "Safety walk"}, {"ArisingFrom", 3}, {"Active", 1}});
         insert(QStringLiteral("tblZAV_ActionsType"),
                {{"ActionTypeID", 4}, {"ActionType", "Retired"}, {"ArisingFrom", 2}, {"Active", 0}});
-        for (ActionsFilterRecord* f : {&gCorrectiveActionsFilter, &gReviewActionsFilter, &gSIRActionsFilter,
+        for (ActionsFilter* f : {&gCorrectiveActionsFilter, &gReviewActionsFilter, &gSIRActionsFilter,
                                        &gHSEActionsFilter, &gRiskActionsFilter})
-            *f = ActionsFilterRecord();
+            *f = ActionsFilter();
         gSIRFilter = {};
         gIMTEFilter = {7, QStringLiteral("IMTE-1")};
         ResetCorrectiveActionsFilter();
@@ -193,7 +193,7 @@ TEST_P(ActionsFilterDialogTest, EachModeOffersItsTypesAndShowsItsModuleBoxes)
 
 TEST_P(ActionsFilterDialogTest, TheDialogOpensShowingTheRecord)
 {
-    ActionsFilterRecord& r = gCorrectiveActionsFilter;
+    ActionsFilter& r = gCorrectiveActionsFilter;
     r.ActionTitle = QStringLiteral("pump");
     r.Reference = QStringLiteral("IR-5");
     r.ActionType = QStringLiteral("Safety walk");
@@ -251,7 +251,7 @@ TEST_P(ActionsFilterDialogTest, TheDialogOpensShowingTheRecord)
 
 TEST_P(ActionsFilterDialogTest, ValuesMissingFromTheListsOpenBlank)
 {
-    ActionsFilterRecord& r = gReviewActionsFilter;
+    ActionsFilter& r = gReviewActionsFilter;
     r.LocationID = 4;  // inactive
     r.DepartmentID = 9;  // gone
     r.ActionType = QStringLiteral("Safety walk");  // not a review type
@@ -388,8 +388,8 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
     struct Case
     {
         bool review;
-        ActionsFilterRecord* edited;
-        ActionsFilterRecord* other;
+        ActionsFilter* edited;
+        ActionsFilter* other;
     };
     const Case cases[] = {{false, &gCorrectiveActionsFilter, &gReviewActionsFilter},
                           {true, &gReviewActionsFilter, &gCorrectiveActionsFilter}};
@@ -401,7 +401,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
         k.other->ActionTitle = QStringLiteral("other");
         // What the other record should hold: its own values with the new
         // location and job number.
-        ActionsFilterRecord otherExpected = *k.other;
+        ActionsFilter otherExpected = *k.other;
         otherExpected.LocationID = 2;
         otherExpected.ProjectNo = QStringLiteral("J-7");
 
@@ -424,7 +424,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
 
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        const ActionsFilterRecord& r = *k.edited;
+        const ActionsFilter& r = *k.edited;
         EXPECT_EQ(r.ActionTitle, QStringLiteral("O'Brien 50%"));
         EXPECT_EQ(r.ActionType, QStringLiteral("Corrective"));
         EXPECT_EQ(r.PrioritySet, QStringLiteral(" 2 3"));
@@ -450,7 +450,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
         EXPECT_EQ(GetRegSetting(QStringLiteral("ProjectNo")), QStringLiteral("J-7"));
         // The other register filters take the location and the job number
         // and keep everything else.
-        for (const ActionsFilterRecord* f : {&gSIRActionsFilter, &gHSEActionsFilter, &gRiskActionsFilter, k.other}) {
+        for (const ActionsFilter* f : {&gSIRActionsFilter, &gHSEActionsFilter, &gRiskActionsFilter, k.other}) {
             EXPECT_EQ(f->LocationID, 2);
             EXPECT_EQ(f->ProjectNo, QStringLiteral("J-7"));
         }
@@ -468,7 +468,7 @@ TEST_P(ActionsFilterDialogTest, ResetSetsTheInputsOnlyAndTheCloseBoxStoresNothin
     SaveRegSetting(QStringLiteral(" perth "), QStringLiteral("Location"));
     SaveRegSetting(QStringLiteral(" J-9 "), QStringLiteral("ProjectNo"));
     for (bool review : {false, true}) {
-        ActionsFilterRecord& r = review ? gReviewActionsFilter : gCorrectiveActionsFilter;
+        ActionsFilter& r = review ? gReviewActionsFilter : gCorrectiveActionsFilter;
         r.ActionTitle = QStringLiteral("pump");
         r.ActionType = QStringLiteral("Corrective");
         r.DepartmentID = 1;
@@ -516,7 +516,7 @@ TEST_P(ActionsFilterDialogTest, ResetThenRunStoresTheRememberedLocationsId)
     auto dialog = open(false);
     click("cmdActionsReset");
     click("cmdActionsRun");
-    const ActionsFilterRecord& r = gCorrectiveActionsFilter;
+    const ActionsFilter& r = gCorrectiveActionsFilter;
     EXPECT_EQ(r.LocationID, 3);
     EXPECT_FALSE(r.Flags[0]) << "the location shows, no criterion applies";
     EXPECT_FALSE(r.Flags[4]) << "Reset clears the hidden switch";

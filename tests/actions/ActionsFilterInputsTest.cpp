@@ -9,9 +9,9 @@ using namespace zav;
 
 namespace {
 
-ActionsFilterRecord fullRecord()
+ActionsFilter fullRecord()
 {
-    ActionsFilterRecord r(3, QStringLiteral("J-100"));
+    ActionsFilter r(3, QStringLiteral("J-100"));
     r.ActionTitle = QStringLiteral("leak");
     r.ActionType = QStringLiteral("Corrective");
     r.PrioritySet = QStringLiteral("31");
@@ -37,7 +37,7 @@ ActionsFilterRecord fullRecord()
 
 TEST(ActionsFilterInputsTest, TheInputsShowEveryFieldAndGoBackUnchanged)
 {
-    const ActionsFilterRecord r = fullRecord();
+    const ActionsFilter r = fullRecord();
     const ActionsFilterInputs in = ActionsFilterInputsFrom(r);
     EXPECT_EQ(in.ActionTitle, r.ActionTitle);
     EXPECT_EQ(in.ActionType, r.ActionType);
@@ -49,7 +49,7 @@ TEST(ActionsFilterInputsTest, TheInputsShowEveryFieldAndGoBackUnchanged)
     EXPECT_TRUE(in.Boxes[4]) << "the hidden switch is shown as loaded";
 
     // Another record, whose own fields the dialog does not show.
-    ActionsFilterRecord out;
+    ActionsFilter out;
     out.OutstandingOnly = false;
     out.ParentID = 5;
     out.Flags[17] = true;
@@ -97,7 +97,7 @@ TEST(ActionsFilterInputsTest, PriorityBoxesFollowTheDigitsAndWriteThemBack)
         {"9", {false, false, false, false}, ""},
     };
     for (const Case& k : cases) {
-        ActionsFilterRecord r;
+        ActionsFilter r;
         r.PrioritySet = QString::fromLatin1(k.set);
         const ActionsFilterInputs in = ActionsFilterInputsFrom(r);
         EXPECT_EQ(in.Priority, k.boxes) << k.set;
@@ -225,9 +225,9 @@ protected:
         gRiskFilter = {};
         gIMTEFilter = {9, QStringLiteral("IMTE")};
         gDocumentFilter = {9, QStringLiteral("DOC")};
-        gCorrectiveActionsFilter = ActionsFilterRecord();
-        gReviewActionsFilter = ActionsFilterRecord();
-        gRiskActionsFilter = ActionsFilterRecord();
+        gCorrectiveActionsFilter = ActionsFilter();
+        gReviewActionsFilter = ActionsFilter();
+        gRiskActionsFilter = ActionsFilter();
         gReviewActionsFilter.ActionTitle = QStringLiteral("kept");
     }
 };
@@ -259,7 +259,7 @@ TEST_F(ActionsFilterRunTest, RunStoresThePreferencesAndEveryRegistersDefaults)
         EXPECT_EQ(gCorrectiveActionsFilter.ActionTitle, QStringLiteral("pump"));
         EXPECT_EQ(GetRegSetting(QStringLiteral("Location")), QString::fromLatin1(k.storedLocation));
         EXPECT_EQ(GetRegSetting(QStringLiteral("ProjectNo")), QString::fromLatin1(k.storedProject));
-        for (const ActionsFilterRecord* f : {&gCorrectiveActionsFilter, &gReviewActionsFilter, &gRiskActionsFilter}) {
+        for (const ActionsFilter* f : {&gCorrectiveActionsFilter, &gReviewActionsFilter, &gRiskActionsFilter}) {
             EXPECT_EQ(f->LocationID, k.locationID);
             EXPECT_EQ(f->ProjectNo, QString::fromLatin1(k.storedProject)) << "trimmed in every filter";
         }

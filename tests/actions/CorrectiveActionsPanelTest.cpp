@@ -105,8 +105,8 @@ protected:
         zav::ResetShellGlobals();
         zav::SetIssueCorrectiveActions({});
         zav::gActionsSortOrder = QStringLiteral("ActionTitle DESC");  // set-up puts "DEFAULT"
-        zav::gCorrectiveActionsFilter = zav::ActionsFilterRecord();
-        zav::gSIRActionsFilter = zav::ActionsFilterRecord();
+        zav::gCorrectiveActionsFilter = zav::ActionsFilter();
+        zav::gSIRActionsFilter = zav::ActionsFilter();
         zav::gCurrentUser.UserID = 1;
         zav::gCurrentUser.UserName = QStringLiteral("Ann Lee");
         zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
@@ -310,7 +310,7 @@ TEST_P(CorrectiveActionsPanelTest, TheResetKeepsTheAssigneeDepartmentTextButSwit
     // A right-click on the filter button resets and reloads, keeping the
     // current action.
     QTest::mouseClick(control<QPushButton>("cmdCAFilter"), Qt::RightButton);
-    const zav::ActionsFilterRecord& f = zav::gCorrectiveActionsFilter;
+    const zav::ActionsFilter& f = zav::gCorrectiveActionsFilter;
     EXPECT_EQ(f.ByDepartment, QStringLiteral("Site"));
     EXPECT_FALSE(f.Flags[11]);
     EXPECT_TRUE(f.Flags[18]) << "switches 16 to 20 are left alone";

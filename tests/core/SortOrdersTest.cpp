@@ -156,13 +156,13 @@ protected:
 
     static void setAll(int location, const QString& project)
     {
-        for (zav::SIRFilterRecord* f : {&zav::gSIRFilter})
+        for (zav::SIRFilter* f : {&zav::gSIRFilter})
             *f = {location, project};
         zav::gADIFilter = {location, project};
         zav::gADIFindingsFilter = {location, project};
         zav::gHSEFilter = {location, project};
         zav::gRiskFilter = {location, project};
-        for (zav::ActionsFilterRecord* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
+        for (zav::ActionsFilter* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
                                             &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
             *f = {location, project};
         zav::gIMTEFilter = {location, project};
