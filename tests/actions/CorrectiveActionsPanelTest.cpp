@@ -1,5 +1,7 @@
 #include "ActionsFixture.h"
 
+#include "support/UrlCatcher.h"
+
 #include "actions/ActionsRegister.h"
 #include "actions/CorrectiveActionsPanel.h"
 #include "actions/frmZAVPopupActions.h"
@@ -39,18 +41,6 @@
 #include <memory>
 
 namespace actionstest {
-
-// What the program hands to the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -115,13 +105,11 @@ protected:
         zav::gImprovementRecordsPath = records + QStringLiteral("Improvement Records/");
         zav::gRiskRecordsPath = records + QStringLiteral("Risk Records/");
         zav::gIncidentRecordsPath = records + QStringLiteral("Incident Records/");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
     }
 
     void TearDown() override
     {
         board.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         zav::ClearShellRegistry();
         zav::SetIssueCorrectiveActions({});
         zav::gActionsSortOrder = zav::kDefaultSortOrder;
@@ -200,7 +188,7 @@ protected:
     CorrectiveActionsPanelView* view = nullptr;
     zav::ui::DataGrid* grid = nullptr;
     QString records;
-    UrlCatcher urls;
+    zavtest::UrlCatcher urls;
 };
 
 // --- set-up ---------------------------------------------------------------------
@@ -695,12 +683,12 @@ TEST_P(CorrectiveActionsPanelTest, ADoubleClickOpensTheParentsRecordsFolder)
         {2, zav::gIncidentRecordsPath + QStringLiteral("INC-12"), QStringLiteral("Statements")},
     };
     for (const Case& c : cases) {
-        urls.urls.clear();
+        urls.opened.clear();
         doubleClick(rowPoint(c.row));
         EXPECT_EQ(grid->currentRow(), c.row);
         EXPECT_TRUE(QFileInfo(c.folder + QLatin1Char('/') + c.subFolder).isDir()) << c.folder.toStdString();
-        ASSERT_EQ(urls.urls.size(), 1) << c.folder.toStdString();
-        EXPECT_EQ(urls.urls.front().toLocalFile(), QFileInfo(c.folder).absoluteFilePath());
+        ASSERT_EQ(urls.opened.size(), 1) << c.folder.toStdString();
+        EXPECT_EQ(urls.opened.front().toLocalFile(), QFileInfo(c.folder).absoluteFilePath());
         EXPECT_TRUE(grid->selectedRows().isEmpty());
     }
     EXPECT_TRUE(QFileInfo(cases[0].folder + QStringLiteral("/Evidence")).isDir());
@@ -721,7 +709,7 @@ TEST_P(CorrectiveActionsPanelTest, ADoubleClickOnAnActionWithoutReferenceMakesAn
     doubleClick(rowPoint(0));
     EXPECT_EQ(board->statusText(),
               QStringLiteral("This action has no reference item, so there is no records folder to open."));
-    EXPECT_TRUE(urls.urls.isEmpty());
+    EXPECT_TRUE(urls.opened.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(zav::gImprovementRecordsPath + QStringLiteral("Evidence")));
     EXPECT_TRUE(grid->selectedRows().isEmpty());
 
@@ -730,7 +718,7 @@ TEST_P(CorrectiveActionsPanelTest, ADoubleClickOnAnActionWithoutReferenceMakesAn
     view->reload(0);
     board->setStatusText(QString());
     doubleClick(QPoint(20, 20));
-    EXPECT_TRUE(urls.urls.isEmpty());
+    EXPECT_TRUE(urls.opened.isEmpty());
     EXPECT_EQ(board->statusText(), QString());
 }
 
@@ -809,5 +797,3 @@ ZAV_INSTANTIATE_DB_TEST(CorrectiveActionsPanelTest);
 
 }  // namespace
 }  // namespace actionstest
-
-#include "CorrectiveActionsPanelTest.moc"

@@ -67,9 +67,9 @@ TEST_F(HelpTest, ATopicOpensItsPageAndAnUnknownOneTheContents)
 {
     zav::OpenHelpTopic(1690);
     zav::OpenHelpTopic(4242);
-    ASSERT_EQ(urls.urls.size(), 2);
-    EXPECT_EQ(urls.urls[0].toLocalFile(), builtHelpGuide() + QStringLiteral("/topic_1690.html"));
-    EXPECT_EQ(urls.urls[1].fileName(), QStringLiteral("index.html"));
+    ASSERT_EQ(urls.opened.size(), 2);
+    EXPECT_EQ(urls.opened[0].toLocalFile(), builtHelpGuide() + QStringLiteral("/topic_1690.html"));
+    EXPECT_EQ(urls.opened[1].fileName(), QStringLiteral("index.html"));
 }
 
 TEST_F(HelpTest, TheTableCannotSendTheBrowserOutOfTheGuide)
@@ -84,7 +84,7 @@ TEST_F(HelpTest, TheTableCannotSendTheBrowserOutOfTheGuide)
     for (int id : {10, 20, 30, 40})
         zav::OpenHelpTopic(id);
     QStringList opened;
-    for (const QUrl& url : urls.urls)
+    for (const QUrl& url : urls.opened)
         opened << url.fileName();
     EXPECT_EQ(opened, (QStringList{"index.html", "index.html", "secret.html", "index.html"}));
 }
@@ -99,7 +99,7 @@ TEST_F(HelpTest, AMissingGuideIsReportedByEveryHelpCommand)
                                        "found.\r\n") +
                         missing + QStringLiteral("/index.html");
     EXPECT_EQ(boxes(), (QStringList{box, box}));
-    EXPECT_TRUE(urls.urls.isEmpty());
+    EXPECT_TRUE(urls.opened.isEmpty());
 }
 
 TEST_F(HelpTest, InstallShellWiresTheStartUpAndTheHelpButtons)
@@ -108,7 +108,7 @@ TEST_F(HelpTest, InstallShellWiresTheStartUpAndTheHelpButtons)
     zav::InstallShell();
     ASSERT_TRUE(bool(zav::gStartUpHooks.createFirstWindows));
     zav::ShowHelpContext(1450);
-    EXPECT_EQ(urls.urls.value(0).fileName(), QStringLiteral("topic_1450.html"));
+    EXPECT_EQ(urls.opened.value(0).fileName(), QStringLiteral("topic_1450.html"));
 
     zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
     zav::gCurrentUser.UserName = QStringLiteral("Ann Lee");

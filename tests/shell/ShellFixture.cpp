@@ -85,18 +85,6 @@ void resetShellState()
 
 namespace {
 
-void catchUrls(UrlCatcher& catcher)
-{
-    for (const char* scheme : {"file", "http", "https"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-}
-
-void releaseUrls()
-{
-    for (const char* scheme : {"file", "http", "https"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-}
-
 QStringList boxTexts(const zav::ui::ScriptedPrompt& prompt)
 {
     QStringList out;
@@ -111,7 +99,6 @@ void ShellTest::SetUp()
 {
     resetShellState();
     prompt_ = std::make_unique<zav::ui::ScopedScriptedPrompt>();
-    catchUrls(urls);
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
@@ -123,7 +110,6 @@ void ShellTest::SetUp()
 void ShellTest::TearDown()
 {
     resetShellState();
-    releaseUrls();
     DbTest::TearDown();
     prompt_.reset();
 }
@@ -164,7 +150,7 @@ void ShellTest::logIn(int userID)
 QStringList ShellTest::openedPages() const
 {
     QStringList out;
-    for (const QUrl& url : urls.urls)
+    for (const QUrl& url : urls.opened)
         if (url.isLocalFile())
             out << url.fileName();
     return out;
@@ -173,7 +159,7 @@ QStringList ShellTest::openedPages() const
 QStringList ShellTest::openedAddresses() const
 {
     QStringList out;
-    for (const QUrl& url : urls.urls)
+    for (const QUrl& url : urls.opened)
         if (!url.isLocalFile())
             out << url.toString();
     return out;
@@ -183,13 +169,11 @@ void WindowTest::SetUp()
 {
     resetShellState();
     prompt_ = std::make_unique<zav::ui::ScopedScriptedPrompt>();
-    catchUrls(urls);
 }
 
 void WindowTest::TearDown()
 {
     resetShellState();
-    releaseUrls();
     prompt_.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/UrlCatcher.h"
+
 #include "core/Globals.h"
 #include "platform/mail/MailSupport.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -25,19 +27,6 @@ class QWidget;
 namespace shelltest {
 
 inline const QString kCipherKey = QStringLiteral("Kx7Tq2Lm");
-
-// Catches what the program hands to the desktop to open (file and web
-// addresses) instead of starting a browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // Answers every modal dialog that opens while it lives: the handler gets the
 // dialog and must close it (accept, reject or a button click).
@@ -83,7 +72,7 @@ protected:
     // The local pages and web addresses the program opened.
     QStringList openedPages() const;
     QStringList openedAddresses() const;
-    UrlCatcher urls;
+    zavtest::UrlCatcher urls{{QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")}};
 
 private:
     std::unique_ptr<zav::ui::ScopedScriptedPrompt> prompt_;
@@ -98,7 +87,7 @@ protected:
 
     zav::ui::ScriptedPrompt& prompt() { return prompt_->get(); }
     QStringList boxes() const;
-    UrlCatcher urls;
+    zavtest::UrlCatcher urls{{QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")}};
 
 private:
     std::unique_ptr<zav::ui::ScopedScriptedPrompt> prompt_;

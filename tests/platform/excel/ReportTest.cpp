@@ -1,4 +1,5 @@
 #include "ExcelTestSupport.h"
+#include "support/UrlCatcher.h"
 
 #include "platform/excel/Report.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -13,15 +14,6 @@ using namespace zav::excel;
 namespace {
 
 // Receives what the desktop would have been asked to open.
-class Catcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 QString documentsFolder()
 {
     return zavtest::currentHome().path() + QStringLiteral("/Documents");
@@ -54,14 +46,12 @@ TEST(ExcelReport, SavedUnderTitleAndTimeWithoutOverwriting)
 
 TEST(ExcelReport, ShowOpensTheSavedFile)
 {
-    Catcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    zavtest::UrlCatcher catcher;
     auto* prompt = new zav::ui::ScriptedPrompt;
     auto previous = zav::ui::setPrompt(std::unique_ptr<zav::ui::Prompt>(prompt));
     Workbook book;
     const Shown shown = showReport(book, QStringLiteral("Incidents Register"), QStringLiteral("Excel report could not be generated."),
                                    QStringLiteral("ZAV - Incidents Register"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(shown.result, ShowResult::Opened);
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.front().toLocalFile(), shown.path);
@@ -76,8 +66,7 @@ TEST(ExcelReport, AFailedSaveShowsTheReportsFailureBox)
     QFile blocker(reportsFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Catcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    zavtest::UrlCatcher catcher;
     auto* prompt = new zav::ui::ScriptedPrompt;
     prompt->queueAnswer(zav::ui::Answer::OK);
     auto previous = zav::ui::setPrompt(std::unique_ptr<zav::ui::Prompt>(prompt));
@@ -85,7 +74,6 @@ TEST(ExcelReport, AFailedSaveShowsTheReportsFailureBox)
     const Shown shown = showReport(book, QStringLiteral("IMTE Service Plan"),
                                    QStringLiteral("Excel report could not be generated."),
                                    QStringLiteral("ZAV - IMTE Service Plan"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(shown.result, ShowResult::Failed);
     EXPECT_TRUE(catcher.opened.isEmpty());
     ASSERT_EQ(prompt->boxCount(), 1);
@@ -101,5 +89,3 @@ TEST(ExcelReport, SaveAsIntoAMissingFolderFails)
     Workbook book;
     EXPECT_THROW(book.saveAs(zavtest::currentHome().path() + QStringLiteral("/nowhere/x.xlsx")), ExcelError);
 }
-
-#include "ReportTest.moc"

@@ -1,4 +1,5 @@
 #include "MailSupport.h"
+#include "support/UrlCatcher.h"
 
 #include "platform/config/Stores.h"
 #include "platform/mail/Mailer.h"
@@ -33,15 +34,6 @@ using mailtest::Part;
 namespace {
 
 // Receives what the desktop would have been asked to open.
-class Catcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 template <typename T>
 T* child(QWidget* w, const char* name)
 {
@@ -227,8 +219,7 @@ TEST_F(MailWindowTest, RefusalKeepsTheWindowOpenForAnotherTry)
 
 TEST(MailWindow, WithoutServerSendSavesADraftAndOpensIt)
 {
-    Catcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    zavtest::UrlCatcher catcher;
     zm::Message m;
     m.subject = QStringLiteral("Tell a Friend");
     m.setHtmlBody(QStringLiteral("<p>Have a look at Zavora.</p>"));
@@ -247,7 +238,6 @@ TEST(MailWindow, WithoutServerSendSavesADraftAndOpensIt)
     QObject::connect(w, &zm::MailWindow::closedWith, [&](const zm::Result& r) { closed = r; });
     QTest::keyClicks(child<QLineEdit>(w, "txtTo"), QStringLiteral("friend@zavora.test"));
     QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     ASSERT_TRUE(closed.has_value());
     ASSERT_EQ(closed->status, zm::Status::SavedAsDraft) << zm::describe(*closed).toStdString();
@@ -309,5 +299,3 @@ TEST_F(MailWindowTest, SettingsPageStoresAndTestsTheSettings)
     ASSERT_EQ(prompt->boxCount(), 2);
     EXPECT_EQ(prompt->lastBox().icon, zav::ui::Icon::Exclamation);
 }
-
-#include "WindowTest.moc"

@@ -1,4 +1,5 @@
 #include "platform/sys/Shell.h"
+#include "support/UrlCatcher.h"
 
 #include "support/TempHome.h"
 
@@ -15,33 +16,25 @@ using zs::OpenResult;
 namespace {
 
 // Receives what the desktop would have been asked to open.
-class Catcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 const char* const kSchemes[] = {"file", "http", "https", "ftp", "mailto", "javascript", "smb", "data"};
+
+QStringList schemes()
+{
+    QStringList out;
+    for (const char* scheme : kSchemes)
+        out << QString::fromLatin1(scheme);
+    return out;
+}
 
 class ShellOpen : public ::testing::Test
 {
 protected:
-    Catcher catcher;
+    zavtest::UrlCatcher catcher{schemes()};
     QString dir = zavtest::currentHome().path() + QStringLiteral("/files");
 
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dir));
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    }
-    void TearDown() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     QString file(const QString& name, QFileDevice::Permissions permissions = QFileDevice::ReadOwner
@@ -155,7 +148,7 @@ TEST_F(ShellOpen, OnlyWebAddressesOpenAsAddresses)
 
 TEST_F(ShellOpen, WithoutAHandlerTheCallerIsTold)
 {
-    TearDown();  // no handlers: the test platform opens nothing itself
+    catcher.release();  // no handlers: the test platform opens nothing itself
     const QString doc = file(QStringLiteral("plain.txt"));
     EXPECT_EQ(zs::shellOpen(doc), OpenResult::NoHandler);
     EXPECT_EQ(zs::shellOpen(QStringLiteral("https://example.com")), OpenResult::NoHandler);
@@ -163,5 +156,3 @@ TEST_F(ShellOpen, WithoutAHandlerTheCallerIsTold)
 }
 
 }  // namespace
-
-#include "ShellTest.moc"
