@@ -2,27 +2,22 @@
 // own with a few actions, then the action details and filter dialogs, and
 // saves pictures of them for a look at the layout under a virtual X server
 // (scripts/screenshot.sh). Not a test.
+#include "../shell/PictureSession.h"
+
 #include "actions/ActionsModule.h"
 #include "actions/ActionsRegister.h"
 #include "actions/frmZAVDetailsActions.h"
 #include "actions/frmZAVFilterActions.h"
-#include "core/Cipher.h"
-#include "core/ConfigStores.h"
-#include "core/Globals.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Slots.h"
-#include "setup/schema/ZavSchema.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
 #include "shell/frmZAVMain.h"
-#include "users/UserAccounts.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
-#include <QDir>
 #include <QPixmap>
 #include <QTimer>
 
@@ -30,15 +25,9 @@
 
 namespace {
 
-bool seed(zav::db::Connection& conn)
+void seed(zav::db::Connection& conn)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    conn.exec(QStringLiteral("UPDATE tblZAV_Settings SET SurveySent = 1"));
-    conn.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NTUserName, EmailContact, NRVUserID, "
-                             "ZAVAccessLevel, RiskAlertLevel, PriorityAlertLevel, SendIMTENotifications, Active) "
-                             "VALUES (1, 'Ann Lee', ?, ?, 0, 2, -1, -1, 0, 1)"),
-              {zav::EncipherText(QStringLiteral("ann"), zav::gCipherKey),
-               zav::EncipherText(QStringLiteral("ann@zavora.org"), zav::gCipherKey)});
     conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (2, 'Perth', 1)"));
     conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) "
                              "VALUES (1, 'Works', 1)"));
@@ -59,7 +48,6 @@ bool seed(zav::db::Connection& conn)
                                  "1, 1, 0, 1, 1)"),
                   {i + 1, today, QString::fromLatin1(titles[i]),
                    QStringLiteral("What is to be done about: ") + QString::fromLatin1(titles[i]), today, i % 4});
-    return true;
 }
 
 // Grabs the active modal dialog once it shows, then closes it.
@@ -81,29 +69,9 @@ void grabModal(const QString& path, bool* saved)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zavora"));
-    QApplication::setOrganizationName(QStringLiteral("ORX"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <picture path prefix>\n", argv[0]);
-        return 2;
-    }
-    const QString prefix = QString::fromLocal8Bit(argv[1]);
-
-    zav::InitSpecialFolders();
-    zav::db::Connection& conn = zav::db::slot(zav::db::kMainSlot);
-    if (!conn.open(zav::db::ConnectionParams::sqlite(QDir(zav::gLocalDataPath).filePath(QStringLiteral("ZAV.db"))))) {
-        std::fprintf(stderr, "cannot open the database\n");
+    QString prefix;
+    if (!StartPictureSession(argc, argv, prefix, seed))
         return 1;
-    }
-    zav::ZavSchema().create(conn);
-    zav::gCipherKey = QStringLiteral("Shot2Key");
-    seed(conn);
-    zav::gIsSqlServer = 0;
-    zav::gServerName = zav::gLocalDataPath;
-    if (zav::GetUserSettings(zav::gCurrentUser, 1) != 1) {
-        std::fprintf(stderr, "no user\n");
-        return 1;
-    }
 
     zav::InstallShell();
     zav::InstallActionsModule();
