@@ -456,6 +456,19 @@ void setEachCell(SheetData& d, const QList<Area>& areas, F set)
             }
 }
 
+// A date or date-time as its serial number, shown in the date format it implies.
+void setDateSerial(SheetData& d, const QList<Area>& areas, std::optional<double> serial, Implied implied,
+                   const QString& shown)
+{
+    if (!serial)
+        fail(QStringLiteral("A cell cannot hold the date %1.").arg(shown));
+    setEachCell(d, areas, [&](Cell& cell) {
+        cell.kind = ValueKind::Number;
+        cell.number = *serial;
+        cell.implied = implied;
+    });
+}
+
 }  // namespace
 
 void Range::setText(const QString& text)
@@ -504,27 +517,13 @@ void Range::setBoolean(bool value)
 void Range::setDate(const QDate& date)
 {
     sheet_->checkAlive();
-    const auto serial = dateSerial(date);
-    if (!serial)
-        fail(QStringLiteral("A cell cannot hold the date %1.").arg(date.toString(Qt::ISODate)));
-    setEachCell(*sheet_->d, areas_, [&](Cell& cell) {
-        cell.kind = ValueKind::Number;
-        cell.number = *serial;
-        cell.implied = Implied::Date;
-    });
+    setDateSerial(*sheet_->d, areas_, dateSerial(date), Implied::Date, date.toString(Qt::ISODate));
 }
 
 void Range::setDateTime(const QDateTime& dateTime)
 {
     sheet_->checkAlive();
-    const auto serial = dateTimeSerial(dateTime);
-    if (!serial)
-        fail(QStringLiteral("A cell cannot hold the date %1.").arg(dateTime.toString(Qt::ISODate)));
-    setEachCell(*sheet_->d, areas_, [&](Cell& cell) {
-        cell.kind = ValueKind::Number;
-        cell.number = *serial;
-        cell.implied = Implied::DateTime;
-    });
+    setDateSerial(*sheet_->d, areas_, dateTimeSerial(dateTime), Implied::DateTime, dateTime.toString(Qt::ISODate));
 }
 
 void Range::setTyped(const QString& text)
