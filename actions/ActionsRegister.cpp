@@ -184,28 +184,6 @@ QString parentJoin(const ParentJoin& p)
         .arg(QLatin1String(p.table), act(p.foreignKey), parentColumn(p, p.key));
 }
 
-QList<SortColumn> commonSortColumns()
-{
-    return {{QStringLiteral("ActionTitle"), act("ActionTitle")},
-            {QStringLiteral("tblZAV_ActionsRegister.DateRaised"), act("DateRaised")},
-            {QStringLiteral("DateRaised"), act("DateRaised")},
-            {QStringLiteral("Location"), QStringLiteral("tblZAV_OfficeLocations.Location")},
-            {QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")},
-            {QStringLiteral("ByWho"), act("ByWho")},
-            {QStringLiteral("DateClosed"), act("DateClosed")},
-            {QStringLiteral("ProjectNumber"), QStringLiteral("tblZAV_Jobs.ProjectNumber")},
-            {QStringLiteral("ProjectName"), QStringLiteral("tblZAV_Jobs.ProjectName")},
-            {QStringLiteral("ByWhen"), act("ByWhen")},
-            // The alert panel's own order.
-            {QStringLiteral("tblZAV_ActionsRegister.ByWhen"), act("ByWhen")},
-            {QStringLiteral("ActionType"), QStringLiteral("tblZAV_ActionsType.ActionType")},
-            {QStringLiteral("ByDepartment"), act("ByDepartment")},
-            {QStringLiteral("PriorityLevel"), act("PriorityLevel")},
-            {QStringLiteral("SystemName"), QStringLiteral("tblZAV_Systems.SystemName")},
-            {QStringLiteral("ModuleNo"), act("ModuleNo")},
-            {QStringLiteral("DepartmentName"), QStringLiteral("tblZAV_OfficeDepartments.DepartmentName")}};
-}
-
 // Field positions of the grid query, looked up once per load.
 struct ActionFields
 {
@@ -597,7 +575,7 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
 
         QString columns = QLatin1String(kCommonColumns);
         QString parentJoinSql;
-        QList<SortColumn> sorts = commonSortColumns();
+        QList<SortColumn> sorts = ActionsGrid().sortColumns;
         if (parent) {
             columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
                                                       parentColumn(*parent, parent->reference));
@@ -661,7 +639,7 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
                              + QLatin1Char(')');
     QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
     where << commonCriteria(filter, d, referenceCondition);
-    QList<SortColumn> sorts = commonSortColumns();
+    QList<SortColumn> sorts = ActionsGrid().sortColumns;
     for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
         sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
     return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)

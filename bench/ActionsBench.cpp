@@ -7,12 +7,11 @@
 // sqlite3's C API for SQLite, libpq's PQexec for PostgreSQL. PostgreSQL comes
 // from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT and is skipped without them.
 #include "ActionsBench.h"
+#include "actions/ActionsGrid.h"
 #include "BenchData.h"
 
 #include "actions/ActionsRegister.h"
-#include "core/Filters.h"
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
+#include "actions/ActionsFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
