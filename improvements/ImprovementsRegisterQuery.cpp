@@ -12,13 +12,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
-#include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
 #include <QDate>
-#include <QHash>
 
-#include <array>
+#include <memory>
 
 namespace zav {
 
@@ -155,51 +153,77 @@ struct SIRFields
         location, department, status, docCode, docTitle, systemID, systemName;
 };
 
-QString text(const db::Recordset& rs, int column)
+// The 36 cells of the register grid from the query's fields.
+QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullReference)
 {
-    if (column < 0)
-        return {};
-    const QVariant v = rs.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-// Each stored day is turned into the screen's date once per load.
-class ShortDates
-{
-public:
-    QString operator()(const QVariant& value)
-    {
-        if (value.isNull())
-            return {};
-        const QString iso = value.toString();
-        const auto it = shown_.constFind(iso);
-        if (it != shown_.cend())
-            return *it;
-        const QString shown = sys::dateFromIso(iso).isValid() ? sys::toShortDate(iso) : QString();
-        shown_.insert(iso, shown);
-        return shown;
-    }
-
-private:
-    QHash<QString, QString> shown_;
-};
-
-QString joinRow(const std::array<QString, 36>& cells)
-{
-    qsizetype length = qsizetype(cells.size()) - 1;
-    for (const QString& cell : cells)
-        length += cell.size();
-    QString row;
-    row.reserve(length);
-    for (const QString& cell : cells) {
-        if (&cell != &cells.front())
-            row += QLatin1Char('\t');
-        if (cell.contains(QLatin1Char('\t')))
-            row += QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        else
-            row += cell;
-    }
-    return row;
+    const auto dates = std::make_shared<ShortDateCache>();
+    const auto field = [](int column) -> RowCell {
+        return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
+    };
+    const auto date = [dates](int column) -> RowCell {
+        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+    };
+    // Job cells only for a job that exists.
+    const auto job = [f](int column) -> RowCell {
+        return [f, column](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
+        };
+    };
+    const QString allSystems = QStringLiteral("All ZAV Systems");
+    return {
+        [f, prefix, fullReference](const db::Recordset& rs, int row) {
+            return SIRReferenceDisplay(GridText(rs.valueAt(row, f.reference)), prefix, fullReference);
+        },
+        date(f.dateRaised),
+        field(f.adiID),
+        [f](const db::Recordset& rs, int row) {
+            const QVariant linked = rs.valueAt(row, f.adiReference);
+            return linked.isNull() ? GridText(rs.valueAt(row, f.oldADIReference)) : GridText(linked);
+        },
+        job(f.projectNumber),
+        job(f.projectName),
+        field(f.client),
+        field(f.location),
+        field(f.initiator),
+        field(f.details),
+        RowCell(),
+        field(f.scope),
+        field(f.type),
+        date(f.issuedDate),
+        field(f.issuedTo),
+        field(f.position),
+        field(f.company),
+        date(f.responseDue),
+        field(f.status),
+        field(f.classification),
+        field(f.sirID),
+        field(f.email),
+        [f](const db::Recordset& rs, int row) {
+            if (f.docCode < 0)
+                return QString();
+            const QString code = GridText(rs.valueAt(row, f.docCode));
+            const QString title = GridText(rs.valueAt(row, f.docTitle));
+            return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+        },
+        field(f.tracking),
+        [](const db::Recordset&, int) { return QStringLiteral("False"); },
+        field(f.corrective),
+        field(f.preventive),
+        field(f.evidence),
+        field(f.rootCause),
+        field(f.systemID),
+        [f, allSystems](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.systemID).isNull() ? allSystems : GridText(rs.valueAt(row, f.systemName));
+        },
+        [f](const db::Recordset& rs, int row) {
+            const QVariant level = rs.valueAt(row, f.riskLevel);
+            return MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt());
+        },
+        field(f.issuedBy),
+        field(f.locationID),
+        field(f.departmentID),
+        field(f.department),
+    };
 }
 
 }  // namespace
@@ -328,71 +352,20 @@ int GetSIRRegister(ui::GridModel& grid, const SIRFilter& filter, const QString& 
                    bool bFullReference)
 {
     grid.removeAll();
-    QStringList rows;
+    const int key = ImprovementsGrid().columnIndex(QStringLiteral("SIRID"));
     try {
         const QString prefix = GetZAVSetting(QStringLiteral("SIRReferencePrefix")).remove(QStringLiteral("%YY%"));
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo));
-        const SIRFields f(rs);
-        ShortDates dates;
-        const QString falseText = QStringLiteral("False");
-        const QString allSystems = QStringLiteral("All ZAV Systems");
-        rows.reserve(rs.recordCount());
-        for (; !rs.eof(); rs.moveNext()) {
-            const bool job = rs.value(f.projectID).toLongLong() > 0;
-            QString adiReference = text(rs, f.adiReference);
-            if (rs.value(f.adiReference).isNull())
-                adiReference = text(rs, f.oldADIReference);
-            QString document;
-            if (f.docCode >= 0) {
-                const QString code = text(rs, f.docCode);
-                const QString title = text(rs, f.docTitle);
-                document = code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-            }
-            const QVariant systemID = rs.value(f.systemID);
-            const QVariant level = rs.value(f.riskLevel);
-            rows << joinRow({SIRReferenceDisplay(text(rs, f.reference), prefix, bFullReference),
-                             dates(rs.value(f.dateRaised)),
-                             text(rs, f.adiID),
-                             adiReference,
-                             job ? text(rs, f.projectNumber) : QString(),
-                             job ? text(rs, f.projectName) : QString(),
-                             text(rs, f.client),
-                             text(rs, f.location),
-                             text(rs, f.initiator),
-                             text(rs, f.details),
-                             QString(),
-                             text(rs, f.scope),
-                             text(rs, f.type),
-                             dates(rs.value(f.issuedDate)),
-                             text(rs, f.issuedTo),
-                             text(rs, f.position),
-                             text(rs, f.company),
-                             dates(rs.value(f.responseDue)),
-                             text(rs, f.status),
-                             text(rs, f.classification),
-                             text(rs, f.sirID),
-                             text(rs, f.email),
-                             document,
-                             text(rs, f.tracking),
-                             falseText,
-                             text(rs, f.corrective),
-                             text(rs, f.preventive),
-                             text(rs, f.evidence),
-                             text(rs, f.rootCause),
-                             systemID.isNull() ? QString() : systemID.toString(),
-                             systemID.isNull() ? allSystems : text(rs, f.systemName),
-                             MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt()),
-                             text(rs, f.issuedBy),
-                             text(rs, f.locationID),
-                             text(rs, f.departmentID),
-                             text(rs, f.department)});
-        }
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn, SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo));
+        // The vault's document texts join with the vault link; until then a
+        // vault document shows no text.
+        QList<RowCell> cells = gridCells(SIRFields(*rs), prefix, bFullReference);
+        return FillGridRows(grid, std::move(rs), std::move(cells), key, reselectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get SIR Register"), e);
     }
-    return FillGridRows(grid, std::move(rows), ImprovementsGrid().columnIndex(QStringLiteral("SIRID")), reselectID);
+    return FillGridRows(grid, QStringList(), key, reselectID);
 }
 
 }  // namespace zav

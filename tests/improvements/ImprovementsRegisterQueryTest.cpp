@@ -7,7 +7,7 @@
 #include "improvements/ImprovementsRegisterQuery.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
 
 #include <QLocale>
