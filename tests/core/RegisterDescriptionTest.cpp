@@ -15,7 +15,7 @@ RegisterDescription sample()
                   QStringLiteral("Ref DESC"), true},
                  {QStringLiteral("Owner"), QStringLiteral("Owner"), 1500, false, true, QStringLiteral("Owner, Raised DESC"),
                   QStringLiteral("Owner DESC, Raised DESC"), false},
-                 {QStringLiteral("ID"), QStringLiteral("ID"), 800, true}};
+                 {QStringLiteral("ID"), QStringLiteral("ID"), 800, true, false, {}, {}, false}};
     d.keyColumn = QStringLiteral("ID");
     d.sortColumns = {{QStringLiteral("Ref"), QStringLiteral("t.Ref")},
                      {QStringLiteral("Owner"), QStringLiteral("t.Owner")},
