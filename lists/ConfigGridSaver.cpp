@@ -31,6 +31,8 @@ int CheckCellValue(const QString& cell)
 
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
 {
+    if (saver.outcome)
+        *saver.outcome = ConfigGridOutcome();
     const int rows = grid.count();
     if (rows == 0)
         return true;
@@ -38,7 +40,15 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
+        const bool grouped = !saver.groupColumn.isEmpty();
+        if (grouped) {
+            rs.open(conn, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 DESC")
+                              .arg(saver.table, saver.groupColumn, saver.keyColumn),
+                    {saver.groupValue});
+            rs.setKeyCounter(saver.keyColumn);
+        } else {
+            rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
+        }
         const bool tableWasEmpty = rs.eof();
         qint64 nextKey = tableWasEmpty ? 1 : rs.value(saver.keyColumn).toLongLong() + 1;
         // Rows are found by key in the rows read, without a query per row.
@@ -46,7 +56,8 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
         for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
             positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
 
-        for (int row = 0; row < rows; ++row) {
+        for (int step = 0; step < rows; ++step) {
+            const int row = saver.lastRowFirst ? rows - 1 - step : step;
             if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
                 continue;
             try {
@@ -63,7 +74,12 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                 }
                 if (!found) {
                     rs.addNew();
-                    rs.setValue(saver.keyColumn, nextKey++);
+                    if (grouped)
+                        rs.setValue(saver.groupColumn, saver.groupValue);
+                    if (tableWasEmpty && saver.lastRowFirst)
+                        rs.setValue(saver.keyColumn, row + 1);
+                    else
+                        rs.setValue(saver.keyColumn, nextKey++);
                 }
                 saver.writeRow(grid, row, rs);
                 rs.update();
@@ -73,6 +89,8 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                     const qint64 used = rs.value(saver.keyColumn).toLongLong();
                     nextKey = std::max(nextKey, used + 1);
                     positions.insert(used, rs.absolutePosition());
+                    if (saver.outcome)
+                        saver.outcome->addedKeys.insert(row, used);
                 }
                 rowTransaction.commit();
             } catch (const db::DbError& error) {
@@ -81,6 +99,8 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                 if (!error.isUniqueViolation())
                     throw;
                 ui::msgBox(saver.duplicateText(grid, row), ui::Buttons::OKOnly, ui::Icon::Exclamation, saver.title);
+                if (saver.outcome)
+                    saver.outcome->refusedRows << row;
             }
         }
         transaction.commit();
