@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace zav {
 
 int FlagCell(const QString& cell)
@@ -29,7 +31,18 @@ int CheckCellValue(const QString& cell)
     return ui::GridModel::isCheckedText(t) ? -1 : 0;
 }
 
-bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
+namespace {
+
+// A name refused while rows were written without a savepoint each.
+struct RetryRowByRow
+{
+};
+
+// One pass of the save. Without `rowByRow` the rows share the transaction
+// alone (one statement per row on a server) and a refused name ends the pass
+// with RetryRowByRow, everything undone; with it each row has its savepoint,
+// so that a refused row is undone alone.
+bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowByRow)
 {
     if (saver.outcome)
         *saver.outcome = ConfigGridOutcome();
@@ -62,7 +75,9 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                 continue;
             try {
                 // A refused row is undone alone; the rows before it stay.
-                db::Transaction rowTransaction(conn);
+                std::optional<db::Transaction> rowTransaction;
+                if (rowByRow)
+                    rowTransaction.emplace(conn);
                 bool found = false;
                 if (!tableWasEmpty) {
                     bool ok = false;
@@ -92,12 +107,15 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                     if (saver.outcome)
                         saver.outcome->addedKeys.insert(row, used);
                 }
-                rowTransaction.commit();
+                if (rowTransaction)
+                    rowTransaction->commit();
             } catch (const db::DbError& error) {
                 if (rs.editPending())
                     rs.cancelUpdate();
                 if (!error.isUniqueViolation())
                     throw;
+                if (!rowByRow)
+                    throw RetryRowByRow();
                 ui::msgBox(saver.duplicateText(grid, row), ui::Buttons::OKOnly, ui::Icon::Exclamation, saver.title);
                 if (saver.outcome)
                     saver.outcome->refusedRows << row;
@@ -108,6 +126,17 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
     } catch (const std::exception& error) {
         ShowError(saver.title, error);
         return false;
+    }
+}
+
+}  // namespace
+
+bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
+{
+    try {
+        return saveGrid(grid, saver, false);
+    } catch (const RetryRowByRow&) {
+        return saveGrid(grid, saver, true);
     }
 }
 
