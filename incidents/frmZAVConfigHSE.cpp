@@ -163,8 +163,8 @@ frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
         named<ui::DataGrid>("ssgrdHSEClassifications1", QStringLiteral("ssgrdHSEClassifications1"));
     ssgrdHSEClassifications1_->setColumns(
         {GridColumn{kID, QString(), 0, true}, GridColumn{QStringLiteral("Code"), QStringLiteral("Code"), 900},
-         GridColumn{QStringLiteral("Classification"), QStringLiteral("Classification"), 2400},
-         GridColumn{QStringLiteral("Description"), QStringLiteral("Description"), 3000},
+         GridColumn{QStringLiteral("Classification"), QStringLiteral("Classification"), 2200},
+         GridColumn{QStringLiteral("Description"), QStringLiteral("Description"), 2600},
          GridColumn{kSystemID, QString(), 0, true}, GridColumn{kSystemName, QStringLiteral("ZAV System"), 1500},
          GridColumn{kTypeID, QString(), 0, true}, GridColumn{kIHType, QStringLiteral("Item Type"), 1400},
          checkColumn()});
