@@ -2,6 +2,7 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "ImprovementsBench.h"
+#include "IncidentsBench.h"
 
 #include <QApplication>
 #include <QMap>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zavbench::RegisterActionsBenchmarks();
     zavbench::RegisterImprovementsBenchmarks();
+    zavbench::RegisterIncidentsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintIncidentsSummary(reporter.timesMs);
     benchmark::Shutdown();
     return 0;
 }
