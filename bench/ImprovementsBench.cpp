@@ -39,8 +39,9 @@ void fill(Connection& c)
         for (int i = 1; i <= n; ++i)
             w.add(row(i));
     };
+    // Ids above those the schema seeds.
     list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
-         [](int i) { return QVariantList{i, QStringLiteral("Office %1").arg(i), 1}; });
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
     list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
          [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
     list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
@@ -48,11 +49,11 @@ void fill(Connection& c)
                             QStringLiteral("Client %1").arg(i % 40), 1};
     });
     list("tblZAV_ImprovementsScope", {"ScopeID", "ScopeName", "Active"}, 6,
-         [](int i) { return QVariantList{i, QStringLiteral("Scope %1").arg(i), 1}; });
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Scope %1").arg(i), 1}; });
     list("tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
-         [](int i) { return QVariantList{i, QStringLiteral("Type %1").arg(i), 1}; });
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
     list("tblZAV_ImprovementsClassification", {"ClassificationID", "ClassificationName", "fSIRTypeID", "Active"}, 20,
-         [](int i) { return QVariantList{i, QStringLiteral("Classification %1").arg(i), 1 + i % 5, 1}; });
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Classification %1").arg(i), 101 + i % 5, 1}; });
     list("tblADI_Register", {"ADIID", "ADIReference"}, 2000,
          [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
     list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
@@ -83,9 +84,9 @@ void fill(Connection& c)
                status >= 3 ? QVariant(QStringLiteral("Retrained the crew.")) : QVariant(QString()),
                status >= 3 ? QVariant(QStringLiteral("Added a check to the list.")) : QVariant(QString()),
                status >= 3 ? QVariant(QStringLiteral("No check before start.")) : QVariant(QString()),
-               status == 5 ? QVariant(QStringLiteral("Photo filed.")) : QVariant(QString()), 1 + pick(6), status,
-               1 + pick(5), 1 + pick(20), pick(301), pick(21), pick(16), pick(3) == 0 ? 1 + pick(400) : 0, pick(4),
-               1 + pick(8)});
+               status == 5 ? QVariant(QStringLiteral("Photo filed.")) : QVariant(QString()), 101 + pick(6), status,
+               101 + pick(5), 101 + pick(20), pick(301), pick(21) == 0 ? 0 : 100 + pick(20), pick(16),
+               pick(3) == 0 ? 1 + pick(400) : 0, pick(4), 1 + pick(8)});
     }
     w.flush();
     t.commit();

@@ -204,7 +204,11 @@ RowWriter::RowWriter(Connection& c, const QString& table, const QStringList& col
 
 RowWriter::~RowWriter()
 {
-    flush();
+    // A failed write while the fill unwinds is already being reported.
+    try {
+        flush();
+    } catch (const std::exception&) {
+    }
 }
 
 void RowWriter::add(const QVariantList& values)
