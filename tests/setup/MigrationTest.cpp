@@ -187,7 +187,7 @@ TEST_F(MigrationTest, TheWizardMovesEveryRowAndTheProgramGoesOnOnPostgreSQL)
         EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
     EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(), kActions);
     const QString text = log();
-    EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server.").arg(kActions)))
+    EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server, 0 rows differ.").arg(kActions)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Done: ")));
     // The file is left as it was, for whoever still needs it.
@@ -345,7 +345,8 @@ const FailureCase kFailures[] = {
              return true;
          });
      },
-     false, false, "The row counts of the SQLite file and the server differ in: tblZAV_OfficeLocations (31 / 30)."},
+     false, false, "The content of the SQLite file and the server differs in: tblZAV_OfficeLocations (31 rows in the file, 30 on "
+                   "the server, 1 differ)."},
 };
 
 TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
