@@ -9,8 +9,8 @@
 #include "platform/db/SqliteUnicode.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
-#include "setup/schema/ZavSchema.h"
 #include "core/ServerDatabase.h"
+#include "core/schema/ZavSchema.h"
 #include "setup/NewDatabase.h"
 
 #include <QRegularExpression>
