@@ -6,7 +6,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
+
+#include <functional>
+#include <vector>
 
 namespace zav {
 
@@ -33,7 +37,141 @@ void refuse(const QString& right)
     gLastCommandError = QStringLiteral("[Error 42501] The right \"%1\" is not granted to any group of Zavora.").arg(right);
 }
 
+// The tables on which the users' group writes only some columns, and those
+// columns: SynchNRVUsers refreshes a copied user's names and contact and adds
+// new users (at level 0); InitRecordsLocation writes the records root back;
+// the survey marks itself sent.
+struct ProtectedTable
+{
+    const char* table;
+    bool insert;
+    QStringList updatable;
+};
+
+const std::vector<ProtectedTable>& protectedTables()
+{
+    static const std::vector<ProtectedTable> tables = {
+        {"tblZAV_UserAccess", true,
+         {QStringLiteral("NRVUserID"), QStringLiteral("UserName"), QStringLiteral("NTUserName"),
+          QStringLiteral("EmailContact"), QStringLiteral("UserRole"), QStringLiteral("UserLocation"),
+          QStringLiteral("UserDiscipline")}},
+        {"tblZAV_Settings", false, {QStringLiteral("ZAVRecordsPath"), QStringLiteral("SurveySent")}},
+    };
+    return tables;
+}
+
+const ProtectedTable* findProtected(const QString& table)
+{
+    for (const ProtectedTable& t : protectedTables())
+        if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+bool roleExists(db::Connection& c, const QString& role)
+{
+    return db::scalar(c, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role}).isValid();
+}
+
+// The users' group's rights on one protected table, replacing any it had.
+void restrictTable(db::Connection& c, const ProtectedTable& t, const QString& users, const QString& administrators)
+{
+    const db::SqlDialect& d = c.dialect();
+    const QString table = d.quoteIdentifier(QLatin1String(t.table));
+    const QString group = db::Connection::quoteExact(users);
+    QStringList columns;
+    for (const QString& column : t.updatable)
+        columns << d.quoteIdentifier(column);
+    c.exec(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(table, group));
+    c.exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table, group));
+    c.exec(QStringLiteral("GRANT UPDATE (%1) ON %2 TO %3").arg(columns.join(QLatin1String(", ")), table, group));
+    if (!t.insert)
+        return;
+    c.exec(QStringLiteral("GRANT INSERT ON %1 TO %2").arg(table, group));
+    // The level of a user added by the users' group is 0; the other rows are
+    // as the column rights allow.
+    const QString admins = db::Connection::quoteExact(administrators);
+    c.exec(QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(table));
+    for (const char* policy : {"zav_read", "zav_update", "zav_users_insert", "zav_administrators_all"})
+        c.exec(QStringLiteral("DROP POLICY IF EXISTS %1 ON %2").arg(QLatin1String(policy), table));
+    c.exec(QStringLiteral("CREATE POLICY zav_read ON %1 FOR SELECT USING (true)").arg(table));
+    c.exec(QStringLiteral("CREATE POLICY zav_update ON %1 FOR UPDATE USING (true) WITH CHECK (true)").arg(table));
+    c.exec(QStringLiteral("CREATE POLICY zav_users_insert ON %1 FOR INSERT TO %2 WITH CHECK (coalesce(%3, 0) = 0)")
+               .arg(table, group, d.quoteIdentifier(QStringLiteral("ZAVAccessLevel"))));
+    if (roleExists(c, administrators))
+        c.exec(QStringLiteral("CREATE POLICY zav_administrators_all ON %1 FOR ALL TO %2 USING (true) WITH CHECK (true)")
+                   .arg(table, admins));
+}
+
+int runOnSlot(int slot, const std::function<void(db::Connection&)>& work)
+{
+    gLastCommandError.clear();
+    try {
+        db::Connection& c = db::slot(slot);
+        db::Transaction tx(c);
+        work(c);
+        tx.commit();
+        return 1;
+    } catch (const db::DbError& error) {
+        gLastCommandError = QStringLiteral("[Error %1] %2\r\n(%3)").arg(error.code(), error.description(), error.sql());
+        return -1;
+    }
+}
+
 }  // namespace
+
+int RevokePublicRights(int slot)
+{
+    const QString database = currentDatabase(slot);
+    if (database.isEmpty()) {
+        gLastCommandError = QStringLiteral("[Error 3704] The new database is not open.");
+        return -1;
+    }
+    return runOnSlot(slot, [&](db::Connection& c) {
+        c.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(quoted(slot, database)));
+        c.exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
+    });
+}
+
+int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& administratorsGroup)
+{
+    return runOnSlot(slot, [&](db::Connection& c) {
+        for (const ProtectedTable& t : protectedTables())
+            if (c.tableExists(QLatin1String(t.table)))
+                restrictTable(c, t, usersGroup, administratorsGroup);
+    });
+}
+
+void GrantTablesToGroups(db::Connection& c, const QStringList& tables, const QString& usersGroup,
+                         const QString& administratorsGroup)
+{
+    const bool users = roleExists(c, usersGroup);
+    const bool administrators = roleExists(c, administratorsGroup);
+    const db::SqlDialect& d = c.dialect();
+    for (const QString& name : tables) {
+        const QString table = d.quoteIdentifier(name);
+        if (users) {
+            if (const ProtectedTable* t = findProtected(name))
+                restrictTable(c, *t, usersGroup, administratorsGroup);
+            else
+                c.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2")
+                           .arg(table, db::Connection::quoteExact(usersGroup)));
+        }
+        if (administrators) {
+            const QString admins = db::Connection::quoteExact(administratorsGroup);
+            c.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(table, admins));
+            // Later schema changes need the owner; a login outside the group
+            // cannot hand the table over, and keeps it.
+            db::Transaction handOver(c);
+            try {
+                c.exec(QStringLiteral("ALTER TABLE %1 OWNER TO %2").arg(table, admins));
+                handOver.commit();
+            } catch (const db::DbError&) {
+                handOver.rollback();
+            }
+        }
+    }
+}
 
 QString CreateSQLDatabase(int slot, const QString& name, const QString&, const QString&)
 {

@@ -12,6 +12,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -73,6 +74,25 @@ bool loadCipherKey()
           ui::Icon::Critical);
     CloseConnection(2);
     return false;
+}
+
+// Tells which database could not be opened and why; true when the user
+// wants the set-up wizard.
+bool offerWizardFor(const db::ConnectionParams& database, const db::DbError& error)
+{
+    const QString which =
+        database.engine == db::Engine::SQLite
+            ? QStringLiteral("the database file %1").arg(QDir::toNativeSeparators(database.sqliteFile))
+            : QStringLiteral("the database \"%1\" on the PostgreSQL server %2")
+                  .arg(database.database,
+                       database.port > 0 ? QStringLiteral("%1:%2").arg(database.host).arg(database.port) : database.host);
+    const QString why = error.description().isEmpty() ? QStringLiteral("No reason was given.") : error.description();
+    return ui::msgBox(QStringLiteral("Zavora could not open %1.\r\n\r\n%2\r\n\r\nDo you want to open the set-up "
+                                     "wizard to choose a database? If the database above still exists, have it "
+                                     "made reachable again rather than create a new one.")
+                          .arg(which, why),
+                      ui::Buttons::YesNo, ui::Icon::Exclamation, QStringLiteral("Zavora"))
+        == ui::Answer::Yes;
 }
 
 }  // namespace
@@ -151,6 +171,13 @@ bool StartProgram()
         }
     }
     if (!openedByTries) {
+        // A database was named but could not be opened: say which and why
+        // before the wizard, which could otherwise make a second database
+        // beside one that is only out of reach.
+        if (!gServerName.isEmpty() && !offerWizardFor(gMainConnection().params(), gMainConnection().lastError())) {
+            CloseConnection(2);
+            return false;
+        }
         if (gStartUpHooks.showSetUpWizard)
             gStartUpHooks.showSetUpWizard();
         if (gServerName.isEmpty() || !gMainConnection().isOpen()) {

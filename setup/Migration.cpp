@@ -3,6 +3,7 @@
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/Names.h"
 #include "platform/config/ZavIni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -12,13 +13,18 @@
 #include "platform/db/Transaction.h"
 #include "setup/NewDatabase.h"
 #include "core/schema/ZavSchema.h"
+#include "users/UserAdmin.h"
+
+#include <QCryptographicHash>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace zav {
@@ -172,6 +178,116 @@ void appendArrayLiteral(QString& out, const db::RowStore& rows, qsizetype first,
     out += QLatin1Char('}');
 }
 
+// The rows of the file's table whose value in a column the server's column
+// cannot hold as it is: a number column takes whole numbers or numbers only,
+// a text column no blob and, when it has a length, no longer text; a blob
+// column blobs only. Throws, naming the table, the row by its key and the
+// column, at the first such value.
+void requireFittingValues(db::Connection& source, const db::TableInfo& target, const SourceTable& table)
+{
+    static const QRegularExpression varchar(QStringLiteral("^character varying\\((\\d+)\\)$"));
+    QStringList tests, names;
+    for (const QString& c : table.columns) {
+        const db::TableInfo::Column& column = target.columns[size_t(target.indexOf(c))];
+        const QString v = db::Connection::quoteExact(c);
+        const QString type = column.type;
+        QString test;
+        if (type == QLatin1String("smallint"))
+            test = QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN -32768 AND 32767");
+        else if (type == QLatin1String("integer"))
+            test = QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN -2147483648 AND 2147483647");
+        else if (type == QLatin1String("bigint"))
+            test = QStringLiteral("typeof(%1) NOT IN ('integer', 'null')");
+        else if (type == QLatin1String("double precision") || type == QLatin1String("real")
+                 || type.startsWith(QLatin1String("numeric")))
+            test = QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')");
+        else if (type == QLatin1String("bytea"))
+            test = QStringLiteral("typeof(%1) NOT IN ('blob', 'null')");
+        else if (const QRegularExpressionMatch m = varchar.match(type); m.hasMatch())
+            test = QStringLiteral("typeof(%1) = 'blob' OR length(%1) > ") + m.captured(1);
+        else
+            test = QStringLiteral("typeof(%1) = 'blob'");
+        tests << QStringLiteral("(%1)").arg(test.arg(v));
+        names << c;
+    }
+    if (tests.isEmpty())
+        return;
+    const db::TableInfo& info = source.tableInfo(table.name);
+    QStringList key;
+    for (int k : info.primaryKey)
+        key << db::Connection::quoteExact(info.columns[size_t(k)].name);
+    if (key.isEmpty())
+        key << QStringLiteral("rowid");
+    QStringList which;
+    for (int i = 0; i < tests.size(); ++i)
+        which << QStringLiteral("WHEN %1 THEN %2").arg(tests.at(i)).arg(i);
+    const db::RowSet bad = source.select(QStringLiteral("SELECT CASE %1 END, %2 FROM %3 WHERE %4 LIMIT 1")
+                                             .arg(which.join(QLatin1Char(' ')), key.join(QLatin1String(", ")),
+                                                  db::Connection::quoteExact(table.name),
+                                                  tests.join(QLatin1String(" OR "))));
+    if (bad.rowCount() == 0)
+        return;
+    const int column = bad.cells.front().toInt();
+    QStringList row;
+    for (int k = 0; k < key.size(); ++k)
+        row << QStringLiteral("%1 = %2").arg(info.primaryKey.empty() ? QStringLiteral("row")
+                                                                      : info.columns[size_t(info.primaryKey[size_t(k)])].name,
+                                             bad.cells[size_t(k + 1)].toString());
+    const QString& name = names.at(column);
+    throw db::DbError(QStringLiteral("22001"),
+                      QStringLiteral("The value of the column %1 in the row %2 of the table %3 does not fit the "
+                                     "server's column (%4).")
+                          .arg(name, row.join(QLatin1String(", ")), table.name,
+                               target.columns[size_t(target.indexOf(name))].type));
+}
+
+// A table's content as a sorted list of one digest per row, computed from
+// the values as the layer reads them, so that the file and the server give
+// the same list exactly when they hold the same rows.
+std::vector<QByteArray> rowDigests(db::Connection& connection, const QString& quotedTable, const QStringList& columns)
+{
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << (connection.engine() == db::Engine::SQLite ? db::Connection::quoteExact(c)
+                                                               : connection.dialect().quoteIdentifier(c));
+    db::RowStore rows;
+    connection.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quotedTable), {},
+                      rows);
+    std::vector<QByteArray> out;
+    out.reserve(size_t(rows.rowCount()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        hash.reset();
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QVariant v = rows.value(r, c);
+            QByteArray cell;
+            char kind = 'n';
+            if (!v.isValid()) {
+                kind = 'n';
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                kind = 'b';
+                cell = v.toByteArray();
+            } else if (v.typeId() == QMetaType::Double) {
+                kind = 'd';
+                cell = QByteArray::number(v.toDouble(), 'g', 17);
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                kind = 'i';
+                cell = QByteArray::number(v.toLongLong());
+            } else {
+                kind = 't';
+                cell = v.toString().toUtf8();
+            }
+            const qint64 size = cell.size();
+            hash.addData(QByteArrayView(&kind, 1));
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+            hash.addData(cell);
+        }
+        out.push_back(hash.result());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Copies one table into the server database in one transaction, a batch of
 // rows per statement: each column goes as one array that the server unnests
 // into rows, which spares it parsing a value list per row. False when the
@@ -189,8 +305,13 @@ bool copyTable(db::Connection& source, db::Connection& target, const SourceTable
         if (at < 0)
             throw db::DbError(QString::fromLatin1(db::errc::kNoSuchField),
                               QStringLiteral("The column %1 is missing on the server.").arg(c));
-        arrays << QStringLiteral("?::%1[]").arg(info.columns[size_t(at)].type);
+        // An assignment from text refuses a value that does not fit, where a
+        // cast to the column's own type would cut it short.
+        const QString& type = info.columns[size_t(at)].type;
+        arrays << QStringLiteral("?::%1[]").arg(type.startsWith(QLatin1String("character varying")) ? QStringLiteral("text")
+                                                                                                       : type);
     }
+    requireFittingValues(source, info, table);
     db::RowStore rows;
     source.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")),
                                                             db::Connection::quoteExact(table.name)),
@@ -252,7 +373,9 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
         return MigrationOutcome{result, why};
     };
 
-    if (gCurrentUser.ZAVAccessLevel != kLevelAdministrator || gCurrentUser.UserID < 1)
+    // The level as stored now, not as it was at the login.
+    if (gCurrentUser.UserID < 1 || !source.isOpen()
+        || GetUserAccess(gCurrentUser.UserID, QStringLiteral("ZAVAccessLevel")) != MapAccessLevel(std::nullopt, kLevelAdministrator))
         return end(MigrationResult::Failed, QStringLiteral("Only an administrator may migrate the database."));
     if (gIsSqlServer == 1 || !source.isOpen() || source.engine() != db::Engine::SQLite)
         return end(MigrationResult::Failed, QStringLiteral("The database in use is not the SQLite file."));
@@ -321,18 +444,32 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
             log.line(QStringLiteral("%1: %2 rows copied.").arg(table.name).arg(progress.tableDone));
         }
 
-        current = QStringLiteral("(row counts)");
+        // Every row of every table, compared by content on both sides.
         QStringList differing;
         for (const SourceTable& table : tables) {
-            const qint64 inFile = countRows(source, db::Connection::quoteExact(table.name));
-            const qint64 onServer = countRows(target.connection(), target.connection().dialect().quoteIdentifier(table.name));
-            log.line(QStringLiteral("%1: %2 rows in the SQLite file, %3 on the server.").arg(table.name).arg(inFile).arg(onServer));
-            if (inFile != onServer)
-                differing << QStringLiteral("%1 (%2 / %3)").arg(table.name).arg(inFile).arg(onServer);
+            current = table.name;
+            const std::vector<QByteArray> inFile =
+                rowDigests(source, db::Connection::quoteExact(table.name), table.columns);
+            const std::vector<QByteArray> onServer = rowDigests(
+                target.connection(), target.connection().dialect().quoteIdentifier(table.name), table.columns);
+            std::vector<QByteArray> mismatched;
+            std::set_symmetric_difference(inFile.begin(), inFile.end(), onServer.begin(), onServer.end(),
+                                          std::back_inserter(mismatched));
+            log.line(QStringLiteral("%1: %2 rows in the SQLite file, %3 on the server, %4 rows differ.")
+                         .arg(table.name)
+                         .arg(inFile.size())
+                         .arg(onServer.size())
+                         .arg(mismatched.size()));
+            if (!mismatched.empty())
+                differing << QStringLiteral("%1 (%2 rows in the file, %3 on the server, %4 differ)")
+                                 .arg(table.name)
+                                 .arg(inFile.size())
+                                 .arg(onServer.size())
+                                 .arg(mismatched.size());
         }
         if (!differing.isEmpty())
             return end(MigrationResult::Failed,
-                       QStringLiteral("The row counts of the SQLite file and the server differ in: %1.")
+                       QStringLiteral("The content of the SQLite file and the server differs in: %1.")
                            .arg(differing.join(QLatin1String(", "))));
     } catch (const db::DbError& error) {
         return end(MigrationResult::Failed, QStringLiteral("%1: %2").arg(current, describe(error)));

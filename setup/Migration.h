@@ -38,14 +38,19 @@ QString MigrationLogPath();
 // CreateSQLDatabase: the tables are created from the schema definition
 // (columns and tables that only the file has are taken from its catalog),
 // the groups get their rights, then each table is copied in a transaction of
-// its own, and the row counts of every table are compared.
+// its own, and then every table's content is compared (a digest of every row,
+// computed alike from what each side holds). A value that the server's column
+// cannot hold as it is (a text longer than the column, a text in a number
+// column) stops the migration before its table is copied, naming the table,
+// the row by its key and the column.
 //
-// Done: every count matched; ZAV.ini was kept as ZAV_.ini and rewritten
+// Done: every table matched; ZAV.ini was kept as ZAV_.ini and rewritten
 // (DBSQL 1, the server first in the recent-server list), gIsSqlServer is 1,
 // gServerName the server and the main connection is open on the new
 // database. Cancelled or Failed: the new database is dropped again, the
 // SQLite file, ZAV.ini, gIsSqlServer, gServerName and the main connection are
-// as they were. Only an active administrator may migrate.
+// as they were. Only an active administrator may migrate, as the user table
+// holds the level now (not as it was at the login).
 MigrationOutcome MigrateToServer(const QString& server, const MigrationCallback& progress = {});
 
 }  // namespace zav

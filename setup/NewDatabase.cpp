@@ -172,6 +172,11 @@ void NewServerDatabase::grantGroups()
     reportGroup(CreateDatabaseUser(db::kMigrateSlot, users, true, true, false, false, false, false), users);
     const int adminResult = CreateDatabaseUser(db::kMigrateSlot, admins, true, true, true, false, false, false);
     reportGroup(adminResult, admins);
+    if (RevokePublicRights(db::kMigrateSlot) != 1 || RestrictUsersGroup(db::kMigrateSlot, users, admins) != 1)
+        ui::msgBox(QStringLiteral("The rights of the group '%1' on the new database could not be narrowed.\r\n\r\n")
+                           .arg(users)
+                       + gLastCommandError,
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Database User"));
     if (adminResult != -1)
         ChangeDatabaseOwner(db::kMigrateSlot, admins);
 }

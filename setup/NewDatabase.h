@@ -61,7 +61,8 @@ public:
     // rows when asked). Throws DbError.
     void createTables(const db::Schema& schema, bool withSeedRows);
 
-    // Gives the user and administrator groups their rights and hands the
+    // Gives the user and administrator groups their rights (the users' group
+    // narrowed by RestrictUsersGroup, PUBLIC's taken away) and hands the
     // database to the administrators. Failures are reported in boxes and
     // change nothing else: the database stays its creator's.
     void grantGroups();

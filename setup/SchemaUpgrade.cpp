@@ -6,9 +6,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqliteUnicode.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
+#include "core/ServerDatabase.h"
 #include "core/schema/ZavSchema.h"
+#include "setup/NewDatabase.h"
+
+#include <QRegularExpression>
 
 namespace zav {
 
@@ -49,6 +54,130 @@ void insertRow(db::Connection& connection, const db::TableDef& table, const QVar
                     values);
 }
 
+// SQLite's own NOCASE, which folds A-Z only.
+const QRegularExpression& asciiNoCase()
+{
+    static const QRegularExpression re(QStringLiteral("COLLATE\\s+(\"?)NOCASE\\1(?![A-Za-z0-9_])"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString withUnicodeCase(const QString& sql)
+{
+    QString out = sql;
+    out.replace(asciiNoCase(), QLatin1String("COLLATE ") + QLatin1String(db::kSqliteCaseCollation));
+    return out;
+}
+
+struct StoredObject
+{
+    QString type, name, table, sql;
+};
+
+// SQLite: the tables and indexes of the file, as the file defines them.
+std::vector<StoredObject> storedObjects(db::Connection& connection, const QString& table = {})
+{
+    const db::RowSet rows = connection.select(
+        QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE type IN ('table', 'index') "
+                       "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+            + (table.isEmpty() ? QString() : QStringLiteral(" AND tbl_name = ?")),
+        table.isEmpty() ? QVariantList{} : QVariantList{table});
+    std::vector<StoredObject> out;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        out.push_back({rows.cells[size_t(r * 4)].toString(), rows.cells[size_t(r * 4 + 1)].toString(),
+                       rows.cells[size_t(r * 4 + 2)].toString(), rows.cells[size_t(r * 4 + 3)].toString()});
+    return out;
+}
+
+// "table: value / value, ..." for the values of a unique index that collide
+// under the Unicode rule.
+QString collidingValues(db::Connection& connection, const QString& table, const QString& index)
+{
+    const db::RowSet columns =
+        connection.select(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index});
+    QStringList terms;
+    for (const QVariant& c : columns.cells)
+        terms << db::Connection::quoteExact(c.toString()) + QLatin1String(" COLLATE ")
+                     + QLatin1String(db::kSqliteCaseCollation);
+    QStringList groups;
+    if (!terms.isEmpty()) {
+        const db::RowSet rows = connection.select(
+            QStringLiteral("SELECT group_concat(%1, ' / ') FROM %2 GROUP BY %3 HAVING count(*) > 1 LIMIT 5")
+                .arg(db::Connection::quoteExact(columns.cells.front().toString()), db::Connection::quoteExact(table),
+                     terms.join(QLatin1String(", "))));
+        for (const QVariant& v : rows.cells)
+            groups << v.toString();
+    }
+    return table + QStringLiteral(": ") + groups.join(QLatin1String(", "));
+}
+
+// Makes an index with the Unicode rule; one whose values collide under it
+// is made as it was defined and noted.
+void makeIndex(db::Connection& connection, const StoredObject& index, SchemaChanges& changes)
+{
+    db::Transaction tx(connection);
+    try {
+        connection.exec(withUnicodeCase(index.sql));
+        tx.commit();
+    } catch (const db::DbError& error) {
+        if (!error.isUniqueViolation())
+            throw;
+        tx.rollback();
+        connection.exec(index.sql);
+        changes.caseConflicts << collidingValues(connection, index.table, index.name);
+    }
+}
+
+// Copies the table into its definition with the Unicode rule and makes its
+// indexes anew (SQLite cannot change a column's collation in place).
+void rebuildTable(db::Connection& connection, const QString& table, SchemaChanges& changes)
+{
+    QString tableSql;
+    std::vector<StoredObject> indexes;
+    for (const StoredObject& o : storedObjects(connection, table)) {
+        if (o.type == QLatin1String("table"))
+            tableSql = o.sql;
+        else
+            indexes.push_back(o);
+    }
+    const QString name = db::Connection::quoteExact(table);
+    const QString old = db::Connection::quoteExact(QStringLiteral("zav_recollate_") + table);
+    db::Transaction tx(connection);
+    // Views and triggers keep naming the table, not its old copy.
+    connection.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, old));
+        connection.exec(withUnicodeCase(tableSql));
+        connection.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(name, old));
+        connection.exec(QStringLiteral("DROP TABLE %1").arg(old));
+    } catch (const db::DbError& error) {
+        connection.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        if (!error.isUniqueViolation())
+            throw;
+        // Keys that collide under the new rule: the table stays as it was.
+        tx.rollback();
+        changes.caseConflicts << table + QStringLiteral(": ") + error.description();
+        return;
+    }
+    connection.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    for (const StoredObject& index : indexes)
+        makeIndex(connection, index, changes);
+    tx.commit();
+}
+
+void recollate(db::Connection& connection, SchemaChanges& changes)
+{
+    for (const QString& table : std::as_const(changes.recollatedTables))
+        rebuildTable(connection, table, changes);
+    for (const StoredObject& o : storedObjects(connection)) {
+        if (o.type != QLatin1String("index") || !changes.recollatedIndexes.contains(o.name)
+            || changes.recollatedTables.contains(o.table))
+            continue;
+        connection.exec(QStringLiteral("DROP INDEX %1").arg(db::Connection::quoteExact(o.name)));
+        makeIndex(connection, o, changes);
+    }
+}
+
 }  // namespace
 
 SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema& schema, const QString& version)
@@ -76,12 +205,22 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
     }
     changes.versionRaised =
         schema.table(kSettingsTable) && (changes.oldVersion.trimmed().isEmpty() || CompareVersions(changes.oldVersion, version) < 0);
+    if (connection.engine() == db::Engine::SQLite) {
+        for (const StoredObject& o : storedObjects(connection)) {
+            if (!o.sql.contains(asciiNoCase()))
+                continue;
+            if (o.type == QLatin1String("table"))
+                changes.recollatedTables << o.name;
+            else
+                changes.recollatedIndexes << o.name;
+        }
+    }
     return changes;
 }
 
 SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema, const QString& version)
 {
-    const SchemaChanges changes = PendingSchemaChanges(connection, schema, version);
+    SchemaChanges changes = PendingSchemaChanges(connection, schema, version);
     if (changes.isEmpty())
         return changes;
     const db::SqlDialect& d = connection.dialect();
@@ -109,6 +248,17 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
             connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, d.quoteIdentifier(kVersionColumn)),
                             {version});
     }
+    if (connection.engine() == db::Engine::SQLite) {
+        recollate(connection, changes);
+    } else {
+        // Default privileges belong to the login that set them; a table made
+        // by another administrator's upgrade is granted here, explicitly.
+        QStringList granted = changes.tables;
+        for (const QString& qualified : changes.columns)
+            granted << qualified.left(qualified.indexOf(QLatin1Char('.')));
+        granted.removeDuplicates();
+        GrantTablesToGroups(connection, granted, QLatin1String(kUsersGroup), QLatin1String(kAdministratorsGroup));
+    }
     tx.commit();
     return changes;
 }
@@ -118,7 +268,13 @@ bool UpgradeDatabase()
     db::Connection& connection = gMainConnection();
     const QString version = QString::fromLatin1(kSchemaVersion);
     try {
-        UpgradeSchema(connection, ZavSchema(), version);
+        const SchemaChanges changes = UpgradeSchema(connection, ZavSchema(), version);
+        if (!changes.caseConflicts.isEmpty())
+            ui::msgBox(QStringLiteral("Some names in the Zavora database differ only in the case of letters beyond "
+                                      "A to Z, so Zavora cannot yet treat them as the same name:\r\n\r\n")
+                           + changes.caseConflicts.join(QLatin1String("\r\n"))
+                           + QStringLiteral("\r\n\r\nAn administrator should rename one name of each pair."),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
         return true;
     } catch (const db::DbError& error) {
         // Another user's start may have upgraded it in the meantime.

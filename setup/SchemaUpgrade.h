@@ -17,8 +17,19 @@ struct SchemaChanges
     QStringList columns;  // "table.column" added
     QString oldVersion;   // DBVersion before
     bool versionRaised = false;
+    // SQLite: tables and indexes (by name) that still ignore the case of
+    // ASCII letters only and are brought to the Unicode collation.
+    QStringList recollatedTables;
+    QStringList recollatedIndexes;
+    // SQLite: unique indexes that keep the ASCII rule because stored values
+    // collide under the Unicode one, each "table: value / value, ...".
+    QStringList caseConflicts;
 
-    bool isEmpty() const { return tables.isEmpty() && columns.isEmpty() && !versionRaised; }
+    bool isEmpty() const
+    {
+        return tables.isEmpty() && columns.isEmpty() && !versionRaised && recollatedTables.isEmpty()
+            && recollatedIndexes.isEmpty();
+    }
 };
 
 // What the database lacks of the schema: missing tables and columns, and
@@ -31,6 +42,16 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
 // empty settings table gets its row, and a DBVersion older than `version`
 // is raised to it. Nothing is dropped or narrowed. Throws DbError, with
 // nothing changed, when any step fails.
+//
+// SQLite: text columns and indexes declared with the ASCII-only NOCASE are
+// rebuilt with the Unicode collation (a table is copied into its new
+// definition, rows unchanged). A unique index whose stored values collide
+// under the new rule keeps the old one and is named in caseConflicts; it is
+// tried again at the next upgrade.
+//
+// PostgreSQL: every table added is granted to the user and administrator
+// groups (when the server has them) whoever runs the upgrade, as the
+// migration grants its tables.
 SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema, const QString& version);
 
 // The start-up's step once the main connection is open: upgrades it to the

@@ -2,10 +2,15 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include "platform/db/SqliteUnicode.h"
+
+#include <QDir>
 #include <charconv>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace zav::db {
@@ -133,6 +138,27 @@ QString pgMessage(const PGresult* r, PGconn* conn)
     return msg;
 }
 
+// Why a SQLite file could not be opened for reading and writing, in the
+// user's terms where the file system tells; else the engine's own text.
+QString sqliteOpenProblem(const QString& file, const QString& engineText)
+{
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    const QString fileName = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("The folder %1 does not exist.").arg(folderName);
+    if (info.exists() && !info.isReadable())
+        return QStringLiteral("You have no permission to read the database file %1.").arg(fileName);
+    if (!folder.isWritable())
+        return QStringLiteral("The folder %1 is read-only: Zavora must be able to write its journal files next to "
+                              "the database file %2.")
+            .arg(folderName, fileName);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("The database file %1 is read-only.").arg(fileName);
+    return engineText;
+}
+
 }  // namespace
 
 int TableInfo::indexOf(const QString& column) const
@@ -152,6 +178,56 @@ struct Connection::Impl
     QHash<QString, sqlite3_stmt*> statements;
 
     ~Impl() { finalizeAll(); }
+
+    // SQLite: the file was deleted or replaced since it was opened. Writes
+    // would then go into a journal that nothing ever reads again.
+    bool sqliteFileMoved() const
+    {
+        int moved = 0;
+        return sqlite3_file_control(lite, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    }
+
+    // PostgreSQL: whether the session still stands. What the server sent
+    // while we were idle is read first, so that a session that the server
+    // ended (a restart, a terminated backend) is noticed before the next
+    // statement is sent into it.
+    bool pgAlive() const
+    {
+        if (PQstatus(pg) != CONNECTION_OK)
+            return false;
+        pollfd fd{PQsocket(pg), POLLIN, 0};
+        while (fd.fd >= 0 && poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if (!PQconsumeInput(pg))
+                break;
+            while (PGnotify* n = PQnotifies(pg))
+                PQfreemem(n);
+            fd.revents = 0;
+        }
+        return PQstatus(pg) == CONNECTION_OK;
+    }
+
+    // PostgreSQL: the settings every session of ours starts with.
+    void initPgSession()
+    {
+        // Backslashes in literals stay literal; notices stay off the console.
+        execPg(QStringLiteral("SET standard_conforming_strings = on"), {});
+        execPg(QStringLiteral("SET client_min_messages = warning"), {});
+    }
+
+    // PostgreSQL: opens the lost session again with the same parameters.
+    // Throws when the server cannot be reached.
+    void reconnectPg()
+    {
+        PQreset(pg);
+        if (PQstatus(pg) != CONNECTION_OK)
+            throw DbError(QStringLiteral("08006"),
+                          QStringLiteral("The connection to the database server was lost and could not be opened "
+                                         "again: %1")
+                              .arg(QString::fromUtf8(PQerrorMessage(pg)).trimmed()));
+        if (PQsetClientEncoding(pg, "UTF8") != 0)
+            throw DbError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+        initPgSession();
+    }
 
     void finalizeAll()
     {
@@ -446,7 +522,7 @@ bool Connection::open(const ConnectionParams& params)
         QString text = e.databaseText().trimmed();
         if (text.isEmpty())
             text = e.text().trimmed();
-        return fail(code, text);
+        return fail(code, sqlite ? sqliteOpenProblem(params.sqliteFile, text) : text);
     }
 
     const QVariant handle = impl->db.driver()->handle();
@@ -456,22 +532,32 @@ bool Connection::open(const ConnectionParams& params)
         impl->pg = *static_cast<PGconn* const*>(handle.constData());
     if (!impl->lite && !impl->pg)
         return fail(QStringLiteral("-1"), QStringLiteral("The database driver gives no native handle."));
+    // The server's notices (among them the one of a session it ends) stay
+    // off the console; failures reach the caller as errors.
+    if (impl->pg)
+        PQsetNoticeProcessor(impl->pg, [](void*, const char*) {}, nullptr);
 
     try {
         if (sqlite) {
+            if (!registerUnicodeCase(impl->lite))
+                return fail(QString::number(sqlite3_extended_errcode(impl->lite)),
+                            QString::fromUtf8(sqlite3_errmsg(impl->lite)));
             sqlite3_extended_result_codes(impl->lite, 1);
             sqlite3_busy_timeout(impl->lite, kBusyTimeoutMs);
             impl->execSqlite(QStringLiteral("PRAGMA foreign_keys = OFF"), {});
             RowStore mode;
             impl->selectSqlite(QStringLiteral("PRAGMA journal_mode = WAL"), {}, mode);
+            // Reading opens the journal files; a file that SQLite could open
+            // for reading only would refuse every save later.
+            impl->selectSqlite(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, mode);
+            if (sqlite3_db_readonly(impl->lite, "main") == 1)
+                throw DbError(QString::number(SQLITE_READONLY), QStringLiteral("attempt to write a readonly database"));
             impl->finalizeAll();
         } else {
-            // Backslashes in literals stay literal; notices stay off the console.
-            impl->execPg(QStringLiteral("SET standard_conforming_strings = on"), {});
-            impl->execPg(QStringLiteral("SET client_min_messages = warning"), {});
+            impl->initPgSession();
         }
     } catch (const DbError& e) {
-        return fail(e.code(), e.description());
+        return fail(e.code(), sqlite ? sqliteOpenProblem(params.sqliteFile, e.description()) : e.description());
     }
     d_ = std::move(impl);
     return true;
@@ -481,6 +567,8 @@ void Connection::close()
 {
     tables_.clear();
     transactionDepth_ = 0;
+    pgTransactionOpen_ = false;
+    lostInTransaction_ = false;
     if (!d_)
         return;
     ++epoch_;
@@ -510,9 +598,13 @@ int Connection::exec(const QString& sql, const QVariantList& params)
     if (isSchemaChange(sql))
         tables_.clear();
     try {
-        if (d_->lite)
+        if (d_->lite) {
+            requireSqliteFile(sql);
             return d_->execSqlite(sql, params);
-        return d_->execPg(sql, params);
+        }
+        int changed = 0;
+        runOnServer(sql, false, [&] { changed = d_->execPg(sql, params); });
+        return changed;
     } catch (const DbError&) {
         ++failures_;
         throw;
@@ -523,13 +615,103 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
 {
     requireOpen(sql);
     try {
-        if (d_->lite)
+        if (d_->lite) {
+            requireSqliteFile(sql);
             d_->selectSqlite(sql, params, out);
-        else
-            d_->selectPg(sql, params, out);
+        } else {
+            runOnServer(sql, true, [&] { d_->selectPg(sql, params, out); });
+        }
     } catch (const DbError&) {
         ++failures_;
         throw;
+    }
+}
+
+void Connection::requireSqliteFile(const QString& sql) const
+{
+    if (d_->sqliteFileMoved())
+        throw DbError(QString::number(SQLITE_READONLY_DBMOVED),
+                      QStringLiteral("The database file %1 was deleted or moved while Zavora was using it, so nothing "
+                                     "more can be stored in it. Please close Zavora and ask your administrator to "
+                                     "restore the database file.")
+                          .arg(QDir::toNativeSeparators(params_.sqliteFile)),
+                      sql);
+}
+
+namespace {
+
+bool pgTransactionOpen(PGconn* pg)
+{
+    const PGTransactionStatusType status = PQtransactionStatus(pg);
+    return status == PQTRANS_ACTIVE || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+// COMMIT, ROLLBACK and their synonyms (not ROLLBACK TO SAVEPOINT).
+bool endsTransaction(const QString& sql, bool* rollback)
+{
+    static const QRegularExpression end(QStringLiteral("^\\s*(COMMIT|END|ROLLBACK|ABORT)(\\s+(WORK|TRANSACTION))?\\s*;?\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = end.match(sql);
+    if (!m.hasMatch())
+        return false;
+    const QString word = m.captured(1).toUpper();
+    *rollback = word == QLatin1String("ROLLBACK") || word == QLatin1String("ABORT");
+    return true;
+}
+
+DbError lostInTransaction(const QString& sql)
+{
+    return DbError(QStringLiteral("08006"),
+                   QStringLiteral("The connection to the database server was lost during a transaction: nothing of "
+                                  "the transaction was stored."),
+                   sql);
+}
+
+}  // namespace
+
+void Connection::runOnServer(const QString& sql, bool retryable, const std::function<void()>& run)
+{
+    const bool inTransaction = transactionDepth_ > 0 || pgTransactionOpen_ || lostInTransaction_;
+    if (!d_->pgAlive()) {
+        if (inTransaction) {
+            // The server rolled the transaction back when the session ended;
+            // until its owner ends it too, every statement of it fails.
+            lostInTransaction_ = true;
+            pgTransactionOpen_ = false;
+            bool rollback = false;
+            if (endsTransaction(sql, &rollback)) {
+                lostInTransaction_ = false;
+                if (rollback)
+                    return;
+            }
+            throw lostInTransaction(sql);
+        }
+        d_->reconnectPg();
+    }
+    try {
+        run();
+        pgTransactionOpen_ = pgTransactionOpen(d_->pg);
+    } catch (const DbError&) {
+        if (PQstatus(d_->pg) == CONNECTION_OK) {
+            pgTransactionOpen_ = pgTransactionOpen(d_->pg);
+            throw;
+        }
+        pgTransactionOpen_ = false;
+        if (inTransaction) {
+            lostInTransaction_ = true;
+            throw lostInTransaction(sql);
+        }
+        // The session ended while the statement ran: open it again for what
+        // comes next. A query is simply run again; a change may or may not
+        // have reached the server, so it is reported, never repeated.
+        d_->reconnectPg();
+        if (!retryable)
+            throw DbError(QStringLiteral("08006"),
+                          QStringLiteral("The connection to the database server was lost while the change was being "
+                                         "stored; it may not have been stored. The connection has been opened again."),
+                          sql);
+        run();
+        pgTransactionOpen_ = pgTransactionOpen(d_->pg);
     }
 }
 
@@ -554,7 +736,15 @@ bool Connection::inTransaction() const
         return false;
     if (d_->lite)
         return !sqlite3_get_autocommit(d_->lite);
-    return PQtransactionStatus(d_->pg) != PQTRANS_IDLE;
+    // A lost session knows no status: the one last seen holds.
+    if (PQstatus(d_->pg) != CONNECTION_OK)
+        return pgTransactionOpen_ || lostInTransaction_;
+    return pgTransactionOpen(d_->pg);
+}
+
+bool Connection::connectionLost() const
+{
+    return d_ && d_->pg && PQstatus(d_->pg) != CONNECTION_OK;
 }
 
 bool Connection::transactionAborted() const

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,17 @@ struct RowSet
 // values in params (see bindable types below); every failure throws DbError.
 // A connection belongs to the thread that opened it.
 //
+// A lost server session (a restart of the server, a terminated backend) is
+// opened again before the next statement, so that the program goes on
+// working; but not inside a transaction: there every statement fails (08006)
+// until the transaction's owner ends it, and then the session is opened
+// again. A query that was cut off by the loss is run again once; a change is
+// reported as failed, never repeated.
+//
+// A SQLite file that is deleted or replaced while it is open is noticed
+// before every statement, which then fails (1032) rather than write into a
+// journal that nothing reads again.
+//
 // Bindable values: an invalid QVariant is NULL; a QString (also a null one) is
 // text; integers, doubles and bools (stored as 1/0) are numbers; QByteArray is
 // a blob; QDate and QDateTime become their ISO text.
@@ -90,7 +102,9 @@ public:
     // Opens the database (closing this connection first). False on failure,
     // with the reason in lastError(). SQLite files are opened with foreign
     // keys off, a busy timeout and WAL journal, so that several processes
-    // sharing the file wait for each other rather than fail.
+    // sharing the file wait for each other rather than fail, and with the
+    // case rules of SqliteUnicode.h. A SQLite file that could be read but not
+    // written (the file or its folder read-only) is refused, naming the cause.
     bool open(const ConnectionParams& params);
     void close();
     bool isOpen() const;
@@ -113,6 +127,8 @@ public:
     // True when a statement failed inside the open transaction and the engine
     // refuses all but a rollback (PostgreSQL).
     bool transactionAborted() const;
+    // True when the server session was lost and not opened again yet.
+    bool connectionLost() const;
 
     // The catalog's description of a table, cached per connection (the cache
     // is dropped by every CREATE, ALTER or DROP run through exec()). Throws
@@ -130,6 +146,8 @@ private:
     friend class Recordset;
     struct Impl;
     void requireOpen(const QString& sql) const;
+    void requireSqliteFile(const QString& sql) const;
+    void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run);
     TableInfo readTableInfo(const QString& table);
 
     ConnectionParams params_;
@@ -139,6 +157,8 @@ private:
     quint64 epoch_ = 0;         // counts opens, so that a stale Transaction does nothing
     quint64 failures_ = 0;      // statements that failed; a Transaction commits only if none did
     QHash<QString, TableInfo> tables_;
+    bool pgTransactionOpen_ = false;  // the server's transaction status after the last statement
+    bool lostInTransaction_ = false;  // the session was lost inside a transaction not yet ended
 };
 
 }  // namespace zav::db

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteUnicode.h"
 #include "platform/db/Transaction.h"
 
 namespace zav::db {
@@ -112,7 +113,7 @@ QStringList Schema::ddl(Engine engine) const
                 if (!isText(c->type))
                     terms << name;
                 else if (sqlite)
-                    terms << name + QLatin1String(" COLLATE NOCASE");
+                    terms << name + QLatin1String(" COLLATE ") + QLatin1String(kSqliteCaseCollation);
                 else
                     terms << QStringLiteral("lower(%1)").arg(name);
             }

@@ -45,8 +45,8 @@ struct TableDef
 };
 
 // The tables of a database in creation order, and the DDL for each engine.
-// Text columns ignore case (SQLite: COLLATE NOCASE; PostgreSQL: unique
-// indexes on lower()); dates are ISO text; flags are integers (smallint on
+// Text columns ignore case for every letter (SQLite: COLLATE UNOCASE, see
+// SqliteUnicode.h; PostgreSQL: unique indexes on lower()); dates are ISO text; flags are integers (smallint on
 // PostgreSQL); a Text(n) column holds at most n characters on both engines.
 // On PostgreSQL names are folded to lower case, so SQL text may spell them in
 // any case.

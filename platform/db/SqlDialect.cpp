@@ -1,5 +1,7 @@
 #include "platform/db/SqlDialect.h"
 
+#include "platform/db/SqliteUnicode.h"
+
 namespace zav::db {
 
 QString engineName(Engine engine)
@@ -85,12 +87,12 @@ public:
     QString quoteIdentifier(const QString& name) const override { return quoteName(name); }
     QString like(const QString& c, const QString& p) const override
     {
-        // SQLite's LIKE ignores ASCII case already.
+        // The layer's like() ignores case for every letter (SqliteUnicode.h).
         return c + QLatin1String(" LIKE ") + p + QLatin1String(" ESCAPE '\\'");
     }
     QString ciEquals(const QString& c, const QString& r) const override
     {
-        return c + QLatin1String(" = ") + r + QLatin1String(" COLLATE NOCASE");
+        return c + QLatin1String(" = ") + r + QLatin1String(" COLLATE ") + QLatin1String(kSqliteCaseCollation);
     }
     // SQLite sorts NULL lowest already.
     QString orderAsc(const QString& e) const override { return e + QLatin1String(" ASC"); }
@@ -109,7 +111,7 @@ public:
         case ColumnType::Flag: return QStringLiteral("SMALLINT");
         case ColumnType::Double: return QStringLiteral("REAL");
         case ColumnType::Text:
-        case ColumnType::Memo: return QStringLiteral("TEXT COLLATE NOCASE");
+        case ColumnType::Memo: return QLatin1String("TEXT COLLATE ") + QLatin1String(kSqliteCaseCollation);
         case ColumnType::Date:
         case ColumnType::DateTime: return QStringLiteral("TEXT");
         case ColumnType::Blob: return QStringLiteral("BLOB");

@@ -7,6 +7,10 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/sys/System.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <memory>
 
 using namespace zav;
@@ -144,7 +148,7 @@ TEST_F(StartUpTest, TheSiblingsIniIsCopiedAndANumberlessDatabaseLineOpensTheWiza
     EXPECT_EQ(boxes().boxCount(), 0);
 }
 
-TEST_F(StartUpTest, AMissingDatabaseFolderFailsSilentlyAndCancelEndsTheProgram)
+TEST_F(StartUpTest, AMissingDatabaseIsNamedWithItsReasonBeforeTheWizardIsOffered)
 {
     const QString folder = home() + QStringLiteral("/no such folder");
     writeBytes(iniPath(), iniText("0", QStringLiteral("  ") + folder + QStringLiteral(" ")));
@@ -152,23 +156,41 @@ TEST_F(StartUpTest, AMissingDatabaseFolderFailsSilentlyAndCancelEndsTheProgram)
     gStartUpHooks = loggingHooks(log);
 
     EXPECT_FALSE(StartProgram());
-    EXPECT_EQ(log.wizard, 1);
+    ASSERT_EQ(boxes().boxCount(), 1);
+    const ui::ScriptedPrompt::Box box = boxes().lastBox();
+    EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Zavora could not open the database file %1/ZAV.db.")
+                                        .arg(QDir::toNativeSeparators(folder))))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("does not exist"))) << box.text.toStdString();
+    EXPECT_EQ(log.wizard, 1);  // Yes
     EXPECT_EQ(log.serverNameInWizard, folder + QLatin1Char('/'));  // trimmed, then completed by the tries
     EXPECT_FALSE(log.mainOpenInWizard);
     EXPECT_EQ(log.login + log.windows, 0);
-    EXPECT_EQ(boxes().boxCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(gMainConnection().isOpen());
+
+    // No: no wizard, the program ends and nothing is made.
+    coretest::resetCoreState();
+    log = HookLog();
+    gStartUpHooks = loggingHooks(log);
+    boxes().clear();
+    boxes().queueAnswer(ui::Answer::No);
+    EXPECT_FALSE(StartProgram());
+    EXPECT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(log.wizard + log.login + log.windows, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 
     // A wizard that returns without a database ends the program the same way.
     coretest::resetCoreState();
     log = HookLog();
     gStartUpHooks = loggingHooks(log);
     gStartUpHooks.showSetUpWizard = [&log] { ++log.wizard; };
+    boxes().clear();
     EXPECT_FALSE(StartProgram());
     EXPECT_EQ(log.wizard, 1);
     EXPECT_EQ(log.login, 0);
-    EXPECT_EQ(boxes().boxCount(), 0);
+    EXPECT_EQ(boxes().boxCount(), 1);
 }
 
 TEST(StartUpValues, AccountNamesLongerThanTwentyFourCharactersReadEmpty)
@@ -516,10 +538,41 @@ TEST_P(StartUpDbTest, TheNewestEntryOfTheServerListIsTried)
         SCOPED_TRACE(c.list.toStdString());
         writeIni(c.list);
         EXPECT_EQ(start(), c.connects);
-        EXPECT_EQ(boxes().boxCount(), 0);
+        EXPECT_EQ(boxes().boxCount(), c.connects ? 0 : 1);
         EXPECT_EQ(seen.wizard, c.connects ? 0 : 1);
         EXPECT_EQ(c.connects ? gServerName : seen.serverNameInWizard, c.tried);
     }
+}
+
+TEST_P(StartUpDbTest, ADatabaseOutOfReachIsNamedWithTheReasonAndNoEndsTheProgram)
+{
+    // The file deleted, or the server stopped (nothing listens on port 1).
+    QString which, why;
+    if (isServer()) {
+        writeIni(QStringLiteral("|127.0.0.1:1|"));
+        which = QStringLiteral("the database \"zav\" on the PostgreSQL server 127.0.0.1:1");
+        why = QStringLiteral("Connection refused");
+    } else {
+        db::closeAll();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(entry_ + QStringLiteral("/ZAV.db") + QLatin1String(suffix));
+        which = QStringLiteral("the database file %1").arg(QDir::toNativeSeparators(entry_ + QStringLiteral("/ZAV.db")));
+        why = QStringLiteral("does not exist");
+    }
+    coretest::resetCoreState();
+    seen = HookLog();
+    gStartUpHooks = loggingHooks(seen);
+    boxes().clear();
+    boxes().queueAnswer(ui::Answer::No);
+    EXPECT_FALSE(StartProgram());
+    ASSERT_EQ(boxes().boxCount(), 1);
+    const QString text = boxes().lastBox().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Zavora could not open ") + which)) << text.toStdString();
+    EXPECT_TRUE(text.contains(why)) << text.toStdString();
+    EXPECT_EQ(seen.wizard + seen.login + seen.windows, 0);
+    EXPECT_FALSE(gMainConnection().isOpen());
+    if (!isServer())
+        EXPECT_FALSE(QFileInfo::exists(entry_ + QStringLiteral("/ZAV.db")));
 }
 
 ZAV_INSTANTIATE_DB_TEST(StartUpDbTest);

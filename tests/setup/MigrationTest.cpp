@@ -13,6 +13,7 @@
 #include "setup/InstallSetUp.h"
 #include "setup/Migration.h"
 #include "setup/NewDatabase.h"
+#include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
@@ -187,7 +188,7 @@ TEST_F(MigrationTest, TheWizardMovesEveryRowAndTheProgramGoesOnOnPostgreSQL)
         EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
     EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(), kActions);
     const QString text = log();
-    EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server.").arg(kActions)))
+    EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server, 0 rows differ.").arg(kActions)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Done: ")));
     // The file is left as it was, for whoever still needs it.
@@ -238,6 +239,93 @@ TEST_F(MigrationTest, CancelInTheWizardHalfWayChangesNothing)
     EXPECT_TRUE(boxes->lastBox().text.endsWith(QStringLiteral("\r\n\r\nZavora goes on with the SQLite database.")));
     expectNothingChanged();
     EXPECT_FALSE(lock_->zavExists());
+}
+
+// On the server, a member of the users' group may do with any SQL client what
+// the program does for an ordinary user, and no more; whoever is in neither
+// group cannot connect; a table that another administrator's upgrade adds
+// reaches the users too.
+TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
+{
+    ASSERT_EQ(MigrateToServer(server_).result, MigrationResult::Done);
+    db::closeAll();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString user = QStringLiteral("zavtest_user_%1").arg(pid);
+    const QString outsider = QStringLiteral("zavtest_outsider_%1").arg(pid);
+    const QString admin = QStringLiteral("zavtest_admin_%1").arg(pid);
+    db::Connection& server = lock_->admin();
+    auto dropRoles = [&] {
+        for (const QString& role : {user, outsider, admin})
+            server.exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
+    };
+    dropRoles();
+    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_users").arg(db::Connection::quoteExact(user)));
+    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(db::Connection::quoteExact(outsider)));
+    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_administrators").arg(db::Connection::quoteExact(admin)));
+    db::ConnectionParams as = zavtest::testServer(QStringLiteral("zav"));
+    {
+        db::Connection c;
+        as.user = user;
+        ASSERT_TRUE(c.open(as)) << c.lastError().what();
+        struct Case
+        {
+            const char* sql;
+            bool allowed;
+        };
+        const Case cases[] = {
+            {"SELECT count(*) FROM tblZAV_UserAccess", true},
+            {"UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 2", false},
+            {"UPDATE tblZAV_UserAccess SET Active = 1 WHERE UserID = 2", false},
+            {"UPDATE tblZAV_UserAccess SET UserRole = 'Tester', NTUserName = NTUserName WHERE UserID = 2", true},
+            {"INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (900, 'Mallory', 2, 1)", false},
+            {"INSERT INTO tblZAV_UserAccess (UserID, NRVUserID, UserName, ZAVAccessLevel, RiskAlertLevel, "
+             "PriorityAlertLevel, SendIMTENotifications, Active) VALUES (901, 7, 'Newcomer', 0, -1, -1, 0, 1)",
+             true},
+            {"DELETE FROM tblZAV_UserAccess WHERE UserID = 901", false},
+            {"UPDATE tblZAV_Settings SET PesterMode = 0", false},
+            {"UPDATE tblZAV_Settings SET UseNRVUsers = 1", false},
+            {"UPDATE tblZAV_Settings SET SurveySent = 1, ZAVRecordsPath = ZAVRecordsPath", true},
+            {"INSERT INTO tblZAV_Settings (SettingID) VALUES (2)", false},
+            {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", true},
+            {"CREATE TEMP TABLE zav_scratch (x integer)", false},
+        };
+        for (const Case& k : cases) {
+            bool ran = true;
+            try {
+                c.exec(QString::fromUtf8(k.sql));
+            } catch (const db::DbError& e) {
+                ran = false;
+                EXPECT_EQ(e.code(), QStringLiteral("42501")) << k.sql << ": " << e.what();
+            }
+            EXPECT_EQ(ran, k.allowed) << k.sql;
+        }
+    }
+    {
+        db::Connection c;
+        as.user = outsider;
+        EXPECT_FALSE(c.open(as));
+        EXPECT_TRUE(c.lastError().description().contains(QStringLiteral("permission denied"))) << c.lastError().what();
+    }
+    {
+        // Another administrator's upgrade adds a table.
+        db::Connection c;
+        as.user = admin;
+        ASSERT_TRUE(c.open(as)) << c.lastError().what();
+        db::Schema later = ZavSchema();
+        later.add(db::TableDef(QStringLiteral("tblZAV_LaterTable"))
+                      .column(QStringLiteral("ID"), db::ColumnType::Integer)
+                      .column(QStringLiteral("Name"), db::ColumnType::Text, 50)
+                      .key({QStringLiteral("ID")}));
+        const SchemaChanges changes = UpgradeSchema(c, later, QStringLiteral("3.2.0"));
+        EXPECT_EQ(changes.tables, QStringList{QStringLiteral("tblZAV_LaterTable")});
+        as.user = user;
+        db::Connection u;
+        ASSERT_TRUE(u.open(as)) << u.lastError().what();
+        EXPECT_NO_THROW(u.exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")));
+        EXPECT_EQ(db::scalar(u, QStringLiteral("SELECT count(*) FROM tblZAV_LaterTable")).toInt(), 1);
+    }
+    lock_->dropZav();
+    dropRoles();
 }
 
 // The ways a migration stops short, each run through the migration routine.
@@ -345,7 +433,43 @@ const FailureCase kFailures[] = {
              return true;
          });
      },
-     false, false, "The row counts of the SQLite file and the server differ in: tblZAV_OfficeLocations (31 / 30)."},
+     false, false, "The content of the SQLite file and the server differs in: tblZAV_OfficeLocations (31 rows in the file, 30 on "
+                   "the server, 1 differ)."},
+    {"ValueLongerThanItsServerColumn", MigrationResult::Failed,
+     [](MigrationTest& test, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         // A file of an earlier build, whose columns had no length check.
+         db::Connection other;
+         other.open(db::ConnectionParams::sqlite(test.databaseFile()));
+         other.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+         other.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, ?)"),
+                    {QString(256, QLatin1Char('x'))});
+         return MigrationCallback();
+     },
+     false, false,
+     "The value of the column Location in the row LocationID = 99 of the table tblZAV_OfficeLocations does not fit "
+     "the server's column (character varying(255))."},
+    {"RowChangedMeanwhile", MigrationResult::Failed,
+     [](MigrationTest& test, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         return MigrationCallback([&test](const MigrationProgress& p) {
+             // Another user renames a location after the locations were copied:
+             // the counts still agree.
+             if (p.tableIndex == p.tableCount && p.tableDone == 0) {
+                 db::Connection other;
+                 other.open(db::ConnectionParams::sqlite(test.databaseFile()));
+                 other.exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Location = 'Perth WA' WHERE LocationID = 1"));
+             }
+             return true;
+         });
+     },
+     false, false, "The content of the SQLite file and the server differs in: tblZAV_OfficeLocations (30 rows in the file, 30 on "
+                   "the server, 2 differ)."},
+    {"AdministratorDemotedMeanwhile", MigrationResult::Failed,
+     [](MigrationTest&, ZavDatabaseLock&, ui::ScriptedPrompt&) {
+         // The session logged in as an administrator; the stored level is 0 now.
+         gMainConnection().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 0 WHERE UserID = 1"));
+         return MigrationCallback();
+     },
+     false, false, "Only an administrator may migrate the database."},
 };
 
 TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
@@ -375,8 +499,10 @@ TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
     // Nothing is left half-done: the same migration can be run again.
     if (c.zavRemains)
         lock_->dropZav();
-    if (!c.fileUnchanged)
+    if (!c.fileUnchanged) {
         gMainConnection().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 99"));
+        gMainConnection().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 1"));
+    }
     boxes->clear();
     EXPECT_EQ(MigrateToServer(server_).result, MigrationResult::Done);
 }

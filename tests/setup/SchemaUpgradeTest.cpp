@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "../platform/db/Helpers.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "setup/SchemaUpgrade.h"
 #include "core/schema/ZavSchema.h"
@@ -175,5 +176,108 @@ TEST_P(SchemaUpgradeTest, AnUpgradeThatFailsHalfWayChangesNothing)
 }
 
 ZAV_INSTANTIATE_DB_TEST(SchemaUpgradeTest);
+
+// A SQLite file of an earlier build ignores the case of A-Z only (NOCASE).
+class CollationUpgradeTest : public zavtest::DbTest
+{
+protected:
+    static db::Schema schema()
+    {
+        db::Schema s;
+        s.add(db::TableDef(QStringLiteral("tblNames"))
+                  .column(QStringLiteral("ID"), db::ColumnType::Integer)
+                  .column(QStringLiteral("Name"), db::ColumnType::Text, 50)
+                  .key({QStringLiteral("ID")})
+                  .unique({QStringLiteral("Name")}));
+        s.add(db::TableDef(QStringLiteral("tblPlaces"))
+                  .column(QStringLiteral("ID"), db::ColumnType::Integer)
+                  .column(QStringLiteral("Place"), db::ColumnType::Memo)
+                  .key({QStringLiteral("ID")})
+                  .unique({QStringLiteral("Place")}));
+        s.add(db::TableDef(QStringLiteral("tblCodes"))
+                  .column(QStringLiteral("Code"), db::ColumnType::Text, 10)
+                  .column(QStringLiteral("Note"), db::ColumnType::Memo)
+                  .key({QStringLiteral("Code")}));
+        return s;
+    }
+    QStringList stored(const QString& table)
+    {
+        QStringList columns;
+        for (const db::ColumnDef& c : schema().table(table)->columns)
+            columns << c.name;
+        return dumpTable(conn(), table, columns);
+    }
+    QString definition(const QString& name)
+    {
+        return db::scalar(conn(), QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = ?"), {name}).toString();
+    }
+    bool refused(const QString& sql, const QVariantList& params)
+    {
+        try {
+            conn().exec(sql, params);
+            return false;
+        } catch (const db::DbError& e) {
+            return e.isUniqueViolation();
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Db, CollationUpgradeTest, ::testing::Values(db::Engine::SQLite), zavtest::dbEngineName);
+
+TEST_P(CollationUpgradeTest, OlderTablesAndIndexesTakeTheUnicodeRuleKeepingEveryRow)
+{
+    for (QString sql : schema().ddl(db::Engine::SQLite))
+        conn().exec(sql.replace(QStringLiteral("UNOCASE"), QStringLiteral("NOCASE")));
+    const QString insertName = QStringLiteral("INSERT INTO tblNames (ID, Name) VALUES (?, ?)");
+    const QString insertPlace = QStringLiteral("INSERT INTO tblPlaces (ID, Place) VALUES (?, ?)");
+    conn().exec(insertName, {1, QStringLiteral("ÄRGER")});
+    conn().exec(insertPlace, {1, QStringLiteral("Zürich")});
+    conn().exec(insertPlace, {2, QStringLiteral("ZÜRICH")});  // admitted by the ASCII rule
+    conn().exec(insertPlace, {3, QStringLiteral("Perth")});
+    conn().exec(QStringLiteral("INSERT INTO tblCodes (Code, Note) VALUES ('Å1', 'upper'), ('å1', 'lower')"));
+    const QStringList names = stored(QStringLiteral("tblNames"));
+    const QStringList places = stored(QStringLiteral("tblPlaces"));
+    const QStringList codes = stored(QStringLiteral("tblCodes"));
+    EXPECT_FALSE(refused(insertName, {9, QStringLiteral("ärger")}));
+    conn().exec(QStringLiteral("DELETE FROM tblNames WHERE ID = 9"));
+
+    SchemaChanges changes = UpgradeSchema(conn(), schema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(changes.recollatedTables,
+              (QStringList{QStringLiteral("tblNames"), QStringLiteral("tblPlaces"), QStringLiteral("tblCodes")}));
+    ASSERT_EQ(changes.caseConflicts.size(), 2) << changes.caseConflicts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(changes.caseConflicts[0] == QStringLiteral("tblPlaces: Zürich / ZÜRICH")
+                || changes.caseConflicts[0] == QStringLiteral("tblPlaces: ZÜRICH / Zürich"))
+        << changes.caseConflicts[0].toStdString();
+    EXPECT_TRUE(changes.caseConflicts[1].startsWith(QStringLiteral("tblCodes: "))) << changes.caseConflicts[1].toStdString();
+    EXPECT_EQ(stored(QStringLiteral("tblNames")), names);
+    EXPECT_EQ(stored(QStringLiteral("tblPlaces")), places);
+    EXPECT_EQ(stored(QStringLiteral("tblCodes")), codes);
+
+    // Compared and indexed by the Unicode rule now.
+    EXPECT_TRUE(definition(QStringLiteral("tblNames")).contains(QStringLiteral("COLLATE UNOCASE")));
+    EXPECT_EQ(dbtest::queryIds(conn(), QStringLiteral("SELECT ID FROM tblNames WHERE Name = ?"), {QStringLiteral("ärger")}),
+              QList<int>{1});
+    EXPECT_TRUE(refused(insertName, {2, QStringLiteral("ärger")}));
+    // Colliding names keep their unique index under the ASCII rule, so that
+    // it still refuses what it refused; the keys of tblCodes likewise.
+    EXPECT_TRUE(definition(QStringLiteral("tblPlaces")).contains(QStringLiteral("COLLATE UNOCASE")));
+    EXPECT_TRUE(definition(QStringLiteral("tblplaces_u1")).contains(QStringLiteral("NOCASE")));
+    EXPECT_TRUE(refused(insertPlace, {4, QStringLiteral("PERTH")}));
+    EXPECT_TRUE(definition(QStringLiteral("tblCodes")).contains(QStringLiteral("COLLATE NOCASE")));
+
+    // Each upgrade tries again; once the names are told apart, the index
+    // takes the Unicode rule.
+    changes = UpgradeSchema(conn(), schema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(changes.recollatedTables, QStringList{QStringLiteral("tblCodes")});
+    EXPECT_EQ(changes.recollatedIndexes, QStringList{QStringLiteral("tblplaces_u1")});
+    EXPECT_EQ(changes.caseConflicts.size(), 2);
+    conn().exec(QStringLiteral("UPDATE tblPlaces SET Place = 'Zurich' WHERE ID = 2"));
+    conn().exec(QStringLiteral("UPDATE tblCodes SET Code = 'Å2' WHERE Note = 'lower'"));
+    changes = UpgradeSchema(conn(), schema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(changes.caseConflicts, QStringList());
+    EXPECT_TRUE(refused(insertPlace, {4, QStringLiteral("zürich")}));
+    EXPECT_TRUE(refused(QStringLiteral("INSERT INTO tblCodes (Code) VALUES (?)"), {QStringLiteral("å2")}));
+    EXPECT_TRUE(PendingSchemaChanges(conn(), schema(), QStringLiteral("3.2.0")).isEmpty());
+}
 
 }  // namespace
