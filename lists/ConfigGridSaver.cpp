@@ -29,6 +29,28 @@ int CheckCellValue(const QString& cell)
     return ui::GridModel::isCheckedText(t) ? -1 : 0;
 }
 
+namespace {
+
+// Writes into the recordset's current (stored) row only what the user changed
+// in the grid row: the fields whose value from the row as it stands differs
+// from their value from the row as it was loaded. The rest stays as stored,
+// whatever another user wrote there meanwhile.
+void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded, int row,
+                       const ConfigGridSaver& saver, db::Recordset& rs)
+{
+    saver.writeRow(asLoaded, row, rs);
+    QVariantList before;
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        before << rs.value(f);
+    rs.cancelUpdate();
+    saver.writeRow(grid, row, rs);
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        if (db::sameFieldValue(rs.value(f), before.at(f)))
+            rs.revertValue(rs.fieldNames().at(f));
+}
+
+}  // namespace
+
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
 {
     const int rows = grid.count();
@@ -45,6 +67,10 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
         QHash<qint64, int> positions;
         for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
             positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
+        // The grid as it was loaded, to tell what the user changed.
+        ui::GridModel asLoaded;
+        asLoaded.setColumns(grid.columns());
+        asLoaded.setRows(grid.loadedRowTexts());
 
         for (int row = 0; row < rows; ++row) {
             if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
@@ -57,15 +83,20 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                     bool ok = false;
                     const qint64 id = grid.cell(row, saver.idCell).trimmed().toLongLong(&ok);
                     if (ok && id != 0 && positions.contains(id)) {
+                        // A stored row the user left alone stays as stored.
+                        if (!grid.rowChanged(row))
+                            continue;
                         rs.setAbsolutePosition(positions.value(id));
                         found = true;
                     }
                 }
-                if (!found) {
+                if (found) {
+                    writeChangedCells(grid, asLoaded, row, saver, rs);
+                } else {
                     rs.addNew();
                     rs.setValue(saver.keyColumn, nextKey++);
+                    saver.writeRow(grid, row, rs);
                 }
-                saver.writeRow(grid, row, rs);
                 rs.update();
                 if (!found) {
                     // Another user may have taken the number meanwhile; the

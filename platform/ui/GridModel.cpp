@@ -115,6 +115,7 @@ void GridModel::addItem(const QString& row)
     const int n = count();
     beginInsertRows(QModelIndex(), n, n);
     rows_.append(row);
+    loaded_.append(row);
     endInsertRows();
 }
 
@@ -129,6 +130,7 @@ void GridModel::addItems(const QStringList& rows)
     const int n = count();
     beginInsertRows(QModelIndex(), n, n + static_cast<int>(rows.size()) - 1);
     rows_.append(rows);
+    loaded_.append(rows);
     endInsertRows();
 }
 
@@ -136,6 +138,7 @@ void GridModel::setRows(QStringList rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    loaded_ = rows_;
     endResetModel();
 }
 
@@ -145,6 +148,7 @@ void GridModel::removeItem(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     rows_.removeAt(row);
+    loaded_.removeAt(row);
     endRemoveRows();
 }
 
@@ -156,6 +160,24 @@ void GridModel::removeAll()
 QString GridModel::rowText(int row) const
 {
     return row >= 0 && row < count() ? rows_.at(row) : QString();
+}
+
+QString GridModel::loadedCell(int row, const QString& columnName) const
+{
+    const int column = columnIndex(columnName);
+    if (row < 0 || row >= count() || column < 0)
+        return QString();
+    return field(loaded_.at(row), column).toString();
+}
+
+bool GridModel::rowChanged(int row) const
+{
+    return row >= 0 && row < count() && rows_.at(row) != loaded_.at(row);
+}
+
+bool GridModel::cellChanged(int row, const QString& columnName) const
+{
+    return cell(row, columnName) != loadedCell(row, columnName);
 }
 
 QString GridModel::cell(int row, int column) const
