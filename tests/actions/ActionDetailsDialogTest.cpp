@@ -796,12 +796,12 @@ TEST_P(ActionDetailsDialogTest, PickingAJobStoresItsNumber)
 
 TEST_P(ActionDetailsDialogTest, TheJobSearchPictureNeedsTheVaultSettingsAndTheServer)
 {
-    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("UseNRVJobs"), 1));
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET UseNRVJobs = 1"));
     open(0, 4, 5);
     EXPECT_TRUE(get<QLabel>("imgFindJob")->isHidden()) << "no vault named";
     dialog.reset();
 
-    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("UseNRVVaultName"), QStringLiteral("Vault")));
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET UseNRVVaultName = 'Vault'"));
     open(0, 4, 7);
     auto* picture = get<QLabel>("imgFindJob");
     EXPECT_EQ(picture->isHidden(), engine() == db::Engine::SQLite) << "the file database has no vault jobs";
