@@ -196,7 +196,7 @@ TEST_P(ConfigActionsDialogTest, GroupNameAndActiveEditsAreStoredAndFollowedByThe
     names.clear();
     for (int r = 0; r < offered.count(); ++r)
         names << offered.cell(r, QStringLiteral("ActionType"));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Bravo"), QStringLiteral("Zulu fix")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bravo"), QStringLiteral("Foxtrot"), QStringLiteral("Zulu fix")}));
 }
 
 TEST_P(ConfigActionsDialogTest, ADuplicateNameIsReportedAndTheOtherRowsStored)
