@@ -106,14 +106,16 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     const qint64 id = grid.cell(row, saver.idCell).trimmed().toLongLong(&ok);
                     if (ok && id != 0 && positions.contains(id)) {
                         // A stored row the user left alone stays as stored.
-                        if (!grid.rowChanged(row))
+                        if (saver.changedCellsOnly && !grid.rowChanged(row))
                             continue;
                         rs.setAbsolutePosition(positions.value(id));
                         found = true;
                     }
                 }
-                if (found) {
+                if (found && saver.changedCellsOnly) {
                     writeChangedCells(grid, asLoaded, row, saver, rs);
+                } else if (found) {
+                    saver.writeRow(grid, row, rs);
                 } else {
                     rs.addNew();
                     if (grouped)

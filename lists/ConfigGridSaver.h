@@ -40,6 +40,11 @@ struct ConfigGridSaver
     // row it also runs on the row as loaded, and is then cancelled, to tell
     // which fields the user changed: it must do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // A stored row is written only with the cells the user changed since the
+    // grid was filled, and not at all when he left it alone, so that a newer
+    // change by another user stays. Off: every row is written whole (for a
+    // saver whose values follow the row's place in the grid).
+    bool changedCellsOnly = false;
     // The warning for a row refused because another row holds its name,
     // "Location <name> already exists.".
     std::function<QString(const ui::GridModel& grid, int row)> duplicateText;
@@ -57,9 +62,8 @@ struct ConfigGridSaver
 };
 
 // Writes the grid into the table, all in one transaction: a row whose id cell
-// names a stored row updates it with the cells the user changed since the
-// grid was filled (a row left alone is not written, so a newer change by
-// another user stays); any other row (and every row when the table is empty)
+// names a stored row updates it (with changedCellsOnly only with the cells the
+// user changed); any other row (and every row when the table is empty)
 // is added with the next key, the highest stored key + 1
 // counting up, a refused row using its number up. A row refused because its
 // name is taken is reported with the saver's duplicate text and left out, and
