@@ -414,6 +414,7 @@ void GetActionDetails(int actionID, ActionRecord& record)
         default: break;
         }
         str("ActionReply", record.ActionReply);
+        record.StoredRow = rs.rowValues();
         record.Priority = MapPriority(std::nullopt, rs.value(QStringLiteral("PriorityLevel")).toInt());
         str("SystemName", record.SystemName);
     } catch (const std::exception& e) {
@@ -465,8 +466,10 @@ bool CheckActions(int kind, const QString& userName, bool dueSoon)
     }
 }
 
-int SaveActionRow(int actionID, const ActionValues& v, int issuerID)
+int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRead* read)
 {
+    if (read)
+        read->changedMeanwhile = false;
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     try {
         db::Recordset rs;
@@ -476,6 +479,15 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID)
             rs.addNew();
         } else if (rs.eof()) {
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The action no longer exists."));
+        }
+        // The assignee as the window read it, or as stored now.
+        QVariant byWhoRead = actionID < 1 ? QVariant() : rs.value(QStringLiteral("ByWho"));
+        if (actionID >= 1 && read && !read->row.isEmpty()) {
+            rs.setReadValues(read->row);
+            byWhoRead = QVariant();
+            for (auto it = read->row.cbegin(); it != read->row.cend(); ++it)
+                if (it.key().compare(QLatin1String("ByWho"), Qt::CaseInsensitive) == 0)
+                    byWhoRead = it.value();
         }
         rs.setValue(QStringLiteral("ModuleNo"), v.ModuleNo);
         rs.setValue(QStringLiteral("DateRaised"), v.DateRaised);
@@ -524,7 +536,7 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID)
         rs.setValue(QStringLiteral("ActionReply"), clean(v.ActionReply));
         const QString byWho = clean(v.ByWho);
         if (!byWho.isEmpty()) {
-            if (rs.isNull(QStringLiteral("ByWho")) || rs.text(QStringLiteral("ByWho")) != byWho)
+            if (byWhoRead.isNull() || byWhoRead.toString() != byWho)
                 rs.setValue(QStringLiteral("fIssuedBy"), issuerID);
             rs.setValue(QStringLiteral("ByWho"), byWho);
             if (!v.ByDepartment.trimmed().isEmpty())
@@ -538,8 +550,12 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID)
         if (v.Closed)
             rs.setValue(QStringLiteral("DateClosed"), v.DateClosed);
         rs.update();
+        if (read)
+            read->row = rs.rowValues();
         return rs.value(QStringLiteral("ActionID")).toInt();
     } catch (const db::DbError& e) {
+        if (read)
+            read->changedMeanwhile = e.isRowChanged();
         ui::msgBox(e.description(), ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Action"));
     } catch (const std::exception& e) {
         ui::msgBox(describeError(e).description, ui::Buttons::OKOnly, ui::Icon::Exclamation,

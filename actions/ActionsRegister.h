@@ -7,6 +7,7 @@
 #include <QList>
 #include <initializer_list>
 #include <QString>
+#include <QVariantMap>
 
 // The register of actions: one row of tblZAV_ActionsRegister per action of a
 // review meeting (module 2), a risk (3), an improvement request (4) or an
@@ -59,6 +60,9 @@ struct ActionRecord
     QString Priority;
     int IssuedBy = 0;
     bool Closed = false;
+    // The register row as it was read (field names as the engine spells
+    // them), for the save to write only what changed since.
+    QVariantMap StoredRow;
 };
 
 // Loads the action into the record; an unknown id leaves the record empty
@@ -104,7 +108,18 @@ struct ActionValues
 // id updates that row. The issuer becomes fIssuedBy when the assignee is new
 // or changed. Returns the key written, or 0 after a failure, which is shown
 // titled "ZAV - Save Action" and leaves the row as it was.
-int SaveActionRow(int actionID, const ActionValues& values, int issuerID);
+// A window that read the row earlier passes `read` (an existing action only):
+// only the columns whose value differs from read->row are written, and only
+// while the row still holds what was read there. When another user changed
+// one of them meanwhile nothing is written, the box says so and
+// read->changedMeanwhile is set; after a save read->row is the row as the
+// window now shows it, for its next save.
+struct ActionRowRead
+{
+    QVariantMap row;  // as ActionRecord::StoredRow
+    bool changedMeanwhile = false;
+};
+int SaveActionRow(int actionID, const ActionValues& values, int issuerID, ActionRowRead* read = nullptr);
 
 // The alerts after a successful save: a new action of priority Critical
 // alerts the users it concerns; an existing open action whose priority

@@ -467,6 +467,16 @@ void frmZAVDetailsActions::load()
                             !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
 }
 
+void frmZAVDetailsActions::reloadExisting()
+{
+    {
+        DetailsDialogCycle::Loading loading(*cycle_);
+        loadExisting();
+    }
+    replyEdited_ = false;
+    cycle_->setUnsavedChanges(false);
+}
+
 void frmZAVDetailsActions::applyReviewLayout()
 {
     lblSystem_->setText(QStringLiteral("Meeting:"));
@@ -1018,9 +1028,14 @@ bool frmZAVDetailsActions::SaveAction(int actionID)
     shown.closed = chkActionClosed_->isChecked();
     shown.closedOn = dtpClosedOn_->date();
 
-    const int written = SaveActionRow(actionID, PickActionValues(shown), gCurrentUser.UserID);
+    ActionRowRead read{held_.StoredRow};
+    const int written =
+        SaveActionRow(actionID, PickActionValues(shown), gCurrentUser.UserID, actionID > 0 ? &read : nullptr);
+    changedMeanwhile_ = read.changedMeanwhile;
     if (written < 1)
         return false;
+    if (actionID > 0)
+        shownRow_ = read.row;
     if (actionID < 1)
         gCurrentActionID = written;
     return true;
@@ -1091,6 +1106,12 @@ bool frmZAVDetailsActions::saveExisting()
 {
     cycle_->setUnsavedChanges(false);
     if (!SaveAction(held_.ActionID)) {
+        if (changedMeanwhile_) {
+            // The box has said so; the user sees the newer values and may
+            // make his change again on them.
+            reloadExisting();
+            return false;
+        }
         // Nothing was stored: what was typed is still to be saved.
         cycle_->setUnsavedChanges(true);
         return false;
@@ -1110,6 +1131,9 @@ bool frmZAVDetailsActions::saveExisting()
     }
 
     GetActionDetails(gCurrentActionID, held_);
+    // What another user changed meanwhile in what this window shows but did
+    // not change stays his until the window reads the row again.
+    held_.StoredRow = shownRow_;
     replyEdited_ = false;
     return true;
 }

@@ -75,6 +75,9 @@ private:
     void build();
     void load();
     void loadExisting();
+    // Shows the action again as it is stored now, after another user changed
+    // it since it was loaded.
+    void reloadExisting();
     void setupNew();
     void applyReviewLayout();
 
@@ -116,6 +119,8 @@ private:
     bool unloaded_ = false;
     bool noticeOffered_ = false;
     bool replyEdited_ = false;
+    bool changedMeanwhile_ = false;  // the last save met a newer change
+    QVariantMap shownRow_;           // the row as the window shows it after its last save
     int parentModule_ = 0;  // the module whose parent list is shown, 0 none
     DetailsDialogCycle* cycle_ = nullptr;
 

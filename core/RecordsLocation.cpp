@@ -1,5 +1,6 @@
 #include "core/RecordsLocation.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/FileOps.h"
@@ -108,7 +109,10 @@ void InitRecordsLocation(int accessLevel)
                 CreateFolderPath(folder);
         }
     }
-    SaveZAVSetting(QStringLiteral("ZAVRecordsPath"), root);
+    // Only an Administrator may change the root; for anyone else it would be
+    // the same root with its separator, and refused.
+    if (accessLevel == kLevelAdministrator)
+        SaveZAVSetting(QStringLiteral("ZAVRecordsPath"), root);
     gRecordsPath = root;
     gImprovementRecordsPath = root + QStringLiteral("Improvement Records/");
     gRiskRecordsPath = root + QStringLiteral("Risk Records/");
@@ -145,6 +149,8 @@ void GetRecordsFolders(ui::GridModel& grid, int recordType, bool activeOnly)
 
 bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
 {
+    if (!CheckAccessLevel(kLevelAdministrator, kFoldersTitle))
+        return false;
     if (grid.count() == 0)
         return true;
     for (int row = 0; row < grid.count(); ++row) {
@@ -175,14 +181,22 @@ bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
                     matched = !rs.eof();
                 }
             }
+            // A stored row is written only where the user changed it, so that
+            // another user's change meanwhile stays.
+            if (matched && !grid.rowChanged(row)) {
+                rs.setFilter(QString());
+                continue;
+            }
             if (!matched) {
                 rs.setFilter(QString());
                 rs.addNew();
                 rs.setValue(QStringLiteral("RecordTypeID"), recordType);
                 rs.setValue(QStringLiteral("RecordsFolderID"), noneStored ? row + 1 : next++);
             }
-            rs.setValue(QStringLiteral("RecordsFolderName"), name);
-            rs.setValue(QStringLiteral("Active"), active);
+            if (!matched || grid.cellChanged(row, QStringLiteral("FolderPath")))
+                rs.setValue(QStringLiteral("RecordsFolderName"), name);
+            if (!matched || grid.cellChanged(row, QStringLiteral("Active")))
+                rs.setValue(QStringLiteral("Active"), active);
             rs.update();
             rs.setFilter(QString());
         }

@@ -31,8 +31,10 @@ void InitRecordsLocation(int accessLevel);
 void GetRecordsFolders(ui::GridModel& grid, int recordType, bool activeOnly);
 
 // Stores the grid's definitions for a record type in one transaction: rows
-// naming a stored number update it, others are added with the next number.
-// False (nothing stored) on a failure or a folder name that is not relative.
+// naming a stored number update the cells the user changed in them (rows left
+// alone are not written), others are added with the next number. False
+// (nothing stored) on a failure or a folder name that is not relative, and,
+// with a box, when the logged-in user is not an Administrator as stored.
 bool SaveRecordsFolders(const ui::GridModel& grid, int recordType);
 
 // Creates a record's folder and the active sub-folders of its record type.

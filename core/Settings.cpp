@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "platform/db/Connection.h"
@@ -52,8 +53,27 @@ QString GetZAVSetting(const QString& column)
     return result;
 }
 
+namespace {
+
+// Who may change a setting, as the setup options page offers them: the
+// pre-notice to ZAV Officers, every other option to Administrators; the
+// survey flag is written on any user's way out.
+int settingLevel(const QString& column)
+{
+    if (column.compare(QLatin1String("SurveySent"), Qt::CaseInsensitive) == 0)
+        return kLevelUser;
+    if (column.compare(QLatin1String("IMTEPreNotify"), Qt::CaseInsensitive) == 0)
+        return kLevelOfficer;
+    return kLevelAdministrator;
+}
+
+}  // namespace
+
 bool SaveZAVSetting(const QString& column, const QVariant& value)
 {
+    const int level = settingLevel(column);
+    if (level > kLevelUser && !CheckAccessLevel(level, QStringLiteral("ZAV - Save ZAV Setting")))
+        return false;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), kSettingsQuery);

@@ -13,7 +13,9 @@ namespace zav {
 QString GetZAVSetting(const QString& column);
 
 // Writes one column of the settings row. False, with a box, when the row is
-// missing or the write fails.
+// missing or the write fails, or when the logged-in user's stored level may
+// not change the column: IMTEPreNotify needs a ZAV Officer, SurveySent any
+// user, every other column an Administrator.
 bool SaveZAVSetting(const QString& column, const QVariant& value);
 
 // Loads the settings kept in memory into the record.

@@ -33,6 +33,24 @@ int CheckCellValue(const QString& cell)
 
 namespace {
 
+// Writes into the recordset's current (stored) row only what the user changed
+// in the grid row: the fields whose value from the row as it stands differs
+// from their value from the row as it was loaded. The rest stays as stored,
+// whatever another user wrote there meanwhile.
+void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded, int row,
+                       const ConfigGridSaver& saver, db::Recordset& rs)
+{
+    saver.writeRow(asLoaded, row, rs);
+    QVariantList before;
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        before << rs.value(f);
+    rs.cancelUpdate();
+    saver.writeRow(grid, row, rs);
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        if (db::sameFieldValue(rs.value(f), before.at(f)))
+            rs.revertValue(rs.fieldNames().at(f));
+}
+
 // A name refused while rows were written without a savepoint each.
 struct RetryRowByRow
 {
@@ -68,6 +86,10 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         QHash<qint64, int> positions;
         for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
             positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
+        // The grid as it was loaded, to tell what the user changed.
+        ui::GridModel asLoaded;
+        asLoaded.setColumns(grid.columns());
+        asLoaded.setRows(grid.loadedRowTexts());
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -83,11 +105,18 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     bool ok = false;
                     const qint64 id = grid.cell(row, saver.idCell).trimmed().toLongLong(&ok);
                     if (ok && id != 0 && positions.contains(id)) {
+                        // A stored row the user left alone stays as stored.
+                        if (saver.changedCellsOnly && !grid.rowChanged(row))
+                            continue;
                         rs.setAbsolutePosition(positions.value(id));
                         found = true;
                     }
                 }
-                if (!found) {
+                if (found && saver.changedCellsOnly) {
+                    writeChangedCells(grid, asLoaded, row, saver, rs);
+                } else if (found) {
+                    saver.writeRow(grid, row, rs);
+                } else {
                     rs.addNew();
                     if (grouped)
                         rs.setValue(saver.groupColumn, saver.groupValue);
@@ -95,8 +124,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                         rs.setValue(saver.keyColumn, row + 1);
                     else
                         rs.setValue(saver.keyColumn, nextKey++);
+                    saver.writeRow(grid, row, rs);
                 }
-                saver.writeRow(grid, row, rs);
                 rs.update();
                 if (!found) {
                     // Another user may have taken the number meanwhile; the

@@ -36,8 +36,15 @@ struct ConfigGridSaver
     // no row when the save began.
     std::function<bool(const ui::GridModel& grid, int row, bool tableWasEmpty)> skipRow;
     // Writes the grid row's values into the recordset's current row (the
-    // matched row, or the new one with its key already set).
+    // matched row, or the new one with its key already set). For a matched
+    // row it also runs on the row as loaded, and is then cancelled, to tell
+    // which fields the user changed: it must do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // A stored row is written only with the cells the user changed since the
+    // grid was filled, and not at all when he left it alone, so that a newer
+    // change by another user stays. Off: every row is written whole (for a
+    // saver whose values follow the row's place in the grid).
+    bool changedCellsOnly = false;
     // The warning for a row refused because another row holds its name,
     // "Location <name> already exists.".
     std::function<QString(const ui::GridModel& grid, int row)> duplicateText;
@@ -54,9 +61,10 @@ struct ConfigGridSaver
     ConfigGridOutcome* outcome = nullptr;
 };
 
-// Writes every grid row into the table, all in one transaction: a row whose
-// id cell names a stored row updates it; any other row (and every row when
-// the table is empty) is added with the next key, the highest stored key + 1
+// Writes the grid into the table, all in one transaction: a row whose id cell
+// names a stored row updates it (with changedCellsOnly only with the cells the
+// user changed); any other row (and every row when the table is empty)
+// is added with the next key, the highest stored key + 1
 // counting up, a refused row using its number up. A row refused because its
 // name is taken is reported with the saver's duplicate text and left out, and
 // the save goes on. Any other failure, before the first row or during the

@@ -1,7 +1,9 @@
 #include "lists/ReferenceSavers.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridSaver.h"
 #include "lists/ReferenceLists.h"
@@ -25,6 +27,7 @@ ConfigGridSaver namedList(const char* title, const char* table, const char* key,
                           const char* nameCell, const char* nameColumn, const char* kind, bool activeAsTicked)
 {
     ConfigGridSaver s;
+    s.changedCellsOnly = true;
     s.title = QString::fromLatin1(title);
     s.table = QString::fromLatin1(table);
     s.keyColumn = QString::fromLatin1(key);
@@ -50,35 +53,43 @@ QVariant jobNumber(const QString& number)
     return number.isEmpty() ? QVariant() : QVariant(number);
 }
 
+// The lists that the settings dialog and the modules' Configure Module offer
+// to ZAV Officers and Administrators only.
+bool saveForOfficers(const ui::GridModel& grid, const ConfigGridSaver& saver)
+{
+    return CheckAccessLevel(kLevelOfficer, saver.title) && SaveConfigGrid(grid, saver);
+}
+
 }  // namespace
 
 bool SaveLocations(const ui::GridModel& grid)
 {
-    return SaveConfigGrid(grid, namedList("ZAV - Save Locations", "tblZAV_OfficeLocations", "LocationID", "LocationID",
+    return saveForOfficers(grid, namedList("ZAV - Save Locations", "tblZAV_OfficeLocations", "LocationID", "LocationID",
                                           "LocationName", "Location", "Location", true));
 }
 
 bool SaveDepartments(const ui::GridModel& grid)
 {
-    return SaveConfigGrid(grid, namedList("ZAV - Save Departments", "tblZAV_OfficeDepartments", "DepartmentID",
+    return saveForOfficers(grid, namedList("ZAV - Save Departments", "tblZAV_OfficeDepartments", "DepartmentID",
                                           "DepartmentID", "DepartmentName", "DepartmentName", "Department", true));
 }
 
 bool SaveSIRScopes(const ui::GridModel& grid)
 {
-    return SaveConfigGrid(grid, namedList("ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", "ScopeID", "ScopeID",
+    return saveForOfficers(grid, namedList("ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", "ScopeID", "ScopeID",
                                           "ScopeName", "ScopeName", "Scope", false));
 }
 
 bool SaveSIRTypes(const ui::GridModel& grid)
 {
-    return SaveConfigGrid(grid, namedList("ZAV - Save SIR Types", "tblZAV_ImprovementsType", "SIRTypeID", "SIRTypeID",
+    return saveForOfficers(grid, namedList("ZAV - Save SIR Types", "tblZAV_ImprovementsType", "SIRTypeID", "SIRTypeID",
                                           "SIRType", "SIRType", "Type", false));
 }
 
 bool SaveJobsProjects(const ui::GridModel& grid)
 {
     ConfigGridSaver s;
+    s.changedCellsOnly = true;
     s.title = QStringLiteral("ZAV - Save Jobs/Projects");
     s.table = QStringLiteral("tblZAV_Jobs");
     s.keyColumn = QStringLiteral("ProjectID");
@@ -95,7 +106,7 @@ bool SaveJobsProjects(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Job/Project %1 already exists.").arg(cleanName(g, row, QStringLiteral("ProjectNo")));
     };
-    return SaveConfigGrid(grid, s);
+    return saveForOfficers(grid, s);
 }
 
 bool SaveActionTypes(const ui::GridModel& grid)
@@ -110,12 +121,13 @@ bool SaveActionTypes(const ui::GridModel& grid)
         const int group = g.cell(row, QStringLiteral("ArisingFromID")).trimmed().toInt(&ok);
         rs.setValue(QStringLiteral("ArisingFrom"), ok ? group : 0);
     };
-    return SaveConfigGrid(grid, s);
+    return saveForOfficers(grid, s);
 }
 
 bool SaveSIRClassifications(const ui::GridModel& grid)
 {
     ConfigGridSaver s;
+    s.changedCellsOnly = true;
     s.title = QStringLiteral("ZAV - Save SIR Classifications");
     s.table = QStringLiteral("tblZAV_ImprovementsClassification");
     s.keyColumn = QStringLiteral("ClassificationID");
@@ -133,7 +145,7 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
             return QStringLiteral("Classification %1 already exists.").arg(name);
         return QStringLiteral("Classification %1 already exists for %2.").arg(name, type);
     };
-    return SaveConfigGrid(grid, s);
+    return saveForOfficers(grid, s);
 }
 
 void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value)

@@ -9,6 +9,8 @@
 // key; a row refused because its name is taken is reported as "<Kind> <name>
 // already exists." and left out; any other failure stores nothing and says
 // so. They return true when the grid was stored; the caller then reloads it.
+// Each is refused, with a box titled as the saver, unless the logged-in user
+// is a ZAV Officer or an Administrator as stored.
 namespace zav {
 
 namespace ui {

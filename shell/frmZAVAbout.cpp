@@ -1,6 +1,7 @@
 #include "shell/frmZAVAbout.h"
 
 #include "core/StartUp.h"
+#include "platform/config/WholeFile.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ReleaseNotes.h"
 #include "shell/ShellUi.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTextBrowser>
@@ -247,8 +247,7 @@ void frmHOJWhatsNew::cmdSaveToDisk_Click()
         }
     }
     const QString content = SavesAsPlainText(path) ? ReleaseNotesText(pane) : ReleaseNotesRtf(pane);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit()) {
+    if (!config::writeWholeFile(path, content.toUtf8())) {
         failed();
         return;
     }

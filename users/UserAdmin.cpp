@@ -155,33 +155,52 @@ bool SaveUsersSettings(const ui::GridModel& grid)
             const qint64 gridID = cell("UserID").trimmed().toLongLong(&ok);
             rs.setFilter(QStringLiteral("UserID = %1").arg(ok ? gridID : 0));
             const bool added = rs.eof();
+            // A stored user is written only where the grid row was edited, so
+            // that a change another administrator made meanwhile stays.
+            if (!added && !grid.rowChanged(r)) {
+                rs.setFilter(QString());
+                continue;
+            }
+            auto edited = [&](std::initializer_list<const char*> columns) {
+                if (added)
+                    return true;
+                for (const char* c : columns)
+                    if (grid.cellChanged(r, QString::fromLatin1(c)))
+                        return true;
+                return false;
+            };
             if (added) {
                 rs.addNew();
                 rs.setValue(QStringLiteral("UserID"), nextID);
                 // A row typed into the grid has no sibling id: an own user.
                 rs.setValue(QStringLiteral("NRVUserID"), cell("NRVUserID").trimmed().toInt());
             }
-            rs.setValue(QStringLiteral("UserName"), cell("UserName"));
-            rs.setValue(QStringLiteral("UserRole"), cell("UserRole"));
-            rs.setValue(QStringLiteral("UserLocation"), cell("UserLocation"));
-            rs.setValue(QStringLiteral("UserDiscipline"), cell("UserDiscipline"));
+            for (const char* column : {"UserName", "UserRole", "UserLocation", "UserDiscipline"})
+                if (edited({column}))
+                    rs.setValue(QLatin1String(column), cell(column));
             const QString account = cell("NTUserName");
-            rs.setValue(QStringLiteral("NTUserName"), encipher(account));
+            if (edited({"NTUserName"}))
+                rs.setValue(QStringLiteral("NTUserName"), encipher(account));
             const QString email = cell("EmailContact");
-            rs.setValue(QStringLiteral("EmailContact"), email.isEmpty() ? QString() : encipher(email));
+            if (edited({"EmailContact"}))
+                rs.setValue(QStringLiteral("EmailContact"), email.isEmpty() ? QString() : encipher(email));
             // The logged-in Administrator cannot change (or lose) his own level here.
-            if (added || intValue(rs, QStringLiteral("UserID")) != gCurrentUser.UserID)
+            if (edited({"ZAVAccessLevel"}) && (added || intValue(rs, QStringLiteral("UserID")) != gCurrentUser.UserID))
                 rs.setValue(kAccessLevel, levelFromCell(
                                               cell("ZAVAccessLevel"),
                                               [](const QString& n) { return MapAccessLevel(n); }, 0));
-            rs.setValue(kRiskAlert, levelFromCell(
-                                        cell("RiskAlertLevel"), [](const QString& n) { return MapRiskLevel(0, n); }, -1));
-            rs.setValue(kPriorityAlert, levelFromCell(
-                                            cell("PriorityAlertLevel"), [](const QString& n) { return MapPriority(n); }, -1));
+            if (edited({"RiskAlertLevel"}))
+                rs.setValue(kRiskAlert, levelFromCell(
+                                            cell("RiskAlertLevel"), [](const QString& n) { return MapRiskLevel(0, n); }, -1));
+            if (edited({"PriorityAlertLevel"}))
+                rs.setValue(kPriorityAlert, levelFromCell(
+                                                cell("PriorityAlertLevel"), [](const QString& n) { return MapPriority(n); }, -1));
             // Without an account name nobody can log in as the user.
-            rs.setValue(QStringLiteral("Active"),
-                        !account.trimmed().isEmpty() && ui::GridModel::isCheckedText(cell("Active")) ? 1 : 0);
-            rs.setValue(kSendIMTE, ui::GridModel::isCheckedText(cell("AutoSendIMTE")) ? 1 : 0);
+            if (edited({"Active", "NTUserName"}))
+                rs.setValue(QStringLiteral("Active"),
+                            !account.trimmed().isEmpty() && ui::GridModel::isCheckedText(cell("Active")) ? 1 : 0);
+            if (edited({"AutoSendIMTE"}))
+                rs.setValue(kSendIMTE, ui::GridModel::isCheckedText(cell("AutoSendIMTE")) ? 1 : 0);
             rs.update();
             if (added) {
                 const int newID = intValue(rs, QStringLiteral("UserID"));

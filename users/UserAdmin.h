@@ -26,9 +26,10 @@ void GetUsersList(ui::DataGrid& grid, bool includeInactive);
 void GetUsersList(ui::GridModel& grid, bool includeInactive);
 void GetUsersList(ui::DataCombo& combo, bool includeInactive);
 
-// Writes the users grid back: each row updates the user of its UserID cell,
-// a row with UserID 0 (or one no user has) is added with the next id and
-// granted module 12. Account names and addresses are stored enciphered, the
+// Writes the users grid back: each row the user edited updates the cells he
+// edited of the user of its UserID cell (rows and cells left alone stay as
+// stored, whatever another administrator wrote meanwhile); a row with UserID
+// 0 (or one no user has) is added with the next id and granted module 12. Account names and addresses are stored enciphered, the
 // level names turned back into numbers (blank alert levels -1); a row without
 // an account name is stored inactive; the logged-in user's own access level
 // stays as stored. Users removed from the grid stay. All rows are stored or

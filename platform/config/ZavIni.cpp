@@ -1,9 +1,9 @@
 #include "platform/config/ZavIni.h"
 
 #include "platform/config/Ansi.h"
+#include "platform/config/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <array>
@@ -134,14 +134,7 @@ bool writeZavIniValue(const QString& path, const QString& name, const QString& v
         bytes += ansi::encode(line);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, bytes);
 }
 
 }  // namespace zav::config

@@ -16,4 +16,9 @@ bool DbError::isUniqueViolation() const
         || code_ == QLatin1String("23505");
 }
 
+bool DbError::isRowChanged() const
+{
+    return code_ == QLatin1String(errc::kRowNotFound);
+}
+
 }  // namespace zav::db

@@ -23,6 +23,9 @@ public:
 
     // Another row already holds the value of a unique key or index.
     bool isUniqueViolation() const;
+    // The row to update or delete is gone, or another writer changed the
+    // values this one read since it read them.
+    bool isRowChanged() const;
 
 private:
     QString code_;

@@ -24,6 +24,28 @@ constexpr int kMaxKeyRetries = 50;
                   QStringLiteral("Current Recordset does not support updating: %1").arg(why));
 }
 
+bool isNumber(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+bool isWholeNumber(int typeId)
+{
+    return isNumber(typeId) && typeId != QMetaType::Double && typeId != QMetaType::Float;
+}
+
 QVariant normalized(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -412,14 +434,78 @@ void Recordset::setValue(const QString& name, const QVariant& value)
     prepareWrites();
     if (fieldToColumn_[size_t(c)] < 0)
         throwNotUpdatable(QStringLiteral("the field %1 is not a column of %2").arg(name, table_));
-    if (editMode_ == EditMode::None) {
-        editMode_ = EditMode::Edit;
-        editRow_ = row;
-        original_.assign(store_.row(row), store_.row(row) + names_.size());
-        dirty_.assign(size_t(names_.size()), 0);
-    }
+    if (value.typeId() == QMetaType::QString && value.toString().contains(QChar::Null))
+        throw DbError(QString::fromLatin1(errc::kBadArguments),
+                      QStringLiteral("The text for %1 holds a NUL character, which cannot be stored. "
+                                     "Remove it and save again.")
+                          .arg(name));
+    if (editMode_ == EditMode::None)
+        beginEdit(row);
     store_.setValue(row, c, normalized(value));
-    dirty_[size_t(c)] = 1;
+    touched_[size_t(c)] = 1;
+}
+
+void Recordset::beginEdit(int row)
+{
+    editMode_ = EditMode::Edit;
+    editRow_ = row;
+    original_.assign(store_.row(row), store_.row(row) + names_.size());
+    touched_.assign(size_t(names_.size()), 0);
+    readOverride_.assign(size_t(names_.size()), QVariant());
+    hasOverride_.assign(size_t(names_.size()), 0);
+}
+
+QVariant Recordset::readValue(int field) const
+{
+    if (hasOverride_[size_t(field)])
+        return readOverride_[size_t(field)];
+    return store_.value(original_[size_t(field)]);
+}
+
+bool Recordset::changed(int field) const
+{
+    if (!touched_[size_t(field)])
+        return false;
+    if (editMode_ == EditMode::Add)
+        return true;
+    return !sameFieldValue(store_.value(editRow_, field), readValue(field));
+}
+
+void Recordset::revertValue(const QString& name)
+{
+    const int c = requireField(name);
+    if (editMode_ != EditMode::Edit)
+        return;
+    store_.row(editRow_)[c] = original_[size_t(c)];
+    touched_[size_t(c)] = 0;
+}
+
+QVariantMap Recordset::rowValues() const
+{
+    const int row = currentRow();
+    QVariantMap out;
+    for (int f = 0; f < names_.size(); ++f)
+        if (!out.contains(names_.at(f)))
+            out.insert(names_.at(f), store_.value(row, f));
+    return out;
+}
+
+void Recordset::setReadValues(const QVariantMap& values)
+{
+    const int row = currentRow();
+    if (editMode_ == EditMode::Add)
+        return;
+    if (editMode_ == EditMode::None) {
+        prepareWrites();
+        beginEdit(row);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int f = indexOf(it.key());
+        if (f < 0)
+            continue;
+        readOverride_[size_t(f)] = normalized(it.value());
+        hasOverride_[size_t(f)] = 1;
+    }
 }
 
 // --- writes ---
@@ -508,7 +594,9 @@ void Recordset::addNew()
     editMode_ = EditMode::Add;
     editRow_ = row;
     original_.clear();
-    dirty_.assign(size_t(cols), 0);
+    touched_.assign(size_t(cols), 0);
+    readOverride_.clear();
+    hasOverride_.clear();
 }
 
 void Recordset::savePending()
@@ -522,10 +610,16 @@ void Recordset::update()
     requireOpen();
     if (editMode_ == EditMode::None)
         return;
-    if (editMode_ == EditMode::Add)
+    if (editMode_ == EditMode::Add) {
         insertRow(editRow_);
-    else if (std::find(dirty_.begin(), dirty_.end(), 1) != dirty_.end())
-        updateRow(editRow_);
+    } else {
+        for (int f = 0; f < names_.size(); ++f) {
+            if (changed(f)) {
+                updateRow(editRow_);
+                break;
+            }
+        }
+    }
     editMode_ = EditMode::None;
     editRow_ = -1;
     original_.clear();
@@ -585,14 +679,14 @@ void Recordset::insertRow(int row)
         store_.setValue(row, counterField_,
                         nextKey(*connection_, info_.name,
                                 info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name, groupOf()));
-        dirty_[size_t(counterField_)] = 1;
+        touched_[size_t(counterField_)] = 1;
     }
 
     for (int attempt = 0;; ++attempt) {
         QString cols, marks;
         QVariantList params;
         for (int f = 0; f < names_.size(); ++f) {
-            if (!dirty_[size_t(f)])
+            if (!touched_[size_t(f)])
                 continue;
             if (!params.isEmpty()) {
                 cols += QLatin1String(", ");
@@ -645,19 +739,26 @@ void Recordset::updateRow(int row)
     if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
         throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
     QString set;
+    QString where = keyWhere();
     QVariantList params;
+    QVariantList matched;
+    const SqlDialect& dialect = connection_->dialect();
     for (int f = 0; f < names_.size(); ++f) {
-        if (!dirty_[size_t(f)])
+        if (!changed(f))
             continue;
+        const QString column = Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
         if (!params.isEmpty())
             set += QLatin1String(", ");
-        set += Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name) + QLatin1String(" = ?");
+        set += column + QLatin1String(" = ?");
         params << store_.value(row, f);
+        // Matched on the value read, so that a newer change is not overwritten.
+        where += QLatin1String(" AND ") + dialect.sameValue(column, QStringLiteral("?"));
+        matched << readValue(f);
     }
     for (int f : keyFields_)
         params << store_.value(original_[size_t(f)]);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(Connection::quoteExact(info_.name), set, keyWhere());
+    params << matched;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Connection::quoteExact(info_.name), set, where);
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
                       QStringLiteral("Row cannot be located for updating. Some values may have been changed since "
@@ -752,6 +853,25 @@ qint64 nextKey(Connection& connection, const QString& table, const QString& keyC
         sql += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
     const QVariant highest = scalar(connection, sql, params);
     return highest.isValid() ? highest.toLongLong() + 1 : 1;
+}
+
+bool sameFieldValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    const int ta = a.typeId(), tb = b.typeId();
+    if (isNumber(ta) && isNumber(tb)) {
+        if (isWholeNumber(ta) && isWholeNumber(tb))
+            return a.toLongLong() == b.toLongLong();
+        return a.toDouble() == b.toDouble();
+    }
+    if (ta != tb)
+        return false;
+    if (ta == QMetaType::QString)
+        return a.toString() == b.toString();  // exact, letter case counting
+    return a == b;
 }
 
 QVariant scalar(Connection& connection, const QString& sql, const QVariantList& params)

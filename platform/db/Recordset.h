@@ -20,7 +20,17 @@ namespace zav::db {
 // Writes go to the table after FROM when the SELECT reads one table only (or
 // to the table named by setTable()), on its primary key as the catalog gives
 // it: addNew() + setValue() + update() inserts, setValue() + update() on a
-// row updates it by its key as read, deleteCurrent() deletes it by that key.
+// row updates it, deleteCurrent() deletes it by its key as read.
+//
+// An update writes only the fields whose new value differs from the value
+// read, and finds the row by its key as read AND those fields' values as read
+// (NULL equal to NULL, letter case counting), as ADO's update did: when
+// another writer changed one of them meanwhile, or removed the row, nothing
+// is written and update() throws DbError (isRowChanged()) "Row cannot be
+// located for updating. Some values may have been changed since it was last
+// read.". Fields set to the value they held, and fields not set, are left as
+// the other writer left them. A window that read the row earlier than this
+// recordset passes what it read with setReadValues().
 // As in ADO, moving to another row (or filtering, or finding) saves a pending
 // edit first. Every statement is built with bound parameters and quoted
 // names from the catalog. Every failure throws DbError.
@@ -75,8 +85,22 @@ public:
     QVariant valueAt(int position, int column) const;
     bool isNull(const QString& name) const;
     // Changes a field of the current row (starting an edit of it). QDate and
-    // QDateTime become ISO text, bool 1/0; an invalid QVariant is NULL.
+    // QDateTime become ISO text, bool 1/0; an invalid QVariant is NULL. A
+    // text holding a NUL character is refused (DbError 3001): PostgreSQL
+    // cannot store it and would cut it off.
     void setValue(const QString& name, const QVariant& value);
+    // Puts a field of the row being edited back to the value read; it is then
+    // not written. Nothing without an edit of an existing row.
+    void revertValue(const QString& name);
+    // The fields of the current row by name as the engine spells it (the
+    // first of equal names).
+    QVariantMap rowValues() const;
+    // The current row as a window read it earlier (rowValues() of its own
+    // read): the fields named stand as read with these values, so that a
+    // field is written only when its new value differs from them and the
+    // update matches them (see above). Call before setValue(); names that
+    // are not fields are ignored; nothing on a row being added.
+    void setReadValues(const QVariantMap& values);
 
     // --- writes ---
     // The table that writes go to; by default the single table after FROM.
@@ -114,6 +138,9 @@ private:
     void prepareWrites();
     void insertRow(int row);
     void updateRow(int row);
+    void beginEdit(int row);
+    QVariant readValue(int field) const;  // of the row being edited
+    bool changed(int field) const;        // written by update()
     bool keyTaken(const std::vector<QVariant>& key);
     QString keyWhere() const;
 
@@ -139,7 +166,9 @@ private:
     EditMode editMode_ = EditMode::None;
     int editRow_ = -1;
     std::vector<RowStore::Cell> original_;  // the edited row as read
-    std::vector<char> dirty_;         // per column
+    std::vector<char> touched_;             // per column: set by setValue()
+    std::vector<QVariant> readOverride_;    // per column: given by setReadValues()
+    std::vector<char> hasOverride_;
 
     // write target
     QString table_;
@@ -158,6 +187,11 @@ private:
 // composite keys such as (RecordTypeID, RecordsFolderID)).
 qint64 nextKey(Connection& connection, const QString& table, const QString& keyColumn,
                const QVariantMap& groupColumns = {});
+
+// Whether two field values are the same value: NULL only equals NULL, numbers
+// compare by value, texts exactly (letter case counting), other values of the
+// same type by their content.
+bool sameFieldValue(const QVariant& a, const QVariant& b);
 
 // The first field of the first row of a query; an invalid QVariant when the
 // query gives no row (or NULL).

@@ -94,6 +94,11 @@ public:
     {
         return c + QLatin1String(" = ") + r + QLatin1String(" COLLATE ") + QLatin1String(kSqliteCaseCollation);
     }
+    QString sameValue(const QString& c, const QString& r) const override
+    {
+        // The column's own collation may ignore case; an explicit one wins.
+        return c + QLatin1String(" IS ") + r + QLatin1String(" COLLATE BINARY");
+    }
     // SQLite sorts NULL lowest already.
     QString orderAsc(const QString& e) const override { return e + QLatin1String(" ASC"); }
     QString orderDesc(const QString& e) const override { return e + QLatin1String(" DESC"); }
@@ -133,6 +138,10 @@ public:
     QString ciEquals(const QString& c, const QString& r) const override
     {
         return QStringLiteral("lower(%1) = lower(%2)").arg(c, r);
+    }
+    QString sameValue(const QString& c, const QString& r) const override
+    {
+        return c + QLatin1String(" IS NOT DISTINCT FROM ") + r;
     }
     QString orderAsc(const QString& e) const override { return e + QLatin1String(" ASC NULLS FIRST"); }
     QString orderDesc(const QString& e) const override { return e + QLatin1String(" DESC NULLS LAST"); }

@@ -43,6 +43,9 @@ public:
     virtual QString like(const QString& columnSql, const QString& patternSql) const = 0;
     // Case-insensitive equality of text.
     virtual QString ciEquals(const QString& columnSql, const QString& rhsSql) const = 0;
+    // The column holds exactly the value, letter case included; NULL equals
+    // NULL.
+    virtual QString sameValue(const QString& columnSql, const QString& rhsSql) const = 0;
 
     // A flag column is set: "col <> 0".
     QString flagTrue(const QString& columnSql) const;

@@ -1,5 +1,6 @@
 #include "platform/mail/Mailer.h"
 
+#include "platform/config/WholeFile.h"
 #include "platform/mail/Address.h"
 #include "platform/mail/Calendar.h"
 #include "platform/mail/Mime.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zav::mail {
 
@@ -19,9 +19,9 @@ namespace {
 
 Result writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Result::failed(Reason::Other, QStringLiteral("'%1' could not be written: %2").arg(path, file.errorString()));
+    QString error;
+    if (!config::writeWholeFile(path, bytes, &error))
+        return Result::failed(Reason::Other, QStringLiteral("'%1' could not be written: %2").arg(path, error));
     return Result::savedAsDraft(path);
 }
 

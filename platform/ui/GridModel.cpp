@@ -64,6 +64,7 @@ void GridModel::materialize() const
     }
     source_.reset();
     rows_ = std::move(rows);
+    loaded_ = rows_;
 }
 
 const QStringList& GridModel::rowTexts() const
@@ -76,6 +77,7 @@ void GridModel::setSource(std::unique_ptr<GridRowSource> source)
 {
     beginResetModel();
     rows_.clear();
+    loaded_.clear();
     source_ = std::move(source);
     endResetModel();
 }
@@ -158,6 +160,7 @@ void GridModel::addItem(const QString& row)
     const int n = count();
     beginInsertRows(QModelIndex(), n, n);
     rows_.append(row);
+    loaded_.append(row);
     endInsertRows();
 }
 
@@ -173,6 +176,7 @@ void GridModel::addItems(const QStringList& rows)
     const int n = count();
     beginInsertRows(QModelIndex(), n, n + static_cast<int>(rows.size()) - 1);
     rows_.append(rows);
+    loaded_.append(rows);
     endInsertRows();
 }
 
@@ -181,6 +185,7 @@ void GridModel::setRows(QStringList rows)
     beginResetModel();
     source_.reset();
     rows_ = std::move(rows);
+    loaded_ = rows_;
     endResetModel();
 }
 
@@ -191,6 +196,7 @@ void GridModel::removeItem(int row)
     materialize();
     beginRemoveRows(QModelIndex(), row, row);
     rows_.removeAt(row);
+    loaded_.removeAt(row);
     endRemoveRows();
 }
 
@@ -213,6 +219,26 @@ QString GridModel::rowText(int row) const
         return line;
     }
     return rows_.at(row);
+}
+
+QString GridModel::loadedCell(int row, const QString& columnName) const
+{
+    const int column = columnIndex(columnName);
+    if (row < 0 || row >= count() || column < 0)
+        return QString();
+    if (source_)  // nothing was edited while the rows come from their source
+        return source_->cell(row, column);
+    return field(loaded_.at(row), column).toString();
+}
+
+bool GridModel::rowChanged(int row) const
+{
+    return !source_ && row >= 0 && row < count() && rows_.at(row) != loaded_.at(row);
+}
+
+bool GridModel::cellChanged(int row, const QString& columnName) const
+{
+    return cell(row, columnName) != loadedCell(row, columnName);
 }
 
 QString GridModel::cell(int row, int column) const

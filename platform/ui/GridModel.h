@@ -71,6 +71,15 @@ public:
     QString rowText(int row) const;
     const QStringList& rowTexts() const;
 
+    // The rows as they were filled (addItem, addItems, setRows), before any
+    // cell was set through setCell or a view, so that a saver can write only
+    // the rows and cells the user changed. Another user may have changed the
+    // stored rows since; writing back the rest would undo that.
+    const QStringList& loadedRowTexts() const { return loaded_; }
+    QString loadedCell(int row, const QString& columnName) const;
+    bool rowChanged(int row) const;
+    bool cellChanged(int row, const QString& columnName) const;
+
     // Cells; out-of-range rows and unknown columns read "". setCell turns TAB
     // characters into blanks, which would otherwise split the cell, and gives
     // false for a row or column that does not exist.
@@ -113,6 +122,7 @@ private:
 
     QList<GridColumn> columns_;
     mutable QStringList rows_;
+    mutable QStringList loaded_;  // rows_ as filled; implicitly shared until a cell changes
     mutable std::unique_ptr<GridRowSource> source_;
     bool allowUpdate_ = false;
 };

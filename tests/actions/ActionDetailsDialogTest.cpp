@@ -796,12 +796,12 @@ TEST_P(ActionDetailsDialogTest, PickingAJobStoresItsNumber)
 
 TEST_P(ActionDetailsDialogTest, TheJobSearchPictureNeedsTheVaultSettingsAndTheServer)
 {
-    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("UseNRVJobs"), 1));
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET UseNRVJobs = 1"));
     open(0, 4, 5);
     EXPECT_TRUE(get<QLabel>("imgFindJob")->isHidden()) << "no vault named";
     dialog.reset();
 
-    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("UseNRVVaultName"), QStringLiteral("Vault")));
+    conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET UseNRVVaultName = 'Vault'"));
     open(0, 4, 7);
     auto* picture = get<QLabel>("imgFindJob");
     EXPECT_EQ(picture->isHidden(), engine() == db::Engine::SQLite) << "the file database has no vault jobs";
@@ -960,6 +960,56 @@ TEST_P(ActionDetailsDialogTest, AFailedSaveKeepsTheDialogOpenAndSendsNothing)
     EXPECT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(ActionDetailsDialogTest, AStaleDialogKeepsAReplyWrittenMeanwhile)
+{
+    addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .priority = 1, .sir = 5});
+    open(1, 4, 5);
+    // The assignee answers from his own computer while the dialog is open.
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET ActionReply = 'Roof sealed' WHERE ActionID = 1"));
+
+    pick(get<QComboBox>("cboPriorityLevel"), 3);
+    ASSERT_TRUE(saveEnabled());
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 3);
+    EXPECT_EQ(field(1, QStringLiteral("ActionReply")).toString(), QStringLiteral("Roof sealed"));
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_FALSE(boxes().join(QLatin1Char('\n')).contains(QLatin1String("Row cannot be located")));
+
+    // A second save from the same dialog keeps it as well.
+    pick(get<QComboBox>("cboPriorityLevel"), 2);
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 2);
+    EXPECT_EQ(field(1, QStringLiteral("ActionReply")).toString(), QStringLiteral("Roof sealed"));
+}
+
+TEST_P(ActionDetailsDialogTest, AFieldChangedMeanwhileIsToldAndTheActionShownAgain)
+{
+    addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .priority = 1, .sir = 5});
+    open(1, 4, 5);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET PriorityLevel = 0, ActionReply = 'Roof sealed' "
+                               "WHERE ActionID = 1"));
+
+    pick(get<QComboBox>("cboPriorityLevel"), 3);
+    prompt().queueAnswer(ui::Answer::OK);
+    get<QPushButton>("cmdSave")->click();
+    ASSERT_EQ(prompt().boxCount(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Row cannot be located for updating.")));
+    EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 0);
+
+    // The dialog now shows the action as stored, with nothing to save.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(get<QComboBox>("cboPriorityLevel")->currentText(), QStringLiteral("Low"));
+    EXPECT_EQ(memo("txtActionReply")->toPlainText(), QStringLiteral("Roof sealed"));
+    EXPECT_FALSE(saveEnabled());
+
+    // The change made again on the newer values is stored.
+    pick(get<QComboBox>("cboPriorityLevel"), 3);
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 3);
+    EXPECT_EQ(field(1, QStringLiteral("ActionReply")).toString(), QStringLiteral("Roof sealed"));
 }
 
 TEST_P(ActionDetailsDialogTest, HelpTopicByTab)

@@ -232,6 +232,64 @@ TEST_P(ActionRecordsTest, SaveOfVanishedActionFailsAndSaysSo)
     EXPECT_EQ(field(42, QStringLiteral("ActionID")), QVariant());
 }
 
+TEST_P(ActionRecordsTest, AStaleSaveWritesOnlyWhatTheWindowChanged)
+{
+    const int id = zav::SaveActionRow(0, values(), 11);
+    ASSERT_EQ(id, 1);
+    ActionRecord shown;
+    zav::GetActionDetails(id, shown);
+    ASSERT_FALSE(shown.StoredRow.isEmpty());
+
+    // Another user replies and re-dates the action after the window read it.
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET ActionReply = 'Valves replaced', "
+                               "ByWhen = '2026-03-20' WHERE ActionID = 1"));
+
+    // The window writes everything it shows: only the priority was changed.
+    zav::ActionValues v = values();
+    v.Priority = QStringLiteral("Critical");
+    zav::ActionRowRead read{shown.StoredRow};
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), id);
+    EXPECT_FALSE(read.changedMeanwhile);
+    EXPECT_EQ(field(id, QStringLiteral("PriorityLevel")).toInt(), 3);
+    EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QStringLiteral("Valves replaced"));
+    EXPECT_EQ(field(id, QStringLiteral("ByWhen")).toString(), QStringLiteral("2026-03-20"));
+    EXPECT_EQ(field(id, QStringLiteral("fIssuedBy")).toInt(), 11) << "the assignee was not changed";
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+    // The window's next save, still showing no reply, keeps the reply too.
+    v.ActionTitle = QStringLiteral("Check all valves");
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), id);
+    EXPECT_EQ(field(id, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Check all valves"));
+    EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QStringLiteral("Valves replaced"));
+}
+
+TEST_P(ActionRecordsTest, AStaleSaveOfAFieldChangedMeanwhileIsRefused)
+{
+    const int id = zav::SaveActionRow(0, values(), 11);
+    ASSERT_EQ(id, 1);
+    ActionRecord shown;
+    zav::GetActionDetails(id, shown);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET PriorityLevel = 0 WHERE ActionID = 1"));
+
+    zav::ActionValues v = values();
+    v.Priority = QStringLiteral("Critical");
+    v.ActionReply = QStringLiteral("Done");
+    zav::ActionRowRead read{shown.StoredRow};
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), 0);
+    EXPECT_TRUE(read.changedMeanwhile);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                      "changed since it was last read."));
+    EXPECT_EQ(field(id, QStringLiteral("PriorityLevel")).toInt(), 0);
+    EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QString()) << "nothing of the save is stored";
+
+    // A vanished action is no change by another user.
+    zav::ActionRowRead gone{shown.StoredRow};
+    EXPECT_EQ(zav::SaveActionRow(42, v, 12, &gone), 0);
+    EXPECT_FALSE(gone.changedMeanwhile);
+}
+
 TEST_P(ActionRecordsTest, AlertsFollowPriorityAndClosing)
 {
     for (int user : {1, 2})

@@ -25,6 +25,7 @@ protected:
         ListsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        logInAdministrator();
         const std::tuple<int, const char*, int, int> types[] = {
             {1, "Zulu fix", 0, 1}, {2, "Minutes", 1, 1}, {3, "alpha check", 2, 0}, {4, "Bravo", 3, 1},
             {5, "Charlie", 4, -1}, {6, "Delta", 1, 0},   {7, "Echo", 7, 1}};
@@ -177,7 +178,8 @@ TEST_P(ConfigActionsDialogTest, GroupNameAndActiveEditsAreStoredAndFollowedByThe
     EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT ActionTypeID, ActionType, ArisingFrom, Active FROM tblZAV_ActionsType "
                                   "WHERE ActionTypeID IN (4, 5, 7) ORDER BY ActionTypeID")),
-              (QStringList{QStringLiteral("4|Bravo|0|1"), QStringLiteral("5|Charlie|4|0"), QStringLiteral("7|Foxtrot|0|1")}));
+              (QStringList{QStringLiteral("4|Bravo|0|1"), QStringLiteral("5|Charlie|4|0"), QStringLiteral("7|Foxtrot|7|1")}))
+        << "a cell the user left alone (Echo's unknown group) stays as stored";
     EXPECT_EQ(rowOf(QStringLiteral("Charlie")), 2) << "an inactive type stays listed here";
 
     // The action dialogs and filters offer active types only; a type without
@@ -189,8 +191,7 @@ TEST_P(ConfigActionsDialogTest, GroupNameAndActiveEditsAreStoredAndFollowedByThe
     QStringList names;
     for (int r = 0; r < offered.count(); ++r)
         names << offered.cell(r, QStringLiteral("ActionType"));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Bravo"), QStringLiteral("Foxtrot"), QStringLiteral("Minutes"),
-                                  QStringLiteral("Zulu fix")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bravo"), QStringLiteral("Minutes"), QStringLiteral("Zulu fix")}));
     GetActionTypes(offered, -1, QString(), false, true, false);
     names.clear();
     for (int r = 0; r < offered.count(); ++r)

@@ -88,6 +88,21 @@ protected:
     }
 
     bool isServer() const { return engine() == zav::db::Engine::PostgreSQL; }
+
+    // Logs in a stored, active user of the level (routines check the level
+    // as stored); returns his id.
+    int logInAs(int level, int userID = 1)
+    {
+        insert(QStringLiteral("tblZAV_UserAccess"), {{"UserID", userID},
+                                                     {"UserName", QStringLiteral("User %1").arg(userID)},
+                                                     {"NRVUserID", 0},
+                                                     {"ZAVAccessLevel", level},
+                                                     {"Active", 1}});
+        zav::gCurrentUser.UserID = userID;
+        zav::gCurrentUser.ZAVAccessLevel = short(level);
+        return userID;
+    }
+    void logInAdministrator() { logInAs(zav::kLevelAdministrator); }
     zav::ui::ScriptedPrompt& boxes() { return *prompt_; }
 
     // Runs a statement on the test database.
@@ -100,6 +115,19 @@ protected:
 
 private:
     zav::ui::ScopedScriptedPrompt prompt_;
+};
+
+// The same with a stored Administrator logged in.
+class CoreAdminDbTest : public CoreDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        logInAdministrator();
+    }
 };
 
 }  // namespace coretest

@@ -26,12 +26,12 @@ QStringList recordGlobals()
             gDocInfoRecordsPath, gGraphicsRecordsPath};
 }
 
-class RecordsLocationTest : public coretest::CoreDbTest
+class RecordsLocationTest : public coretest::CoreAdminDbTest
 {
 protected:
     void SetUp() override
     {
-        coretest::CoreDbTest::SetUp();
+        coretest::CoreAdminDbTest::SetUp();
         grid.setColumns({{QStringLiteral("FolderID"), QStringLiteral("Folder ID")},
                          {QStringLiteral("FolderPath"), QStringLiteral("Folder Path")},
                          {QStringLiteral("Active"), QStringLiteral("Active")}});
@@ -59,6 +59,15 @@ protected:
         sql(QStringLiteral("INSERT INTO tblZAV_RecordsFolders (RecordTypeID, RecordsFolderID, RecordsFolderName, Active) "
                            "VALUES (?, ?, ?, ?)"),
             {type, id, name, active});
+    }
+
+    // Rows the user typed into the grid, every cell of them.
+    void typeRows(const QStringList& rows)
+    {
+        grid.setRows(QStringList(rows.size(), QString()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                grid.setCell(r, c, rows.at(r).section(QLatin1Char('\t'), c, c));
     }
 
     ui::GridModel grid;
@@ -116,7 +125,9 @@ TEST_P(RecordsLocationTest, ExistingRootSetsTheModuleFoldersAndIsWrittenBackWith
         InitRecordsLocation(level);
         EXPECT_EQ(boxes().boxCount(), 0);
         const QString r = root + QLatin1Char('/');
-        EXPECT_EQ(storedRoot(), r);
+        // Only an Administrator may change the setting; the folders carry the
+        // slash either way.
+        EXPECT_EQ(storedRoot(), level == 2 ? r : root);
         EXPECT_EQ(recordGlobals(),
                   QStringList({r, r + QStringLiteral("Improvement Records/"), r + QStringLiteral("Risk Records/"),
                                r + QStringLiteral("Incident Records/"), r + QStringLiteral("ADI Records/"),
@@ -152,7 +163,7 @@ TEST_P(RecordsLocationTest, GetRecordsFoldersListsAllOrActiveDefinitionsByName)
 
 TEST_P(RecordsLocationTest, SavingANewTypeNumbersTheRowsInGridOrder)
 {
-    grid.setRows({QStringLiteral("7\tPhotos\t-1"), QStringLiteral("0\tStatements\\Witnesses\t0"),
+    typeRows({QStringLiteral("7\tPhotos\t-1"), QStringLiteral("0\tStatements\\Witnesses\t0"),
                   QStringLiteral("3\tReports\tTrue")});
     ASSERT_TRUE(SaveRecordsFolders(grid, 3));
     EXPECT_EQ(stored(3), QStringList({QStringLiteral("1:Photos:1"), QStringLiteral("2:Statements\\Witnesses:0"),
@@ -164,7 +175,7 @@ TEST_P(RecordsLocationTest, SavingANewTypeNumbersTheRowsInGridOrder)
 TEST_P(RecordsLocationTest, SavingAStoredTypeUpdatesNamedRowsAndAddsAfterTheHighest)
 {
     addDefinition(6, 4, QStringLiteral("Presentations"), 1);
-    grid.setRows({QStringLiteral("1\tAgenda Files\t-1"), QStringLiteral("2\tMinutes\t0"), QStringLiteral("0\tReports\t-1"),
+    typeRows({QStringLiteral("1\tAgenda Files\t-1"), QStringLiteral("2\tMinutes\t0"), QStringLiteral("0\tReports\t-1"),
                   QStringLiteral("9\tSign-off\t-1")});
     ASSERT_TRUE(SaveRecordsFolders(grid, 6));
     EXPECT_EQ(stored(6), QStringList({QStringLiteral("1:Agenda Files:1"), QStringLiteral("2:Minutes:0"),
@@ -176,6 +187,31 @@ TEST_P(RecordsLocationTest, SavingAStoredTypeUpdatesNamedRowsAndAddsAfterTheHigh
     EXPECT_TRUE(SaveRecordsFolders(grid, 6));
     EXPECT_EQ(stored(6).size(), 5);
     EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_P(RecordsLocationTest, AStaleGridWritesOnlyWhatTheUserChanged)
+{
+    GetRecordsFolders(grid, 6, false);
+    ASSERT_EQ(grid.count(), 2);
+    // Another Administrator renames the agenda folder after the grid was filled.
+    sql(QStringLiteral("UPDATE tblZAV_RecordsFolders SET RecordsFolderName = 'Agendas' WHERE RecordTypeID = 6 "
+                       "AND RecordsFolderID = 1"));
+    const int minutes = grid.findRow(0, QStringLiteral("2"));
+    grid.setCell(minutes, QStringLiteral("Active"), QStringLiteral("0"));
+    ASSERT_TRUE(SaveRecordsFolders(grid, 6));
+    EXPECT_EQ(stored(6), QStringList({QStringLiteral("1:Agendas:1"), QStringLiteral("2:Minutes:0")}));
+}
+
+TEST_P(RecordsLocationTest, OnlyAnAdministratorAsStoredSavesTheSubFolders)
+{
+    sql(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 1 WHERE UserID = ?"), {gCurrentUser.UserID});
+    typeRows({QStringLiteral("0\tPhotos\t-1")});
+    EXPECT_FALSE(SaveRecordsFolders(grid, 6));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Records Folders List"));
+    EXPECT_EQ(boxes().lastBox().text, QStringLiteral("Only an Administrator can make this change. Your access level "
+                                                     "does not allow it."));
+    EXPECT_EQ(stored(6), QStringList({QStringLiteral("1:Agenda:1"), QStringLiteral("2:Minutes:1")}));
 }
 
 TEST_P(RecordsLocationTest, NamesOutsideTheRecordFolderAreRefusedAndNothingIsStored)

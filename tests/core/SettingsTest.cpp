@@ -8,7 +8,7 @@ using namespace zav;
 
 namespace {
 
-using SettingsTest = coretest::CoreDbTest;
+using SettingsTest = coretest::CoreAdminDbTest;
 
 TEST_P(SettingsTest, ValuesReadBackInTheirTextForm)
 {
@@ -132,6 +132,47 @@ TEST_P(SettingsTest, WithoutAMainConnectionEachRoutineShowsItsBox)
     EXPECT_EQ(old.icon, ui::Icon::Exclamation);
     EXPECT_TRUE(old.text.startsWith(QStringLiteral("[Error 3704] "))) << old.text.toStdString();
     EXPECT_TRUE(old.text.endsWith(QStringLiteral(" <tblZAV_Settings>"))) << old.text.toStdString();
+}
+
+TEST_P(SettingsTest, EachSettingNeedsItsLevelAsStored)
+{
+    struct Case
+    {
+        const char* column;
+        QVariant value;
+        int storedLevel;  // the level in the user's row; in memory he is an Administrator
+        bool saved;
+    };
+    const Case cases[] = {
+        {"SIRReferencePrefix", QStringLiteral("X-"), 1, false},
+        {"PesterMode", 1, 1, false},
+        {"UseNRVUsers", 1, 0, false},
+        {"ZAVRecordsPath", QStringLiteral("/elsewhere/"), 1, false},
+        {"IMTEPreNotify", 30, 0, false},
+        {"IMTEPreNotify", 30, 1, true},
+        {"SIRReferencePrefix", QStringLiteral("NCR-"), 2, true},
+        {"SurveySent", 1, 0, true},
+    };
+    int userID = 10;
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " by level " + std::to_string(c.storedLevel));
+        sql(QStringLiteral("UPDATE tblZAV_Settings SET %1 = NULL").arg(column));
+        logInAs(c.storedLevel, ++userID);
+        gCurrentUser.ZAVAccessLevel = kLevelAdministrator;
+        boxes().clear();
+        EXPECT_EQ(SaveZAVSetting(column, c.value), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(boxes().boxCount(), 0);
+            EXPECT_FALSE(GetZAVSetting(column).isEmpty());
+        } else {
+            ASSERT_EQ(boxes().boxCount(), 1);
+            EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+            EXPECT_TRUE(boxes().lastBox().text.startsWith(QStringLiteral("Only an Administrator")))
+                << boxes().lastBox().text.toStdString();
+            EXPECT_EQ(GetZAVSetting(column), QString());
+        }
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(SettingsTest);

@@ -255,6 +255,9 @@ protected:
         ASSERT_TRUE(program_->open(p)) << program_->lastError().what();
         ZavSchema().create(*program_);
         setSetting(QStringLiteral("CompanyName"), QStringLiteral("Program Database Ltd"));
+        // The user the login hook gives, as stored: routines check the stored level.
+        program_->exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, "
+                                      "Active) VALUES (1, 'Hook User', 0, 2, 1)"));
         ASSERT_TRUE(config::setInstallationValue(QString::fromLatin1(kCipherKeySetting), QStringLiteral("TestKey1")));
         recordsRoot_ = home() + QStringLiteral("/Records");
         ASSERT_TRUE(QDir().mkpath(recordsRoot_));

@@ -21,6 +21,14 @@ namespace {
 class ConfigListsDialogTest : public ListsDbTest
 {
 protected:
+    void SetUp() override
+    {
+        ListsDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        logInAdministrator();
+    }
+
     std::unique_ptr<frmZAVConfig> open(int mode = kConfigLists)
     {
         gConfigMode = mode;

@@ -51,6 +51,13 @@ protected:
         zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
     }
 
+    // Logs in a stored Administrator, as the savers check the level stored.
+    void logInAdministrator()
+    {
+        logIn(addUser(QStringLiteral("Ada Admin"), QStringLiteral("ada"), zav::kLevelAdministrator),
+              zav::kLevelAdministrator);
+    }
+
     void TearDown() override
     {
         zav::gIsSqlServer = 0;

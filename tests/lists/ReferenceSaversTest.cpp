@@ -10,8 +10,16 @@ namespace {
 class ReferenceSaversTest : public ListsDbTest
 {
 protected:
-    // A configuration grid's rows under the columns a saver reads.
-    static std::unique_ptr<ui::GridModel> grid(const QStringList& columns, const QStringList& rows)
+    void SetUp() override
+    {
+        ListsDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        logInAdministrator();
+    }
+
+    // A configuration grid as loaded: its rows under the columns a saver reads.
+    static std::unique_ptr<ui::GridModel> loaded(const QStringList& columns, const QStringList& rows)
     {
         auto model = std::make_unique<ui::GridModel>();
         QList<ui::GridColumn> cols;
@@ -19,6 +27,16 @@ protected:
             cols << ui::GridColumn{name, name};
         model->setColumns(cols);
         model->setRows(rows);
+        return model;
+    }
+
+    // A grid whose every cell the user typed.
+    static std::unique_ptr<ui::GridModel> grid(const QStringList& columns, const QStringList& rows)
+    {
+        auto model = loaded(columns, QStringList(rows.size(), QString()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columns.size(); ++c)
+                model->setCell(r, c, rows.at(r).section(QLatin1Char('\t'), c, c));
         return model;
     }
 
@@ -61,7 +79,14 @@ TEST_P(ReferenceSaversTest, ADuplicateNameIsReportedAndTheOtherRowsSaved)
 TEST_P(ReferenceSaversTest, ARenameToATakenNameKeepsTheRowAsItWas)
 {
     ASSERT_TRUE(SaveDepartments(*departments({QStringLiteral("0\tSales\t-1"), QStringLiteral("0\tFinance\t-1")})));
-    EXPECT_TRUE(SaveDepartments(*departments({QStringLiteral("1\tFINANCE\t0"), QStringLiteral("2\tFinance \t0")})));
+    // Loaded as stored, then edited.
+    auto model = loaded({QStringLiteral("DepartmentID"), QStringLiteral("DepartmentName"), QStringLiteral("Active")},
+                        {QStringLiteral("1\tSales\t-1"), QStringLiteral("2\tFinance\t-1")});
+    model->setCell(0, QStringLiteral("DepartmentName"), QStringLiteral("FINANCE"));
+    model->setCell(0, QStringLiteral("Active"), QStringLiteral("0"));
+    model->setCell(1, QStringLiteral("DepartmentName"), QStringLiteral("Finance "));
+    model->setCell(1, QStringLiteral("Active"), QStringLiteral("0"));
+    EXPECT_TRUE(SaveDepartments(*model));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Departments|Department FINANCE already exists.")});
     EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"),
               (QStringList{QStringLiteral("1|Sales|-1"), QStringLiteral("2|Finance|0")}));
@@ -152,6 +177,78 @@ TEST_P(ReferenceSaversTest, ActionTypesScopesAndTypesStoreTheirFlags)
     EXPECT_TRUE(SaveSIRTypes(*types));
     EXPECT_EQ(shown().last(), QStringLiteral("ZAV - Save SIR Types|Type product already exists."));
     EXPECT_EQ(stored("tblZAV_ImprovementsType", "SIRTypeID"), QStringList{QStringLiteral("1|Product|1")});
+}
+
+TEST_P(ReferenceSaversTest, AStaleGridWritesOnlyTheRowsAndCellsTheUserChanged)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 1}, {"Location", "Perth"}, {"Active", -1}});
+    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Sydney"}, {"Active", -1}});
+    auto model = loaded({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")},
+                        {QStringLiteral("1\tPerth\t-1"), QStringLiteral("2\tSydney\t-1")});
+
+    // Another user renames Perth and closes Sydney after the grid was loaded.
+    conn().exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Location = 'Perth WA' WHERE LocationID = 1"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Active = 0 WHERE LocationID = 2"));
+
+    // This user renames Sydney and adds Darwin.
+    model->setCell(1, QStringLiteral("LocationName"), QStringLiteral("Sydney CBD"));
+    model->addItem(QString());
+    model->setCell(2, QStringLiteral("LocationName"), QStringLiteral("Darwin"));
+    model->setCell(2, QStringLiteral("Active"), QStringLiteral("-1"));
+    EXPECT_TRUE(SaveLocations(*model));
+    EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),
+              (QStringList{QStringLiteral("1|Perth WA|-1"), QStringLiteral("2|Sydney CBD|0"), QStringLiteral("3|Darwin|-1")}));
+    EXPECT_TRUE(prompt->boxes().isEmpty());
+}
+
+TEST_P(ReferenceSaversTest, OnlyOfficersAndAdministratorsAsStoredSaveTheLists)
+{
+    struct Saver
+    {
+        const char* title;
+        const char* table;
+        bool (*save)(const ui::GridModel&);
+    };
+    const Saver savers[] = {
+        {"ZAV - Save Locations", "tblZAV_OfficeLocations", SaveLocations},
+        {"ZAV - Save Departments", "tblZAV_OfficeDepartments", SaveDepartments},
+        {"ZAV - Save Jobs/Projects", "tblZAV_Jobs", SaveJobsProjects},
+        {"ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", SaveSIRScopes},
+        {"ZAV - Save SIR Types", "tblZAV_ImprovementsType", SaveSIRTypes},
+        {"ZAV - Save Action Types", "tblZAV_ActionsType", SaveActionTypes},
+        {"ZAV - Save SIR Classifications", "tblZAV_ImprovementsClassification", SaveSIRClassifications},
+    };
+    // Demoted to User after he logged in as an Administrator.
+    const int demoted = addUser(QStringLiteral("Dee Demoted"), QStringLiteral("dee"), kLevelUser);
+    logIn(demoted, kLevelAdministrator);
+    for (const Saver& s : savers) {
+        SCOPED_TRACE(s.title);
+        prompt->clear();
+        const QString table = QString::fromLatin1(s.table);
+        const int before = count(QStringLiteral("SELECT * FROM %1").arg(table));
+        // Typed into every column any of the lists has.
+        auto model = grid({QStringLiteral("ID"), QStringLiteral("LocationName"), QStringLiteral("DepartmentName"),
+                           QStringLiteral("ProjectNo"), QStringLiteral("ScopeName"), QStringLiteral("SIRType"),
+                           QStringLiteral("ActionType"), QStringLiteral("SIRClassification"), QStringLiteral("Active")},
+                          {QStringLiteral("0\tNew\tNew\tJ-9\tNew\tNew\tNew\tNew\t-1")});
+        EXPECT_FALSE(s.save(*model));
+        ASSERT_EQ(prompt->boxCount(), 1);
+        EXPECT_EQ(prompt->lastBox().title, QString::fromLatin1(s.title));
+        EXPECT_EQ(prompt->lastBox().text, QStringLiteral("Only an Administrator or a ZAV Officer can make this change. "
+                                                         "Your access level does not allow it."));
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM %1").arg(table)), before);
+    }
+    // A ZAV Officer as stored may, whatever the copy in memory says.
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 1 WHERE UserID = ?"), {demoted});
+    logIn(demoted, kLevelUser);
+    prompt->clear();
+    EXPECT_TRUE(SaveDepartments(*departments({QStringLiteral("0\tSales\t-1")})));
+    EXPECT_TRUE(prompt->boxes().isEmpty());
+    // An inactive account may not.
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET Active = 0 WHERE UserID = ?"), {demoted});
+    EXPECT_FALSE(SaveDepartments(*departments({QStringLiteral("0\tLegal\t-1")})));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_OfficeDepartments")), 1);
 }
 
 TEST_P(ReferenceSaversTest, LocationParameterAndVaultJob)

@@ -113,13 +113,20 @@ struct Wait
 class SynchNRVUsersTest : public UsersTest
 {
 protected:
+    // The sibling server the settings name, written as an Administrator's
+    // setup options save leaves it.
+    void setServerName(const QString& server)
+    {
+        conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET UseNRVServerName = ?"), {server});
+    }
+
     void SetUp() override
     {
         UsersTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         sibling_ = std::make_unique<Sibling>(engine());
-        ASSERT_TRUE(zav::SaveZAVSetting(QStringLiteral("UseNRVServerName"), sibling_->serverName()));
+        setServerName(sibling_->serverName());
         previousWait_ = zav::SetNRVWaitFunction([this](const QString& server, int attempt, int ms) {
             waits_.append({server, attempt, ms});
             if (onWait_)
@@ -271,7 +278,7 @@ TEST_P(SynchNRVUsersTest, ASiblingWithOnlyItsAdministratorCopiesNothing)
 
 TEST_P(SynchNRVUsersTest, AnEmptyServerNameIsReportedWithoutTrying)
 {
-    ASSERT_TRUE(zav::SaveZAVSetting(QStringLiteral("UseNRVServerName"), QString()));
+    setServerName(QString());
     zav::SynchNRVUsers();
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Synch NRV User List|NRV server '' is invalid.")});
     EXPECT_TRUE(waits_.isEmpty());

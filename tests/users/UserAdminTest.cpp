@@ -175,6 +175,31 @@ TEST_P(UserAdminTest, SaveUsersSettingsStoresAllRowsOrNone)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess")), 5);
 }
 
+TEST_P(UserAdminTest, AStaleUsersGridKeepsWhatAnotherAdministratorChanged)
+{
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET Active = 1 WHERE UserID = 4"));
+    logIn(1);
+    zav::GetUsersList(grid_, true);
+    auto row = [&](int userID) { return grid_.gridModel()->findRow(0, QString::number(userID)); };
+
+    // Meanwhile another Administrator removes Al and gives amy a role.
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET Active = 0, ZAVAccessLevel = 0 WHERE UserID = 4"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET UserRole = 'Clerk' WHERE UserID = 2"));
+
+    // This one moves amy and Ben and saves the grid he loaded before.
+    grid_.setCell(row(2), QStringLiteral("UserLocation"), QStringLiteral("Darwin"));
+    grid_.setCell(row(3), QStringLiteral("UserDiscipline"), QStringLiteral("HSE"));
+    zav::SaveUsersSettings(*grid_.gridModel());
+    EXPECT_TRUE(prompt().boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(userRow(4).value(QStringLiteral("Active")).toInt(), 0);
+    EXPECT_EQ(userRow(4).value(QStringLiteral("ZAVAccessLevel")).toInt(), 0);
+    EXPECT_EQ(userRow(2).value(QStringLiteral("UserRole")).toString(), QStringLiteral("Clerk"));
+    EXPECT_EQ(userRow(2).value(QStringLiteral("UserLocation")).toString(), QStringLiteral("Darwin"));
+    EXPECT_EQ(userRow(3).value(QStringLiteral("UserDiscipline")).toString(), QStringLiteral("HSE"));
+    EXPECT_EQ(userRow(3).value(QStringLiteral("ZAVAccessLevel")).toInt(), 1);
+}
+
 TEST_P(UserAdminTest, OnlyAnActiveAdministratorChangesUsers)
 {
     const QString refusal = QStringLiteral("Only an Administrator can change user accounts and their rights.");

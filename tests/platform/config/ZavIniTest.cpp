@@ -1,5 +1,6 @@
 #include "platform/config/ZavIni.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -29,6 +30,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 };
+
+TEST_F(ZavIni, AWriteThatDoesNotReachTheDiskFailsAndKeepsTheFile)
+{
+    const QByteArray before("DBSQL:1\r\nServerName:db1\r\nMirrorName:\r\n\r\n\r\n");
+    put(before);
+    {
+        // As on a full disk: the new file cannot grow past a few bytes.
+        zavtest::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(writeZavIniValue(path, QStringLiteral("ServerName"), QStringLiteral("db2.example:5432")));
+    }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(zavtest::currentHome().path()).entryList(QDir::Files), QStringList{QStringLiteral("ZAV.ini")});
+    // With room again the same write goes through.
+    ASSERT_TRUE(writeZavIniValue(path, QStringLiteral("ServerName"), QStringLiteral("db2.example:5432")));
+    EXPECT_EQ(readZavIniValue(path, QStringLiteral("ServerName")), QStringLiteral("db2.example:5432"));
+}
 
 TEST_F(ZavIni, WritingIntoAMissingFileCreatesTheFiveLines)
 {

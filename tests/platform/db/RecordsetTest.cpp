@@ -240,6 +240,142 @@ TEST_P(RecordsetTest, RowChangedByAnotherUserIsReported)
     EXPECT_EQ(count(), 2);
 }
 
+// A stale edit meets a row that another writer changed after it was read.
+struct StaleCase
+{
+    const char* name;
+    const char* otherWrite;  // what the other writer ran on row 1 or 2
+    int row;                 // the row edited (1 Ann A1, 2 Bob NULL)
+    const char* field;       // the field the stale edit sets
+    QVariant value;
+    bool refused;            // the stale edit must fail
+    const char* check;       // SELECT of the value left in row `row`
+    QVariant left;
+};
+
+TEST_P(RecordsetTest, StaleEditNeverOverwritesANewerChange)
+{
+    const StaleCase cases[] = {
+        {"same field changed", "UPDATE tblPeople SET Name = 'Ann B' WHERE ID = 1", 1, "Name", QStringLiteral("Anna"),
+         true, "SELECT Name FROM tblPeople WHERE ID = 1", QStringLiteral("Ann B")},
+        {"only the letter case changed", "UPDATE tblPeople SET Name = 'ANN' WHERE ID = 1", 1, "Name",
+         QStringLiteral("Anna"), true, "SELECT Name FROM tblPeople WHERE ID = 1", QStringLiteral("ANN")},
+        {"another field changed", "UPDATE tblPeople SET Code = 'X9' WHERE ID = 1", 1, "Name", QStringLiteral("Anna"),
+         false, "SELECT Code FROM tblPeople WHERE ID = 1", QStringLiteral("X9")},
+        {"NULL read, still NULL", "UPDATE tblPeople SET Name = 'Bobby' WHERE ID = 2", 2, "Code", QStringLiteral("B1"),
+         false, "SELECT Code FROM tblPeople WHERE ID = 2", QStringLiteral("B1")},
+        {"NULL read, filled meanwhile", "UPDATE tblPeople SET Code = 'Z' WHERE ID = 2", 2, "Code", QStringLiteral("B1"),
+         true, "SELECT Code FROM tblPeople WHERE ID = 2", QStringLiteral("Z")},
+        {"text read, emptied to NULL", "UPDATE tblPeople SET Code = NULL WHERE ID = 1", 1, "Code",
+         QStringLiteral("A2"), true, "SELECT Code FROM tblPeople WHERE ID = 1", QVariant()},
+        {"row removed", "DELETE FROM tblPeople WHERE ID = 1", 1, "Name", QStringLiteral("Anna"), true,
+         "SELECT COUNT(*) FROM tblPeople WHERE ID = 1", 0},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().exec(QStringLiteral("DELETE FROM tblPeople"));
+        addPerson(conn(), 1, QStringLiteral("Ann"), QStringLiteral("A1"));
+        addPerson(conn(), 2, QStringLiteral("Bob"), QVariant());
+        Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = ?"), {c.row});
+        conn().exec(QString::fromLatin1(c.otherWrite));
+        rs.setValue(QLatin1String(c.field), c.value);
+        if (c.refused) {
+            try {
+                rs.update();
+                ADD_FAILURE() << "the stale edit was stored";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isRowChanged()) << e.what();
+                EXPECT_EQ(e.description(), QStringLiteral("Row cannot be located for updating. Some values may have "
+                                                          "been changed since it was last read."));
+            }
+            rs.cancelUpdate();
+        } else {
+            rs.update();
+        }
+        const QVariant left = scalar(conn(), QString::fromLatin1(c.check));
+        if (c.left.isValid())
+            EXPECT_EQ(left.toString(), c.left.toString());
+        else
+            EXPECT_FALSE(left.isValid()) << left.toString().toStdString();
+    }
+}
+
+TEST_P(RecordsetTest, FieldsSetToTheValueReadAreNotWritten)
+{
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+    conn().exec(QStringLiteral("UPDATE tblPeople SET Code = 'X9', Score = 7 WHERE ID = 1"));
+    // A dialog writes every field it shows; only the name was edited.
+    rs.setValue("Name", QStringLiteral("Anna"));
+    rs.setValue("Code", QStringLiteral("A1"));
+    rs.setValue("Score", QVariant());
+    rs.update();
+    const RowSet row = conn().select(QStringLiteral("SELECT Name, Code, Score FROM tblPeople WHERE ID = 1"));
+    EXPECT_EQ(row.cells[0].toString(), QStringLiteral("Anna"));
+    EXPECT_EQ(row.cells[1].toString(), QStringLiteral("X9"));
+    EXPECT_EQ(row.cells[2].toInt(), 7);
+
+    // Put back by hand: the field is left out again.
+    rs.setValue("Score", 3);
+    rs.revertValue("Score");
+    rs.update();
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Score FROM tblPeople WHERE ID = 1")).toInt(), 7);
+}
+
+TEST_P(RecordsetTest, ValuesAWindowReadEarlierAreMatched)
+{
+    Recordset early;
+    early.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+    const QVariantMap shown = early.rowValues();
+    EXPECT_TRUE(shown.values().contains(QVariant(QStringLiteral("Ann"))));
+    early.close();
+
+    conn().exec(QStringLiteral("UPDATE tblPeople SET Name = 'Ann B' WHERE ID = 1"));
+
+    // The save reads the row again, but it must match what the window read.
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+    rs.setReadValues(shown);
+    rs.setValue("Name", QStringLiteral("Ann"));  // as the window still shows it
+    rs.setValue("Code", QStringLiteral("A7"));   // what the user changed
+    rs.update();
+    EXPECT_EQ(nameOf(1), QStringLiteral("Ann B"));
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Code FROM tblPeople WHERE ID = 1")).toString(),
+              QStringLiteral("A7"));
+
+    rs.requery();
+    rs.setReadValues(shown);
+    rs.setValue("Name", QStringLiteral("Anna"));
+    EXPECT_THROW(rs.update(), DbError);
+    rs.cancelUpdate();
+    EXPECT_EQ(nameOf(1), QStringLiteral("Ann B"));
+}
+
+TEST_P(RecordsetTest, TextWithANulCharacterIsRefused)
+{
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople ORDER BY ID"));
+    const QString withNul = QStringLiteral("Ann") + QChar(QChar::Null) + QStringLiteral("tail");
+    try {
+        rs.setValue("Name", withNul);
+        ADD_FAILURE() << "a NUL character was accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), QString::fromLatin1(errc::kBadArguments));
+        EXPECT_TRUE(e.description().contains(QLatin1String("NUL character"))) << e.what();
+        EXPECT_TRUE(e.description().contains(QLatin1String("Name"))) << e.what();
+    }
+    rs.update();
+    rs.addNew();
+    rs.setValue("ID", 8);
+    EXPECT_THROW(rs.setValue("Code", withNul), DbError);
+    rs.setValue("Code", QStringLiteral("C8"));
+    rs.update();
+    EXPECT_EQ(nameOf(1), QStringLiteral("Ann"));
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Code FROM tblPeople WHERE ID = 8")).toString(),
+              QStringLiteral("C8"));
+}
+
 TEST_P(RecordsetTest, JoinedQueryWritesOnlyToTheTableNamed)
 {
     Schema()

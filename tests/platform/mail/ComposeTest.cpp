@@ -7,6 +7,7 @@
 #include "platform/mail/Mailer.h"
 #include "platform/mail/Mime.h"
 #include "platform/sys/Folders.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -309,6 +310,24 @@ TEST(MailDraft, WithoutSettingsADraftGoesToTheOutbox)
     QFile g(third.path);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(mailtest::parse(g.readAll()).text("From"), QStringLiteral("\"Me Myself\" <me@zavora.test>"));
+}
+
+TEST(MailDraft, ADraftThatDoesNotReachTheDiskIsReportedAndLeftOut)
+{
+    zm::Message m;
+    m.subject = QStringLiteral("Full disk");
+    m.setHtmlBody(QStringLiteral("<p>") + QString(4000, QLatin1Char('x')) + QStringLiteral("</p>"));
+    const QString folder = zavtest::currentHome().path() + QStringLiteral("/drafts");
+    zm::Result r;
+    {
+        // As on a full disk: no file can grow past a few bytes.
+        zavtest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        r = zm::saveDraft(m, folder);
+    }
+    EXPECT_EQ(r.status, zm::Status::Failed) << zm::describe(r).toStdString();
+    EXPECT_TRUE(r.text.contains(QLatin1String("could not be written"))) << r.text.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList().join(' ').toStdString();
 }
 
 TEST(MailSettings, StoredPerUserAndReadBack)

@@ -1,0 +1,39 @@
+#include "core/AccessRights.h"
+
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompt.h"
+
+namespace zav {
+
+int StoredAccessLevel()
+{
+    if (gCurrentUser.UserID <= 0)
+        return -1;
+    try {
+        db::Connection& conn = gMainConnection();
+        const QVariant level = db::scalar(
+            conn,
+            QStringLiteral("SELECT ZAVAccessLevel FROM tblZAV_UserAccess WHERE UserID = ? AND ")
+                + conn.dialect().flagTrue(QStringLiteral("Active")),
+            {gCurrentUser.UserID});
+        return level.isValid() ? level.toInt() : -1;
+    } catch (const std::exception&) {
+        // Unreadable: no right can be shown, so none is granted.
+        return -1;
+    }
+}
+
+bool CheckAccessLevel(int level, const QString& title)
+{
+    if (StoredAccessLevel() >= level)
+        return true;
+    const QString who = level >= kLevelAdministrator ? QStringLiteral("an Administrator")
+                                                     : QStringLiteral("an Administrator or a ZAV Officer");
+    ui::msgBox(QStringLiteral("Only %1 can make this change. Your access level does not allow it.").arg(who),
+               ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return false;
+}
+
+}  // namespace zav
