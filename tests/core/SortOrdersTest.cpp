@@ -156,8 +156,8 @@ protected:
 
     static void setAll(int location, const QString& project)
     {
-        for (zav::SIRFilter* f : {&zav::gSIRFilter})
-            *f = {location, project};
+        zav::gSIRFilter.LocationID = location;
+        zav::gSIRFilter.ProjectNo = project;
         zav::gADIFilter = {location, project};
         zav::gADIFindingsFilter = {location, project};
         zav::gHSEFilter = {location, project};
