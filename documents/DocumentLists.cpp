@@ -1,6 +1,7 @@
 #include "documents/DocumentLists.h"
 
 #include "core/Globals.h"
+#include "lists/ListQuery.h"
 #include "platform/db/Recordset.h"
 
 namespace zav {

@@ -2,15 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-
-#include <functional>
 
 namespace zav {
-
-namespace db {
-class Recordset;
-}
 
 namespace ui {
 class DataCombo;
@@ -48,24 +41,5 @@ private:
     ui::DataCombo* combo_ = nullptr;
     bool repaintWasOn_ = true;
 };
-
-// One list filler's query, as every filler runs it: the first rows, then one
-// row per record of the query (those skipped left out), the last record that
-// matches made current, else the first row.
-struct ListQuery
-{
-    QString title;  // of the failure box, "ZAV - Get Locations"
-    QStringList firstRows;
-    QString sql;
-    QVariantList params;
-    std::function<bool(const db::Recordset&)> skip;
-    std::function<QString(const db::Recordset&)> row;
-    std::function<bool(const db::Recordset&)> matches;
-    bool clearComboText = false;
-};
-
-// Fills the control. A database failure shows "Error (<n>) <description>"
-// titled with the query's title; the rows read until then stay.
-void FillList(ListControl list, const ListQuery& query);
 
 }  // namespace zav
