@@ -2,6 +2,7 @@
 
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
+#include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 
 namespace zav {
@@ -80,28 +80,18 @@ void frmZAVFilterActions::build()
     for (int i = 0; i < kCriterionBoxes; ++i)
         chkFilter_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkFilter(%1)").arg(i).toLatin1().constData());
 
-    SSTab1_ = named<QTabWidget>("SSTab1", this);
-    SSTab1_->setGeometry(tw(120), tw(120), tw(6885), tw(4200));
+    const FilterDialogFrame frame =
+        MakeFilterDialogFrame(this, 6885, 4200, "cmdActionsReset", "cmdActionsRun",
+                              {[this] { cmdHelp_Click(); }, [this] { cmdActionsReset_Click(); },
+                               [this] { cmdActionsRun_Click(); }});
+    SSTab1_ = frame.tabs;
+    cmdHelp_ = frame.help;
+    cmdActionsReset_ = frame.reset;
+    cmdActionsRun_ = frame.run;
     SSTab1_->addTab(buildWhatPage(), QStringLiteral("By What"));
     SSTab1_->addTab(buildWherePage(), QStringLiteral("By Where"));
     SSTab1_->addTab(buildStatusPage(), QStringLiteral("By Status"));
     SSTab1_->setCurrentIndex(0);
-
-    cmdHelp_ = named<QPushButton>("cmdHelp", this);
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
-    cmdHelp_->setGeometry(tw(120), tw(4455), tw(450), tw(450));
-    cmdActionsReset_ = named<QPushButton>("cmdActionsReset", QStringLiteral("Re&set"), this);
-    cmdActionsReset_->setGeometry(tw(4470), tw(4500), tw(1215), tw(375));
-    cmdActionsRun_ = named<QPushButton>("cmdActionsRun", QStringLiteral("&Run"), this);
-    cmdActionsRun_->setGeometry(tw(5790), tw(4500), tw(1215), tw(375));
-    for (QPushButton* b : {cmdHelp_, cmdActionsReset_, cmdActionsRun_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    connect(cmdActionsReset_, &QPushButton::clicked, this, [this] { cmdActionsReset_Click(); });
-    connect(cmdActionsRun_, &QPushButton::clicked, this, [this] { cmdActionsRun_Click(); });
 
     for (int i = 0; i < kCriterionBoxes; ++i)
         connect(chkFilter_[size_t(i)], &QCheckBox::toggled, this, [this] { follow(FollowCriterionBox); });
@@ -182,15 +172,7 @@ QWidget* frmZAVFilterActions::buildWhatPage()
         box->installEventFilter(this);
         chkActionPriority_[size_t(i)] = box;
     }
-    lblPriorityLevel_ = named<QLabel>("lblPriorityLevel", QStringLiteral("Critical"), whatBlock_);
-    lblPriorityLevel_->setAlignment(Qt::AlignCenter);
-    QFont bold = lblPriorityLevel_->font();
-    bold.setBold(true);
-    lblPriorityLevel_->setFont(bold);
-    QPalette grey = lblPriorityLevel_->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    lblPriorityLevel_->setPalette(grey);
-    lblPriorityLevel_->resize(tw(900), tw(255));
+    lblPriorityLevel_ = MakeHoverLabel("lblPriorityLevel", whatBlock_, tw(900), tw(255));
     lblPriorityLevel_->move(0, tw(3 * kRowStep + 300));
     priorityHovered(3);
     return page;
@@ -398,20 +380,14 @@ void frmZAVFilterActions::listPicked(int box, ui::DataCombo* list)
 
 void frmZAVFilterActions::selectLocationNamed(const QString& name)
 {
-    // The row of the name (as the database compares names), else the blank
-    // row: the list's text and selected row stay together.
-    sscboLocation_->setText(name);
-    if (sscboLocation_->currentRow() < 0)
-        sscboLocation_->setCurrentRow(0);
+    SelectRowNamed(*sscboLocation_, name);
 }
 
 void frmZAVFilterActions::priorityHovered(int index)
 {
     if (index < 0 || index > 3)
         return;
-    const QCheckBox* box = chkActionPriority_[size_t(index)];
-    lblPriorityLevel_->setText(QString::fromLatin1(kPriorityNames[index]));
-    lblPriorityLevel_->move(box->x() + box->width() / 2 - lblPriorityLevel_->width() / 2, lblPriorityLevel_->y());
+    ShowHoverLabel(lblPriorityLevel_, chkActionPriority_[size_t(index)], QString::fromLatin1(kPriorityNames[index]));
 }
 
 bool frmZAVFilterActions::eventFilter(QObject* watched, QEvent* event)

@@ -1,4 +1,5 @@
 #include "improvements/ImprovementsPanel.h"
+#include "improvements/frmZAVFilterSIR.h"
 
 #include "actions/ActionsGrid.h"
 #include "actions/ActionsRegister.h"
@@ -569,6 +570,7 @@ void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 
 void InstallImprovementsPanel()
 {
+    improvementsPanelHooks().showFilter = [](QWidget* parent) { ShowSIRFilter(parent); };
     RegisterDashboardPanel(kModule, ImprovementsPanel());
 
     AlertPageSource alerts;

@@ -8,6 +8,7 @@
 #include "lists/ConfigState.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "support/ComboDriver.h"
 #include "platform/ui/Twips.h"
 #include "support/QtPrinters.h"
 
@@ -111,23 +112,8 @@ protected:
     void click(const char* button) const { click(child<QPushButton>(QString::fromLatin1(button))); }
 
     // The names a list offers, in order.
-    static QStringList names(const ui::DataCombo* combo)
-    {
-        QStringList out;
-        for (int r = 0; r < combo->rowCount(); ++r)
-            out << combo->cellText(r, combo->displayColumn());
-        return out;
-    }
-
-    // Picks a row with the keyboard, as the user does.
-    static void pick(ui::DataCombo* combo, int row)
-    {
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < row; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentRow(), row);
-    }
+    static QStringList names(const ui::DataCombo* combo) { return zavtest::ComboNames(combo); }
+    static void pick(ui::DataCombo* combo, int row) { zavtest::PickComboRow(combo, row); }
 
     std::array<bool, 16> boxes() const
     {

@@ -1,0 +1,44 @@
+#include "lists/ConfigButtonBar.h"
+
+#include "lists/frmZAVConfigCommon.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+
+namespace zav {
+
+ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers& handlers)
+{
+    using config_detail::twips;
+    const auto button = [dialog](const char* name, const QString& text, const std::function<void()>& handler) {
+        auto* b = config_detail::named<QPushButton>(name, text);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        if (handler)
+            QObject::connect(b, &QPushButton::clicked, dialog, handler);
+        return b;
+    };
+    ConfigButtonBar bar;
+    bar.help = button("cmdHelp", QString(), handlers.help);
+    bar.help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    bar.help->setToolTip(QStringLiteral("Help on NRV setup "));
+    bar.help->setFixedSize(twips(dialog, 450), twips(dialog, 450));
+    bar.cancel = button("cmdCancel", QStringLiteral("Cance&l"), handlers.cancel);
+    bar.save = button("cmdSave", QStringLiteral("&Save"), handlers.save);
+    bar.close = button("cmdClose", QStringLiteral("&Close"), handlers.close);
+    for (QPushButton* b : {bar.cancel, bar.save, bar.close})
+        b->setFixedSize(twips(dialog, 855), twips(dialog, 375));
+    bar.cancel->setEnabled(false);
+    bar.save->setEnabled(false);
+
+    bar.layout = new QHBoxLayout;
+    bar.layout->addWidget(bar.help);
+    bar.layout->addStretch(1);
+    bar.layout->addWidget(bar.cancel);
+    bar.layout->addWidget(bar.save);
+    bar.layout->addWidget(bar.close);
+    return bar;
+}
+
+}  // namespace zav

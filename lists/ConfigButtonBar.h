@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace zav {
+
+// The foot of a configuration dialog: the help picture button ("Help on NRV
+// setup ") at the left, Cancel, Save and Close at the right, named cmdHelp,
+// cmdCancel, cmdSave and cmdClose, with Save and Cancel disabled. The
+// handlers run on the buttons' clicks.
+struct ConfigButtonBar
+{
+    QPushButton* help = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* close = nullptr;
+    QHBoxLayout* layout = nullptr;  // for the dialog to place under its tabs
+};
+
+struct ConfigButtonHandlers
+{
+    std::function<void()> save;
+    std::function<void()> cancel;
+    std::function<void()> close;
+    std::function<void()> help;
+};
+
+ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers& handlers);
+
+}  // namespace zav
