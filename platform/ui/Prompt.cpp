@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zav::ui {
 
 QList<Answer> buttonAnswers(Buttons buttons)
@@ -174,17 +176,24 @@ public:
         return run(dialog);
     }
 
-    QString saveFile(const QString& title, const QString& folder, const QString& suggestedName,
-                     const QString& filter) override
+    SaveFileChoice saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                            const QString& filter, int filterIndex) override
     {
         QFileDialog dialog(dialogParent(), title.isEmpty() ? QFileDialog::tr("Save As") : title, folder,
                            toQtFileFilter(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        const QStringList filters = dialog.nameFilters();
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(filterIndex - 1));
         if (!suggestedName.isEmpty())
             dialog.selectFile(suggestedName);
-        return run(dialog);
+        SaveFileChoice choice;
+        choice.path = run(dialog);
+        if (!choice.path.isEmpty())
+            choice.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        return choice;
     }
 
     QString chooseFolder(const QString& title, const QString& folder) override
@@ -253,7 +262,13 @@ QString openFileBox(const QString& title, const QString& folder, const QString& 
 
 QString saveFileBox(const QString& title, const QString& folder, const QString& suggestedName, const QString& filter)
 {
-    return prompt().saveFile(title, folder, suggestedName, filter);
+    return prompt().saveFile(title, folder, suggestedName, filter, 1).path;
+}
+
+SaveFileChoice saveFileChoiceBox(const QString& title, const QString& folder, const QString& suggestedName,
+                                 const QString& filter, int filterIndex)
+{
+    return prompt().saveFile(title, folder, suggestedName, filter, filterIndex);
 }
 
 QString chooseFolderBox(const QString& title, const QString& folder)
