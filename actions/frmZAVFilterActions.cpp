@@ -28,7 +28,7 @@ constexpr int kHelpContext = 890;
 constexpr int kWhatBlockTop = 1320;
 constexpr int kWhatBlockTopReview = 320;
 constexpr int kRowStep = 420;
-constexpr int kInputLeft = 1800;
+constexpr int kInputLeft = 1920;
 
 const char* const kPriorityNames[] = {"Low", "Medium", "High", "Critical"};
 

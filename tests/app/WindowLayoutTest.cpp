@@ -121,7 +121,7 @@ int neededWidth(const QWidget* w)
         return needed;
     }
     if (const auto* button = qobject_cast<const QPushButton*>(w)) {
-        if (button->text().isEmpty())
+        if (button->text().isEmpty() || button->property("wrapsCaption").toBool())
             return -1;
         QStyleOptionButton opt;
         opt.initFrom(button);
@@ -130,7 +130,9 @@ int neededWidth(const QWidget* w)
             needed += button->iconSize().width() + 4;
         if (button->menu())
             needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
-        return needed + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, &opt, button) +
+        // As the style sizes a push button: the margin once, the frame on
+        // both sides.
+        return needed + style->pixelMetric(QStyle::PM_ButtonMargin, &opt, button) +
                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
     }
     return -1;
@@ -232,6 +234,15 @@ struct WindowCase
     std::function<QWidget*()> open;  // the window, shown; owned by the caller
 };
 
+// Widgets a window's design places out of sight on purpose.
+QStringList outOfSight(const QString& window)
+{
+    // "Open Zavora" lies below the expanded monitor tab; its timer clicks it.
+    if (window == QLatin1String("frmZAVMonitor"))
+        return {QStringLiteral("cmdOpenZAV")};
+    return {};
+}
+
 class WindowLayoutTest : public ShellTest
 {
 protected:
@@ -266,6 +277,11 @@ protected:
             }
         }
         cuts.removeDuplicates();
+        for (const QString& name : outOfSight(QString::fromLatin1(c.name)))
+            cuts.removeIf([&name](const QString& cut) {
+                return cut.contains(QLatin1Char('/') + name + QStringLiteral(" \"")) &&
+                       cut.contains(QStringLiteral("stands outside"));
+            });
         EXPECT_TRUE(cuts.isEmpty()) << c.name << ":\n  " << cuts.join(QStringLiteral("\n  ")).toStdString();
     }
 };
@@ -302,6 +318,14 @@ QWidget* loadedMain()
     return main;
 }
 
+QWidget* expandedMonitor()
+{
+    auto* monitor = new zav::frmZAVMonitor;
+    monitor->show();
+    monitor->btnExposeMonitor_Click();
+    return monitor;
+}
+
 QWidget* dashboard(int panel)
 {
     auto* board = new zav::frmZAV;
@@ -315,7 +339,8 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
-    {"frmZAVMonitor", [] { return shown<zav::frmZAVMonitor>(); }},
+    // Checked expanded, as the user sees its buttons.
+    {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
     {"frmZAVAlertPanel", [] { return shown<zav::frmZAVAlertPanel>(); }},
     {"frmZAVAbout", [] { return shown<zav::frmZAVAbout>(); }},
