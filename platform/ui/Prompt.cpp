@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace zav::ui {
 
 QList<Answer> buttonAnswers(Buttons buttons)
@@ -191,8 +189,14 @@ public:
             dialog.selectFile(suggestedName);
         SaveFileChoice choice;
         choice.path = run(dialog);
-        if (!choice.path.isEmpty())
-            choice.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        if (!choice.path.isEmpty()) {
+            // Without details the dialog names its filter without the patterns.
+            const QString chosen = dialog.selectedNameFilter();
+            choice.filterIndex = 1;
+            for (int i = 0; i < filters.size(); ++i)
+                if (filters.at(i) == chosen || filters.at(i).startsWith(chosen + QStringLiteral(" (")))
+                    choice.filterIndex = i + 1;
+        }
         return choice;
     }
 

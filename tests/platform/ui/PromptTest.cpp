@@ -348,7 +348,7 @@ TEST(QtPrompt, SaveFileGivesTheChosenFilterWithThePath)
         const SaveFileChoice choice = real->saveFile(QStringLiteral("Save As..."), folder, QString(), filter, c.openOn);
         ASSERT_EQ(offered.size(), 2);
         EXPECT_TRUE(offered[0].startsWith(QStringLiteral("Rich Text"))) << offered[0].toStdString();
-        EXPECT_EQ(openedOn, offered.value(c.openOn - 1));
+        EXPECT_TRUE(offered.value(c.openOn - 1).startsWith(openedOn)) << openedOn.toStdString();
         EXPECT_EQ(choice.path, folder + QStringLiteral("/notes.txt"));
         EXPECT_EQ(choice.filterIndex, c.pick > 0 ? c.pick : c.openOn);
     }
