@@ -35,7 +35,16 @@ QDate ActionByFromPriority(int priorityIndex, const QDate& today)
 
 bool ActionSaveRuleHolds(const QString& title, const QString& details)
 {
-    return !title.isEmpty() && !details.isEmpty();
+    return ActionBlankRequiredField(title, details).isEmpty();
+}
+
+QString ActionBlankRequiredField(const QString& title, const QString& details)
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("Action Title");
+    if (details.trimmed().isEmpty())
+        return QStringLiteral("Action Required");
+    return {};
 }
 
 int ArisingChoiceOfModule(int moduleNo)

@@ -13,8 +13,12 @@ namespace zav {
 int ActionByDays(int priorityIndex);
 QDate ActionByFromPriority(int priorityIndex, const QDate& today);
 
-// The save rule: a title and the action required are both given.
+// The save rule: a title and the action required are both given; blanks
+// alone give nothing.
 bool ActionSaveRuleHolds(const QString& title, const QString& details);
+// The caption of the first of the two that is blank after trimming ("Action
+// Title", "Action Required"), "" when both are given.
+QString ActionBlankRequiredField(const QString& title, const QString& details);
 
 // The arising-from choices of a corrective action: 2 improvement request
 // (module 4), 3 incident (module 6), 4 risk (module 3); 1 is the review

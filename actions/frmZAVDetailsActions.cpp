@@ -189,6 +189,9 @@ frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
     hooks.saveRule = [this] { return saveRuleHolds(); };
     hooks.save = [this] { return newAction_ ? saveNew() : saveExisting(); };
     hooks.close = [this] { closeDialog(); };
+    hooks.blankRequiredField = [this] {
+        return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText());
+    };
     cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Action"), std::move(hooks));
 
     load();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace zav {
 
@@ -27,7 +28,7 @@ constexpr int kHelpContext = 890;
 constexpr int kWhatBlockTop = 1320;
 constexpr int kWhatBlockTopReview = 320;
 constexpr int kRowStep = 420;
-constexpr int kInputLeft = 1800;
+constexpr int kInputLeft = 1920;
 
 const char* const kPriorityNames[] = {"Low", "Medium", "High", "Critical"};
 
@@ -165,9 +166,13 @@ QWidget* frmZAVFilterActions::buildWhatPage()
     row(2, kBoxActionType, QStringLiteral("Action Type:"), sscboActionType_, 4800);
     row(3, -1, QStringLiteral("Priority Level:"), nullptr, 0);
 
+    // Each box carries its level's name, so that none has to be found by
+    // pointing at it.
     for (int i = 0; i < 4; ++i) {
         auto* box = named<QCheckBox>(QStringLiteral("chkActionPriority(%1)").arg(i).toLatin1().constData(), whatBlock_);
-        box->setGeometry(tw(kInputLeft + i * 600), tw(3 * kRowStep), tw(255), tw(285));
+        box->setText(QString::fromLatin1(kPriorityNames[i]));
+        box->setGeometry(tw(kInputLeft + i * 1200), tw(3 * kRowStep), std::max(tw(1100), box->sizeHint().width()),
+                         tw(285));
         box->setMouseTracking(true);
         box->installEventFilter(this);
         chkActionPriority_[size_t(i)] = box;

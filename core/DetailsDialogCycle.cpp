@@ -3,14 +3,46 @@
 #include "platform/ui/Prompt.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QKeyEvent>
 
 namespace zav {
+
+namespace {
+
+// QDialog drops the dialog on Esc (reject); the cycle closes it instead.
+class EscapeFilter final : public QObject
+{
+public:
+    explicit EscapeFilter(DetailsDialogCycle& cycle) : cycle_(cycle) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            cycle_.close();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DetailsDialogCycle& cycle_;
+};
+
+}  // namespace
 
 DetailsDialogCycle::DetailsDialogCycle(QAbstractButton* saveButton, QString closeTitle, Hooks hooks)
     : saveButton_(saveButton), closeTitle_(std::move(closeTitle)), hooks_(std::move(hooks))
 {
     setUnsavedChanges(false);
+    if (auto* dialog = saveButton ? qobject_cast<QDialog*>(saveButton->window()) : nullptr) {
+        escapeFilter_ = std::make_unique<EscapeFilter>(*this);
+        dialog->installEventFilter(escapeFilter_.get());
+    }
 }
+
+DetailsDialogCycle::~DetailsDialogCycle() = default;
 
 bool DetailsDialogCycle::hasUnsavedChanges() const
 {
@@ -40,6 +72,14 @@ void DetailsDialogCycle::edited(Trigger trigger)
 
 bool DetailsDialogCycle::save()
 {
+    if (hooks_.blankRequiredField) {
+        const QString field = hooks_.blankRequiredField();
+        if (!field.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please enter the %1.").arg(field), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                       closeTitle_);
+            return false;
+        }
+    }
     return hooks_.save ? hooks_.save() : false;
 }
 

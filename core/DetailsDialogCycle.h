@@ -3,15 +3,20 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
+class QObject;
 
 // The save and close cycle every register's details dialog shares. The
 // dialog keeps no changed flag of its own: its Save button's enabled state
 // says that there are changes worth saving. While the dialog fills its
 // controls a loading flag keeps their events from counting as edits. Close
 // asks "Save changes?" only while Save is enabled; a save that fails keeps
-// the dialog open with what was typed.
+// the dialog open with what was typed. Esc in the dialog takes the same road
+// as Close, so that what was typed is never dropped without the question.
+// A save is refused while a required field is blank (after trimming), with
+// a box naming the field.
 namespace zav {
 
 class DetailsDialogCycle
@@ -27,11 +32,18 @@ public:
         std::function<bool()> saveRule;  // the record may be saved (empty: always)
         std::function<bool()> save;      // the Save command; false when nothing was saved
         std::function<void()> close;     // closes the window
+        // The caption of the first required field that is blank, "" when
+        // none is (empty: no required fields).
+        std::function<QString()> blankRequiredField;
     };
 
     // closeTitle is the caption of the "Save changes?" box, e.g.
-    // "ZAV - Update Action". The button starts disabled.
+    // "ZAV - Update Action". The button starts disabled. The Save button
+    // sits in its dialog already: Esc is taken there.
     DetailsDialogCycle(QAbstractButton* saveButton, QString closeTitle, Hooks hooks);
+    ~DetailsDialogCycle();
+    DetailsDialogCycle(const DetailsDialogCycle&) = delete;
+    DetailsDialogCycle& operator=(const DetailsDialogCycle&) = delete;
 
     bool loading() const { return loading_; }
     void setLoading(bool on) { loading_ = on; }
@@ -60,7 +72,9 @@ public:
     // An edit by the user; nothing while loading.
     void edited(Trigger trigger);
 
-    // The Save command through the hook; true when it saved.
+    // The Save command through the hook; true when it saved. A blank
+    // required field is named in a box ("Please enter the <field>.") and
+    // nothing is saved.
     bool save();
 
     // Before a command that needs the record stored (e.g. Send): runs the
@@ -70,11 +84,12 @@ public:
     // The Close command. Without unsaved changes the window closes at once;
     // with them "Save changes?" (Yes/No) is asked: No closes, Yes saves and
     // closes, unless that save failed, which keeps the window open. True when
-    // the window was closed.
+    // the window was closed. Esc in the dialog comes here too.
     bool close();
 
 private:
     QPointer<QAbstractButton> saveButton_;
+    std::unique_ptr<QObject> escapeFilter_;
     QString closeTitle_;
     Hooks hooks_;
     bool loading_ = false;

@@ -150,20 +150,13 @@ void SetWindowTopmost(QWidget* window, const QString& mode)
 
 void ShellOpenFile(QWidget*, const QString& target, int)
 {
-    switch (sys::shellOpen(target)) {
-    case sys::OpenResult::Opened:
-        break;
-    case sys::OpenResult::NoHandler:
-        ui::msgBox(QStringLiteral("No program is set up to open this file:\r\n") + target, ui::Buttons::OKOnly,
-                   ui::Icon::Information, QStringLiteral("ZAV - Open File"));
-        break;
-    case sys::OpenResult::Refused:
-        ui::msgBox(QStringLiteral("Zavora does not start programs or open this kind of address:\r\n") + target,
-                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Open File"));
-        break;
-    case sys::OpenResult::Missing:
-        break;  // as before: nothing to open, nothing said
-    }
+    const sys::OpenResult result = sys::shellOpen(target);
+    // A missing file says nothing, as before: nothing to open.
+    if (result == sys::OpenResult::Opened || result == sys::OpenResult::Missing)
+        return;
+    ui::msgBox(sys::openFailureText(result, target), ui::Buttons::OKOnly,
+               result == sys::OpenResult::NoHandler ? ui::Icon::Information : ui::Icon::Exclamation,
+               QStringLiteral("ZAV - Open File"));
 }
 
 }  // namespace zav

@@ -60,11 +60,20 @@ void ConfigGridEditor::setAllowAddNew(bool on)
         removeNewRow();
 }
 
+void ConfigGridEditor::setNewRowValue(const QString& column, const QString& value)
+{
+    lineValues_.append({column, value});
+    if (linePresent_ && grid_)
+        grid_->setCell(grid_->rowCount() - 1, column, value);
+}
+
 void ConfigGridEditor::refreshNewRow()
 {
     if (!allowAddNew_ || linePresent_ || !grid_)
         return;
     grid_->addItem(QString());
+    for (const auto& [column, value] : lineValues_)
+        grid_->setCell(grid_->rowCount() - 1, column, value);
     linePresent_ = true;
 }
 

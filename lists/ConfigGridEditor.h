@@ -41,6 +41,9 @@ public:
     // and a new line appears below it.
     void setAllowAddNew(bool on);
     bool allowAddNew() const { return allowAddNew_; }
+    // A value the line shows before anything is typed into it (a ticked
+    // Active box): what the new row gets unless the user changes it there.
+    void setNewRowValue(const QString& column, const QString& value);
     // Puts the line back after the grid was filled.
     void refreshNewRow();
     // Takes the line away, so that a saver sees only the rows entered.
@@ -78,6 +81,7 @@ private:
     bool allowAddNew_ = false;
     bool allowDelete_ = false;
     bool linePresent_ = false;
+    QList<std::pair<QString, QString>> lineValues_;
     std::function<void()> typed_;
 };
 

@@ -8,6 +8,7 @@
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "lists/frmZAVConfigCommon.h"
+#include "platform/ui/FormSize.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
@@ -268,7 +269,7 @@ void frmZAVConfig::loadListsMode()
 
     for (ui::DataGrid* grid : {ssgrdLocationList_, ssgrdDepartmentsList_, ssgrdProjectList_, ssgrdSubFolders_})
         grid->moveColumn(grid->columnIndex(QStringLiteral("Active")), 0);
-    setFixedSize(twips(this, 10110 - 2115), twips(this, 5460));
+    ui::setDesignedFixedSize(this, QSize(twips(this, 10110 - 2115), twips(this, 5460)));
 
     QString background = FindAppearanceImage(gGraphicsRecordsPath, kBackgroundImageName);
     if (background.isEmpty())
@@ -276,6 +277,10 @@ void frmZAVConfig::loadListsMode()
     showPicture(imgSampleBackground_, background, false);
     showPicture(imgSampleLogo_, FindAppearanceImage(gGraphicFilesPath, kLogoImageName), false);
 
+    // A new row is active: its line shows the ticked box before anything is
+    // typed, so that a click on it changes what the user sees.
+    for (ConfigGridEditor* editor : {locationsEditor_, departmentsEditor_, projectsEditor_, subFoldersEditor_})
+        editor->setNewRowValue(QStringLiteral("Active"), ui::GridModel::checkText(true));
     for (ConfigGridEditor* editor : {locationsEditor_, departmentsEditor_, projectsEditor_})
         editor->setAllowAddNew(true);
     if (isAdministrator()) {
@@ -381,11 +386,10 @@ void frmZAVConfig::listCellChanged(ConfigGridEditor* editor, const QString& keyC
     if (editor == subFoldersEditor_ && !isAdministrator())
         return;
     ui::DataGrid* grid = editor->grid();
-    // A row just typed in: a new row, active.
-    if (grid->cell(row, keyColumn).trimmed().isEmpty()) {
+    // A row just typed in: a new row, with the Active box as its line showed
+    // it or the user set it.
+    if (grid->cell(row, keyColumn).trimmed().isEmpty())
         grid->setCell(row, keyColumn, QStringLiteral("0"));
-        grid->setCell(row, QStringLiteral("Active"), ui::GridModel::checkText(true));
-    }
     state_->markChanged();
 }
 

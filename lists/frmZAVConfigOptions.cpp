@@ -7,6 +7,7 @@
 #include "lists/SetupOptions.h"
 #include "lists/frmZAVConfig.h"
 #include "lists/frmZAVConfigCommon.h"
+#include "platform/ui/FormSize.h"
 #include "platform/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -122,7 +123,7 @@ void frmZAVConfig::loadOptionsMode()
     sstabConfigOptions_->show();
     sstabConfigOptions_->setCurrentIndex(0);
     state_->setTabs(sstabConfigOptions_);
-    setFixedSize(twips(this, 10110 - 2115), twips(this, 5460));
+    ui::setDesignedFixedSize(this, QSize(twips(this, 10110 - 2115), twips(this, 5460)));
 
     const bool administrator = isAdministrator();
     const bool server = gIsSqlServer == 1;

@@ -5,6 +5,7 @@
 #include "lists/UserAccessRules.h"
 #include "lists/frmZAVConfig.h"
 #include "lists/frmZAVConfigCommon.h"
+#include "platform/ui/FormSize.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -209,7 +210,7 @@ void frmZAVConfig::loadUserAccessMode()
     for (int position = 0; position < int(std::size(kUserColumnOrder)); ++position)
         ssgrdUserSettings_->moveColumn(ssgrdUserSettings_->columnIndex(QString::fromLatin1(kUserColumnOrder[position])),
                                        position);
-    setFixedSize(twips(this, 10110), twips(this, 5460));
+    ui::setDesignedFixedSize(this, QSize(twips(this, 10110), twips(this, 5460)));
 }
 
 bool frmZAVConfig::isAdministratorRow(int row) const

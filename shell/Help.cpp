@@ -25,9 +25,13 @@ QString boxTitle()
     return gMainWindow ? gMainWindow->windowTitle() : QStringLiteral("Zavora");
 }
 
-sys::OpenResult openPage(const QString& page)
+// A page the desktop has no program for is said so, never dropped in
+// silence.
+void openPage(const QString& page)
 {
-    return sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page);
+    if (sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page) == sys::OpenResult::NoHandler)
+        ui::msgBox(QStringLiteral("[0] No program is set up to show the pages of the help guide."),
+                   ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora"));
 }
 
 }  // namespace
@@ -98,9 +102,7 @@ void ShowHelpSearch()
         ShowHelpMissing();
         return;
     }
-    if (openPage(QStringLiteral("genindex.html")) == sys::OpenResult::NoHandler)
-        ui::msgBox(QStringLiteral("[0] No program is set up to show the pages of the help guide."),
-                   ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora"));
+    openPage(QStringLiteral("genindex.html"));
 }
 
 void OpenHelpTopic(int contextId)

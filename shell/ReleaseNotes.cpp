@@ -171,12 +171,10 @@ QString ReleaseNotesFileName(int index)
            ReleaseNoteTitles().value(index).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
-QString ReleaseNotesTargetPath(const QString& chosen)
+QString ReleaseNotesTargetPath(const QString& chosen, int filterIndex)
 {
-    if (chosen.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) ||
-        chosen.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        return chosen;
-    return chosen + QStringLiteral(".rtf");
+    const QString extension = filterIndex == 2 ? QStringLiteral(".txt") : QStringLiteral(".rtf");
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
 bool SavesAsPlainText(const QString& path)

@@ -20,9 +20,10 @@ QString ReleaseNotesText(int release);
 // "." turned into "_".
 QString ReleaseNotesFileName(int release);
 
-// A file name given in the save box, with ".rtf" added unless it ends in
-// ".rtf" or ".txt" (any case); and whether it is saved as plain text.
-QString ReleaseNotesTargetPath(const QString& chosen);
+// A file name given in the save box with the extension of the filter chosen
+// there (1 ".rtf", 2 ".txt") added unless it ends in it already (any case);
+// and whether it is saved as plain text.
+QString ReleaseNotesTargetPath(const QString& chosen, int filterIndex);
 bool SavesAsPlainText(const QString& path);
 
 // The free space a save needs, and the test of a drive's free bytes against

@@ -210,13 +210,14 @@ void frmHOJWhatsNew::cmdSaveToDisk_Click()
     const QString proposed = ReleaseNotesFileName(lstBuildNotes_->currentRow());
     QString path;
     for (;;) {
-        const QString chosen = ui::saveFileBox(QStringLiteral("Save As..."), QString(), proposed,
-                                               QStringLiteral("Rich Text (*.rtf)|*.rtf|Text File (*.txt)|*.txt "));
-        if (chosen.isEmpty()) {
+        const ui::SaveFileChoice chosen =
+            ui::saveFileChoiceBox(QStringLiteral("Save As..."), QString(), proposed,
+                                  QStringLiteral("Rich Text (*.rtf)|*.rtf|Text File (*.txt)|*.txt "), 1);
+        if (chosen.path.isEmpty()) {
             shown->setFocus();
             return;
         }
-        path = ReleaseNotesTargetPath(chosen);
+        path = ReleaseNotesTargetPath(chosen.path, chosen.filterIndex);
         const QStorageInfo storage(QFileInfo(path).absolutePath());
         if (storage.isValid() && storage.isReady() && storage.bytesAvailable() >= 0 &&
             !EnoughFreeSpace(storage.bytesAvailable())) {

@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace zav {
@@ -503,6 +504,10 @@ void frmZAVMain::MDIForm_Load()
                                   .arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
     statusPanels_[2]->setText(gIsSqlServer == 1 ? QStringLiteral("PostgreSQL: ") + gServerName
                                                 : QStringLiteral("Server: SQLite"));
+    // The designed widths are for another font: the fixed texts get the room
+    // they need here.
+    for (QLabel* panel : {statusPanels_[0], statusPanels_[1]})
+        panel->setMinimumWidth(std::max(panel->minimumWidth(), panel->sizeHint().width()));
     loaded_ = true;
     tmrFormLoad_->start();
     label100_->start();

@@ -123,6 +123,7 @@ frmZAVMonitor::frmZAVMonitor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
     auto button = [this](const char* name, const QString& caption, int top, int width, int height) {
         auto* b = new WrappingButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
+        b->setProperty("wrapsCaption", true);  // it wraps and shrinks its caption to fit
         b->setGeometry(shellui::px((kDesignWidth - width) / 2.0), shellui::px(top), shellui::px(width),
                        shellui::px(height));
         b->setEnabled(false);

@@ -152,9 +152,10 @@ void MailWindow::send()
             ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
             return;
         }
-        if (sys::shellOpen(saved.path) != sys::OpenResult::Opened)
-            ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft:\n%1")
-                           .arg(saved.path),
+        const sys::OpenResult opened = sys::shellOpen(saved.path);
+        if (opened != sys::OpenResult::Opened)
+            ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n") +
+                           sys::openFailureText(opened, saved.path),
                        ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
         result_ = saved;
         accept();

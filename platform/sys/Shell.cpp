@@ -71,4 +71,16 @@ OpenResult shellOpen(const QString& target)
     return openAddress(text);
 }
 
+QString openFailureText(OpenResult result, const QString& target)
+{
+    switch (result) {
+    case OpenResult::Opened: return {};
+    case OpenResult::NoHandler: return QStringLiteral("No program is set up to open this file:\r\n") + target;
+    case OpenResult::Refused:
+        return QStringLiteral("Zavora does not start programs or open this kind of address:\r\n") + target;
+    case OpenResult::Missing: return QStringLiteral("The file could not be found:\r\n") + target;
+    }
+    return {};
+}
+
 }  // namespace zav::sys

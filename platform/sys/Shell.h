@@ -20,4 +20,8 @@ enum class OpenResult {
 // as https).
 OpenResult shellOpen(const QString& target);
 
+// What the user is told when shellOpen gave `result` for `target`: "" for
+// Opened; the others name the target on a second line.
+QString openFailureText(OpenResult result, const QString& target);
+
 }  // namespace zav::sys

@@ -62,6 +62,9 @@ void widenColumnPopup(QComboBox* combo)
     QWidget* popup = view->window();
     if (popup != combo->window() && popup->width() < width)
         popup->resize(width, popup->height());
+    // The combo scrolled the list to its shown column while the list was
+    // still narrow: it opens at its first column, as the grids do.
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
 }
 
 }  // namespace zav::ui

@@ -98,6 +98,24 @@ private:
     DataGrid* grid_;
 };
 
+// The designed widths come from forms drawn with another font: a shown
+// column is made as wide as its caption needs at this desktop's font, and
+// that width counts as the one set.
+void fitColumnsToCaptions(QTableView* grid, QList<int>& widthTwips)
+{
+    QHeaderView* head = grid->horizontalHeader();
+    const int dpi = grid->logicalDpiX();
+    for (int c = 0; c < head->count() && c < widthTwips.size(); ++c) {
+        if (head->isSectionHidden(c) || head->sectionSize(c) == 0)
+            continue;
+        const int needed = head->sectionSizeHint(c);
+        if (head->sectionSize(c) < needed) {
+            head->resizeSection(c, needed);
+            widthTwips[c] = pixelsToTwips(needed, dpi);
+        }
+    }
+}
+
 }  // namespace
 
 DataGrid::DataGrid(const QString& objectName, QWidget* parent) : QTableView(parent), model_(new GridModel(this))
@@ -154,6 +172,8 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
         head->resizeSection(c, twipsToPixels(columns.at(c).widthTwips, logicalDpiX()));
         QTableView::setColumnHidden(c, columns.at(c).hidden);
     }
+    if (shownOnce_)
+        fitColumnsToCaptions(this, widthTwips_);
 }
 
 void DataGrid::setColumnCaption(const QString& name, const QString& caption)
@@ -343,6 +363,7 @@ void DataGrid::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    fitColumnsToCaptions(this, widthTwips_);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 

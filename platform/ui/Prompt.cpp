@@ -174,17 +174,30 @@ public:
         return run(dialog);
     }
 
-    QString saveFile(const QString& title, const QString& folder, const QString& suggestedName,
-                     const QString& filter) override
+    SaveFileChoice saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                            const QString& filter, int filterIndex) override
     {
         QFileDialog dialog(dialogParent(), title.isEmpty() ? QFileDialog::tr("Save As") : title, folder,
                            toQtFileFilter(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        const QStringList filters = dialog.nameFilters();
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(filterIndex - 1));
         if (!suggestedName.isEmpty())
             dialog.selectFile(suggestedName);
-        return run(dialog);
+        SaveFileChoice choice;
+        choice.path = run(dialog);
+        if (!choice.path.isEmpty()) {
+            // Without details the dialog names its filter without the patterns.
+            const QString chosen = dialog.selectedNameFilter();
+            choice.filterIndex = 1;
+            for (int i = 0; i < filters.size(); ++i)
+                if (filters.at(i) == chosen || filters.at(i).startsWith(chosen + QStringLiteral(" (")))
+                    choice.filterIndex = i + 1;
+        }
+        return choice;
     }
 
     QString chooseFolder(const QString& title, const QString& folder) override
@@ -253,7 +266,13 @@ QString openFileBox(const QString& title, const QString& folder, const QString& 
 
 QString saveFileBox(const QString& title, const QString& folder, const QString& suggestedName, const QString& filter)
 {
-    return prompt().saveFile(title, folder, suggestedName, filter);
+    return prompt().saveFile(title, folder, suggestedName, filter, 1).path;
+}
+
+SaveFileChoice saveFileChoiceBox(const QString& title, const QString& folder, const QString& suggestedName,
+                                 const QString& filter, int filterIndex)
+{
+    return prompt().saveFile(title, folder, suggestedName, filter, filterIndex);
 }
 
 QString chooseFolderBox(const QString& title, const QString& folder)

@@ -36,6 +36,15 @@ Answer defaultAnswer(Buttons buttons, DefaultButton defaultButton);
 // patterns without a description are described by themselves.
 QString toQtFileFilter(const QString& windowsFilter);
 
+// What a save-file box gives back: the path ("" when cancelled) and the
+// filter chosen in it, counted from 1 in the order of the filter text (0 when
+// cancelled).
+struct SaveFileChoice
+{
+    QString path;
+    int filterIndex = 0;
+};
+
 class Prompt
 {
 public:
@@ -51,10 +60,11 @@ public:
                                          bool multiline) = 0;
 
     // File boxes: the chosen path, or "" when cancelled. The filter is in the
-    // Windows form (see toQtFileFilter).
+    // Windows form (see toQtFileFilter). The save box opens on the filter
+    // numbered filterIndex (from 1) and tells which one the user left chosen.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFile(const QString& title, const QString& folder, const QString& suggestedName,
-                             const QString& filter) = 0;
+    virtual SaveFileChoice saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                                    const QString& filter, int filterIndex) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
 };
 
@@ -79,6 +89,8 @@ std::optional<QString> inputBox(const QString& title, const QString& prompt, con
 
 QString openFileBox(const QString& title, const QString& folder, const QString& filter);
 QString saveFileBox(const QString& title, const QString& folder, const QString& suggestedName, const QString& filter);
+SaveFileChoice saveFileChoiceBox(const QString& title, const QString& folder, const QString& suggestedName,
+                                 const QString& filter, int filterIndex = 1);
 QString chooseFolderBox(const QString& title, const QString& folder);
 
 }  // namespace zav::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptedPrompt.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zav::ui {
@@ -32,19 +33,25 @@ QString toString(Answer answer)
 
 ScriptedPrompt& ScriptedPrompt::queueAnswer(Answer answer)
 {
-    plan_.push_back({Step::AnswerStep, answer, QString()});
+    plan_.push_back({Step::AnswerStep, answer, QString(), 0});
     return *this;
 }
 
 ScriptedPrompt& ScriptedPrompt::queueText(const QString& text)
 {
-    plan_.push_back({Step::TextStep, Answer::OK, text});
+    plan_.push_back({Step::TextStep, Answer::OK, text, 0});
     return *this;
 }
 
 ScriptedPrompt& ScriptedPrompt::queueCancel()
 {
-    plan_.push_back({Step::CancelStep, Answer::Cancel, QString()});
+    plan_.push_back({Step::CancelStep, Answer::Cancel, QString(), 0});
+    return *this;
+}
+
+ScriptedPrompt& ScriptedPrompt::queueSaveFile(const QString& path, int filterIndex)
+{
+    plan_.push_back({Step::TextStep, Answer::OK, path, filterIndex});
     return *this;
 }
 
@@ -142,7 +149,7 @@ std::optional<QString> ScriptedPrompt::input(const QString& title, const QString
     return box.reply;
 }
 
-QString ScriptedPrompt::fileBox(Box box)
+ScriptedPrompt::Box ScriptedPrompt::fileBox(Box box)
 {
     box.buttons = Buttons::OKCancel;
     box.answer = Answer::Cancel;
@@ -151,6 +158,8 @@ QString ScriptedPrompt::fileBox(Box box)
         if (step->type == Step::TextStep) {
             box.answer = Answer::OK;
             box.reply = step->text;
+            if (box.kind == Kind::SaveFile)
+                box.chosenFilter = step->filterIndex > 0 ? step->filterIndex : std::max(1, box.filterIndex);
             box.fromPlan = true;
             plan_.pop_front();
         } else if (step->type == Step::CancelStep || step->answer == Answer::Cancel) {
@@ -161,7 +170,7 @@ QString ScriptedPrompt::fileBox(Box box)
         }
     }
     boxes_ << box;
-    return box.reply;
+    return box;
 }
 
 QString ScriptedPrompt::openFile(const QString& title, const QString& folder, const QString& filter)
@@ -171,11 +180,11 @@ QString ScriptedPrompt::openFile(const QString& title, const QString& folder, co
     box.title = title;
     box.folder = folder;
     box.filter = filter;
-    return fileBox(box);
+    return fileBox(box).reply;
 }
 
-QString ScriptedPrompt::saveFile(const QString& title, const QString& folder, const QString& suggestedName,
-                                 const QString& filter)
+SaveFileChoice ScriptedPrompt::saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                                        const QString& filter, int filterIndex)
 {
     Box box;
     box.kind = Kind::SaveFile;
@@ -183,7 +192,9 @@ QString ScriptedPrompt::saveFile(const QString& title, const QString& folder, co
     box.folder = folder;
     box.suggestedName = suggestedName;
     box.filter = filter;
-    return fileBox(box);
+    box.filterIndex = filterIndex;
+    const Box shown = fileBox(box);
+    return {shown.reply, shown.chosenFilter};
 }
 
 QString ScriptedPrompt::chooseFolder(const QString& title, const QString& folder)
@@ -192,7 +203,7 @@ QString ScriptedPrompt::chooseFolder(const QString& title, const QString& folder
     box.kind = Kind::ChooseFolder;
     box.title = title;
     box.folder = folder;
-    return fileBox(box);
+    return fileBox(box).reply;
 }
 
 ScopedScriptedPrompt::ScopedScriptedPrompt()

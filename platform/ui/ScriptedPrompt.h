@@ -16,7 +16,9 @@ namespace zav::ui {
 //   message box  <- an answer among the box's buttons, or a cancel (= Cancel)
 //   input box    <- a text, a cancel, Answer::OK (keeps the default text) or
 //                   Answer::Cancel
-//   file boxes   <- a text (the path), a cancel, or Answer::Cancel
+//   file boxes   <- a text (the path), a cancel, or Answer::Cancel; a save
+//                   box also takes a path with the filter the user left
+//                   chosen (queueSaveFile); a text keeps the filter it opened on
 // A step that does not fit is left in the plan and noted in planErrors(); the
 // box then gets the answer it gets when the plan is empty.
 //
@@ -42,6 +44,8 @@ public:
         QString folder;  // file boxes
         QString suggestedName;
         QString filter;
+        int filterIndex = 0;   // save box: the filter it opened on (from 1)
+        int chosenFilter = 0;  // save box: the filter given back, 0 when cancelled
         // What the box gave back: a message box's answer; for input and file
         // boxes OK or Cancel, with the text or path in reply ("" when cancelled).
         Answer answer = Answer::OK;
@@ -52,6 +56,8 @@ public:
     ScriptedPrompt& queueAnswer(Answer answer);
     ScriptedPrompt& queueText(const QString& text);
     ScriptedPrompt& queueCancel();
+    // A save box answered with the path and the filter (from 1) chosen in it.
+    ScriptedPrompt& queueSaveFile(const QString& path, int filterIndex);
 
     const QList<Box>& boxes() const { return boxes_; }
     qsizetype boxCount() const { return boxes_.size(); }
@@ -68,8 +74,8 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText,
                                  bool multiline) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& folder, const QString& suggestedName,
-                     const QString& filter) override;
+    SaveFileChoice saveFile(const QString& title, const QString& folder, const QString& suggestedName,
+                            const QString& filter, int filterIndex) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
 
 private:
@@ -78,9 +84,10 @@ private:
         enum { AnswerStep, TextStep, CancelStep } type;
         Answer answer = Answer::OK;
         QString text;
+        int filterIndex = 0;  // 0: the filter the box opened on
     };
 
-    QString fileBox(Box box);
+    Box fileBox(Box box);
     const Step* nextStep(const Box& box);
     void refuse(const Box& box, const QString& why);
 

@@ -931,6 +931,63 @@ TEST_P(ActionDetailsDialogTest, CloseAsksOnlyWhileSaveIsEnabled)
     EXPECT_EQ(field(1, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Fix it later"));
 }
 
+// Esc is the Close button: what was typed is never dropped without the
+// question, in a new action and in an existing one.
+TEST_P(ActionDetailsDialogTest, EscAsksAsCloseDoes)
+{
+    const int actions = count(QStringLiteral("SELECT ActionID FROM tblZAV_ActionsRegister"));
+    open(0, 4, 5);
+    typeTitleAndDetails(QStringLiteral("Fix"), QStringLiteral("Seal"));
+    prompt().queueAnswer(ui::Answer::No);
+    QTest::keyClick(line("txtActionTitle"), Qt::Key_Escape);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update Action|Save changes?")});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT ActionID FROM tblZAV_ActionsRegister")), actions);
+    dialog.reset();
+
+    prompt().clear();
+    open(0, 4, 5);
+    typeTitleAndDetails(QStringLiteral("Fix"), QStringLiteral("Seal"));
+    prompt().queueAnswer(ui::Answer::Yes);
+    QTest::keyClick(memo("txtDetails"), Qt::Key_Escape);
+    EXPECT_EQ(boxes().value(0), QStringLiteral("ZAV - Update Action|Save changes?"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT ActionID FROM tblZAV_ActionsRegister WHERE ActionTitle = 'Fix'")), 1);
+    dialog.reset();
+
+    prompt().clear();
+    addAction({.id = 1, .module = 4, .sir = 5});
+    open(1, 4, 5);
+    QTest::keyClick(line("txtActionTitle"), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << "nothing typed: Esc closes at once";
+    EXPECT_EQ(prompt().boxCount(), 0);
+}
+
+// A required field of blanks is no entry: it enables nothing, and a save it
+// reaches otherwise is refused with a box naming the field.
+TEST_P(ActionDetailsDialogTest, BlankRequiredFieldsAreRefusedByName)
+{
+    open(0, 4, 5);
+    auto* title = line("txtActionTitle");
+    auto* details = memo("txtDetails");
+    QTest::keyClicks(details, QStringLiteral("Seal"));
+    QTest::keyClicks(title, QStringLiteral("   "));
+    EXPECT_FALSE(saveEnabled()) << "blanks alone enable nothing";
+    QTest::keyClicks(title, QStringLiteral("Fix"));
+    EXPECT_TRUE(saveEnabled());
+
+    // A character typed into Action Required only enables: blanks over the
+    // whole text leave Save as it was.
+    details->selectAll();
+    QTest::keyClicks(details, QStringLiteral(" "));
+    ASSERT_TRUE(saveEnabled());
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update Action|Please enter the Action Required.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT ActionID FROM tblZAV_ActionsRegister")), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isNewAction());
+}
+
 TEST_P(ActionDetailsDialogTest, AFailedSaveKeepsTheDialogOpenAndSendsNothing)
 {
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .priority = 2, .sir = 5});
@@ -1141,7 +1198,12 @@ TEST(ActionDetailsRules, SmallRules)
     EXPECT_EQ(ActionByDays(7), 30);
     EXPECT_FALSE(ActionSaveRuleHolds(QString(), QStringLiteral("x")));
     EXPECT_FALSE(ActionSaveRuleHolds(QStringLiteral("x"), QString()));
-    EXPECT_TRUE(ActionSaveRuleHolds(QStringLiteral(" "), QStringLiteral("x")));
+    EXPECT_FALSE(ActionSaveRuleHolds(QStringLiteral(" "), QStringLiteral("x")));
+    EXPECT_FALSE(ActionSaveRuleHolds(QStringLiteral("x"), QStringLiteral("\n\t ")));
+    EXPECT_TRUE(ActionSaveRuleHolds(QStringLiteral(" x"), QStringLiteral("y ")));
+    EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("  "), QString()), QStringLiteral("Action Title"));
+    EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("x"), QStringLiteral(" ")), QStringLiteral("Action Required"));
+    EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("x"), QStringLiteral("y")), QString());
     for (int module : {2, 3, 4, 6})
         EXPECT_EQ(ModuleOfArisingChoice(ArisingChoiceOfModule(module)), module);
     EXPECT_EQ(ArisingChoiceOfModule(5), 0);

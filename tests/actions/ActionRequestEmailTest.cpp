@@ -545,7 +545,7 @@ public:
     }
     std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    ui::SaveFileChoice saveFile(const QString&, const QString&, const QString&, const QString&, int) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
 
     QStringList seen;

@@ -16,9 +16,12 @@
 #include "shell/frmZAVMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -64,6 +67,28 @@ void grabModal(const QString& path, bool* saved)
     });
 }
 
+// Opens the named drop-down of the active modal dialog once it shows, grabs
+// the screen with the list open, then closes both.
+void grabDropDown(const QString& path, const char* name, bool* saved)
+{
+    QTimer::singleShot(700, [path, name, saved] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
+        if (!list) {
+            *saved = false;
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        list->showPopup();
+        QTimer::singleShot(300, [path, saved, dialog, list] {
+            *saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path) && *saved;
+            list->hidePopup();
+            dialog->reject();
+        });
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +120,9 @@ int main(int argc, char** argv)
         zav::gActionModuleNo = -1;
         zav::gActionParentID = 0;
         grabModal(prefix + QStringLiteral("-new.png"), &saved);
+        zav::ShowActionDetails(zav::frmZAVMain::instance());
+
+        grabDropDown(prefix + QStringLiteral("-system-list.png"), "sscboZAVSystem", &saved);
         zav::ShowActionDetails(zav::frmZAVMain::instance());
 
         grabModal(prefix + QStringLiteral("-filter.png"), &saved);

@@ -3,7 +3,11 @@
 #include "core/DetailsDialogCycle.h"
 #include "platform/ui/ScriptedPrompt.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace zav;
@@ -150,6 +154,65 @@ TEST_F(DetailsDialogCycleTest, SaveIfUnsavedRunsTheSaveOnlyWhileSaveIsEnabled)
     EXPECT_FALSE(cycle->saveIfUnsaved());
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(prompt->boxCount(), 0);
+}
+
+// Esc in a details dialog goes through Close, whichever of its boxes has the
+// focus; QDialog alone would drop what was typed.
+TEST(DetailsDialogCycleEsc, EscTakesTheRoadOfClose)
+{
+    ui::ScopedScriptedPrompt prompt;
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLineEdit(&dialog);
+    auto* save = new QPushButton(QStringLiteral("&Save"), &dialog);
+    layout->addWidget(text);
+    layout->addWidget(save);
+    int saves = 0;
+    DetailsDialogCycle::Hooks hooks;
+    hooks.save = [&] { return ++saves > 0; };
+    hooks.close = [&] { dialog.accept(); };
+    DetailsDialogCycle cycle(save, QStringLiteral("ZAV - Update Item"), hooks);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    struct Case
+    {
+        bool unsaved;
+        ui::Answer answer;  // OK: no box expected
+        int saves;
+    };
+    for (const Case c : {Case{false, ui::Answer::OK, 0}, Case{true, ui::Answer::No, 0}, Case{true, ui::Answer::Yes, 1}}) {
+        prompt->clear();
+        saves = 0;
+        dialog.show();
+        dialog.setResult(-1);
+        text->setFocus();
+        cycle.setUnsavedChanges(c.unsaved);
+        if (c.answer != ui::Answer::OK)
+            prompt->queueAnswer(c.answer);
+        QTest::keyClick(text, Qt::Key_Escape);
+        EXPECT_EQ(prompt->boxCount(), c.unsaved ? 1 : 0);
+        EXPECT_TRUE(prompt->planUsedExactly());
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "closed by the hook, not rejected";
+    }
+}
+
+TEST_F(DetailsDialogCycleTest, ABlankRequiredFieldIsNamedAndNothingSaved)
+{
+    QString blank = QStringLiteral("Item Title");
+    DetailsDialogCycle::Hooks hooks;
+    hooks.save = [this] { return ++saves > 0; };
+    hooks.blankRequiredField = [&blank] { return blank; };
+    DetailsDialogCycle required(&button, QStringLiteral("ZAV - Update Item"), hooks);
+    EXPECT_FALSE(required.save());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update Item|Please enter the Item Title.")});
+    EXPECT_EQ(prompt->lastBox().icon, ui::Icon::Exclamation);
+    blank.clear();
+    EXPECT_TRUE(required.save());
+    EXPECT_EQ(saves, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -108,6 +109,41 @@ TEST_P(ConfigListsDialogTest, ATypedLocationIsSavedAndFoundAfterReopening)
     auto again = open();
     EXPECT_EQ(gridRows(*child<ui::DataGrid>(*again, "ssgrdLocationList")->gridModel()).first(),
               QStringLiteral("2\tDepot\t-1"));
+}
+
+// The new row's Active box shows what the row gets. The first click on it
+// changes what it shows, whether the name was typed before or after, and
+// the rows are stored as they show.
+TEST_P(ConfigListsDialogTest, TheFirstClickOnANewRowsActiveBoxTakesEffect)
+{
+    auto dialog = open();
+    auto* grid = child<ui::DataGrid>(*dialog, "ssgrdLocationList");
+    const QString active = QStringLiteral("Active");
+    const auto ticked = [&](int row) { return ui::GridModel::isCheckedText(grid->cell(row, active)); };
+
+    // The name typed first, the box clicked while the name is still open.
+    const int first = grid->rowCount() - 1;
+    const bool firstShown = ticked(first);
+    EXPECT_TRUE(firstShown) << "a new row is active";
+    ASSERT_NE(typeIntoCell(grid, first, QStringLiteral("LocationName"), QStringLiteral("Depot")), nullptr);
+    clickCell(grid, first, active);
+    EXPECT_EQ(ticked(first), !firstShown);
+
+    // The box of the blank line clicked first, the name typed after.
+    const int second = grid->rowCount() - 1;
+    ASSERT_GT(second, first);
+    const bool secondShown = ticked(second);
+    clickCell(grid, second, active);
+    EXPECT_EQ(ticked(second), !secondShown);
+    ASSERT_NE(typeIntoCell(grid, second, QStringLiteral("LocationName"), QStringLiteral("Annex")), nullptr);
+    commitCell(grid);
+    EXPECT_EQ(ticked(second), !secondShown);
+
+    click(*dialog, "cmdSave");
+    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    EXPECT_EQ(rows(QStringLiteral("SELECT Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),
+              (QStringList{QStringLiteral("Head Office Location|1"), QStringLiteral("Depot|") + flag(!firstShown),
+                           QStringLiteral("Annex|") + flag(!secondShown)}));
 }
 
 TEST_P(ConfigListsDialogTest, ADuplicateNameIsReportedAndTheOtherRowsStored)
@@ -366,7 +402,9 @@ TEST_P(ConfigListsDialogTest, HelpOpensTheTopicOfTheTabShown)
         auto* tabs = child<QTabWidget>(*dialog, k.tabs);
         EXPECT_TRUE(tabs->isVisible());
         EXPECT_EQ(tabs->currentIndex(), 0);
-        EXPECT_EQ(dialog->width(), ui::twipsToPixels(k.widthTwips, dialog->logicalDpiX()));
+        EXPECT_EQ(dialog->width(), std::max(ui::twipsToPixels(k.widthTwips, dialog->logicalDpiX()),
+                                            dialog->layout()->totalMinimumSize().width()))
+            << "the designed width, grown where this desktop's fonts need more";
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             click(*dialog, "cmdHelp");

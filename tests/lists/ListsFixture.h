@@ -110,13 +110,14 @@ protected:
     zav::ui::ScopedScriptedPrompt prompt;
 };
 
-// The rows of a grid model as texts, the new-row line left out when it is
-// empty.
+// The rows of a grid model as texts, the new-row line left out while it has
+// no key (nothing was typed into it; it may show a default such as a ticked
+// Active box).
 inline QStringList gridRows(const zav::ui::GridModel& model)
 {
     QStringList out;
     for (int r = 0; r < model.count(); ++r)
-        if (!model.rowText(r).isEmpty() || r + 1 < model.count())
+        if (r + 1 < model.count() || !model.cell(r, 0).isEmpty())
             out << model.rowText(r);
     return out;
 }

@@ -102,6 +102,16 @@ TEST_F(HelpTest, AMissingGuideIsReportedByEveryHelpCommand)
     EXPECT_TRUE(urls.opened.isEmpty());
 }
 
+TEST_F(HelpTest, ADesktopWithoutABrowserIsSaidSoByEveryHelpCommand)
+{
+    urls.release();  // the test platform has no program for the pages
+    zav::ShowHelpContents();
+    zav::ShowHelpSearch();
+    zav::OpenHelpTopic(1690);
+    const QString box = QStringLiteral("Zavora|[0] No program is set up to show the pages of the help guide.");
+    EXPECT_EQ(boxes(), (QStringList{box, box, box}));
+}
+
 TEST_F(HelpTest, InstallShellWiresTheStartUpAndTheHelpButtons)
 {
     zav::gStartUpHooks = zav::StartUpHooks();
@@ -173,14 +183,17 @@ TEST_F(AboutTest, WhatsNewSavesRichOrPlainTextWhereTheUserSays)
     struct Case
     {
         QString typed;
+        int filter;  // 1 rich text, 2 text
         QString saved;
         bool plain;
     };
-    const Case cases[] = {{QStringLiteral("notes"), QStringLiteral("notes.rtf"), false},
-                          {QStringLiteral("NOTES.TXT"), QStringLiteral("NOTES.TXT"), true},
-                          {QStringLiteral("more.Rtf"), QStringLiteral("more.Rtf"), false}};
+    const Case cases[] = {{QStringLiteral("notes.txt"), 1, QStringLiteral("notes.txt.rtf"), false},
+                          {QStringLiteral("notes"), 2, QStringLiteral("notes.txt"), true},
+                          {QStringLiteral("NOTES.TXT"), 2, QStringLiteral("NOTES.TXT"), true},
+                          {QStringLiteral("notes"), 1, QStringLiteral("notes.rtf"), false},
+                          {QStringLiteral("more.Rtf"), 1, QStringLiteral("more.Rtf"), false}};
     for (const Case& c : cases) {
-        prompt().queueText(folder + QLatin1Char('/') + c.typed);
+        prompt().queueSaveFile(folder + QLatin1Char('/') + c.typed, c.filter);
         notes.cmdSaveToDisk_Click();
         const QString text = readText(folder + QLatin1Char('/') + c.saved);
         if (c.plain) {
@@ -191,8 +204,11 @@ TEST_F(AboutTest, WhatsNewSavesRichOrPlainTextWhereTheUserSays)
             EXPECT_EQ(text.count(QLatin1Char('{')) - text.count(QStringLiteral("\\{")),
                       text.count(QLatin1Char('}')) - text.count(QStringLiteral("\\}")));
         }
+        if (c.typed == QLatin1String("notes.txt"))
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/notes.txt"))) << "nothing under the typed name";
     }
-    ASSERT_EQ(prompt().boxes().size(), 3);
+    ASSERT_EQ(prompt().boxes().size(), 5);
+    EXPECT_EQ(prompt().boxes()[0].filterIndex, 1) << "it opens on rich text";
     EXPECT_EQ(prompt().boxes()[0].suggestedName, QStringLiteral("Zavora - Whats New in Release 3_2 -  Build 3_2_0_30"));
     EXPECT_EQ(prompt().boxes()[0].title, QStringLiteral("Save As..."));
     EXPECT_EQ(prompt().boxes()[0].filter, QStringLiteral("Rich Text (*.rtf)|*.rtf|Text File (*.txt)|*.txt "));
@@ -246,8 +262,10 @@ TEST(ReleaseNotes, RichTextEscapesItsSpecialCharacters)
     EXPECT_EQ(zav::RtfText(QStringLiteral("a{b}c\\d")), QStringLiteral("a\\{b\\}c\\\\d"));
     EXPECT_EQ(zav::RtfText(QStringLiteral("\u00e9\u20ac")), QStringLiteral("\\u233?\\u8364?"));
     EXPECT_EQ(zav::RtfText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\\line two"));
-    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.txt")), QStringLiteral("x.txt"));
-    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.doc")), QStringLiteral("x.doc.rtf"));
+    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.txt"), 2), QStringLiteral("x.txt"));
+    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.txt"), 1), QStringLiteral("x.txt.rtf"));
+    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.RTF"), 2), QStringLiteral("x.RTF.txt"));
+    EXPECT_EQ(zav::ReleaseNotesTargetPath(QStringLiteral("x.doc"), 1), QStringLiteral("x.doc.rtf"));
     EXPECT_EQ(zav::ReleaseNotesFileName(0), QStringLiteral("Zavora - Whats New in Release 3_1 -  Build 3_1_3"));
 }
 

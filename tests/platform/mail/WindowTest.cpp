@@ -252,6 +252,26 @@ TEST(MailWindow, WithoutServerSendSavesADraftAndOpensIt)
     EXPECT_EQ(p.text("Subject"), QStringLiteral("Tell a Friend"));
 }
 
+TEST(MailWindow, ADraftTheDesktopCannotOpenIsSaidSo)
+{
+    zav::ui::ScopedScriptedPrompt prompt;
+    zm::Message m;
+    m.subject = QStringLiteral("Tell a Friend");
+    m.setHtmlBody(QStringLiteral("<p>Have a look at Zavora.</p>"));
+    QPointer<zm::MailWindow> w = zm::display(m);  // the test platform has no program for .eml files
+    std::optional<zm::Result> closed;
+    QObject::connect(w, &zm::MailWindow::closedWith, [&](const zm::Result& r) { closed = r; });
+    QTest::keyClicks(child<QLineEdit>(w, "txtTo"), QStringLiteral("friend@zavora.test"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
+
+    ASSERT_TRUE(closed.has_value());
+    ASSERT_EQ(closed->status, zm::Status::SavedAsDraft);
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("No mail server is set up, so the message was saved as a "
+                                                     "draft.\r\nNo program is set up to open this file:\r\n") +
+                                          closed->path);
+}
+
 TEST_F(MailWindowTest, SettingsPageStoresAndTestsTheSettings)
 {
     zav::ui::ScopedScriptedPrompt prompt;

@@ -1,6 +1,8 @@
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataDropDown.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +125,56 @@ TEST_F(DataComboTest, ListShowsTheVisibleColumnsAndHidesTheId)
     combo.setDisplayColumn(QStringLiteral("Code"));
     ASSERT_TRUE(combo.selectId(12));
     EXPECT_EQ(combo.text(), QStringLiteral("BGO"));
+}
+
+// A list whose shown column is not its first visible one, chosen on a row
+// far down: the open list still starts at its first visible column, as the
+// grids do, instead of scrolled sideways to the shown one.
+TEST(DropDownLists, OpenAtTheirFirstColumn)
+{
+    const QList<GridColumn> columns{{QStringLiteral("SystemID"), QString(), 0, true},
+                                    {QStringLiteral("SystemNumber"), QStringLiteral("System No"), 1200},
+                                    {QStringLiteral("SystemName"), QStringLiteral("System"), 2400}};
+    QStringList rows;
+    for (int i = 1; i <= 30; ++i)
+        rows << QStringLiteral("%1\tS-%1\tEnvironment %1").arg(i);
+
+    // Filled and chosen while the window loads, before it shows, as the
+    // dialogs do.
+    QWidget window;
+    window.resize(300, 200);
+    DataCombo combo(QStringLiteral("sscboZAVSystem"), &window);
+    combo.setColumns(columns, QStringLiteral("SystemName"));
+    combo.setRows(rows);
+    combo.setFixedWidth(120);
+    DataDropDown dropDown(QStringLiteral("ssddSystem"));
+    dropDown.setColumns(columns);
+    dropDown.setDisplayColumn(QStringLiteral("SystemName"));
+    dropDown.setRows(rows);
+    QComboBox* editor = dropDown.createEditor(&window);
+    editor->setGeometry(0, 40, 120, 24);
+    for (QComboBox* list : {static_cast<QComboBox*>(&combo), editor})
+        list->setCurrentIndex(27);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (QComboBox* list : {static_cast<QComboBox*>(&combo), editor}) {
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(list->objectName().toStdString() + " opening " + std::to_string(opening));
+            list->showPopup();
+            auto* view = qobject_cast<QTableView*>(list->view());
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->isVisible());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+            const QRect first = view->visualRect(view->model()->index(27, 1));
+            EXPECT_EQ(first.left(), 0) << "the first visible column starts the list";
+            EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->model()->index(27, 2)).center()))
+                << "the chosen row shows in full";
+            list->hidePopup();
+            list->setCurrentIndex(3);
+        }
+    }
 }
 
 }  // namespace

@@ -315,8 +315,63 @@ TEST(QtPrompt, OpenFileUsesTheConvertedFilterAndGivesThePath)
     whenShown<QFileDialog>([](QFileDialog* dialog) {
         dialog->reject();
     });
-    EXPECT_EQ(real->saveFile(QString(), folder, QStringLiteral("report.xlsx"), QStringLiteral("Sheets|*.xlsx")),
-              QString());
+    const SaveFileChoice cancelled =
+        real->saveFile(QString(), folder, QStringLiteral("report.xlsx"), QStringLiteral("Sheets|*.xlsx"), 1);
+    EXPECT_EQ(cancelled.path, QString());
+    EXPECT_EQ(cancelled.filterIndex, 0);
+}
+
+// The save box opens on the filter asked for and gives back the one the user
+// left chosen with the path, so that the caller can add its extension.
+TEST(QtPrompt, SaveFileGivesTheChosenFilterWithThePath)
+{
+    const QString folder = zavtest::currentHome().path();
+    const QString filter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text File (*.txt)|*.txt ");
+    auto real = makeQtPrompt();
+    struct Case
+    {
+        int openOn;
+        int pick;  // 0: leave the filter as it opened
+    };
+    for (const Case c : {Case{1, 0}, Case{1, 2}, Case{2, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "open on " << c.openOn << ", pick " << c.pick);
+        QString openedOn;
+        QStringList offered;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            openedOn = dialog->selectedNameFilter();
+            offered = dialog->nameFilters();
+            if (c.pick > 0)
+                dialog->selectNameFilter(dialog->nameFilters().value(c.pick - 1));
+            dialog->selectFile(folder + QStringLiteral("/notes.txt"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const SaveFileChoice choice = real->saveFile(QStringLiteral("Save As..."), folder, QString(), filter, c.openOn);
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_TRUE(offered[0].startsWith(QStringLiteral("Rich Text"))) << offered[0].toStdString();
+        EXPECT_TRUE(offered.value(c.openOn - 1).startsWith(openedOn)) << openedOn.toStdString();
+        EXPECT_EQ(choice.path, folder + QStringLiteral("/notes.txt"));
+        EXPECT_EQ(choice.filterIndex, c.pick > 0 ? c.pick : c.openOn);
+    }
+}
+
+TEST(ScriptedPrompt, SaveBoxesGiveTheFilterTheyOpenedOnOrThePlannedOne)
+{
+    ScopedScriptedPrompt scripted;
+    scripted->queueText(QStringLiteral("/data/a")).queueSaveFile(QStringLiteral("/data/b"), 2).queueCancel();
+    const QString filter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text File (*.txt)|*.txt ");
+    const SaveFileChoice a = saveFileChoiceBox(QStringLiteral("Save As..."), QString(), QString(), filter, 1);
+    const SaveFileChoice b = saveFileChoiceBox(QStringLiteral("Save As..."), QString(), QString(), filter, 1);
+    const SaveFileChoice c = saveFileChoiceBox(QStringLiteral("Save As..."), QString(), QString(), filter, 2);
+    EXPECT_EQ(a.path, QStringLiteral("/data/a"));
+    EXPECT_EQ(a.filterIndex, 1);
+    EXPECT_EQ(b.path, QStringLiteral("/data/b"));
+    EXPECT_EQ(b.filterIndex, 2);
+    EXPECT_EQ(c.path, QString());
+    EXPECT_EQ(c.filterIndex, 0);
+    EXPECT_TRUE(scripted->planUsedExactly()) << scripted->planErrors().join(u'\n').toStdString();
+    ASSERT_EQ(scripted->boxCount(), 3);
+    EXPECT_EQ(scripted->boxes()[2].filterIndex, 2);
+    EXPECT_EQ(scripted->boxes()[1].chosenFilter, 2);
 }
 
 }  // namespace

@@ -1,0 +1,379 @@
+// Every window of the program opened offscreen and walked child by child: no
+// caption may be narrower than its text needs, nor stand partly outside the
+// widget that holds it, and no grid column header may be cut. A window added
+// to the program is covered by adding it to the list at the bottom.
+#include "../shell/ShellFixture.h"
+
+#include "actions/ActionsModule.h"
+#include "actions/ActionsRegister.h"
+#include "actions/frmZAVConfigActions.h"
+#include "actions/frmZAVDetailsActions.h"
+#include "actions/frmZAVFilterActions.h"
+#include "core/StartUp.h"
+#include "improvements/ImprovementLookups.h"
+#include "lists/ConfigState.h"
+#include "lists/frmZAVConfig.h"
+#include "platform/mail/MailSettingsPage.h"
+#include "platform/mail/MailWindow.h"
+#include "setup/frmHOJSetUp.h"
+#include "setup/frmZAVMigrateSQL.h"
+#include "shell/InstallShell.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmHOJEmailEnquiry.h"
+#include "shell/frmHOJFreewareSurvey.h"
+#include "shell/frmZAV.h"
+#include "shell/frmZAVAbout.h"
+#include "shell/frmZAVAlertPanel.h"
+#include "shell/frmZAVMain.h"
+#include "shell/frmZAVMonitor.h"
+#include "shell/frmZAVSplash.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace shelltest;
+
+namespace {
+
+// The text as drawn: "&&" shows "&", a single "&" marks the mnemonic.
+QString shownText(const QString& text, bool mnemonics)
+{
+    if (!mnemonics)
+        return text;
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text.at(i);
+    }
+    return out;
+}
+
+int textWidth(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// The width a caption needs; -1 for widgets that hold no caption to check.
+int neededWidth(const QWidget* w)
+{
+    const QStyle* style = w->style();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || label->wordWrap())
+            return -1;
+        int needed = 0;
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (rich) {
+            QTextDocument doc;
+            doc.setDefaultFont(label->font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(label->text());
+            needed = int(std::ceil(doc.idealWidth()));
+        } else {
+            needed = textWidth(label->fontMetrics(), shownText(label->text(), label->buddy() != nullptr));
+        }
+        int indent = label->indent();
+        if (indent < 0 && label->frameWidth() > 0)
+            indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        if (indent > 0 && !(label->alignment() & Qt::AlignHCenter))
+            needed += indent;
+        return needed + 2 * label->margin() + 2 * label->frameWidth();
+    }
+    if (const auto* check = qobject_cast<const QCheckBox*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(check);
+        int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, check);
+        if (!check->text().isEmpty())
+            needed += style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, check) +
+                      textWidth(check->fontMetrics(), shownText(check->text(), true));
+        return needed;
+    }
+    if (const auto* radio = qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(radio);
+        int needed = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, radio);
+        if (!radio->text().isEmpty())
+            needed += style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, radio) +
+                      textWidth(radio->fontMetrics(), shownText(radio->text(), true));
+        return needed;
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+        if (button->text().isEmpty() || button->property("wrapsCaption").toBool())
+            return -1;
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        int needed = textWidth(button->fontMetrics(), shownText(button->text(), true));
+        if (!button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        if (button->menu())
+            needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
+        // As the style sizes a push button: the margin once, the frame on
+        // both sides.
+        return needed + style->pixelMetric(QStyle::PM_ButtonMargin, &opt, button) +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+    }
+    return -1;
+}
+
+// Parts of compound widgets, which lay out their own insides.
+bool insideCompound(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QCalendarWidget*>(p))
+            return true;
+    }
+    return false;
+}
+
+QString nameOf(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className());
+    if (const QWidget* p = w->parentWidget(); p && !p->objectName().isEmpty())
+        name = p->objectName() + QLatin1Char('/') + name;
+    return name;
+}
+
+QString captionOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+// What is cut among the widgets of the window shown now.
+void collectCuts(QWidget* window, QSet<QString>& cuts)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || insideCompound(w, window))
+            continue;
+        if (auto* table = qobject_cast<QTableView*>(w)) {
+            QHeaderView* head = table->horizontalHeader();
+            if (head->isHidden() || !table->model())
+                continue;
+            for (int c = 0; c < head->count(); ++c) {
+                if (head->isSectionHidden(c) || head->sectionSize(c) == 0)
+                    continue;
+                const QString caption = table->model()->headerData(c, Qt::Horizontal).toString();
+                if (!caption.isEmpty() && head->sectionSize(c) < head->sectionSizeHint(c))
+                    cuts << QStringLiteral("%1 column \"%2\": %3 < %4")
+                                .arg(nameOf(table), caption)
+                                .arg(head->sectionSize(c))
+                                .arg(head->sectionSizeHint(c));
+            }
+            continue;
+        }
+        const int needed = neededWidth(w);
+        if (needed < 0)
+            continue;
+        if (w->width() < needed)
+            cuts << QStringLiteral("%1 \"%2\": %3 < %4").arg(nameOf(w), captionOf(w)).arg(w->width()).arg(needed);
+        // A caption standing partly outside its holder is cut as well.
+        const QWidget* holder = w->parentWidget();
+        if (holder && !holder->rect().contains(w->geometry()) &&
+            !qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()))
+            cuts << QStringLiteral("%1 \"%2\" stands outside %3").arg(nameOf(w), captionOf(w), nameOf(holder));
+    }
+}
+
+// Walks every page of the window's tab controls and stacks, so that what
+// the user reaches by a tab is checked too.
+QStringList cutCaptions(QWidget* window)
+{
+    QSet<QString> cuts;
+    QApplication::processEvents();
+    collectCuts(window, cuts);
+    for (auto* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            collectCuts(window, cuts);
+        }
+        tabs->setCurrentIndex(was);
+    }
+    QStringList out = cuts.values();
+    out.sort();
+    return out;
+}
+
+struct WindowCase
+{
+    const char* name;
+    std::function<QWidget*()> open;  // the window, shown; owned by the caller
+};
+
+// Widgets a window's design places out of sight on purpose.
+QStringList outOfSight(const QString& window)
+{
+    // "Open Zavora" lies below the expanded monitor tab; its timer clicks it.
+    if (window == QLatin1String("frmZAVMonitor"))
+        return {QStringLiteral("cmdOpenZAV")};
+    return {};
+}
+
+class WindowLayoutTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addUser(1, QStringLiteral("Ann Lee"), zav::kLevelAdministrator, QStringLiteral("ann@zavora.org"));
+        insert(QStringLiteral("tblZAV_OfficeLocations"),
+               {{QStringLiteral("LocationID"), 2}, {QStringLiteral("Location"), QStringLiteral("Perth")},
+                {QStringLiteral("Active"), 1}});
+        logIn(1);
+        zav::InstallShell();
+        zav::InstallActionsModule();
+        zav::InstallImprovementActionParents();
+    }
+
+    // Checks the window as it opens and, for the windows that can be
+    // resized, at the two screen sizes a user has.
+    void check(const WindowCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window(c.open());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QStringList cuts = cutCaptions(window.get());
+        if (window->minimumSize() != window->maximumSize()) {
+            for (const QSize size : {QSize(1366, 768 - 80), QSize(1920, 1080 - 80)}) {
+                window->resize(size);
+                cuts += cutCaptions(window.get());
+            }
+        }
+        cuts.removeDuplicates();
+        for (const QString& name : outOfSight(QString::fromLatin1(c.name)))
+            cuts.removeIf([&name](const QString& cut) {
+                return cut.contains(QLatin1Char('/') + name + QStringLiteral(" \"")) &&
+                       cut.contains(QStringLiteral("stands outside"));
+            });
+        EXPECT_TRUE(cuts.isEmpty()) << c.name << ":\n  " << cuts.join(QStringLiteral("\n  ")).toStdString();
+    }
+};
+
+template <typename W, typename... Args>
+QWidget* shown(Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)...);
+    w->show();
+    return w;
+}
+
+QWidget* configDialog(int mode)
+{
+    zav::gConfigMode = mode;
+    return shown<zav::frmZAVConfig>();
+}
+
+QWidget* actionDetails(int actionID)
+{
+    zav::gCurrentActionID = actionID;
+    zav::gActionModuleNo = -1;
+    zav::gActionParentID = 0;
+    return shown<zav::frmZAVDetailsActions>();
+}
+
+QWidget* loadedMain()
+{
+    auto* main = new zav::frmZAVMain;
+    main->MDIForm_Load();
+    main->tmrFormLoad()->stop();
+    main->label100()->stop();
+    main->show();
+    return main;
+}
+
+QWidget* expandedMonitor()
+{
+    auto* monitor = new zav::frmZAVMonitor;
+    monitor->show();
+    monitor->btnExposeMonitor_Click();
+    return monitor;
+}
+
+QWidget* dashboard(int panel)
+{
+    auto* board = new zav::frmZAV;
+    board->ShowPanel(panel);
+    board->show();
+    return board;
+}
+
+// Every window the program has.
+const WindowCase kWindows[] = {
+    {"frmZAVMain", loadedMain},
+    {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
+    {"frmZAV corrective actions", [] { return dashboard(8); }},
+    // Checked expanded, as the user sees its buttons.
+    {"frmZAVMonitor", expandedMonitor},
+    {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
+    {"frmZAVAlertPanel", [] { return shown<zav::frmZAVAlertPanel>(); }},
+    {"frmZAVAbout", [] { return shown<zav::frmZAVAbout>(); }},
+    {"frmHOJWhatsNew", [] { return shown<zav::frmHOJWhatsNew>(); }},
+    {"frmZAVSystemInfo", [] { return shown<zav::frmZAVSystemInfo>(); }},
+    {"frmHOJEmailEnquiry", [] { return shown<zav::frmHOJEmailEnquiry>(); }},
+    {"frmHOJFreewareSurvey", [] { return shown<zav::frmHOJFreewareSurvey>(); }},
+    {"frmZAVConfig lists", [] { return configDialog(zav::kConfigLists); }},
+    {"frmZAVConfig user access", [] { return configDialog(zav::kConfigUserAccess); }},
+    {"frmZAVConfig options", [] { return configDialog(zav::kConfigOptions); }},
+    {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
+    {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
+    {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
+    {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
+    {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
+    {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
+};
+
+TEST_P(WindowLayoutTest, NoCaptionIsCut)
+{
+    for (const WindowCase& c : kWindows) {
+        check(c);
+        resetShellState();
+        logIn(1);
+        zav::InstallShell();
+        zav::InstallActionsModule();
+        zav::InstallImprovementActionParents();
+    }
+}
+
+// The layout does not depend on the engine.
+INSTANTIATE_TEST_SUITE_P(Db, WindowLayoutTest, ::testing::Values(zav::db::Engine::SQLite), zavtest::dbEngineName);
+
+}  // namespace
