@@ -1,6 +1,7 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     zav::InstallShell();
     zav::InstallActionsModule();
     zav::InstallImprovementActionParents();
+    zav::InstallRiskModule();
 
     if (!zav::StartProgram())
         return 0;

@@ -51,48 +51,7 @@ QTemporaryDir& folder()
     return dir;
 }
 
-ConnectionParams serverParams(const QString& database)
-{
-    return ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
-                                      qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
-}
-
-bool haveServer()
-{
-    return !qEnvironmentVariable("ZAV_TEST_PGHOST").isEmpty();
-}
-
-// Rows written many at a time, as literals.
-class Writer
-{
-public:
-    Writer(Connection& c, const QString& table, const QStringList& columns)
-        : c_(c), head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(','))))
-    {
-    }
-    ~Writer() { flush(); }
-    void add(const QVariantList& values)
-    {
-        QStringList literals;
-        for (const QVariant& v : values)
-            literals << (v.isNull() ? QStringLiteral("NULL") : c_.dialect().valueLiteral(v));
-        rows_ << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-        if (rows_.size() == 500)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_.isEmpty())
-            return;
-        c_.exec(head_ + rows_.join(QLatin1Char(',')));
-        rows_.clear();
-    }
-
-private:
-    Connection& c_;
-    QString head_;
-    QStringList rows_;
-};
+using Writer = zavbench::RowWriter;
 
 QString isoDay(int dayNumber)
 {
@@ -183,47 +142,8 @@ void fill(Connection& c)
 // when it cannot be.
 bool database(Engine engine, ConnectionParams* params, QString* why)
 {
-    struct Made
-    {
-        bool tried = false;
-        ConnectionParams params;
-        QString why;
-    };
-    static Made made[2];
-    Made& m = made[engine == Engine::SQLite ? 0 : 1];
-    if (!m.tried) {
-        m.tried = true;
-        try {
-            if (engine == Engine::SQLite) {
-                m.params = ConnectionParams::sqlite(folder().path() + QStringLiteral("/actions.db"));
-                m.params.createIfMissing = true;
-            } else {
-                if (!haveServer())
-                    throw std::runtime_error("ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set");
-                Connection admin;
-                if (!admin.open(serverParams(QStringLiteral("postgres"))))
-                    throw std::runtime_error(admin.lastError().description().toStdString());
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(kPgDatabase)));
-                admin.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(kPgDatabase)));
-                m.params = serverParams(QLatin1String(kPgDatabase));
-            }
-            Connection c;
-            if (!c.open(m.params))
-                throw std::runtime_error(c.lastError().description().toStdString());
-            std::fprintf(stderr, "Filling the %s database with %d actions...\n", qPrintable(zav::db::engineName(engine)),
-                         kActions);
-            fill(c);
-            if (engine == Engine::PostgreSQL)
-                c.exec(QStringLiteral("ANALYZE"));
-            else
-                c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } catch (const std::exception& e) {
-            m.why = QString::fromUtf8(e.what());
-        }
-    }
-    *params = m.params;
-    *why = m.why;
-    return m.why.isEmpty();
+    return benchDatabase(engine, folder().path() + QStringLiteral("/actions.db"), QLatin1String(kPgDatabase),
+                         "100,000 actions", fill, params, why);
 }
 
 // One load of the benchmark: its filter and sort text.
@@ -412,7 +332,7 @@ void PrintActionsSummary(const QMap<QString, double>& timesMs, const QMap<QStrin
         }
         if (!any)
             std::printf("  %s: skipped%s\n", qPrintable(name),
-                        engine == Engine::PostgreSQL && !haveServer()
+                        engine == Engine::PostgreSQL && !zavbench::haveServer()
                             ? " (ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set)"
                             : "");
         else

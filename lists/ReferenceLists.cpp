@@ -14,42 +14,6 @@ namespace {
 
 const QChar kTab = QLatin1Char('\t');
 
-// One list as the fillers all build it.
-struct ListQuery
-{
-    QString title;
-    QStringList firstRows;
-    QString sql;
-    QVariantList params;
-    std::function<bool(const db::Recordset&)> skip;
-    std::function<QString(const db::Recordset&)> row;
-    std::function<bool(const db::Recordset&)> matches;
-    bool clearComboText = false;
-};
-
-void fillList(ListControl& list, const ListQuery& query)
-{
-    list.beginFill();
-    if (query.clearComboText && list.combo())
-        list.combo()->setText(QString());
-    QStringList rows = query.firstRows;
-    int preselect = 0;
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), query.sql, query.params);
-        for (; !rs.eof(); rs.moveNext()) {
-            if (query.skip && query.skip(rs))
-                continue;
-            rows << query.row(rs);
-            if (query.matches && query.matches(rs))
-                preselect = int(rows.size()) - 1;
-        }
-    } catch (const std::exception& error) {
-        ShowError(query.title, error);
-    }
-    list.endFill(rows, preselect);
-}
-
 QString fields(const db::Recordset& rs, std::initializer_list<const char*> names)
 {
     QStringList out;
@@ -88,7 +52,7 @@ void fillNamedList(ListControl& list, const char* title, const char* table, cons
                 .arg(QString::fromLatin1(table), activeOnlyWhere(activeOnly), byName(nameColumn));
     q.row = [key, name](const db::Recordset& rs) { return fields(rs, {key, name, "Active"}); };
     q.matches = [nameColumn, selectName](const db::Recordset& rs) { return rs.text(nameColumn) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 // Locations and departments: by id above 0, else by a name given.
@@ -151,7 +115,7 @@ void GetCertifiedSystems(ListControl list, int selectID, const QString& selectNa
         q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("SystemName")) == selectName; };
     else
         q.matches = [selectID](const db::Recordset& rs) { return intField(rs, QStringLiteral("SystemID")) == selectID; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetLocations(ListControl list, int selectID, const QString& selectName, bool addBlank, bool activeOnly,
@@ -167,7 +131,7 @@ void GetLocations(ListControl list, int selectID, const QString& selectName, boo
                 .arg(activeOnlyWhere(activeOnly), byName(QStringLiteral("Location")));
     q.row = [](const db::Recordset& rs) { return fields(rs, {"LocationID", "Location", "Active"}); };
     q.matches = idOrName(QStringLiteral("LocationID"), QStringLiteral("Location"), selectID, selectName);
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetDepartments(ListControl list, int selectID, const QString& selectName, bool addBlank, bool activeOnly)
@@ -180,7 +144,7 @@ void GetDepartments(ListControl list, int selectID, const QString& selectName, b
                 .arg(activeOnlyWhere(activeOnly), byName(QStringLiteral("DepartmentName")));
     q.row = [](const db::Recordset& rs) { return fields(rs, {"DepartmentID", "DepartmentName", "Active"}); };
     q.matches = idOrName(QStringLiteral("DepartmentID"), QStringLiteral("DepartmentName"), selectID, selectName);
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetProjects(ListControl list, int selectID, const QString& selectNumber, bool addBlank, bool activeOnly)
@@ -206,7 +170,7 @@ void GetProjects(ListControl list, int selectID, const QString& selectNumber, bo
     else
         q.matches = [selectID](const db::Recordset& rs) { return intField(rs, QStringLiteral("ProjectID")) == selectID; };
     q.clearComboText = true;
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetSIRStatus(ListControl list, const QString& selectName, bool addBlank, bool activeOnly)
@@ -218,7 +182,7 @@ void GetSIRStatus(ListControl list, const QString& selectName, bool addBlank, bo
     q.sql = QStringLiteral("SELECT * FROM tblZAV_ImprovementsStatus%1 ORDER BY SIRStatusID").arg(activeOnlyWhere(activeOnly));
     q.row = [](const db::Recordset& rs) { return fields(rs, {"SIRStatusID", "SIRStatus", "Active"}); };
     q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("SIRStatus")) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetSIRClassifications(ListControl list, int sirTypeID, const QString& selectName, bool addBlank,
@@ -248,7 +212,7 @@ void GetSIRClassifications(ListControl list, int sirTypeID, const QString& selec
     q.matches = [selectName](const db::Recordset& rs) {
         return rs.text(QStringLiteral("ClassificationName")) == selectName;
     };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 QString ActionGroupName(int arisingFrom)
@@ -291,7 +255,7 @@ void GetActionTypes(ListControl list, int arisingFrom, const QString& selectName
                QString::number(text.isEmpty() ? 0 : group) + kTab + text + kTab + rs.text(QStringLiteral("Active"));
     };
     q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("ActionType")) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 int GetLocationID(const QString& location)

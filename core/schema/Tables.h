@@ -13,5 +13,7 @@ void addListTables(db::Schema& schema);
 // columns the users and alerts read.
 void addRegisterTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
+// The risk model and register: scales, matrix, lists, grants, impacts, items.
+void addRiskTables(db::Schema& schema);
 
 }  // namespace zav

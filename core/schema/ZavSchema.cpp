@@ -12,6 +12,7 @@ const db::Schema& ZavSchema()
         addListTables(s);
         addRegisterTables(s);
         addUserTables(s);
+        addRiskTables(s);
         return s;
     }();
     return schema;
