@@ -5,7 +5,6 @@
 
 namespace zav {
 
-// RiskFilter gRiskFilter;  (core still holds the instance)
 
 void ResetRiskFilter(RiskFilter& filter)
 {

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace zav {
 
 namespace {
@@ -234,6 +236,14 @@ void ShowROMatrix(ui::DataGrid& grid, bool isOpportunity)
         grid.addItems(rows);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Show Risk/Opportunity Matrix"), error);
+    }
+    // Level names and captions are shown whole, wider than designed where they need it.
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        if (grid.isColumnHidden(i))
+            continue;
+        const int designed = grid.columnWidth(i);
+        grid.resizeColumnToContents(i);
+        grid.setColumnWidth(i, std::max(designed, grid.columnWidth(i)));
     }
     applyScrollBars(grid, scrollBars);
 }

@@ -128,8 +128,7 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     impact->addWidget(txtRiskReward_, 5, 1);
     impact->addWidget(txtConsequence_, 6, 0, 1, 2);
     impact->addWidget(ssgrdShowMatrix_, 7, 0, 1, 2);
-    impact->setRowStretch(1, 1);
-    impact->setRowStretch(7, 2);
+    txtImpactDetails_->setFixedHeight(tw(900));
     sstabRiskImpact_->addTab(impactPage, QStringLiteral("Impact Details"));
 
     txtMitigation_ = named<QPlainTextEdit>("txtMitigation");
