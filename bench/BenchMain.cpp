@@ -3,6 +3,8 @@
 #include "ActionsBench.h"
 #include "RiskBench.h"
 
+#include "platform/db/Slots.h"
+
 #include <QApplication>
 #include <QMap>
 #include <benchmark/benchmark.h>
@@ -87,5 +89,7 @@ int main(int argc, char** argv)
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs);
     benchmark::Shutdown();
+    // The connections the loads left open close while their drivers are still loaded.
+    zav::db::closeAll();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/Filters.h"
 
+#include <QList>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,7 +12,6 @@ SIRFilter gSIRFilter;
 ADIFilter gADIFilter;
 ADIFindingsFilter gADIFindingsFilter;
 HSEFilter gHSEFilter;
-RiskFilter gRiskFilter;
 ActionsFilter gCorrectiveActionsFilter;
 ActionsFilter gReviewActionsFilter;
 ActionsFilter gSIRActionsFilter;
@@ -57,6 +58,19 @@ std::optional<int> wholeNumber(const QVariant& value)
     return static_cast<int>(number);
 }
 
+struct RegisteredFields
+{
+    int* locationID;
+    QString* projectNo;
+};
+
+// Filled by the areas' own static initialisers, so built on first use.
+QList<RegisteredFields>& registered()
+{
+    static QList<RegisteredFields> fields;
+    return fields;
+}
+
 template <typename Apply>
 void forEachRegisterFilter(Apply apply)
 {
@@ -64,15 +78,30 @@ void forEachRegisterFilter(Apply apply)
     apply(gADIFilter);
     apply(gADIFindingsFilter);
     apply(gHSEFilter);
-    apply(gRiskFilter);
     apply(gCorrectiveActionsFilter);
     apply(gReviewActionsFilter);
     apply(gSIRActionsFilter);
     apply(gHSEActionsFilter);
     apply(gRiskActionsFilter);
+    for (const RegisteredFields& f : registered()) {
+        struct Fields
+        {
+            int& LocationID;
+            QString& ProjectNo;
+        } fields{*f.locationID, *f.projectNo};
+        apply(fields);
+    }
 }
 
 }  // namespace
+
+void RegisterFilterDefaults(int& locationID, QString& projectNo)
+{
+    for (const RegisteredFields& f : registered())
+        if (f.locationID == &locationID)
+            return;
+    registered().append({&locationID, &projectNo});
+}
 
 void SetAllFiltersDefault(const QString& key, const QVariant& value)
 {

@@ -54,12 +54,6 @@ struct SIRFilter
     QString ProjectNo;
 };
 
-struct RiskFilter
-{
-    int LocationID = 0;
-    QString ProjectNo;
-};
-
 struct HSEFilter
 {
     int LocationID = 0;
@@ -94,7 +88,6 @@ extern SIRFilter gSIRFilter;
 extern ADIFilter gADIFilter;
 extern ADIFindingsFilter gADIFindingsFilter;
 extern HSEFilter gHSEFilter;
-extern RiskFilter gRiskFilter;
 extern ActionsFilter gCorrectiveActionsFilter;
 extern ActionsFilter gReviewActionsFilter;
 extern ActionsFilter gSIRActionsFilter;
@@ -103,9 +96,22 @@ extern ActionsFilter gRiskActionsFilter;
 extern IMTEFilter gIMTEFilter;
 extern DocumentFilter gDocumentFilter;
 
+// Adds a register's record, kept by its own area (the risk register's
+// RiskFilter), to those SetAllFiltersDefault writes: its location id and job
+// number. The fields must live as long as the program (application-wide
+// records). Returns true so that an area can register where it defines the
+// record.
+void RegisterFilterDefaults(int& locationID, QString& projectNo);
+template <typename Filter>
+bool RegisterFilterDefaults(Filter& record)
+{
+    RegisterFilterDefaults(record.LocationID, record.ProjectNo);
+    return true;
+}
+
 // Key "LOCATION": the value, a location id, into LocationID of the ten
 // register filters (improvement requests, surveillance plan and findings,
-// incidents, risks and the five actions filters); a value that is not a whole
+// incidents, risks and the five actions filters, the registered ones among them); a value that is not a whole
 // number fitting 32 bits changes nothing. Key "PROJECTNO": the value as text
 // into their ProjectNo. Any other key (compared exactly) changes nothing. The
 // equipment and document filters are never touched.

@@ -1,9 +1,19 @@
 #include "risk/RiskFilter.h"
 
 #include "core/ConfigStores.h"
+#include "core/Filters.h"
 #include "lists/ReferenceLists.h"
 
 namespace zav {
+
+RiskFilter gRiskFilter;
+
+namespace {
+
+// Every register filter dialog sets the location and job number it starts from.
+const bool kDefaultsRegistered = RegisterFilterDefaults(gRiskFilter);
+
+}  // namespace
 
 
 void ResetRiskFilter(RiskFilter& filter)

@@ -73,6 +73,9 @@ struct RiskFilter
     bool on(Switch s) const { return Flags[size_t(s)] != 0; }
 };
 
+// The dashboard's instance.
+extern RiskFilter gRiskFilter;
+
 // The defaults: statuses 1-6, every likelihood, residual and impact level and
 // consequence, raised and closed from 1930-01-01 to now, next review from
 // 1930-01-01 to 2029-01-01, the location of the remembered preference

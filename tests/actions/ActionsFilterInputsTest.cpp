@@ -1,6 +1,7 @@
 #include "actions/ActionsFilterInputs.h"
 #include "core/ConfigStores.h"
 #include "core/Filters.h"
+#include "risk/RiskFilter.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -148,6 +148,15 @@ TEST_F(SortOrderTest, ClickSequence)
     }
 }
 
+// A register's record kept by its own area, registered as that area does.
+struct AreaFilter
+{
+    int LocationID = 0;
+    QString ProjectNo;
+};
+AreaFilter riskFilter;
+const bool riskFilterRegistered = zav::RegisterFilterDefaults(riskFilter);
+
 class FiltersTest : public ::testing::Test
 {
 protected:
@@ -161,7 +170,7 @@ protected:
         zav::gADIFilter = {location, project};
         zav::gADIFindingsFilter = {location, project};
         zav::gHSEFilter = {location, project};
-        zav::gRiskFilter = {location, project};
+        riskFilter = {location, project};
         for (zav::ActionsFilter* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
                                             &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
             *f = {location, project};
@@ -187,7 +196,7 @@ protected:
         add(zav::gADIFilter);
         add(zav::gADIFindingsFilter);
         add(zav::gHSEFilter);
-        add(zav::gRiskFilter);
+        add(riskFilter);
         add(zav::gCorrectiveActionsFilter);
         add(zav::gReviewActionsFilter);
         add(zav::gSIRActionsFilter);
