@@ -1,6 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "IncidentsBench.h"
 #include "RiskBench.h"
 
 #include "platform/db/Slots.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zavbench::RegisterActionsBenchmarks();
     zavbench::RegisterRiskBenchmarks();
+    zavbench::RegisterIncidentsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -88,6 +90,7 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs);
+    zavbench::PrintIncidentsSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -1,9 +1,5 @@
 #include "lists/ListControl.h"
 
-#include "core/Connections.h"
-#include "core/ErrorBox.h"
-#include "platform/db/Recordset.h"
-
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -47,29 +43,6 @@ void ListControl::endFill(const QStringList& rows, int position)
         grid_->setCurrentRow(row);
     else if (combo_)
         combo_->setCurrentRow(row);
-}
-
-void FillList(ListControl& list, const ListQuery& query)
-{
-    list.beginFill();
-    if (query.clearComboText && list.combo())
-        list.combo()->setText(QString());
-    QStringList rows = query.firstRows;
-    int preselect = query.defaultRow;
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), query.sql, query.params);
-        for (; !rs.eof(); rs.moveNext()) {
-            if (query.skip && query.skip(rs))
-                continue;
-            rows << query.row(rs);
-            if (query.matches && query.matches(rs))
-                preselect = int(rows.size()) - 1;
-        }
-    } catch (const std::exception& error) {
-        ShowError(query.title, error);
-    }
-    list.endFill(rows, preselect);
 }
 
 }  // namespace zav

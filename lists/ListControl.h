@@ -2,14 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <functional>
 
 namespace zav {
 
-namespace db {
-class Recordset;
-}
 namespace ui {
 class DataCombo;
 class DataDropDown;
@@ -46,27 +41,5 @@ private:
     ui::DataCombo* combo_ = nullptr;
     bool repaintWasOn_ = true;
 };
-
-// One list as the fillers build it: the first rows, the query, and per
-// record whether it is left out, its row, and whether it is the row to make
-// current (the last match wins; the first row when none matches).
-struct ListQuery
-{
-    QString title;  // the filler's operation, for its error box
-    QStringList firstRows;
-    QString sql;
-    QVariantList params;
-    std::function<bool(const db::Recordset&)> skip;
-    std::function<QString(const db::Recordset&)> row;
-    std::function<bool(const db::Recordset&)> matches;
-    bool clearComboText = false;
-    // The row made current when none matches (a position past the rows
-    // gives the first).
-    int defaultRow = 0;
-};
-
-// Fills the control from the query. A failure shows "Error (<n>)
-// <description>" titled with the query's title; the rows read until then stay.
-void FillList(ListControl& list, const ListQuery& query);
 
 }  // namespace zav

@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "lists/ListQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -19,21 +20,6 @@ namespace {
 
 const QChar kTab = QLatin1Char('\t');
 const QString kBlankRow = QStringLiteral("0\t");
-
-QString fields(const db::Recordset& rs, std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* name : names)
-        out << rs.text(QString::fromLatin1(name));
-    return out.join(kTab);
-}
-
-// Names sort without regard to case on both engines.
-QString byName(const QString& column)
-{
-    const db::SqlDialect& d = gMainConnection().dialect();
-    return d.orderAsc(QStringLiteral("lower(%1)").arg(column)) + QStringLiteral(", ") + d.orderAsc(column);
-}
 
 struct ListSpec
 {
@@ -55,9 +41,8 @@ void fillSpec(ListControl& list, const ListSpec& spec, bool addBlank, bool activ
     const QString name = QString::fromLatin1(spec.name);
     q.sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3")
                 .arg(QString::fromLatin1(spec.table),
-                     activeOnly ? QStringLiteral(" WHERE ") + gMainConnection().dialect().flagTrue(QStringLiteral("Active"))
-                                : QString(),
-                     spec.orderById ? QString::fromLatin1(spec.key) : byName(name));
+                     ActiveOnlyWhere(activeOnly),
+                     spec.orderById ? QString::fromLatin1(spec.key) : OrderByName(name));
     QStringList columns{QString::fromLatin1(spec.key)};
     for (const char* c : spec.columns)
         columns << QString::fromLatin1(c);
@@ -118,7 +103,7 @@ QString typesQuery(bool activeOnly, QVariantList& params)
         if (activeOnly)
             sql += QStringLiteral(" AND ") + active;
     }
-    return sql + QStringLiteral(" ORDER BY ") + byName(QStringLiteral("tblRisk_Types.ROType"));
+    return sql + QStringLiteral(" ORDER BY ") + OrderByName(QStringLiteral("tblRisk_Types.ROType"));
 }
 
 }  // namespace
@@ -138,7 +123,7 @@ void GetROStatusList(ListControl list, int selectID)
     ListQuery q;
     q.title = QStringLiteral("ZAV - Get RO Status List");
     q.sql = QStringLiteral("SELECT * FROM tblRisk_Status ORDER BY ROStatusID");
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"ROStatusID", "ROStatus"}); };
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"ROStatusID", "ROStatus"}); };
     q.matches = [selectID](const db::Recordset& rs) {
         return rs.value(QStringLiteral("ROStatusID")).toLongLong() == selectID;
     };
@@ -208,7 +193,7 @@ void GetROTypes(ListControl list, bool addBlank, bool activeOnly, const QString&
     if (addBlank)
         q.firstRows << kBlankRow;
     q.sql = typesQuery(activeOnly, q.params);
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"ROTypeID", "ROType", "TypeDetails", "Active"}); };
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"ROTypeID", "ROType", "TypeDetails", "Active"}); };
     q.matches = [selectName](const db::Recordset& rs) {
         return !rs.isNull(QStringLiteral("ROType")) && rs.text(QStringLiteral("ROType")) == selectName;
     };
