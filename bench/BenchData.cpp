@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,94 @@ long long stepReadingEveryField(sqlite3_stmt* stmt)
     benchmark::DoNotOptimize(touched);
     benchmark::DoNotOptimize(sum);
     return rows;
+}
+
+bool haveServer()
+{
+    return !qEnvironmentVariable("ZAV_TEST_PGHOST").isEmpty();
+}
+
+zav::db::ConnectionParams serverParams(const QString& database)
+{
+    return zav::db::ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
+                                               qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
+}
+
+RowWriter::RowWriter(zav::db::Connection& c, const QString& table, const QStringList& columns)
+    : c_(c), head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(','))))
+{
+}
+
+RowWriter::~RowWriter()
+{
+    flush();
+}
+
+void RowWriter::add(const QVariantList& values)
+{
+    QStringList literals;
+    for (const QVariant& v : values)
+        literals << (v.isNull() ? QStringLiteral("NULL") : c_.dialect().valueLiteral(v));
+    rows_ << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (rows_.size() == 500)
+        flush();
+}
+
+void RowWriter::flush()
+{
+    if (rows_.isEmpty())
+        return;
+    c_.exec(head_ + rows_.join(QLatin1Char(',')));
+    rows_.clear();
+}
+
+bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QString& pgDatabase, const char* what,
+                   const std::function<void(zav::db::Connection&)>& fill, zav::db::ConnectionParams* params,
+                   QString* why)
+{
+    using zav::db::Connection;
+    using zav::db::ConnectionParams;
+    using zav::db::Engine;
+    struct Made
+    {
+        ConnectionParams params;
+        QString why;
+    };
+    static QHash<QString, Made> made;
+    const QString key = pgDatabase + (engine == Engine::SQLite ? QStringLiteral("/sqlite") : QStringLiteral("/pg"));
+    if (!made.contains(key)) {
+        Made m;
+        try {
+            if (engine == Engine::SQLite) {
+                m.params = ConnectionParams::sqlite(sqliteFile);
+                m.params.createIfMissing = true;
+            } else {
+                if (!haveServer())
+                    throw std::runtime_error("ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set");
+                Connection admin;
+                if (!admin.open(serverParams(QStringLiteral("postgres"))))
+                    throw std::runtime_error(admin.lastError().description().toStdString());
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
+                admin.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
+                m.params = serverParams(pgDatabase);
+            }
+            Connection c;
+            if (!c.open(m.params))
+                throw std::runtime_error(c.lastError().description().toStdString());
+            std::fprintf(stderr, "Filling the %s database with %s...\n", qPrintable(zav::db::engineName(engine)), what);
+            fill(c);
+            if (engine == Engine::PostgreSQL)
+                c.exec(QStringLiteral("ANALYZE"));
+            else
+                c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } catch (const std::exception& e) {
+            m.why = QString::fromUtf8(e.what());
+        }
+        made.insert(key, m);
+    }
+    *params = made.value(key).params;
+    *why = made.value(key).why;
+    return why->isEmpty();
 }
 
 }  // namespace zavbench

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 struct sqlite3_stmt;
 
 namespace zav::db {
 class Connection;
+struct ConnectionParams;
+enum class Engine;
 }
 
 namespace zavbench {
@@ -28,5 +34,32 @@ long long stepReadingEveryField(sqlite3_stmt* stmt);
 
 // Resident memory of the process in bytes.
 long long residentBytes();
+
+// The PostgreSQL server of the benchmarks (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT).
+bool haveServer();
+zav::db::ConnectionParams serverParams(const QString& database);
+
+// Rows written many at a time, as literals.
+class RowWriter
+{
+public:
+    RowWriter(zav::db::Connection& c, const QString& table, const QStringList& columns);
+    ~RowWriter();
+    void add(const QVariantList& values);
+    void flush();
+
+private:
+    zav::db::Connection& c_;
+    QString head_;
+    QStringList rows_;
+};
+
+// A benchmark's database on one engine, made once per process: the SQLite
+// file at `sqliteFile`, or a new PostgreSQL database `pgDatabase` on the
+// benchmarks' server, filled by `fill` (`what` names the data for the log).
+// False, with the reason, when it cannot be made.
+bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QString& pgDatabase, const char* what,
+                   const std::function<void(zav::db::Connection&)>& fill, zav::db::ConnectionParams* params,
+                   QString* why);
 
 }  // namespace zavbench

@@ -3,6 +3,9 @@
 #include "ActionsBench.h"
 #include "ImprovementsBench.h"
 #include "IncidentsBench.h"
+#include "RiskBench.h"
+
+#include "platform/db/Slots.h"
 
 #include <QApplication>
 #include <QMap>
@@ -45,6 +48,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zavbench::RegisterActionsBenchmarks();
     zavbench::RegisterImprovementsBenchmarks();
+    zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
@@ -88,7 +92,10 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintRiskSummary(reporter.timesMs);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
     benchmark::Shutdown();
+    // The connections the loads left open close while their drivers are still loaded.
+    zav::db::closeAll();
     return 0;
 }

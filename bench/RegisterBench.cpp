@@ -32,17 +32,6 @@ QTemporaryDir& folder()
     return dir;
 }
 
-ConnectionParams serverParams(const QString& database)
-{
-    return ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
-                                      qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
-}
-
-bool haveServer()
-{
-    return !qEnvironmentVariable("ZAV_TEST_PGHOST").isEmpty();
-}
-
 // The database of a register on an engine, made once per process; false
 // with the reason when it cannot be.
 bool database(const RegisterBench& bench, Engine engine, ConnectionParams* params, QString* why)
@@ -196,38 +185,6 @@ double figure(const QMap<QString, double>& map, const QString& name, const QStri
 }
 
 }  // namespace
-
-RowWriter::RowWriter(Connection& c, const QString& table, const QStringList& columns)
-    : c_(c), head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(','))))
-{
-}
-
-RowWriter::~RowWriter()
-{
-    // A failed write while the fill unwinds is already being reported.
-    try {
-        flush();
-    } catch (const std::exception&) {
-    }
-}
-
-void RowWriter::add(const QVariantList& values)
-{
-    QStringList literals;
-    for (const QVariant& v : values)
-        literals << (v.isNull() ? QStringLiteral("NULL") : c_.dialect().valueLiteral(v));
-    rows_ << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-    if (rows_.size() == 500)
-        flush();
-}
-
-void RowWriter::flush()
-{
-    if (rows_.isEmpty())
-        return;
-    c_.exec(head_ + rows_.join(QLatin1Char(',')));
-    rows_.clear();
-}
 
 QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const MakeLoad& make)
 {

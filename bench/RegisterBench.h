@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchData.h"
 #include "core/RegisterDescription.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/GridModel.h"
@@ -17,21 +18,6 @@
 // libpq's PQexec) with every row and field read, and the summary of their
 // ratios. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT.
 namespace zavbench {
-
-// Rows written many at a time, as literals.
-class RowWriter
-{
-public:
-    RowWriter(zav::db::Connection& c, const QString& table, const QStringList& columns);
-    ~RowWriter();
-    void add(const QVariantList& values);
-    void flush();
-
-private:
-    zav::db::Connection& c_;
-    QString head_;
-    QStringList rows_;
-};
 
 struct RegisterLoad
 {

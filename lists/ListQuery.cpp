@@ -14,7 +14,7 @@ void FillList(ListControl& list, const ListQuery& query)
     if (query.clearComboText && list.combo())
         list.combo()->setText(QString());
     QStringList rows = query.firstRows;
-    int preselect = 0;
+    int preselect = query.defaultRow;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), query.sql, query.params);

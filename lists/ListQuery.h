@@ -16,7 +16,7 @@ class Recordset;
 
 // One list as the list fillers build it: the first rows, then one row per
 // record of the query (those `skip` leaves out), and the last record that
-// `matches` made the current row, else the first row.
+// `matches` made the current row, else the row at defaultRow.
 struct ListQuery
 {
     QString title;  // the filler's box title, "ZAV - Get Locations"
@@ -27,6 +27,9 @@ struct ListQuery
     std::function<QString(const db::Recordset&)> row;
     std::function<bool(const db::Recordset&)> matches;
     bool clearComboText = false;
+    // The row made current when no record matches (one past the rows gives
+    // the first row).
+    int defaultRow = 0;
 };
 
 // Fills the control. A database failure shows "Error (<n>) <description>"

@@ -97,6 +97,8 @@ private:
     void showUserModules();
     void usersComboChosen();
     void cmdUsersTabs_Click(int index);
+    void showUserRiskTypes();
+    void cmdRiskAccess_Click(int index);
     bool isAdministrator() const;
     bool isAdministratorRow(int row) const;
     void setModuleButtonsEnabled(bool on);

@@ -6,6 +6,7 @@
 #include "lists/frmZAVConfig.h"
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/FormSize.h"
+#include "lists/RiskTypeAccess.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -160,24 +161,30 @@ void frmZAVConfig::buildUserAccessPage()
     for (int i = 0; i < 2; ++i)
         connect(cmdUsersTabs_[i], &QPushButton::clicked, this, [this, i] { cmdUsersTabs_Click(i); });
 
-    // Rights to risk and opportunity types come with the risk register; the
-    // tab keeps their place until then.
+    // Rights to risk and opportunity types come with the risk area; the tab
+    // keeps their place until it is installed.
     lstROTypes_ = checkList("lstROTypes");
     lstRiskAccess_ = checkList("lstRiskAccess");
     sscboUsers1_ = named<ui::DataCombo>("sscboUsers1", QStringLiteral("sscboUsers1"));
     sscboUsers1_->setColumns(QStringList{kUserID, QStringLiteral("UserName")}, QStringLiteral("UserName"));
     cmdRiskAccess_[0] = arrowButton(QStringLiteral("cmdRiskAccess(0)"), QStringLiteral(">>"), QStringLiteral("Add "));
     cmdRiskAccess_[1] = arrowButton(QStringLiteral("cmdRiskAccess(1)"), QStringLiteral("<<"), QStringLiteral("Remove "));
-    auto* pending = named<QLabel>("lblRiskAccessPending",
-                                  QStringLiteral("Access to risk and opportunity types is granted here once the "
-                                                 "Risk & Opportunity register is installed."));
-    pending->setWordWrap(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lstROTypes_, lstRiskAccess_, sscboUsers1_, cmdRiskAccess_[0],
-                                                      cmdRiskAccess_[1]})
-        w->setEnabled(false);
+    QLabel* pending = nullptr;
+    if (!FindRiskTypeAccess()) {
+        pending = named<QLabel>("lblRiskAccessPending",
+                                QStringLiteral("Access to risk and opportunity types is granted here once the "
+                                               "Risk & Opportunity register is installed."));
+        pending->setWordWrap(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{lstROTypes_, lstRiskAccess_, sscboUsers1_,
+                                                          cmdRiskAccess_[0], cmdRiskAccess_[1]})
+            w->setEnabled(false);
+    }
     sstabConfigUserAccess_->addTab(rightsPage(QStringLiteral("Risk/Opportunity Types:"), lstROTypes_, sscboUsers1_,
                                               cmdRiskAccess_[0], cmdRiskAccess_[1], lstRiskAccess_, pending),
                                    QStringLiteral("Risk Access"));
+    connect(sscboUsers1_, &QComboBox::activated, this, [this] { showUserRiskTypes(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdRiskAccess_[i], &QPushButton::clicked, this, [this, i] { cmdRiskAccess_Click(i); });
 
     tmrUserList_ = new QTimer(this);
     tmrUserList_->setObjectName(QStringLiteral("tmrUserList"));
@@ -193,6 +200,10 @@ void frmZAVConfig::loadUserAccessMode()
     sstabConfigUserAccess_->setCurrentIndex(0);
     state_->setTabs(sstabConfigUserAccess_);
 
+    if (const RiskTypeAccess* access = FindRiskTypeAccess()) {
+        access->fillTypes(*lstROTypes_);
+        makeCheckable(lstROTypes_);
+    }
     FillModuleTabList(*lstZAVTabs_);
     makeCheckable(lstZAVTabs_);
     if (isAdministrator()) {
@@ -223,6 +234,9 @@ void frmZAVConfig::setModuleButtonsEnabled(bool on)
 {
     cmdUsersTabs_[0]->setEnabled(on);
     cmdUsersTabs_[1]->setEnabled(on);
+    const bool riskTypes = on && FindRiskTypeAccess();
+    cmdRiskAccess_[0]->setEnabled(riskTypes);
+    cmdRiskAccess_[1]->setEnabled(riskTypes);
 }
 
 void frmZAVConfig::setResynchVisible(bool on)
@@ -274,6 +288,34 @@ void frmZAVConfig::reloadUserLists()
     GetUsersList(*sscboUsers_, false);
     showUserModules();
     GetUsersList(*sscboUsers1_, false);
+    showUserRiskTypes();
+}
+
+void frmZAVConfig::showUserRiskTypes()
+{
+    const RiskTypeAccess* access = FindRiskTypeAccess();
+    if (!access)
+        return;
+    const qint64 id = sscboUsers1_->currentId();
+    access->fillGranted(id == ui::DataCombo::kNoId ? 0 : int(id), *lstRiskAccess_);
+    makeCheckable(lstRiskAccess_);
+}
+
+void frmZAVConfig::cmdRiskAccess_Click(int index)
+{
+    const RiskTypeAccess* access = FindRiskTypeAccess();
+    if (!access)
+        return;
+    const qint64 id = sscboUsers1_->currentId();
+    const int userID = id == ui::DataCombo::kNoId ? 0 : int(id);
+    QListWidget* list = index == 0 ? lstROTypes_ : lstRiskAccess_;
+    const QString action = index == 0 ? QStringLiteral("ADD") : QStringLiteral("REMOVE");
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        if (item->checkState() == Qt::Checked)
+            access->save(userID, item->data(Qt::UserRole).toInt(), action);
+    }
+    showUserRiskTypes();
 }
 
 void frmZAVConfig::showUserModules()

@@ -5,7 +5,9 @@
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
-# <out>/incidents-<size>-types.png, -severities.png and -classifications.png.
+# <out>/incidents-<size>-types.png, -severities.png and -classifications.png;
+# the risk model's dialogs: <out>/risk-<size>-config-criteria.png,
+# -config-matrix.png, -impact.png and -impact-mitigation.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -15,7 +17,8 @@ out=${1:-$build/screenshots}
 shot="$build/tests/shell/shell_screenshot"
 actions="$build/tests/actions/actions_screenshot"
 incidents="$build/tests/incidents/incidents_screenshot"
-for tool in "$shot" "$actions" "$incidents"; do
+risk="$build/tests/risk/risk_screenshot"
+for tool in "$shot" "$actions" "$incidents" "$risk"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -41,6 +44,13 @@ for size in 1366x768 1920x1080; do
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 ${size}x24" "$incidents" "$out/incidents-$size"
+  rm -rf "$home"/* "$home"/.[!.]*
+  mkdir -p "$home/share" "$home/runtime"
+  chmod 700 "$home/runtime"
+  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
+    QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 ${size}x24" "$risk" "$out/risk-$size"
   rm -rf "$home"
 done
 ls -l "$out"

@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
+#include "risk/RiskConfigSavers.h"
 #include "platform/mail/Address.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/System.h"
@@ -648,6 +649,9 @@ bool frmHOJSetUp::finishSetUp()
         userID = NewUserAccount(admin);
         if (userID < 1)
             return false;  // its own box; the transaction is rolled back
+        // The first administrator works with the four risk types from the start.
+        for (int type = 1; type <= 4; ++type)
+            GrantROType(connection, userID, type);
         if (!writeIni()) {
             restoreBytes(gIniPath, iniBefore, iniExisted);
             tell(QStringLiteral("The ZAV.ini file could not be written:\r\n") + gIniPath);

@@ -21,7 +21,6 @@ TableDef referencedRegister(const char* table, const char* key, const char* refe
 void addRegisterTables(db::Schema& schema)
 {
     schema.add(referencedRegister("tblADI_Register", "ADIID", "ADIReference"));
-    schema.add(referencedRegister("tblRisk_ItemsRegister", "ROItemID", "ROReference"));
     schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
     schema.add(referencedRegister("tblZAV_Meetings", "MeetingID", "MeetingName"));
     schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))

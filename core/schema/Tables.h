@@ -15,5 +15,7 @@ void addRegisterTables(db::Schema& schema);
 // The incident reference lists: types, severities, classifications, statuses.
 void addIncidentTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
+// The risk model and register: scales, matrix, lists, grants, impacts, items.
+void addRiskTables(db::Schema& schema);
 
 }  // namespace zav

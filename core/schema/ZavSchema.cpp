@@ -13,6 +13,7 @@ const db::Schema& ZavSchema()
         addRegisterTables(s);
         addIncidentTables(s);
         addUserTables(s);
+        addRiskTables(s);
         return s;
     }();
     return schema;

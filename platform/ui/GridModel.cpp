@@ -334,6 +334,38 @@ int GridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+void GridModel::setStyleSet(const QString& name, const QColor& backColor)
+{
+    styleSets_.insert(name, backColor);
+    if (count() > 0 && !columns_.isEmpty())
+        emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+QColor GridModel::styleSetColor(const QString& name) const
+{
+    return styleSets_.value(name);
+}
+
+void GridModel::setCellStyler(CellStyler styler)
+{
+    styler_ = std::move(styler);
+    if (count() > 0 && !columns_.isEmpty())
+        emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+QString GridModel::cellStyleSet(int row, int column) const
+{
+    if (!styler_ || row < 0 || row >= count() || column < 0 || column >= columns_.size())
+        return QString();
+    return styler_(*this, row, column);
+}
+
+QColor GridModel::cellBackColor(int row, int column) const
+{
+    const QString name = cellStyleSet(row, column);
+    return name.isEmpty() ? QColor() : styleSets_.value(name);
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || index.column() >= columns_.size())
@@ -352,6 +384,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return isCheckedText(text(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(static_cast<int>(c.alignment));
+    case Qt::BackgroundRole: {
+        const QColor color = cellBackColor(index.row(), index.column());
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     default:
         return QVariant();
     }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include <memory>
 
@@ -99,6 +102,19 @@ public:
     bool allowUpdate() const { return allowUpdate_; }
     bool isEditable(int column) const;
 
+    // Style sets, as the grid suite names its cell colours: a name and a back
+    // colour. Defining a name again replaces its colour. The styler gives a
+    // cell the name of its style set ("" for none) whenever the cell is
+    // drawn, as the suite's row-loaded event does; a name not defined colours
+    // nothing.
+    using CellStyler = std::function<QString(const GridModel& model, int row, int column)>;
+    void setStyleSet(const QString& name, const QColor& backColor);
+    QColor styleSetColor(const QString& name) const;  // invalid when not defined
+    void setCellStyler(CellStyler styler);
+    // The cell's style set ("" for none) and its back colour (invalid for none).
+    QString cellStyleSet(int row, int column) const;
+    QColor cellBackColor(int row, int column) const;
+
     static bool isCheckedText(QStringView text);
     static QString checkText(bool checked) { return checked ? QStringLiteral("-1") : QStringLiteral("0"); }
 
@@ -125,6 +141,8 @@ private:
     mutable QStringList loaded_;  // rows_ as filled; implicitly shared until a cell changes
     mutable std::unique_ptr<GridRowSource> source_;
     bool allowUpdate_ = false;
+    QHash<QString, QColor> styleSets_;
+    CellStyler styler_;
 };
 
 }  // namespace zav::ui

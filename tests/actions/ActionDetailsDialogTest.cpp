@@ -956,8 +956,8 @@ TEST_P(ActionDetailsDialogTest, EscAsksAsCloseDoes)
     dialog.reset();
 
     prompt().clear();
-    addAction({.id = 1, .module = 4, .sir = 5});
-    open(1, 4, 5);
+    addAction({.id = 7, .module = 4, .sir = 5});
+    open(7, 4, 5);
     QTest::keyClick(line("txtActionTitle"), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible()) << "nothing typed: Esc closes at once";
     EXPECT_EQ(prompt().boxCount(), 0);

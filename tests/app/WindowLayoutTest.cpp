@@ -269,12 +269,16 @@ protected:
         std::unique_ptr<QWidget> window(c.open());
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QStringList cuts = cutCaptions(window.get());
+        QStringList cuts;
         if (window->minimumSize() != window->maximumSize()) {
+            // A window that can be resized is judged at the sizes a user has,
+            // not at whatever size the offscreen platform first gives it.
             for (const QSize size : {QSize(1366, 768 - 80), QSize(1920, 1080 - 80)}) {
                 window->resize(size);
                 cuts += cutCaptions(window.get());
             }
+        } else {
+            cuts = cutCaptions(window.get());
         }
         cuts.removeDuplicates();
         for (const QString& name : outOfSight(QString::fromLatin1(c.name)))

@@ -28,7 +28,9 @@ protected:
         zav::gADIFilter = {location, project};
         zav::gADIFindingsFilter = {location, project};
         zav::gHSEFilter = {location, project};
-        zav::gRiskFilter = {location, project};
+        zav::gRiskFilter = {};
+        zav::gRiskFilter.LocationID = location;
+        zav::gRiskFilter.ProjectNo = project;
         for (zav::ActionsFilter* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
                                             &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
             *f = {location, project};

@@ -44,6 +44,7 @@ protected:
         ListsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        logInAdministrator();
         const std::tuple<int, const char*, int> types[] = {{1, "Product", 1}, {2, "Process", -1}, {3, "audit finding", 0}};
         for (const auto& [id, name, active] : types)
             insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", id}, {"SIRType", name}, {"Active", active}});
@@ -266,7 +267,8 @@ TEST_P(ConfigSIRDialogTest, OnlyTheChangedListsAreWritten)
 
     click("cmdSave");
     EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(stored(kTypes), (QStringList{QStringLiteral("1|Product|0"), QStringLiteral("2|Process|1"),
+    // Rows the user left alone are not rewritten: Process keeps its stored -1.
+    EXPECT_EQ(stored(kTypes), (QStringList{QStringLiteral("1|Product|0"), QStringLiteral("2|Process|-1"),
                                            QStringLiteral("3|audit finding|0"), QStringLiteral("4|Supplier|1")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ClassificationName, fSIRTypeID FROM tblZAV_ImprovementsClassification "
                                   "WHERE ClassificationID = 5")),

@@ -152,6 +152,10 @@ TEST_P(SetUpWizardTest, AFirstRunCreatesTheDatabaseAndTheAdministratorLogsIn)
     EXPECT_EQ(value(QStringLiteral("SELECT Location FROM tblZAV_OfficeLocations WHERE LocationID = 1")).toString(),
               QStringLiteral("Perth Office"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblZAV_ImprovementsStatus")).toInt(), 5);
+    // The administrator is granted the four risk types.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblRisk_UserAccess WHERE fUserID = 1 AND fROTypeID "
+                                   "BETWEEN 1 AND 4")).toInt(),
+              4);
 
     // The records root with its module folders, and the picture.
     EXPECT_EQ(gRecordsPath, records + QLatin1Char('/'));

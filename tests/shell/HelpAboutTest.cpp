@@ -226,14 +226,15 @@ TEST_F(AboutTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     writeText(path, "keep me");
     QFile(path).setPermissions(QFileDevice::ReadOwner);
     zav::frmHOJWhatsNew notes;
-    prompt().queueText(path).queueAnswer(zav::ui::Answer::No);
+    // The text-file filter, so that the typed name is the file written.
+    prompt().queueSaveFile(path, 2).queueAnswer(zav::ui::Answer::No);
     notes.cmdSaveToDisk_Click();
     EXPECT_EQ(readText(path), QStringLiteral("keep me"));
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(boxes()[1], QStringLiteral("Zavora - File Exists|The file already exists.\r\nDo you wish to overwrite it?"));
     EXPECT_EQ(prompt().boxes()[1].defaultButton, zav::ui::DefaultButton::Second);
 
-    prompt().queueText(path).queueAnswer(zav::ui::Answer::Yes);
+    prompt().queueSaveFile(path, 2).queueAnswer(zav::ui::Answer::Yes);
     notes.cmdSaveToDisk_Click();
     EXPECT_EQ(readText(path), zav::ReleaseNotesText(1)) << "read-only, replaced all the same";
     EXPECT_TRUE(prompt().planUsedExactly());

@@ -196,3 +196,26 @@ TEST(GridModel, RowsFromASourceAreMadeWhenAskedForAndTextOnceChanged)
 }
 
 }  // namespace
+
+TEST(GridModel, StyleSetsColourTheCellsTheirStylerNames)
+{
+    GridModel m;
+    m.setColumns({GridColumn{QStringLiteral("Name"), QStringLiteral("Name")},
+                  GridColumn{QStringLiteral("Level"), QStringLiteral("Level")}});
+    m.setRows({QStringLiteral("a\tHigh"), QStringLiteral("b\tLow"), QStringLiteral("c\tOdd")});
+    EXPECT_FALSE(m.cellBackColor(0, 1).isValid()) << "no styler: no colour";
+    m.setStyleSet(QStringLiteral("High"), QColor(255, 0, 0));
+    m.setStyleSet(QStringLiteral("Low"), QColor(0, 255, 0));
+    QSignalSpy changed(&m, &GridModel::dataChanged);
+    m.setCellStyler([](const GridModel& model, int row, int column) {
+        return column == 1 ? model.cell(row, column) : QString();
+    });
+    EXPECT_EQ(changed.count(), 1) << "the views repaint";
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m.cellStyleSet(1, 1), QStringLiteral("Low"));
+    EXPECT_FALSE(m.cellBackColor(2, 1).isValid()) << "a name not defined colours nothing";
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+    m.setStyleSet(QStringLiteral("High"), QColor(0, 0, 255));
+    EXPECT_EQ(m.cellBackColor(0, 1), QColor(0, 0, 255)) << "defined again: the new colour";
+    EXPECT_FALSE(m.cellBackColor(7, 1).isValid());
+}

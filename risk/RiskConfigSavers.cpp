@@ -1,0 +1,148 @@
+#include "risk/RiskConfigSavers.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/TextHelpers.h"
+#include "lists/ConfigGridSaver.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/GridModel.h"
+
+#include <QListWidget>
+
+namespace zav {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+QString cleanCell(const ui::GridModel& grid, int row, const QString& cell)
+{
+    return ReplaceTabs(grid.cell(row, cell), kBlank);
+}
+
+struct ListSaver
+{
+    const char* title;
+    const char* table;
+    const char* key;
+    const char* idCell;
+    const char* nameColumn;
+    const char* nameCell;
+    const char* detailsColumn;  // nullptr: the list has none
+    const char* kind;           // "Classification", in the duplicate message
+};
+
+bool saveList(const ui::GridModel& grid, const ListSaver& list)
+{
+    ConfigGridSaver s;
+    s.title = QString::fromLatin1(list.title);
+    s.table = QString::fromLatin1(list.table);
+    s.keyColumn = QString::fromLatin1(list.key);
+    s.idCell = QString::fromLatin1(list.idCell);
+    const QString nameCell = QString::fromLatin1(list.nameCell);
+    const QString nameColumn = QString::fromLatin1(list.nameColumn);
+    const QString detailsColumn = list.detailsColumn ? QString::fromLatin1(list.detailsColumn) : QString();
+    s.skipRow = [nameCell](const ui::GridModel& g, int row, bool) { return cleanCell(g, row, nameCell).isEmpty(); };
+    s.writeRow = [nameCell, nameColumn, detailsColumn](const ui::GridModel& g, int row, db::Recordset& rs) {
+        rs.setValue(nameColumn, cleanCell(g, row, nameCell));
+        if (!detailsColumn.isEmpty())
+            rs.setValue(detailsColumn, cleanCell(g, row, QStringLiteral("Description")));
+        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
+    };
+    const QString kind = QString::fromLatin1(list.kind);
+    s.duplicateText = [kind, nameCell](const ui::GridModel& g, int row) {
+        return QStringLiteral("%1 %2 already exists.").arg(kind, cleanCell(g, row, nameCell));
+    };
+    return SaveConfigGrid(grid, s);
+}
+
+}  // namespace
+
+bool SaveROClassifications(const ui::GridModel& grid)
+{
+    return saveList(grid, {"ZAV - Save RO Classifications", "tblRisk_Classifications", "ClassificationID",
+                           "ClassificationID", "Classification", "Classification", "ClassificationDetails",
+                           "Classification"});
+}
+
+bool SaveROTreatments(const ui::GridModel& grid)
+{
+    return saveList(grid, {"ZAV - Save RO Treatments", "tblRisk_Treatments", "ROTreatmentID", "TreatmentID",
+                           "ROTreatment", "Treatment", nullptr, "Treatment"});
+}
+
+bool SaveROControlLevels(const ui::GridModel& grid)
+{
+    return saveList(grid, {"ZAV - Save RO Control Levels", "tblRisk_ControlLevels", "ControlID", "ControlID",
+                           "Control", "Control", nullptr, "Control Level"});
+}
+
+bool SaveROCriteria(const ui::GridModel& grid)
+{
+    return saveList(grid, {"ZAV - Save RO Criteria", "tblRisk_Criteria", "CriteriaID", "CriteriaID", "CriteriaName",
+                           "Criteria", "CriteriaDescription", "Criteria"});
+}
+
+void GetUserROTypeAccess(int userID, QListWidget& list)
+{
+    list.clear();
+    if (userID > 0) {
+        try {
+            db::Recordset rs;
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT tblRisk_Types.ROTypeID, tblRisk_Types.ROType FROM tblRisk_UserAccess "
+                                   "INNER JOIN tblRisk_Types ON tblRisk_UserAccess.fROTypeID = tblRisk_Types.ROTypeID "
+                                   "WHERE tblRisk_UserAccess.fUserID = ? ORDER BY ") +
+                        gMainConnection().dialect().orderAsc(QStringLiteral("lower(tblRisk_Types.ROType)")),
+                    {userID});
+            for (; !rs.eof(); rs.moveNext()) {
+                auto* item = new QListWidgetItem(rs.text(QStringLiteral("ROType")));
+                item->setData(Qt::UserRole, rs.value(QStringLiteral("ROTypeID")).toInt());
+                list.addItem(item);
+            }
+        } catch (const std::exception& error) {
+            ShowError(QStringLiteral("ZAV - Get User's RO Type Access"), error);
+        }
+    }
+    if (list.count() > 0)
+        list.setCurrentRow(0);
+}
+
+void GrantROType(db::Connection& connection, int userID, int typeID)
+{
+    db::Recordset rs;
+    rs.open(connection, QStringLiteral("SELECT * FROM tblRisk_UserAccess WHERE fUserID = ? AND fROTypeID = ?"),
+            {userID, typeID});
+    if (!rs.eof())
+        return;
+    rs.setKeyCounter(QString());
+    rs.addNew();
+    rs.setValue(QStringLiteral("fUserID"), userID);
+    rs.setValue(QStringLiteral("fROTypeID"), typeID);
+    rs.update();
+}
+
+bool SaveUserROTypeAccess(int userID, int typeID, const QString& action)
+{
+    if (userID <= 0)
+        return true;
+    try {
+        db::Connection& conn = gMainConnection();
+        if (action == QLatin1String("ADD")) {
+            GrantROType(conn, userID, typeID);
+            return true;
+        }
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_UserAccess WHERE fUserID = ? AND fROTypeID = ?"),
+                {userID, typeID});
+        if (!rs.eof())
+            rs.deleteCurrent();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Save User's RO Type Access"), error);
+        return false;
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,327 @@
+#include "risk/RiskImpacts.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/RegisterLoader.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+#include "risk/RiskMatrix.h"
+
+namespace zav {
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+const QString kBlank = QStringLiteral(" ");
+
+const QString kSelect = QStringLiteral(
+    "SELECT tblRisk_Impacts.fROItemID, tblRisk_Impacts.fCriteriaID, tblRisk_Impacts.IsOpportunity, "
+    "tblRisk_Impacts.ImpactDetails, tblRisk_Impacts.fConsequenceID, tblRisk_Impacts.Mitigation, "
+    "tblRisk_Impacts.fQADocID, tblRisk_Criteria.CriteriaName, tblRisk_Consequences.Consequence");
+const QString kDocColumns = QStringLiteral(", tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle");
+const QString kFrom = QStringLiteral(
+    " FROM tblRisk_Impacts INNER JOIN tblRisk_Criteria ON tblRisk_Impacts.fCriteriaID = tblRisk_Criteria.CriteriaID"
+    " INNER JOIN tblRisk_Consequences ON tblRisk_Consequences.ConsequenceID = tblRisk_Impacts.fConsequenceID");
+const QString kDocJoin =
+    QStringLiteral(" LEFT JOIN tblZAV_DocInfoRegister ON tblRisk_Impacts.fQADocID = tblZAV_DocInfoRegister.CatalogueID");
+
+// "(<column> = a OR <column> = b ...)" for the digits of a choice in the
+// range, "" when it holds none.
+QString digitGroup(const QString& digits, int first, int last, const QString& column)
+{
+    QStringList terms;
+    for (int n = first; n <= last; ++n)
+        if (digits.contains(QChar(u'0' + n)))
+            terms << QStringLiteral("%1 = %2").arg(column).arg(n);
+    return terms.isEmpty() ? QString() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// Code, a blank and title; the title alone without a code.
+QString documentText(const db::Recordset& rs)
+{
+    const QString code = rs.text(QStringLiteral("DocCode"));
+    const QString title = rs.text(QStringLiteral("DocTitle"));
+    return code.isEmpty() ? title : code + kBlank + title;
+}
+
+bool failedWrite(const QString& title, const std::exception& error)
+{
+    ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return false;
+}
+
+// Sets one column of the rows a query names (one row, by its key).
+bool writeColumn(const QString& title, const QString& sql, const QVariantList& params, const QString& column,
+                 const QVariant& value)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), sql, params);
+        if (rs.eof())
+            return true;
+        rs.setValue(column, value);
+        rs.update();
+        return true;
+    } catch (const std::exception& error) {
+        return failedWrite(title, error);
+    }
+}
+
+}  // namespace
+
+QList<ui::GridColumn> RiskImpactsGridColumns()
+{
+    using ui::GridColumn;
+    return {GridColumn{QStringLiteral("CriteriaID"), QStringLiteral("CriteriaID"), 0, true},
+            GridColumn{QStringLiteral("Criteria"), QStringLiteral("Impacts On"), 2000},
+            GridColumn{QStringLiteral("Opportunity"), QStringLiteral("Reward"), 700, false, true},
+            GridColumn{QStringLiteral("ConsequenceID"), QStringLiteral("ConsequenceID"), 0, true},
+            GridColumn{QStringLiteral("Consequence"), QStringLiteral("Consequence"), 1500},
+            GridColumn{QStringLiteral("RiskRewardLevel"), QStringLiteral("Level"), 1300},
+            GridColumn{QStringLiteral("Mitigation"), QStringLiteral("Mitigation Plan"), 3000},
+            GridColumn{QStringLiteral("QADocument"), QStringLiteral("Supporting Document"), 2500},
+            GridColumn{QStringLiteral("ImpactDetails"), QStringLiteral("Impact Details"), 3000}};
+}
+
+int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFilter& filter,
+                 const QString& sortText, int selectCriteriaID)
+{
+    grid.removeAll();
+    QStringList rows;
+    int selected = 0;
+    try {
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        QStringList conditions;
+        conditions << digitGroup(filter.Consequences, 1, 5, QStringLiteral("tblRisk_Impacts.fConsequenceID"));
+        const bool risks = filter.on(RiskFilter::kRiskImpacts);
+        const bool opportunities = filter.on(RiskFilter::kOpportunityImpacts);
+        if (risks != opportunities)
+            conditions << (risks ? QStringLiteral("tblRisk_Impacts.IsOpportunity = 0")
+                                 : QStringLiteral("tblRisk_Impacts.IsOpportunity <> 0"));
+        if (filter.on(RiskFilter::kCriteria) && filter.CriteriaID != 0)
+            conditions << QStringLiteral("tblRisk_Impacts.fCriteriaID = %1").arg(filter.CriteriaID);
+        if (filter.on(RiskFilter::kDocument) && filter.QADocID != 0)
+            conditions << QStringLiteral("tblRisk_Impacts.fQADocID = %1").arg(filter.QADocID);
+        QString where = QStringLiteral(" WHERE tblRisk_Impacts.fROItemID = ?");
+        const QString c = JoinConditions(conditions);
+        if (!c.isEmpty())
+            where += QStringLiteral(" AND (") + c + QLatin1Char(')');
+
+        // Vault documents are named through the vault; the own register is joined.
+        const bool ownDocuments = !gUseNRVDocInfo;
+        QList<SortColumn> sorts{{QStringLiteral("CriteriaName"), QStringLiteral("tblRisk_Criteria.CriteriaName")},
+                                {QStringLiteral("IsOpportunity"), QStringLiteral("tblRisk_Impacts.IsOpportunity")},
+                                {QStringLiteral("Consequence"), QStringLiteral("tblRisk_Consequences.Consequence")},
+                                {QStringLiteral("fConsequenceID"), QStringLiteral("tblRisk_Impacts.fConsequenceID")},
+                                {QStringLiteral("fROItemID"), QStringLiteral("tblRisk_Impacts.fROItemID")}};
+        if (ownDocuments)
+            sorts << SortColumn{QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")};
+        const QString sql = kSelect + (ownDocuments ? kDocColumns : QString()) + kFrom +
+                            (ownDocuments ? kDocJoin : QString()) + where + QStringLiteral(" ORDER BY ") +
+                            BuildOrderBy(sortText, sorts, d.orderDesc(QStringLiteral("tblRisk_Impacts.fConsequenceID")),
+                                         d);
+        db::Recordset rs;
+        rs.open(conn, sql, {riskID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
+            const int consequence = rs.value(QStringLiteral("fConsequenceID")).toInt();
+            const int level = GetRiskRewardLevel(opportunity, likelihoodID, consequence);
+            if (!filter.ImpactLevels.isEmpty() && !filter.ImpactLevels.contains(QChar(u'0' + level)))
+                continue;
+            const int criteria = rs.value(QStringLiteral("fCriteriaID")).toInt();
+            if (criteria == selectCriteriaID)
+                selected = int(rows.size());
+            rows << QStringList{QString::number(criteria),
+                                rs.text(QStringLiteral("CriteriaName")),
+                                ui::GridModel::checkText(opportunity),
+                                QString::number(consequence),
+                                rs.text(QStringLiteral("Consequence")),
+                                MapRiskLevel(opportunity ? 1 : 0, std::nullopt, level),
+                                rs.text(QStringLiteral("Mitigation")),
+                                ownDocuments ? documentText(rs) : QString(),
+                                rs.text(QStringLiteral("ImpactDetails"))}
+                        .join(kTab);
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Risk/Opportunity Impacts"), error);
+    }
+    grid.setRows(rows);
+    return rows.isEmpty() ? -1 : selected;
+}
+
+bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record)
+{
+    Q_UNUSED(likelihoodID);
+    const QString docTitle = record.DocTitle;
+    record = RiskImpactRecord();
+    record.DocTitle = docTitle;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                kSelect + kDocColumns + kFrom + kDocJoin +
+                    QStringLiteral(" WHERE tblRisk_Impacts.fROItemID = ? AND tblRisk_Impacts.fCriteriaID = ?"),
+                {riskID, criteriaID});
+        if (rs.eof())
+            return true;
+        record.fROItemID = riskID;
+        record.fCriteriaID = rs.value(QStringLiteral("fCriteriaID")).toInt();
+        record.CriteriaName = rs.text(QStringLiteral("CriteriaName"));
+        record.IsOpportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
+        record.fConsequenceID = rs.value(QStringLiteral("fConsequenceID")).toInt();
+        record.Consequence = rs.text(QStringLiteral("Consequence"));
+        record.Mitigation = rs.text(QStringLiteral("Mitigation"));
+        record.ImpactDetails = rs.text(QStringLiteral("ImpactDetails"));
+        record.fQADocID = rs.value(QStringLiteral("fQADocID")).toInt();
+        if (!rs.isNull(QStringLiteral("DocCode")))
+            record.DocTitle = documentText(rs);
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Impact Details"), error);
+        return false;
+    }
+}
+
+bool ImpactExists(int riskID, int criteriaID)
+{
+    try {
+        return db::scalar(gMainConnection(),
+                      QStringLiteral("SELECT COUNT(*) FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                      {riskID, criteriaID})
+                   .toInt() > 0;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Impact Details"), error);
+        return false;
+    }
+}
+
+bool DeleteROImpact(int riskID, int criteriaID)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                {riskID, criteriaID});
+        if (!rs.eof())
+            rs.deleteCurrent();
+        return true;
+    } catch (const std::exception& error) {
+        return failedWrite(QStringLiteral("ZAV - Delete Risk/Opportunity Impact"), error);
+    }
+}
+
+bool UpdateROLikelihood(int riskID, int likelihoodID)
+{
+    if (riskID <= 0)
+        return true;
+    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"),
+                       QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {riskID},
+                       QStringLiteral("fLikelihoodID"), likelihoodID);
+}
+
+bool UpdateROResidualRisk(int riskID, int level)
+{
+    if (riskID <= 0)
+        return true;
+    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"),
+                       QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {riskID},
+                       QStringLiteral("fResidualRiskID"), level);
+}
+
+bool UpdateImpactConsequence(int riskID, int criteriaID, int consequenceID)
+{
+    if (riskID <= 0)
+        return true;
+    return writeColumn(QStringLiteral("ZAV - Update Impact Consequence"),
+                       QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                       {riskID, criteriaID}, QStringLiteral("fConsequenceID"), consequenceID);
+}
+
+void PrependROTracking(db::Connection& connection, int riskID, const QString& text)
+{
+    if (riskID <= 0)
+        return;
+    db::Recordset rs;
+    rs.open(connection, QStringLiteral("SELECT ROItemID, ROTracking FROM tblRisk_ItemsRegister WHERE ROItemID = ?"),
+            {riskID});
+    if (rs.eof())
+        return;
+    const QString line = QDate::currentDate().toString(sys::shortDateFormat()) + QStringLiteral("  ") +
+                         ReplaceTabs(text, kBlank) + QStringLiteral("\r\n");
+    rs.setValue(QStringLiteral("ROTracking"), line + rs.text(QStringLiteral("ROTracking")));
+    rs.update();
+}
+
+void UpdateROTracking(int riskID, const QString& text)
+{
+    if (riskID <= 0)
+        return;
+    try {
+        PrependROTracking(gMainConnection(), riskID, text);
+    } catch (const std::exception& error) {
+        failedWrite(QStringLiteral("ZAV - Update RO Tracking"), error);
+    }
+}
+
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                {input.riskID, input.criteriaID});
+        const bool added = rs.eof();
+        if (added) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("fROItemID"), input.riskID);
+            rs.setValue(QStringLiteral("fCriteriaID"), input.criteriaID);
+        }
+        rs.setValue(QStringLiteral("IsOpportunity"), input.isOpportunity ? 1 : 0);
+        rs.setValue(QStringLiteral("fConsequenceID"), input.consequenceID);
+        rs.setValue(QStringLiteral("Mitigation"), ReplaceTabs(input.mitigation.trimmed(), kBlank));
+        rs.setValue(QStringLiteral("ImpactDetails"), ReplaceTabs(input.details.trimmed(), kBlank));
+        rs.setValue(QStringLiteral("fQADocID"), input.qaDocID);
+        rs.update();
+        PrependROTracking(conn, input.riskID,
+                          added ? QStringLiteral("New Impact relating to %1 created by %2").arg(input.criteriaName, userName)
+                                : QStringLiteral("Impact relating to %1 updated by %2").arg(input.criteriaName, userName));
+        transaction.commit();
+        return added ? ImpactSaveResult::Added : ImpactSaveResult::Updated;
+    } catch (const std::exception& error) {
+        failedWrite(QStringLiteral("ZAV - Save Risk/Opportunity Impact"), error);
+        return ImpactSaveResult::Failed;
+    }
+}
+
+QStringList ImpactDocumentChoices(int currentDocID)
+{
+    QStringList rows{QStringLiteral("0\t\t\t")};
+    if (currentDocID < 0) {
+        rows << QStringLiteral("%1\t\t\t").arg(-qint64(currentDocID));
+        return rows;
+    }
+    if (currentDocID == 0)
+        return rows;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT CatalogueID, DocCode, DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"),
+                {currentDocID});
+        if (!rs.eof())
+            rows << QStringList{rs.text(QStringLiteral("CatalogueID")), rs.text(QStringLiteral("DocCode")),
+                                rs.text(QStringLiteral("DocTitle")), documentText(rs)}
+                        .join(kTab);
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Documents List 1"), error);
+    }
+    return rows;
+}
+
+}  // namespace zav

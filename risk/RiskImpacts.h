@@ -1,0 +1,107 @@
+#pragma once
+
+#include "risk/RiskFilter.h"
+
+#include <QList>
+#include <QString>
+
+// The impacts of a risk or opportunity, one per criterion (tblRisk_Impacts),
+// and the in-place writes of the dashboard's drop-downs. An impact's level
+// is never stored: it is looked up in the matrix of its kind from the item's
+// likelihood and the impact's consequence.
+namespace zav {
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class GridModel;
+struct GridColumn;
+}  // namespace ui
+
+// One impact as its details dialog holds it.
+struct RiskImpactRecord
+{
+    int fROItemID = 0;
+    int fCriteriaID = 0;
+    QString CriteriaName;
+    bool IsOpportunity = false;
+    int fConsequenceID = 0;
+    QString Consequence;
+    QString Mitigation;
+    QString ImpactDetails;
+    int fQADocID = 0;  // negative for a vault document
+    QString DocTitle;  // own register: code, a blank and title
+};
+
+// The nine columns GetROImpacts fills, by name: CriteriaID, Criteria,
+// Opportunity (check box), ConsequenceID, Consequence, RiskRewardLevel,
+// Mitigation, QADocument, ImpactDetails.
+QList<ui::GridColumn> RiskImpactsGridColumns();
+
+// Replaces the rows by the impacts of the item that pass the filter
+// (consequences, risks or opportunities, criterion, document, impact
+// levels), in the order of the sort text (GetRiskImpactsSortOrder's) or by
+// consequence, highest first. Returns the row of the criterion to select,
+// the first row when none matches, -1 for no rows. A failure is reported
+// ("ZAV - Get Risk/Opportunity Impacts"); the rows read until then stay.
+int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFilter& filter,
+                 const QString& sortText, int selectCriteriaID);
+
+// Fills the record with one impact; cleared when there is none. False after
+// a failure ("ZAV - Get Impact Details").
+bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record);
+
+// True when the item has an impact on the criterion (false after a failure,
+// which is reported).
+bool ImpactExists(int riskID, int criteriaID);
+
+// The writes of the dashboard and of the impacts grid's menu. Each changes
+// only its row's one column, does nothing for an id below 1 or a missing
+// row, and reports a failure with the error's description (titles "ZAV -
+// Delete Risk/Opportunity Impact", "ZAV - Update Risk/Opportunity
+// Likelihood", "... Residual Risk", "ZAV - Update Impact Consequence");
+// false then comes back.
+bool DeleteROImpact(int riskID, int criteriaID);
+bool UpdateROLikelihood(int riskID, int likelihoodID);
+bool UpdateROResidualRisk(int riskID, int level);
+bool UpdateImpactConsequence(int riskID, int criteriaID, int consequenceID);
+
+// Puts "<short date>  <text>" and CR LF before the item's tracking text (the
+// text's TABs made blanks, its ends trimmed). Nothing for an id below 1 or a
+// missing item; a failure is reported ("ZAV - Update RO Tracking") and the
+// log stays as it was.
+void UpdateROTracking(int riskID, const QString& text);
+// The same on the caller's connection and transaction; throws DbError.
+void PrependROTracking(db::Connection& connection, int riskID, const QString& text);
+
+// What the impact dialog saves.
+struct RiskImpactInput
+{
+    int riskID = 0;
+    int criteriaID = 0;
+    QString criteriaName;  // for the tracking line
+    bool isOpportunity = false;
+    int consequenceID = 0;
+    QString details;
+    QString mitigation;
+    int qaDocID = 0;  // as stored: negative for a vault document
+};
+
+enum class ImpactSaveResult { Added, Updated, Failed };
+
+// Adds the impact of the criterion, or overwrites the one stored, with its
+// texts cleaned (TABs made blanks, ends trimmed), and puts the tracking line
+// "New Impact relating to <criterion> created by <user>" (or "Impact
+// relating to <criterion> updated by <user>") on the item, both or neither.
+// A failure shows the error's description ("ZAV - Save Risk/Opportunity
+// Impact").
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName);
+
+// The rows of the impact dialog's document list: the blank row, then the
+// impact's own document, so that an impact keeps its document (QADocID,
+// QADocNo, QADocTitle, QADocCertificate). A vault document (a negative id)
+// is listed under its positive vault id without texts.
+QStringList ImpactDocumentChoices(int currentDocID);
+
+}  // namespace zav

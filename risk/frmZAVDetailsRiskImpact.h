@@ -1,0 +1,85 @@
+#pragma once
+
+#include "risk/RiskImpacts.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+}  // namespace ui
+
+class DetailsDialogCycle;
+
+// The impact dialog's inputs, set by its opener: the item, its description,
+// its likelihood and the criterion of the impact to edit (0: a new impact).
+extern int gImpactRiskID;
+extern QString gImpactRiskDetails;
+extern int gImpactLikelihoodID;
+extern int gImpactCriteriaID;
+
+// Shows frmZAVDetailsRiskImpact modally for the inputs above.
+void ShowRiskImpactDetails(QWidget* parent = nullptr);
+
+// One impact of a risk or opportunity: its criterion, kind, consequence,
+// details, mitigation plan and supporting document, with the matrix of its
+// kind and its calculated level. Every control carries its form name as
+// objectName.
+class frmZAVDetailsRiskImpact : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsRiskImpact(QWidget* parent = nullptr);
+    ~frmZAVDetailsRiskImpact() override;
+
+    bool loading() const;
+    const RiskImpactRecord& record() const { return record_; }
+
+    void chkIsOpportunity_Click();
+    // Save: false when nothing was stored (refused, declined or failed).
+    bool cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void load();
+    void showLevel();
+    bool opportunity() const;
+    int chosenID(const ui::DataCombo* combo) const;
+    bool SaveROImpact(int riskID, int criteriaID);
+
+    RiskImpactRecord record_;
+    std::unique_ptr<DetailsDialogCycle> cycle_;
+    QPlainTextEdit* txtRODetails_ = nullptr;
+    QTabWidget* sstabRiskImpact_ = nullptr;
+    QPlainTextEdit* txtImpactDetails_ = nullptr;
+    ui::DataCombo* sscboCriteria_ = nullptr;
+    QCheckBox* chkIsOpportunity_ = nullptr;
+    ui::DataCombo* sscboConsequences_ = nullptr;
+    QLabel* Label11_ = nullptr;
+    QLineEdit* txtRiskReward_ = nullptr;
+    QLineEdit* txtConsequence_ = nullptr;
+    ui::DataGrid* ssgrdShowMatrix_ = nullptr;
+    QPlainTextEdit* txtMitigation_ = nullptr;
+    ui::DataCombo* sscboZAVDocument_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

@@ -1,0 +1,89 @@
+#include "RiskFixture.h"
+
+#include "platform/db/Recordset.h"
+#include "core/schema/ZavSchema.h"
+
+namespace risktest {
+
+void RiskTest::SetUp()
+{
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    zav::ZavSchema().create(conn());
+    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
+    zav::gUseNRVDocInfo = false;
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = 1;
+    zav::gCurrentUser.UserName = QStringLiteral("Ann Admin");
+    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
+    for (const auto& [id, name, active] : {std::tuple{1, "Cost", 1}, std::tuple{2, "People", 1},
+                                           std::tuple{3, "Reputation", 1}, std::tuple{4, "Legacy", 0}})
+        insert(QStringLiteral("tblRisk_Criteria"), {{"CriteriaID", id},
+                                                    {"CriteriaName", QString::fromLatin1(name)},
+                                                    {"CriteriaDescription", QStringLiteral("About ") + name},
+                                                    {"Active", active}});
+    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 5}, {"DocCode", "QP-05"}, {"DocTitle", "Plan"}});
+    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 6}, {"DocCode", ""}, {"DocTitle", "Untitled"}});
+    addItem(9, 3);
+    addItem(10, 5);
+}
+
+QStringList RiskTest::boxes() const
+{
+    QStringList out;
+    for (const auto& box : prompt_->boxes())
+        out << box.title + QLatin1Char('|') + box.text;
+    return out;
+}
+
+void RiskTest::addItem(int id, int likelihood, const QString& tracking)
+{
+    insert(QStringLiteral("tblRisk_ItemsRegister"),
+           {{"ROItemID", id},
+            {"ROReference", QStringLiteral("RO-%1").arg(id)},
+            {"RODetails", QStringLiteral("Item %1").arg(id)},
+            {"fLikelihoodID", likelihood},
+            {"fROTypeID", 1},
+            {"fROStatusID", 1},
+            {"fResidualRiskID", 2},
+            {"ROTracking", tracking}});
+}
+
+void RiskTest::addImpact(int item, int criteria, int consequence, bool opportunity, int doc, const QString& details)
+{
+    insert(QStringLiteral("tblRisk_Impacts"), {{"fROItemID", item},
+                                               {"fCriteriaID", criteria},
+                                               {"IsOpportunity", opportunity ? 1 : 0},
+                                               {"fConsequenceID", consequence},
+                                               {"ImpactDetails", details},
+                                               {"Mitigation", QStringLiteral("mitigate %1").arg(criteria)},
+                                               {"fQADocID", doc}});
+}
+
+QVariant RiskTest::value(const QString& sql, const QVariantList& params)
+{
+    return zav::db::scalar(conn(), sql, params);
+}
+
+QString RiskTest::tracking(int item)
+{
+    return value(QStringLiteral("SELECT ROTracking FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {item}).toString();
+}
+
+void RiskTest::refuse(const QString& table, const QString& event, const QString& condition)
+{
+    if (engine() == zav::db::Engine::SQLite) {
+        conn().exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 FOR EACH ROW WHEN %3 "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                        .arg(table, event, condition));
+    } else {
+        conn().exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN "
+                                   "RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"));
+        conn().exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 FOR EACH ROW WHEN (%3) "
+                                   "EXECUTE FUNCTION refuse_row()")
+                        .arg(table, event, condition));
+    }
+}
+
+}  // namespace risktest

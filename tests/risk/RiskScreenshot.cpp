@@ -1,0 +1,83 @@
+// Opens the risk configuration (its criteria and matrix tabs) and an impact's
+// details on a database of their own, and saves pictures of them for a look
+// at the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../shell/PictureSession.h"
+
+#include "platform/db/Connection.h"
+#include "risk/frmZAVConfigRisk.h"
+#include "risk/frmZAVDetailsRiskImpact.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void seed(zav::db::Connection& conn)
+{
+    const char* criteria[][2] = {{"Cost", "Money spent or lost"},
+                                 {"People", "Injury, illness or loss of staff"},
+                                 {"Reputation", "How customers and the public see us"},
+                                 {"Environment", "Harm to land, air or water"}};
+    for (int i = 0; i < 4; ++i)
+        conn.exec(QStringLiteral("INSERT INTO tblRisk_Criteria (CriteriaID, CriteriaName, CriteriaDescription, Active) "
+                                 "VALUES (?, ?, ?, 1)"),
+                  {i + 1, QString::fromLatin1(criteria[i][0]), QString::fromLatin1(criteria[i][1])});
+    conn.exec(QStringLiteral("INSERT INTO tblRisk_Classifications (ClassificationID, Classification, "
+                             "ClassificationDetails, Active) VALUES (1, 'Strategic', 'Long-term objectives', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) "
+                             "VALUES (5, 'QP-05', 'Working at Heights Procedure')"));
+    conn.exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, RODetails, fLikelihoodID) "
+                             "VALUES (9, 'RO-000009', 'A worker falls from the scaffold on level 3 while the guard "
+                             "rails are removed for deliveries.', 3)"));
+    conn.exec(QStringLiteral("INSERT INTO tblRisk_Impacts (fROItemID, fCriteriaID, IsOpportunity, ImpactDetails, "
+                             "fConsequenceID, Mitigation, fQADocID) VALUES (9, 2, 0, 'Serious injury to the worker "
+                             "and lost time.', 4, 'Edge protection stays in place; deliveries by crane cage.', 5)"));
+}
+
+void grabModal(const QString& path, bool* saved, int tab = -1)
+{
+    QTimer::singleShot(700, [path, saved, tab] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (tab >= 0)
+                if (auto* tabs = dialog->findChild<QTabWidget*>())
+                    tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            *saved = dialog->grab().save(path) && *saved;
+            dialog->reject();
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString prefix;
+    if (!StartPictureSession(argc, argv, prefix, seed))
+        return 1;
+    QTimer::singleShot(500, &app, [&] {
+        bool saved = true;
+        grabModal(prefix + QStringLiteral("-config-criteria.png"), &saved, 0);
+        zav::ShowConfigRisk();
+        grabModal(prefix + QStringLiteral("-config-matrix.png"), &saved, 1);
+        zav::ShowConfigRisk();
+
+        zav::gImpactRiskID = 9;
+        zav::gImpactRiskDetails =
+            QStringLiteral("A worker falls from the scaffold on level 3 while the guard rails are removed for deliveries.");
+        zav::gImpactLikelihoodID = 3;
+        zav::gImpactCriteriaID = 2;
+        grabModal(prefix + QStringLiteral("-impact.png"), &saved);
+        zav::ShowRiskImpactDetails();
+        grabModal(prefix + QStringLiteral("-impact-mitigation.png"), &saved, 1);
+        zav::ShowRiskImpactDetails();
+
+        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
+        QApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
