@@ -1,6 +1,6 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
-#include "improvements/ImprovementLookups.h"
+#include "improvements/ImprovementsModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
     zav::InstallShell();
     zav::InstallActionsModule();
-    zav::InstallImprovementActionParents();
+    zav::InstallImprovementsModule();
 
     if (!zav::StartProgram())
         return 0;

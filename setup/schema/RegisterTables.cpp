@@ -35,6 +35,8 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("SIRReference"), ColumnType::Text, 50)
                    .column(QStringLiteral("DateRaised"), ColumnType::Date)
                    .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   // An older free-text audit reference; saves write "" into it.
+                   .column(QStringLiteral("ADIReference"), ColumnType::Text, 50)
                    .column(QStringLiteral("SIRInitiator"), ColumnType::Text, 255)
                    .column(QStringLiteral("SIRDetails"), ColumnType::Memo)
                    .column(QStringLiteral("SIRTracking"), ColumnType::Memo)
@@ -58,6 +60,9 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("fDepartmentID"), ColumnType::Integer)
                    .column(QStringLiteral("fQADocID"), ColumnType::Integer)
                    .column(QStringLiteral("fSystemID"), ColumnType::Integer)
+                   // The user who issued the request; Null until an issued-to name is saved.
+                   .column(QStringLiteral("fIssuedBy"), ColumnType::Integer)
+                   .column(QStringLiteral("ClosedDate"), ColumnType::Date)
                    .key({QStringLiteral("SIRID")}));
 
     schema.add(TableDef(QStringLiteral("tblZAV_ActionsRegister"))
