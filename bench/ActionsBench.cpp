@@ -19,7 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 #include <QDir>
 #include <QFile>

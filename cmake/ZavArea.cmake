@@ -1,5 +1,6 @@
-# One static library per source folder. An area without sources yet is an
-# interface library, so that dependents can already name it.
+# One shared library per source folder, so that the program and every test
+# executable load one copy instead of each carrying its own. An area without
+# sources yet is an interface library, so that dependents can already name it.
 set(ZAV_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
   <vector> <string> <memory> <optional> <functional>)
@@ -13,7 +14,7 @@ function(zav_area target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_src)
-    add_library(${target} STATIC ${_src})
+    add_library(${target} SHARED ${_src})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     zav_warnings(${target})

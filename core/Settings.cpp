@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 namespace zav {
 

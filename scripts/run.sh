@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what Zavora needs, builds it and starts it. A user without a ZAV.ini
-# gets one that names no database yet, so that the set-up wizard creates the
-# embedded SQLite database on the first start.
+# Installs what Zavora needs, builds the program (the tests are built by
+# scripts/test.sh) and starts it. A user without a ZAV.ini gets one that names
+# no database yet, so that the set-up wizard creates the embedded SQLite
+# database on the first start.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+
+# Zavora is a desktop program: say so before a long build, not after it.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  cat >&2 <<'MSG'
+Zavora needs a graphical desktop session, and none is open here (neither
+DISPLAY nor WAYLAND_DISPLAY is set). Start it from a terminal of your desktop,
+or on a machine without a screen under a virtual X server:
+
+    sudo apt-get install -y xvfb x11vnc      # then watch it with a VNC viewer
+    xvfb-run -a -s "-screen 0 1920x1080x24" ./scripts/run.sh
+MSG
+  exit 1
+fi
+
+echo "Installing the packages Zavora needs (only those still missing)..."
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+echo "Building Zavora (the first build takes several minutes)..."
+"$top/scripts/build.sh" zavora
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/ORX/Zavora
 if [ ! -f "$data/ZAV.ini" ]; then
@@ -13,4 +30,5 @@ if [ ! -f "$data/ZAV.ini" ]; then
   printf 'DBSQL:\r\nServerName:\r\nMirrorName:\r\n\r\n\r\n' > "$data/ZAV.ini"
 fi
 "$top/scripts/install-config.sh"
+echo "Starting Zavora."
 exec "${ZAV_BUILD_DIR:-$top/build}/app/zavora"

@@ -11,7 +11,7 @@
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "setup/NewDatabase.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "platform/db/Slots.h"
 #include "platform/sys/Folders.h"
 #include "platform/ui/Prompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 namespace zav {
 

@@ -21,7 +21,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Prompt.h"
 #include "setup/NewDatabase.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "ActionsFixture.h"
 
 #include "platform/db/Recordset.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 namespace actionstest {
 

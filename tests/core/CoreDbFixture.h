@@ -9,7 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
 #include "support/TempHome.h"
 

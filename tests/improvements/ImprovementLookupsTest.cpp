@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
 
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
 #include "support/TempHome.h"
 #include "users/UserAccounts.h"

@@ -14,7 +14,7 @@
 #include "setup/Migration.h"
 #include "setup/NewDatabase.h"
 #include "setup/frmZAVMigrateSQL.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
 
 #include <QCoreApplication>

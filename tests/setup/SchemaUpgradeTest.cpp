@@ -8,7 +8,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "setup/SchemaUpgrade.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 using namespace zav;
 using setuptest::dumpTable;

@@ -13,7 +13,7 @@
 #include "setup/InstallSetUp.h"
 #include "setup/NewDatabase.h"
 #include "setup/frmHOJSetUp.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "shell/Help.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"

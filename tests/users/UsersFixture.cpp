@@ -3,7 +3,7 @@
 #include "core/Cipher.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 #include "users/UserAccounts.h"
 
 namespace userstest {

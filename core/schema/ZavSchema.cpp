@@ -1,6 +1,6 @@
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
-#include "setup/schema/Tables.h"
+#include "core/schema/Tables.h"
 
 namespace zav {
 

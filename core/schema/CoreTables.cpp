@@ -1,5 +1,5 @@
-#include "setup/schema/Tables.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/Tables.h"
+#include "core/schema/ZavSchema.h"
 
 namespace zav {
 

@@ -1,4 +1,4 @@
-#include "setup/schema/Tables.h"
+#include "core/schema/Tables.h"
 
 namespace zav {
 
