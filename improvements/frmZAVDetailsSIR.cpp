@@ -118,7 +118,8 @@ void setBoxText(QPlainTextEdit* box, QString text)
 }
 
 // The character a key press types, by its code: copy 3, paste 22,
-// Backspace 8, Enter 13, TAB 9; -1 for keys that type nothing.
+// Backspace 8, Enter 13; -1 for keys that type nothing. The TAB key moves
+// between the inputs and types nothing.
 int typedChar(const QKeyEvent* key)
 {
     if (key->matches(QKeySequence::Copy))
@@ -129,7 +130,7 @@ int typedChar(const QKeyEvent* key)
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete: return -1;
     default: break;
@@ -793,20 +794,20 @@ void frmZAVDetailsSIR::closeChosen()
 bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
 {
     const int code = typedChar(key);
-    const bool lineBreakOrTab = code == 9 || code == 10 || code == 13;
+    const bool lineBreak = code == 10 || code == 13;
     if (watched == txtReference_) {
-        if (lineBreakOrTab)
+        if (lineBreak)
             return true;
         if (code >= 0)
             setSave(R() && D());
         return false;
     }
     if (watched == txtRaisedBy_)
-        return lineBreakOrTab;
+        return lineBreak;
     if (watched == txtIssuedCompany_ || watched == txtPosition_ || watched == txtEmailContact_) {
         if (code >= 0)
             setSave(R() && D());
-        return lineBreakOrTab;
+        return lineBreak;
     }
     if (watched == txtIssuedTo_) {
         if (code >= 0 && !IssuedToAcceptsChar(code)) {
@@ -817,9 +818,7 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
     }
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
-            return code >= 0 || isDeleteKey(key->key());
-        if (code == 9)
-            return true;
+            return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
         if (code >= 0)
             setSave(R() && D());
         return false;
@@ -828,15 +827,15 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
         watched == txtCloseoutEvidence_) {
         auto* box = static_cast<QPlainTextEdit*>(watched);
         if (box->isReadOnly())
-            return code >= 0 || isDeleteKey(key->key());
+            return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
         if (code >= 0)
             setSave(R() && D() && F());
-        return code == 9;
+        return false;
     }
     if (watched == txtTracking_) {
         if (code >= 0 || isDeleteKey(key->key()))
             setSave(R() && F() && !txtTracking_->isReadOnly());
-        return code == 9;
+        return false;
     }
     return false;
 }

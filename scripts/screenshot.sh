@@ -4,7 +4,8 @@
 # at its right edge), <out>/main-<size>-main.png (the main window alone) and
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
-# -new.png and -filter.png.
+# -new.png and -filter.png; and, when built, the improvement-request details
+# dialog: <out>/improvements-<size>-details-<page>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -13,23 +14,27 @@ build=${ZAV_BUILD_DIR:-$top/build}
 out=${1:-$build/screenshots}
 shot="$build/tests/shell/shell_screenshot"
 actions="$build/tests/actions/actions_screenshot"
+improvements="$build/tests/improvements/improvements_screenshot"
 [ -x "$shot" ] && [ -x "$actions" ] || { echo "build first: $shot or $actions is missing" >&2; exit 1; }
 mkdir -p "$out"
-for size in 1366x768 1920x1080; do
+# Runs a picture tool under a virtual X server of the size, in a throwaway
+# home of its own.
+picture() {
+  local size=$1 tool=$2 prefix=$3 home
   home=$(mktemp -d /tmp/zavora-shot.XXXXXX)
   mkdir -p "$home/share" "$home/runtime"
   chmod 700 "$home/runtime"
   env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$shot" "$out/main-$size"
-  rm -rf "$home"/* "$home"/.[!.]*
-  mkdir -p "$home/share" "$home/runtime"
-  chmod 700 "$home/runtime"
-  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$actions" "$out/actions-$size"
+    xvfb-run -a -s "-screen 0 ${size}x24" "$tool" "$prefix"
   rm -rf "$home"
+}
+for size in 1366x768 1920x1080; do
+  picture "$size" "$shot" "$out/main-$size"
+  picture "$size" "$actions" "$out/actions-$size"
+  if [ -x "$improvements" ]; then
+    picture "$size" "$improvements" "$out/improvements-$size"
+  fi
 done
 ls -l "$out"

@@ -2,7 +2,7 @@
 
 #include "core/Cipher.h"
 #include "platform/db/Recordset.h"
-#include "setup/schema/ZavSchema.h"
+#include "core/schema/ZavSchema.h"
 
 namespace improvementstest {
 

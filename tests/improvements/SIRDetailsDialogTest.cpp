@@ -402,13 +402,13 @@ TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
     QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
     EXPECT_EQ(tracking->toPlainText(), todayText() + QStringLiteral("  \n10/01/2026 Noted"));
     EXPECT_EQ(tracking->textCursor().selectedText(), QStringLiteral(" "));
-    QTest::keyClicks(tracking, QStringLiteral("Rang\tBob"));
-    EXPECT_EQ(tracking->toPlainText(), todayText() + QStringLiteral(" RangBob\n10/01/2026 Noted")) << "TAB refused";
+    QTest::keyClicks(tracking, QStringLiteral("Rang Bob"));
+    EXPECT_EQ(tracking->toPlainText(), todayText() + QStringLiteral(" Rang Bob\n10/01/2026 Noted"));
     QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
     EXPECT_EQ(tracking->toPlainText().count(todayText()), 1) << "one stamp until the box is left";
     leave(tracking);
     EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(),
-              todayText() + QStringLiteral(" RangBob\r\n10/01/2026 Noted"));
+              todayText() + QStringLiteral(" Rang Bob\r\n10/01/2026 Noted"));
     QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
     EXPECT_EQ(tracking->toPlainText().count(todayText()), 2) << "a new stamp after leaving";
 }
