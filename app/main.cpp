@@ -1,5 +1,6 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
+#include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
@@ -24,9 +25,10 @@ int main(int argc, char** argv)
     zav::gStartUpHooks.synchNRVUsers = zav::SynchNRVUsers;
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
+    zav::InstallImprovementsModule();
     zav::InstallShell();
     zav::InstallActionsModule();
-    zav::InstallImprovementsModule();
+    zav::InstallImprovementActionParents();
 
     if (!zav::StartProgram())
         return 0;

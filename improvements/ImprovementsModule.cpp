@@ -52,8 +52,6 @@ void SetImprovementsPanelLink(ImprovementsPanelLink link)
 
 void InstallImprovementsModule()
 {
-    InstallImprovementActionParents();
-
     ModuleCommands commands;
     commands.newItem = [] { newRequest(SIRReloadAfter::MenuNew); };
     commands.editItem = [] { editRequest(); };

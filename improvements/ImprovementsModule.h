@@ -25,8 +25,7 @@ struct ImprovementsPanelLink
 void SetImprovementsPanelLink(ImprovementsPanelLink link);
 
 // Plugs the improvement requests into the main window (menu, File > New and
-// toolbar), the monitor (OutstandingIRs check and Raise button) and the
-// corrective actions (requests as parents).
+// toolbar) and the monitor (OutstandingIRs check and Raise button).
 void InstallImprovementsModule();
 
 }  // namespace zav

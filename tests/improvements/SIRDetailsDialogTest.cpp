@@ -5,7 +5,6 @@
 
 #include "../platform/mail/MailSupport.h"
 
-#include "actions/ActionParents.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
@@ -509,7 +508,6 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     other.UserName = QStringLiteral("Olga");
     EXPECT_FALSE((*check)(other, false));
     ClearShellRegistry();
-    ClearActionParentSources();
 }
 
 ZAV_INSTANTIATE_DB_TEST(SIRDetailsDialogTest);
