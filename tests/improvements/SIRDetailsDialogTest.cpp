@@ -488,6 +488,18 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     EXPECT_EQ(title, QStringLiteral("ZAV - New Improvement Request"));
     EXPECT_EQ(gCurrentSIRID, 0);
 
+    // The menu's New, with the panel following the dialog.
+    QList<SIRReloadAfter> reloads;
+    SetImprovementsPanelLink({.currentSIRID = [] { return std::optional<int>(7); },
+                              .reload = [&reloads](SIRReloadAfter after) { reloads << after; }});
+    QTimer::singleShot(0, [] {
+        if (auto* shown = qobject_cast<frmZAVDetailsSIR*>(QApplication::activeModalWidget()))
+            shown->cmdClose_Click();
+    });
+    commands->newItem();
+    EXPECT_EQ(reloads, QList<SIRReloadAfter>{SIRReloadAfter::MenuNew});
+    SetImprovementsPanelLink({});
+
     // Edit without a panel to take the request from does nothing.
     commands->editItem();
     EXPECT_TRUE(boxes().isEmpty());
@@ -597,6 +609,35 @@ TEST_P(SIRDetailsMailTest, ClosingAdvisesTheRaiser)
     EXPECT_TRUE(body.contains(QStringLiteral("The Improvement Request reference IR-3 which you raised has now been Closed.")));
     EXPECT_TRUE(body.contains(QStringLiteral("<B>Corrective Action:</B><BR>Fitted<BR>and checked<BR><BR>"))) << body.toStdString();
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Improvement Request Closed|Please enter the date this item was closed.")});
+}
+
+TEST_P(SIRDetailsMailTest, TheIssuerIsToldOfAResponse)
+{
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET EmailContact = ? WHERE UserID = 2"),
+                {EncipherText(address, kCipherKey)});
+    Request r = raisedRequest();
+    r.status = 4;
+    r.issuedTo = QStringLiteral("John Smith");
+    r.issuedBy = 2;
+    addRequest(r);
+    logIn(4, QStringLiteral("John Smith"), kLevelUser);
+    open(3);
+    QTest::keyClicks(memo("txtPreventiveAction"), QStringLiteral("Weekly check"));
+    get<QPushButton>("cmdSave")->click();
+
+    EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), 3);
+    const QList<QByteArray> messages = delivered();
+    ASSERT_EQ(messages.size(), 1);
+    const mailtest::Part message = mailtest::parse(messages.first());
+    EXPECT_EQ(message.text("To"), address);
+    EXPECT_EQ(message.text("Subject"), QStringLiteral("ZAV Notice: Improvement Request Response Received IR-3"));
+    const mailtest::Part* html = message.find(QStringLiteral("text/html"));
+    ASSERT_NE(html, nullptr);
+    const QString body = QString::fromUtf8(html->decoded());
+    EXPECT_TRUE(body.contains(QStringLiteral("A response has been received in relation to item IR-3<BR><BR>DETAILS - Guard missing")))
+        << body.toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 ZAV_INSTANTIATE_DB_TEST(SIRDetailsMailTest);
