@@ -393,6 +393,31 @@ TEST_P(SIRDetailsDialogTest, AReferenceOfAnotherRequestIsRefusedOnLeavingTheBox)
     EXPECT_EQ(prompt().boxCount(), 1) << "an empty reference passes";
 }
 
+TEST_P(SIRDetailsDialogTest, NamesCompleteFromTheUserList)
+{
+    addRequest(raisedRequest());
+    open(3);
+    QLineEdit* issuedTo = line("txtIssuedTo");
+    QTest::keyClicks(issuedTo, QStringLiteral("jo"));
+    EXPECT_EQ(issuedTo->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("john@zavora.org"));
+    QTest::keyClick(issuedTo, Qt::Key_Backspace);
+    EXPECT_EQ(issuedTo->text(), QStringLiteral("Jo")) << "the proposed rest removed, the stored case kept";
+    EXPECT_TRUE(line("txtEmailContact")->text().isEmpty()) << "Backspace empties the contact";
+    EXPECT_TRUE(line("txtIssuedCompany")->text().isEmpty());
+    QTest::keyClicks(issuedTo, QStringLiteral("'x"));
+    EXPECT_EQ(issuedTo->text(), QStringLiteral("Jox")) << "an apostrophe is refused";
+    EXPECT_TRUE(line("txtPosition")->text().isEmpty()) << "no user begins so";
+
+    // Raised By completes too and gives the raiser's address.
+    line("txtRaisedBy")->clear();
+    QTest::keyClicks(line("txtRaisedBy"), QStringLiteral("bo"));
+    EXPECT_EQ(line("txtRaisedBy")->text(), QStringLiteral("Bob Stone"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("bob@zavora.org"));
+    EXPECT_TRUE(line("txtPosition")->text().isEmpty()) << "position and company are not touched";
+    EXPECT_TRUE(saveEnabled());
+}
+
 TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
 {
     addRequest(raisedRequest());
