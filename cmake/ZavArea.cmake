@@ -5,6 +5,12 @@ set(ZAV_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
   <vector> <string> <memory> <optional> <functional>)
 
+# One precompiled header for every library and one for every test program,
+# instead of one per target: each is over 100 MB and takes a compiler run.
+add_library(zav_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(zav_pch PRIVATE Qt6::Core)
+target_precompile_headers(zav_pch PRIVATE ${ZAV_PCH_HEADERS})
+
 function(zav_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
@@ -18,7 +24,7 @@ function(zav_area target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     zav_warnings(${target})
-    target_precompile_headers(${target} PRIVATE ${ZAV_PCH_HEADERS})
+    target_precompile_headers(${target} REUSE_FROM zav_pch)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -33,7 +39,7 @@ function(zav_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zav_testsupport ${A_DEPS})
   zav_warnings(${name})
-  target_precompile_headers(${name} PRIVATE ${ZAV_PCH_HEADERS} <gtest/gtest.h>)
+  target_precompile_headers(${name} REUSE_FROM zav_test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()

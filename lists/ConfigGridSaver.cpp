@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace zav {
 
 int FlagCell(const QString& cell)
@@ -29,8 +31,21 @@ int CheckCellValue(const QString& cell)
     return ui::GridModel::isCheckedText(t) ? -1 : 0;
 }
 
-bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
+namespace {
+
+// A name refused while rows were written without a savepoint each.
+struct RetryRowByRow
 {
+};
+
+// One pass of the save. Without `rowByRow` the rows share the transaction
+// alone (one statement per row on a server) and a refused name ends the pass
+// with RetryRowByRow, everything undone; with it each row has its savepoint,
+// so that a refused row is undone alone.
+bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowByRow)
+{
+    if (saver.outcome)
+        *saver.outcome = ConfigGridOutcome();
     const int rows = grid.count();
     if (rows == 0)
         return true;
@@ -38,7 +53,15 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
+        const bool grouped = !saver.groupColumn.isEmpty();
+        if (grouped) {
+            rs.open(conn, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 DESC")
+                              .arg(saver.table, saver.groupColumn, saver.keyColumn),
+                    {saver.groupValue});
+            rs.setKeyCounter(saver.keyColumn);
+        } else {
+            rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
+        }
         const bool tableWasEmpty = rs.eof();
         qint64 nextKey = tableWasEmpty ? 1 : rs.value(saver.keyColumn).toLongLong() + 1;
         // Rows are found by key in the rows read, without a query per row.
@@ -46,12 +69,15 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
         for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
             positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
 
-        for (int row = 0; row < rows; ++row) {
+        for (int step = 0; step < rows; ++step) {
+            const int row = saver.lastRowFirst ? rows - 1 - step : step;
             if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
                 continue;
             try {
                 // A refused row is undone alone; the rows before it stay.
-                db::Transaction rowTransaction(conn);
+                std::optional<db::Transaction> rowTransaction;
+                if (rowByRow)
+                    rowTransaction.emplace(conn);
                 bool found = false;
                 if (!tableWasEmpty) {
                     bool ok = false;
@@ -63,7 +89,12 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                 }
                 if (!found) {
                     rs.addNew();
-                    rs.setValue(saver.keyColumn, nextKey++);
+                    if (grouped)
+                        rs.setValue(saver.groupColumn, saver.groupValue);
+                    if (tableWasEmpty && saver.lastRowFirst)
+                        rs.setValue(saver.keyColumn, row + 1);
+                    else
+                        rs.setValue(saver.keyColumn, nextKey++);
                 }
                 saver.writeRow(grid, row, rs);
                 rs.update();
@@ -73,14 +104,21 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
                     const qint64 used = rs.value(saver.keyColumn).toLongLong();
                     nextKey = std::max(nextKey, used + 1);
                     positions.insert(used, rs.absolutePosition());
+                    if (saver.outcome)
+                        saver.outcome->addedKeys.insert(row, used);
                 }
-                rowTransaction.commit();
+                if (rowTransaction)
+                    rowTransaction->commit();
             } catch (const db::DbError& error) {
                 if (rs.editPending())
                     rs.cancelUpdate();
                 if (!error.isUniqueViolation())
                     throw;
+                if (!rowByRow)
+                    throw RetryRowByRow();
                 ui::msgBox(saver.duplicateText(grid, row), ui::Buttons::OKOnly, ui::Icon::Exclamation, saver.title);
+                if (saver.outcome)
+                    saver.outcome->refusedRows << row;
             }
         }
         transaction.commit();
@@ -88,6 +126,17 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
     } catch (const std::exception& error) {
         ShowError(saver.title, error);
         return false;
+    }
+}
+
+}  // namespace
+
+bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
+{
+    try {
+        return saveGrid(grid, saver, false);
+    } catch (const RetryRowByRow&) {
+        return saveGrid(grid, saver, true);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -12,6 +14,15 @@ class Recordset;
 namespace ui {
 class GridModel;
 }
+
+// What one save did, for a dialog that keeps its grid on screen after a
+// refused row: the grid rows refused for their names, and the keys given to
+// the rows added (grid row -> key).
+struct ConfigGridOutcome
+{
+    QList<int> refusedRows;
+    QHash<int, qint64> addedKeys;
+};
 
 // How one configuration grid is written into its table. Every configuration
 // dialog's grid saver is one of these handed to SaveConfigGrid.
@@ -30,6 +41,17 @@ struct ConfigGridSaver
     // The warning for a row refused because another row holds its name,
     // "Location <name> already exists.".
     std::function<QString(const ui::GridModel& grid, int row)> duplicateText;
+    // Keys numbered within a group (optional), such as the types of one
+    // management system: only the rows whose groupColumn holds groupValue
+    // are read and matched, "empty" means the group has no row, and new keys
+    // count on from the group's highest.
+    QString groupColumn;
+    QVariant groupValue;
+    // Walks the grid from its last row up; in an empty table (or group) each
+    // row then takes its position from the top as its key.
+    bool lastRowFirst = false;
+    // Filled, when given, with what the save did (emptied first).
+    ConfigGridOutcome* outcome = nullptr;
 };
 
 // Writes every grid row into the table, all in one transaction: a row whose

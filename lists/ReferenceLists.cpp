@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "lists/ListQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -14,67 +15,6 @@ namespace {
 
 const QChar kTab = QLatin1Char('\t');
 
-// One list as the fillers all build it.
-struct ListQuery
-{
-    QString title;
-    QStringList firstRows;
-    QString sql;
-    QVariantList params;
-    std::function<bool(const db::Recordset&)> skip;
-    std::function<QString(const db::Recordset&)> row;
-    std::function<bool(const db::Recordset&)> matches;
-    bool clearComboText = false;
-};
-
-void fillList(ListControl& list, const ListQuery& query)
-{
-    list.beginFill();
-    if (query.clearComboText && list.combo())
-        list.combo()->setText(QString());
-    QStringList rows = query.firstRows;
-    int preselect = 0;
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), query.sql, query.params);
-        for (; !rs.eof(); rs.moveNext()) {
-            if (query.skip && query.skip(rs))
-                continue;
-            rows << query.row(rs);
-            if (query.matches && query.matches(rs))
-                preselect = int(rows.size()) - 1;
-        }
-    } catch (const std::exception& error) {
-        ShowError(query.title, error);
-    }
-    list.endFill(rows, preselect);
-}
-
-QString fields(const db::Recordset& rs, std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* name : names)
-        out << rs.text(QString::fromLatin1(name));
-    return out.join(kTab);
-}
-
-int intField(const db::Recordset& rs, const QString& name)
-{
-    return rs.isNull(name) ? 0 : rs.value(name).toInt();
-}
-
-// Names sort without regard to case on both engines.
-QString byName(const QString& column)
-{
-    const db::SqlDialect& d = gMainConnection().dialect();
-    return d.orderAsc(QStringLiteral("lower(%1)").arg(column)) + QStringLiteral(", ") + d.orderAsc(column);
-}
-
-QString activeOnlyWhere(bool activeOnly, const QString& column = QStringLiteral("Active"))
-{
-    return activeOnly ? QStringLiteral(" WHERE ") + gMainConnection().dialect().flagTrue(column) : QString();
-}
-
 // The fillers that show a name and an Active flag after the key.
 void fillNamedList(ListControl& list, const char* title, const char* table, const char* key, const char* name,
                    const QString& selectName, const QString& blankRow, bool addBlank, bool activeOnly)
@@ -85,10 +25,10 @@ void fillNamedList(ListControl& list, const char* title, const char* table, cons
         q.firstRows << blankRow;
     const QString nameColumn = QString::fromLatin1(name);
     q.sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3")
-                .arg(QString::fromLatin1(table), activeOnlyWhere(activeOnly), byName(nameColumn));
-    q.row = [key, name](const db::Recordset& rs) { return fields(rs, {key, name, "Active"}); };
+                .arg(QString::fromLatin1(table), ActiveOnlyWhere(activeOnly), OrderByName(nameColumn));
+    q.row = [key, name](const db::Recordset& rs) { return ListFields(rs, {key, name, "Active"}); };
     q.matches = [nameColumn, selectName](const db::Recordset& rs) { return rs.text(nameColumn) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 // Locations and departments: by id above 0, else by a name given.
@@ -96,7 +36,7 @@ std::function<bool(const db::Recordset&)> idOrName(const QString& key, const QSt
                                                    const QString& selectName)
 {
     if (selectID > 0)
-        return [key, selectID](const db::Recordset& rs) { return intField(rs, key) == selectID; };
+        return [key, selectID](const db::Recordset& rs) { return IntField(rs, key) == selectID; };
     if (!selectName.isEmpty())
         return [name, selectName](const db::Recordset& rs) { return rs.text(name) == selectName; };
     return {};
@@ -143,15 +83,15 @@ void GetCertifiedSystems(ListControl list, int selectID, const QString& selectNa
     else if (addBlank)
         q.firstRows << QStringLiteral("0\t \t ");
     q.sql = QStringLiteral("SELECT * FROM tblZAV_Systems%1 ORDER BY %2")
-                .arg(activeOnlyWhere(activeOnly), byName(QStringLiteral("SystemName")));
+                .arg(ActiveOnlyWhere(activeOnly), OrderByName(QStringLiteral("SystemName")));
     if (skipFirstSystem)
-        q.skip = [](const db::Recordset& rs) { return intField(rs, QStringLiteral("SystemID")) == 1; };
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"SystemID", "SystemCode", "SystemName"}); };
+        q.skip = [](const db::Recordset& rs) { return IntField(rs, QStringLiteral("SystemID")) == 1; };
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"SystemID", "SystemCode", "SystemName"}); };
     if (!selectName.isEmpty())
         q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("SystemName")) == selectName; };
     else
-        q.matches = [selectID](const db::Recordset& rs) { return intField(rs, QStringLiteral("SystemID")) == selectID; };
-    fillList(list, q);
+        q.matches = [selectID](const db::Recordset& rs) { return IntField(rs, QStringLiteral("SystemID")) == selectID; };
+    FillList(list, q);
 }
 
 void GetLocations(ListControl list, int selectID, const QString& selectName, bool addBlank, bool activeOnly,
@@ -164,10 +104,10 @@ void GetLocations(ListControl list, int selectID, const QString& selectName, boo
     if (addBlank)
         q.firstRows << QStringLiteral("0\t");
     q.sql = QStringLiteral("SELECT * FROM tblZAV_OfficeLocations%1 ORDER BY %2")
-                .arg(activeOnlyWhere(activeOnly), byName(QStringLiteral("Location")));
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"LocationID", "Location", "Active"}); };
+                .arg(ActiveOnlyWhere(activeOnly), OrderByName(QStringLiteral("Location")));
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"LocationID", "Location", "Active"}); };
     q.matches = idOrName(QStringLiteral("LocationID"), QStringLiteral("Location"), selectID, selectName);
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetDepartments(ListControl list, int selectID, const QString& selectName, bool addBlank, bool activeOnly)
@@ -177,10 +117,10 @@ void GetDepartments(ListControl list, int selectID, const QString& selectName, b
     if (addBlank)
         q.firstRows << QStringLiteral("0\t");
     q.sql = QStringLiteral("SELECT * FROM tblZAV_OfficeDepartments%1 ORDER BY %2")
-                .arg(activeOnlyWhere(activeOnly), byName(QStringLiteral("DepartmentName")));
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"DepartmentID", "DepartmentName", "Active"}); };
+                .arg(ActiveOnlyWhere(activeOnly), OrderByName(QStringLiteral("DepartmentName")));
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"DepartmentID", "DepartmentName", "Active"}); };
     q.matches = idOrName(QStringLiteral("DepartmentID"), QStringLiteral("DepartmentName"), selectID, selectName);
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetProjects(ListControl list, int selectID, const QString& selectNumber, bool addBlank, bool activeOnly)
@@ -191,22 +131,22 @@ void GetProjects(ListControl list, int selectID, const QString& selectNumber, bo
         q.firstRows << QStringLiteral("0\t");
     const db::SqlDialect& d = gMainConnection().dialect();
     q.sql = QStringLiteral("SELECT * FROM tblZAV_Jobs%1 ORDER BY %2, %3")
-                .arg(activeOnlyWhere(activeOnly), d.orderDesc(QStringLiteral("lower(ProjectNumber)")),
+                .arg(ActiveOnlyWhere(activeOnly), d.orderDesc(QStringLiteral("lower(ProjectNumber)")),
                      d.orderDesc(QStringLiteral("ProjectNumber")));
     q.row = [](const db::Recordset& rs) {
         const QString number = rs.text(QStringLiteral("ProjectNumber"));
         const QString name = rs.text(QStringLiteral("ProjectName"));
         const QString project = number.isEmpty() ? name : number + QStringLiteral(" - ") + name;
-        return fields(rs, {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}) + kTab + project;
+        return ListFields(rs, {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}) + kTab + project;
     };
     if (!selectNumber.isEmpty())
         q.matches = [selectNumber](const db::Recordset& rs) {
             return rs.text(QStringLiteral("ProjectNumber")) == selectNumber;
         };
     else
-        q.matches = [selectID](const db::Recordset& rs) { return intField(rs, QStringLiteral("ProjectID")) == selectID; };
+        q.matches = [selectID](const db::Recordset& rs) { return IntField(rs, QStringLiteral("ProjectID")) == selectID; };
     q.clearComboText = true;
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetSIRStatus(ListControl list, const QString& selectName, bool addBlank, bool activeOnly)
@@ -215,10 +155,10 @@ void GetSIRStatus(ListControl list, const QString& selectName, bool addBlank, bo
     q.title = QStringLiteral("ZAV - Get SIR Status");
     if (addBlank)
         q.firstRows << QStringLiteral("0\t");
-    q.sql = QStringLiteral("SELECT * FROM tblZAV_ImprovementsStatus%1 ORDER BY SIRStatusID").arg(activeOnlyWhere(activeOnly));
-    q.row = [](const db::Recordset& rs) { return fields(rs, {"SIRStatusID", "SIRStatus", "Active"}); };
+    q.sql = QStringLiteral("SELECT * FROM tblZAV_ImprovementsStatus%1 ORDER BY SIRStatusID").arg(ActiveOnlyWhere(activeOnly));
+    q.row = [](const db::Recordset& rs) { return ListFields(rs, {"SIRStatusID", "SIRStatus", "Active"}); };
     q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("SIRStatus")) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 void GetSIRClassifications(ListControl list, int sirTypeID, const QString& selectName, bool addBlank,
@@ -240,15 +180,15 @@ void GetSIRClassifications(ListControl list, int sirTypeID, const QString& selec
                            "ON tblZAV_ImprovementsClassification.fSIRTypeID = tblZAV_ImprovementsType.SIRTypeID");
     if (!conditions.isEmpty())
         q.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    q.sql += QStringLiteral(" ORDER BY ") + byName(QStringLiteral("ClassificationName")) +
+    q.sql += QStringLiteral(" ORDER BY ") + OrderByName(QStringLiteral("ClassificationName")) +
              QStringLiteral(", ClassificationID");
     q.row = [](const db::Recordset& rs) {
-        return fields(rs, {"ClassificationID", "ClassificationName", "SIRType", "Active"});
+        return ListFields(rs, {"ClassificationID", "ClassificationName", "SIRType", "Active"});
     };
     q.matches = [selectName](const db::Recordset& rs) {
         return rs.text(QStringLiteral("ClassificationName")) == selectName;
     };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 QString ActionGroupName(int arisingFrom)
@@ -283,15 +223,15 @@ void GetActionTypes(ListControl list, int arisingFrom, const QString& selectName
     if (activeOnly)
         where += QStringLiteral(" AND ") + gMainConnection().dialect().flagTrue(QStringLiteral("tblZAV_ActionsType.Active"));
     q.sql = QStringLiteral("SELECT * FROM tblZAV_ActionsType WHERE %1 ORDER BY %2")
-                .arg(where, byName(QStringLiteral("tblZAV_ActionsType.ActionType")));
+                .arg(where, OrderByName(QStringLiteral("tblZAV_ActionsType.ActionType")));
     q.row = [](const db::Recordset& rs) {
-        const int group = intField(rs, QStringLiteral("ArisingFrom"));
+        const int group = IntField(rs, QStringLiteral("ArisingFrom"));
         const QString text = ActionGroupName(group);
         return rs.text(QStringLiteral("ActionTypeID")) + kTab + rs.text(QStringLiteral("ActionType")) + kTab +
                QString::number(text.isEmpty() ? 0 : group) + kTab + text + kTab + rs.text(QStringLiteral("Active"));
     };
     q.matches = [selectName](const db::Recordset& rs) { return rs.text(QStringLiteral("ActionType")) == selectName; };
-    fillList(list, q);
+    FillList(list, q);
 }
 
 int GetLocationID(const QString& location)

@@ -4,8 +4,10 @@
 # at its right edge), <out>/main-<size>-main.png (the main window alone) and
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
-# -new.png and -filter.png; and, when built, the improvement-request details
-# dialog: <out>/improvements-<size>-details-<page>.png.
+# -new.png and -filter.png; the incident configuration dialog:
+# <out>/incidents-<size>-types.png, -severities.png and -classifications.png;
+# the improvement-request details dialog:
+# <out>/improvements-<size>-details-<page>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -14,8 +16,11 @@ build=${ZAV_BUILD_DIR:-$top/build}
 out=${1:-$build/screenshots}
 shot="$build/tests/shell/shell_screenshot"
 actions="$build/tests/actions/actions_screenshot"
+incidents="$build/tests/incidents/incidents_screenshot"
 improvements="$build/tests/improvements/improvements_screenshot"
-[ -x "$shot" ] && [ -x "$actions" ] || { echo "build first: $shot or $actions is missing" >&2; exit 1; }
+for tool in "$shot" "$actions" "$incidents" "$improvements"; do
+  [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
+done
 mkdir -p "$out"
 # Runs a picture tool under a virtual X server of the size, in a throwaway
 # home of its own.
@@ -33,8 +38,7 @@ picture() {
 for size in 1366x768 1920x1080; do
   picture "$size" "$shot" "$out/main-$size"
   picture "$size" "$actions" "$out/actions-$size"
-  if [ -x "$improvements" ]; then
-    picture "$size" "$improvements" "$out/improvements-$size"
-  fi
+  picture "$size" "$incidents" "$out/incidents-$size"
+  picture "$size" "$improvements" "$out/improvements-$size"
 done
 ls -l "$out"

@@ -12,6 +12,8 @@ void addListTables(db::Schema& schema);
 // The registers whose items users are alerted to, and those they name: the
 // columns the users and alerts read.
 void addRegisterTables(db::Schema& schema);
+// The incident reference lists: types, severities, classifications, statuses.
+void addIncidentTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
 
 }  // namespace zav

@@ -11,6 +11,7 @@ const db::Schema& ZavSchema()
         addCoreTables(s);
         addListTables(s);
         addRegisterTables(s);
+        addIncidentTables(s);
         addUserTables(s);
         return s;
     }();

@@ -1,0 +1,56 @@
+// Opens the incident configuration dialog on a database of its own with a
+// few classifications and saves a picture of each of its tabs, for a look at
+// the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../shell/PictureSession.h"
+
+#include "incidents/frmZAVConfigHSE.h"
+#include "platform/db/Connection.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void seed(zav::db::Connection& conn)
+{
+    const char* rows[][4] = {{"CH", "Chemical exposure", "Contact with or inhalation of a hazardous substance", "3"},
+                             {"FH", "Fall from height", "A fall from a ladder, scaffold, roof or other raised place", "2"},
+                             {"MH", "Manual handling", "Strain from lifting, carrying, pushing or pulling", "2"},
+                             {"SP", "Spill to ground", "A release of oil, fuel or chemicals onto soil or drains", "3"}};
+    int id = 0;
+    for (const auto& r : rows)
+        conn.exec(QStringLiteral("INSERT INTO tblHSE_IHClassifications1 (ID, Code, Classification1, Description, "
+                                 "fSystemID, fTypeID, Active) VALUES (?, ?, ?, ?, ?, 1, 1)"),
+                  {++id, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
+                   QString::fromLatin1(r[3]).toInt()});
+    conn.exec(QStringLiteral("UPDATE tblHSE_IHSeverity SET SeverityDefinition = 'Death or permanent disability' "
+                             "WHERE Severity = 'Catastrophic'"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString prefix;
+    if (!StartPictureSession(argc, argv, prefix, seed))
+        return 1;
+    zav::frmZAVConfigHSE dialog;
+    dialog.show();
+    QTimer::singleShot(700, &app, [&] {
+        bool saved = true;
+        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("sstabConfigAIH"));
+        const char* names[] = {"types", "severities", "classifications"};
+        for (int tab = 0; tab < 3; ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            saved = dialog.grab().save(prefix + QStringLiteral("-%1.png").arg(QLatin1String(names[tab]))) && saved;
+        }
+        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
+        QApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
