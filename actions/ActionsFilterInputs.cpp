@@ -1,6 +1,7 @@
 #include "actions/ActionsFilterInputs.h"
 
 #include "core/ConfigStores.h"
+#include "core/FilterDefaults.h"
 
 namespace zav {
 

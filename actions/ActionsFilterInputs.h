@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 
 #include <QDate>
 #include <QString>

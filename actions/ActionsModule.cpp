@@ -1,13 +1,12 @@
 #include "actions/ActionsModule.h"
+#include "actions/ActionsGrid.h"
 
 #include "actions/ActionsRegister.h"
 #include "actions/CorrectiveActionsPanel.h"
 #include "actions/frmZAVConfigActions.h"
 #include "actions/frmZAVDetailsActions.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 #include "core/Globals.h"
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -75,13 +74,16 @@ struct AlertPage
     QList<int> switches;  // the modules of the register page
     int moduleNo;  // -1: the register (modules 4, 6 and 3)
     bool allSystems;
+    QString openingOrder;  // the sort the panel's load sets, "" to keep the one in force
 };
 
-const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, -1, true};
-const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, 2, true};
+// Due first.
+const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, -1, true,
+                                QStringLiteral("tblZAV_ActionsRegister.ByWhen ASC")};
+const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, 2, true, {}};
 // Risk actions of the "Not Applicable" system only: the others are in the
 // corrective-actions page already.
-const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, 3, false};
+const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, 3, false, {}};
 
 void loadAlertPage(const AlertPage& page, ui::DataGrid& grid, const QString& sortText)
 {
@@ -98,6 +100,8 @@ AlertPageSource alertPage(const AlertPage& page)
     source.columns = ActionsGridColumns();
     source.fill = [page](ui::DataGrid& grid) {
         ResetAlertActionsFilter(*page.filter, page.switches);
+        if (!page.openingOrder.isEmpty())
+            gActionsSortOrder = page.openingOrder;
         loadAlertPage(page, grid, gActionsSortOrder);
     };
     source.respond = [page](ui::DataGrid& grid) {
@@ -169,6 +173,11 @@ void InstallActionsModule()
         return CheckActions(2, user.UserName, dueSoon);
     });
 
+    // The user's own action alerts: their columns.
+    AlertPageSource alerts;
+    alerts.columns = ActionsGridColumns();
+    RegisterAlertPage(1, alerts);
+    RegisterAlertPage(2, alerts);
     RegisterAlertPage(4, alertPage(kCorrectivePage));
     RegisterAlertPage(5, alertPage(kReviewPage));
     RegisterAlertPage(7, alertPage(kRiskPage));

@@ -20,6 +20,8 @@
 #include <QHash>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace zav {
 
@@ -47,28 +49,7 @@ QString shortDateOrEmpty(const QVariant& value)
     return sys::toShortDate(text);
 }
 
-// The short-date texts of one grid load. A register holds few distinct days,
-// and turning a stored date into the screen's format is the dearest step of
-// a row, so each day is converted once.
-class ShortDates
-{
-public:
-    QString operator()(const QVariant& value)
-    {
-        if (value.isNull())
-            return {};
-        const QString iso = value.toString();
-        const auto it = shown_.constFind(iso);
-        if (it != shown_.cend())
-            return *it;
-        const QString shown = shortDateOrEmpty(value);
-        shown_.insert(iso, shown);
-        return shown;
-    }
-
-private:
-    QHash<QString, QString> shown_;
-};
+using ShortDates = ShortDateCache;
 
 int priorityNumber(const QString& name)
 {
@@ -184,28 +165,6 @@ QString parentJoin(const ParentJoin& p)
         .arg(QLatin1String(p.table), act(p.foreignKey), parentColumn(p, p.key));
 }
 
-QList<SortColumn> commonSortColumns()
-{
-    return {{QStringLiteral("ActionTitle"), act("ActionTitle")},
-            {QStringLiteral("tblZAV_ActionsRegister.DateRaised"), act("DateRaised")},
-            {QStringLiteral("DateRaised"), act("DateRaised")},
-            {QStringLiteral("Location"), QStringLiteral("tblZAV_OfficeLocations.Location")},
-            {QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")},
-            {QStringLiteral("ByWho"), act("ByWho")},
-            {QStringLiteral("DateClosed"), act("DateClosed")},
-            {QStringLiteral("ProjectNumber"), QStringLiteral("tblZAV_Jobs.ProjectNumber")},
-            {QStringLiteral("ProjectName"), QStringLiteral("tblZAV_Jobs.ProjectName")},
-            {QStringLiteral("ByWhen"), act("ByWhen")},
-            // The alert panel's own order.
-            {QStringLiteral("tblZAV_ActionsRegister.ByWhen"), act("ByWhen")},
-            {QStringLiteral("ActionType"), QStringLiteral("tblZAV_ActionsType.ActionType")},
-            {QStringLiteral("ByDepartment"), act("ByDepartment")},
-            {QStringLiteral("PriorityLevel"), act("PriorityLevel")},
-            {QStringLiteral("SystemName"), QStringLiteral("tblZAV_Systems.SystemName")},
-            {QStringLiteral("ModuleNo"), act("ModuleNo")},
-            {QStringLiteral("DepartmentName"), QStringLiteral("tblZAV_OfficeDepartments.DepartmentName")}};
-}
-
 // Field positions of the grid query, looked up once per load.
 struct ActionFields
 {
@@ -300,6 +259,84 @@ QString gridRow(const db::Recordset& rs, const ActionFields& f, ShortDates& date
             row += cell;
     }
     return row;
+}
+
+// The 26 cells of the register's grid from the query's fields, made when a
+// cell is asked for; the parent is the module's (4 improvement request, 6
+// incident, 3 risk).
+QList<RowCell> registerCells(const ActionFields& f, const db::Recordset& rs)
+{
+    struct Parent
+    {
+        int key;
+        int reference;
+    };
+    const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
+    const Parent sir{at("SIRID"), at("SIRReference")};
+    const Parent ih{at("IHID"), at("IHReference")};
+    const Parent risk{at("ROItemID"), at("ROReference")};
+    const auto parentOf = [f, sir, ih, risk](const db::Recordset& r, int row) -> std::optional<Parent> {
+        switch (r.valueAt(row, f.moduleNo).toInt()) {
+        case 4: return sir;
+        case 6: return ih;
+        case 3: return risk;
+        default: return std::nullopt;
+        }
+    };
+    const auto dates = std::make_shared<ShortDateCache>();
+    const auto field = [](int column) -> RowCell {
+        return [column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); };
+    };
+    const auto date = [dates](int column) -> RowCell {
+        return [dates, column](const db::Recordset& r, int row) { return (*dates)(r.valueAt(row, column)); };
+    };
+    return {
+        field(f.actionID),
+        field(f.title),
+        field(f.description),
+        date(f.dateRaised),
+        field(f.location),
+        [parentOf](const db::Recordset& r, int row) {
+            const auto p = parentOf(r, row);
+            return p ? GridText(r.valueAt(row, p->reference)) : QString();
+        },
+        RowCell(),
+        field(f.byWho),
+        field(f.byWhoEmail),
+        date(f.dateClosed),
+        [f](const db::Recordset& r, int row) {
+            if (r.valueAt(row, f.projectID).toLongLong() <= 0)
+                return QString();
+            const QVariant number = r.valueAt(row, f.projectNumber);
+            const QString name = GridText(r.valueAt(row, f.projectName));
+            return number.isNull() ? name : GridText(number) + QLatin1Char(' ') + name;
+        },
+        [f](const db::Recordset& r, int row) {
+            return r.valueAt(row, f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        },
+        date(f.byWhen),
+        field(f.actionType),
+        field(f.byDepartment),
+        [parentOf](const db::Recordset& r, int row) {
+            const auto p = parentOf(r, row);
+            return QString::number(p ? r.valueAt(row, p->key).toLongLong() : 0);
+        },
+        field(f.reply),
+        [f](const db::Recordset& r, int row) { return MapPriority(std::nullopt, r.valueAt(row, f.priority).toInt()); },
+        [](const db::Recordset&, int) { return QStringLiteral("False"); },
+        [f](const db::Recordset& r, int row) {
+            const QVariant system = r.valueAt(row, f.systemName);
+            return system.isNull() ? QStringLiteral("All ZAV Systems") : GridText(system);
+        },
+        field(f.issuedBy),
+        field(f.moduleNo),
+        [f](const db::Recordset& r, int row) {
+            return GetModuleName(r.valueAt(row, f.moduleNo).toInt()).value_or(QString());
+        },
+        field(f.locationID),
+        field(f.departmentID),
+        field(f.department),
+    };
 }
 
 }  // namespace
@@ -597,7 +634,7 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
 
         QString columns = QLatin1String(kCommonColumns);
         QString parentJoinSql;
-        QList<SortColumn> sorts = commonSortColumns();
+        QList<SortColumn> sorts = ActionsGrid().sortColumns;
         if (parent) {
             columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
                                                       parentColumn(*parent, parent->reference));
@@ -661,7 +698,7 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
                              + QLatin1Char(')');
     QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
     where << commonCriteria(filter, d, referenceCondition);
-    QList<SortColumn> sorts = commonSortColumns();
+    QList<SortColumn> sorts = ActionsGrid().sortColumns;
     for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
         sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
     return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
@@ -679,48 +716,19 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID)
 {
     grid.removeAll();
-    QStringList rows;
     try {
-        if (!(filter.Flags[12] || filter.Flags[13] || filter.Flags[14]))
+        if (!(filter.Flags[ActionsFilter::kImprovementModule] || filter.Flags[ActionsFilter::kIncidentModule]
+              || filter.Flags[ActionsFilter::kRiskModule]))
             return FillGridRows(grid, {}, 0, selectID);
         db::Connection& conn = gMainConnection();
-        const QString sql = AllActionsQuery(filter, sortText, conn.dialect());
-        db::Recordset rs;
-        rs.open(conn, sql);
-        const ActionFields f(rs);
-        struct Parent
-        {
-            int key;
-            int reference;
-        };
-        const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-        const Parent sir{at("SIRID"), at("SIRReference")};
-        const Parent ih{at("IHID"), at("IHReference")};
-        const Parent risk{at("ROItemID"), at("ROReference")};
-        ShortDates dates;
-        for (; !rs.eof(); rs.moveNext()) {
-            const Parent* p = nullptr;
-            switch (rs.value(f.moduleNo).toInt()) {
-            case 4: p = &sir; break;
-            case 6: p = &ih; break;
-            case 3: p = &risk; break;
-            default: break;
-            }
-            QString reference;
-            qint64 referenceID = 0;
-            if (p) {
-                reference = text(rs, p->reference);
-                referenceID = rs.value(p->key).toLongLong();
-            }
-            const QVariant system = rs.value(f.systemName);
-            rows << gridRow(rs, f, dates, reference, referenceID, dates(rs.value(f.dateClosed)),
-                            dates(rs.value(f.byWhen)),
-                            system.isNull() ? QStringLiteral("All ZAV Systems") : system.toString());
-        }
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn, AllActionsQuery(filter, sortText, conn.dialect()));
+        QList<RowCell> cells = registerCells(ActionFields(*rs), *rs);
+        return FillGridRows(grid, std::move(rs), std::move(cells), 0, selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get All Actions"), e);
     }
-    return FillGridRows(grid, std::move(rows), 0, selectID);
+    return FillGridRows(grid, {}, 0, selectID);
 }
 
 }  // namespace zav

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RegisterColumns.h"
 
-#include "core/Filters.h"
+#include "actions/ActionsGrid.h"
+#include "actions/ActionsFilter.h"
 
 #include <QList>
 #include <initializer_list>

@@ -1,17 +1,17 @@
 #include "actions/CorrectiveActionsPanel.h"
+#include "actions/ActionsGrid.h"
 
 #include "actions/ActionsRegister.h"
 #include "actions/frmZAVDetailsActions.h"
 #include "actions/frmZAVFilterActions.h"
 #include "actions/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
 #include "core/FileServices.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "core/RecordsLocation.h"
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
 #include "core/TextHelpers.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -31,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,38 +114,6 @@ struct WaitPointer
     WaitPointer& operator=(const WaitPointer&) = delete;
 };
 
-// Paints a PriorityLevel cell with the background of the named style its
-// text gives. Styles are created on first use.
-class PriorityStyleDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit PriorityStyleDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-
-    void setStyle(const QString& name, const QColor& background) { styles_.insert(name, background); }
-
-    QString styleOf(const QString& text) const { return styles_.contains(text) ? text : QString(); }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto found = styles_.constFind(index.data(Qt::DisplayRole).toString());
-        if (found != styles_.constEnd())
-            option->backgroundBrush = QBrush(*found);
-    }
-
-private:
-    QHash<QString, QColor> styles_;  // keys compared exactly
-};
-
-PriorityStyleDelegate* priorityDelegate(const ui::DataGrid& grid)
-{
-    const int column = grid.columnIndex(QStringLiteral("PriorityLevel"));
-    if (column < 0)
-        return nullptr;
-    return dynamic_cast<PriorityStyleDelegate*>(grid.itemDelegateForColumn(column));
-}
-
 }  // namespace
 
 // --- shared with the other actions grids -------------------------------------
@@ -176,25 +143,15 @@ QColor PriorityStyleColour(const QString& styleName)
 
 void ApplyPriorityCellStyles(ui::DataGrid& grid)
 {
-    const int column = grid.columnIndex(QStringLiteral("PriorityLevel"));
-    if (column < 0)
-        return;
-    PriorityStyleDelegate* delegate = priorityDelegate(grid);
-    if (!delegate) {
-        delegate = new PriorityStyleDelegate(&grid);
-        grid.setItemDelegateForColumn(column, delegate);
-    }
+    QList<CellStyle> styles;
     for (const char* name : {"Critical", "High", "Medium", "Low"})
-        delegate->setStyle(QLatin1String(name), PriorityStyleColour(QLatin1String(name)));
-    grid.viewport()->update();
+        styles << CellStyle{QLatin1String(name), PriorityStyleColour(QLatin1String(name))};
+    SetCellStyles(grid, QStringLiteral("PriorityLevel"), styles);
 }
 
 QString PriorityCellStyle(const ui::DataGrid& grid, int row)
 {
-    const PriorityStyleDelegate* delegate = priorityDelegate(grid);
-    if (!delegate || row < 0 || row >= grid.rowCount())
-        return QString();
-    return delegate->styleOf(grid.cell(row, QStringLiteral("PriorityLevel")));
+    return CellStyleOf(grid, QStringLiteral("PriorityLevel"), row);
 }
 
 // --- the panel -------------------------------------------------------------------

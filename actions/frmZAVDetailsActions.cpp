@@ -4,7 +4,7 @@
 #include "actions/ActionParents.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/Settings.h"

@@ -107,6 +107,7 @@ int PopUpActionsMenu(const QPoint& globalPos, const PopupActionsItems& items)
         form.mnushortcut(frmZAVPopupActions::kNew)->setText(items.newCaption);
     if (!items.editCaption.isEmpty())
         form.mnushortcut(frmZAVPopupActions::kEdit)->setText(items.editCaption);
+    form.mnushortcut(frmZAVPopupActions::kNew)->setEnabled(items.canNew);
     form.mnushortcut(frmZAVPopupActions::kEdit)->setEnabled(items.canEdit);
     form.mnushortcut(frmZAVPopupActions::kSendAll)->setEnabled(items.canSend);
     form.mnushortcut(3)->setVisible(items.showSend);

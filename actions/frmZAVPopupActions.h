@@ -74,6 +74,7 @@ struct PopupActionsItems
 {
     QString newCaption;    // item 0; "" keeps "New Corrective Action"
     QString editCaption;   // item 2; "" keeps "Edit Corrective Action"
+    bool canNew = true;    // item 0 enabled
     bool canEdit = true;   // item 2 enabled (false for an empty grid)
     bool canSend = true;   // item 4 enabled
     bool showSend = true;  // items 3 and 4 shown

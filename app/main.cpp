@@ -2,6 +2,7 @@
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
+#include "improvements/ImprovementsPanel.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     zav::InstallShell();
     zav::InstallActionsModule();
     zav::InstallImprovementActionParents();
+    zav::InstallImprovementsPanel();
 
     if (!zav::StartProgram())
         return 0;

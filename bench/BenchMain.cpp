@@ -1,6 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "ImprovementsBench.h"
 #include "IncidentsBench.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zavbench::RegisterActionsBenchmarks();
+    zavbench::RegisterImprovementsBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     else
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
     benchmark::Shutdown();
     return 0;

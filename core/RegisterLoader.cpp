@@ -1,6 +1,8 @@
 #include "core/RegisterLoader.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
 namespace zav {
@@ -58,6 +60,61 @@ int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 k
     if (empty)
         return -1;
     // Key 0 names no item: the first row, without reading every row's key.
+    if (keyID == 0)
+        return 0;
+    const int found = model.findRow(keyColumn, QString::number(keyID));
+    return found < 0 ? 0 : found;
+}
+
+QString GridText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    QString t = value.toString();
+    if (t.contains(QLatin1Char('\t')))
+        t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+
+QString ShortDateCache::operator()(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QString iso = value.toString();
+    const auto it = shown_.constFind(iso);
+    if (it != shown_.cend())
+        return *it;
+    const QString shown = sys::dateFromIso(iso).isValid() ? sys::toShortDate(iso) : QString();
+    shown_.insert(iso, shown);
+    return shown;
+}
+
+RecordsetRows::RecordsetRows(std::unique_ptr<db::Recordset> rs, QList<RowCell> cells)
+    : rs_(std::move(rs)), cells_(std::move(cells)), rows_(rs_ ? rs_->recordCount() : 0)
+{
+}
+
+RecordsetRows::~RecordsetRows() = default;
+
+int RecordsetRows::rowCount() const
+{
+    return rows_;
+}
+
+QString RecordsetRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= cells_.size() || !cells_[column])
+        return QString();
+    return cells_[column](*rs_, row);
+}
+
+int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, QList<RowCell> cells, int keyColumn,
+                 qint64 keyID)
+{
+    const int rows = rs ? rs->recordCount() : 0;
+    model.setSource(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)));
+    if (rows == 0)
+        return -1;
     if (keyID == 0)
         return 0;
     const int found = model.findRow(keyColumn, QString::number(keyID));

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/ui/GridModel.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 // What the register grids share: the ORDER BY built from a stored sort text,
 // the text criteria of the filter records, and filling a grid model from one
@@ -10,10 +16,8 @@
 namespace zav {
 
 namespace db {
+class Recordset;
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // A column a sort text may name: the name as the sort orders write it
@@ -43,5 +47,45 @@ QString JoinConditions(const QStringList& conditions);
 // (0 when none does, and for key 0, which names no item), or -1 for an empty
 // model.
 int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID);
+
+// A query's field as a grid shows it: "" for Null, TABs as blanks.
+QString GridText(const QVariant& value);
+
+// Stored ISO dates as the screen's short dates, "" for Null or no valid
+// date. A register holds few distinct days, so each is converted once.
+class ShortDateCache
+{
+public:
+    QString operator()(const QVariant& value);
+
+private:
+    QHash<QString, QString> shown_;
+};
+
+// One grid column's text from a row of a register query (the row's
+// position among the recordset's rows).
+using RowCell = std::function<QString(const db::Recordset& rs, int row)>;
+
+// The rows of an opened recordset as the grid's rows: the query's values
+// stay as read and a cell's text is made by its column's function only when
+// the cell is asked for. One function per grid column; a missing one reads "".
+class RecordsetRows final : public ui::GridRowSource
+{
+public:
+    RecordsetRows(std::unique_ptr<db::Recordset> rs, QList<RowCell> cells);
+    ~RecordsetRows() override;
+    int rowCount() const override;
+    QString cell(int row, int column) const override;
+
+private:
+    std::unique_ptr<db::Recordset> rs_;
+    QList<RowCell> cells_;
+    int rows_ = 0;
+};
+
+// Makes the recordset's rows the model's and gives the row whose key column
+// holds keyID as FillGridRows does.
+int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, QList<RowCell> cells, int keyColumn,
+                 qint64 keyID);
 
 }  // namespace zav

@@ -2,10 +2,11 @@
 
 #include "core/Globals.h"
 #include "improvements/ImprovementLookups.h"
+#include "improvements/ImprovementsPanel.h"
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
-#include "platform/ui/Prompt.h"
 #include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
 
 namespace zav {
 
@@ -13,53 +14,49 @@ namespace {
 
 constexpr int kModule = 4;
 
-ImprovementsPanelLink& panelLink()
+// The improvements panel of the open dashboard, nullptr when there is none.
+ImprovementsPanelView* panel()
 {
-    static ImprovementsPanelLink link;
-    return link;
+    frmZAV* board = frmZAV::instance();
+    return board ? ImprovementsPanelView::find(*board) : nullptr;
 }
 
-void newRequest(std::optional<SIRReloadAfter> reload)
+// The dialog of a new request alone, nothing reloaded (the monitor's
+// button, and the menus while no dashboard is open).
+void showNewRequest()
 {
     gCurrentSIRID = 0;
     ShowSIRDetails(gMainWindow);
-    if (reload && panelLink().reload)
-        panelLink().reload(*reload);
 }
 
-void editRequest()
+// New from the menus and the toolbar.
+void newRequest()
 {
-    if (!panelLink().currentSIRID)
-        return;
-    const std::optional<int> id = panelLink().currentSIRID();
-    if (!id) {
-        ui::msgBox(QStringLiteral("There are no Improvement Requests to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Improvement"));
-        return;
-    }
-    gCurrentSIRID = *id;
-    ShowSIRDetails(gMainWindow);
-    if (panelLink().reload)
-        panelLink().reload(SIRReloadAfter::MenuEdit);
+    if (ImprovementsPanelView* view = panel())
+        view->NewRequest();
+    else
+        showNewRequest();
 }
 
 }  // namespace
 
-void SetImprovementsPanelLink(ImprovementsPanelLink link)
-{
-    panelLink() = std::move(link);
-}
-
 void InstallImprovementsModule()
 {
     ModuleCommands commands;
-    commands.newItem = [] { newRequest(SIRReloadAfter::MenuNew); };
-    commands.editItem = [] { editRequest(); };
-    commands.toolbarNewItem = [] { newRequest(SIRReloadAfter::ToolbarNew); };
-    // The monitor's button: the dialog alone, nothing reloaded.
-    commands.raiseNewItem = [] { newRequest(std::nullopt); };
+    commands.newItem = [] { newRequest(); };
+    commands.editItem = [] {
+        if (ImprovementsPanelView* view = panel())
+            view->EditRequest();
+    };
+    commands.raiseNewItem = [] { showNewRequest(); };
     // Configure Module joins with frmZAVConfigSIR.
     RegisterModuleCommands(kModule, std::move(commands));
+
+    improvementsPanelHooks().showDetails = [](QWidget* parent, int sirID) {
+        gCurrentSIRID = sirID;
+        ShowSIRDetails(parent);
+        return gCurrentSIRID;
+    };
 
     RegisterAlertCheck(AlertCheck::OutstandingIRs, [](const UserRecord& user, bool dueSoon) {
         return CheckOutstandingIRs(user.UserName, dueSoon);

@@ -125,17 +125,19 @@ using AlertCheckFn = std::function<bool(const UserRecord& user, bool dueSoon)>;
 void RegisterAlertCheck(AlertCheck check, AlertCheckFn fn);
 const AlertCheckFn* FindAlertCheck(AlertCheck check);
 
-// --- Pages 3 to 8 of the alert panel ---------------------------------------------
+// --- Pages of the alert panel --------------------------------------------------------
 
-// 3 improvement requests issued to the user, 4 corrective actions, 5 review
-// actions, 6 risks and opportunities, 7 risk actions assigned to the user,
-// 8 equipment the user holds that needs service.
+// 0-2 the user's own alerts of improvement requests, corrective and review
+// actions (columns only: the shell fills them from the user's alerts); 3
+// improvement requests issued to the user, 4 corrective actions, 5 review
+// actions, 6 risks and opportunities, 7 risk actions assigned to the user, 8
+// equipment the user holds that needs service.
 struct AlertPageSource
 {
     // The full column layout the fill writes; the panel shows only the
     // page's columns and hides the rest.
     QList<ui::GridColumn> columns;
-    // Resets the page's own filter record and fills the grid.
+    // Resets the page's own filter record and sort order and fills the grid.
     std::function<void(ui::DataGrid&)> fill;
     // Respond: the selected row's details dialog, modal, then the reload.
     std::function<void(ui::DataGrid&)> respond;

@@ -90,6 +90,10 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
+    // bSearchNext: the next search of the improvement, incident or risk
+    // panel continues below the last find; whichever searched last decides.
+    bool& searchNext() { return bSearchNext_; }
+
     // The user's tab list read at load.
     QString userTabs() const { return tabs_; }
 
@@ -122,6 +126,7 @@ private:
     int autoNotifyTicks_ = 0;
     bool splitterDragging_ = false;
     bool unloaded_ = false;
+    bool bSearchNext_ = false;
     QString tabs_;
     QString tag_;
 };

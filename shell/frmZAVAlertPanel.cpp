@@ -1,7 +1,5 @@
 #include "shell/frmZAVAlertPanel.h"
 
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
 #include "core/TextHelpers.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/Help.h"
@@ -140,12 +138,18 @@ void frmZAVAlertPanel::buildControls()
         shellui::setBackground(frame, Qt::white);
         auto* grid = new ui::DataGrid(QString::fromLatin1(def.grid), frame);
         grid->setGeometry(shellui::px(120), shellui::px(480), shellui::px(8385), shellui::px(3585));
-        if (i == 0)
-            grid->setColumns(plainColumns(ImprovementGridColumnNames()));
-        else if (isAlertPage(i))
-            grid->setColumns(plainColumns(ActionsGridColumnNames()));
-        else if (const AlertPageSource* source = FindAlertPage(i))
-            grid->setColumns(source->columns);
+        // The registers give every page its columns; the user's own alerts
+        // (pages 0-2) show only the page's, under their names.
+        if (const AlertPageSource* source = FindAlertPage(i)) {
+            if (isAlertPage(i)) {
+                QStringList names;
+                for (const ui::GridColumn& column : source->columns)
+                    names << column.name;
+                grid->setColumns(plainColumns(names));
+            } else {
+                grid->setColumns(source->columns);
+            }
+        }
         showColumns(*grid, def);
         grid->verticalHeader()->setDefaultSectionSize(shellui::px(i == 8 ? 280 : 675));
         if (i >= 3 && i <= 7)
@@ -196,10 +200,6 @@ void frmZAVAlertPanel::Form_Load()
         const AlertPageSource* source = FindAlertPage(i);
         if (!source || !source->fill)
             continue;
-        if (i == 3)
-            gSIRSortOrder = QStringLiteral("tblZAV_ImprovementsRegister.ResponseDue ASC");
-        if (i == 4)
-            gActionsSortOrder = QStringLiteral("tblZAV_ActionsRegister.ByWhen ASC");
         source->fill(*grids_[size_t(i)]);
     }
     ui::DataGrid& equipment = *grids_[8];

@@ -377,6 +377,15 @@ QVariant Recordset::value(int column) const
     return store_.value(currentRow(), column);
 }
 
+QVariant Recordset::valueAt(int position, int column) const
+{
+    requireOpen();
+    if (position < 0 || position >= int(visible_.size()) || column < 0 || column >= names_.size())
+        throw DbError(QString::fromLatin1(errc::kNoCurrentRow),
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return store_.value(visible_[size_t(position)], column);
+}
+
 QString Recordset::text(const QString& name) const
 {
     const int c = requireField(name);

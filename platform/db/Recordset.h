@@ -70,6 +70,9 @@ public:
     QVariant value(const QString& name) const;
     QVariant value(int column) const;
     QString text(const QString& name) const;  // "" for NULL
+    // A field of the row at a 0-based position among the rows that pass the
+    // filter, without moving the cursor; throws DbError 3021 out of range.
+    QVariant valueAt(int position, int column) const;
     bool isNull(const QString& name) const;
     // Changes a field of the current row (starting an edit of it). QDate and
     // QDateTime become ISO text, bool 1/0; an invalid QVariant is NULL.

@@ -38,6 +38,48 @@ QStringView field(const QString& row, int column)
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), allowUpdate_(true) {}
 
+QString GridModel::text(int row, int column) const
+{
+    if (source_)
+        return source_->cell(row, column);
+    return field(rows_.at(row), column).toString();
+}
+
+void GridModel::materialize() const
+{
+    if (!source_)
+        return;
+    const int n = source_->rowCount();
+    const int columns = static_cast<int>(columns_.size());
+    QStringList rows;
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        QString line;
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                line += u'\t';
+            line += source_->cell(r, c).replace(u'\t', u' ');
+        }
+        rows << line;
+    }
+    source_.reset();
+    rows_ = std::move(rows);
+}
+
+const QStringList& GridModel::rowTexts() const
+{
+    materialize();
+    return rows_;
+}
+
+void GridModel::setSource(std::unique_ptr<GridRowSource> source)
+{
+    beginResetModel();
+    rows_.clear();
+    source_ = std::move(source);
+    endResetModel();
+}
+
 void GridModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
@@ -62,7 +104,7 @@ QString GridModel::columnName(int index) const
 void GridModel::columnChanged(int index)
 {
     emit headerDataChanged(Qt::Horizontal, index, index);
-    if (!rows_.isEmpty())
+    if (count() > 0)
         emit dataChanged(this->index(0, index), this->index(count() - 1, index));
 }
 
@@ -112,6 +154,7 @@ void GridModel::setColumnWidthTwips(int index, int twips)
 
 void GridModel::addItem(const QString& row)
 {
+    materialize();
     const int n = count();
     beginInsertRows(QModelIndex(), n, n);
     rows_.append(row);
@@ -122,6 +165,7 @@ void GridModel::addItems(const QStringList& rows)
 {
     if (rows.isEmpty())
         return;
+    materialize();
     if (rows_.isEmpty()) {
         setRows(rows);
         return;
@@ -135,6 +179,7 @@ void GridModel::addItems(const QStringList& rows)
 void GridModel::setRows(QStringList rows)
 {
     beginResetModel();
+    source_.reset();
     rows_ = std::move(rows);
     endResetModel();
 }
@@ -143,6 +188,7 @@ void GridModel::removeItem(int row)
 {
     if (row < 0 || row >= count())
         return;
+    materialize();
     beginRemoveRows(QModelIndex(), row, row);
     rows_.removeAt(row);
     endRemoveRows();
@@ -155,14 +201,25 @@ void GridModel::removeAll()
 
 QString GridModel::rowText(int row) const
 {
-    return row >= 0 && row < count() ? rows_.at(row) : QString();
+    if (row < 0 || row >= count())
+        return QString();
+    if (source_) {
+        QString line;
+        for (int c = 0; c < columns_.size(); ++c) {
+            if (c > 0)
+                line += u'\t';
+            line += source_->cell(row, c);
+        }
+        return line;
+    }
+    return rows_.at(row);
 }
 
 QString GridModel::cell(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= columns_.size())
         return QString();
-    return field(rows_.at(row), column).toString();
+    return text(row, column);
 }
 
 QString GridModel::cell(int row, const QString& columnName) const
@@ -176,6 +233,7 @@ bool GridModel::setCell(int row, int column, const QString& text)
         return false;
     QString clean = text;
     clean.replace(u'\t', u' ');
+    materialize();
     QString& line = rows_[row];
     const Span s = fieldSpan(line, column);
     if (s.start >= 0) {
@@ -201,7 +259,8 @@ int GridModel::findRow(int column, const QString& key, int from) const
     bool keyIsNumber = false;
     const double keyValue = key.trimmed().toDouble(&keyIsNumber);
     for (int r = std::max(0, from); r < count(); ++r) {
-        const QStringView v = field(rows_.at(r), column);
+        const QString sourced = source_ ? source_->cell(r, column) : QString();
+        const QStringView v = source_ ? QStringView(sourced) : field(rows_.at(r), column);
         if (v == key)
             return r;
         if (keyIsNumber) {
@@ -219,7 +278,7 @@ void GridModel::setAllowUpdate(bool allow)
     if (allowUpdate_ == allow)
         return;
     allowUpdate_ = allow;
-    if (!rows_.isEmpty() && !columns_.isEmpty())
+    if (count() > 0 && !columns_.isEmpty())
         emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1));
 }
 
@@ -258,13 +317,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (c.checkBox)
             return QVariant();
-        return field(rows_.at(index.row()), index.column()).toString();
+        return text(index.row(), index.column());
     case Qt::EditRole:
-        return field(rows_.at(index.row()), index.column()).toString();
+        return text(index.row(), index.column());
     case Qt::CheckStateRole:
         if (!c.checkBox)
             return QVariant();
-        return isCheckedText(field(rows_.at(index.row()), index.column())) ? Qt::Checked : Qt::Unchecked;
+        return isCheckedText(text(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(static_cast<int>(c.alignment));
     default:

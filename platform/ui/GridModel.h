@@ -5,7 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zav::ui {
+
+// Rows that stay as their source holds them (a query's values as read) and
+// become cell texts only when a cell is asked for, so that a large load
+// costs no text per cell that is never shown.
+class GridRowSource
+{
+public:
+    virtual ~GridRowSource() = default;
+    virtual int rowCount() const = 0;
+    // The text of a cell; column is the grid's.
+    virtual QString cell(int row, int column) const = 0;
+};
 
 // One column of a grid, combo or drop-down, as its form designs it.
 struct GridColumn
@@ -48,11 +62,14 @@ public:
     void addItem(const QString& row);
     void addItems(const QStringList& rows);  // one insertion for all
     void setRows(QStringList rows);          // replaces all rows with one reset
+    // Replaces all rows with those of a source (one reset). Reads go to the
+    // source; the first change of a row turns every row into its text.
+    void setSource(std::unique_ptr<GridRowSource> source);
     void removeItem(int row);
     void removeAll();
-    int count() const { return static_cast<int>(rows_.size()); }
+    int count() const { return source_ ? source_->rowCount() : static_cast<int>(rows_.size()); }
     QString rowText(int row) const;
-    const QStringList& rowTexts() const { return rows_; }
+    const QStringList& rowTexts() const;
 
     // Cells; out-of-range rows and unknown columns read "". setCell turns TAB
     // characters into blanks, which would otherwise split the cell, and gives
@@ -90,9 +107,13 @@ signals:
 
 private:
     void columnChanged(int index);
+    QString text(int row, int column) const;
+    // Turns the source's rows into row texts and drops the source.
+    void materialize() const;
 
     QList<GridColumn> columns_;
-    QStringList rows_;
+    mutable QStringList rows_;
+    mutable std::unique_ptr<GridRowSource> source_;
     bool allowUpdate_ = false;
 };
 

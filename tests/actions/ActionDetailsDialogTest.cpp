@@ -11,7 +11,7 @@
 #include "actions/frmZAVDetailsActions.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
 #include "platform/ui/DataCombo.h"

@@ -1,7 +1,7 @@
+#include "actions/ActionsGrid.h"
 #include "ActionsFixture.h"
 
 #include "actions/ActionsRegister.h"
-#include "core/SortOrders.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 

@@ -1,6 +1,10 @@
 #include "actions/ActionsFilterInputs.h"
 #include "core/ConfigStores.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
+#include "documents/DocumentFilter.h"
+#include "equipment/IMTEFilter.h"
+#include "improvements/SIRFilter.h"
+#include "risk/RiskFilter.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
+#include "actions/ActionsGrid.h"
 #include "ActionsFixture.h"
 
 #include "actions/ActionsModule.h"
 #include "actions/ActionsRegister.h"
 #include "core/ConfigStores.h"
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
 #include "core/TextHelpers.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/AlertChecks.h"

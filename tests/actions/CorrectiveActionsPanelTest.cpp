@@ -1,3 +1,4 @@
+#include "actions/ActionsGrid.h"
 #include "ActionsFixture.h"
 
 #include "support/UrlCatcher.h"
@@ -6,10 +7,8 @@
 #include "actions/CorrectiveActionsPanel.h"
 #include "actions/frmZAVPopupActions.h"
 #include "core/ConfigStores.h"
-#include "core/Filters.h"
+#include "actions/ActionsFilter.h"
 #include "core/RecordsLocation.h"
-#include "core/RegisterColumns.h"
-#include "core/SortOrders.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Twips.h"
 #include "shell/ShellGlobals.h"

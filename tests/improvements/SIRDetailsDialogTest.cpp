@@ -9,6 +9,7 @@
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
 #include "improvements/ImprovementsModule.h"
+#include "improvements/ImprovementsPanel.h"
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "lists/ConfigState.h"
@@ -513,25 +514,11 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     EXPECT_EQ(title, QStringLiteral("ZAV - New Improvement Request"));
     EXPECT_EQ(gCurrentSIRID, 0);
 
-    // The menu's New, with the panel following the dialog.
-    QList<SIRReloadAfter> reloads;
-    SetImprovementsPanelLink({.currentSIRID = [] { return std::optional<int>(7); },
-                              .reload = [&reloads](SIRReloadAfter after) { reloads << after; }});
-    QTimer::singleShot(0, [] {
-        if (auto* shown = qobject_cast<frmZAVDetailsSIR*>(QApplication::activeModalWidget()))
-            shown->cmdClose_Click();
-    });
-    commands->newItem();
-    EXPECT_EQ(reloads, QList<SIRReloadAfter>{SIRReloadAfter::MenuNew});
-    SetImprovementsPanelLink({});
-
-    // Edit without a panel to take the request from does nothing.
+    // Without a dashboard Edit has no request to take and does nothing.
     commands->editItem();
     EXPECT_TRUE(boxes().isEmpty());
-    SetImprovementsPanelLink({.currentSIRID = [] { return std::optional<int>(); }, .reload = {}});
-    commands->editItem();
-    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Edit Improvement|There are no Improvement Requests to edit.")});
-    SetImprovementsPanelLink({});
+    // The panel's commands open the dialog through the module.
+    ASSERT_TRUE(improvementsPanelHooks().showDetails);
 
     Request r = raisedRequest();
     r.status = 4;
@@ -545,6 +532,7 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     other.UserName = QStringLiteral("Olga");
     EXPECT_FALSE((*check)(other, false));
     ClearShellRegistry();
+    improvementsPanelHooks().showDetails = {};
 }
 
 ZAV_INSTANTIATE_DB_TEST(SIRDetailsDialogTest);

@@ -1,8 +1,7 @@
 #include "ShellFixture.h"
 
-#include "core/RegisterColumns.h"
-
-#include "core/SortOrders.h"
+#include "actions/ActionsGrid.h"
+#include "improvements/ImprovementsGrid.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
@@ -28,6 +27,14 @@ protected:
         addUser(1, QStringLiteral("Ann Lee"), 1);
         addUser(2, QStringLiteral("Bob Ray"), 1);
         logIn(1);
+        // The registers give the user's alert pages their columns.
+        zav::AlertPageSource requests;
+        requests.columns = zav::ImprovementsGrid().gridColumns();
+        zav::RegisterAlertPage(0, requests);
+        zav::AlertPageSource actions;
+        actions.columns = zav::ActionsGridColumns();
+        zav::RegisterAlertPage(1, actions);
+        zav::RegisterAlertPage(2, actions);
     }
 
     void addRequest(int id, const QString& reference, int riskLevel)
@@ -183,8 +190,6 @@ TEST_P(AlertPanelTest, AssignmentPagesOfTheModulesRespondAndReload)
     zav::RegisterAlertPage(7, actionsPage(&riskActions, &calls));
 
     frmZAVAlertPanel panel;
-    EXPECT_EQ(zav::gSIRSortOrder, QStringLiteral("tblZAV_ImprovementsRegister.ResponseDue ASC"));
-    EXPECT_EQ(zav::gActionsSortOrder, QStringLiteral("tblZAV_ActionsRegister.ByWhen ASC"));
     ASSERT_EQ(panel.visiblePage(), 4);
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("ZAV - Corrective Actions for Lee Ann"));
     EXPECT_EQ(panel.backgroundColour(), zav::shellui::buttonFace());

@@ -1,8 +1,10 @@
+#include "actions/ActionsGrid.h"
+#include "core/RegisterDescription.h"
+#include "improvements/ImprovementsGrid.h"
 #include "ShellFixture.h"
 
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
-#include "core/SortOrders.h"
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/GridModel.h"
 
 #include <QSignalSpy>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace zav::ui;
@@ -140,6 +141,56 @@ TEST(GridModel, BulkFillAnnouncesOnceAndFindRowComparesNumbers)
     EXPECT_EQ(model.findRow(0, QStringLiteral("99999")), -1);
     EXPECT_EQ(model.findRow(7, QStringLiteral("1")), -1);
 
+    model.removeAll();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+// Rows a source holds: cells asked for are made by the source, only then;
+// the first change turns every row into its text, the same for the caller.
+class CountingSource final : public GridRowSource
+{
+public:
+    explicit CountingSource(int* asked) : asked_(asked) {}
+    int rowCount() const override { return 3; }
+    QString cell(int row, int column) const override
+    {
+        ++*asked_;
+        if (column == 0)
+            return QString::number(row + 10);
+        if (column == 1)
+            return QStringLiteral("Action\t%1").arg(row);
+        return column == 2 ? QStringLiteral("True") : QString();
+    }
+
+private:
+    int* asked_;
+};
+
+TEST(GridModel, RowsFromASourceAreMadeWhenAskedForAndTextOnceChanged)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    model.addItem(QStringLiteral("1\tOld"));
+    int asked = 0;
+    QSignalSpy resets(&model, &GridModel::modelReset);
+    model.setSource(std::make_unique<CountingSource>(&asked));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(asked, 0) << "nothing made before it is shown";
+    EXPECT_EQ(model.cell(1, QStringLiteral("ActionID")), QStringLiteral("11"));
+    EXPECT_EQ(model.data(model.index(2, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model.findRow(0, QStringLiteral("12.0")), 2);
+    EXPECT_EQ(model.cell(5, 0), QString());
+
+    ASSERT_TRUE(model.setCell(0, QStringLiteral("Owner"), QStringLiteral("Ann")));
+    EXPECT_EQ(model.rowTexts(), (QStringList{"10\tAction 0\tTrue\tAnn", "11\tAction 1\tTrue\t", "12\tAction 2\tTrue\t"}))
+        << "a TAB inside a cell became a blank";
+    const int afterChange = asked;
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("Action 1"));
+    EXPECT_EQ(asked, afterChange) << "the source is no longer asked";
+    model.addItem(QStringLiteral("13\tNew"));
+    EXPECT_EQ(model.rowCount(), 4);
+    model.setSource(std::make_unique<CountingSource>(&asked));
     model.removeAll();
     EXPECT_EQ(model.rowCount(), 0);
 }

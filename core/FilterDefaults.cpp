@@ -1,4 +1,6 @@
-#include "core/Filters.h"
+#include "core/FilterDefaults.h"
+
+#include <QList>
 
 #include <cmath>
 #include <limits>
@@ -6,20 +8,20 @@
 
 namespace zav {
 
-SIRFilter gSIRFilter;
-ADIFilter gADIFilter;
-ADIFindingsFilter gADIFindingsFilter;
-HSEFilter gHSEFilter;
-RiskFilter gRiskFilter;
-ActionsFilter gCorrectiveActionsFilter;
-ActionsFilter gReviewActionsFilter;
-ActionsFilter gSIRActionsFilter;
-ActionsFilter gHSEActionsFilter;
-ActionsFilter gRiskActionsFilter;
-IMTEFilter gIMTEFilter;
-DocumentFilter gDocumentFilter;
-
 namespace {
+
+struct DefaultFields
+{
+    int* locationID;
+    QString* projectNo;
+};
+
+// Built on first use: registers fill it from their own static initialisers.
+QList<DefaultFields>& registered()
+{
+    static QList<DefaultFields> fields;
+    return fields;
+}
 
 std::optional<int> wholeNumber(const QVariant& value)
 {
@@ -57,22 +59,15 @@ std::optional<int> wholeNumber(const QVariant& value)
     return static_cast<int>(number);
 }
 
-template <typename Apply>
-void forEachRegisterFilter(Apply apply)
-{
-    apply(gSIRFilter);
-    apply(gADIFilter);
-    apply(gADIFindingsFilter);
-    apply(gHSEFilter);
-    apply(gRiskFilter);
-    apply(gCorrectiveActionsFilter);
-    apply(gReviewActionsFilter);
-    apply(gSIRActionsFilter);
-    apply(gHSEActionsFilter);
-    apply(gRiskActionsFilter);
-}
-
 }  // namespace
+
+void RegisterFilterDefaults(int& locationID, QString& projectNo)
+{
+    for (const DefaultFields& f : registered())
+        if (f.locationID == &locationID)
+            return;
+    registered().append({&locationID, &projectNo});
+}
 
 void SetAllFiltersDefault(const QString& key, const QVariant& value)
 {
@@ -81,10 +76,12 @@ void SetAllFiltersDefault(const QString& key, const QVariant& value)
         const std::optional<int> locationId = wholeNumber(value);
         if (!locationId)
             return;
-        forEachRegisterFilter([&](auto& filter) { filter.LocationID = *locationId; });
+        for (const DefaultFields& f : registered())
+            *f.locationID = *locationId;
     } else if (key == QLatin1String("PROJECTNO")) {
         const QString projectNo = value.toString();
-        forEachRegisterFilter([&](auto& filter) { filter.ProjectNo = projectNo; });
+        for (const DefaultFields& f : registered())
+            *f.projectNo = projectNo;
     }
 }
 

@@ -1,0 +1,140 @@
+// The improvement-request register at 100,000 requests with their scopes,
+// types, classifications, audits, locations, departments, jobs, documents
+// and systems: GetSIRRegister filling the panel's grid model with the
+// default filter, with an issued-to criterion and sorted by every sortable
+// column, against the same statement (SIRRegisterQuery) through the
+// engine's own client.
+#include "ImprovementsBench.h"
+#include "RegisterBench.h"
+
+#include "core/schema/ZavSchema.h"
+#include "improvements/ImprovementsGrid.h"
+#include "improvements/ImprovementsRegisterQuery.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <random>
+
+namespace zavbench {
+
+namespace {
+
+using zav::db::Connection;
+
+constexpr int kRequests = 100000;
+const char* const kPeople[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik",
+                               "Moreau Claire", "Tanaka Yui", "Kowalski Jan", "Haddad Rana"};
+// The issued-to criterion: one request in eight.
+const char* const kSought = "Tanaka";
+
+void fill(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto list = [&c](const char* table, const QStringList& columns, int n,
+                           const std::function<QVariantList(int)>& row) {
+        RowWriter w(c, QString::fromLatin1(table), columns);
+        for (int i = 1; i <= n; ++i)
+            w.add(row(i));
+    };
+    // Ids above those the schema seeds.
+    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
+    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
+         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
+    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
+        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
+                            QStringLiteral("Client %1").arg(i % 40), 1};
+    });
+    list("tblZAV_ImprovementsScope", {"ScopeID", "ScopeName", "Active"}, 6,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Scope %1").arg(i), 1}; });
+    list("tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
+    list("tblZAV_ImprovementsClassification", {"ClassificationID", "ClassificationName", "fSIRTypeID", "Active"}, 20,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Classification %1").arg(i), 101 + i % 5, 1}; });
+    list("tblADI_Register", {"ADIID", "ADIReference"}, 2000,
+         [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
+    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+
+    RowWriter w(c, QStringLiteral("tblZAV_ImprovementsRegister"),
+                QStringLiteral("SIRID,SIRReference,DateRaised,fADIID,ADIReference,SIRInitiator,SIRDetails,SIRTracking,"
+                               "RiskLevel,IssuedDate,IssuedTo,IssuedToPosition,IssuedEmailContact,IssuedCompany,"
+                               "ResponseDue,CorrectiveAction,PreventiveAction,RootCause,CloseoutEvidence,fScopeID,"
+                               "fSIRStatusID,fSIRTypeID,fClassificationID,fProjectID,fLocationID,fDepartmentID,"
+                               "fQADocID,fSystemID,fIssuedBy")
+                    .split(QLatin1Char(',')));
+    for (int i = 1; i <= kRequests; ++i) {
+        const int raised = pick(3000);
+        const int status = 1 + pick(5);
+        const bool issued = status > 1;
+        const QString person = QString::fromLatin1(kPeople[pick(8)]);
+        w.add({i, QStringLiteral("IR-%1").arg(i, 6, 10, QLatin1Char('0')), benchDay(raised),
+               pick(4) == 0 ? 1 + pick(2000) : 0, QString(), QString::fromLatin1(kPeople[pick(8)]),
+               QStringLiteral("Finding %1: the procedure was not followed at area %2; see the audit notes. ")
+                   .repeated(2)
+                   .arg(i)
+                   .arg(pick(90)),
+               QStringLiteral("%1 Raised").arg(benchDay(raised)), pick(5),
+               issued ? QVariant(benchDay(raised + 2)) : QVariant(QString()), issued ? QVariant(person) : QVariant(QString()),
+               QStringLiteral("Supervisor"), person.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@example.com"),
+               QStringLiteral("Company %1").arg(pick(30)), issued ? QVariant(benchDay(raised + 30)) : QVariant(QString()),
+               status >= 3 ? QVariant(QStringLiteral("Retrained the crew.")) : QVariant(QString()),
+               status >= 3 ? QVariant(QStringLiteral("Added a check to the list.")) : QVariant(QString()),
+               status >= 3 ? QVariant(QStringLiteral("No check before start.")) : QVariant(QString()),
+               status == 5 ? QVariant(QStringLiteral("Photo filed.")) : QVariant(QString()), 101 + pick(6), status,
+               101 + pick(5), 101 + pick(20), pick(301), pick(21) == 0 ? 0 : 100 + pick(20), pick(16),
+               pick(3) == 0 ? 1 + pick(400) : 0, pick(4), 1 + pick(8)});
+    }
+    w.flush();
+    t.commit();
+}
+
+QList<RegisterLoad> loads()
+{
+    zav::SIRFilter byDefault;
+    zav::ResetSIRFilter(byDefault);
+    return RegisterLoads(zav::ImprovementsGrid(), QStringLiteral("issued to contains \"%1\"").arg(QLatin1String(kSought)),
+                         [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
+                             zav::SIRFilter filter = byDefault;
+                             if (search) {
+                                 filter.Flags[zav::SIRFilter::kIssuedTo] = true;
+                                 filter.IssuedTo = QString::fromLatin1(kSought);
+                             }
+                             return RegisterLoad{
+                                 name, label,
+                                 [filter, sort](zav::ui::GridModel& m) { zav::GetSIRRegister(m, filter, sort, 0, true); },
+                                 [filter, sort](const zav::db::SqlDialect& d) {
+                                     return zav::SIRRegisterQuery(filter, sort, d, false);
+                                 }};
+                         });
+}
+
+RegisterBench bench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("SIR");
+    b.title = QStringLiteral("improvement-request register, GetSIRRegister");
+    b.pgDatabase = QStringLiteral("zavbench_sir");
+    b.items = kRequests;
+    b.fill = fill;
+    b.columns = zav::ImprovementsGrid().gridColumns();
+    b.loads = loads;
+    return b;
+}
+
+}  // namespace
+
+void RegisterImprovementsBenchmarks()
+{
+    RegisterRegisterBenchmarks(bench());
+}
+
+void PrintImprovementsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
+{
+    PrintRegisterSummary(bench(), timesMs, counters);
+}
+
+}  // namespace zavbench

@@ -1,0 +1,312 @@
+#include "RegisterBench.h"
+#include "BenchData.h"
+
+#include "platform/db/Slots.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/ScriptedPrompt.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace zavbench {
+
+namespace {
+
+using zav::db::Connection;
+using zav::db::ConnectionParams;
+using zav::db::Engine;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-registers-XXXXXX"));
+    return dir;
+}
+
+ConnectionParams serverParams(const QString& database)
+{
+    return ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
+                                      qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
+}
+
+bool haveServer()
+{
+    return !qEnvironmentVariable("ZAV_TEST_PGHOST").isEmpty();
+}
+
+// The database of a register on an engine, made once per process; false
+// with the reason when it cannot be.
+bool database(const RegisterBench& bench, Engine engine, ConnectionParams* params, QString* why)
+{
+    struct Made
+    {
+        bool tried = false;
+        ConnectionParams params;
+        QString why;
+    };
+    static std::map<QString, Made> made;
+    Made& m = made[bench.key + zav::db::engineName(engine)];
+    if (!m.tried) {
+        m.tried = true;
+        try {
+            if (engine == Engine::SQLite) {
+                m.params = ConnectionParams::sqlite(folder().path() + QLatin1Char('/') + bench.key + QStringLiteral(".db"));
+                m.params.createIfMissing = true;
+            } else {
+                if (!haveServer())
+                    throw std::runtime_error("ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set");
+                Connection admin;
+                if (!admin.open(serverParams(QStringLiteral("postgres"))))
+                    throw std::runtime_error(admin.lastError().description().toStdString());
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(bench.pgDatabase));
+                admin.exec(QStringLiteral("CREATE DATABASE %1").arg(bench.pgDatabase));
+                m.params = serverParams(bench.pgDatabase);
+            }
+            Connection c;
+            if (!c.open(m.params))
+                throw std::runtime_error(c.lastError().description().toStdString());
+            std::fprintf(stderr, "Filling the %s database with %d %s...\n", qPrintable(zav::db::engineName(engine)),
+                         bench.items, qPrintable(bench.key));
+            bench.fill(c);
+            if (engine == Engine::PostgreSQL)
+                c.exec(QStringLiteral("ANALYZE"));
+            else
+                c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } catch (const std::exception& e) {
+            m.why = QString::fromUtf8(e.what());
+        }
+    }
+    *params = m.params;
+    *why = m.why;
+    return m.why.isEmpty();
+}
+
+void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+{
+    ConnectionParams params;
+    QString why;
+    if (!database(bench, engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    if (!main.isOpen() || main.params().engine != engine || main.params().database != params.database
+        || main.params().sqliteFile != params.sqliteFile) {
+        main.close();
+        if (!main.open(params)) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+    }
+    // A failed load shows a box: it must not wait for an answer here.
+    zav::ui::ScopedScriptedPrompt prompt;
+    zav::ui::GridModel model;
+    model.setColumns(bench.columns);
+    for (auto _ : state) {
+        load.load(model);
+        benchmark::DoNotOptimize(model.count());
+    }
+    if (!prompt->boxes().isEmpty())
+        state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    state.counters["rows"] = model.count();
+}
+
+void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+{
+    ConnectionParams params;
+    QString why;
+    if (!database(bench, engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    const QByteArray sql = load.sql(zav::db::dialectFor(engine)).toUtf8();
+    qint64 rows = 0;
+    if (engine == Engine::SQLite) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        for (auto _ : state) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+            rows = stepReadingEveryField(stmt);
+        }
+        sqlite3_close(db);
+    } else {
+        const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3")
+                                    .arg(params.host)
+                                    .arg(params.port)
+                                    .arg(params.database)
+                                    .toUtf8();
+        PGconn* pg = PQconnectdb(info.constData());
+        if (PQstatus(pg) != CONNECTION_OK) {
+            state.SkipWithError(PQerrorMessage(pg));
+            PQfinish(pg);
+            return;
+        }
+        for (auto _ : state) {
+            PGresult* result = PQexec(pg, sql.constData());
+            if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+                state.SkipWithError(PQresultErrorMessage(result));
+                PQclear(result);
+                break;
+            }
+            rows = PQntuples(result);
+            const int fields = PQnfields(result);
+            qint64 touched = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int f = 0; f < fields; ++f) {
+                    if (PQgetisnull(result, int(r), f))
+                        continue;
+                    benchmark::DoNotOptimize(PQgetvalue(result, int(r), f));
+                    touched += PQgetlength(result, int(r), f);
+                }
+            benchmark::DoNotOptimize(touched);
+            PQclear(result);
+        }
+        PQfinish(pg);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// A figure of the benchmark `name`, whatever Google Benchmark appended to
+// the name: its time, or with a tail such as ":rows" that counter.
+double figure(const QMap<QString, double>& map, const QString& name, const QString& tail)
+{
+    const QString end = tail.isEmpty() ? QStringLiteral("real_time") : tail;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it.key().startsWith(name + QLatin1Char('/')) && it.key().endsWith(end))
+            return it.value();
+    return 0;
+}
+
+}  // namespace
+
+RowWriter::RowWriter(Connection& c, const QString& table, const QStringList& columns)
+    : c_(c), head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(','))))
+{
+}
+
+RowWriter::~RowWriter()
+{
+    // A failed write while the fill unwinds is already being reported.
+    try {
+        flush();
+    } catch (const std::exception&) {
+    }
+}
+
+void RowWriter::add(const QVariantList& values)
+{
+    QStringList literals;
+    for (const QVariant& v : values)
+        literals << (v.isNull() ? QStringLiteral("NULL") : c_.dialect().valueLiteral(v));
+    rows_ << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (rows_.size() == 500)
+        flush();
+}
+
+void RowWriter::flush()
+{
+    if (rows_.isEmpty())
+        return;
+    c_.exec(head_ + rows_.join(QLatin1Char(',')));
+    rows_.clear();
+}
+
+QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const MakeLoad& make)
+{
+    QList<RegisterLoad> out;
+    out << make(QStringLiteral("default"), QStringLiteral("default filter and order"), false, zav::kDefaultSortOrder);
+    out << make(QStringLiteral("search"), searchLabel, true, zav::kDefaultSortOrder);
+    for (int column = 0; column < grid.columns.size(); ++column) {
+        const QString order = grid.sortText({column, false});
+        if (order != zav::kDefaultSortOrder)
+            out << make(QStringLiteral("sort%1").arg(column, 2, 10, QLatin1Char('0')), order, false, order);
+    }
+    return out;
+}
+
+QString benchDay(int dayNumber)
+{
+    return QDate(2018, 1, 1).addDays(dayNumber).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void RegisterRegisterBenchmarks(const RegisterBench& bench)
+{
+    // The filter resets read the user's preferences: a store of the
+    // benchmark's own, not the account's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().path() + QStringLiteral("/config")));
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        for (const RegisterLoad& load : bench.loads()) {
+            const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + load.name).toStdString();
+            const std::string key = bench.key.toStdString();
+            benchmark::RegisterBenchmark(("BM_" + key + "Load/" + suffix).c_str(),
+                                         [bench, engine, load](benchmark::State& s) { layerLoad(s, bench, engine, load); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("BM_" + key + "BareSql/" + suffix).c_str(),
+                                         [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseRealTime();
+        }
+    }
+}
+
+void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double>& timesMs,
+                          const QMap<QString, double>& counters)
+{
+    std::printf("\nSummary (%s, %d items; the program's loader into the grid model against the same SQL through "
+                "the engine's own client; target ratio <= 1.25x)\n",
+                qPrintable(bench.title), bench.items);
+    const QString layerName = QStringLiteral("BM_") + bench.key + QStringLiteral("Load/");
+    const QString bareName = QStringLiteral("BM_") + bench.key + QStringLiteral("BareSql/");
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const QString name = zav::db::engineName(engine);
+        bool any = false;
+        double worst = 0;
+        double worstRatio = 0;
+        for (const RegisterLoad& load : bench.loads()) {
+            const QString suffix = name + QLatin1Char('/') + load.name;
+            const double layer = figure(timesMs, layerName + suffix, QString());
+            const double bare = figure(timesMs, bareName + suffix, QString());
+            if (layer <= 0 || bare <= 0)
+                continue;
+            if (!any)
+                std::printf("  %s:\n", qPrintable(name));
+            any = true;
+            worst = std::max(worst, layer);
+            worstRatio = std::max(worstRatio, layer / bare);
+            const double rows = figure(counters, layerName + suffix, QStringLiteral(":rows"));
+            std::printf("    %-8s %-78s %7.0f rows  %7.1f ms  bare %7.1f ms  ratio %.2fx\n", qPrintable(load.name),
+                        qPrintable(load.label), rows, layer, bare, layer / bare);
+        }
+        if (!any)
+            std::printf("  %s: skipped%s\n", qPrintable(name),
+                        engine == Engine::PostgreSQL && !haveServer()
+                            ? " (ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set)"
+                            : "");
+        else
+            std::printf("    slowest load %.1f ms%s, highest ratio %.2fx\n", worst,
+                        engine == Engine::SQLite ? " (target < 1000 ms per load)" : "", worstRatio);
+    }
+}
+
+}  // namespace zavbench

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/RegisterLoader.h"
+#include "platform/ui/GridModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A register grid described once: its columns (the name that grid layouts
+// and sort texts store, caption, width, visibility, the ORDER BY texts of a
+// header click, whether the text search reads it), its key column, its
+// default display order and the SQL its sort texts may name. The grid's
+// columns, the header-click sort texts and the loader's ORDER BY come from
+// it. Each register owns its description; core knows none.
+namespace zav {
+
+// The sort text of the loaders' own order.
+inline const QString kDefaultSortOrder = QStringLiteral("DEFAULT");
+
+struct RegisterColumn
+{
+    QString name;
+    QString caption;
+    int widthTwips = 3200;
+    bool hidden = false;
+    bool centred = false;
+    // The sort texts a header click stores, ascending and descending; empty:
+    // the column does not sort.
+    QString sortAscending;
+    QString sortDescending;
+    bool searched = false;  // the panel's text search reads it
+};
+
+// A sort held as column and direction; column -1 is the loader's own order
+// ("DEFAULT").
+struct RegisterSort
+{
+    int column = -1;
+    bool descending = false;
+    bool operator==(const RegisterSort&) const = default;
+};
+
+struct RegisterDescription
+{
+    QList<RegisterColumn> columns;
+    QString keyColumn;          // the id a reload chooses again
+    QStringList displayOrder;   // left to right without a stored layout; the others follow
+    QString layoutName;         // the per-user stored layout
+    // The names a sort text may hold and the SQL they sort by; a sort text
+    // naming anything else loads in the default order.
+    QList<SortColumn> sortColumns;
+
+    int columnIndex(const QString& name) const;  // -1 when none (case-insensitive)
+    QStringList columnNames() const;
+    QStringList searchedColumns() const;
+    QList<ui::GridColumn> gridColumns() const;
+
+    // The sort a stored text stands for: the column whose ascending or
+    // descending text it is (exactly, ignoring case); -1 for "DEFAULT", ""
+    // and any other text.
+    RegisterSort readSort(const QString& sortText) const;
+    // The text stored for a sort; "DEFAULT" for the loader's own order.
+    QString sortText(const RegisterSort& sort) const;
+    // A header click: the column's ascending sort when the current text is
+    // exactly its descending one or "DEFAULT", else its descending one (so
+    // a first click after another column's order sorts descending);
+    // "DEFAULT" for a column that does not sort.
+    QString clickedSortText(const QString& currentText, int columnIndex) const;
+    // The ORDER BY list of a sort text (BuildOrderBy over sortColumns).
+    QString orderBy(const QString& sortText, const QString& defaultOrder, const db::SqlDialect& dialect) const;
+};
+
+}  // namespace zav

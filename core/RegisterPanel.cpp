@@ -1,0 +1,229 @@
+#include "core/RegisterPanel.h"
+
+#include "core/GridHelpers.h"
+#include "core/GridSearch.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zav {
+
+RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout)
+    : QObject(&content), setup_(std::move(setup))
+{
+    if (!setup_.searchNext)
+        setup_.searchNext = &ownSearchNext_;
+    setObjectName(setup_.gridName + QStringLiteral("Panel"));
+
+    top_ = new QHBoxLayout;
+    layout.addLayout(top_);
+    filter_ = new QPushButton(QStringLiteral("FILTER"), &content);
+    filter_->setObjectName(setup_.filterButtonName);
+    filter_->setToolTip(QStringLiteral("Right click to turn OFF "));
+    filter_->setContextMenuPolicy(Qt::PreventContextMenu);
+    filter_->installEventFilter(this);
+    top_->addWidget(filter_);
+    auto* caption = new QLabel(QString(setup_.gridCaption).replace(QStringLiteral("&&"), QStringLiteral("&")), &content);
+    caption->setObjectName(setup_.captionName.isEmpty() ? setup_.gridName + QStringLiteral("Caption")
+                                                        : setup_.captionName);
+    caption->setAlignment(Qt::AlignCenter);
+    top_->addWidget(caption, 1);
+    search_ = new QLineEdit(&content);
+    search_->setObjectName(setup_.searchBoxName);
+    search_->setFixedWidth(ui::twipsToPixels(setup_.searchWidthTwips, content.logicalDpiX()));
+    search_->installEventFilter(this);
+    top_->addWidget(search_);
+    searchImage_ = new QToolButton(&content);
+    searchImage_->setObjectName(setup_.searchImageName);
+    searchImage_->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-find"), content.style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    searchImage_->setAutoRaise(true);
+    searchImage_->setCursor(Qt::PointingHandCursor);
+    top_->addWidget(searchImage_);
+    connect(searchImage_, &QToolButton::clicked, this, [this] { Search(); });
+    connect(filter_, &QPushButton::clicked, this, [this] { filterClick(); });
+
+    grid_ = new ui::DataGrid(setup_.gridName, &content);
+    grid_->setToolTip(QStringLiteral("Right click for pop-up menu or double click to access related information "));
+    grid_->setColumns(setup_.columns.isEmpty() ? setup_.description->gridColumns() : setup_.columns);
+    grid_->setAllowUpdate(false);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(true);
+    grid_->viewport()->installEventFilter(this);
+    layout.addWidget(grid_, 1);
+    connect(grid_, &ui::DataGrid::headClick, this, [this](int c) { headClick(c); });
+    connect(grid_, &ui::DataGrid::currentRowChanged, this, [this](int, int) {
+        if (setup_.rowChange)
+            setup_.rowChange();
+    });
+
+    count_ = new QLabel(ItemCountText(-1, 0), &content);
+    count_->setObjectName(setup_.countLabelName);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    count_->setMinimumWidth(ui::twipsToPixels(1800, content.logicalDpiX()));
+}
+
+void RegisterPanel::restoreLayout()
+{
+    const RegisterDescription& d = *setup_.description;
+    if (RestoreGridLayout(*grid_, d.layoutName).isEmpty()) {
+        int position = 0;
+        for (const QString& name : d.displayOrder) {
+            const int column = grid_->columnIndex(name);
+            if (column >= 0)
+                grid_->moveColumn(column, position++);
+        }
+    }
+    grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(setup_.rowHeightTwips, grid_->logicalDpiY()));
+}
+
+QString RegisterPanel::currentCell(const QString& column) const
+{
+    return grid_->cell(grid_->currentRow(), column);
+}
+
+int RegisterPanel::currentKey() const
+{
+    return grid_->rowCount() > 0 ? currentCell(setup_.description->keyColumn).toInt() : 0;
+}
+
+void RegisterPanel::reload(int selectID)
+{
+    const int row = setup_.load(*grid_->gridModel(), setup_.sortText ? *setup_.sortText : kDefaultSortOrder, selectID);
+    grid_->clearSelection();
+    if (row >= 0 && row < grid_->rowCount()) {
+        grid_->setCurrentRow(row);
+        grid_->addSelectedRow(row);
+        grid_->ensureRowVisible(row);
+    }
+    showCount();
+    if (setup_.showRow)
+        setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
+}
+
+void RegisterPanel::reloadKeepingCurrent()
+{
+    reload(currentKey());
+}
+
+void RegisterPanel::showCount()
+{
+    count_->setText(grid_->rowCount() == 0 ? ItemCountText(-1, 0) : ItemCountText(grid_->currentRow(), grid_->rowCount()));
+}
+
+void RegisterPanel::filterClick()
+{
+    if (setup_.showFilter)
+        setup_.showFilter();
+    reloadKeepingCurrent();
+    grid_->setFocus();
+}
+
+void RegisterPanel::filterRightClick()
+{
+    ui::WaitCursor wait;
+    if (setup_.resetFilter)
+        setup_.resetFilter();
+    reloadKeepingCurrent();
+    grid_->setFocus();
+}
+
+void RegisterPanel::Search()
+{
+    ui::WaitCursor wait;
+    const int start = grid_->currentRow();
+    grid_->clearSelection();
+    bool& underWay = *setup_.searchNext;
+    const GridSearchResult found =
+        FindNextGridRow(*grid_->gridModel(), setup_.description->searchedColumns(), search_->text(), start, underWay);
+    if (found.row < 0) {
+        if (start >= 0)
+            grid_->setCurrentRow(start);
+        underWay = false;
+        if (setup_.showFound)
+            setup_.showFound(-1);
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Searched to end of list!"));
+        count_->setText(ItemCountText(start, grid_->rowCount()));
+    } else {
+        grid_->setCurrentRow(found.row);
+        grid_->addSelectedRow(found.row);
+        grid_->ensureRowVisible(found.row);
+        QCoreApplication::processEvents();
+        underWay = found.underWay;
+        if (setup_.showFound)
+            setup_.showFound(found.row);
+        if (setup_.setStatus)
+            setup_.setStatus(QString());
+        count_->setText(ItemCountText(found.row, grid_->rowCount()));
+    }
+    grid_->viewport()->update();
+}
+
+void RegisterPanel::gridClick()
+{
+    if (grid_->rowCount() > 0)
+        grid_->addSelectedRow(grid_->currentRow());
+    showCount();
+}
+
+void RegisterPanel::headClick(int column)
+{
+    if (!setup_.sortText)
+        return;
+    *setup_.sortText = setup_.description->clickedSortText(*setup_.sortText, column);
+    reloadKeepingCurrent();
+}
+
+bool RegisterPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == filter_ && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        filterRightClick();
+        return true;
+    }
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter searches; Ctrl+Enter (a line feed) is swallowed.
+            if (!(key->modifiers() & Qt::ControlModifier))
+                Search();
+            return true;
+        }
+    }
+    if (grid_ && watched == grid_->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                // The release that ends a double-click is no click of its own.
+                if (!afterDoubleClick_)
+                    gridClick();
+                afterDoubleClick_ = false;
+            } else if (mouse->button() == Qt::RightButton && setup_.contextMenu) {
+                setup_.contextMenu(mouse->globalPosition().toPoint());
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (setup_.doubleClick)
+                setup_.doubleClick();
+            afterDoubleClick_ = true;
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zav

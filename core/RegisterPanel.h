@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/RegisterDescription.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// What every register panel of the dashboard does with its grid: the filter
+// button (click: the register's dialog; right click: its reset), the caption,
+// the search box stepping through the rows whose searched columns hold the
+// text, header sorts through the register's description, click and count
+// label, double-click and context-menu hooks, the stored or default column
+// layout, and the reload that chooses a row again. The register adds its own
+// controls below the grid and says what its rows mean through the hooks.
+namespace zav {
+
+namespace ui {
+class DataGrid;
+class GridModel;
+}
+
+struct RegisterPanelSetup
+{
+    const RegisterDescription* description = nullptr;
+    // The grid's columns; the description's when empty (a panel may show
+    // other widths).
+    QList<ui::GridColumn> columns;
+    QString gridName;            // ssgrdCorrectiveActions
+    QString gridCaption;         // shown above the grid, "&&" for one ampersand
+    QString captionName;         // the caption label's objectName
+    QString filterButtonName;    // cmdCAFilter
+    QString searchBoxName;       // txtCorrectiveActionsSearch
+    QString searchImageName;     // imgCorrectiveActionsSearch
+    QString countLabelName;      // lblCorrectiveActionsCount
+    int searchWidthTwips = 2900;
+    int rowHeightTwips = 650;
+    // The register's sort-order global, which header clicks toggle.
+    QString* sortText = nullptr;
+    // Whether the next search continues below the last find; a panel may
+    // share it with others (the dashboard's bSearchNext).
+    bool* searchNext = nullptr;
+
+    // Fills the model with the register's rows for the sort text and gives
+    // the row of selectID (the loader's answer: the first row when it is not
+    // listed, -1 for none).
+    std::function<int(ui::GridModel&, const QString& sortText, int selectID)> load;
+    // The filter button: its dialog (modal) and its reset.
+    std::function<void()> showFilter;
+    std::function<void()> resetFilter;
+    // After every reload and row change: the register's boxes from the
+    // current row (-1 for an empty grid).
+    std::function<void(int row)> showRow;
+    // A search ended: the details box shows the found row (-1: none found).
+    std::function<void(int row)> showFound;
+    std::function<void()> doubleClick;
+    std::function<void(const QPoint& globalPos)> contextMenu;
+    // The row change by mouse or keyboard.
+    std::function<void()> rowChange;
+    // The status box of the dashboard.
+    std::function<void(const QString&)> setStatus;
+};
+
+class RegisterPanel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the top row (filter button, caption, search box and image) and
+    // the grid into `layout`; the count label is made for the register to
+    // place.
+    RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout);
+
+    ui::DataGrid* grid() const { return grid_; }
+    QLabel* countLabel() const { return count_; }
+    QLineEdit* searchBox() const { return search_; }
+    QPushButton* filterButton() const { return filter_; }
+    QHBoxLayout* topRow() const { return top_; }
+    const RegisterPanelSetup& setup() const { return setup_; }
+
+    // The stored layout (or the default display order), the row height.
+    void restoreLayout();
+    // The key of the current row, 0 for an empty grid.
+    int currentKey() const;
+    QString currentCell(const QString& column) const;
+    // Loads with the row of selectID current and selected, then showRow.
+    void reload(int selectID);
+    void reloadKeepingCurrent();
+    // The count label from the grid's current row.
+    void showCount();
+
+    // Handlers.
+    void filterClick();
+    void filterRightClick();
+    void Search();
+    void gridClick();
+    void headClick(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RegisterPanelSetup setup_;
+    ui::DataGrid* grid_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QToolButton* searchImage_ = nullptr;
+    QPushButton* filter_ = nullptr;
+    QHBoxLayout* top_ = nullptr;
+    bool ownSearchNext_ = false;
+    bool afterDoubleClick_ = false;
+};
+
+}  // namespace zav

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace zav {
+
+// The register grid's filter record; its own criteria join with its loader.
+struct IMTEFilter
+{
+    int LocationID = 0;  // office location id
+    QString ProjectNo;   // job number
+};
+
+extern IMTEFilter gIMTEFilter;
+
+}  // namespace zav

@@ -1,0 +1,150 @@
+#include "improvements/ImprovementsGrid.h"
+
+namespace zav {
+
+QString gSIRSortOrder;
+
+namespace {
+
+const QString kRaisedAsc = QStringLiteral("tblZAV_ImprovementsRegister.DateRaised");
+const QString kRaisedDesc = QStringLiteral("tblZAV_ImprovementsRegister.DateRaised DESC");
+
+struct Design
+{
+    const char* name;
+    const char* caption;
+    int width;
+    bool hidden;
+    // The sort key of a header click ("" = none); the raised date, newest
+    // first, follows it unless `alone`.
+    const char* sortKey;
+    bool alone = false;
+};
+
+constexpr Design kColumns[] = {
+    {"SIRReference", "Identifier", 2540, false, "SIRReference", true},
+    {"DateRaised", "Date Raised", 2037, false, "", true},
+    {"ADIID", "ADIID", 3200, true, ""},
+    {"ADIReference", "ADI Reference", 3175, false, ""},
+    {"ProjectNumber", "Job No", 1667, false, "ProjectNumber"},
+    {"ProjectName", "Job Name", 3069, false, "ProjectName"},
+    {"ClientName", "Client Name", 2619, false, "ClientName"},
+    {"Location", "Office/Location", 2540, false, "Location"},
+    {"SIRInitiator", "Initiator", 2566, false, "SIRInitiator"},
+    {"SIRDetails", "Improvement Requested", 7990, false, ""},
+    {"SIRDetailsLink", "Details Link", 3200, true, ""},
+    {"SIRScope", "Scope", 2355, false, "ScopeName"},
+    {"SIRType", "Type", 3757, false, "SIRType"},
+    {"IssuedDate", "Date Issued", 2011, false, "IssuedDate", true},
+    {"IssuedTo", "Issued To", 2037, false, "IssuedTo"},
+    {"IssuedToPosition", "Position", 2223, false, ""},
+    {"IssuedCompany", "Company", 2566, false, "IssuedCompany"},
+    {"ResponseDue", "Respond By", 2011, false, "ResponseDue", true},
+    {"SIRStatus", "Status", 2011, false, "SIRStatus"},
+    {"SIRClassification", "Classification", 4630, false, "ClassificationName"},
+    {"SIRID", "SIRID", 3200, true, ""},
+    {"IssuedEmailContact", "IssuedEmailContact", 3200, true, ""},
+    {"QADocument", "ZAV Document", 3360, false, ""},
+    {"SIRTracking", "Tracking", 3200, true, ""},
+    {"EmailSent", "EmailSent", 3200, true, ""},
+    {"CorrectiveAction", "Corrective Action", 6165, false, ""},
+    {"PreventiveAction", "Preventive Action", 6165, false, ""},
+    {"CloseoutEvidence", "Closeout Evidence", 3200, true, ""},
+    {"RootCause", "Root Cause", 6165, false, ""},
+    {"SystemID", "SystemID", 3200, true, ""},
+    {"SystemName", "ZAV System", 2117, false, "SystemName"},
+    {"RiskLevel", "Risk Level", 2355, false, "RiskLevel"},
+    {"IssuedBy", "IssuedBy", 3200, true, ""},
+    {"LocationID", "LocationID", 3200, true, ""},
+    {"DepartmentID", "DepartmentID", 3200, true, ""},
+    {"Department", "Department", 2646, false, "DepartmentName"},
+};
+
+RegisterDescription build()
+{
+    RegisterDescription d;
+    for (const Design& design : kColumns) {
+        RegisterColumn c;
+        c.name = QLatin1String(design.name);
+        c.caption = QLatin1String(design.caption);
+        c.widthTwips = design.width;
+        c.hidden = design.hidden;
+        const QString key = QLatin1String(design.sortKey);
+        if (!key.isEmpty()) {
+            c.sortAscending = design.alone ? key : key + QStringLiteral(", ") + kRaisedDesc;
+            c.sortDescending = design.alone ? key + QStringLiteral(" DESC")
+                                            : key + QStringLiteral(" DESC, ") + kRaisedDesc;
+        }
+        c.searched = c.name == QLatin1String("SIRReference") || c.name == QLatin1String("SIRDetails");
+        d.columns << c;
+    }
+    // The sorts that are no column name plus a raised-date key.
+    auto at = [&d](const char* name) -> RegisterColumn& { return d.columns[d.columnIndex(QLatin1String(name))]; };
+    at("DateRaised").sortAscending = kRaisedAsc;
+    at("DateRaised").sortDescending = kRaisedDesc;
+    // The audit reference keeps the oldest first on equal references.
+    at("ADIReference").sortAscending = QStringLiteral("tblADI_Register.ADIReference, ") + kRaisedAsc;
+    at("ADIReference").sortDescending = QStringLiteral("tblADI_Register.ADIReference DESC, ") + kRaisedAsc;
+    at("QADocument").sortAscending = QStringLiteral("DocCode, DocTitle, ") + kRaisedDesc;
+    at("QADocument").sortDescending = QStringLiteral("DocCode DESC, DocTitle DESC, ") + kRaisedDesc;
+
+    d.keyColumn = QStringLiteral("SIRID");
+    d.layoutName = QStringLiteral("ImprovementsGrid");
+    d.displayOrder = {QStringLiteral("SIRReference"),     QStringLiteral("SystemName"),      QStringLiteral("SIRDetails"),
+                      QStringLiteral("DateRaised"),       QStringLiteral("ADIReference"),    QStringLiteral("SIRInitiator"),
+                      QStringLiteral("SIRScope"),         QStringLiteral("SIRType"),         QStringLiteral("SIRClassification"),
+                      QStringLiteral("RiskLevel"),        QStringLiteral("SIRStatus"),       QStringLiteral("IssuedTo"),
+                      QStringLiteral("IssuedToPosition"), QStringLiteral("IssuedCompany"),   QStringLiteral("IssuedDate"),
+                      QStringLiteral("ResponseDue"),      QStringLiteral("QADocument"),      QStringLiteral("Location"),
+                      QStringLiteral("Department"),       QStringLiteral("ProjectNumber"),   QStringLiteral("ProjectName"),
+                      QStringLiteral("ClientName"),       QStringLiteral("CorrectiveAction"), QStringLiteral("RootCause"),
+                      QStringLiteral("PreventiveAction")};
+
+    const QString reg = QStringLiteral("tblZAV_ImprovementsRegister.");
+    const auto sort = [&d](const QString& name, const QString& sql) { d.sortColumns << SortColumn{name, sql}; };
+    sort(QStringLiteral("SIRReference"), reg + QStringLiteral("SIRReference"));
+    sort(kRaisedAsc, reg + QStringLiteral("DateRaised"));
+    sort(QStringLiteral("DateRaised"), reg + QStringLiteral("DateRaised"));
+    sort(QStringLiteral("tblADI_Register.ADIReference"), QStringLiteral("tblADI_Register.ADIReference"));
+    sort(QStringLiteral("ProjectNumber"), QStringLiteral("tblZAV_Jobs.ProjectNumber"));
+    sort(QStringLiteral("ProjectName"), QStringLiteral("tblZAV_Jobs.ProjectName"));
+    sort(QStringLiteral("ClientName"), QStringLiteral("tblZAV_Jobs.ClientName"));
+    sort(QStringLiteral("Location"), QStringLiteral("tblZAV_OfficeLocations.Location"));
+    sort(QStringLiteral("SIRInitiator"), reg + QStringLiteral("SIRInitiator"));
+    sort(QStringLiteral("ScopeName"), QStringLiteral("tblZAV_ImprovementsScope.ScopeName"));
+    sort(QStringLiteral("SIRType"), QStringLiteral("tblZAV_ImprovementsType.SIRType"));
+    sort(QStringLiteral("IssuedDate"), reg + QStringLiteral("IssuedDate"));
+    sort(QStringLiteral("IssuedTo"), reg + QStringLiteral("IssuedTo"));
+    sort(QStringLiteral("IssuedCompany"), reg + QStringLiteral("IssuedCompany"));
+    sort(QStringLiteral("ResponseDue"), reg + QStringLiteral("ResponseDue"));
+    // The alert panel's own order.
+    sort(reg + QStringLiteral("ResponseDue"), reg + QStringLiteral("ResponseDue"));
+    sort(QStringLiteral("SIRStatus"), QStringLiteral("tblZAV_ImprovementsStatus.SIRStatus"));
+    sort(QStringLiteral("ClassificationName"), QStringLiteral("tblZAV_ImprovementsClassification.ClassificationName"));
+    sort(QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode"));
+    sort(QStringLiteral("DocTitle"), QStringLiteral("tblZAV_DocInfoRegister.DocTitle"));
+    sort(QStringLiteral("SystemName"), QStringLiteral("tblZAV_Systems.SystemName"));
+    sort(QStringLiteral("RiskLevel"), reg + QStringLiteral("RiskLevel"));
+    sort(QStringLiteral("DepartmentName"), QStringLiteral("tblZAV_OfficeDepartments.DepartmentName"));
+    return d;
+}
+
+}  // namespace
+
+const RegisterDescription& ImprovementsGrid()
+{
+    static const RegisterDescription description = build();
+    return description;
+}
+
+QStringList ImprovementGridColumnNames()
+{
+    return ImprovementsGrid().columnNames();
+}
+
+QString GetSIRSortOrder(int columnIndex)
+{
+    return ImprovementsGrid().clickedSortText(gSIRSortOrder, columnIndex);
+}
+
+}  // namespace zav

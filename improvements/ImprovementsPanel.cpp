@@ -1,0 +1,599 @@
+#include "improvements/ImprovementsPanel.h"
+
+#include "actions/ActionsGrid.h"
+#include "actions/ActionsRegister.h"
+#include "actions/frmZAVDetailsActions.h"
+#include "actions/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
+#include "core/ConfigStores.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/GridHelpers.h"
+#include "core/GridSearch.h"
+#include "core/RecordsLocation.h"
+#include "core/RegisterPanel.h"
+#include "core/TextHelpers.h"
+#include "improvements/ImprovementsGrid.h"
+#include "improvements/ImprovementsRegisterQuery.h"
+#include "improvements/frmZAVPopupSIR.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/frmZAV.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace zav {
+
+namespace {
+
+constexpr int kModule = 4;
+const QString kViewName = QStringLiteral("ImprovementsPanel");
+
+// The request's level colours its RiskLevel cell.
+const QList<CellStyle> kLevelStyles = {{QStringLiteral("Catastrophic"), QColor(255, 102, 102)},
+                                       {QStringLiteral("Major"), QColor(255, 153, 51)},
+                                       {QStringLiteral("Moderate"), QColor(255, 178, 102)},
+                                       {QStringLiteral("Minor"), QColor(255, 255, 102)},
+                                       {QStringLiteral("Insignificant"), QColor(102, 255, 102)}};
+
+// ssgrdSIActions: the actions columns with this grid's captions, widths and
+// visibility.
+QList<ui::GridColumn> requestActionsColumns()
+{
+    struct Shown
+    {
+        const char* name;
+        int width;
+    };
+    static constexpr Shown kShown[] = {{"ActionTitle", 4419}, {"ActionDescription", 7990}, {"DateRaised", 2037},
+                                       {"Location", 2540},    {"ByWho", 2566},             {"DateClosed", 2037},
+                                       {"Project", 1931},     {"ByWhen", 2037},            {"ActionType", 4366},
+                                       {"ByDepartment", 2540}, {"ActionReply", 7011},      {"PriorityLevel", 1693},
+                                       {"Department", 2646}};
+    QList<ui::GridColumn> columns = ActionsGridColumns();
+    for (ui::GridColumn& c : columns) {
+        c.hidden = true;
+        c.widthTwips = 3200;
+        for (const Shown& s : kShown)
+            if (c.name == QLatin1String(s.name)) {
+                c.hidden = false;
+                c.widthTwips = s.width;
+            }
+        if (c.name == QLatin1String("Reference"))
+            c.caption = QStringLiteral("IR Reference");
+        else if (c.name == QLatin1String("ReferenceID"))
+            c.caption = QStringLiteral("SIRID");
+    }
+    return columns;
+}
+
+constexpr const char* kActionsOrder[] = {"ActionTitle", "DateRaised", "ActionDescription", "ActionType", "ByWho",
+                                         "ByDepartment", "ByWhen", "PriorityLevel", "ActionReply", "DateClosed",
+                                         "Location", "Department", "Project"};
+
+// A step of a menu handler that runs with errors ignored.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+ImprovementsPanelHooks& improvementsPanelHooks()
+{
+    static ImprovementsPanelHooks hooks;
+    return hooks;
+}
+
+ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content)
+    : QObject(&content), dashboard_(dashboard)
+{
+    setObjectName(kViewName);
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    RegisterPanelSetup setup;
+    setup.description = &ImprovementsGrid();
+    setup.gridName = QStringLiteral("ssgrdSIR");
+    setup.gridCaption = QStringLiteral("NCR && Improvements Register");
+    setup.filterButtonName = QStringLiteral("cmdSIRFilter");
+    setup.searchBoxName = QStringLiteral("txtSIRSearch");
+    setup.searchImageName = QStringLiteral("imgSIRSearch");
+    setup.countLabelName = QStringLiteral("lblSIRCount");
+    setup.searchWidthTwips = 2300;
+    setup.rowHeightTwips = 650;
+    setup.sortText = &gSIRSortOrder;
+    setup.searchNext = &dashboard.searchNext();
+    setup.load = [](ui::GridModel& grid, const QString& sortText, int selectID) {
+        return GetSIRRegister(grid, gSIRFilter, sortText, selectID, true);
+    };
+    setup.showFilter = [this] {
+        if (improvementsPanelHooks().showFilter)
+            improvementsPanelHooks().showFilter(&dashboard_);
+    };
+    setup.resetFilter = [] {
+        // The reset filter carries no location and no job number, and the
+        // dialogs that propose the last choices find none.
+        SaveRegSetting(QString(), QStringLiteral("Location"));
+        SaveRegSetting(QString(), QStringLiteral("ProjectNo"));
+        ResetSIRFilter();
+    };
+    setup.showRow = [this](int) { showCurrentRequest(); };
+    setup.showFound = [this](int row) {
+        if (row < 0)
+            txtSIRDetails_->clear();
+        else
+            txtSIRDetails_->setPlainText(grid()->cell(row, QStringLiteral("SIRDetails")));
+        txtSIRDetails_->viewport()->update();
+        txtSIRTracking_->viewport()->update();
+    };
+    setup.doubleClick = [this] { ssgrdSIR_DblClick(); };
+    setup.contextMenu = [this](const QPoint& pos) { ssgrdSIR_ContextMenu(pos); };
+    setup.rowChange = [this] { ssgrdSIR_RowColChange(); };
+    setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    // A click on the register also ends the actions grid's selection.
+    connect(grid(), &ui::DataGrid::clicked, this, [this] { ssgrdSIActions_->clearSelection(); });
+
+    ssgrdSIActions_ = new ui::DataGrid(QStringLiteral("ssgrdSIActions"), &content);
+    ssgrdSIActions_->setToolTip(
+        QStringLiteral("Right click for pop-up menu or double click to access related information "));
+    ssgrdSIActions_->setColumns(requestActionsColumns());
+    ssgrdSIActions_->setAllowUpdate(false);
+    ssgrdSIActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ssgrdSIActions_->setWordWrap(true);
+    ssgrdSIActions_->viewport()->installEventFilter(this);
+    auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
+    actionsCaption->setObjectName(QStringLiteral("ssgrdSIActionsCaption"));
+    actionsCaption->setAlignment(Qt::AlignCenter);
+    column->addWidget(actionsCaption);
+    column->addWidget(ssgrdSIActions_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    column->addLayout(bottom);
+    const auto textBox = [&content](const char* name) {
+        auto* box = new QPlainTextEdit(&content);
+        box->setObjectName(QLatin1String(name));
+        box->setReadOnly(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
+        return box;
+    };
+    txtSIRDetails_ = textBox("txtSIRDetails");
+    txtSIRTracking_ = textBox("txtSIRTracking");
+    bottom->addWidget(txtSIRDetails_, 4515);
+    bottom->addWidget(txtSIRTracking_, 7095);
+    auto* countRow = new QHBoxLayout;
+    column->addLayout(countRow);
+    countRow->addStretch(1);
+    countRow->addWidget(panel_->countLabel());
+}
+
+ImprovementsPanelView* ImprovementsPanelView::find(const frmZAV& dashboard)
+{
+    return dashboard.findChild<ImprovementsPanelView*>(kViewName);
+}
+
+ui::DataGrid* ImprovementsPanelView::grid() const
+{
+    return panel_->grid();
+}
+
+QLabel* ImprovementsPanelView::countLabel() const
+{
+    return panel_->countLabel();
+}
+
+QString ImprovementsPanelView::currentCell(const QString& column) const
+{
+    return panel_->currentCell(column);
+}
+
+void ImprovementsPanelView::InitSIRPanel()
+{
+    gSIRSortOrder = kDefaultSortOrder;
+    ResetSIRFilter();
+    ResetSIRActionsFilter();
+    panel_->reload(0);
+    panel_->restoreLayout();
+    SetCellStyles(*grid(), QStringLiteral("RiskLevel"), kLevelStyles);
+    if (RestoreGridLayout(*ssgrdSIActions_, QStringLiteral("IActionsGrid")).isEmpty()) {
+        int position = 0;
+        for (const char* name : kActionsOrder) {
+            const int c = ssgrdSIActions_->columnIndex(QLatin1String(name));
+            if (c >= 0)
+                ssgrdSIActions_->moveColumn(c, position++);
+        }
+    }
+    ssgrdSIActions_->verticalHeader()->setDefaultSectionSize(
+        ui::twipsToPixels(450, ssgrdSIActions_->logicalDpiY()));
+}
+
+void ImprovementsPanelView::reload(int sirID)
+{
+    panel_->reload(sirID);
+}
+
+void ImprovementsPanelView::reloadKeepingCurrent()
+{
+    panel_->reloadKeepingCurrent();
+}
+
+void ImprovementsPanelView::refillActions(int selectActionID)
+{
+    gSIRActionsFilter.Reference = currentCell(QStringLiteral("SIRReference"));
+    // The request's own actions, by its id: a reference is also part of
+    // longer ones ("IR-1" is in "IR-12").
+    gSIRActionsFilter.ParentID = currentCell(QStringLiteral("SIRID")).toInt();
+    const int row = GetModuleActions(*ssgrdSIActions_->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder,
+                                     selectActionID);
+    if (row >= 0)
+        ssgrdSIActions_->setCurrentRow(row);
+    ssgrdSIActions_->clearSelection();
+}
+
+void ImprovementsPanelView::showCurrentRequest()
+{
+    if (grid()->rowCount() == 0) {
+        txtSIRDetails_->clear();
+        txtSIRTracking_->clear();
+        panel_->showCount();
+        gSIRActionsFilter.Reference.clear();
+        gSIRActionsFilter.ParentID = 0;
+        ssgrdSIActions_->removeAll();
+        return;
+    }
+    txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
+    txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
+    panel_->showCount();
+    refillActions(0);
+}
+
+void ImprovementsPanelView::ssgrdSIR_RowColChange()
+{
+    if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
+        return;
+    refillActions(0);
+    txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
+    txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
+    dashboard_.setStatusText(QString());
+}
+
+void ImprovementsPanelView::openRecordsFolder()
+{
+    if (!QDir(gImprovementRecordsPath).exists() || gImprovementRecordsPath.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
+                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
+        return;
+    }
+    if (grid()->rowCount() == 0)
+        return;
+    const QString reference = currentCell(QStringLiteral("SIRReference"));
+    if (reference.isEmpty()) {
+        ui::msgBox(QStringLiteral("Invalid IR Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Open Improvement Records"));
+        return;
+    }
+    ui::WaitCursor wait;
+    QString root = gImprovementRecordsPath;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const QString folder = root + CleanFileName(reference, QStringLiteral("-"));
+    CreateSubFolders(kRecordImprovement, folder);
+    ShellOpenFile(&dashboard_, folder, kShowNormal);
+}
+
+void ImprovementsPanelView::ssgrdSIR_DblClick()
+{
+    openRecordsFolder();
+    ssgrdSIActions_->clearSelection();
+}
+
+void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
+{
+    frmZAVPopupSIR& popup = frmZAVPopupSIR::instance();
+    const bool rows = grid()->rowCount() > 0;
+    ignoringErrors([&] {
+        for (int item : {frmZAVPopupSIR::kEdit, frmZAVPopupSIR::kSendAll, frmZAVPopupSIR::kNewAction})
+            popup.mnushortcut(item)->setEnabled(rows);
+        if (rows && currentCell(QStringLiteral("SIRStatus")) == QLatin1String("Closed"))
+            popup.mnushortcut(frmZAVPopupSIR::kNewAction)->setEnabled(false);
+        popup.mnushortcut(frmZAVPopupSIR::kNew)->setEnabled(true);
+        // The batch mailer joins with the e-mail notifications.
+        const bool sendOffered = bool(improvementsPanelHooks().issueSIRs);
+        popup.mnushortcut(3)->setVisible(sendOffered);
+        popup.mnushortcut(frmZAVPopupSIR::kSendAll)->setVisible(sendOffered);
+    });
+    QString tag;
+    ignoringErrors([&] { tag = popup.popUp(globalPos); });
+    for (int item : {frmZAVPopupSIR::kNew, frmZAVPopupSIR::kEdit, frmZAVPopupSIR::kSendAll, frmZAVPopupSIR::kNewAction})
+        popup.mnushortcut(item)->setEnabled(true);
+    if (tag.isEmpty())
+        return;
+    switch (tag.toInt()) {
+    case frmZAVPopupSIR::kNew: ignoringErrors([this] { NewRequest(); }); break;
+    case frmZAVPopupSIR::kEdit: ignoringErrors([this] { EditRequest(); }); break;
+    case frmZAVPopupSIR::kSendAll:
+        if (improvementsPanelHooks().issueSIRs) {
+            ignoringErrors([this] { improvementsPanelHooks().issueSIRs(dashboard_); });
+            break;
+        }
+        [[fallthrough]];
+    default:
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        dashboard_.repaint();
+        break;
+    case frmZAVPopupSIR::kNewAction: ignoringErrors([this] { NewAction(); }); break;
+    }
+    popup.setTag(QString());
+}
+
+void ImprovementsPanelView::NewRequest()
+{
+    const auto& show = improvementsPanelHooks().showDetails;
+    if (!show) {
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int saved = show(&dashboard_, 0);
+    if (saved > 0)
+        reload(saved);
+}
+
+void ImprovementsPanelView::EditRequest()
+{
+    if (grid()->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("There are no Improvement Requests to edit."), ui::Buttons::OKOnly, ui::Icon::None,
+                   QStringLiteral("ZAV - Edit Improvement Request"));
+        return;
+    }
+    const auto& show = improvementsPanelHooks().showDetails;
+    if (!show) {
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int old = grid()->currentRow();
+    const int edited = currentCell(QStringLiteral("SIRID")).toInt();
+    show(&dashboard_, edited);
+    ui::DataGrid& g = *grid();
+    const int row = GetSIRRegister(*g.gridModel(), gSIRFilter, gSIRSortOrder, edited, true);
+    g.clearSelection();
+    if (row >= 0) {
+        int current = row;
+        // The edited request no longer passes the filter: the row that now
+        // holds its place, the loader's first row when the place is gone.
+        if (g.cell(row, QStringLiteral("SIRID")).toInt() != edited && old >= 0 && old < g.rowCount())
+            current = old;
+        g.setCurrentRow(current);
+        g.addSelectedRow(current);
+        ScrollGridToRow(g, current);
+    }
+    showCurrentRequest();
+}
+
+void ImprovementsPanelView::actionsCount()
+{
+    const int rows = ssgrdSIActions_->rowCount();
+    countLabel()->setText(rows == 0 ? ItemCountText(-1, 0) : ItemCountText(ssgrdSIActions_->currentRow(), rows));
+}
+
+void ImprovementsPanelView::NewAction()
+{
+    if (grid()->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("There are no Improvement Requests to assign corrective actions."),
+                   ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
+        return;
+    }
+    gCurrentActionID = 0;
+    gActionModuleNo = kModule;
+    gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
+    ShowActionDetails(&dashboard_);
+    refillActions(gCurrentActionID);
+    actionsCount();
+}
+
+void ImprovementsPanelView::cmdSIRFilter_RightClick()
+{
+    panel_->filterRightClick();
+}
+
+void ImprovementsPanelView::ssgrdSIActions_Click()
+{
+    grid()->clearSelection();
+}
+
+void ImprovementsPanelView::ssgrdSIActions_DblClick()
+{
+    if (ssgrdSIActions_->rowCount() == 0)
+        return;
+    openRecordsFolder();
+    grid()->clearSelection();
+}
+
+void ImprovementsPanelView::ssgrdSIActions_ContextMenu(const QPoint& globalPos)
+{
+    const bool requests = grid()->rowCount() > 0;
+    PopupActionsItems items;
+    items.canNew = requests && currentCell(QStringLiteral("SIRStatus")) != QLatin1String("Closed");
+    items.canEdit = ssgrdSIActions_->rowCount() > 0;
+    items.showSend = false;
+    int chosen = -1;
+    ignoringErrors([&] { chosen = PopUpActionsMenu(globalPos, items); });
+    if (chosen < 0)
+        return;
+    switch (chosen) {
+    case frmZAVPopupActions::kNew:
+        ignoringErrors([&] {
+            if (!requests) {
+                ui::msgBox(QStringLiteral("There are no Improvement Requests to assign corrective actions."),
+                           ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
+                return;
+            }
+            gCurrentActionID = 0;
+            gActionModuleNo = kModule;
+            gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
+            ShowActionDetails(&dashboard_);
+            // A cancelled dialog leaves the grid as it was.
+            if (gCurrentActionID > 0) {
+                refillActions(gCurrentActionID);
+                actionsCount();
+            }
+        });
+        break;
+    case frmZAVPopupActions::kEdit:
+        ignoringErrors([&] {
+            ui::DataGrid& actions = *ssgrdSIActions_;
+            if (actions.rowCount() == 0) {
+                ui::msgBox(QStringLiteral("There are no Actions to edit."), ui::Buttons::OKOnly, ui::Icon::None,
+                           QStringLiteral("ZAV - Edit Action"));
+                return;
+            }
+            const int row = actions.currentRow();
+            const int actionID = actions.cell(row, QStringLiteral("ActionID")).toInt();
+            gCurrentActionID = actionID;
+            gActionModuleNo = actions.cell(row, QStringLiteral("ModuleNo")).toInt();
+            gActionParentID = actions.cell(row, QStringLiteral("ReferenceID")).toInt();
+            ShowActionDetails(&dashboard_);
+            const int again = GetModuleActions(*actions.gridModel(), kModule, gSIRActionsFilter, gActionsSortOrder,
+                                               actionID);
+            if (again >= 0) {
+                actions.setCurrentRow(again);
+                actions.addSelectedRow(again);
+            }
+            actionsCount();
+        });
+        break;
+    case frmZAVPopupActions::kSendAll: break;
+    default:
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        dashboard_.repaint();
+        break;
+    }
+}
+
+bool ImprovementsPanelView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ssgrdSIActions_ && watched == ssgrdSIActions_->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (!afterDoubleClick_)
+                    ssgrdSIActions_Click();
+                afterDoubleClick_ = false;
+            } else if (mouse->button() == Qt::RightButton) {
+                ssgrdSIActions_ContextMenu(mouse->globalPosition().toPoint());
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            ssgrdSIActions_DblClick();
+            afterDoubleClick_ = true;
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- the dashboard's and the alert panel's hooks --------------------------------
+
+DashboardPanel ImprovementsPanel()
+{
+    DashboardPanel panel;
+    panel.init = [](frmZAV& dashboard, QWidget& content) {
+        auto* view = new ImprovementsPanelView(dashboard, content);
+        view->InitSIRPanel();
+    };
+    const auto refresh = [](frmZAV& dashboard) {
+        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard)) {
+            view->reloadKeepingCurrent();
+            view->grid()->setFocus();
+        }
+    };
+    panel.refreshAll = refresh;
+    panel.refreshVisible = refresh;
+    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
+            view->reloadKeepingCurrent();
+    };
+    panel.editItem = [](frmZAV& dashboard) {
+        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
+            view->EditRequest();
+    };
+    panel.sendAll = [](frmZAV& dashboard) {
+        if (improvementsPanelHooks().issueSIRs) {
+            improvementsPanelHooks().issueSIRs(dashboard);
+            return;
+        }
+        ui::msgBox(QStringLiteral("Function not available for this ZAV Module."), ui::Buttons::OKOnly,
+                   ui::Icon::Information, QStringLiteral("ZAV"));
+    };
+    return panel;
+}
+
+namespace {
+
+// The alert panel's own filter of the requests issued to the user: Issued
+// and Re-issued, issued to the user's name; everything else wide open.
+SIRFilter AlertSIRFilter;
+
+void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
+{
+    AlertSIRFilter = SIRFilter();
+    AlertSIRFilter.StatusSet = QStringLiteral("13");
+    AlertSIRFilter.IssuedTo = gCurrentUser.UserName;
+    AlertSIRFilter.Flags[SIRFilter::kIssuedTo] = true;
+    const int row = GetSIRRegister(*grid.gridModel(), AlertSIRFilter, sortText, selectID, false);
+    grid.clearSelection();
+    if (row >= 0 && row < grid.rowCount()) {
+        grid.setCurrentRow(row);
+        grid.addSelectedRow(row);
+    }
+}
+
+}  // namespace
+
+void InstallImprovementsPanel()
+{
+    RegisterDashboardPanel(kModule, ImprovementsPanel());
+
+    AlertPageSource alerts;
+    alerts.columns = ImprovementsGrid().gridColumns();
+    RegisterAlertPage(0, alerts);
+
+    AlertPageSource issued;
+    issued.columns = ImprovementsGrid().gridColumns();
+    issued.fill = [](ui::DataGrid& grid) {
+        // Due first.
+        gSIRSortOrder = QStringLiteral("tblZAV_ImprovementsRegister.ResponseDue ASC");
+        loadIssuedToUser(grid, gSIRSortOrder, 0);
+    };
+    issued.respond = [](ui::DataGrid& grid) {
+        const int row = grid.currentRow();
+        if (row < 0 || row >= grid.rowCount() || !improvementsPanelHooks().showDetails)
+            return;
+        const int id = improvementsPanelHooks().showDetails(grid.window(), grid.cell(row, QStringLiteral("SIRID")).toInt());
+        loadIssuedToUser(grid, kDefaultSortOrder, id);
+    };
+    issued.headClick = [](ui::DataGrid& grid, int column) {
+        gSIRSortOrder = GetSIRSortOrder(column);
+        loadIssuedToUser(grid, gSIRSortOrder, 0);
+    };
+    RegisterAlertPage(3, issued);
+}
+
+}  // namespace zav

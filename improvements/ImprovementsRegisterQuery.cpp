@@ -1,0 +1,371 @@
+#include "improvements/ImprovementsRegisterQuery.h"
+
+#include "core/ConfigStores.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/RegisterLoader.h"
+#include "core/Settings.h"
+#include "improvements/ImprovementsGrid.h"
+#include "lists/ReferenceLists.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/GridModel.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace zav {
+
+namespace {
+
+const QString kReg = QStringLiteral("tblZAV_ImprovementsRegister.");
+
+QString reg(const char* column)
+{
+    return kReg + QLatin1String(column);
+}
+
+constexpr const char* kStatusNames[] = {"Raised", "Issued", "Response Received", "Re-issued", "Closed"};
+
+// The digits 0-4 a set holds, each once, in ascending order.
+QList<int> digitsOf(const QString& set)
+{
+    QList<int> digits;
+    for (int d = 0; d <= 4; ++d)
+        if (set.contains(QChar(u'0' + d)))
+            digits << d;
+    return digits;
+}
+
+// From 00:00:00 of the lower bound to 00:00:00 of the upper bound: a stored
+// date on the last day passes, a later time of that day does not.
+QString dateRange(const db::SqlDialect& d, const char* column, const QDate& from, const QDate& to)
+{
+    return QStringLiteral("%1 >= %2 AND %1 <= %3")
+        .arg(reg(column), d.dateLiteral(from), d.dateTimeLiteral(QDateTime(to, QTime(0, 0))));
+}
+
+const char* const kSelect =
+    "SELECT tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
+    " tblZAV_ImprovementsRegister.DateRaised, tblZAV_ImprovementsRegister.fADIID,"
+    " tblZAV_ImprovementsRegister.ADIReference as OldADIReference, tblZAV_ImprovementsRegister.SIRInitiator,"
+    " tblZAV_ImprovementsRegister.SIRDetails, tblZAV_ImprovementsRegister.fLocationID,"
+    " tblZAV_ImprovementsRegister.fDepartmentID, tblZAV_ImprovementsRegister.SIRTracking,"
+    " tblZAV_ImprovementsScope.ScopeName, tblZAV_ImprovementsType.SIRType, tblZAV_ImprovementsRegister.RiskLevel,"
+    " tblZAV_ImprovementsClassification.ClassificationName, tblZAV_ImprovementsRegister.IssuedDate,"
+    " tblZAV_ImprovementsRegister.IssuedTo, tblZAV_ImprovementsRegister.IssuedToPosition,"
+    " tblZAV_ImprovementsRegister.IssuedEmailContact, tblZAV_ImprovementsRegister.IssuedCompany,"
+    " tblZAV_ImprovementsRegister.fIssuedBy, tblZAV_ImprovementsRegister.fQADocID,"
+    " tblZAV_ImprovementsRegister.ResponseDue, tblZAV_ImprovementsRegister.CorrectiveAction,"
+    " tblZAV_ImprovementsRegister.PreventiveAction, tblZAV_ImprovementsRegister.RootCause,"
+    " tblZAV_ImprovementsRegister.CloseoutEvidence, tblADI_Register.ADIReference, tblZAV_Jobs.ProjectID,"
+    " tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName, tblZAV_OfficeLocations.Location,"
+    " tblZAV_OfficeDepartments.DepartmentName, tblZAV_ImprovementsStatus.SIRStatus";
+
+QString fromClause(bool vaultDocuments)
+{
+    struct Join
+    {
+        const char* kind;
+        const char* table;
+        const char* column;
+        const char* key;
+    };
+    static constexpr Join kJoins[] = {
+        {"LEFT", "tblZAV_ImprovementsClassification", "fClassificationID", "ClassificationID"},
+        {"LEFT", "tblZAV_ImprovementsScope", "fScopeID", "ScopeID"},
+        {"INNER", "tblZAV_ImprovementsStatus", "fSIRStatusID", "SIRStatusID"},
+        {"LEFT", "tblADI_Register", "fADIID", "ADIID"},
+        {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
+        {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
+        {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
+        {"LEFT", "tblZAV_DocInfoRegister", "fQADocID", "CatalogueID"},
+        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
+        {"LEFT", "tblZAV_ImprovementsType", "fSIRTypeID", "SIRTypeID"},
+    };
+    QList<const Join*> joins;
+    for (const Join& j : kJoins)
+        if (!(vaultDocuments && QLatin1String(j.table) == QLatin1String("tblZAV_DocInfoRegister")))
+            joins << &j;
+    QString sql = QStringLiteral(" FROM ") + QString(joins.size() - 1, QLatin1Char('('))
+                  + QStringLiteral("tblZAV_ImprovementsRegister");
+    for (int i = 0; i < joins.size(); ++i) {
+        const Join& j = *joins[i];
+        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
+                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
+        if (i + 1 < joins.size())
+            sql += QLatin1Char(')');
+    }
+    return sql;
+}
+
+// Field positions of the query, looked up once per load.
+struct SIRFields
+{
+    explicit SIRFields(const db::Recordset& rs)
+    {
+        const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
+        sirID = at("SIRID");
+        reference = at("SIRReference");
+        dateRaised = at("DateRaised");
+        adiID = at("fADIID");
+        oldADIReference = at("OldADIReference");
+        initiator = at("SIRInitiator");
+        details = at("SIRDetails");
+        locationID = at("fLocationID");
+        departmentID = at("fDepartmentID");
+        tracking = at("SIRTracking");
+        scope = at("ScopeName");
+        type = at("SIRType");
+        riskLevel = at("RiskLevel");
+        classification = at("ClassificationName");
+        issuedDate = at("IssuedDate");
+        issuedTo = at("IssuedTo");
+        position = at("IssuedToPosition");
+        email = at("IssuedEmailContact");
+        company = at("IssuedCompany");
+        issuedBy = at("fIssuedBy");
+        responseDue = at("ResponseDue");
+        corrective = at("CorrectiveAction");
+        preventive = at("PreventiveAction");
+        rootCause = at("RootCause");
+        evidence = at("CloseoutEvidence");
+        adiReference = at("ADIReference");
+        projectID = at("ProjectID");
+        projectNumber = at("ProjectNumber");
+        projectName = at("ProjectName");
+        client = at("ClientName");
+        location = at("Location");
+        department = at("DepartmentName");
+        status = at("SIRStatus");
+        docCode = at("DocCode");
+        docTitle = at("DocTitle");
+        systemID = at("SystemID");
+        systemName = at("SystemName");
+    }
+    int sirID, reference, dateRaised, adiID, oldADIReference, initiator, details, locationID, departmentID, tracking,
+        scope, type, riskLevel, classification, issuedDate, issuedTo, position, email, company, issuedBy, responseDue,
+        corrective, preventive, rootCause, evidence, adiReference, projectID, projectNumber, projectName, client,
+        location, department, status, docCode, docTitle, systemID, systemName;
+};
+
+// The 36 cells of the register grid from the query's fields.
+QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullReference)
+{
+    const auto dates = std::make_shared<ShortDateCache>();
+    const auto field = [](int column) -> RowCell {
+        return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
+    };
+    const auto date = [dates](int column) -> RowCell {
+        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+    };
+    // Job cells only for a job that exists.
+    const auto job = [f](int column) -> RowCell {
+        return [f, column](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
+        };
+    };
+    const QString allSystems = QStringLiteral("All ZAV Systems");
+    return {
+        [f, prefix, fullReference](const db::Recordset& rs, int row) {
+            return SIRReferenceDisplay(GridText(rs.valueAt(row, f.reference)), prefix, fullReference);
+        },
+        date(f.dateRaised),
+        field(f.adiID),
+        [f](const db::Recordset& rs, int row) {
+            const QVariant linked = rs.valueAt(row, f.adiReference);
+            return linked.isNull() ? GridText(rs.valueAt(row, f.oldADIReference)) : GridText(linked);
+        },
+        job(f.projectNumber),
+        job(f.projectName),
+        field(f.client),
+        field(f.location),
+        field(f.initiator),
+        field(f.details),
+        RowCell(),
+        field(f.scope),
+        field(f.type),
+        date(f.issuedDate),
+        field(f.issuedTo),
+        field(f.position),
+        field(f.company),
+        date(f.responseDue),
+        field(f.status),
+        field(f.classification),
+        field(f.sirID),
+        field(f.email),
+        [f](const db::Recordset& rs, int row) {
+            if (f.docCode < 0)
+                return QString();
+            const QString code = GridText(rs.valueAt(row, f.docCode));
+            const QString title = GridText(rs.valueAt(row, f.docTitle));
+            return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+        },
+        field(f.tracking),
+        [](const db::Recordset&, int) { return QStringLiteral("False"); },
+        field(f.corrective),
+        field(f.preventive),
+        field(f.evidence),
+        field(f.rootCause),
+        field(f.systemID),
+        [f, allSystems](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.systemID).isNull() ? allSystems : GridText(rs.valueAt(row, f.systemName));
+        },
+        [f](const db::Recordset& rs, int row) {
+            const QVariant level = rs.valueAt(row, f.riskLevel);
+            return MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt());
+        },
+        field(f.issuedBy),
+        field(f.locationID),
+        field(f.departmentID),
+        field(f.department),
+    };
+}
+
+}  // namespace
+
+void ResetSIRFilter(SIRFilter& f)
+{
+    f.Reference.clear();
+    f.ScopeName.clear();
+    f.SIRTypeName.clear();
+    f.RaisedBy.clear();
+    f.ADIReference.clear();
+    const QString location = GetRegSetting(QStringLiteral("Location")).trimmed();
+    f.LocationID = location.isEmpty() ? 0 : GetLocationID(location);
+    f.DepartmentID = 0;
+    f.ProjectNo = GetRegSetting(QStringLiteral("ProjectNo"));
+    f.ProjectName.clear();
+    f.ClientName.clear();
+    f.QADocID = 0;
+    f.IssuedTo.clear();
+    f.IssuedCompany.clear();
+    const QDate start(1930, 1, 1);
+    const QDate today = QDate::currentDate();
+    f.RaisedFrom = start;
+    f.RaisedTo = today;
+    f.IssuedOnFrom = start;
+    f.IssuedOnTo = today;
+    f.RespondByFrom = start;
+    f.RespondByTo = QDate(2029, 1, 1);
+    f.ShowOverdue = false;
+    f.StatusSet = QStringLiteral("0123");
+    f.RiskLevelSet = QStringLiteral("01234");
+    for (int i = 0; i < SIRFilter::kSwitchCount; ++i)
+        f.Flags[size_t(i)] = false;
+}
+
+void ResetSIRFilter()
+{
+    ResetSIRFilter(gSIRFilter);
+}
+
+QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d)
+{
+    QStringList where;
+    QStringList statuses;
+    for (int digit : digitsOf(f.StatusSet))
+        statuses << QStringLiteral("tblZAV_ImprovementsStatus.SIRStatus = ")
+                        + d.quoteLiteral(QLatin1String(kStatusNames[digit]));
+    if (!statuses.isEmpty())
+        where << QLatin1Char('(') + statuses.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    QStringList levels;
+    for (int digit : digitsOf(f.RiskLevelSet))
+        levels << reg("RiskLevel") + QStringLiteral(" = ") + QString::number(digit);
+    if (!levels.isEmpty())
+        where << QLatin1Char('(') + levels.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+
+    const auto on = [&f](SIRFilter::Switch s) { return f.Flags[size_t(s)]; };
+    const auto contains = [&](SIRFilter::Switch s, const QString& column, const QString& value) {
+        if (on(s) && !value.isEmpty())
+            where << ContainsCondition(d, column, value);
+    };
+    if (on(SIRFilter::kScope) && !f.ScopeName.isEmpty())
+        where << QStringLiteral("tblZAV_ImprovementsScope.ScopeName = ") + d.quoteLiteral(f.ScopeName);
+    if (on(SIRFilter::kType) && !f.SIRTypeName.isEmpty())
+        where << QStringLiteral("tblZAV_ImprovementsType.SIRType = ") + d.quoteLiteral(f.SIRTypeName);
+    if (on(SIRFilter::kLocation) && f.LocationID >= 1)
+        where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fLocationID")).arg(f.LocationID);
+    contains(SIRFilter::kProjectNo, QStringLiteral("tblZAV_Jobs.ProjectNumber"), f.ProjectNo);
+    contains(SIRFilter::kProjectName, QStringLiteral("tblZAV_Jobs.ProjectName"), f.ProjectName);
+    contains(SIRFilter::kClient, QStringLiteral("tblZAV_Jobs.ClientName"), f.ClientName);
+    contains(SIRFilter::kReference, reg("SIRReference"), f.Reference);
+    contains(SIRFilter::kADIReference, QStringLiteral("tblADI_Register.ADIReference"), f.ADIReference);
+    if (on(SIRFilter::kRaisedOn))
+        where << dateRange(d, "DateRaised", f.RaisedFrom, f.RaisedTo);
+    if (on(SIRFilter::kIssuedOn))
+        where << dateRange(d, "IssuedDate", f.IssuedOnFrom, f.IssuedOnTo);
+    if (on(SIRFilter::kRespondBy))
+        where << dateRange(d, "ResponseDue", f.RespondByFrom, f.RespondByTo);
+    contains(SIRFilter::kIssuedTo, reg("IssuedTo"), f.IssuedTo);
+    contains(SIRFilter::kIssuedCompany, reg("IssuedCompany"), f.IssuedCompany);
+    if (on(SIRFilter::kClassification) && f.ClassificationID != 0)
+        where << reg("fClassificationID") + QStringLiteral(" = ") + QString::number(f.ClassificationID);
+    if (on(SIRFilter::kDocument) && f.QADocID != 0)
+        where << reg("fQADocID") + QStringLiteral(" = ") + QString::number(f.QADocID);
+    if (on(SIRFilter::kSystem) && f.SystemID >= 1)
+        where << reg("fSystemID") + QStringLiteral(" = ") + QString::number(f.SystemID);
+    contains(SIRFilter::kRaisedBy, reg("SIRInitiator"), f.RaisedBy);
+    if (on(SIRFilter::kDepartment) && f.DepartmentID >= 1)
+        where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fDepartmentID")).arg(f.DepartmentID);
+    // A request without a response date is never overdue.
+    if (f.ShowOverdue)
+        where << QStringLiteral("(%1 IS NOT NULL AND %1 <> '' AND %1 < %2 AND tblZAV_ImprovementsStatus.SIRStatus <> 'Closed')")
+                     .arg(reg("ResponseDue"), d.dateLiteral(QDate::currentDate().addDays(1)));
+    return JoinConditions(where);
+}
+
+QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments)
+{
+    QString sql = QLatin1String(kSelect);
+    sql += vaultDocuments ? QStringLiteral(", tblZAV_Systems.SystemID, tblZAV_Systems.SystemName")
+                          : QStringLiteral(", tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle,"
+                                           " tblZAV_Systems.SystemID, tblZAV_Systems.SystemName");
+    sql += fromClause(vaultDocuments);
+    const QString where = SIRRegisterConditions(filter, d);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    QList<SortColumn> sorts = ImprovementsGrid().sortColumns;
+    if (vaultDocuments)
+        sorts.removeIf([](const SortColumn& c) { return c.sql.startsWith(QLatin1String("tblZAV_DocInfoRegister.")); });
+    const QString defaultOrder = d.orderDesc(reg("DateRaised")) + QStringLiteral(", ") + d.orderDesc(reg("SIRReference"));
+    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d);
+}
+
+QString SIRReferenceDisplay(const QString& reference, const QString& prefix, bool fullReference)
+{
+    QString shown = reference;
+    if (!fullReference && !prefix.isEmpty())
+        shown.remove(prefix, Qt::CaseInsensitive);
+    bool number = false;
+    const qlonglong value = shown.trimmed().toLongLong(&number);
+    if (number)
+        return value == 0 ? QString() : QString::number(value);
+    return shown;
+}
+
+int GetSIRRegister(ui::GridModel& grid, const SIRFilter& filter, const QString& sortText, int reselectID,
+                   bool bFullReference)
+{
+    grid.removeAll();
+    const int key = ImprovementsGrid().columnIndex(QStringLiteral("SIRID"));
+    try {
+        const QString prefix = GetZAVSetting(QStringLiteral("SIRReferencePrefix")).remove(QStringLiteral("%YY%"));
+        db::Connection& conn = gMainConnection();
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn, SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo));
+        // The vault's document texts join with the vault link; until then a
+        // vault document shows no text.
+        QList<RowCell> cells = gridCells(SIRFields(*rs), prefix, bFullReference);
+        return FillGridRows(grid, std::move(rs), std::move(cells), key, reselectID);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("ZAV - Get SIR Register"), e);
+    }
+    return FillGridRows(grid, QStringList(), key, reselectID);
+}
+
+}  // namespace zav

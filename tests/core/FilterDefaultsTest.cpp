@@ -1,0 +1,162 @@
+#include "actions/ActionsFilter.h"
+#include "core/FilterDefaults.h"
+#include "documents/DocumentFilter.h"
+#include "equipment/IMTEFilter.h"
+#include "improvements/SIRFilter.h"
+#include "incidents/HSEFilter.h"
+#include "risk/RiskFilter.h"
+#include "surveillance/ADIFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+class FiltersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setAll(7, QStringLiteral("J-7")); }
+    void TearDown() override { setAll(0, QString()); }
+
+    static void setAll(int location, const QString& project)
+    {
+        zav::gSIRFilter = {};
+        zav::gSIRFilter.LocationID = location;
+        zav::gSIRFilter.ProjectNo = project;
+        zav::gADIFilter = {location, project};
+        zav::gADIFindingsFilter = {location, project};
+        zav::gHSEFilter = {location, project};
+        zav::gRiskFilter = {location, project};
+        for (zav::ActionsFilter* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
+                                            &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
+            *f = {location, project};
+        zav::gIMTEFilter = {location, project};
+        zav::gDocumentFilter = {location, project};
+    }
+
+    struct Snapshot
+    {
+        std::vector<int> locations;
+        std::vector<QString> projects;
+    };
+
+    // The ten register filters, in the order they are written.
+    static Snapshot registers()
+    {
+        Snapshot s;
+        auto add = [&s](const auto& f) {
+            s.locations.push_back(f.LocationID);
+            s.projects.push_back(f.ProjectNo);
+        };
+        add(zav::gSIRFilter);
+        add(zav::gADIFilter);
+        add(zav::gADIFindingsFilter);
+        add(zav::gHSEFilter);
+        add(zav::gRiskFilter);
+        add(zav::gCorrectiveActionsFilter);
+        add(zav::gReviewActionsFilter);
+        add(zav::gSIRActionsFilter);
+        add(zav::gHSEActionsFilter);
+        add(zav::gRiskActionsFilter);
+        return s;
+    }
+
+    void expectOthersUntouched() const
+    {
+        EXPECT_EQ(zav::gIMTEFilter.LocationID, 7);
+        EXPECT_EQ(zav::gIMTEFilter.ProjectNo, QStringLiteral("J-7"));
+        EXPECT_EQ(zav::gDocumentFilter.LocationID, 7);
+        EXPECT_EQ(zav::gDocumentFilter.ProjectNo, QStringLiteral("J-7"));
+    }
+};
+
+TEST_F(FiltersTest, LocationGoesIntoAllTenRegisterFilters)
+{
+    const struct
+    {
+        QVariant value;
+        int expected;
+    } cases[] = {
+        {QVariant(3), 3},
+        {QVariant(QStringLiteral("12")), 12},
+        {QVariant(QStringLiteral(" 5 ")), 5},
+        {QVariant(qlonglong(42)), 42},
+        {QVariant(4.0), 4},
+        {QVariant(0), 0},
+        {QVariant(-1), -1},
+        {QVariant(std::numeric_limits<int>::max()), std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        setAll(7, QStringLiteral("J-7"));
+        zav::SetAllFiltersDefault(QStringLiteral("LOCATION"), c.value);
+        const Snapshot s = registers();
+        EXPECT_EQ(s.locations, std::vector<int>(10, c.expected));
+        EXPECT_EQ(s.projects, std::vector<QString>(10, QStringLiteral("J-7")));
+        expectOthersUntouched();
+    }
+}
+
+TEST_F(FiltersTest, LocationThatIsNoWholeNumberChangesNothing)
+{
+    const QVariant values[] = {
+        QVariant(),
+        QVariant(QString()),
+        QVariant(QStringLiteral("Head Office")),
+        QVariant(QStringLiteral("3.5")),
+        QVariant(2.5),
+        QVariant(qlonglong(std::numeric_limits<int>::max()) + 1),
+        QVariant(QStringLiteral("99999999999")),
+        QVariant(QStringLiteral("inf")),
+        QVariant(true),
+    };
+    for (const QVariant& value : values) {
+        SCOPED_TRACE(value.toString().toStdString());
+        zav::SetAllFiltersDefault(QStringLiteral("LOCATION"), value);
+        const Snapshot s = registers();
+        EXPECT_EQ(s.locations, std::vector<int>(10, 7));
+        EXPECT_EQ(s.projects, std::vector<QString>(10, QStringLiteral("J-7")));
+        expectOthersUntouched();
+    }
+}
+
+TEST_F(FiltersTest, ProjectNoGoesIntoAllTenRegisterFilters)
+{
+    const struct
+    {
+        QVariant value;
+        QString expected;
+    } cases[] = {
+        {QVariant(QStringLiteral("P-1001")), QStringLiteral("P-1001")},
+        {QVariant(QString()), QString()},
+        {QVariant(), QString()},
+        {QVariant(2024), QStringLiteral("2024")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        setAll(7, QStringLiteral("J-7"));
+        zav::SetAllFiltersDefault(QStringLiteral("PROJECTNO"), c.value);
+        const Snapshot s = registers();
+        EXPECT_EQ(s.projects, std::vector<QString>(10, c.expected));
+        EXPECT_EQ(s.locations, std::vector<int>(10, 7));
+        expectOthersUntouched();
+    }
+}
+
+TEST_F(FiltersTest, OtherKeysChangeNothing)
+{
+    for (const QString& key : {QStringLiteral("location"), QStringLiteral("ProjectNo"), QStringLiteral("LOCATIONID"),
+                               QStringLiteral(" LOCATION"), QString()}) {
+        SCOPED_TRACE(key.toStdString());
+        zav::SetAllFiltersDefault(key, QVariant(3));
+        const Snapshot s = registers();
+        EXPECT_EQ(s.locations, std::vector<int>(10, 7));
+        EXPECT_EQ(s.projects, std::vector<QString>(10, QStringLiteral("J-7")));
+        expectOthersUntouched();
+    }
+}
+
+
+}  // namespace
