@@ -435,7 +435,7 @@ int GetOpenActions(int moduleNo, int parentID)
         return rs.eof() ? 0 : rs.value(0).toInt();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Open Actions"), e);
-        return 0;
+        return -1;
     }
 }
 

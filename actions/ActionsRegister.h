@@ -69,8 +69,8 @@ struct ActionRecord
 // but for its id. A Null location or department reads 0.
 void GetActionDetails(int actionID, ActionRecord& record);
 
-// Open actions of one parent item; 0 for a parent id of 0 or less, or on
-// failure.
+// Open actions of one parent item; 0 for a parent id of 0 or less; -1,
+// after the box "ZAV - Get Open Actions", when they could not be counted.
 int GetOpenActions(int moduleNo, int parentID);
 
 // True when the person (whole user name, any case) has an outstanding action:

@@ -1,6 +1,7 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     zav::gStartUpHooks.synchNRVUsers = zav::SynchNRVUsers;
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
+    zav::InstallImprovementsModule();
     zav::InstallShell();
     zav::InstallActionsModule();
     zav::InstallImprovementActionParents();

@@ -2,6 +2,9 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "improvements/ImprovementsRegister.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
 
@@ -11,7 +14,7 @@ namespace {
 
 const QString kSystemName = QStringLiteral("SystemName");
 
-const char* const kDetailQuery =
+const QString kDetailColumns = QStringLiteral(
     "SELECT tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
     " tblZAV_ImprovementsRegister.DateRaised, tblZAV_ImprovementsRegister.fADIID,"
     " tblZAV_ImprovementsRegister.SIRInitiator, tblZAV_ImprovementsRegister.SIRDetails,"
@@ -27,23 +30,7 @@ const char* const kDetailQuery =
     " tblADI_Register.ADIReference, tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName,"
     " tblZAV_OfficeLocations.Location, tblZAV_OfficeDepartments.DepartmentName,"
     " tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle,"
-    " tblZAV_Systems.SystemID, tblZAV_Systems.SystemName"
-    " FROM tblZAV_ImprovementsRegister"
-    " INNER JOIN tblZAV_ImprovementsStatus"
-    " ON tblZAV_ImprovementsRegister.fSIRStatusID = tblZAV_ImprovementsStatus.SIRStatusID"
-    " LEFT JOIN tblZAV_ImprovementsClassification"
-    " ON tblZAV_ImprovementsRegister.fClassificationID = tblZAV_ImprovementsClassification.ClassificationID"
-    " LEFT JOIN tblZAV_ImprovementsScope ON tblZAV_ImprovementsRegister.fScopeID = tblZAV_ImprovementsScope.ScopeID"
-    " LEFT JOIN tblZAV_OfficeLocations ON tblZAV_ImprovementsRegister.fLocationID = tblZAV_OfficeLocations.LocationID"
-    " LEFT JOIN tblZAV_OfficeDepartments"
-    " ON tblZAV_ImprovementsRegister.fDepartmentID = tblZAV_OfficeDepartments.DepartmentID"
-    " LEFT JOIN tblZAV_Jobs ON tblZAV_ImprovementsRegister.fProjectID = tblZAV_Jobs.ProjectID"
-    " LEFT JOIN tblZAV_Systems ON tblZAV_ImprovementsRegister.fSystemID = tblZAV_Systems.SystemID"
-    " LEFT JOIN tblZAV_ImprovementsType ON tblZAV_ImprovementsRegister.fSIRTypeID = tblZAV_ImprovementsType.SIRTypeID"
-    " LEFT JOIN tblADI_Register ON tblZAV_ImprovementsRegister.fADIID = tblADI_Register.ADIID"
-    " LEFT JOIN tblZAV_DocInfoRegister"
-    " ON tblZAV_ImprovementsRegister.fQADocID = tblZAV_DocInfoRegister.CatalogueID"
-    " WHERE tblZAV_ImprovementsRegister.SIRID = ?";
+    " tblZAV_Systems.SystemID, tblZAV_Systems.SystemName");
 
 bool isDateColumn(const QString& column)
 {
@@ -85,7 +72,9 @@ QString GetSIRDetail(int id, const QString& column)
         return column == kSystemName ? QStringLiteral("Quality") : QString();
     try {
         db::Recordset rs;
-        rs.open(gMainConnection(), QLatin1String(kDetailQuery), {id});
+        rs.open(gMainConnection(),
+                kDetailColumns + SIRJoinedFrom(true) + QStringLiteral(" WHERE tblZAV_ImprovementsRegister.SIRID = ?"),
+                {id});
         if (rs.eof())
             return result;
         if (column == kSystemName)
@@ -97,6 +86,53 @@ QString GetSIRDetail(int id, const QString& column)
         ShowError(QStringLiteral("ZAV - Get SIR Detail"), error);
     }
     return result;
+}
+
+bool CheckOutstandingIRs(const QString& person, bool dueSoon)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        QString sql = QStringLiteral("SELECT tblZAV_ImprovementsRegister.SIRID FROM tblZAV_ImprovementsRegister"
+                                     " INNER JOIN tblZAV_ImprovementsStatus"
+                                     " ON tblZAV_ImprovementsRegister.fSIRStatusID = tblZAV_ImprovementsStatus.SIRStatusID"
+                                     " WHERE ")
+                      + d.ciEquals(QStringLiteral("tblZAV_ImprovementsRegister.IssuedTo"), QStringLiteral("?"))
+                      + QStringLiteral(" AND (tblZAV_ImprovementsStatus.SIRStatus = ?"
+                                       " OR tblZAV_ImprovementsStatus.SIRStatus = ?)");
+        QVariantList params{person.trimmed(), kSIRIssued, kSIRReissued};
+        if (dueSoon) {
+            sql += QStringLiteral(" AND tblZAV_ImprovementsRegister.ResponseDue IS NOT NULL"
+                                  " AND tblZAV_ImprovementsRegister.ResponseDue <> ''"
+                                  " AND tblZAV_ImprovementsRegister.ResponseDue < ?");
+            params << db::SqlDialect::dateText(QDate::currentDate().addDays(3));
+        }
+        db::Recordset rs;
+        rs.open(conn, sql + d.limit(1), params);
+        return !rs.eof();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Check Outstanding IRs"), error);
+        return false;
+    }
+}
+
+int GetSIRHistoryYears()
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        const QVariant first = db::scalar(
+            conn, QStringLiteral("SELECT MIN(DateRaised) FROM tblZAV_ImprovementsRegister WHERE ")
+                      + QStringLiteral("NOT (") + d.isEmptyText(QStringLiteral("DateRaised")) + QLatin1Char(')'));
+        const QDate earliest = sys::dateFromIso(first.toString());
+        if (!earliest.isValid())
+            return 0;
+        const qint64 days = earliest.daysTo(QDate::currentDate());
+        // Whole years rounded down, also below zero.
+        return int(days >= 0 ? days / 365 : -((-days + 364) / 365));
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void InstallImprovementActionParents()

@@ -31,6 +31,16 @@ QList<ParentItemRow> GetOpenSIRList(bool includeClosed);
 // failure, is shown titled "ZAV - Get SIR Detail".
 QString GetSIRDetail(int id, const QString& column);
 
+// True when a request whose IssuedTo is the person's whole name (without
+// regard to case) waits in "Issued" or "Re-issued"; with dueSoon only those
+// whose respond-by date lies before today + 3 days. Failures are shown
+// titled "ZAV - Check Outstanding IRs" and give false.
+bool CheckOutstandingIRs(const QString& person, bool dueSoon);
+
+// Whole years (days / 365, rounded down) from the earliest raised date to
+// today, requests without one passed over; 0 for none or on any failure.
+int GetSIRHistoryYears();
+
 // Makes the register the source of module 4's action parents.
 void InstallImprovementActionParents();
 

@@ -6,8 +6,10 @@
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png;
-# the risk model's dialogs: <out>/risk-<size>-config-criteria.png,
-# -config-matrix.png, -impact.png and -impact-mitigation.png.
+# the improvement-request details dialog:
+# <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
+# <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
+# -impact-mitigation.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -17,40 +19,30 @@ out=${1:-$build/screenshots}
 shot="$build/tests/shell/shell_screenshot"
 actions="$build/tests/actions/actions_screenshot"
 incidents="$build/tests/incidents/incidents_screenshot"
+improvements="$build/tests/improvements/improvements_screenshot"
 risk="$build/tests/risk/risk_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$risk"; do
+for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
-for size in 1366x768 1920x1080; do
+# Runs a picture tool under a virtual X server of the size, in a throwaway
+# home of its own.
+picture() {
+  local size=$1 tool=$2 prefix=$3 home
   home=$(mktemp -d /tmp/zavora-shot.XXXXXX)
   mkdir -p "$home/share" "$home/runtime"
   chmod 700 "$home/runtime"
   env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$shot" "$out/main-$size"
-  rm -rf "$home"/* "$home"/.[!.]*
-  mkdir -p "$home/share" "$home/runtime"
-  chmod 700 "$home/runtime"
-  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$actions" "$out/actions-$size"
-  rm -rf "$home"/* "$home"/.[!.]*
-  mkdir -p "$home/share" "$home/runtime"
-  chmod 700 "$home/runtime"
-  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$incidents" "$out/incidents-$size"
-  rm -rf "$home"/* "$home"/.[!.]*
-  mkdir -p "$home/share" "$home/runtime"
-  chmod 700 "$home/runtime"
-  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${size}x24" "$risk" "$out/risk-$size"
+    xvfb-run -a -s "-screen 0 ${size}x24" "$tool" "$prefix"
   rm -rf "$home"
+}
+for size in 1366x768 1920x1080; do
+  picture "$size" "$shot" "$out/main-$size"
+  picture "$size" "$actions" "$out/actions-$size"
+  picture "$size" "$incidents" "$out/incidents-$size"
+  picture "$size" "$improvements" "$out/improvements-$size"
+  picture "$size" "$risk" "$out/risk-$size"
 done
 ls -l "$out"

@@ -100,6 +100,13 @@ TEST_P(ActionRecordsTest, OpenActionsCountOnlyOpenRowsOfTheParent)
     for (const Case& c : {Case{4, 5, 2}, Case{4, 7, 1}, Case{6, 5, 1}, Case{2, 0, 0}, Case{2, 5, 0}, Case{4, -1, 0},
                           Case{3, 9, 0}})
         EXPECT_EQ(zav::GetOpenActions(c.module, c.parent), c.expected) << c.module << "/" << c.parent;
+    EXPECT_TRUE(boxes().isEmpty());
+
+    // A count that fails is told apart from none open.
+    conn().exec(QStringLiteral("DROP TABLE tblZAV_ActionsRegister"));
+    EXPECT_EQ(zav::GetOpenActions(4, 5), -1);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Get Open Actions|Error ("))) << boxes().first().toStdString();
 }
 
 TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)

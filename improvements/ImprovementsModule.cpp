@@ -1,0 +1,67 @@
+#include "improvements/ImprovementsModule.h"
+
+#include "core/Globals.h"
+#include "improvements/ImprovementLookups.h"
+#include "improvements/ImprovementsPanel.h"
+#include "improvements/ImprovementsRegister.h"
+#include "improvements/frmZAVConfigSIR.h"
+#include "improvements/frmZAVDetailsSIR.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
+
+namespace zav {
+
+namespace {
+
+constexpr int kModule = 4;
+
+// The improvements panel of the open dashboard, nullptr when there is none.
+ImprovementsPanelView* panel()
+{
+    frmZAV* board = frmZAV::instance();
+    return board ? ImprovementsPanelView::find(*board) : nullptr;
+}
+
+// The dialog of a new request alone, nothing reloaded (the monitor's
+// button, and the menus while no dashboard is open).
+void showNewRequest()
+{
+    gCurrentSIRID = 0;
+    ShowSIRDetails(gMainWindow);
+}
+
+// New from the menus and the toolbar.
+void newRequest()
+{
+    if (ImprovementsPanelView* view = panel())
+        view->NewRequest();
+    else
+        showNewRequest();
+}
+
+}  // namespace
+
+void InstallImprovementsModule()
+{
+    ModuleCommands commands;
+    commands.newItem = [] { newRequest(); };
+    commands.editItem = [] {
+        if (ImprovementsPanelView* view = panel())
+            view->EditRequest();
+    };
+    commands.raiseNewItem = [] { showNewRequest(); };
+    commands.configure = [] { ShowConfigSIR(gMainWindow); };
+    RegisterModuleCommands(kModule, std::move(commands));
+
+    improvementsPanelHooks().showDetails = [](QWidget* parent, int sirID) {
+        gCurrentSIRID = sirID;
+        ShowSIRDetails(parent);
+        return gCurrentSIRID;
+    };
+
+    RegisterAlertCheck(AlertCheck::OutstandingIRs, [](const UserRecord& user, bool dueSoon) {
+        return CheckOutstandingIRs(user.UserName, dueSoon);
+    });
+}
+
+}  // namespace zav

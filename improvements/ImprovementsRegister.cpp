@@ -1,0 +1,335 @@
+#include "improvements/ImprovementsRegister.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
+
+namespace zav {
+
+int gCurrentSIRID = 0;
+
+namespace {
+
+const QString kYearToken = QStringLiteral("%YY%");
+
+// Several users may take the same generated reference at once; the writer
+// takes the next one this many times before it gives up.
+constexpr int kReferenceTries = 5;
+
+QString clean(const QString& text)
+{
+    return ReplaceTabs(text, QStringLiteral(" "));
+}
+
+// A stored date as short-date text, "" for none or a value that is no date.
+QString shortDateOf(const QVariant& value)
+{
+    const QString iso = value.toString();
+    return sys::dateFromIso(iso).isValid() ? sys::toShortDate(iso) : QString();
+}
+
+void showSaveError(const QString& title, const std::exception& error)
+{
+    ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+// The highest counter among the digits-only endings, compared as numbers of
+// any length.
+QString highestCounter(const QStringList& endings)
+{
+    QString best;
+    for (const QString& ending : endings) {
+        QString digits = ending;
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        if (best.isEmpty() || digits.size() > best.size() || (digits.size() == best.size() && digits > best))
+            best = digits;
+    }
+    return best;
+}
+
+// Decimal text plus one.
+QString incremented(QString digits)
+{
+    int i = int(digits.size()) - 1;
+    while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+        digits[i] = QLatin1Char('0');
+        --i;
+    }
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+bool allDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString SIRJoinedFrom(bool withAuditAndDocument)
+{
+    QString from = QStringLiteral(
+        " FROM tblZAV_ImprovementsRegister"
+        " INNER JOIN tblZAV_ImprovementsStatus"
+        " ON tblZAV_ImprovementsRegister.fSIRStatusID = tblZAV_ImprovementsStatus.SIRStatusID"
+        " LEFT JOIN tblZAV_ImprovementsClassification"
+        " ON tblZAV_ImprovementsRegister.fClassificationID = tblZAV_ImprovementsClassification.ClassificationID"
+        " LEFT JOIN tblZAV_ImprovementsScope ON tblZAV_ImprovementsRegister.fScopeID = tblZAV_ImprovementsScope.ScopeID"
+        " LEFT JOIN tblZAV_OfficeLocations ON tblZAV_ImprovementsRegister.fLocationID = tblZAV_OfficeLocations.LocationID"
+        " LEFT JOIN tblZAV_OfficeDepartments"
+        " ON tblZAV_ImprovementsRegister.fDepartmentID = tblZAV_OfficeDepartments.DepartmentID"
+        " LEFT JOIN tblZAV_Jobs ON tblZAV_ImprovementsRegister.fProjectID = tblZAV_Jobs.ProjectID"
+        " LEFT JOIN tblZAV_Systems ON tblZAV_ImprovementsRegister.fSystemID = tblZAV_Systems.SystemID"
+        " LEFT JOIN tblZAV_ImprovementsType ON tblZAV_ImprovementsRegister.fSIRTypeID = tblZAV_ImprovementsType.SIRTypeID");
+    if (withAuditAndDocument)
+        from += QStringLiteral(
+            " LEFT JOIN tblADI_Register ON tblZAV_ImprovementsRegister.fADIID = tblADI_Register.ADIID"
+            " LEFT JOIN tblZAV_DocInfoRegister"
+            " ON tblZAV_ImprovementsRegister.fQADocID = tblZAV_DocInfoRegister.CatalogueID");
+    return from;
+}
+
+void GetSIRDetails(int id, SIRRecord& record)
+{
+    record = SIRRecord();
+    record.SIRID = id;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT tblZAV_ImprovementsRegister.*, tblZAV_ImprovementsScope.ScopeName,"
+                               " tblZAV_ImprovementsType.SIRType, tblZAV_ImprovementsClassification.ClassificationName,"
+                               " tblZAV_Systems.SystemName, tblZAV_OfficeLocations.Location,"
+                               " tblZAV_OfficeDepartments.DepartmentName, tblZAV_Jobs.ProjectNumber,"
+                               " tblZAV_ImprovementsStatus.SIRStatus")
+                    + SIRJoinedFrom(false) + QStringLiteral(" WHERE tblZAV_ImprovementsRegister.SIRID = ?"),
+                {id});
+        if (rs.eof())
+            return;
+        const auto text = [&rs](const char* name, QString& field) {
+            if (!rs.isNull(QLatin1String(name)))
+                field = rs.text(QLatin1String(name));
+        };
+        const auto date = [&rs](const char* name, QString& field) {
+            const QString shown = shortDateOf(rs.value(QLatin1String(name)));
+            if (!shown.isEmpty())
+                field = shown;
+        };
+        const auto number = [&rs](const char* name, int& field) {
+            if (!rs.isNull(QLatin1String(name)))
+                field = rs.value(QLatin1String(name)).toInt();
+        };
+        record.SIRID = rs.value(QStringLiteral("SIRID")).toInt();
+        text("SIRReference", record.SIRReference);
+        date("DateRaised", record.DateRaised);
+        number("fADIID", record.ADIID);
+        text("SIRInitiator", record.SIRInitiator);
+        text("SIRDetails", record.SIRDetails);
+        text("ScopeName", record.ScopeName);
+        text("SIRType", record.SIRType);
+        text("ClassificationName", record.ClassificationName);
+        number("fQADocID", record.QADocID);
+        text("SystemName", record.SystemName);
+        text("Location", record.Location);
+        text("DepartmentName", record.DepartmentName);
+        text("ProjectNumber", record.ProjectNumber);
+        number("fIssuedBy", record.IssuedByID);
+        date("IssuedDate", record.IssuedDate);
+        text("IssuedTo", record.IssuedTo);
+        text("IssuedToPosition", record.IssuedToPosition);
+        text("IssuedCompany", record.IssuedCompany);
+        text("IssuedEmailContact", record.IssuedEmailContact);
+        date("ResponseDue", record.ResponseDue);
+        text("SIRStatus", record.SIRStatus);
+        text("SIRTracking", record.SIRTracking);
+        text("CorrectiveAction", record.CorrectiveAction);
+        text("PreventiveAction", record.PreventiveAction);
+        text("CloseoutEvidence", record.CloseoutEvidence);
+        text("RootCause", record.RootCause);
+        if (!rs.isNull(QStringLiteral("RiskLevel")))
+            record.RiskLevel = MapRiskLevel(0, std::nullopt, rs.value(QStringLiteral("RiskLevel")).toInt());
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get SIR Details"), error);
+    }
+}
+
+SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
+{
+    SIRSeries series{prefix, 6};
+    if (prefix.contains(kYearToken)) {
+        series.prefix.replace(kYearToken, QStringLiteral("%1").arg(raised.year() % 100, 2, 10, QLatin1Char('0')));
+        series.width = 4;
+    }
+    return series;
+}
+
+QString NextSIRReference(const SIRSeries& series, const QStringList& references)
+{
+    QStringList endings;
+    for (const QString& reference : references) {
+        if (!reference.startsWith(series.prefix, Qt::CaseInsensitive))
+            continue;
+        const QString ending = reference.mid(series.prefix.size());
+        if (allDigits(ending))
+            endings << ending;
+    }
+    const QString next = endings.isEmpty() ? QStringLiteral("1") : incremented(highestCounter(endings));
+    return series.prefix + next.rightJustified(series.width, QLatin1Char('0'));
+}
+
+std::optional<QString> GetNextIRReference(const QDate& raised)
+{
+    try {
+        const SIRSeries series = ExpandSIRPrefix(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), raised);
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT SIRReference FROM tblZAV_ImprovementsRegister WHERE ")
+                    + d.like(QStringLiteral("SIRReference"), QStringLiteral("?")),
+                {db::SqlDialect::escapeLike(series.prefix) + QLatin1Char('%')});
+        QStringList references;
+        for (; !rs.eof(); rs.moveNext())
+            references << rs.text(QStringLiteral("SIRReference"));
+        return NextSIRReference(series, references);
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Next IR Reference"), error);
+        return std::nullopt;
+    }
+}
+
+bool IsSIRReferenceFree(int id, const QString& reference)
+{
+    if (reference.isEmpty())
+        return true;
+    try {
+        db::Recordset rs;
+        if (id <= 0)
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT SIRID FROM tblZAV_ImprovementsRegister WHERE SIRReference = ?"), {reference});
+        else
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT SIRID FROM tblZAV_ImprovementsRegister WHERE SIRID <> ? AND SIRReference = ?"),
+                    {id, reference});
+        return rs.eof();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
+{
+    const QString title = QStringLiteral("ZAV - Save Improvement Request");
+    try {
+        QString reference = v.reference.trimmed();
+        const bool generated = id == 0 && reference.isEmpty();
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister WHERE SIRID = ?"),
+                {id < 1 ? -1 : id});
+        if (id < 1) {
+            rs.addNew();
+        } else if (rs.eof()) {
+            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The improvement request no longer exists."));
+        }
+        const QString previousIssuedTo = rs.text(QStringLiteral("IssuedTo"));
+
+        rs.setValue(QStringLiteral("DateRaised"), v.raisedOn);
+        rs.setValue(QStringLiteral("SIRInitiator"), clean(v.raisedBy));
+        rs.setValue(QStringLiteral("SIRDetails"), clean(v.details));
+        rs.setValue(QStringLiteral("fADIID"), v.adiID);
+        rs.setValue(QStringLiteral("ADIReference"), QString());
+        rs.setValue(QStringLiteral("fScopeID"), v.scopeID);
+        rs.setValue(QStringLiteral("fSIRTypeID"), v.typeID);
+        rs.setValue(QStringLiteral("RiskLevel"), MapRiskLevel(0, v.riskLevel).toInt());
+        rs.setValue(QStringLiteral("fLocationID"), v.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
+        rs.setValue(QStringLiteral("fProjectID"), v.projectID);
+        rs.setValue(QStringLiteral("fQADocID"), gUseNRVDocInfo ? -v.qaDocID : v.qaDocID);
+        rs.setValue(QStringLiteral("fSystemID"), v.systemID);
+        rs.setValue(QStringLiteral("fClassificationID"), v.classificationID);
+        for (const char* column : {"IssuedTo", "IssuedToPosition", "IssuedCompany", "IssuedEmailContact"})
+            rs.setValue(QLatin1String(column), QString());
+        if (!v.issuedTo.isEmpty()) {
+            if (previousIssuedTo != v.issuedTo)
+                rs.setValue(QStringLiteral("fIssuedBy"), userID);
+            rs.setValue(QStringLiteral("IssuedTo"), v.issuedTo);
+            rs.setValue(QStringLiteral("IssuedToPosition"), clean(v.position));
+        }
+        if (!v.company.trimmed().isEmpty())
+            rs.setValue(QStringLiteral("IssuedCompany"), v.company.trimmed());
+        if (!v.emailContact.trimmed().isEmpty())
+            rs.setValue(QStringLiteral("IssuedEmailContact"), v.emailContact.trimmed());
+        rs.setValue(QStringLiteral("fSIRStatusID"), v.statusID);
+        if (v.statusName != kSIRRaised) {
+            rs.setValue(QStringLiteral("IssuedDate"), v.issuedOn);
+            rs.setValue(QStringLiteral("ResponseDue"), v.respondBy);
+        }
+        rs.setValue(QStringLiteral("CorrectiveAction"), clean(v.correctiveAction));
+        rs.setValue(QStringLiteral("PreventiveAction"), clean(v.preventiveAction));
+        rs.setValue(QStringLiteral("RootCause"), clean(v.rootCause));
+        rs.setValue(QStringLiteral("CloseoutEvidence"), clean(v.closeoutEvidence));
+        rs.setValue(QStringLiteral("SIRTracking"), clean(v.tracking));
+        if (v.closedOn.isValid())
+            rs.setValue(QStringLiteral("ClosedDate"), v.closedOn);
+
+        if (generated) {
+            // The reference is taken last, so that little time passes before
+            // the row holds it.
+            for (int attempt = 0;; ++attempt) {
+                const std::optional<QString> next = GetNextIRReference(v.raisedOn);
+                if (!next) {
+                    rs.cancelUpdate();
+                    return 0;
+                }
+                reference = *next;
+                if (IsSIRReferenceFree(0, reference))
+                    break;
+                if (attempt + 1 >= kReferenceTries)
+                    throw db::DbError(QStringLiteral("3022"),
+                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            }
+        }
+        rs.setValue(QStringLiteral("SIRReference"), reference);
+        rs.update();
+        return rs.value(QStringLiteral("SIRID")).toInt();
+    } catch (const std::exception& error) {
+        showSaveError(title, error);
+    }
+    return 0;
+}
+
+bool UpdateSIRTracking(int sirID, const QString& tracking)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT SIRID, SIRTracking FROM tblZAV_ImprovementsRegister WHERE SIRID = ?"),
+                {sirID});
+        if (rs.eof())
+            return true;
+        rs.setValue(QStringLiteral("SIRTracking"), clean(tracking));
+        rs.update();
+        return true;
+    } catch (const std::exception& error) {
+        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
+        return false;
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,166 @@
+#include "improvements/SIRRequestEmail.h"
+
+#include "core/Names.h"
+#include "core/TextHelpers.h"
+#include "improvements/ImprovementsRegister.h"
+#include "platform/mail/Html.h"
+#include "platform/mail/MailWindow.h"
+#include "platform/mail/Mailer.h"
+#include "platform/mail/Message.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+#include "users/AlertRecipients.h"
+#include "users/UserAccounts.h"
+
+namespace zav {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBR = QStringLiteral("<BR>");
+const QString kRequestTitle = QStringLiteral("ZAV - Send Improvement Request");
+const QString kAdviseTitle = QStringLiteral("ZAV - Advise Initiator");
+const QString kFailure = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email.");
+const QChar kHardBlank(0x00A0);
+
+QString head()
+{
+    return QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf
+           + QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + kCrLf + QStringLiteral("</STYLE>")
+           + kCrLf + QStringLiteral("<BODY>") + kCrLf;
+}
+
+QString cell(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+// Typed text for the monospaced columns: escaped, blanks made hard.
+QString hard(const QString& text)
+{
+    QString out = mail::htmlEscape(text);
+    out.replace(QLatin1Char(' '), kHardBlank);
+    return out;
+}
+
+QString shortDate(const QDate& day)
+{
+    return sys::toShortDate(sys::isoDate(day));
+}
+
+void addProperties(mail::Message& message)
+{
+    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
+    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+}
+
+mail::Message requestMessage(const SIRRequestInputs& in)
+{
+    mail::Message message;
+    message.addTo(in.emailContact);
+    message.addCc(GetAlertUsers(MapRiskLevel(0, in.riskLevel).toInt(), false));
+    message.subject = QStringLiteral("|Zavora| Please respond to the following Improvement Request");
+    addProperties(message);
+    message.setHtmlBody(BuildImprovementRequestBody(in));
+    message.appendSignature();
+    return message;
+}
+
+}  // namespace
+
+QString BuildImprovementRequestBody(const SIRRequestInputs& in)
+{
+    QString body = head();
+    body += QStringLiteral("<font size=-1>The following Improvement Request has been issued to ")
+            + mail::htmlEscape(SwapNameOrder(in.issuedTo)) + QStringLiteral(".</font><BR><BR>") + kCrLf;
+    const QString heading = cell(QStringLiteral("Identifier"), 25) + cell(QStringLiteral("Date Issued"), 16)
+                            + cell(QStringLiteral("Risk Level"), 16) + QStringLiteral("Response Due");
+    body += QStringLiteral("<B>") + hard(heading) + QStringLiteral("</B><BR>");
+    // Blanks inside the reference stay ordinary; its padding is hard.
+    const QString reference = in.reference.left(25);
+    const QString values = cell(shortDate(in.issuedOn), 16) + cell(in.riskLevel, 16) + shortDate(in.respondBy);
+    body += QStringLiteral("<B><font color='blue'>") + mail::htmlEscape(reference)
+            + QString(25 - reference.size(), kHardBlank) + hard(values) + QStringLiteral("</font></B><BR>");
+    if (!in.jobText.isEmpty())
+        body += QStringLiteral("Job/Project: ") + mail::htmlEscape(in.jobProject) + kBR;
+    body += QStringLiteral("Raised By:    ") + mail::htmlEscape(in.raisedBy) + kBR;
+    body += QStringLiteral("ADI Identifier: ") + mail::htmlEscape(in.adiText) + kBR;
+    // The details keep their line breaks as typed (they run on in the mail).
+    body += QStringLiteral("Details:  ") + mail::htmlEscape(in.details) + kBR + kBR;
+    body += QStringLiteral("<B>Tracking: </B><BR>") + mail::htmlText(in.tracking) + kBR + kBR;
+    body += kCrLf + QStringLiteral("<p><I>Your prompt response would be appreciated.</I></font></p>");
+    body += QStringLiteral("</BODY></HTML>");
+    return body;
+}
+
+bool SendImprovementRequestEmail(const SIRRequestInputs& inputs, QWidget* parent)
+{
+    const auto refuse = [](const QString& text) {
+        ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, kRequestTitle);
+        return false;
+    };
+    if (inputs.emailContact.isEmpty())
+        return refuse(QStringLiteral("Invalid email address!"));
+    if (inputs.details.isEmpty())
+        return refuse(QStringLiteral("You must enter details for the item!"));
+    if (inputs.reference.isEmpty())
+        return refuse(QStringLiteral("You must enter a reference for the item!"));
+
+    const ui::Answer answer = ui::msgBox(QStringLiteral("Do you wish to view the email before sending?"),
+                                         ui::Buttons::YesNoCancel, ui::Icon::Question, kRequestTitle,
+                                         ui::DefaultButton::Second);
+    if (answer == ui::Answer::Cancel)
+        return false;
+    if (answer == ui::Answer::Yes) {
+        mail::Message message;
+        {
+            ui::WaitCursor wait;
+            message = requestMessage(inputs);
+        }
+        // The window stays with the user, who sends or closes it.
+        mail::display(message, parent);
+        return true;
+    }
+    return mail::sendReporting([&inputs] { return requestMessage(inputs); },
+                               {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
+                                .failureText = kFailure,
+                                .failureTitle = kRequestTitle});
+}
+
+SIRClosingNotice BuildSIRClosingNotice(const SIRRecord& request)
+{
+    SIRClosingNotice notice;
+    notice.subject = QStringLiteral("|Zavora| Your Improvement Request ") + request.SIRReference
+                     + QStringLiteral(" has been Closed");
+    notice.body = head() + QStringLiteral("<font size=-1>The Improvement Request reference ")
+                  + mail::htmlEscape(request.SIRReference)
+                  + QStringLiteral(" which you raised has now been Closed.</font><BR><BR>") + kCrLf
+                  + QStringLiteral("<B>Details:</B><BR>") + mail::htmlEscape(request.SIRDetails) + kBR + kBR
+                  + QStringLiteral("<B>Corrective Action:</B><BR>") + mail::htmlText(request.CorrectiveAction) + kBR
+                  + kBR + QStringLiteral("<B>Preventive Action:</B><BR>") + mail::htmlText(request.PreventiveAction)
+                  + kBR + kBR + QStringLiteral("</BODY></HTML>") + kCrLf;
+    return notice;
+}
+
+bool AdviseSIRInitiator(const SIRRecord& request)
+{
+    const QString address =
+        GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, request.SIRInitiator);
+    if (!IsValidEmailAddress(address))
+        return false;
+    const SIRClosingNotice notice = BuildSIRClosingNotice(request);
+    return mail::sendReporting(
+        [&] {
+            mail::Message message;
+            message.addTo(address);
+            message.subject = notice.subject;
+            addProperties(message);
+            message.setHtmlBody(notice.body);
+            message.appendSignature();
+            return message;
+        },
+        {.retryTitle = kAdviseTitle, .failureText = kFailure, .failureTitle = kAdviseTitle});
+}
+
+}  // namespace zav

@@ -1,0 +1,1197 @@
+#include "improvements/frmZAVDetailsSIR.h"
+
+#include "actions/ActionsRegister.h"
+#include "core/ConfigStores.h"
+#include "core/DetailsDialogCycle.h"
+#include "core/FileOps.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "improvements/SIRDetailsRules.h"
+#include "lists/ConfigState.h"
+#include "lists/ReferenceLists.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+#include "users/UserAccounts.h"
+#include "users/UserAlerts.h"
+#include "users/UserNotice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace zav {
+
+namespace {
+
+SIRDetailsSources& sources()
+{
+    static SIRDetailsSources s;
+    return s;
+}
+
+const QString kRiskLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("Minor"), QStringLiteral("Moderate"),
+                               QStringLiteral("Major"), QStringLiteral("Catastrophic")};
+
+template <typename T, typename... Args>
+T* named(const char* objectName, Args&&... args)
+{
+    T* widget = new T(std::forward<Args>(args)...);
+    widget->setObjectName(QString::fromLatin1(objectName));
+    return widget;
+}
+
+ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
+{
+    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
+}
+
+ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const char* display)
+{
+    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
+    c->setColumns(columns, QString::fromLatin1(display));
+    return c;
+}
+
+// The red mark beside an input that must be given.
+QLabel* required()
+{
+    auto* mark = new QLabel(QStringLiteral("*"));
+    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+    return mark;
+}
+
+int idOf(const ui::DataCombo* list)
+{
+    const qint64 id = list->currentId();
+    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
+}
+
+int columnNumber(const ui::DataCombo* list, const char* name)
+{
+    const int row = list->currentRow();
+    if (row < 0)
+        return 0;
+    bool ok = false;
+    const int value = list->cellText(row, QLatin1String(name)).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QDate shortDate(const QString& text)
+{
+    return sys::dateFromIso(sys::fromShortDate(text));
+}
+
+// Multi-line texts are kept with CR LF line ends, as stored.
+QString boxText(const QPlainTextEdit* box)
+{
+    QString text = box->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void setBoxText(QPlainTextEdit* box, QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(text);
+}
+
+// The character a key press types, by its code: copy 3, paste 22,
+// Backspace 8, Enter 13; -1 for keys that type nothing. The TAB key moves
+// between the inputs and types nothing.
+int typedChar(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Copy))
+        return 3;
+    if (key->matches(QKeySequence::Paste))
+        return 22;
+    switch (key->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return -1;
+    default: break;
+    }
+    const QString text = key->text();
+    return text.isEmpty() ? -1 : static_cast<int>(text.at(0).unicode());
+}
+
+bool isDeleteKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+}  // namespace
+
+void SetSIRDetailsSources(SIRDetailsSources s)
+{
+    sources() = std::move(s);
+}
+
+void ShowSIRDetails(QWidget* parent)
+{
+    frmZAVDetailsSIR dialog(parent);
+    dialog.exec();
+}
+
+frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmZAVDetailsSIR"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("ZAV - New Improvement Request"));
+    build();
+
+    DetailsDialogCycle::Hooks hooks;
+    hooks.saveRule = [this] { return R() && D(); };
+    hooks.save = [this] {
+        // The Save click: the reference is kept without its blanks.
+        txtReference_->setText(txtReference_->text().trimmed());
+        return gCurrentSIRID != 0 ? saveExisting() : saveNew();
+    };
+    hooks.close = [this] { closeDialog(); };
+    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Improvement Request"), std::move(hooks));
+
+    load();
+}
+
+frmZAVDetailsSIR::~frmZAVDetailsSIR()
+{
+    delete cycle_;
+}
+
+bool frmZAVDetailsSIR::isLoading() const
+{
+    return cycle_->loading();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmZAVDetailsSIR::build()
+{
+    const int dpi = logicalDpiX();
+    const auto twips = [dpi](int value) { return ui::twipsToPixels(value, dpi); };
+    resize(twips(9600), twips(7900));
+
+    // Header.
+    auto* header = named<QGroupBox>("fraHeader");
+    txtReference_ = named<QLineEdit>("txtReference");
+    txtReference_->setMaxLength(50);
+    lblReferenceHint_ = named<QLabel>("lblReferenceHint", QStringLiteral("(Enter an external audit CAR otherwise leave blank)"));
+    txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
+    txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
+    txtRaisedByCopy_->hide();
+    dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
+    sscboZAVSystem_ = combo("sscboZAVSystem",
+                            {column("SystemID"), column("SystemNumber", "System No", 1200), column("SystemName", "System", 2400)},
+                            "SystemName");
+    sscboStatus_ = combo("sscboStatus", {column("SIRStatusID"), column("SIRStatus", "Status", 2400), column("Active", "Active", 0, true)},
+                         "SIRStatus");
+    auto* top = new QGridLayout(header);
+    top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
+    top->addWidget(txtReference_, 0, 2);
+    top->addWidget(lblReferenceHint_, 0, 3, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
+    top->addWidget(required(), 1, 1);
+    top->addWidget(txtRaisedBy_, 1, 2);
+    top->addWidget(txtRaisedByCopy_, 1, 6);
+    top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
+    top->addWidget(required(), 1, 4);
+    top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
+    top->addWidget(new QLabel(QStringLiteral("ZAV System:")), 2, 0);
+    top->addWidget(required(), 2, 1);
+    top->addWidget(sscboZAVSystem_, 2, 2);
+    top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 3, 1, 2);
+    top->addWidget(sscboStatus_, 2, 5);
+    top->setColumnStretch(2, 1);
+    top->setColumnStretch(5, 1);
+
+    sstabImprovement_ = named<QTabWidget>("sstabImprovement");
+
+    // Page 0: Request.
+    auto* request = new QWidget;
+    request->setObjectName(QStringLiteral("fraRequest"));
+    txtDetails_ = named<QPlainTextEdit>("txtDetails");
+    txtDetails_->setTabChangesFocus(true);
+    sscboADIList_ = combo("sscboADIList",
+                          {column("ADIID"), column("ADIReference", "Reference", 1800), column("ADIType", "Type", 2000),
+                           column("ZAVSystemID", "ZAVSystemID", 0, true), column("LocationID", "LocationID", 0, true),
+                           column("DepartmentID", "DepartmentID", 0, true), column("ProjectID", "ProjectID", 0, true)},
+                          "ADIReference");
+    sscboLocation_ = combo("sscboLocation",
+                           {column("LocationID"), column("Location", "Location", 3000), column("Active", "Active", 0, true)},
+                           "Location");
+    sscboDepartment_ = combo("sscboDepartment",
+                             {column("DepartmentID"), column("DepartmentName", "Department", 3000),
+                              column("Active", "Active", 0, true)},
+                             "DepartmentName");
+    sscboJobList_ = combo("sscboJobList",
+                          {column("ProjectID"), column("ProjectNo", "Job No", 1260), column("ProjectName", "Job Name", 2865),
+                           column("ClientName", "Client Name", 1830), column("Active", "Active", 705, true),
+                           column("Project", "Project", 3500)},
+                          "Project");
+    imgFindJob_ = named<QLabel>("imgFindJob");
+    imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
+    imgFindJob_->setCursor(Qt::PointingHandCursor);
+    imgFindJob_->installEventFilter(this);
+    auto* requestLayout = new QGridLayout(request);
+    requestLayout->addWidget(new QLabel(QStringLiteral("Improvement Requested:")), 0, 0, Qt::AlignTop);
+    requestLayout->addWidget(required(), 0, 1, Qt::AlignTop);
+    requestLayout->addWidget(txtDetails_, 0, 2, 1, 2);
+    requestLayout->addWidget(new QLabel(QStringLiteral("Related ADI:")), 1, 0);
+    requestLayout->addWidget(sscboADIList_, 1, 2);
+    requestLayout->addWidget(new QLabel(QStringLiteral("Office Location:")), 2, 0);
+    requestLayout->addWidget(sscboLocation_, 2, 2);
+    requestLayout->addWidget(new QLabel(QStringLiteral("Department:")), 3, 0);
+    requestLayout->addWidget(sscboDepartment_, 3, 2);
+    requestLayout->addWidget(new QLabel(QStringLiteral("Job/Project:")), 4, 0);
+    requestLayout->addWidget(sscboJobList_, 4, 2);
+    requestLayout->addWidget(imgFindJob_, 4, 3);
+    requestLayout->setRowStretch(0, 1);
+    requestLayout->setColumnStretch(2, 1);
+
+    // Page 1: Classification.
+    auto* classification = new QWidget;
+    sscboScope_ = combo("sscboScope", {column("ScopeID"), column("ScopeName", "Scope", 3000), column("Active", "Active", 0, true)},
+                        "ScopeName");
+    sscboType_ = combo("sscboType", {column("SIRTypeID"), column("SIRType", "Type", 3000), column("Active", "Active", 0, true)},
+                       "SIRType");
+    sscboClassification_ = combo("sscboClassification",
+                                 {column("ClassificationID"), column("Classification", "Classification", 3000),
+                                  column("SIRType", "Type", 0, true), column("Active", "Active", 0, true)},
+                                 "Classification");
+    sscboZAVDocument_ = combo("sscboZAVDocument",
+                              {column("QADocID"), column("QADocNo", "Code", 1200), column("QADocTitle", "Title", 3000),
+                               column("QADocCertificate", "Document", 4000)},
+                              "QADocCertificate");
+    cboRiskLevel_ = named<QComboBox>("cboRiskLevel");
+    txtConsequence_ = named<QLineEdit>("txtConsequence", QStringLiteral("CONSEQUENCE"));
+    txtConsequence_->setReadOnly(true);
+    txtConsequence_->setAlignment(Qt::AlignCenter);
+    ssgrdShowMatrix_ = new ui::DataGrid(QStringLiteral("ssgrdShowMatrix"));
+    QList<ui::GridColumn> matrixColumns{column("Likelihood", "Likelihood", 1600)};
+    for (int i = 1; i <= 10; ++i)
+        matrixColumns << ui::GridColumn{QStringLiteral("Consequence%1").arg(i), QString(), 1200, true};
+    ssgrdShowMatrix_->setColumns(matrixColumns);
+    ssgrdShowMatrix_->setAllowUpdate(false);
+    auto* classificationLayout = new QGridLayout(classification);
+    classificationLayout->addWidget(new QLabel(QStringLiteral("Scope:")), 0, 0);
+    classificationLayout->addWidget(sscboScope_, 0, 1);
+    classificationLayout->addWidget(new QLabel(QStringLiteral("Type:")), 1, 0);
+    classificationLayout->addWidget(sscboType_, 1, 1);
+    classificationLayout->addWidget(new QLabel(QStringLiteral("Classification:")), 2, 0);
+    classificationLayout->addWidget(sscboClassification_, 2, 1);
+    classificationLayout->addWidget(new QLabel(QStringLiteral("ZAV Document:")), 3, 0);
+    classificationLayout->addWidget(sscboZAVDocument_, 3, 1);
+    classificationLayout->addWidget(new QLabel(QStringLiteral("Risk Level:")), 4, 0);
+    classificationLayout->addWidget(cboRiskLevel_, 4, 1, Qt::AlignLeft);
+    classificationLayout->addWidget(txtConsequence_, 5, 0, 1, 2);
+    classificationLayout->addWidget(ssgrdShowMatrix_, 6, 0, 1, 2);
+    classificationLayout->setRowStretch(6, 1);
+    classificationLayout->setColumnStretch(1, 1);
+
+    // Page 2: Issue.
+    auto* issue = new QWidget;
+    dtpIssuedOn_ = new ui::DatePicker(QStringLiteral("dtpIssuedOn"));
+    txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
+    txtIssuedTo_->setToolTip(QStringLiteral("Enter surname "));
+    txtIssuedToCopy_ = named<QLineEdit>("txtIssuedToCopy");
+    txtIssuedToCopy_->hide();
+    txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
+    txtPosition_ = named<QLineEdit>("txtPosition");
+    dtpRespondBy_ = new ui::DatePicker(QStringLiteral("dtpRespondBy"));
+    txtEmailContact_ = named<QLineEdit>("txtEmailContact");
+    cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
+    txtTracking_ = named<QPlainTextEdit>("txtTracking");
+    txtTracking_->setTabChangesFocus(true);
+    auto* issueLayout = new QGridLayout(issue);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Issued On:")), 0, 0);
+    issueLayout->addWidget(dtpIssuedOn_, 0, 1, Qt::AlignLeft);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Respond By:")), 0, 2);
+    issueLayout->addWidget(dtpRespondBy_, 0, 3, Qt::AlignLeft);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Issued To:")), 1, 0);
+    issueLayout->addWidget(txtIssuedTo_, 1, 1);
+    issueLayout->addWidget(txtIssuedToCopy_, 1, 4);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Company:")), 1, 2);
+    issueLayout->addWidget(txtIssuedCompany_, 1, 3);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Position:")), 2, 0);
+    issueLayout->addWidget(txtPosition_, 2, 1);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Email Contact:")), 3, 0);
+    issueLayout->addWidget(txtEmailContact_, 3, 1, 1, 2);
+    issueLayout->addWidget(cmdSend_, 3, 3, Qt::AlignLeft);
+    issueLayout->addWidget(new QLabel(QStringLiteral("Tracking Notes:")), 4, 0, Qt::AlignTop);
+    issueLayout->addWidget(txtTracking_, 4, 1, 1, 3);
+    issueLayout->setRowStretch(4, 1);
+    issueLayout->setColumnStretch(1, 1);
+    issueLayout->setColumnStretch(3, 1);
+
+    // Page 3: Response.
+    auto* response = new QWidget;
+    txtCorrectiveAction_ = named<QPlainTextEdit>("txtCorrectiveAction");
+    txtPreventiveAction_ = named<QPlainTextEdit>("txtPreventiveAction");
+    auto* responseLayout = new QGridLayout(response);
+    responseLayout->addWidget(new QLabel(QStringLiteral("Corrective Action:")), 0, 0, Qt::AlignTop);
+    responseLayout->addWidget(txtCorrectiveAction_, 0, 1);
+    responseLayout->addWidget(new QLabel(QStringLiteral("Preventive Action:")), 1, 0, Qt::AlignTop);
+    responseLayout->addWidget(txtPreventiveAction_, 1, 1);
+
+    // Page 4: Results.
+    auto* results = new QWidget;
+    txtRootCause_ = named<QPlainTextEdit>("txtRootCause");
+    txtCloseoutEvidence_ = named<QPlainTextEdit>("txtCloseoutEvidence");
+    cmdAddFiles_ = named<QPushButton>("cmdAddFiles", QStringLiteral("&Add Files"));
+    auto* resultsLayout = new QGridLayout(results);
+    resultsLayout->addWidget(new QLabel(QStringLiteral("Root Cause:")), 0, 0, Qt::AlignTop);
+    resultsLayout->addWidget(txtRootCause_, 0, 1);
+    resultsLayout->addWidget(new QLabel(QStringLiteral("Close Out Evidence:")), 1, 0, Qt::AlignTop);
+    resultsLayout->addWidget(txtCloseoutEvidence_, 1, 1);
+    resultsLayout->addWidget(cmdAddFiles_, 2, 1, Qt::AlignRight);
+
+    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_})
+        box->setTabChangesFocus(true);
+
+    sstabImprovement_->addTab(request, QStringLiteral("Request"));
+    sstabImprovement_->addTab(classification, QStringLiteral("Classification"));
+    sstabImprovement_->addTab(issue, QStringLiteral("Issue"));
+    sstabImprovement_->addTab(response, QStringLiteral("Response"));
+    sstabImprovement_->addTab(results, QStringLiteral("Results"));
+
+    cmdHelp_ = named<QPushButton>("cmdHelp");
+    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdHelp_->setFixedSize(twips(450), twips(450));
+    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
+    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdHelp_, cmdSave_, cmdClose_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave_);
+    buttons->addWidget(cmdClose_);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(header);
+    root->addWidget(sstabImprovement_, 1);
+    root->addLayout(buttons);
+
+    for (QObject* box : std::initializer_list<QObject*>{
+             txtReference_, txtRaisedBy_, txtDetails_, txtIssuedTo_, txtIssuedCompany_, txtPosition_, txtEmailContact_,
+             txtTracking_, txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_})
+        box->installEventFilter(this);
+    // Mouse presses of a text area reach its viewport.
+    txtTracking_->viewport()->installEventFilter(this);
+
+    // Choices.
+    for (ui::DataCombo* list : {sscboZAVSystem_, sscboADIList_, sscboLocation_, sscboDepartment_, sscboJobList_,
+                                sscboScope_, sscboType_, sscboClassification_, sscboZAVDocument_})
+        connect(list, &QComboBox::activated, this, [this, list] { listPicked(list); });
+    connect(sscboStatus_, &QComboBox::activated, this, [this] { statusPicked(); });
+    connect(cboRiskLevel_, &QComboBox::activated, this, [this] { saveOnWhen(R() && D()); });
+    connect(dtpRaisedOn_, &ui::DatePicker::dateChanged, this, [this] { saveOnWhen(R() && D()); });
+    for (ui::DatePicker* picker : {dtpIssuedOn_, dtpRespondBy_})
+        connect(picker, &ui::DatePicker::dateChanged, this, [this] { saveOnWhen(R() && D() && F()); });
+    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_})
+        connect(box, &QPlainTextEdit::textChanged, this, [this] { bResponseEdited = true; });
+
+    // Commands.
+    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmZAVDetailsSIR::load()
+{
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+
+    if (sources().ShowROMatrix)
+        sources().ShowROMatrix(*ssgrdShowMatrix_);
+    for (const QString& level : kRiskLevels)
+        cboRiskLevel_->addItem(level);
+
+    if (gCurrentSIRID != 0)
+        loadExisting();
+    else
+        setupNew();
+
+    bResponseEdited = false;
+    bStatusSaved = IsSIRIssueStatus(statusText());
+    imgFindJob_->setVisible(GetZAVSetting(QStringLiteral("UseNRVJobs")) == QLatin1String("True") &&
+                            !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
+    bStampTracking = true;
+    dtClosed = QDate();
+}
+
+void frmZAVDetailsSIR::loadExisting()
+{
+    setWindowTitle(QStringLiteral("ZAV - Edit Improvement Request"));
+    GetSIRDetails(gCurrentSIRID, CurrentSIR);
+    const SIRRecord& r = CurrentSIR;
+    const QDate today = QDate::currentDate();
+
+    txtReference_->setText(r.SIRReference);
+    GetCertifiedSystems(*sscboZAVSystem_, 0, r.SystemName, false, true, false, false, false);
+    GetLocations(*sscboLocation_, 0, r.Location, false, true, false);
+    GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
+    GetProjects(*sscboJobList_, 0, r.ProjectNumber, true, true);
+    fillADIs(SIRDetailsSources::ADIMode::Completed, r.ADIID);
+    GetSIRScopes(*sscboScope_, r.ScopeName, false, true);
+    GetSIRTypes(*sscboType_, r.SIRType, false, true);
+    fillClassifications(r.ClassificationName);
+    GetSIRStatus(*sscboStatus_, r.SIRStatus, false, true);
+    if (statusText() == kSIRRaised)
+        cmdSend_->setEnabled(false);
+    LockSIRControlsByStatus(statusText());
+    fillDocuments(r.QADocID);
+    cboRiskLevel_->setCurrentIndex(MapRiskLevel(0, r.RiskLevel).toInt());
+
+    txtRaisedBy_->setText(r.SIRInitiator);
+    setBoxText(txtDetails_, r.SIRDetails);
+    setBoxText(txtCorrectiveAction_, r.CorrectiveAction);
+    setBoxText(txtPreventiveAction_, r.PreventiveAction);
+    setBoxText(txtRootCause_, r.RootCause);
+    setBoxText(txtCloseoutEvidence_, r.CloseoutEvidence);
+    setBoxText(txtTracking_, r.SIRTracking);
+    txtIssuedTo_->setText(r.IssuedTo);
+    txtIssuedCompany_->setText(r.IssuedCompany);
+    txtPosition_->setText(r.IssuedToPosition);
+    txtEmailContact_->setText(r.IssuedEmailContact);
+
+    const QDate raised = shortDate(r.DateRaised);
+    dtpRaisedOn_->setDate(raised.isValid() ? raised : today);
+    lblReferenceHint_->hide();
+    const QDate issued = shortDate(r.IssuedDate);
+    dtpIssuedOn_->setDate(issued.isValid() ? issued : today);
+    dtpRespondBy_->setDate(SIRRespondByShown(issued, shortDate(r.ResponseDue), today));
+
+    if (gCurrentUser.ZAVAccessLevel != kLevelUser) {
+        const QString status = statusText();
+        if ((status == kSIRIssued && txtIssuedTo_->text() == gCurrentUser.UserName) || status == kSIRReissued)
+            sstabImprovement_->setCurrentIndex(kSIRPageResponse);
+        else
+            sstabImprovement_->setCurrentIndex(kSIRPageRequest);
+    } else {
+        sstabImprovement_->setCurrentIndex(kSIRPageResponse);
+        sstabImprovement_->setTabVisible(kSIRPageIssue, false);
+        sstabImprovement_->setTabVisible(kSIRPageResults, false);
+        txtReference_->setReadOnly(true);
+        txtRaisedBy_->setReadOnly(true);
+        txtDetails_->setReadOnly(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{sscboStatus_, sscboLocation_, sscboADIList_, sscboJobList_,
+                                                          sscboZAVSystem_, sscboScope_, sscboType_, sscboClassification_,
+                                                          sscboZAVDocument_, cboRiskLevel_})
+            w->setEnabled(false);
+    }
+}
+
+void frmZAVDetailsSIR::setupNew()
+{
+    setWindowTitle(QStringLiteral("ZAV - New Improvement Request"));
+    CurrentSIR = SIRRecord();
+    CurrentSIR.SIRID = 0;
+    txtReference_->clear();
+    const QDate today = QDate::currentDate();
+
+    GetSIRScopes(*sscboScope_, QString(), false, true);
+    GetSIRTypes(*sscboType_, QStringLiteral("Opportunity"), false, true);
+
+    bool numeric = false;
+    const int lastADI = GetRegSetting(QStringLiteral("ADIReferenceID")).trimmed().toInt(&numeric);
+    fillADIs(SIRDetailsSources::ADIMode::Recent, numeric ? lastADI : 0);
+    if (idOf(sscboADIList_) > 0) {
+        GetCertifiedSystems(*sscboZAVSystem_, columnNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
+                            false, false);
+        GetLocations(*sscboLocation_, columnNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
+        GetDepartments(*sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
+        GetProjects(*sscboJobList_, columnNumber(sscboADIList_, "ProjectID"), QString(), true, true);
+    } else {
+        GetCertifiedSystems(*sscboZAVSystem_, 0, QStringLiteral("Quality"), false, true, false, false, false);
+        GetLocations(*sscboLocation_, 0, GetRegSetting(QStringLiteral("CreateLocation")), false, true, false);
+        GetDepartments(*sscboDepartment_, 0, GetRegSetting(QStringLiteral("CreateDepartment")), true, true);
+        GetProjects(*sscboJobList_, 0, GetRegSetting(QStringLiteral("ProjectNo")), true, true);
+    }
+    fillDocuments(0);
+    fillClassifications(QString());
+    GetSIRStatus(*sscboStatus_, kSIRRaised, false, true);
+    dtpRaisedOn_->setDate(today);
+    dtpIssuedOn_->setDate(today);
+    dtpRespondBy_->setDate(today.addDays(14));
+    LockSIRControlsByStatus(statusText());
+    cboRiskLevel_->setCurrentIndex(2);
+    if (gCurrentUser.UserName != QLatin1String("Guest"))
+        txtRaisedBy_->setText(gCurrentUser.UserName);
+    for (QLineEdit* box : {txtIssuedTo_, txtPosition_, txtEmailContact_, txtIssuedCompany_})
+        box->clear();
+    for (int page : {kSIRPageIssue, kSIRPageResponse, kSIRPageResults})
+        sstabImprovement_->setTabVisible(page, false);
+    sstabImprovement_->setCurrentIndex(kSIRPageRequest);
+    sscboStatus_->setEnabled(false);
+    if (gCurrentUser.ZAVAccessLevel == kLevelUser)
+        txtReference_->setReadOnly(true);
+    cmdSend_->setEnabled(false);
+}
+
+void frmZAVDetailsSIR::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
+        if (CurrentSIR.SIRID == 0)
+            txtDetails_->setFocus();
+        else
+            txtCorrectiveAction_->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+void frmZAVDetailsSIR::fillClassifications(const QString& selectName)
+{
+    GetSIRClassifications(*sscboClassification_, columnNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
+}
+
+void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
+{
+    if (sources().GetADIsList) {
+        sources().GetADIsList(*sscboADIList_, mode, selectID);
+        return;
+    }
+    sscboADIList_->setRows({QStringLiteral("0\t\t\t\t\t\t")});
+    sscboADIList_->setCurrentRow(0);
+}
+
+void frmZAVDetailsSIR::fillDocuments(int documentID)
+{
+    if (sources().documentList) {
+        sources().documentList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
+        return;
+    }
+    sscboZAVDocument_->setRows({QStringLiteral("0\t\t\t")});
+    sscboZAVDocument_->setCurrentRow(0);
+}
+
+QString frmZAVDetailsSIR::statusText() const
+{
+    return sscboStatus_->text();
+}
+
+void frmZAVDetailsSIR::setStatus(const QString& name)
+{
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+    for (int row = 0; row < sscboStatus_->rowCount(); ++row) {
+        if (sscboStatus_->cellText(row, QStringLiteral("SIRStatus")) == name) {
+            sscboStatus_->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- save rules
+
+bool frmZAVDetailsSIR::R() const
+{
+    return !txtRaisedBy_->text().isEmpty();
+}
+
+bool frmZAVDetailsSIR::D() const
+{
+    return !txtDetails_->toPlainText().isEmpty();
+}
+
+bool frmZAVDetailsSIR::F() const
+{
+    return !txtReference_->text().isEmpty();
+}
+
+bool frmZAVDetailsSIR::loading() const
+{
+    return cycle_->loading();
+}
+
+void frmZAVDetailsSIR::setSave(bool on)
+{
+    cycle_->setUnsavedChanges(on && !loading());
+}
+
+void frmZAVDetailsSIR::saveOnWhen(bool condition)
+{
+    if (condition && !loading())
+        cycle_->setUnsavedChanges(true);
+}
+
+// ---------------------------------------------------------------- locks
+
+void frmZAVDetailsSIR::LockSIRControlsByStatus(const QString& status)
+{
+    if (gCurrentUser.ZAVAccessLevel == kLevelAdministrator)
+        return;
+    for (const SIRControlLock& lock : SIRControlLocks(status)) {
+        QWidget* control = findChild<QWidget*>(lock.control);
+        if (!control)
+            continue;
+        switch (lock.state) {
+        case SIRLock::On: control->setEnabled(true); break;
+        case SIRLock::Off: control->setEnabled(false); break;
+        case SIRLock::Editable:
+        case SIRLock::Locked:
+            if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+                box->setReadOnly(lock.state == SIRLock::Locked);
+            break;
+        case SIRLock::Unchanged: break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void frmZAVDetailsSIR::listPicked(ui::DataCombo* list)
+{
+    if (list == sscboJobList_ && loading())
+        return;
+    if (list == sscboType_) {
+        fillClassifications(QString());
+    } else if (list == sscboADIList_) {
+        const auto pick = [](ui::DataCombo* target, int id) {
+            if (!target->selectId(id) && target->rowCount() > 0)
+                target->setCurrentRow(0);
+        };
+        const int system = columnNumber(sscboADIList_, "ZAVSystemID");
+        pick(sscboZAVSystem_, system > 0 ? system : 1);
+        pick(sscboLocation_, columnNumber(sscboADIList_, "LocationID"));
+        pick(sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"));
+        pick(sscboJobList_, columnNumber(sscboADIList_, "ProjectID"));
+    }
+    setSave(R() && D());
+}
+
+void frmZAVDetailsSIR::statusPicked()
+{
+    if (loading() || CurrentSIR.SIRID < 1)
+        return;
+    const QString chosen = statusText();
+    if (chosen == kSIRIssued || chosen == kSIRReissued || chosen == kSIRResponseReceived) {
+        issueStatusChosen(chosen);
+    } else if (chosen == kSIRClosed) {
+        closeChosen();
+        return;
+    } else {
+        cycle_->setUnsavedChanges(true);
+    }
+    LockSIRControlsByStatus(statusText());
+}
+
+void frmZAVDetailsSIR::issueStatusChosen(const QString& status)
+{
+    const QString title = QStringLiteral("ZAV - Improvement Request ") + status;
+    const auto inform = [&title](const QString& text) {
+        ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+    };
+    const QString refusal = SIRIssueRefusal(txtIssuedTo_->text(), txtIssuedCompany_->text(), txtDetails_->toPlainText(),
+                                            txtReference_->text());
+    if (!refusal.isEmpty()) {
+        inform(refusal);
+        setStatus(kSIRRaised);
+        return;
+    }
+    if (status == kSIRResponseReceived) {
+        if (txtCorrectiveAction_->toPlainText().isEmpty() || txtPreventiveAction_->toPlainText().isEmpty()) {
+            inform(QStringLiteral("You must complete the corrective and preventive actions."));
+            setStatus(CurrentSIR.SIRStatus);
+            return;
+        }
+    } else if (txtIssuedTo_->text().isEmpty() || txtEmailContact_->text().isEmpty()) {
+        // Chosen, not stored: the next Save stores it.
+        return;
+    }
+    bStatusSaved = false;
+    if (cycle_->save())
+        cmdSend_->setEnabled(false);
+}
+
+void frmZAVDetailsSIR::closeChosen()
+{
+    const QString title = QStringLiteral("ZAV - Close Item");
+    const auto refuse = [this, &title](const QString& text) {
+        if (!text.isEmpty())
+            ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+        setStatus(CurrentSIR.SIRStatus);
+        LockSIRControlsByStatus(statusText());
+    };
+    for (const QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_}) {
+        if (box->toPlainText().isEmpty()) {
+            refuse(QStringLiteral("You must complete the Corrective and Preventive Actions, Root Cause and Closeout "
+                                  "Evidence before you can close this Item."));
+            return;
+        }
+    }
+    const int open = GetOpenActions(4, CurrentSIR.SIRID);
+    if (open < 0) {
+        // The count was not read (its box said why): no close on a guess.
+        refuse(QString());
+        return;
+    }
+    if (open != 0) {
+        refuse(QStringLiteral("You cannot close this item with %1 corrective actions still not complete.").arg(open));
+        return;
+    }
+
+    const QDate today = QDate::currentDate();
+    QDate closedOn;
+    while (!closedOn.isValid()) {
+        const std::optional<QString> answer =
+            ui::inputBox(QStringLiteral("ZAV - Improvement Request Closed"),
+                         QStringLiteral("Please enter the date this item was closed."), sys::toShortDate(sys::isoDate(today)));
+        if (!answer || answer->isEmpty()) {
+            setStatus(kSIRIssued);
+            return;
+        }
+        closedOn = shortDate(*answer);
+    }
+
+    const QString trackingBefore = txtTracking_->toPlainText();
+    dtClosed = closedOn;
+    putTrackingLine(QStringLiteral(" Closed by ") + gCurrentUser.UserName + QLatin1Char('.'));
+    if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID) < 1) {
+        // Nothing was stored: the request stays as it was loaded.
+        txtTracking_->setPlainText(trackingBefore);
+        dtClosed = QDate();
+        refuse(QString());
+        return;
+    }
+    AlertIRUsers(CurrentSIR.SIRID, 0, 0, QStringLiteral("CLEAR"));
+    GetSIRDetails(CurrentSIR.SIRID, CurrentSIR);
+    AdviseSIRInitiator(CurrentSIR);
+    LockSIRControlsByStatus(statusText());
+}
+
+bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
+{
+    const int code = typedChar(key);
+    const bool lineBreak = code == 10 || code == 13;
+    if (watched == txtReference_) {
+        if (lineBreak)
+            return true;
+        if (code >= 0)
+            setSave(R() && D());
+        return false;
+    }
+    if (watched == txtRaisedBy_)
+        return lineBreak;
+    if (watched == txtIssuedCompany_ || watched == txtPosition_ || watched == txtEmailContact_) {
+        if (code >= 0)
+            setSave(R() && D());
+        return lineBreak;
+    }
+    if (watched == txtIssuedTo_) {
+        if (code >= 0 && !IssuedToAcceptsChar(code)) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+    if (watched == txtDetails_) {
+        if (txtDetails_->isReadOnly())
+            return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
+        if (code >= 0)
+            setSave(R() && D());
+        return false;
+    }
+    if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
+        watched == txtCloseoutEvidence_) {
+        auto* box = static_cast<QPlainTextEdit*>(watched);
+        if (box->isReadOnly())
+            return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
+        if (code >= 0)
+            setSave(R() && D() && F());
+        return false;
+    }
+    if (watched == txtTracking_) {
+        if (code >= 0 || isDeleteKey(key->key()))
+            setSave(R() && F() && !txtTracking_->isReadOnly());
+        return false;
+    }
+    return false;
+}
+
+void frmZAVDetailsSIR::keyRelease(QObject* watched, QKeyEvent* key)
+{
+    if (watched == txtIssuedTo_) {
+        issuedToKeyUp(key->key());
+    } else if (watched == txtRaisedBy_) {
+        raisedByKeyUp(key->key());
+    } else if (watched == txtDetails_) {
+        if (isDeleteKey(key->key()) && !txtDetails_->isReadOnly())
+            cycle_->setUnsavedChanges(R() && D());
+    } else if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
+               watched == txtCloseoutEvidence_) {
+        if (isDeleteKey(key->key()) && !static_cast<QPlainTextEdit*>(watched)->isReadOnly())
+            cycle_->setUnsavedChanges(R() && F() && D());
+    }
+}
+
+void frmZAVDetailsSIR::issuedToKeyUp(int key)
+{
+    const auto clearIssue = [this] {
+        txtEmailContact_->clear();
+        txtPosition_->clear();
+        txtIssuedCompany_->clear();
+    };
+    if (key == Qt::Key_Shift || key == Qt::Key_Backspace) {
+        clearIssue();
+        return;
+    }
+    const QString typed = txtIssuedTo_->text();
+    txtIssuedToCopy_->setText(typed);
+    if (typed.isEmpty()) {
+        clearIssue();
+    } else {
+        const QString name = CompleteUserName(typed);
+        if (!name.isEmpty()) {
+            txtIssuedTo_->setText(name);
+            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
+            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+            txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+            txtIssuedCompany_->setText(gSettings.CompanyName);
+        } else {
+            clearIssue();
+        }
+    }
+    saveOnWhen(R() && D());
+}
+
+void frmZAVDetailsSIR::raisedByKeyUp(int key)
+{
+    if (txtRaisedBy_->isReadOnly())
+        return;
+    if (key != Qt::Key_Shift && key != Qt::Key_Backspace) {
+        const QString typed = txtRaisedBy_->text();
+        txtRaisedByCopy_->setText(typed);
+        if (!typed.isEmpty()) {
+            const QString name = CompleteUserName(typed);
+            if (!name.isEmpty()) {
+                txtRaisedBy_->setText(name);
+                txtRaisedBy_->setSelection(int(typed.size()), int(name.size() - typed.size()));
+                txtEmailContact_->setText(
+                    GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+            }
+        }
+    }
+    setSave(R() && D());
+}
+
+void frmZAVDetailsSIR::referenceLeft()
+{
+    if (IsSIRReferenceFree(CurrentSIR.SIRID, txtReference_->text().trimmed()))
+        return;
+    ui::msgBox(QStringLiteral("IR Reference already exists!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+               QStringLiteral("ZAV - Check Reference"));
+    txtReference_->setFocus();
+}
+
+void frmZAVDetailsSIR::trackingClicked()
+{
+    if (txtTracking_->isReadOnly() || !bStampTracking)
+        return;
+    const QString stamp = SIRTrackingStamp(QDate::currentDate());
+    txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
+    QTextCursor cursor = txtTracking_->textCursor();
+    cursor.setPosition(int(stamp.size()) - 1);
+    cursor.setPosition(int(stamp.size()), QTextCursor::KeepAnchor);
+    txtTracking_->setTextCursor(cursor);
+    bStampTracking = false;
+}
+
+void frmZAVDetailsSIR::trackingLeft()
+{
+    if (CurrentSIR.SIRID > 0)
+        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+    bStampTracking = true;
+}
+
+bool frmZAVDetailsSIR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgFindJob_) {
+        switch (event->type()) {
+        case QEvent::Enter: imgFindJob_->setFrameShape(QFrame::Box); break;
+        case QEvent::Leave: imgFindJob_->setFrameShape(QFrame::NoFrame); break;
+        case QEvent::MouseButtonRelease: imgFindJob_Click(); return true;
+        default: break;
+        }
+        return false;
+    }
+    if (txtTracking_ && watched == txtTracking_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        trackingClicked();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!loading())
+            return keyPress(watched, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::KeyRelease:
+        if (!loading() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            keyRelease(watched, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == txtRaisedBy_ && !txtRaisedBy_->isReadOnly())
+            txtRaisedBy_->selectAll();
+        break;
+    case QEvent::FocusOut: {
+        // A box or menu of our own takes the focus for a moment only.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (watched == txtReference_)
+            referenceLeft();
+        else if (watched == txtTracking_)
+            trackingLeft();
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- saving
+
+SIRValues frmZAVDetailsSIR::shownValues() const
+{
+    SIRValues v;
+    v.reference = txtReference_->text();
+    v.raisedOn = dtpRaisedOn_->date();
+    v.raisedBy = txtRaisedBy_->text();
+    v.details = boxText(txtDetails_);
+    v.adiID = columnNumber(sscboADIList_, "ADIID");
+    v.scopeID = idOf(sscboScope_);
+    v.typeID = idOf(sscboType_);
+    v.riskLevel = cboRiskLevel_->currentText();
+    v.locationID = idOf(sscboLocation_);
+    v.departmentID = idOf(sscboDepartment_);
+    v.projectID = idOf(sscboJobList_);
+    v.qaDocID = idOf(sscboZAVDocument_);
+    v.systemID = idOf(sscboZAVSystem_);
+    v.classificationID = sscboClassification_->text().isEmpty() ? 0 : idOf(sscboClassification_);
+    v.issuedTo = txtIssuedTo_->text();
+    v.position = txtPosition_->text();
+    v.company = txtIssuedCompany_->text();
+    v.emailContact = txtEmailContact_->text();
+    v.statusID = idOf(sscboStatus_);
+    const int statusRow = sscboStatus_->currentRow();
+    v.statusName = statusRow >= 0 ? sscboStatus_->cellText(statusRow, QStringLiteral("SIRStatus")) : QString();
+    v.issuedOn = dtpIssuedOn_->date();
+    v.respondBy = dtpRespondBy_->date();
+    v.correctiveAction = boxText(txtCorrectiveAction_);
+    v.preventiveAction = boxText(txtPreventiveAction_);
+    v.rootCause = boxText(txtRootCause_);
+    v.closeoutEvidence = boxText(txtCloseoutEvidence_);
+    v.tracking = boxText(txtTracking_);
+    v.closedOn = dtClosed;
+    return v;
+}
+
+void frmZAVDetailsSIR::putTrackingLine(const QString& text)
+{
+    QString line = SIRTrackingLine(QDate::currentDate(), text);
+    line.chop(2);  // the box keeps its lines with LF
+    txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());
+}
+
+bool frmZAVDetailsSIR::saveExisting()
+{
+    const int id = CurrentSIR.SIRID;
+    // A response typed into an issued request: it is stored as received.
+    const QString statusBefore = statusText();
+    const QString trackingBefore = txtTracking_->toPlainText();
+    if (IsSIRIssueStatus(statusBefore) && bResponseEdited) {
+        DetailsDialogCycle::Loading loadingNow(*cycle_);
+        for (int row = 0; row < sscboStatus_->rowCount() && row < 5; ++row) {
+            if (sscboStatus_->cellText(row, QStringLiteral("SIRStatus")) == kSIRResponseReceived) {
+                sscboStatus_->setCurrentRow(row);
+                putTrackingLine(QStringLiteral(" Response received from ") + txtIssuedTo_->text());
+                break;
+            }
+        }
+    }
+
+    if (SaveImprovementRequestRow(id, shownValues(), gCurrentUser.UserID) < 1) {
+        // Nothing was stored: what was typed is still to be saved.
+        setStatus(statusBefore);
+        txtTracking_->setPlainText(trackingBefore);
+        cycle_->setUnsavedChanges(true);
+        return false;
+    }
+    cycle_->setUnsavedChanges(false);
+
+    const QString status = statusText();
+    if (IsSIRIssueStatus(status) && !txtEmailContact_->text().isEmpty() && !bStatusSaved) {
+        const QString title = QStringLiteral("ZAV - Send Improvement Request");
+        if (ui::msgBox(QStringLiteral("Create notification email?"), ui::Buttons::YesNo, ui::Icon::Question, title) ==
+                ui::Answer::Yes &&
+            !SendImprovementRequestEmail(requestInputs(), this))
+            ui::msgBox(QStringLiteral("Sorry, the item could not be sent by email."), ui::Buttons::OKOnly,
+                       ui::Icon::Exclamation, title);
+    }
+    if (IsSIRIssueStatus(status) && status != CurrentSIR.SIRStatus && !bStatusSaved) {
+        AlertIRUsers(id, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
+        putTrackingLine((status == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
+                        txtIssuedTo_->text());
+        UpdateSIRTracking(id, boxText(txtTracking_));
+    } else if (status == kSIRClosed) {
+        AlertIRUsers(id, 0, 0, QStringLiteral("CLEAR"));
+    }
+
+    GetSIRDetails(id, CurrentSIR);
+    if (bResponseEdited && CurrentSIR.IssuedByID != gCurrentUser.UserID)
+        EmailUserNotice(CurrentSIR.IssuedByID,
+                        QStringLiteral("ZAV Notice: Improvement Request Response Received ") + CurrentSIR.SIRReference,
+                        QStringLiteral("A response has been received in relation to item ") + CurrentSIR.SIRReference +
+                            QStringLiteral("\r\n\r\nDETAILS - ") + CurrentSIR.SIRDetails);
+    bResponseEdited = false;
+    bStatusSaved = true;
+    return true;
+}
+
+bool frmZAVDetailsSIR::saveNew()
+{
+    const int id = SaveImprovementRequestRow(0, shownValues(), gCurrentUser.UserID);
+    if (id < 1) {
+        ui::msgBox(QStringLiteral("Sorry, the item could not be created."), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Raise New Improvement Request"));
+        return false;
+    }
+    gCurrentSIRID = id;
+    if (cboRiskLevel_->currentText() == QLatin1String("Catastrophic"))
+        AlertIRUsers(id, 4, 0, QStringLiteral("SET"));
+    SaveRegSetting(sscboLocation_->text().trimmed(), QStringLiteral("CreateLocation"));
+    SaveRegSetting(sscboDepartment_->text().trimmed(), QStringLiteral("CreateDepartment"));
+    AlertIRAdminUsers(id);
+
+    if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
+        closeDialog();
+        return true;
+    }
+    setWindowTitle(QStringLiteral("ZAV - Edit Improvement Request"));
+    GetSIRDetails(id, CurrentSIR);
+    txtReference_->setText(CurrentSIR.SIRReference);
+    sstabImprovement_->setTabVisible(kSIRPageIssue, true);
+    sstabImprovement_->setCurrentIndex(kSIRPageIssue);
+    sscboStatus_->setEnabled(true);
+    cycle_->setUnsavedChanges(false);
+    SaveRegSetting(QString::number(columnNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
+    putTrackingLine(QStringLiteral(" NCR or Improvement created by ") + gCurrentUser.UserName);
+    return true;
+}
+
+void frmZAVDetailsSIR::closeDialog()
+{
+    done(QDialog::Accepted);
+}
+
+SIRRequestInputs frmZAVDetailsSIR::requestInputs() const
+{
+    SIRRequestInputs in;
+    in.emailContact = txtEmailContact_->text();
+    in.issuedTo = txtIssuedTo_->text();
+    in.reference = txtReference_->text();
+    in.issuedOn = dtpIssuedOn_->date();
+    in.respondBy = dtpRespondBy_->date();
+    in.riskLevel = cboRiskLevel_->currentText();
+    in.jobText = sscboJobList_->text();
+    const int jobRow = sscboJobList_->currentRow();
+    in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
+    in.raisedBy = txtRaisedBy_->text();
+    in.adiText = sscboADIList_->text();
+    in.details = boxText(txtDetails_);
+    in.tracking = boxText(txtTracking_);
+    return in;
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmZAVDetailsSIR::cmdSave_Click()
+{
+    cycle_->save();
+}
+
+void frmZAVDetailsSIR::cmdClose_Click()
+{
+    cycle_->close();
+}
+
+void frmZAVDetailsSIR::cmdSend_Click()
+{
+    if (statusText() == kSIRRaised) {
+        setStatus(kSIRIssued);
+        cycle_->setUnsavedChanges(true);
+    }
+    if (cycle_->hasUnsavedChanges()) {
+        if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID) < 1)
+            return;
+    }
+    if (!SendImprovementRequestEmail(requestInputs(), this))
+        return;
+    putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
+                    txtIssuedTo_->text());
+    if (CurrentSIR.SIRID > 0)
+        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+}
+
+void frmZAVDetailsSIR::cmdHelp_Click()
+{
+    ShowHelpContext(SIRHelpContext(gCurrentSIRID == 0, sstabImprovement_->currentIndex()));
+}
+
+void frmZAVDetailsSIR::cmdAddFiles_Click()
+{
+    const QString reference = txtReference_->text().trimmed();
+    if (reference.isEmpty()) {
+        ui::msgBox(QStringLiteral("Invalid IR Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Add IR Records"));
+        return;
+    }
+    QString folder = gImprovementRecordsPath + CleanFileName(reference, QStringLiteral("-"));
+    if (!QFileInfo::exists(folder))
+        folder = CreateFolderPath(folder);
+    ShellOpenFile(this, folder, kShowNormal);
+}
+
+void frmZAVDetailsSIR::imgFindJob_Click()
+{
+    imgFindJob_->setFrameShape(QFrame::NoFrame);
+    if (!sscboJobList_->isEnabled() || !sources().frmDVXSearchJobs)
+        return;
+    const int row = sscboJobList_->currentRow();
+    const QString jobNo =
+        sources().frmDVXSearchJobs(idOf(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+    QApplication::processEvents();
+    GetProjects(*sscboJobList_, 0, jobNo, true, true);
+}
+
+}  // namespace zav

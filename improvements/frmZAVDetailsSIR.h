@@ -1,0 +1,172 @@
+#pragma once
+
+#include "improvements/ImprovementsRegister.h"
+#include "improvements/SIRRequestEmail.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QKeyEvent;
+
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+class DatePicker;
+}  // namespace ui
+
+class DetailsDialogCycle;
+
+// What other areas put into the dialog once they are built. Without one the
+// audit and document lists hold only their blank row, the matrix stays empty
+// and the job-search icon does nothing.
+struct SIRDetailsSources
+{
+    // GetADIsList with a blank first row, selecting the id: completed
+    // activities (existing requests) or those of the last 365 days (new
+    // ones). Columns ADIID, ADIReference, ADIType, ZAVSystemID, LocationID,
+    // DepartmentID, ProjectID.
+    enum class ADIMode { Recent, Completed };
+    std::function<void(ui::DataCombo& list, ADIMode mode, int selectID)> GetADIsList;
+    // GetLinkableDocumentsList (own register) or RetrieveVaultDocumentList
+    // (gUseNRVDocInfo): blank first row, approved documents, selecting the
+    // id. Columns QADocID, QADocNo, QADocTitle, QADocCertificate.
+    std::function<void(ui::DataCombo& list, int documentID)> documentList;
+    // ShowROMatrix for risks, with its level colours.
+    std::function<void(ui::DataGrid& grid)> ShowROMatrix;
+    // frmDVXSearchJobs, modal: the chosen job's number (stored in tblZAV_Jobs
+    // by the search), or jobNo unchanged when closed without a choice.
+    std::function<QString(int jobID, const QString& jobNo)> frmDVXSearchJobs;
+};
+void SetSIRDetailsSources(SIRDetailsSources sources);
+
+// Shows frmZAVDetailsSIR modally for gCurrentSIRID (0 = a new request);
+// returns when it has closed, gCurrentSIRID then holding a created request's
+// id.
+void ShowSIRDetails(QWidget* parent = nullptr);
+
+// The details dialog of one improvement request: raising, issuing,
+// answering and closing it. It loads itself when it is made; every control
+// carries its form name as its objectName.
+class frmZAVDetailsSIR : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsSIR(QWidget* parent = nullptr);
+    ~frmZAVDetailsSIR() override;
+
+    const SIRRecord& currentSIR() const { return CurrentSIR; }
+    bool isLoading() const;
+
+    // The commands.
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdSend_Click();
+    void cmdHelp_Click();
+    void cmdAddFiles_Click();
+    void imgFindJob_Click();
+
+    void LockSIRControlsByStatus(const QString& status);
+
+    // What the request e-mail reads from the controls.
+    SIRRequestInputs requestInputs() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void loadExisting();
+    void setupNew();
+
+    void fillClassifications(const QString& selectName);
+    void fillADIs(SIRDetailsSources::ADIMode mode, int selectID);
+    void fillDocuments(int documentID);
+    void setStatus(const QString& name);
+    QString statusText() const;
+
+    // Events.
+    void listPicked(ui::DataCombo* list);
+    void statusPicked();
+    void issueStatusChosen(const QString& status);
+    void closeChosen();
+    bool keyPress(QObject* watched, QKeyEvent* key);
+    void keyRelease(QObject* watched, QKeyEvent* key);
+    void issuedToKeyUp(int key);
+    void raisedByKeyUp(int key);
+    void referenceLeft();
+    void trackingClicked();
+    void trackingLeft();
+
+    // The letters of the Save rules.
+    bool R() const;
+    bool D() const;
+    bool F() const;
+    bool loading() const;
+    void setSave(bool on);
+    void saveOnWhen(bool condition);
+
+    SIRValues shownValues() const;
+    bool saveNew();
+    bool saveExisting();
+    void putTrackingLine(const QString& text);
+    void closeDialog();
+
+    SIRRecord CurrentSIR;
+    QDate dtClosed;  // invalid: none chosen
+    bool bStatusSaved = false;
+    bool bStampTracking = true;
+    bool bResponseEdited = false;
+    DetailsDialogCycle* cycle_ = nullptr;
+
+    QLineEdit* txtReference_ = nullptr;
+    QLabel* lblReferenceHint_ = nullptr;
+    QLineEdit* txtRaisedBy_ = nullptr;
+    QLineEdit* txtRaisedByCopy_ = nullptr;
+    ui::DatePicker* dtpRaisedOn_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    ui::DataCombo* sscboStatus_ = nullptr;
+    QTabWidget* sstabImprovement_ = nullptr;
+    QPlainTextEdit* txtDetails_ = nullptr;
+    ui::DataCombo* sscboADIList_ = nullptr;
+    ui::DataCombo* sscboLocation_ = nullptr;
+    ui::DataCombo* sscboDepartment_ = nullptr;
+    ui::DataCombo* sscboJobList_ = nullptr;
+    QLabel* imgFindJob_ = nullptr;
+    ui::DataCombo* sscboScope_ = nullptr;
+    ui::DataCombo* sscboType_ = nullptr;
+    ui::DataCombo* sscboClassification_ = nullptr;
+    ui::DataCombo* sscboZAVDocument_ = nullptr;
+    QComboBox* cboRiskLevel_ = nullptr;
+    QLineEdit* txtConsequence_ = nullptr;
+    ui::DataGrid* ssgrdShowMatrix_ = nullptr;
+    ui::DatePicker* dtpIssuedOn_ = nullptr;
+    QLineEdit* txtIssuedTo_ = nullptr;
+    QLineEdit* txtIssuedToCopy_ = nullptr;
+    QLineEdit* txtIssuedCompany_ = nullptr;
+    QLineEdit* txtPosition_ = nullptr;
+    ui::DatePicker* dtpRespondBy_ = nullptr;
+    QLineEdit* txtEmailContact_ = nullptr;
+    QPushButton* cmdSend_ = nullptr;
+    QPlainTextEdit* txtTracking_ = nullptr;
+    QPlainTextEdit* txtCorrectiveAction_ = nullptr;
+    QPlainTextEdit* txtPreventiveAction_ = nullptr;
+    QPlainTextEdit* txtRootCause_ = nullptr;
+    QPlainTextEdit* txtCloseoutEvidence_ = nullptr;
+    QPushButton* cmdAddFiles_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Globals.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "support/DbFixture.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// A fresh database of the program's schema on each engine with the lists a
+// request points at, five users and a scripted prompt. Short dates are
+// dd/MM/yyyy.
+namespace improvementstest {
+
+// A request as a test writes it; dates are ISO text, status 1 Raised ...
+// 5 Closed.
+struct Request
+{
+    int id = 0;
+    QString reference;
+    int status = 1;
+    QString raised = QStringLiteral("2026-01-10");
+    QString initiator = QStringLiteral("Olga Officer");
+    QString details = QStringLiteral("Guard missing");
+    QString issuedTo = {};
+    QString company = {};
+    QString email = {};
+    QString issued = {};
+    QString due = {};
+    QString corrective = {};
+    QString preventive = {};
+    QString rootCause = {};
+    QString evidence = {};
+    QString tracking = {};
+    QVariant risk = 2;
+    QVariant issuedBy = {};
+    int system = 1;
+};
+
+extern const QString kCipherKey;
+
+class ImprovementsTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
+    // "title|text" of every box shown.
+    QStringList boxes() const;
+
+    void addRequest(const Request& r);
+    void addUser(int id, const QString& name, const QString& email, int level, int riskAlert,
+                 const QString& role = QString());
+    static void logIn(int id, const QString& name, int level);
+    void setPrefix(const QString& prefix);
+    QVariant field(int sirID, const QString& column);
+    // The users alerted of a request, by id.
+    QList<int> alerted(int sirID);
+
+private:
+    zav::ui::ScopedScriptedPrompt prompt_;
+    QLocale previousLocale_;
+};
+
+}  // namespace improvementstest

@@ -1,0 +1,64 @@
+// Opens the improvement-request details dialog on a database of its own with
+// one issued request, and saves a picture of each of its pages for a look at
+// the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../shell/PictureSession.h"
+
+#include "improvements/ImprovementsRegister.h"
+#include "improvements/frmZAVDetailsSIR.h"
+#include "platform/db/Connection.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void seed(zav::db::Connection& conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (2, 'Perth', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) "
+                             "VALUES (1, 'Works', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_Jobs (ProjectID, ProjectNumber, ProjectName, Active) "
+                             "VALUES (1, 'J-100', 'Bridge', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsScope (ScopeID, ScopeName, Active) VALUES (1, 'Internal', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsType (SIRTypeID, SIRType, Active) VALUES (1, 'NCR', 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRInitiator, "
+                             "SIRDetails, IssuedTo, IssuedCompany, IssuedToPosition, IssuedEmailContact, IssuedDate, "
+                             "ResponseDue, SIRTracking, RiskLevel, fSIRStatusID, fScopeID, fSIRTypeID, fLocationID, "
+                             "fDepartmentID, fProjectID, fSystemID) VALUES (5, 'NCR-26-0005', ?, 'Ann Lee', "
+                             "'Handrail loose on level 2 of the east stair; two fixings missing.', 'Bob Stone', "
+                             "'Zavora Ltd', 'Foreman', 'bob@zavora.org', ?, ?, ?, 3, 2, 1, 1, 2, 1, 1, 1)"),
+              {QDate::currentDate().toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate),
+               QDate::currentDate().addDays(14).toString(Qt::ISODate),
+               QStringLiteral("Issued to Bob Stone\r\nNCR or Improvement created by Ann Lee")});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString prefix;
+    if (!StartPictureSession(argc, argv, prefix, seed))
+        return 1;
+
+    bool saved = true;
+    zav::gCurrentSIRID = 5;
+    zav::frmZAVDetailsSIR dialog;
+    dialog.show();
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("sstabImprovement"));
+    const char* pages[] = {"request", "classification", "issue", "response", "results"};
+    QTimer::singleShot(700, &app, [&] {
+        for (int page = 0; page < 5; ++page) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            saved = dialog.grab().save(prefix + QStringLiteral("-details-%1.png").arg(QLatin1String(pages[page]))) && saved;
+        }
+        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
+        QApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
