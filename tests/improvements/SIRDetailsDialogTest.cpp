@@ -498,7 +498,7 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     ASSERT_NE(commands, nullptr);
     ASSERT_TRUE(commands->raiseNewItem);
     ASSERT_TRUE(commands->newItem);
-    EXPECT_FALSE(commands->configure) << "joins with the configuration dialog";
+    EXPECT_TRUE(commands->configure) << "Configure Module opens the configuration dialog";
 
     // The monitor's button shows the dialog for a new request; it is closed
     // as a user closes it.
