@@ -166,12 +166,16 @@ void InstallActionsModule()
     commands.toolbarNewItem = [] { NewAction(CorrectiveActionsPanelView::AfterNew::ImprovementActionsFromToolbar); };
     RegisterModuleCommands(kModule, std::move(commands));
 
-    RegisterAlertCheck(AlertCheck::CorrectiveActions, [](const UserRecord& user, bool dueSoon) {
-        return CheckActions(-1, user.UserName, dueSoon);
-    });
-    RegisterAlertCheck(AlertCheck::ReviewActions, [](const UserRecord& user, bool dueSoon) {
-        return CheckActions(2, user.UserName, dueSoon);
-    });
+    AlertCheck corrective;
+    corrective.order = kCorrectiveActionsCheckOrder;
+    corrective.quietOrder = 1;
+    corrective.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(-1, user.UserName, dueSoon); };
+    RegisterAlertCheck(std::move(corrective));
+    AlertCheck review;
+    review.order = kReviewActionsCheckOrder;
+    review.quietOrder = 3;
+    review.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(2, user.UserName, dueSoon); };
+    RegisterAlertCheck(std::move(review));
 
     // The user's own action alerts: their columns.
     AlertPageSource alerts;

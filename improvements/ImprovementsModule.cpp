@@ -59,9 +59,13 @@ void InstallImprovementsModule()
         return gCurrentSIRID;
     };
 
-    RegisterAlertCheck(AlertCheck::OutstandingIRs, [](const UserRecord& user, bool dueSoon) {
+    AlertCheck outstandingIRs;
+    outstandingIRs.order = kOutstandingIRsCheckOrder;
+    outstandingIRs.quietOrder = 2;
+    outstandingIRs.run = [](const UserRecord& user, bool dueSoon) {
         return CheckOutstandingIRs(user.UserName, dueSoon);
-    });
+    };
+    RegisterAlertCheck(std::move(outstandingIRs));
 }
 
 }  // namespace zav

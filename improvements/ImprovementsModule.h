@@ -8,4 +8,8 @@ namespace zav {
 // panel, whose commands open frmZAVDetailsSIR.
 void InstallImprovementsModule();
 
+// The monitor's check of outstanding improvement requests: before the user's
+// own alerts; second in the quiet check.
+constexpr int kOutstandingIRsCheckOrder = 10;
+
 }  // namespace zav

@@ -3,55 +3,68 @@
 #include "shell/ShellRegistry.h"
 #include "users/UserAlerts.h"
 
+#include <algorithm>
+
 namespace zav {
 
 namespace {
 
-bool run(AlertCheck check, const UserRecord& user, bool dueSoon)
+// Every check runs, even after one found something.
+bool runAll(const QList<const AlertCheck*>& checks, const UserRecord& user, bool dueSoon)
 {
-    const AlertCheckFn* fn = FindAlertCheck(check);
-    return fn && (*fn)(user, dueSoon);
+    bool hit = false;
+    for (const AlertCheck* check : checks)
+        hit = check->run(user, dueSoon && check->dueSoonApplies) || hit;
+    return hit;
 }
 
-bool userAlerts(const UserRecord& user)
+// The user's own alerts among the checks of `checks` (ascending order).
+bool runWithUserAlerts(const QList<const AlertCheck*>& checks, const UserRecord& user, bool dueSoon)
 {
-    return CheckUserAlerts(user.UserID);
+    QList<const AlertCheck*> before, after;
+    for (const AlertCheck* check : checks)
+        (check->order < AlertCheck::kUserAlertsOrder ? before : after) << check;
+    bool hit = runAll(before, user, dueSoon);
+    hit = CheckUserAlerts(user.UserID) || hit;
+    return runAll(after, user, dueSoon) || hit;
+}
+
+QList<const AlertCheck*> outstandingChecks(bool outstanding)
+{
+    QList<const AlertCheck*> checks;
+    for (const AlertCheck* check : AlertChecks())
+        if (check->outstanding == outstanding)
+            checks << check;
+    return checks;
 }
 
 }  // namespace
 
 bool RunUrgentChecks(const UserRecord& user)
 {
-    bool hit = run(AlertCheck::OutstandingIRs, user, true);
-    hit = userAlerts(user) || hit;
-    hit = run(AlertCheck::CorrectiveActions, user, true) || hit;
-    hit = run(AlertCheck::ReviewActions, user, true) || hit;
-    hit = run(AlertCheck::IMTEItems, user, false) || hit;
-    return hit;
+    return runWithUserAlerts(AlertChecks(), user, true);
 }
 
 bool RunOutstandingChecks(const UserRecord& user)
 {
-    bool hit = run(AlertCheck::OutstandingIRs, user, false);
-    hit = userAlerts(user) || hit;
-    hit = run(AlertCheck::CorrectiveActions, user, false) || hit;
-    hit = run(AlertCheck::ReviewActions, user, false) || hit;
-    return hit;
+    return runWithUserAlerts(outstandingChecks(true), user, false);
 }
 
 bool RunRespondChecks(const UserRecord& user)
 {
     bool hit = RunOutstandingChecks(user);
-    hit = run(AlertCheck::IMTEItems, user, false) || hit;
-    return hit;
+    return runAll(outstandingChecks(false), user, false) || hit;
 }
 
 bool RunQuietChecks(const UserRecord& user)
 {
-    bool hit = run(AlertCheck::CorrectiveActions, user, false);
-    hit = run(AlertCheck::OutstandingIRs, user, false) || hit;
-    hit = run(AlertCheck::ReviewActions, user, false) || hit;
-    return hit;
+    QList<const AlertCheck*> checks;
+    for (const AlertCheck* check : AlertChecks())
+        if (check->quietOrder != AlertCheck::kNotQuiet)
+            checks << check;
+    std::stable_sort(checks.begin(), checks.end(),
+                     [](const AlertCheck* a, const AlertCheck* b) { return a->quietOrder < b->quietOrder; });
+    return runAll(checks, user, false);
 }
 
 }  // namespace zav

@@ -10,7 +10,7 @@ struct Registry
 {
     std::map<int, DashboardPanel> panels;
     std::map<int, ModuleCommands> commands;
-    std::map<AlertCheck, AlertCheckFn> checks;
+    std::map<int, AlertCheck> checks;
     std::map<int, AlertPageSource> pages;
     std::function<void()> migration;
 };
@@ -55,15 +55,25 @@ bool IsModuleBuilt(int moduleNo)
     return FindDashboardPanel(moduleNo) || FindModuleCommands(moduleNo);
 }
 
-void RegisterAlertCheck(AlertCheck check, AlertCheckFn fn)
+void RegisterAlertCheck(AlertCheck check)
 {
-    registry().checks[check] = std::move(fn);
+    const int order = check.order;
+    registry().checks[order] = std::move(check);
 }
 
-const AlertCheckFn* FindAlertCheck(AlertCheck check)
+const AlertCheckFn* FindAlertCheck(int order)
 {
-    const AlertCheckFn* fn = find(registry().checks, check);
-    return fn && *fn ? fn : nullptr;
+    const AlertCheck* check = find(registry().checks, order);
+    return check && check->run ? &check->run : nullptr;
+}
+
+QList<const AlertCheck*> AlertChecks()
+{
+    QList<const AlertCheck*> checks;
+    for (const auto& [order, check] : registry().checks)
+        if (check.run)
+            checks << &check;
+    return checks;
 }
 
 void RegisterAlertPage(int page, AlertPageSource source)

@@ -120,10 +120,32 @@ bool IsModuleBuilt(int moduleNo);
 // with CheckUserAlerts). A check matches the user by the whole user name,
 // without regard to case; dueSoon limits it to items due before today + 3
 // days. It reports its own failures and then returns false.
-enum class AlertCheck { OutstandingIRs, CorrectiveActions, ReviewActions, IMTEItems };
 using AlertCheckFn = std::function<bool(const UserRecord& user, bool dueSoon)>;
-void RegisterAlertCheck(AlertCheck check, AlertCheckFn fn);
-const AlertCheckFn* FindAlertCheck(AlertCheck check);
+
+// A register's check and where the monitor's groups run it. The urgent and
+// outstanding groups run the checks by ascending order, the user's own
+// alerts at kUserAlertsOrder; the respond group runs the outstanding group,
+// then the other checks by order; the quiet group only the checks with a
+// quiet order, by it.
+struct AlertCheck
+{
+    // Also the key: a second check with the same order replaces the first.
+    int order = 0;
+    // False: only in the urgent and respond groups.
+    bool outstanding = true;
+    int quietOrder = kNotQuiet;
+    // False: the urgent group asks it without dueSoon too.
+    bool dueSoonApplies = true;
+    AlertCheckFn run;
+
+    static constexpr int kUserAlertsOrder = 20;
+    static constexpr int kNotQuiet = -1;
+};
+
+void RegisterAlertCheck(AlertCheck check);
+const AlertCheckFn* FindAlertCheck(int order);
+// The registered checks by ascending order.
+QList<const AlertCheck*> AlertChecks();
 
 // --- Pages of the alert panel --------------------------------------------------------
 

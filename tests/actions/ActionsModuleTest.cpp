@@ -149,10 +149,16 @@ TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
     EXPECT_TRUE(commands->reports.isEmpty()) << "the register report is not built";
     EXPECT_FALSE(commands->raiseNewItem || commands->newVariant || commands->newVersion || commands->fileNewItem);
 
-    EXPECT_NE(zav::FindAlertCheck(zav::AlertCheck::CorrectiveActions), nullptr);
-    EXPECT_NE(zav::FindAlertCheck(zav::AlertCheck::ReviewActions), nullptr);
-    EXPECT_EQ(zav::FindAlertCheck(zav::AlertCheck::OutstandingIRs), nullptr);
-    EXPECT_EQ(zav::FindAlertCheck(zav::AlertCheck::IMTEItems), nullptr);
+    const QList<const zav::AlertCheck*> checks = zav::AlertChecks();
+    ASSERT_EQ(checks.size(), 2);
+    EXPECT_EQ(checks[0]->order, zav::kCorrectiveActionsCheckOrder);
+    EXPECT_EQ(checks[1]->order, zav::kReviewActionsCheckOrder);
+    for (const zav::AlertCheck* check : checks) {
+        EXPECT_GT(check->order, zav::AlertCheck::kUserAlertsOrder) << "after the user's own alerts";
+        EXPECT_TRUE(check->outstanding && check->dueSoonApplies);
+    }
+    EXPECT_EQ(checks[0]->quietOrder, 1);
+    EXPECT_EQ(checks[1]->quietOrder, 3);
 
     for (int page = 3; page <= 8; ++page) {
         const zav::AlertPageSource* source = zav::FindAlertPage(page);
@@ -249,8 +255,8 @@ TEST_P(ActionsModuleTest, AlertChecksFindTheUsersOutstandingActions)
          false, false, false, false},
         {"a module of neither kind", {.module = 5, .byWho = kUser, .byWhen = today}, false, false, false, false},
     };
-    const zav::AlertCheckFn* corrective = zav::FindAlertCheck(zav::AlertCheck::CorrectiveActions);
-    const zav::AlertCheckFn* review = zav::FindAlertCheck(zav::AlertCheck::ReviewActions);
+    const zav::AlertCheckFn* corrective = zav::FindAlertCheck(zav::kCorrectiveActionsCheckOrder);
+    const zav::AlertCheckFn* review = zav::FindAlertCheck(zav::kReviewActionsCheckOrder);
     ASSERT_TRUE(corrective && review);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -525,8 +525,14 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     r.issuedTo = QStringLiteral("Olga Officer");
     r.due = QDate::currentDate().toString(Qt::ISODate);
     addRequest(r);
-    const AlertCheckFn* check = FindAlertCheck(AlertCheck::OutstandingIRs);
+    const AlertCheckFn* check = FindAlertCheck(kOutstandingIRsCheckOrder);
     ASSERT_NE(check, nullptr);
+    // Before the user's own alerts, second in the quiet check.
+    const QList<const AlertCheck*> checks = AlertChecks();
+    ASSERT_EQ(checks.size(), 1);
+    EXPECT_LT(checks[0]->order, AlertCheck::kUserAlertsOrder);
+    EXPECT_EQ(checks[0]->quietOrder, 2);
+    EXPECT_TRUE(checks[0]->outstanding && checks[0]->dueSoonApplies);
     EXPECT_TRUE((*check)(gCurrentUser, true));
     UserRecord other;
     other.UserName = QStringLiteral("Olga");

@@ -23,29 +23,46 @@
 #include <map>
 
 using namespace shelltest;
-using zav::AlertCheck;
 
 namespace {
+
+// The checks as the registers register them (improvement requests,
+// corrective and review actions, equipment).
+enum Kind { IR = 10, CA = 30, RA = 40, IMTE = 50 };
 
 // The checks of the modules, answering from a plan and recording the calls.
 struct Checks
 {
-    std::map<AlertCheck, bool> outstanding;  // what a check finds without dueSoon
-    std::map<AlertCheck, bool> urgent;       // what it finds with dueSoon
+    std::map<int, bool> outstanding;  // what a check finds without dueSoon
+    std::map<int, bool> urgent;       // what it finds with dueSoon
     QStringList calls;
 
     void install()
     {
-        const std::pair<AlertCheck, const char*> kinds[] = {{AlertCheck::OutstandingIRs, "IR"},
-                                                            {AlertCheck::CorrectiveActions, "CA"},
-                                                            {AlertCheck::ReviewActions, "RA"},
-                                                            {AlertCheck::IMTEItems, "IMTE"}};
-        for (const auto& [kind, name] : kinds)
-            zav::RegisterAlertCheck(kind, [this, kind, n = QString::fromLatin1(name)](const zav::UserRecord& user,
-                                                                                        bool dueSoon) {
+        struct Registration
+        {
+            Kind kind;
+            const char* name;
+            int quietOrder;
+            bool outstanding;
+        };
+        const Registration kinds[] = {{IMTE, "IMTE", zav::AlertCheck::kNotQuiet, false},
+                                      {RA, "RA", 3, true},
+                                      {IR, "IR", 2, true},
+                                      {CA, "CA", 1, true}};
+        for (const Registration& r : kinds) {
+            zav::AlertCheck check;
+            check.order = r.kind;
+            check.quietOrder = r.quietOrder;
+            check.outstanding = r.outstanding;
+            check.dueSoonApplies = r.outstanding;
+            check.run = [this, kind = int(r.kind), n = QString::fromLatin1(r.name)](const zav::UserRecord& user,
+                                                                                   bool dueSoon) {
                 calls << n + (dueSoon ? QStringLiteral("+") : QString()) + QLatin1Char(':') + user.UserName;
                 return dueSoon ? urgent[kind] : outstanding[kind];
-            });
+            };
+            zav::RegisterAlertCheck(std::move(check));
+        }
     }
 };
 
@@ -89,7 +106,7 @@ protected:
 
 TEST_P(MonitorTest, GroupsRunEveryCheckInTheirOrderWithTheUsersWholeName)
 {
-    checks.outstanding[AlertCheck::OutstandingIRs] = true;
+    checks.outstanding[IR] = true;
     struct Case
     {
         bool (*group)(const zav::UserRecord&);
@@ -187,7 +204,7 @@ TEST_P(MonitorTest, SomethingOutstandingMarksTheTabAndSlowsTheChecks)
 {
     std::unique_ptr<zav::frmZAVMonitor> m(monitor());
     m->tmrEnableMonitor_Timer();
-    checks.outstanding[AlertCheck::CorrectiveActions] = true;
+    checks.outstanding[CA] = true;
     for (int tick = 0; tick < 6; ++tick)
         m->tmrCheckAlerts_Timer();
     EXPECT_EQ(m->state(), QStringLiteral("!"));
@@ -196,7 +213,7 @@ TEST_P(MonitorTest, SomethingOutstandingMarksTheTabAndSlowsTheChecks)
         m->tmrCheckAlerts_Timer();
     EXPECT_TRUE(checks.calls.isEmpty());
     EXPECT_EQ(m->tickCounter(), 450);
-    checks.outstanding[AlertCheck::CorrectiveActions] = false;
+    checks.outstanding[CA] = false;
     m->tmrCheckAlerts_Timer();
     EXPECT_FALSE(checks.calls.isEmpty());
     EXPECT_EQ(m->state(), QStringLiteral("<")) << "nothing outstanding any more";
@@ -206,7 +223,7 @@ TEST_P(MonitorTest, AnUrgentHitExpandsAndFlashesUntilCollapsed)
 {
     std::unique_ptr<zav::frmZAVMonitor> m(monitor());
     m->tmrEnableMonitor_Timer();
-    checks.urgent[AlertCheck::ReviewActions] = true;
+    checks.urgent[RA] = true;
     for (int tick = 0; tick < 6; ++tick)
         m->tmrCheckAlerts_Timer();
     EXPECT_EQ(m->state(), QStringLiteral(">"));
@@ -225,7 +242,7 @@ TEST_P(MonitorTest, AnUrgentHitExpandsAndFlashesUntilCollapsed)
     m->tmrFlashAlert_Timer();
 
     // Only the outstanding group decides the collapsed mark.
-    checks.outstanding[AlertCheck::IMTEItems] = true;
+    checks.outstanding[IMTE] = true;
     m->btnExposeMonitor_Click();
     EXPECT_EQ(m->state(), QStringLiteral("<"));
     EXPECT_EQ(m->sizeTwips(), QSize(465, 960));
@@ -233,7 +250,7 @@ TEST_P(MonitorTest, AnUrgentHitExpandsAndFlashesUntilCollapsed)
     EXPECT_TRUE(m->tmrCheckAlerts()->isActive());
     EXPECT_FALSE(icon(m.get(), 0)->isHidden());
     EXPECT_EQ(button(m.get(), "cmdRespond")->text(), QStringLiteral("Respond to Alerts"));
-    checks.outstanding[AlertCheck::OutstandingIRs] = true;
+    checks.outstanding[IR] = true;
     m->btnExposeMonitor_Click();
     m->btnExposeMonitor_Click();
     EXPECT_EQ(m->state(), QStringLiteral("!"));
@@ -245,7 +262,7 @@ TEST_P(MonitorTest, AQuietCheckLeavesAnExpandedTabExpanded)
     m->btnExposeMonitor_Click();
     ASSERT_EQ(m->state(), QStringLiteral(">"));
     EXPECT_FALSE(m->tmrFlashAlert()->isActive()) << "nothing urgent";
-    checks.outstanding[AlertCheck::OutstandingIRs] = true;
+    checks.outstanding[IR] = true;
     for (int tick = 0; tick <= 450; ++tick)
         m->tmrCheckAlerts_Timer();
     EXPECT_EQ(m->state(), QStringLiteral(">"));
@@ -293,7 +310,7 @@ TEST_P(MonitorTest, RespondOpensTheAlertPanelWithBothTimersStopped)
 
 TEST_P(MonitorTest, RespondIncludesEquipmentThatTheOutstandingGroupLeavesOut)
 {
-    checks.outstanding[AlertCheck::IMTEItems] = true;
+    checks.outstanding[IMTE] = true;
     std::unique_ptr<zav::frmZAVMonitor> m(monitor());
     ModalHandler handler([](QDialog* dialog) { dialog->reject(); });
     m->cmdRespond_Click();
@@ -330,7 +347,7 @@ TEST_P(MonitorTest, RaiseButtonsOpenTheModulesNewItemAndCollapse)
 
 TEST_P(MonitorTest, APressOnRaiseImprovementStopsTheFlashOnly)
 {
-    checks.urgent[AlertCheck::CorrectiveActions] = true;
+    checks.urgent[CA] = true;
     std::unique_ptr<zav::frmZAVMonitor> m(monitor());
     m->btnExposeMonitor_Click();
     m->tmrFlashAlert_Timer();
