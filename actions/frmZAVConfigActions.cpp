@@ -5,10 +5,10 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -17,9 +17,9 @@
 
 namespace zav {
 
-using config_detail::named;
-using config_detail::twips;
-using config_detail::WaitCursor;
+using ui::named;
+using ui::twips;
+using ui::WaitCursor;
 
 namespace {
 

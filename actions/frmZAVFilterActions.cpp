@@ -4,9 +4,9 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -18,7 +18,7 @@
 
 namespace zav {
 
-using config_detail::named;
+using ui::named;
 
 namespace {
 
@@ -60,7 +60,7 @@ frmZAVFilterActions::frmZAVFilterActions(bool reviewMode, QWidget* parent) : QDi
     setWindowTitle(reviewMode_ ? QStringLiteral("ZAV - Review Actions Filter")
                                : QStringLiteral("ZAV - Corrective Actions Filter"));
     build();
-    move(config_detail::twips(this, 2000), config_detail::twips(this, 3000));
+    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 
@@ -75,7 +75,7 @@ ActionsFilter& frmZAVFilterActions::record() const
 
 void frmZAVFilterActions::build()
 {
-    const auto tw = [this](int value) { return config_detail::twips(this, value); };
+    const auto tw = [this](int value) { return ui::twips(this, value); };
     setFixedSize(tw(7125), tw(5085));
 
     for (int i = 0; i < kCriterionBoxes; ++i)
@@ -121,7 +121,7 @@ void frmZAVFilterActions::build()
 
 QWidget* frmZAVFilterActions::buildWhatPage()
 {
-    const auto tw = [this](int value) { return config_detail::twips(this, value); };
+    const auto tw = [this](int value) { return ui::twips(this, value); };
     auto* page = new QWidget;
     const std::pair<int, const char*> modules[] = {{kBoxImprovements, "NCR/Improvement Actions"},
                                                    {kBoxIncidents, "Accident/Incident/Hazard Actions"},
@@ -185,7 +185,7 @@ QWidget* frmZAVFilterActions::buildWhatPage()
 
 QWidget* frmZAVFilterActions::buildWherePage()
 {
-    const auto tw = [this](int value) { return config_detail::twips(this, value); };
+    const auto tw = [this](int value) { return ui::twips(this, value); };
     auto* page = new QWidget;
     sscboLocation_ = named<ui::DataCombo>("sscboLocation", QStringLiteral("sscboLocation"));
     sscboLocation_->setColumns({ui::GridColumn{QStringLiteral("LocationID"), QString(), 0, true},
@@ -219,7 +219,7 @@ QWidget* frmZAVFilterActions::buildWherePage()
 
 QWidget* frmZAVFilterActions::buildStatusPage()
 {
-    const auto tw = [this](int value) { return config_detail::twips(this, value); };
+    const auto tw = [this](int value) { return ui::twips(this, value); };
     auto* page = new QWidget;
     txtActionAssignedTo_ = named<QLineEdit>("txtActionAssignedTo");
     txtActionDepartment_ = named<QLineEdit>("txtActionDepartment");
@@ -271,7 +271,7 @@ void frmZAVFilterActions::placeWhatBlock()
 {
     for (int box : {kBoxImprovements, kBoxIncidents, kBoxRisks})
         chkFilter_[size_t(box)]->setVisible(!reviewMode_);
-    whatBlock_->move(0, config_detail::twips(this, reviewMode_ ? kWhatBlockTopReview : kWhatBlockTop));
+    whatBlock_->move(0, ui::twips(this, reviewMode_ ? kWhatBlockTopReview : kWhatBlockTop));
 }
 
 // --- the inputs ---

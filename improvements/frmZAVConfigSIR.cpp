@@ -5,9 +5,9 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -16,9 +16,9 @@
 
 namespace zav {
 
-using config_detail::named;
-using config_detail::twips;
-using config_detail::WaitCursor;
+using ui::named;
+using ui::twips;
+using ui::WaitCursor;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "vault/VaultDocumentLists.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 
 namespace zav {
 
-using config_detail::named;
+using ui::named;
 
 namespace {
 
@@ -81,7 +81,7 @@ frmZAVFilterSIR::frmZAVFilterSIR(QWidget* parent) : QDialog(parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowTitle(QStringLiteral("ZAV - Improvements Filter"));
     build();
-    move(config_detail::twips(this, 2000), config_detail::twips(this, 3000));
+    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 
@@ -91,7 +91,7 @@ frmZAVFilterSIR::~frmZAVFilterSIR() = default;
 
 void frmZAVFilterSIR::build()
 {
-    const auto tw = [this](int value) { return config_detail::twips(this, value); };
+    const auto tw = [this](int value) { return ui::twips(this, value); };
     setFixedSize(tw(7110), tw(5520));
 
     for (int i = 0; i < kSIRCriterionBoxes; ++i)
@@ -174,7 +174,7 @@ struct RowPlacer
 QWidget* frmZAVFilterSIR::buildWhatPage()
 {
     auto* page = named<QGroupBox>("FramePlus1");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return config_detail::twips(this, v); }};
+    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
     txtReference_ = named<QLineEdit>("txtReference");
     txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
     txtADIReference_ = named<QLineEdit>("txtADIReference");
@@ -201,7 +201,7 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
     rows.add(SIRFilter::kType, QStringLiteral("Type:"), sscboType_, 3500);
     rows.add(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
     rows.add(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, config_detail::twips(this, 1500), config_detail::twips(this, 255));
+    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
     rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", chkRisk_, lblRiskLevel_, this);
     hovered(chkRisk_[kSIRLevelBoxes - 1]);
     for (QLineEdit* edit : {txtRaisedBy_, txtADIReference_})
@@ -212,7 +212,7 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
 QWidget* frmZAVFilterSIR::buildWherePage()
 {
     auto* page = named<QGroupBox>("FramePlus2");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return config_detail::twips(this, v); }};
+    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
     sscboLocation_ = combo("sscboLocation",
                            {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
                            "Location");
@@ -236,7 +236,7 @@ QWidget* frmZAVFilterSIR::buildWherePage()
 QWidget* frmZAVFilterSIR::buildStatusPage()
 {
     auto* page = named<QGroupBox>("FramePlus3");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return config_detail::twips(this, v); }};
+    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
     txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
     txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
     dtpRaisedFrom_ = named<ui::DatePicker>("dtpRaisedFrom", QStringLiteral("dtpRaisedFrom"));
@@ -251,10 +251,10 @@ QWidget* frmZAVFilterSIR::buildStatusPage()
     rows.addRange(SIRFilter::kIssuedOn, QStringLiteral("Issued On:"), dtpIssuedFrom_, dtpIssuedTo_);
     rows.addRange(SIRFilter::kRespondBy, QStringLiteral("Respond By:"), dtpRespondFrom_, dtpRespondTo_);
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Improvement Requests"), page);
-    chkOverdue_->setGeometry(config_detail::twips(this, 240), config_detail::twips(this, rows.y),
-                             config_detail::twips(this, 4500), config_detail::twips(this, 285));
+    chkOverdue_->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y),
+                             ui::twips(this, 4500), ui::twips(this, 285));
     rows.y += kRowStep;
-    lblStatus_ = MakeHoverLabel("lblStatus", page, config_detail::twips(this, 1500), config_detail::twips(this, 255));
+    lblStatus_ = MakeHoverLabel("lblStatus", page, ui::twips(this, 1500), ui::twips(this, 255));
     rows.addBoxRow(QStringLiteral("Current Status:"), "chkStatus", chkStatus_, lblStatus_, this);
     hovered(chkStatus_[0]);
     for (QLineEdit* edit : {txtIssuedTo_, txtIssuedCompany_})

@@ -6,11 +6,11 @@
 #include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -25,9 +25,9 @@
 
 namespace zav {
 
-using config_detail::named;
-using config_detail::twips;
-using config_detail::WaitCursor;
+using ui::named;
+using ui::twips;
+using ui::WaitCursor;
 
 namespace {
 

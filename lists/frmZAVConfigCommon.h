@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/ui/Twips.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QString>
@@ -10,21 +9,9 @@
 // Helpers the settings dialog's sources share.
 namespace zav::config_detail {
 
-// A widget of the dialog, named as the form names it.
-template <typename T, typename... Args>
-T* named(const char* objectName, Args&&... args)
-{
-    T* widget = new T(std::forward<Args>(args)...);
-    widget->setObjectName(QString::fromLatin1(objectName));
-    return widget;
-}
-
+using ui::named;
+using ui::twips;
 using ui::WaitCursor;
-
-inline int twips(const QWidget* widget, int value)
-{
-    return ui::twipsToPixels(value, widget->logicalDpiX());
-}
 
 // The texts of the dialog's boxes.
 inline const QString kAdministratorRequired = QStringLiteral("At least 1 User account must have Administrator permissions.");

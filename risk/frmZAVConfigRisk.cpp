@@ -2,10 +2,10 @@
 
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLevels.h"
 #include "risk/RiskLists.h"
@@ -22,9 +22,9 @@
 
 namespace zav {
 
-using config_detail::named;
-using config_detail::twips;
-using config_detail::WaitCursor;
+using ui::named;
+using ui::twips;
+using ui::WaitCursor;
 
 namespace {
 

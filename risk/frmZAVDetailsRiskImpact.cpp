@@ -4,11 +4,11 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "lists/ConfigState.h"
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskLists.h"
 #include "risk/RiskMatrix.h"
 
@@ -26,7 +26,7 @@
 
 namespace zav {
 
-using config_detail::named;
+using ui::named;
 
 int gImpactRiskID = 0;
 QString gImpactRiskDetails;
