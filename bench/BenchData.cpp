@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "platform/db/SqliteUnicode.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 
@@ -116,6 +118,14 @@ bool openRegisterDatabase(zav::db::Connection& connection, int rows)
     params.engine = zav::db::Engine::SQLite;
     params.sqliteFile = registerDatabase(rows);
     return connection.open(params);
+}
+
+int openSqliteClient(const char* file, sqlite3** db, int flags, const char* vfs)
+{
+    const int rc = sqlite3_open_v2(file, db, flags, vfs);
+    if (rc == SQLITE_OK && !zav::db::registerUnicodeCase(*db))
+        return SQLITE_ERROR;
+    return rc;
 }
 
 long long residentBytes()

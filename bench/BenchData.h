@@ -6,6 +6,7 @@
 
 #include <functional>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zav::db {
@@ -31,6 +32,10 @@ bool openRegisterDatabase(zav::db::Connection& connection, int rows);
 // Steps the prepared statement to its end reading every field of every row,
 // as the engine's own client would, and finalises it; the number of rows.
 long long stepReadingEveryField(sqlite3_stmt* stmt);
+
+// sqlite3_open_v2 with the Unicode case rules the program's text columns are
+// declared with, which any client of the file needs.
+int openSqliteClient(const char* file, sqlite3** db, int flags, const char* vfs);
 
 // Resident memory of the process in bytes.
 long long residentBytes();

@@ -7,8 +7,11 @@
 #include "ImprovementsBench.h"
 #include "RegisterBench.h"
 
+#include <benchmark/benchmark.h>
+
 #include "core/schema/ZavSchema.h"
 #include "improvements/ImprovementsGrid.h"
+#include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegisterQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -122,6 +125,9 @@ RegisterBench bench()
     b.fill = fill;
     b.columns = zav::ImprovementsGrid().gridColumns();
     b.loads = loads;
+    // The monitor's check of one of the eight people issued requests.
+    b.checks << std::pair<QString, std::function<void()>>(
+        QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });
     return b;
 }
 

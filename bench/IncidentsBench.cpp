@@ -6,6 +6,7 @@
 // this stays linear. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT
 // and is skipped without them.
 #include "IncidentsBench.h"
+#include "BenchData.h"
 
 #include "incidents/IncidentReferenceLists.h"
 #include "platform/db/Connection.h"
@@ -143,7 +144,7 @@ void bareSave(benchmark::State& state, Engine engine)
     const auto text = [](const QString& s) { return s.toUtf8(); };
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        if (zavbench::openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK) {
             sqlite3_close(db);
             state.SkipWithError("cannot open the database");

@@ -63,7 +63,7 @@ BENCHMARK(BM_RecordsetOpenAndReadAllByName)->Unit(benchmark::kMillisecond)->MinT
 void BM_SqliteDirectReadAll(benchmark::State& state)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(zavbench::registerDatabase(kRows)).constData(), &db, SQLITE_OPEN_READONLY,
+    if (zavbench::openSqliteClient(QFile::encodeName(zavbench::registerDatabase(kRows)).constData(), &db, SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK) {
         state.SkipWithError("cannot open the database");
         return;

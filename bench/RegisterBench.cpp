@@ -79,13 +79,15 @@ bool database(const RegisterBench& bench, Engine engine, ConnectionParams* param
     return m.why.isEmpty();
 }
 
-void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+// The register's database on the engine as the program's main connection;
+// false, with the benchmark skipped, when it cannot be.
+bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine)
 {
     ConnectionParams params;
     QString why;
     if (!database(bench, engine, &params, &why)) {
         state.SkipWithError(why.toStdString().c_str());
-        return;
+        return false;
     }
     Connection& main = zav::db::slot(zav::db::kMainSlot);
     if (!main.isOpen() || main.params().engine != engine || main.params().database != params.database
@@ -93,9 +95,27 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
         main.close();
         if (!main.open(params)) {
             state.SkipWithError("cannot open the database");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void checkRun(benchmark::State& state, const RegisterBench& bench, Engine engine, const std::function<void()>& check)
+{
+    if (!openMain(state, bench, engine))
+        return;
+    zav::ui::ScopedScriptedPrompt prompt;
+    for (auto _ : state)
+        check();
+    if (!prompt->boxes().isEmpty())
+        state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+}
+
+void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+{
+    if (!openMain(state, bench, engine))
+        return;
     // A failed load shows a box: it must not wait for an answer here.
     zav::ui::ScopedScriptedPrompt prompt;
     zav::ui::GridModel model;
@@ -121,7 +141,7 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
     qint64 rows = 0;
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        if (zavbench::openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
             != SQLITE_OK) {
             sqlite3_close(db);
             state.SkipWithError("cannot open the database");
@@ -222,6 +242,14 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench)
                                          [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3)
+                ->UseRealTime();
+        }
+        for (const auto& [name, check] : bench.checks) {
+            const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + name).toStdString();
+            benchmark::RegisterBenchmark(("BM_" + bench.key.toStdString() + "Check/" + suffix).c_str(),
+                                         [bench, engine, check](benchmark::State& s) { checkRun(s, bench, engine, check); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
                 ->UseRealTime();
         }
     }

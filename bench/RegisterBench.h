@@ -37,6 +37,9 @@ struct RegisterBench
     std::function<void(zav::db::Connection&)> fill;
     QList<zav::ui::GridColumn> columns;
     std::function<QList<RegisterLoad>()> loads;
+    // Further routines of the register timed on the same database (the
+    // monitor's check of one user, say): name and call.
+    QList<std::pair<QString, std::function<void()>>> checks;
 };
 
 // A register's loads: "default", "search" and "sortNN" for each column of

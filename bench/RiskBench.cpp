@@ -165,7 +165,7 @@ void bareMoves(benchmark::State& state, Engine engine)
     qint64 rows = 0;
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        if (zavbench::openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
             != SQLITE_OK) {
             sqlite3_close(db);
             state.SkipWithError("cannot open the database");

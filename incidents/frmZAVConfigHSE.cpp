@@ -2,6 +2,7 @@
 
 #include "core/GridHelpers.h"
 #include "incidents/IncidentReferenceLists.h"
+#include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
@@ -186,32 +187,17 @@ frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
         ->addWidget(framed(QStringLiteral("Accident, Incident && Hazard Classifications"), ssgrdHSEClassifications1_));
     sstabConfigAIH_->addTab(classificationsPage, QStringLiteral("Classifications"));
 
-    cmdHelp_ = button("cmdHelp", QString());
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
-    cmdHelp_->setFixedSize(twips(this, 450), twips(this, 450));
-    cmdCancel_ = button("cmdCancel", QStringLiteral("Cance&l"));
-    cmdSave_ = button("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = button("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdCancel_, cmdSave_, cmdClose_})
-        b->setFixedSize(twips(this, 855), twips(this, 375));
-    cmdCancel_->setEnabled(false);
-    cmdSave_->setEnabled(false);
+    const ConfigButtonBar bar = MakeConfigButtonBar(
+        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
+               [this] { cmdHelp_Click(); }});
+    cmdHelp_ = bar.help;
+    cmdCancel_ = bar.cancel;
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(sstabConfigAIH_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    root->addLayout(buttons);
-
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    root->addLayout(bar.layout);
 
     // A system chosen in a tab's combo shows that system's list; edits not
     // yet saved there are dropped, the changed state stays.

@@ -1,5 +1,6 @@
 #include "risk/frmZAVConfigRisk.h"
 
+#include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "platform/ui/DataDropDown.h"
@@ -38,14 +39,6 @@ constexpr int kHelpContexts[kTabCount] = {620, 630, 640, 650, 660};
 
 const QString kActive = QStringLiteral("Active");
 const QString kRiskReward = QStringLiteral("RiskReward");
-
-QPushButton* button(const char* name, const QString& text)
-{
-    auto* b = named<QPushButton>(name, text);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QWidget* framedPage(const char* frameName, const QString& caption, QWidget* content, QGroupBox** frameOut = nullptr)
 {
@@ -136,32 +129,17 @@ frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent) : QDialog(parent)
     sstabConfigRisk_->addTab(framedPage("fraList(4)", QStringLiteral("Treatments List"), ssgrdTreatments_),
                              QStringLiteral("Treatments"));
 
-    cmdHelp_ = button("cmdHelp", QString());
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
-    cmdHelp_->setFixedSize(twips(this, 450), twips(this, 450));
-    cmdCancel_ = button("cmdCancel", QStringLiteral("Cance&l"));
-    cmdSave_ = button("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = button("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdCancel_, cmdSave_, cmdClose_})
-        b->setFixedSize(twips(this, 855), twips(this, 375));
-    cmdCancel_->setEnabled(false);
-    cmdSave_->setEnabled(false);
+    const ConfigButtonBar bar = MakeConfigButtonBar(
+        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
+               [this] { cmdHelp_Click(); }});
+    cmdHelp_ = bar.help;
+    cmdCancel_ = bar.cancel;
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(sstabConfigRisk_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    root->addLayout(buttons);
-
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    root->addLayout(bar.layout);
 
     state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
     state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
