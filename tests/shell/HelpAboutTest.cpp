@@ -204,8 +204,9 @@ TEST_F(AboutTest, WhatsNewSavesRichOrPlainTextWhereTheUserSays)
             EXPECT_EQ(text.count(QLatin1Char('{')) - text.count(QStringLiteral("\\{")),
                       text.count(QLatin1Char('}')) - text.count(QStringLiteral("\\}")));
         }
-        if (c.typed == QLatin1String("notes.txt"))
+        if (c.typed == QLatin1String("notes.txt")) {
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/notes.txt"))) << "nothing under the typed name";
+        }
     }
     ASSERT_EQ(prompt().boxes().size(), 5);
     EXPECT_EQ(prompt().boxes()[0].filterIndex, 1) << "it opens on rich text";
