@@ -43,9 +43,7 @@ frmZAVConfigActions::frmZAVConfigActions(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVConfigActions"));
     setWindowTitle(QStringLiteral("ZAV - Configure Corrective Actions"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetUpConfigDialogFrame(*this);
     setFixedSize(twips(this, 8640), twips(this, 5940));
 
     sstabConfigActions_ = named<QTabWidget>("sstabConfigActions");

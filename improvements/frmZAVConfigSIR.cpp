@@ -74,9 +74,7 @@ frmZAVConfigSIR::frmZAVConfigSIR(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVConfigSIR"));
     setWindowTitle(QStringLiteral("ZAV - Configure NCRs & Improvements"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetUpConfigDialogFrame(*this);
     setFixedSize(twips(this, 7935), twips(this, 6180));
 
     sstabConfigSIR_ = named<QTabWidget>("sstabConfigSIR");

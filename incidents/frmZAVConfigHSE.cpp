@@ -107,9 +107,7 @@ frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVConfigHSE"));
     setWindowTitle(QStringLiteral("ZAV - Configure Accidents, Incidents & Hazards"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetUpConfigDialogFrame(*this);
     setFixedSize(twips(this, 10800), twips(this, 6450));
 
     sstabConfigAIH_ = named<QTabWidget>("sstabConfigAIH");

@@ -2,11 +2,20 @@
 
 #include "lists/frmZAVConfigCommon.h"
 
+#include <QDialog>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 
 namespace zav {
+
+void SetUpConfigDialogFrame(QDialog& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+    dialog.setFont(QFont(QStringLiteral("Tahoma"), 9));
+}
 
 ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers& handlers)
 {

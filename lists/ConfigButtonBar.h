@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -28,6 +29,10 @@ struct ConfigButtonHandlers
     std::function<void()> close;
     std::function<void()> help;
 };
+
+// The frame every configuration dialog shares: title bar with only a close
+// button, and the dialogs' font.
+void SetUpConfigDialogFrame(QDialog& dialog);
 
 ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers& handlers);
 

@@ -1,5 +1,6 @@
 #include "lists/frmZAVConfig.h"
 
+#include "lists/ConfigButtonBar.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "lists/AppearanceImages.h"
@@ -84,9 +85,7 @@ QPushButton* button(const char* name, const QString& text)
 frmZAVConfig::frmZAVConfig(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVConfig"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetUpConfigDialogFrame(*this);
     mode_ = gConfigMode >= kConfigLists && gConfigMode <= kConfigOptions ? gConfigMode : kConfigLists;
 
     buildFrame();

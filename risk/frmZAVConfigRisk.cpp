@@ -81,9 +81,7 @@ frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVConfigRisk"));
     setWindowTitle(QStringLiteral("ZAV - Configure Risk & Opportunity"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetUpConfigDialogFrame(*this);
     setFixedSize(twips(this, 9135), twips(this, 6660));
 
     sstabConfigRisk_ = named<QTabWidget>("sstabConfigRisk");
