@@ -89,8 +89,8 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
     txtStandardScope_->installEventFilter(this);
     connect(txtStandardScope_, &QPlainTextEdit::textChanged, this, [this] {
         // Typed or pasted, by keyboard or mouse: the scope is stored when the
-        // box is left.
-        if (!gbInitForm_ && txtStandardScope_->hasFocus())
+        // box is left or another row becomes current.
+        if (!gbInitForm_)
             gbScopeChanged_ = true;
     });
     connect(ssgrdADITypes_, &ui::DataGrid::currentRowChanged, this, [this](int row, int previous) {

@@ -33,6 +33,8 @@ protected:
     {
         dialog_ = std::make_unique<frmZAVConfigADI>();
         dialog_->show();
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
         grid_ = dialog_->findChild<ui::DataGrid*>(QStringLiteral("ssgrdADITypes"));
         scope_ = dialog_->findChild<QPlainTextEdit*>(QStringLiteral("txtStandardScope"));
         ASSERT_NE(grid_, nullptr);
