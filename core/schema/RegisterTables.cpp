@@ -20,7 +20,45 @@ TableDef referencedRegister(const char* table, const char* key, const char* refe
 
 void addRegisterTables(db::Schema& schema)
 {
-    schema.add(referencedRegister("tblADI_Register", "ADIID", "ADIReference"));
+    // Surveillance: activity types, the activities of the plan and their
+    // attendees' appointments.
+    schema.add(TableDef(QStringLiteral("tblADI_Types"))
+                   .column(QStringLiteral("ADITypeID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("ADIType"), ColumnType::Text, 100)
+                   .column(QStringLiteral("FrequencyDays"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fRiskID"), ColumnType::Integer)
+                   .column(QStringLiteral("StandardScope"), ColumnType::Memo)
+                   .column(QStringLiteral("Active"), ColumnType::Flag)
+                   .key({QStringLiteral("ADITypeID")})
+                   .unique({QStringLiteral("ADIType")}));
+    schema.add(TableDef(QStringLiteral("tblADI_Register"))
+                   .column(QStringLiteral("ADIID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("ADIReference"), ColumnType::Text, 50)
+                   .column(QStringLiteral("ADICompany"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ADILead"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fADITypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fZAVSystemID"), ColumnType::Integer)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fProjectID"), ColumnType::Integer)
+                   .column(QStringLiteral("PlannedStart"), ColumnType::Date)
+                   .column(QStringLiteral("PlannedEnd"), ColumnType::Date)
+                   .column(QStringLiteral("ActualStart"), ColumnType::Date)
+                   .column(QStringLiteral("ActualEnd"), ColumnType::Date)
+                   .column(QStringLiteral("PlannedScope"), ColumnType::Memo)
+                   .column(QStringLiteral("KeyFindings"), ColumnType::Memo)
+                   .column(QStringLiteral("Cancelled"), ColumnType::Flag, 0, true, 0)
+                   .column(QStringLiteral("Discontinued"), ColumnType::Flag, 0, true, 0)
+                   .key({QStringLiteral("ADIID")}));
+    schema.add(TableDef(QStringLiteral("tblADI_Appointments"))
+                   .column(QStringLiteral("AppointmentID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   .column(QStringLiteral("fUserID"), ColumnType::Integer)
+                   .column(QStringLiteral("AppointmentDateTime"), ColumnType::DateTime)
+                   .column(QStringLiteral("DurationHrs"), ColumnType::Double)
+                   .column(QStringLiteral("Sent"), ColumnType::Flag, 0, true, 0)
+                   .column(QStringLiteral("AttendedOK"), ColumnType::Flag, 0, true, 0)
+                   .key({QStringLiteral("AppointmentID")}));
     schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
     schema.add(referencedRegister("tblZAV_Meetings", "MeetingID", "MeetingName"));
     schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))

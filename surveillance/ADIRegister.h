@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// One surveillance activity (an audit, drill or inspection of the plan) as
+// windows and data routines pass it, its reader and writer, and the
+// references of new activities. Every routine opens its own recordset on the
+// main connection and reports its own failures.
+namespace zav {
+
+// The activity frmZAVDetailsADI opens, 0 for a new one; the first save of a
+// new activity writes its ADIID here.
+extern int gCurrentADIID;
+
+// Dates are short-date texts, "" for none. The four names are filled on
+// load only; writers ignore them.
+struct ADIRecord
+{
+    int ADIID = 0;
+    QString ADIReference;
+    QString ADICompany;
+    QString ADILead;
+    int ADITypeID = 0;
+    QString PlannedScope;
+    int SystemID = 0;  // -1 = all systems
+    QString SystemName;
+    int LocationID = 0;  // -1 = all office locations
+    QString Location;
+    int DepartmentID = 0;
+    QString DepartmentName;
+    int ProjectID = 0;
+    QString ProjectNumber;
+    QString PlannedStart;
+    QString PlannedEnd;
+    QString ActualStart;
+    QString ActualEnd;
+    QString KeyFindings;
+    bool Cancelled = false;
+    bool Discontinued = false;
+};
+
+// Clears the record, sets its ADIID to the id and fills it from the
+// activity's row (its type row found). Without one the record stays cleared.
+// Failures: "ZAV - Get ADI Details" with " <id>"; the fields read stay.
+void GetADIDetails(int id, ADIRecord& record);
+
+// The register's own writer: id below 0 deletes the activity -id (its
+// appointments and findings stay), 0 adds the record under the next ADIID
+// (with the next reference when its reference is empty), above 0 rewrites
+// that activity (an empty date keeps the stored one). Failures: "ZAV -
+// Update ADI" with " <id>"; nothing of the row is stored. Returns the ADIID
+// written, 0 when nothing was.
+int UpdateADI(int id, const ADIRecord& record);
+
+// Adds many activities in one run (the plan generator's): one recordset,
+// the next key and each series' next reference read once and counted on.
+// The caller holds the transaction. add() stores the record as UpdateADI
+// adds it and returns its ADIID; it throws on any failure.
+class ADIBatchWriter
+{
+public:
+    explicit ADIBatchWriter(db::Connection& connection);
+    ~ADIBatchWriter();
+    int add(const ADIRecord& record);
+
+private:
+    const QString& prefix();
+
+    db::Connection& connection_;
+    db::Recordset rs_;
+    qint64 nextKey_ = 1;
+    QString prefix_;
+    bool prefixRead_ = false;
+    QHash<QString, QString> lastReference_;  // resolved prefix -> the last reference given
+};
+
+// The next reference for an activity planned to start on that date: the
+// setting ADIReferencePrefix with "%YY%" as the year, followed by the next
+// counter of that series (4 digits with the year, else 6). nullopt after the
+// box "ZAV - Get Next ADI Reference" when the register could not be read.
+std::optional<QString> GetNextADIReference(const QDate& plannedStart);
+
+// A reference whose year follows the planned start: when the prefix setting
+// holds "%YY%" and the reference begins with the prefix resolved for the old
+// year, that beginning is resolved for the new year; any other reference is
+// kept.
+QString ADIReferenceForYear(const QString& reference, const QString& prefixSetting, const QDate& oldStart,
+                            const QDate& newStart);
+
+}  // namespace zav
