@@ -9,6 +9,7 @@
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
 #include "shell/ShellRegistry.h"
+#include "surveillance/SurveillanceModule.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     zav::InstallImprovementActionParents();
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
+    zav::InstallSurveillanceModule();
 
     if (!zav::StartProgram())
         return 0;

@@ -129,6 +129,19 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("fMeetingID"), ColumnType::Integer)
                    .column(QStringLiteral("fIssuedBy"), ColumnType::Integer)
                    .key({QStringLiteral("ActionID")}));
+
+    // A finding of a surveillance activity; fQADocID negative names a vault
+    // document.
+    schema.add(TableDef(QStringLiteral("tblADI_Findings"))
+                   .column(QStringLiteral("FindingID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   .column(QStringLiteral("FindingDetails"), ColumnType::Memo)
+                   .column(QStringLiteral("ClauseNo"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fSIRTypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fQADocID"), ColumnType::Integer)
+                   .column(QStringLiteral("Failed"), ColumnType::Flag)
+                   .column(QStringLiteral("Resolved"), ColumnType::Flag)
+                   .key({QStringLiteral("FindingID")}));
 }
 
 }  // namespace zav

@@ -1,0 +1,41 @@
+#include "surveillance/SurveillanceModule.h"
+
+#include "core/Globals.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
+#include "surveillance/SurveillancePanel.h"
+#include "surveillance/frmZAVConfigADI.h"
+
+namespace zav {
+
+namespace {
+
+constexpr int kModule = 5;
+
+// The surveillance panel of the open dashboard, nullptr when there is none.
+SurveillancePanelView* panel()
+{
+    frmZAV* board = frmZAV::instance();
+    return board ? SurveillancePanelView::find(*board) : nullptr;
+}
+
+}  // namespace
+
+void InstallSurveillanceModule()
+{
+    RegisterDashboardPanel(kModule, SurveillancePanel());
+
+    ModuleCommands commands;
+    commands.newItem = [] {
+        if (SurveillancePanelView* view = panel())
+            view->NewActivity();
+    };
+    commands.editItem = [] {
+        if (SurveillancePanelView* view = panel())
+            view->EditActivity();
+    };
+    commands.configure = [] { ShowConfigADI(gMainWindow); };
+    RegisterModuleCommands(kModule, std::move(commands));
+}
+
+}  // namespace zav
