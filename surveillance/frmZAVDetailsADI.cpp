@@ -124,10 +124,12 @@ void SetADIJobSearch(std::function<QString(int jobID, const QString& jobNo)> sea
     jobSearch() = std::move(search);
 }
 
-void ShowADIDetails(QWidget* parent)
+int ShowADIDetails(QWidget* parent, int adiID)
 {
+    gCurrentADIID = adiID;
     frmZAVDetailsADI dialog(parent);
     dialog.exec();
+    return gCurrentADIID;
 }
 
 frmZAVDetailsADI::frmZAVDetailsADI(QWidget* parent) : QDialog(parent)

@@ -30,10 +30,11 @@ class DetailsDialogCycle;
 // picture does nothing.
 void SetADIJobSearch(std::function<QString(int jobID, const QString& jobNo)> search);
 
-// Shows frmZAVDetailsADI modally for gCurrentADIID (0 = a new activity);
-// returns when it has closed, gCurrentADIID then holding a created
-// activity's id.
-void ShowADIDetails(QWidget* parent = nullptr);
+// Sets gCurrentADIID to the activity (0 = a new one) and shows
+// frmZAVDetailsADI modally; returns when it has closed with the id
+// gCurrentADIID then holds (a created activity's, or still 0 when a new one
+// was never saved).
+int ShowADIDetails(QWidget* parent, int adiID);
 
 // The details dialog of one surveillance activity: its plan, its attendees'
 // appointments and their meeting requests, its results, cancelling and
