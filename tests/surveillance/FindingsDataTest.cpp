@@ -147,7 +147,7 @@ TEST_P(FindingsDataTest, ChangingAStoredFindingTakesItsLevel)
         ADIFindingRecord r;
         GetADIFindingDetails(7, r);
         r.ADIID = c.moveTo;
-        r.FindingDetails = QStringLiteral("Changed by %1").arg(c.level);
+        r.FindingDetails = QStringLiteral("Changed by %1 to %2").arg(c.level).arg(c.moveTo);
         prompt().clear();
         EXPECT_EQ(SaveADIFinding(r), c.stored);
         EXPECT_EQ(field(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
@@ -189,10 +189,14 @@ TEST_P(FindingsDataTest, PickListModes)
     };
     for (const Case& c : cases) {
         ui::GridModel list;
-        list.setColumns({ui::GridColumn{QStringLiteral("ADIID")}, ui::GridColumn{QStringLiteral("ADIReference")},
-                         ui::GridColumn{QStringLiteral("ADIType")}, ui::GridColumn{QStringLiteral("ZAVSystemID")},
-                         ui::GridColumn{QStringLiteral("LocationID")}, ui::GridColumn{QStringLiteral("DepartmentID")},
-                         ui::GridColumn{QStringLiteral("ProjectID")}});
+        QList<ui::GridColumn> columns;
+        for (const char* name : {"ADIID", "ADIReference", "ADIType", "ZAVSystemID", "LocationID", "DepartmentID",
+                                 "ProjectID"}) {
+            ui::GridColumn c;
+            c.name = QLatin1String(name);
+            columns << c;
+        }
+        list.setColumns(columns);
         GetADIsList(list, c.recent, c.completed, c.overdue, false, 0);
         SCOPED_TRACE(QStringLiteral("%1%2%3").arg(c.recent).arg(c.completed).arg(c.overdue).toStdString());
         EXPECT_EQ(columnOf(list, "ADIID"), c.ids);

@@ -22,7 +22,7 @@ struct Activity
     int id = 0;
     QString reference;
     int type = 1;
-    QString actualStart;
+    QString actualStart = {};
     QString plannedStart = QStringLiteral("2026-01-05");
     QString plannedEnd = QStringLiteral("2026-01-06");
     QString actualEnd = {};
