@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
 
 namespace zav {
 
@@ -178,6 +179,52 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
         ShowError(QStringLiteral("ZAV - Get Next ADI Reference"), error);
         return std::nullopt;
     }
+}
+
+int SaveADIRow(int id, const ADIValues& v)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id});
+        const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
+        if (id < 1 || rs.eof()) {
+            QString reference = v.reference.trimmed();
+            if (reference.isEmpty()) {
+                const std::optional<QString> next = GetNextADIReference(v.plannedStart);
+                if (!next)
+                    return 0;
+                reference = *next;
+            }
+            rs.addNew();
+            rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
+            rs.setValue(QStringLiteral("ADIReference"), reference);
+        } else {
+            rs.setValue(QStringLiteral("ADIReference"), noTabs(v.reference));
+        }
+        rs.setValue(QStringLiteral("ADICompany"), noTabs(v.company));
+        rs.setValue(QStringLiteral("ADILead"), noTabs(v.lead));
+        rs.setValue(QStringLiteral("fADITypeID"), v.typeID);
+        rs.setValue(QStringLiteral("fZAVSystemID"), v.systemID);
+        rs.setValue(QStringLiteral("fLocationID"), v.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
+        rs.setValue(QStringLiteral("fProjectID"), v.projectID);
+        const QString keyFindings = ReplaceTabs(v.keyFindings, QStringLiteral(" ")).trimmed();
+        rs.setValue(QStringLiteral("PlannedScope"), ReplaceTabs(v.scope, QStringLiteral(" ")).trimmed());
+        rs.setValue(QStringLiteral("KeyFindings"), keyFindings);
+        rs.setValue(QStringLiteral("PlannedStart"), sys::isoDate(v.plannedStart));
+        rs.setValue(QStringLiteral("PlannedEnd"), sys::isoDate(v.plannedEnd));
+        const bool completed = !keyFindings.isEmpty() && !v.cancelled;
+        rs.setValue(QStringLiteral("ActualStart"), completed && v.actualStart.isValid() ? QVariant(sys::isoDate(v.actualStart)) : QVariant());
+        rs.setValue(QStringLiteral("ActualEnd"), completed && v.actualEnd.isValid() ? QVariant(sys::isoDate(v.actualEnd)) : QVariant());
+        rs.setValue(QStringLiteral("Cancelled"), v.cancelled ? 1 : 0);
+        rs.setValue(QStringLiteral("Discontinued"), v.discontinued ? 1 : 0);
+        rs.update();
+        return rs.value(QStringLiteral("ADIID")).toInt();
+    } catch (const std::exception& error) {
+        ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));
+    }
+    return 0;
 }
 
 ADIBatchWriter::ADIBatchWriter(db::Connection& connection) : connection_(connection)

@@ -58,6 +58,38 @@ void GetADIDetails(int id, ADIRecord& record);
 // written, 0 when nothing was.
 int UpdateADI(int id, const ADIRecord& record);
 
+// What the activity dialog's save writes, as its controls hold it.
+struct ADIValues
+{
+    QString reference;  // the Identifier box
+    QString company;
+    QString lead;
+    int typeID = 0;
+    int systemID = 0;    // -1 = all systems
+    int locationID = 0;  // -1 = all office locations
+    int departmentID = 0;
+    int projectID = 0;
+    QString scope;
+    QString keyFindings;
+    QDate plannedStart;
+    QDate plannedEnd;
+    QDate actualStart;
+    QDate actualEnd;
+    bool cancelled = false;
+    bool discontinued = false;
+};
+
+// The dialog's save (SaveADI): rewrites the activity of that id, or adds one
+// under the next ADIID when there is none (id 0, or a row gone meanwhile),
+// with the next reference of its planned start's year when the identifier
+// is empty. A stored reference is never renumbered. Provider, coordinator
+// and an existing activity's identifier lose their TABs; scope and key
+// findings have TABs as blanks; the actual dates are stored only with key
+// findings and not cancelled. Returns the ADIID written; 0 when nothing was
+// stored (a failed reference look-up with its own box, or any failure shown
+// by its description titled "ZAV - Save ADI").
+int SaveADIRow(int id, const ADIValues& values);
+
 // Adds many activities in one run (the plan generator's): one recordset,
 // the next key and each series' next reference read once and counted on.
 // The caller holds the transaction. add() stores the record as UpdateADI

@@ -10,7 +10,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 5;
+constexpr ZavModule kModule = ZavModule::AuditDrillAndInspection;
 
 // The surveillance panel of the open dashboard, nullptr when there is none.
 SurveillancePanelView* panel()
