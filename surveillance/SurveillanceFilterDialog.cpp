@@ -171,11 +171,12 @@ void SurveillanceFilterDialog::addRiskRow(QGridLayout& page)
     // Room under the boxes for the label that names the level under the
     // mouse; it moves under the box, outside the row's layout.
     const int boxHeight = ui::twips(this, 285);
-    row->setContentsMargins(0, 0, 0, ui::twips(this, 300));
+    const int labelHeight = ui::twips(this, 255);
     row->setAlignment(Qt::AlignTop);
+    boxes->setFixedHeight(boxHeight + labelHeight + 6);
     addRow(page, -1, QStringLiteral("Risk Level:"), boxes);
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", boxes, ui::twips(this, 1500), ui::twips(this, 255));
-    lblRiskLevel_->move(0, boxHeight + 2);
+    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", boxes, ui::twips(this, 1500), labelHeight);
+    lblRiskLevel_->move(0, boxHeight + 4);
     lblRiskLevel_->setText(QLatin1String(kLevelNames[4]));
 }
 

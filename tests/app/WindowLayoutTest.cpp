@@ -27,6 +27,12 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "surveillance/FindingRecord.h"
+#include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADIFinding.h"
+#include "surveillance/frmZAVFilterADI.h"
+#include "surveillance/frmZAVFilterADIFindings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -259,6 +265,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -361,6 +368,14 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAV surveillance", [] { return dashboard(5); }},
+    {"frmZAVDetailsADIFinding new", [] {
+         zav::gCurrentFindingID = 0;
+         return shown<zav::frmZAVDetailsADIFinding>();
+     }},
+    {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
+    {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
+    {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -374,6 +389,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
     }
 }
 
