@@ -109,18 +109,18 @@ TEST_P(FindingsDataTest, SaveAddsUnderTheNextIdAndUpdatesInPlace)
     r.Failed = true;
     ASSERT_TRUE(SaveADIFinding(r));
     EXPECT_EQ(r.FindingID, 1);  // the first of an empty table
-    EXPECT_EQ(field(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Noguard"));
-    EXPECT_EQ(field(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("4.1"));
-    EXPECT_EQ(field(1, QStringLiteral("Failed")).toInt(), 1);
-    EXPECT_EQ(field(1, QStringLiteral("Resolved")).toInt(), 0);
+    EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Noguard"));
+    EXPECT_EQ(findingField(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("4.1"));
+    EXPECT_EQ(findingField(1, QStringLiteral("Failed")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("Resolved")).toInt(), 0);
 
     r.FindingDetails = QStringLiteral("Second text");
     r.Resolved = true;
     ASSERT_TRUE(SaveADIFinding(r));
     EXPECT_EQ(r.FindingID, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Findings")), 1);
-    EXPECT_EQ(field(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
-    EXPECT_EQ(field(1, QStringLiteral("Resolved")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
+    EXPECT_EQ(findingField(1, QStringLiteral("Resolved")).toInt(), 1);
 
     ADIFindingRecord other;
     other.ADIID = 2;
@@ -150,7 +150,7 @@ TEST_P(FindingsDataTest, ChangingAStoredFindingTakesItsLevel)
         r.FindingDetails = QStringLiteral("Changed by %1 to %2").arg(c.level).arg(c.moveTo);
         prompt().clear();
         EXPECT_EQ(SaveADIFinding(r), c.stored);
-        EXPECT_EQ(field(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
+        EXPECT_EQ(findingField(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
         EXPECT_EQ(boxes().size(), c.stored ? 0 : 1);
     }
     // A new finding is anyone's to record.
