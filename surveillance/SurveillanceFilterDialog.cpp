@@ -94,6 +94,37 @@ void SurveillanceFilterDialog::addRow(QGridLayout& page, int box, const QString&
         page.addWidget(input, row, 2);
 }
 
+void SurveillanceFilterDialog::addRows(QGridLayout& page, std::initializer_list<Row> rows)
+{
+    for (const Row& row : rows)
+        addRow(page, row.box, QString::fromLatin1(row.label), row.input);
+}
+
+void SurveillanceFilterDialog::addWherePage(const CommonBoxes& b)
+{
+    QGridLayout* where = addPage(QStringLiteral("By Where"), "FramePlus2");
+    addRows(*where, {{b.location, "Office/Location:", sscboLocation_},
+                     {b.department, "Department:", sscboDepartment_},
+                     {b.projectNo, "Project No:", txtProjectNo_},
+                     {b.projectName, "Project Name:", txtProjectName_},
+                     {b.client, "Client Name:", txtClientName_}});
+    where->setRowStretch(where->rowCount(), 1);
+}
+
+void SurveillanceFilterDialog::connectCommonTicks(const CommonBoxes& b)
+{
+    for (const auto& [edit, box] : {std::pair{txtReference_, b.reference}, std::pair{txtADICo_, b.company},
+                                    std::pair{txtADILead_, b.lead}, std::pair{txtProjectNo_, b.projectNo},
+                                    std::pair{txtProjectName_, b.projectName}, std::pair{txtClientName_, b.client}})
+        tickOnText(edit, box);
+    tickOnChoice(typeList_, b.type, b.typeTrimmed);
+    for (const auto& [list, box] : {std::pair{sscboSystem_, b.system}, std::pair{sscboLocation_, b.location},
+                                    std::pair{sscboDepartment_, b.department}})
+        tickOnChoice(list, box, false);
+    tickOnDate(dtpActualFrom_, b.actual);
+    tickOnDate(dtpActualTo_, b.actual);
+}
+
 void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const QStringList& typeColumns)
 {
     txtReference_ = named<QLineEdit>("txtReference");
@@ -140,11 +171,12 @@ void SurveillanceFilterDialog::addRiskRow(QGridLayout& page)
     // Room under the boxes for the label that names the level under the
     // mouse; it moves under the box, outside the row's layout.
     const int boxHeight = ui::twips(this, 285);
-    row->setContentsMargins(0, 0, 0, ui::twips(this, 300));
+    const int labelHeight = ui::twips(this, 255);
     row->setAlignment(Qt::AlignTop);
+    boxes->setFixedHeight(boxHeight + labelHeight + 6);
     addRow(page, -1, QStringLiteral("Risk Level:"), boxes);
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", boxes, ui::twips(this, 1500), ui::twips(this, 255));
-    lblRiskLevel_->move(0, boxHeight + 2);
+    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", boxes, ui::twips(this, 1500), labelHeight);
+    lblRiskLevel_->move(0, boxHeight + 4);
     lblRiskLevel_->setText(QLatin1String(kLevelNames[4]));
 }
 
@@ -219,7 +251,7 @@ void SurveillanceFilterDialog::showRiskDigits(const QString& levels)
         chkRisk_[size_t(i)]->setChecked(levels.contains(QChar(u'0' + i)));
 }
 
-void SurveillanceFilterDialog::resetCommonInputs(int locationBox)
+void SurveillanceFilterDialog::resetCommonInputs()
 {
     for (ui::DataCombo* l : {typeList_, sscboSystem_, sscboDepartment_})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
@@ -231,7 +263,6 @@ void SurveillanceFilterDialog::resetCommonInputs(int locationBox)
     txtClientName_->clear();
     for (QCheckBox* box : chkRisk_)
         box->setChecked(true);
-    (void)locationBox;
 }
 
 void SurveillanceFilterDialog::storePreferences()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 class QCheckBox;
@@ -43,8 +44,26 @@ protected:
     SurveillanceFilterDialog(QWidget* parent, const char* formName, const QString& caption, int boxCount,
                              int helpContext);
 
-    // Adds a criterion row (box -1: none) to a tab page's grid.
+    // Where the criteria both dialogs have stand among the criterion boxes.
+    struct CommonBoxes
+    {
+        int reference, type, system, company, lead, location, department, projectNo, projectName, client, actual;
+        bool typeTrimmed;  // the type list's blank row (" ") leaves its box off
+    };
+    struct Row
+    {
+        int box;  // -1: none
+        const char* label;
+        QWidget* input;
+    };
+
+    // Adds criterion rows to a tab page's grid.
+    void addRows(QGridLayout& page, std::initializer_list<Row> rows);
     void addRow(QGridLayout& page, int box, const QString& label, QWidget* input);
+    // The "By Where" page, the same in both.
+    void addWherePage(const CommonBoxes& boxes);
+    // Every common input ticks its box as it changes.
+    void connectCommonTicks(const CommonBoxes& boxes);
     QGridLayout* addPage(const QString& caption, const char* frameName);
     // The controls both dialogs hold, made once.
     void makeCommonInputs(const char* typeListName, const QStringList& typeColumns);
@@ -60,7 +79,7 @@ protected:
     void applyFlags(const bool* flags, int count, int locationBox, int projectBox);
     QString riskDigits() const;
     void showRiskDigits(const QString& levels);
-    void resetCommonInputs(int locationBox);
+    void resetCommonInputs();
     void storePreferences();
     static int rowId(const ui::DataCombo* list);
     static QString rowText(const ui::DataCombo* list, const QString& column);

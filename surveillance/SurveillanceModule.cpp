@@ -5,6 +5,7 @@
 #include "shell/frmZAV.h"
 #include "surveillance/SurveillancePanel.h"
 #include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
 
 namespace zav {
 
@@ -23,12 +24,15 @@ SurveillancePanelView* panel()
 
 void InstallSurveillanceModule()
 {
+    surveillancePanelHooks().showActivity = [](QWidget* parent, int adiID) { return ShowADIDetails(parent, adiID); };
     RegisterDashboardPanel(kModule, SurveillancePanel());
 
     ModuleCommands commands;
     commands.newItem = [] {
         if (SurveillancePanelView* view = panel())
             view->NewActivity();
+        else
+            ShowADIDetails(gMainWindow, 0);
     };
     commands.editItem = [] {
         if (SurveillancePanelView* view = panel())

@@ -52,7 +52,7 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmZAVConfigADI"));
     setWindowTitle(QStringLiteral("ZAV - Configure ZAV System Surveillance"));
     SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 8400), twips(this, 6600));
+    setFixedSize(twips(this, 8900), twips(this, 6600));
     gbInitForm_ = true;
 
     sstabConfigADI_ = named<QTabWidget>("sstabConfigADI");

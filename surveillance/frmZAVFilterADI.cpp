@@ -32,21 +32,17 @@ frmZAVFilterADI::frmZAVFilterADI(QWidget* parent)
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Activities"));
     chkCancelled_ = named<QCheckBox>("chkCancelled", QStringLiteral("Show Cancelled Activities"));
 
+    const CommonBoxes boxes{F::kReference, F::kType,     F::kSystem,      F::kCompany, F::kLead,   F::kLocation,
+                            F::kDepartment, F::kProjectNo, F::kProjectName, F::kClient,  F::kActual, true};
     QGridLayout* what = addPage(QStringLiteral("By What"), "FramePlus1");
-    addRow(*what, F::kReference, QStringLiteral("ADI Reference:"), txtReference_);
-    addRow(*what, F::kType, QStringLiteral("Surveillance Type:"), typeList_);
-    addRow(*what, F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_);
-    addRow(*what, F::kCompany, QStringLiteral("ADI Provider:"), txtADICo_);
-    addRow(*what, F::kLead, QStringLiteral("Coordinator:"), txtADILead_);
+    addRows(*what, {{F::kReference, "ADI Reference:", txtReference_},
+                    {F::kType, "Surveillance Type:", typeList_},
+                    {F::kSystem, "ZAV System:", sscboSystem_},
+                    {F::kCompany, "ADI Provider:", txtADICo_},
+                    {F::kLead, "Coordinator:", txtADILead_}});
     addRiskRow(*what);
     what->setRowStretch(what->rowCount(), 1);
-    QGridLayout* where = addPage(QStringLiteral("By Where"), "FramePlus2");
-    addRow(*where, F::kLocation, QStringLiteral("Office/Location:"), sscboLocation_);
-    addRow(*where, F::kDepartment, QStringLiteral("Department:"), sscboDepartment_);
-    addRow(*where, F::kProjectNo, QStringLiteral("Project No:"), txtProjectNo_);
-    addRow(*where, F::kProjectName, QStringLiteral("Project Name:"), txtProjectName_);
-    addRow(*where, F::kClient, QStringLiteral("Client Name:"), txtClientName_);
-    where->setRowStretch(where->rowCount(), 1);
+    addWherePage(boxes);
     QGridLayout* status = addPage(QStringLiteral("By Status"), "FramePlus3");
     addDateRange(*status, F::kPlanned, QStringLiteral("Planned Start:"), dtpPlannedFrom_, dtpPlannedTo_);
     addDateRange(*status, F::kActual, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
@@ -55,20 +51,9 @@ frmZAVFilterADI::frmZAVFilterADI(QWidget* parent)
     status->setRowStretch(status->rowCount(), 1);
     SSTab1_->setCurrentIndex(0);
 
-    tickOnText(txtReference_, F::kReference);
-    tickOnText(txtADICo_, F::kCompany);
-    tickOnText(txtADILead_, F::kLead);
-    tickOnText(txtProjectNo_, F::kProjectNo);
-    tickOnText(txtProjectName_, F::kProjectName);
-    tickOnText(txtClientName_, F::kClient);
-    tickOnChoice(typeList_, F::kType, true);
-    tickOnChoice(sscboSystem_, F::kSystem, false);
-    tickOnChoice(sscboLocation_, F::kLocation, false);
-    tickOnChoice(sscboDepartment_, F::kDepartment, false);
+    connectCommonTicks(boxes);
     tickOnDate(dtpPlannedFrom_, F::kPlanned);
     tickOnDate(dtpPlannedTo_, F::kPlanned);
-    tickOnDate(dtpActualFrom_, F::kActual);
-    tickOnDate(dtpActualTo_, F::kActual);
     // Overdue and cancelled exclude each other and the date ranges.
     connect(chkOverdue_, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_ || !on)
@@ -112,7 +97,7 @@ void frmZAVFilterADI::load()
 void frmZAVFilterADI::reset()
 {
     txtReference_->clear();
-    resetCommonInputs(F::kLocation);
+    resetCommonInputs();
     const QDate today = QDate::currentDate();
     dtpPlannedFrom_->setDate(today.addDays(-182));
     dtpPlannedTo_->setDate(today.addDays(365));

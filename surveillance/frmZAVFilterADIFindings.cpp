@@ -52,23 +52,19 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
         connect(chkResult_[size_t(i)], &QCheckBox::clicked, this, [this, i] { keepOneTicked(chkResult_, i); });
     }
 
+    const CommonBoxes boxes{F::kReference,  F::kType,      F::kSystem,      F::kCompany,    F::kLead,         F::kLocation,
+                            F::kDepartment, F::kProjectNo, F::kProjectName, F::kClientName, F::kActualStart, false};
     QGridLayout* what = addPage(QStringLiteral("By What"), "FramePlus1");
-    addRow(*what, F::kReference, QStringLiteral("ADI Identifier:"), txtReference_);
-    addRow(*what, F::kType, QStringLiteral("Surveillance Type:"), typeList_);
-    addRow(*what, F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_);
-    addRow(*what, F::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_);
-    addRow(*what, F::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_);
-    addRow(*what, F::kCompany, QStringLiteral("ADI Company:"), txtADICo_);
-    addRow(*what, F::kLead, QStringLiteral("Coordinator:"), txtADILead_);
+    addRows(*what, {{F::kReference, "ADI Identifier:", txtReference_},
+                    {F::kType, "Surveillance Type:", typeList_},
+                    {F::kSystem, "ZAV System:", sscboSystem_},
+                    {F::kSIRType, "SIR Type:", sscboSIRType_},
+                    {F::kDocument, "ZAV Document:", sscboZAVDocument_},
+                    {F::kCompany, "ADI Company:", txtADICo_},
+                    {F::kLead, "Coordinator:", txtADILead_}});
     addRiskRow(*what);
     what->setRowStretch(what->rowCount(), 1);
-    QGridLayout* where = addPage(QStringLiteral("By Where"), "FramePlus2");
-    addRow(*where, F::kLocation, QStringLiteral("Office/Location:"), sscboLocation_);
-    addRow(*where, F::kDepartment, QStringLiteral("Department:"), sscboDepartment_);
-    addRow(*where, F::kProjectNo, QStringLiteral("Project No:"), txtProjectNo_);
-    addRow(*where, F::kProjectName, QStringLiteral("Project Name:"), txtProjectName_);
-    addRow(*where, F::kClientName, QStringLiteral("Client Name:"), txtClientName_);
-    where->setRowStretch(where->rowCount(), 1);
+    addWherePage(boxes);
     QGridLayout* status = addPage(QStringLiteral("By Status"), "FramePlus3");
     addDateRange(*status, F::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
     auto* include = new QWidget;
@@ -83,20 +79,9 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
     status->setRowStretch(status->rowCount(), 1);
     SSTab1_->setCurrentIndex(0);
 
-    tickOnText(txtReference_, F::kReference);
-    tickOnText(txtADICo_, F::kCompany);
-    tickOnText(txtADILead_, F::kLead);
-    tickOnText(txtProjectNo_, F::kProjectNo);
-    tickOnText(txtProjectName_, F::kProjectName);
-    tickOnText(txtClientName_, F::kClientName);
-    tickOnChoice(typeList_, F::kType, false);
-    tickOnChoice(sscboSystem_, F::kSystem, false);
+    connectCommonTicks(boxes);
     tickOnChoice(sscboSIRType_, F::kSIRType, false);
     tickOnChoice(sscboZAVDocument_, F::kDocument, false);
-    tickOnChoice(sscboLocation_, F::kLocation, false);
-    tickOnChoice(sscboDepartment_, F::kDepartment, false);
-    tickOnDate(dtpActualFrom_, F::kActualStart);
-    tickOnDate(dtpActualTo_, F::kActualStart);
     load();
 }
 
@@ -145,7 +130,7 @@ void frmZAVFilterADIFindings::reset()
 {
     // The activity's reference stays: the findings stay with it.
     txtReference_->setText(gADIFindingsFilter.Reference);
-    resetCommonInputs(F::kLocation);
+    resetCommonInputs();
     for (ui::DataCombo* l : {sscboSIRType_, sscboZAVDocument_})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
     dtpActualFrom_->setDate(QDate(1930, 1, 1));

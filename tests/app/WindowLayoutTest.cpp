@@ -27,7 +27,13 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "surveillance/FindingRecord.h"
+#include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVConfigADI.h"
 #include "surveillance/frmZAVDetailsADI.h"
+#include "surveillance/frmZAVDetailsADIFinding.h"
+#include "surveillance/frmZAVFilterADI.h"
+#include "surveillance/frmZAVFilterADIFindings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -260,6 +266,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -363,6 +370,14 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAV surveillance", [] { return dashboard(5); }},
+    {"frmZAVDetailsADIFinding new", [] {
+         zav::gCurrentFindingID = 0;
+         return shown<zav::frmZAVDetailsADIFinding>();
+     }},
+    {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
+    {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
+    {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -376,6 +391,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
     }
 }
 

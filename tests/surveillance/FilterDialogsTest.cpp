@@ -174,7 +174,8 @@ TEST_P(FilterDialogsTest, ThePlanFilterOpensWithTheRulesOfItsBoxes)
 TEST_P(FilterDialogsTest, RunRemembersLocationAndJobForEveryRegister)
 {
     frmZAVFilterADI dialog;
-    zavtest::PickComboRow(child<ui::DataCombo>(&dialog, QStringLiteral("sscboLocation")), 2);  // Perth
+    auto* locations = child<ui::DataCombo>(&dialog, QStringLiteral("sscboLocation"));
+    zavtest::PickComboRow(locations, int(zavtest::ComboNames(locations).indexOf(QStringLiteral("Perth"))));
     EXPECT_TRUE(criterion(&dialog, ADIFilter::kLocation)->isChecked());
     typeInto(&dialog, "txtProjectNo", QStringLiteral(" J-100 "));
     child<QPushButton>(&dialog, QStringLiteral("cmdRun"))->click();

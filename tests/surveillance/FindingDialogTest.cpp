@@ -113,13 +113,13 @@ TEST_P(FindingDialogTest, SavingTwiceLeavesOneRowWithTheSecondText)
     save()->click();
     EXPECT_EQ(gCurrentFindingID, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Findings")), 1);
-    EXPECT_EQ(field(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
-    EXPECT_EQ(field(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("7.2"));
-    EXPECT_EQ(field(1, QStringLiteral("fADIID")).toInt(), 2);
-    EXPECT_EQ(field(1, QStringLiteral("fSIRTypeID")).toInt(), 1);
-    EXPECT_EQ(field(1, QStringLiteral("Failed")).toInt(), 1);
-    EXPECT_EQ(field(1, QStringLiteral("Resolved")).toInt(), 0);
-    EXPECT_EQ(field(1, QStringLiteral("fQADocID")).toInt(), 0);
+    EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
+    EXPECT_EQ(findingField(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("7.2"));
+    EXPECT_EQ(findingField(1, QStringLiteral("fADIID")).toInt(), 2);
+    EXPECT_EQ(findingField(1, QStringLiteral("fSIRTypeID")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("Failed")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("Resolved")).toInt(), 0);
+    EXPECT_EQ(findingField(1, QStringLiteral("fQADocID")).toInt(), 0);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -180,9 +180,9 @@ TEST_P(FindingDialogTest, AFindingKeepsAnActivityAndTypeTheListsNoLongerOffer)
     clause()->setText(QStringLiteral("9.9"));
     ASSERT_TRUE(save()->isEnabled());
     save()->click();
-    EXPECT_EQ(field(9, QStringLiteral("fADIID")).toInt(), 3);
-    EXPECT_EQ(field(9, QStringLiteral("fSIRTypeID")).toInt(), 3);
-    EXPECT_EQ(field(9, QStringLiteral("ClauseNo")).toString(), QStringLiteral("9.9"));
+    EXPECT_EQ(findingField(9, QStringLiteral("fADIID")).toInt(), 3);
+    EXPECT_EQ(findingField(9, QStringLiteral("fSIRTypeID")).toInt(), 3);
+    EXPECT_EQ(findingField(9, QStringLiteral("ClauseNo")).toString(), QStringLiteral("9.9"));
     EXPECT_EQ(gCurrentFindingID, 9);
 }
 
@@ -199,7 +199,7 @@ TEST_P(FindingDialogTest, AFailedSaveKeepsSaveEnabledAndTheIdAsItWas)
     save()->click();
     EXPECT_TRUE(save()->isEnabled());
     EXPECT_EQ(gCurrentFindingID, 4);
-    EXPECT_EQ(field(4, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Stored"));
+    EXPECT_EQ(findingField(4, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Stored"));
     EXPECT_FALSE(finding()->isReadOnly());
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Save Finding|")));
@@ -241,7 +241,7 @@ TEST_P(FindingDialogTest, AVaultDocumentIsStoredNegatedAndShownAgain)
     EXPECT_EQ(docs->currentId(), 42);
     clause()->setText(QStringLiteral("1.1"));
     save()->click();
-    EXPECT_EQ(field(8, QStringLiteral("fQADocID")).toInt(), -42);
+    EXPECT_EQ(findingField(8, QStringLiteral("fQADocID")).toInt(), -42);
 }
 
 ZAV_INSTANTIATE_DB_TEST(FindingDialogTest);

@@ -109,18 +109,18 @@ TEST_P(FindingsDataTest, SaveAddsUnderTheNextIdAndUpdatesInPlace)
     r.Failed = true;
     ASSERT_TRUE(SaveADIFinding(r));
     EXPECT_EQ(r.FindingID, 1);  // the first of an empty table
-    EXPECT_EQ(field(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Noguard"));
-    EXPECT_EQ(field(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("4.1"));
-    EXPECT_EQ(field(1, QStringLiteral("Failed")).toInt(), 1);
-    EXPECT_EQ(field(1, QStringLiteral("Resolved")).toInt(), 0);
+    EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Noguard"));
+    EXPECT_EQ(findingField(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("4.1"));
+    EXPECT_EQ(findingField(1, QStringLiteral("Failed")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("Resolved")).toInt(), 0);
 
     r.FindingDetails = QStringLiteral("Second text");
     r.Resolved = true;
     ASSERT_TRUE(SaveADIFinding(r));
     EXPECT_EQ(r.FindingID, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Findings")), 1);
-    EXPECT_EQ(field(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
-    EXPECT_EQ(field(1, QStringLiteral("Resolved")).toInt(), 1);
+    EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
+    EXPECT_EQ(findingField(1, QStringLiteral("Resolved")).toInt(), 1);
 
     ADIFindingRecord other;
     other.ADIID = 2;
@@ -147,10 +147,10 @@ TEST_P(FindingsDataTest, ChangingAStoredFindingTakesItsLevel)
         ADIFindingRecord r;
         GetADIFindingDetails(7, r);
         r.ADIID = c.moveTo;
-        r.FindingDetails = QStringLiteral("Changed by %1").arg(c.level);
+        r.FindingDetails = QStringLiteral("Changed by %1 to %2").arg(c.level).arg(c.moveTo);
         prompt().clear();
         EXPECT_EQ(SaveADIFinding(r), c.stored);
-        EXPECT_EQ(field(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
+        EXPECT_EQ(findingField(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
         EXPECT_EQ(boxes().size(), c.stored ? 0 : 1);
     }
     // A new finding is anyone's to record.
@@ -189,10 +189,14 @@ TEST_P(FindingsDataTest, PickListModes)
     };
     for (const Case& c : cases) {
         ui::GridModel list;
-        list.setColumns({ui::GridColumn{QStringLiteral("ADIID")}, ui::GridColumn{QStringLiteral("ADIReference")},
-                         ui::GridColumn{QStringLiteral("ADIType")}, ui::GridColumn{QStringLiteral("ZAVSystemID")},
-                         ui::GridColumn{QStringLiteral("LocationID")}, ui::GridColumn{QStringLiteral("DepartmentID")},
-                         ui::GridColumn{QStringLiteral("ProjectID")}});
+        QList<ui::GridColumn> columns;
+        for (const char* name : {"ADIID", "ADIReference", "ADIType", "ZAVSystemID", "LocationID", "DepartmentID",
+                                 "ProjectID"}) {
+            ui::GridColumn c;
+            c.name = QLatin1String(name);
+            columns << c;
+        }
+        list.setColumns(columns);
         GetADIsList(list, c.recent, c.completed, c.overdue, false, 0);
         SCOPED_TRACE(QStringLiteral("%1%2%3").arg(c.recent).arg(c.completed).arg(c.overdue).toStdString());
         EXPECT_EQ(columnOf(list, "ADIID"), c.ids);

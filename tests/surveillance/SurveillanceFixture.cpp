@@ -1,14 +1,8 @@
 #include "SurveillanceFixture.h"
 
-#include "core/Cipher.h"
-#include "core/schema/ZavSchema.h"
 #include "platform/db/Recordset.h"
 
 namespace surveillancetest {
-
-namespace {
-const QString kCipherKey = QStringLiteral("Kx7Tq2Lm");
-}
 
 QString daysFromToday(int days)
 {
@@ -17,26 +11,10 @@ QString daysFromToday(int days)
 
 void SurveillanceTest::SetUp()
 {
-    DbTest::SetUp();
+    PlanTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gCipherKey = kCipherKey;
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gUseNRVDocInfo = false;
-    previousLocale_ = QLocale();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Perth"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 3}, {"Location", "Darwin"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeDepartments"), {{"DepartmentID", 4}, {"DepartmentName", "Works"}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_OfficeDepartments"), {{"DepartmentID", 5}, {"DepartmentName", "Office"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 6},
-                                           {"ProjectNumber", "J-100"},
-                                           {"ProjectName", "Bridge"},
-                                           {"ClientName", "City Council"},
-                                           {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 1}, {"SIRType", "Opportunity"}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 2}, {"SIRType", "NCR"}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 3}, {"SIRType", "Old Type"}, {"Active", 0}});
@@ -55,39 +33,28 @@ void SurveillanceTest::SetUp()
 
 void SurveillanceTest::TearDown()
 {
-    zav::gCurrentUser = zav::UserRecord();
     zav::gUseNRVDocInfo = false;
-    QLocale::setDefault(previousLocale_);
-    DbTest::TearDown();
-}
-
-QStringList SurveillanceTest::boxes() const
-{
-    QStringList out;
-    for (const auto& box : prompt_->boxes())
-        out << box.title + QLatin1Char('|') + box.text;
-    return out;
+    PlanTest::TearDown();
 }
 
 void SurveillanceTest::addActivity(const Activity& a)
 {
-    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
-    insert(QStringLiteral("tblADI_Register"), {{"ADIID", a.id},
-                                               {"ADIReference", a.reference},
-                                               {"ADICompany", a.company},
-                                               {"ADILead", a.lead},
-                                               {"fADITypeID", a.type},
-                                               {"fZAVSystemID", a.system},
-                                               {"fLocationID", a.location},
-                                               {"fDepartmentID", a.department},
-                                               {"fProjectID", a.project},
-                                               {"PlannedStart", a.plannedStart},
-                                               {"PlannedEnd", orNull(a.plannedEnd)},
-                                               {"ActualStart", orNull(a.actualStart)},
-                                               {"ActualEnd", orNull(a.actualEnd)},
-                                               {"PlannedScope", QStringLiteral("Scope")},
-                                               {"Cancelled", a.cancelled},
-                                               {"Discontinued", 0}});
+    plantest::Activity row;
+    row.id = a.id;
+    row.reference = a.reference;
+    row.type = a.type;
+    row.system = a.system;
+    row.location = a.location;
+    row.department = a.department;
+    row.project = a.project;
+    row.plannedStart = a.plannedStart;
+    row.plannedEnd = a.plannedEnd;
+    row.actualStart = a.actualStart;
+    row.actualEnd = a.actualEnd;
+    row.company = a.company;
+    row.lead = a.lead;
+    row.cancelled = a.cancelled;
+    PlanTest::addActivity(row);
 }
 
 void SurveillanceTest::addFinding(const Finding& f)
@@ -105,29 +72,15 @@ void SurveillanceTest::addFinding(const Finding& f)
 void SurveillanceTest::logInAs(int level)
 {
     const int id = 10 + level;
-    const QString name = QStringLiteral("User Level%1").arg(level);
-    insert(QStringLiteral("tblZAV_UserAccess"),
-           {{"UserID", id},
-            {"UserName", name},
-            {"NTUserName", zav::EncipherText(QStringLiteral("level%1").arg(level), kCipherKey)},
-            {"EmailContact", zav::EncipherText(QStringLiteral("level%1@example.com").arg(level), kCipherKey)},
-            {"NRVUserID", 0},
-            {"UserRole", QString()},
-            {"ZAVAccessLevel", level},
-            {"RiskAlertLevel", -1},
-            {"PriorityAlertLevel", -1},
-            {"Active", 1}});
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gCurrentUser.UserID = id;
-    zav::gCurrentUser.UserName = name;
-    zav::gCurrentUser.ZAVAccessLevel = static_cast<short>(level);
+    const QString name = QStringLiteral("Level%1 User").arg(level);
+    addUser(id, name, QStringLiteral("level%1@example.com").arg(level), level);
+    logIn(id, name, level);
 }
 
-QVariant SurveillanceTest::field(int findingID, const QString& column)
+QVariant SurveillanceTest::findingField(int findingID, const QString& column)
 {
-    zav::db::Recordset rs;
-    rs.open(conn(), QStringLiteral("SELECT %1 FROM tblADI_Findings WHERE FindingID = ?").arg(column), {findingID});
-    return rs.eof() ? QVariant() : rs.value(0);
+    return zav::db::scalar(conn(), QStringLiteral("SELECT %1 FROM tblADI_Findings WHERE FindingID = ?").arg(column),
+                           {findingID});
 }
 
 }  // namespace surveillancetest

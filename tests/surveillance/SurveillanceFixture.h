@@ -1,19 +1,11 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
+#include "PlanFixture.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
-// A fresh database on each engine with three activity types (risk levels 1,
-// 2 and 4), two improvement types ("Opportunity", "NCR"), locations,
-// departments, a job, users of each level and a scripted prompt. Short
-// dates are dd/MM/yyyy.
 namespace surveillancetest {
 
 // An activity as a test writes it; dates are ISO text, "" for none.
@@ -22,7 +14,7 @@ struct Activity
     int id = 0;
     QString reference;
     int type = 1;
-    QString actualStart;
+    QString actualStart = {};
     QString plannedStart = QStringLiteral("2026-01-05");
     QString plannedEnd = QStringLiteral("2026-01-06");
     QString actualEnd = {};
@@ -50,25 +42,21 @@ struct Finding
 // ISO date of today plus days.
 QString daysFromToday(int days);
 
-class SurveillanceTest : public zavtest::DbTest
+// The activities' fixture with the findings' lists: three activity types of
+// their own (1 Internal Audit level 2, 2 Fire/Evac Drill level 4, 3 Site
+// Inspection level 1), department 5 Office and the improvement types 1
+// Opportunity, 2 NCR and 3 Old Type (inactive).
+class SurveillanceTest : public plantest::PlanTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const;
-
     void addActivity(const Activity& a);
     void addFinding(const Finding& f);
     // A user of that level, stored and logged in.
     void logInAs(int level);
-    QVariant field(int findingID, const QString& column);
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
-    QLocale previousLocale_;
+    QVariant findingField(int findingID, const QString& column);
 };
 
 }  // namespace surveillancetest

@@ -37,6 +37,7 @@ protected:
         ClearShellRegistry();
         ResetShellGlobals();
         saved_ = surveillancePanelHooks();
+        InstallSurveillanceModule();
         surveillancePanelHooks().showActivity = nullptr;
         surveillancePanelHooks().showFinding = nullptr;
         surveillancePanelHooks().showPlanFilter = nullptr;
@@ -45,7 +46,6 @@ protected:
         gADIFindingsSortOrder = QStringLiteral("Failed");
         gADIFindingsFilter = ADIFindingsFilter();
         logInAs(kLevelAdministrator);
-        InstallSurveillanceModule();
         // Planned in the reset range; the next upcoming one (20) is chosen.
         addActivity({.id = 10, .reference = QStringLiteral("ADI-0010"), .type = 1,
                      .actualStart = daysFromToday(-20), .plannedStart = daysFromToday(-20),
@@ -126,6 +126,16 @@ TEST_P(SurveillancePanelTest, SetUpShowsThePlanAndTheFindingsOfItsActivity)
     EXPECT_EQ(CellStyleOf(*findings, QStringLiteral("Result"), 1), QStringLiteral("Failed"));
     EXPECT_EQ(gADIFindingsFilter.ADIID, 10);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(SurveillancePanelTest, TheModuleOffersItsPanelCommandsAndConfiguration)
+{
+    EXPECT_TRUE(IsModuleBuilt(ZavModule::AuditDrillAndInspection));
+    ASSERT_NE(FindDashboardPanel(ZavModule::AuditDrillAndInspection), nullptr);
+    const ModuleCommands* commands = FindModuleCommands(ZavModule::AuditDrillAndInspection);
+    ASSERT_NE(commands, nullptr);
+    EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure);
+    EXPECT_TRUE(saved_.showFinding && saved_.showPlanFilter && saved_.showFindingsFilter);
 }
 
 TEST_P(SurveillancePanelTest, AnEmptyPlanEmptiesTheFindings)
