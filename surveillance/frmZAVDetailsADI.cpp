@@ -16,6 +16,7 @@
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -43,7 +44,11 @@
 
 namespace zav {
 
+using ui::chosenId;
 using ui::named;
+using ui::requiredMark;
+using ui::showStoredLines;
+using ui::storedLines;
 
 namespace {
 
@@ -51,32 +56,6 @@ std::function<QString(int, const QString&)>& jobSearch()
 {
     static std::function<QString(int, const QString&)> search;
     return search;
-}
-
-ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
-}
-
-ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-// The red mark beside an input that must be given.
-QLabel* required()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
-int idOf(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
 }
 
 QString cellOf(const ui::DataCombo* list, const char* name)
@@ -88,21 +67,6 @@ QString cellOf(const ui::DataCombo* list, const char* name)
 QDate shortDate(const QString& text)
 {
     return sys::dateFromIso(sys::fromShortDate(text));
-}
-
-// Multi-line texts are kept with CR LF line ends, as stored.
-QString boxText(const QPlainTextEdit* box)
-{
-    QString text = box->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void setBoxText(QPlainTextEdit* box, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(text);
 }
 
 QString storedText(const QString& table, const QString& column, const QString& key, int id)
@@ -164,26 +128,26 @@ void frmZAVDetailsADI::build()
     txtADIReference_ = named<QLineEdit>("txtADIReference");
     txtADIReference_->setMaxLength(40);
     lblReferenceHint_ = named<QLabel>("lblReferenceHint", QStringLiteral("(Enter an external reference otherwise leave blank)"));
-    sscboADITypes_ = combo("sscboADITypes",
-                           {column("TypeID", "TypeID", 0, true), column("ADIType", "Type", 2600),
-                            column("Frequency", "Frequency", 900), column("Period", "Period", 900),
-                            column("RiskLevel", "Risk Level", 1200), column("StandardScope", "StandardScope", 0, true),
-                            column("Active", "Active", 0, true)},
+    sscboADITypes_ = ui::namedCombo("sscboADITypes",
+                           {ui::designColumn("TypeID", "TypeID", 0, true), ui::designColumn("ADIType", "Type", 2600),
+                            ui::designColumn("Frequency", "Frequency", 900), ui::designColumn("Period", "Period", 900),
+                            ui::designColumn("RiskLevel", "Risk Level", 1200), ui::designColumn("StandardScope", "StandardScope", 0, true),
+                            ui::designColumn("Active", "Active", 0, true)},
                            "ADIType");
-    sscboZAVSystem_ = combo("sscboZAVSystem",
-                            {column("SystemID", "SystemID", 0, true), column("SystemNumber", "System No", 1200),
-                             column("SystemName", "System", 2400)},
+    sscboZAVSystem_ = ui::namedCombo("sscboZAVSystem",
+                            {ui::designColumn("SystemID", "SystemID", 0, true), ui::designColumn("SystemNumber", "System No", 1200),
+                             ui::designColumn("SystemName", "System", 2400)},
                             "SystemName");
     auto* top = new QGridLayout(header);
     top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
-    top->addWidget(required(), 0, 1);
+    top->addWidget(requiredMark(), 0, 1);
     top->addWidget(txtADIReference_, 0, 2);
     top->addWidget(lblReferenceHint_, 0, 3);
     top->addWidget(new QLabel(QStringLiteral("Surveillance Type:")), 1, 0);
-    top->addWidget(required(), 1, 1);
+    top->addWidget(requiredMark(), 1, 1);
     top->addWidget(sscboADITypes_, 1, 2);
     top->addWidget(new QLabel(QStringLiteral("ZAV System:")), 2, 0);
-    top->addWidget(required(), 2, 1);
+    top->addWidget(requiredMark(), 2, 1);
     top->addWidget(sscboZAVSystem_, 2, 2);
     top->setColumnStretch(2, 1);
     top->setColumnStretch(3, 1);
@@ -202,18 +166,18 @@ void frmZAVDetailsADI::build()
     txtADILead_->setToolTip(QStringLiteral("Enter the coordinator's name "));
     txtScope_ = named<QPlainTextEdit>("txtScope");
     txtScope_->setTabChangesFocus(true);
-    sscboLocation_ = combo("sscboLocation",
-                           {column("LocationID", "LocationID", 0, true), column("Location", "Location", 3000),
-                            column("Active", "Active", 0, true)},
+    sscboLocation_ = ui::namedCombo("sscboLocation",
+                           {ui::designColumn("LocationID", "LocationID", 0, true), ui::designColumn("Location", "Location", 3000),
+                            ui::designColumn("Active", "Active", 0, true)},
                            "Location");
-    sscboDepartment_ = combo("sscboDepartment",
-                             {column("DepartmentID", "DepartmentID", 0, true), column("DepartmentName", "Department", 3000),
-                              column("Active", "Active", 0, true)},
+    sscboDepartment_ = ui::namedCombo("sscboDepartment",
+                             {ui::designColumn("DepartmentID", "DepartmentID", 0, true), ui::designColumn("DepartmentName", "Department", 3000),
+                              ui::designColumn("Active", "Active", 0, true)},
                              "DepartmentName");
-    sscboJobList_ = combo("sscboJobList",
-                          {column("ProjectID", "ProjectID", 0, true), column("ProjectNo", "Job No", 1260),
-                           column("ProjectName", "Job Name", 2865), column("ClientName", "Client Name", 1830),
-                           column("Active", "Active", 705, true), column("Project", "Project", 3500)},
+    sscboJobList_ = ui::namedCombo("sscboJobList",
+                          {ui::designColumn("ProjectID", "ProjectID", 0, true), ui::designColumn("ProjectNo", "Job No", 1260),
+                           ui::designColumn("ProjectName", "Job Name", 2865), ui::designColumn("ClientName", "Client Name", 1830),
+                           ui::designColumn("Active", "Active", 705, true), ui::designColumn("Project", "Project", 3500)},
                           "Project");
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
@@ -221,7 +185,7 @@ void frmZAVDetailsADI::build()
     imgFindJob_->setCursor(Qt::PointingHandCursor);
     auto* d = new QGridLayout(details);
     d->addWidget(new QLabel(QStringLiteral("Planned From:")), 0, 0);
-    d->addWidget(required(), 0, 1);
+    d->addWidget(requiredMark(), 0, 1);
     auto* planned = new QHBoxLayout;
     planned->addWidget(dtpPlanned_[0]);
     planned->addWidget(new QLabel(QStringLiteral("to")));
@@ -233,7 +197,7 @@ void frmZAVDetailsADI::build()
     d->addWidget(new QLabel(QStringLiteral("Coordinator:")), 2, 0);
     d->addWidget(txtADILead_, 2, 2, 1, 2);
     d->addWidget(new QLabel(QStringLiteral("Planned Scope:")), 3, 0, Qt::AlignTop);
-    d->addWidget(required(), 3, 1, Qt::AlignTop);
+    d->addWidget(requiredMark(), 3, 1, Qt::AlignTop);
     d->addWidget(txtScope_, 3, 2, 1, 2);
     d->addWidget(new QLabel(QStringLiteral("Office Location:")), 4, 0);
     d->addWidget(sscboLocation_, 4, 2);
@@ -258,9 +222,9 @@ void frmZAVDetailsADI::build()
     ssgrdAppointmentsList_->setColumns(ADIAppointmentColumns());
     ssgrdAppointmentsList_->setAllowUpdate(true);
     ssddADIDates_ = new ui::DataDropDown(QStringLiteral("ssddADIDates"), this);
-    ssddADIDates_->setColumns({column("Date", "Date", 1400)});
+    ssddADIDates_->setColumns({ui::designColumn("Date", "Date", 1400)});
     ssddADITimes_ = new ui::DataDropDown(QStringLiteral("ssddADITimes"), this);
-    ssddADITimes_->setColumns({column("Time", "Time", 1200)});
+    ssddADITimes_->setColumns({ui::designColumn("Time", "Time", 1200)});
     // Grid set-up: the Date and Time columns take their lists.
     ssgrdAppointmentsList_->setColumnDropDown(QStringLiteral("Date"), ssddADIDates_);
     ssgrdAppointmentsList_->setColumnDropDown(QStringLiteral("Time"), ssddADITimes_);
@@ -405,14 +369,14 @@ void frmZAVDetailsADI::load()
         lblReferenceHint_->hide();
         txtADICompany_->setText(mADI.ADICompany);
         txtADILead_->setText(mADI.ADILead);
-        setBoxText(txtScope_, mADI.PlannedScope);
+        showStoredLines(txtScope_, mADI.PlannedScope);
         const auto orToday = [&today](const QString& text) {
             const QDate date = shortDate(text);
             return date.isValid() ? date : today;
         };
         dtpPlanned_[0]->setDate(orToday(mADI.PlannedStart));
         dtpPlanned_[1]->setDate(orToday(mADI.PlannedEnd));
-        setBoxText(txtKeyFindings_, mADI.KeyFindings.trimmed());
+        showStoredLines(txtKeyFindings_, mADI.KeyFindings.trimmed());
         dtpActual_[0]->setDate(orToday(mADI.ActualStart));
         dtpActual_[1]->setDate(orToday(mADI.ActualEnd));
         chkADICancelled_->setChecked(mADI.Cancelled);
@@ -429,7 +393,7 @@ void frmZAVDetailsADI::load()
         fillLists(false);
         for (ui::DatePicker* picker : {dtpPlanned_[0], dtpPlanned_[1], dtpActual_[0], dtpActual_[1]})
             picker->setDate(today);
-        setBoxText(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
         ssgrdAppointmentsList_->removeAll();
         chkADICancelled_->setChecked(false);
     }
@@ -476,7 +440,7 @@ void frmZAVDetailsADI::typePicked()
 {
     if (ui::msgBox(QStringLiteral("Do you wish to update the Planned Scope to match the new ADI Type?"), ui::Buttons::YesNo,
                    ui::Icon::None, QStringLiteral("Change ADI Type")) == ui::Answer::Yes)
-        setBoxText(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
     UpdateADISaveButton();
 }
 
@@ -525,13 +489,13 @@ ADIValues frmZAVDetailsADI::shownValues() const
     v.reference = txtADIReference_->text();
     v.company = txtADICompany_->text();
     v.lead = txtADILead_->text();
-    v.typeID = idOf(sscboADITypes_);
-    v.systemID = idOf(sscboZAVSystem_);
-    v.locationID = idOf(sscboLocation_);
-    v.departmentID = idOf(sscboDepartment_);
-    v.projectID = idOf(sscboJobList_);
-    v.scope = boxText(txtScope_);
-    v.keyFindings = boxText(txtKeyFindings_);
+    v.typeID = chosenId(sscboADITypes_);
+    v.systemID = chosenId(sscboZAVSystem_);
+    v.locationID = chosenId(sscboLocation_);
+    v.departmentID = chosenId(sscboDepartment_);
+    v.projectID = chosenId(sscboJobList_);
+    v.scope = storedLines(txtScope_);
+    v.keyFindings = storedLines(txtKeyFindings_);
     v.plannedStart = dtpPlanned_[0]->date();
     v.plannedEnd = dtpPlanned_[1]->date();
     v.actualStart = dtpActual_[0]->date();
@@ -620,7 +584,7 @@ void frmZAVDetailsADI::imgFindJob_Click()
 {
     if (!jobSearch())
         return;
-    const QString chosen = jobSearch()(idOf(sscboJobList_), cellOf(sscboJobList_, "ProjectNo"));
+    const QString chosen = jobSearch()(chosenId(sscboJobList_), cellOf(sscboJobList_, "ProjectNo"));
     DetailsDialogCycle::Loading loading(*cycle_);
     GetProjects(*sscboJobList_, 0, chosen, true, true);
 }
@@ -737,11 +701,11 @@ void frmZAVDetailsADI::cmdSendAppointments_Click()
         request.reference = txtADIReference_->text();
         request.typeName = cellOf(sscboADITypes_, "ADIType");
         request.typeText = sscboADITypes_->currentText();
-        request.locationID = idOf(sscboLocation_);
+        request.locationID = chosenId(sscboLocation_);
         request.location = sscboLocation_->currentText();
-        request.departmentID = idOf(sscboDepartment_);
+        request.departmentID = chosenId(sscboDepartment_);
         request.department = sscboDepartment_->currentText();
-        request.projectID = idOf(sscboJobList_);
+        request.projectID = chosenId(sscboJobList_);
         request.project = cellOf(sscboJobList_, "Project");
         request.scope = txtScope_->toPlainText();
         request.start = ADIAppointmentDateTime(grid.cell(row, QStringLiteral("Date")), grid.cell(row, QStringLiteral("Time")));
