@@ -5,6 +5,9 @@
 #include "actions/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/RegisterPanel.h"
+#include "improvements/frmZAVDetailsSIR.h"
+#include "platform/ui/DataCombo.h"
+#include "support/ComboDriver.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellGlobals.h"
@@ -136,6 +139,19 @@ TEST_P(SurveillancePanelTest, TheModuleOffersItsPanelCommandsAndConfiguration)
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure);
     EXPECT_TRUE(saved_.showFinding && saved_.showPlanFilter && saved_.showFindingsFilter);
+
+    // The improvement request's list of activities: recent ones for a new
+    // request, completed ones for a stored one, a blank row first.
+    const auto& list = GetSIRDetailsSources().GetADIsList;
+    ASSERT_TRUE(list);
+    ui::DataCombo combo;
+    combo.setColumns({QStringLiteral("ADIID"), QStringLiteral("ADIReference"), QStringLiteral("ADIType")},
+                     QStringLiteral("ADIReference"));
+    list(combo, SIRDetailsSources::ADIMode::Recent, 30);
+    EXPECT_EQ(zavtest::ComboNames(&combo), (QStringList{"", "ADI-0010"})) << "30 was cancelled";
+    EXPECT_EQ(combo.currentRow(), 0);
+    list(combo, SIRDetailsSources::ADIMode::Completed, 0);
+    EXPECT_EQ(zavtest::ComboNames(&combo), QStringList{QString()}) << "none has ended";
 }
 
 TEST_P(SurveillancePanelTest, AnEmptyPlanEmptiesTheFindings)
