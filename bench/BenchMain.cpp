@@ -3,6 +3,7 @@
 #include "ActionsBench.h"
 #include "ImprovementsBench.h"
 #include "IncidentsBench.h"
+#include "SurveillanceBench.h"
 #include "RiskBench.h"
 
 #include "platform/db/Slots.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     zavbench::RegisterImprovementsBenchmarks();
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
+    zavbench::RegisterSurveillanceBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
+    zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -56,8 +56,7 @@ int AdvanceADIPlan(const QDate& target)
     QList<ADIRecord> added;
     try {
         db::Connection& conn = gMainConnection();
-        // The types' intervals and scopes, then the latest activity of each
-        // series: the first row of its key in this order.
+        // The types' intervals and scopes.
         QHash<qint64, QPair<int, QString>> types;
         {
             db::Recordset rs;
@@ -67,14 +66,17 @@ int AdvanceADIPlan(const QDate& target)
                              qMakePair(rs.value(QStringLiteral("FrequencyDays")).toInt(), rs.text(QStringLiteral("StandardScope"))));
         }
         db::Recordset rs;
-        rs.open(conn, QStringLiteral(
-                          "SELECT tblADI_Register.fADITypeID, tblADI_Register.fZAVSystemID, tblADI_Register.fLocationID,"
-                          " tblADI_Register.fDepartmentID, tblADI_Register.fProjectID, tblADI_Register.PlannedStart,"
-                          " tblADI_Register.PlannedEnd, tblADI_Register.ADICompany, tblADI_Register.ADILead,"
-                          " tblADI_Register.Discontinued"
-                          " FROM tblADI_Register INNER JOIN tblADI_Types ON tblADI_Register.fADITypeID = tblADI_Types.ADITypeID"
-                          " ORDER BY tblADI_Register.fADITypeID, tblADI_Register.fZAVSystemID, tblADI_Register.fLocationID,"
-                          " tblADI_Register.fDepartmentID, tblADI_Register.fProjectID, tblADI_Register.PlannedStart DESC"));
+        // The latest activity of each series (the first by id of those on
+        // its latest planned start), found by the engine.
+        rs.open(conn,
+                QStringLiteral(
+                    "SELECT fADITypeID, fZAVSystemID, fLocationID, fDepartmentID, fProjectID, PlannedStart, PlannedEnd,"
+                    " ADICompany, ADILead, Discontinued FROM (SELECT r.*, ROW_NUMBER() OVER (PARTITION BY"
+                    " r.fADITypeID, COALESCE(r.fZAVSystemID, 0), r.fLocationID, r.fDepartmentID, COALESCE(r.fProjectID, 0)"
+                    " ORDER BY r.PlannedStart DESC, r.ADIID) AS Place"
+                    " FROM tblADI_Register r INNER JOIN tblADI_Types t ON r.fADITypeID = t.ADITypeID) latest"
+                    " WHERE Place = 1 ORDER BY fADITypeID, COALESCE(fZAVSystemID, 0), fLocationID, fDepartmentID,"
+                    " COALESCE(fProjectID, 0)"));
         const int keyFields[5] = {0, 1, 2, 3, 4};
         const int rows = rs.recordCount();
         SeriesKey current{0, 0, 0, 0, 0};
@@ -119,6 +121,7 @@ int AdvanceADIPlan(const QDate& target)
         ADIBatchWriter writer(conn);
         for (const ADIRecord& r : added)
             writer.add(r);
+        writer.flush();
         transaction.commit();
         return int(added.size());
     } catch (const std::exception& error) {

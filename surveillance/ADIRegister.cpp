@@ -46,32 +46,42 @@ QString idSuffix(int id)
     return QStringLiteral(" <%1>").arg(id);
 }
 
-// The columns but key and reference, as UpdateADI writes them.
-void writeFields(db::Recordset& rs, const ADIRecord& r, const QString& plannedStart, bool adding)
+// A new cancelled activity has no actual dates.
+bool clearedOnAdd(bool adding, const ADIRecord& r, const char* column)
 {
-    rs.setValue(QStringLiteral("ADICompany"), r.ADICompany);
-    rs.setValue(QStringLiteral("ADILead"), r.ADILead);
-    rs.setValue(QStringLiteral("fADITypeID"), r.ADITypeID);
-    rs.setValue(QStringLiteral("fZAVSystemID"), r.SystemID);
-    rs.setValue(QStringLiteral("fDepartmentID"), r.DepartmentID);
-    rs.setValue(QStringLiteral("fLocationID"), r.LocationID);
-    rs.setValue(QStringLiteral("fProjectID"), r.ProjectID);
-    rs.setValue(QStringLiteral("PlannedStart"), plannedStart);
-    // An empty date adds none and keeps a stored one.
+    return adding && r.Cancelled && QLatin1String(column).startsWith(QLatin1String("Actual"));
+}
+
+// The columns but key and reference, as UpdateADI writes them: an empty
+// date is left out (none on a new row, the stored one kept otherwise).
+QList<QPair<QString, QVariant>> fieldsOf(const ADIRecord& r, const QString& plannedStart, bool adding)
+{
+    QList<QPair<QString, QVariant>> f{
+        {QStringLiteral("ADICompany"), r.ADICompany},       {QStringLiteral("ADILead"), r.ADILead},
+        {QStringLiteral("fADITypeID"), r.ADITypeID},        {QStringLiteral("fZAVSystemID"), r.SystemID},
+        {QStringLiteral("fDepartmentID"), r.DepartmentID},  {QStringLiteral("fLocationID"), r.LocationID},
+        {QStringLiteral("fProjectID"), r.ProjectID},        {QStringLiteral("PlannedStart"), plannedStart},
+    };
     for (const auto& [column, value] : {std::pair{"PlannedEnd", &r.PlannedEnd}, std::pair{"ActualStart", &r.ActualStart},
                                         std::pair{"ActualEnd", &r.ActualEnd}}) {
         const QString iso = isoOf(*value);
-        if (!iso.isEmpty())
-            rs.setValue(QLatin1String(column), iso);
+        const bool cleared = clearedOnAdd(adding, r, column);
+        if (cleared)
+            f << qMakePair(QString::fromLatin1(column), QVariant());
+        else if (!iso.isEmpty())
+            f << qMakePair(QString::fromLatin1(column), QVariant(iso));
     }
-    rs.setValue(QStringLiteral("PlannedScope"), ReplaceTabs(r.PlannedScope, QString()).trimmed());
-    rs.setValue(QStringLiteral("KeyFindings"), ReplaceTabs(r.KeyFindings, QString()).trimmed());
-    rs.setValue(QStringLiteral("Cancelled"), r.Cancelled ? 1 : 0);
-    if (adding && r.Cancelled) {
-        rs.setValue(QStringLiteral("ActualStart"), QVariant());
-        rs.setValue(QStringLiteral("ActualEnd"), QVariant());
-    }
-    rs.setValue(QStringLiteral("Discontinued"), r.Discontinued ? 1 : 0);
+    f << qMakePair(QStringLiteral("PlannedScope"), QVariant(ReplaceTabs(r.PlannedScope, QString()).trimmed()))
+      << qMakePair(QStringLiteral("KeyFindings"), QVariant(ReplaceTabs(r.KeyFindings, QString()).trimmed()))
+      << qMakePair(QStringLiteral("Cancelled"), QVariant(r.Cancelled ? 1 : 0))
+      << qMakePair(QStringLiteral("Discontinued"), QVariant(r.Discontinued ? 1 : 0));
+    return f;
+}
+
+void writeFields(db::Recordset& rs, const ADIRecord& r, const QString& plannedStart, bool adding)
+{
+    for (const auto& [column, value] : fieldsOf(r, plannedStart, adding))
+        rs.setValue(column, value);
 }
 
 }  // namespace
@@ -227,9 +237,30 @@ int SaveADIRow(int id, const ADIValues& v)
     return 0;
 }
 
+namespace {
+
+// The columns a batch writes, key and reference first.
+const QStringList& batchColumns()
+{
+    static const QStringList columns{QStringLiteral("ADIID"),        QStringLiteral("ADIReference"),
+                                     QStringLiteral("ADICompany"),   QStringLiteral("ADILead"),
+                                     QStringLiteral("fADITypeID"),   QStringLiteral("fZAVSystemID"),
+                                     QStringLiteral("fDepartmentID"), QStringLiteral("fLocationID"),
+                                     QStringLiteral("fProjectID"),   QStringLiteral("PlannedStart"),
+                                     QStringLiteral("PlannedEnd"),   QStringLiteral("ActualStart"),
+                                     QStringLiteral("ActualEnd"),    QStringLiteral("PlannedScope"),
+                                     QStringLiteral("KeyFindings"),  QStringLiteral("Cancelled"),
+                                     QStringLiteral("Discontinued")};
+    return columns;
+}
+
+// Rows per INSERT: few enough bound values for either engine.
+constexpr int kBatchRows = 50;
+
+}  // namespace
+
 ADIBatchWriter::ADIBatchWriter(db::Connection& connection) : connection_(connection)
 {
-    rs_.open(connection_, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = -1"));
     nextKey_ = db::nextKey(connection_, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"));
 }
 
@@ -251,14 +282,27 @@ int ADIBatchWriter::add(const ADIRecord& r)
         }
         reference = *last;
     }
-    rs_.addNew();
-    rs_.setValue(QStringLiteral("ADIID"), nextKey_);
-    rs_.setValue(QStringLiteral("ADIReference"), reference);
-    writeFields(rs_, r, plannedStart, true);
-    rs_.update();
-    const qint64 key = rs_.value(QStringLiteral("ADIID")).toLongLong();
-    nextKey_ = key + 1;
+    const qint64 key = nextKey_++;
+    QVariantMap row{{QStringLiteral("ADIID"), key}, {QStringLiteral("ADIReference"), reference}};
+    for (const auto& [column, value] : fieldsOf(r, plannedStart, true))
+        row.insert(column, value);
+    for (const QString& column : batchColumns())
+        pending_ << row.value(column);
+    if (pending_.size() >= kBatchRows * batchColumns().size())
+        flush();
     return int(key);
+}
+
+void ADIBatchWriter::flush()
+{
+    if (pending_.isEmpty())
+        return;
+    const int rows = int(pending_.size() / batchColumns().size());
+    const QString one = QLatin1Char('(') + QStringList(batchColumns().size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    connection_.exec(QStringLiteral("INSERT INTO tblADI_Register (%1) VALUES %2")
+                         .arg(batchColumns().join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(','))),
+                     pending_);
+    pending_.clear();
 }
 
 const QString& ADIBatchWriter::prefix()

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/db/Recordset.h"
-
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -13,6 +12,10 @@
 // references of new activities. Every routine opens its own recordset on the
 // main connection and reports its own failures.
 namespace zav {
+
+namespace db {
+class Connection;
+}
 
 // The activity frmZAVDetailsADI opens, 0 for a new one; the first save of a
 // new activity writes its ADIID here.
@@ -90,22 +93,24 @@ struct ADIValues
 // by its description titled "ZAV - Save ADI").
 int SaveADIRow(int id, const ADIValues& values);
 
-// Adds many activities in one run (the plan generator's): one recordset,
-// the next key and each series' next reference read once and counted on.
-// The caller holds the transaction. add() stores the record as UpdateADI
-// adds it and returns its ADIID; it throws on any failure.
+// Adds many activities in one run (the plan generator's): the next key and
+// each series' next reference read once and counted on, the rows written
+// many to a statement. The caller holds the transaction and calls flush()
+// before it commits. add() makes the row as UpdateADI adds it and returns
+// its ADIID; add() and flush() throw on any failure.
 class ADIBatchWriter
 {
 public:
     explicit ADIBatchWriter(db::Connection& connection);
     ~ADIBatchWriter();
     int add(const ADIRecord& record);
+    void flush();
 
 private:
     const QString& prefix();
 
     db::Connection& connection_;
-    db::Recordset rs_;
+    QVariantList pending_;  // values of the rows not written yet
     qint64 nextKey_ = 1;
     QString prefix_;
     bool prefixRead_ = false;

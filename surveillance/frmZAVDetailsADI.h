@@ -60,7 +60,7 @@ public:
 
     void LockADIControlsByStatus();
 
-protected:
+    // The job-search picture's click and the appointments grid's key filter.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

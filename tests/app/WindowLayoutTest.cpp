@@ -30,6 +30,7 @@
 #include "surveillance/FindingRecord.h"
 #include "surveillance/SurveillanceModule.h"
 #include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
 #include "surveillance/frmZAVDetailsADIFinding.h"
 #include "surveillance/frmZAVFilterADI.h"
 #include "surveillance/frmZAVFilterADIFindings.h"
@@ -365,6 +366,7 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},

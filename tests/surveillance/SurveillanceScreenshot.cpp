@@ -9,6 +9,7 @@
 #include "surveillance/FindingRecord.h"
 #include "surveillance/SurveillanceModule.h"
 #include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
 #include "surveillance/frmZAVDetailsADIFinding.h"
 #include "surveillance/frmZAVFilterADI.h"
 #include "surveillance/frmZAVFilterADIFindings.h"
@@ -75,6 +76,13 @@ int main(int argc, char** argv)
         picture(finding, "finding");
         zav::frmZAVConfigADI config;
         picture(config, "config");
+        zav::gCurrentADIID = 1;
+        zav::frmZAVDetailsADI activity;
+        auto* pages = activity.findChild<QTabWidget*>(QStringLiteral("sstabADI"));
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            picture(activity, QStringLiteral("activity-%1").arg(page).toLatin1().constData());
+        }
         zav::frmZAVFilterADI planFilter;
         picture(planFilter, "plan-filter");
         zav::frmZAVFilterADIFindings findingsFilter;
