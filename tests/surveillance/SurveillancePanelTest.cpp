@@ -8,6 +8,7 @@
 #include "improvements/frmZAVDetailsSIR.h"
 #include "platform/ui/DataCombo.h"
 #include "support/ComboDriver.h"
+#include "support/UrlCatcher.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellGlobals.h"
@@ -20,7 +21,9 @@
 #include "surveillance/SurveillancePanel.h"
 #include "surveillance/SurveillancePopups.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -332,6 +335,28 @@ TEST_P(SurveillancePanelTest, ADoubleClickWithoutTheRecordsFolderSaysSo)
                            "ZAV - Setup Records Location|Please have your Administrator set up the ZAV records "
                            "folders manually.")});
     EXPECT_TRUE(plan->selectedRows().isEmpty());
+    gADIRecordsPath.clear();
+}
+
+TEST_P(SurveillancePanelTest, ADoubleClickOpensTheActivitysFolderUnderItsType)
+{
+    open();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gADIRecordsPath = root.path() + QStringLiteral("/ADI Records/");
+    ASSERT_TRUE(QDir().mkpath(gADIRecordsPath));
+    zavtest::UrlCatcher catcher;
+    view->ssgrdADIPlan_DblClick();  // 20, a Fire/Evac Drill
+    const QString folder = gADIRecordsPath + QStringLiteral("Fire-Evac Drill/ADI_000020");
+    EXPECT_TRUE(QDir(folder).exists());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()), QDir::cleanPath(folder));
+    choosePlanRow(QStringLiteral("10"));
+    findings->setCurrentRow(1);
+    view->ssgrdADIFindings_DblClick();  // the finding's activity, an Internal Audit
+    EXPECT_TRUE(QDir(gADIRecordsPath + QStringLiteral("Internal Audit/ADI_000010")).exists());
+    EXPECT_TRUE(findings->selectedRows().isEmpty());
+    gADIRecordsPath.clear();
 }
 
 ZAV_INSTANTIATE_DB_TEST(SurveillancePanelTest);
