@@ -11,6 +11,7 @@
 #include "support/UrlCatcher.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
+#include "shell/PanelSplitter.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -21,6 +22,7 @@
 #include "surveillance/SurveillancePanel.h"
 #include "surveillance/SurveillancePopups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -357,6 +359,26 @@ TEST_P(SurveillancePanelTest, ADoubleClickOpensTheActivitysFolderUnderItsType)
     EXPECT_TRUE(QDir(gADIRecordsPath + QStringLiteral("Internal Audit/ADI_000010")).exists());
     EXPECT_TRUE(findings->selectedRows().isEmpty());
     gADIRecordsPath.clear();
+}
+
+TEST_P(SurveillancePanelTest, TheHeightAdjusterMovesTheBorderBetweenPlanAndFindings)
+{
+    open();
+    board->resize(1200, 900);
+    board->show();
+    QCoreApplication::processEvents();
+    auto* bar = board->findChild<PanelSplitter*>(QStringLiteral("lblHeightAdjuster(5)"));
+    ASSERT_NE(bar, nullptr);
+    const int planHeight = plan->height();
+    const int findingsHeight = findings->height();
+    const int start = bar->mapToGlobal(QPoint(5, 1)).y();
+    bar->beginDrag(start);
+    bar->dragTo(start + 40);
+    bar->endDrag();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(plan->height(), planHeight + 40, 2);
+    EXPECT_LT(findings->height(), findingsHeight);
+    EXPECT_FALSE(board->splitterDragging());
 }
 
 ZAV_INSTANTIATE_DB_TEST(SurveillancePanelTest);
