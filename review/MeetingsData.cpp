@@ -557,6 +557,15 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
     }
 }
 
+QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
+{
+    QString root = gReviewRecordsPath;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root + CleanFileName(meetingType, QStringLiteral("-")) + QStringLiteral("/MEETING_")
+           + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
+}
+
 void InstallReviewActionParents()
 {
     RegisterActionParentSource(2, {GetReviewMeetingParents, GetReviewMeetingDetail});

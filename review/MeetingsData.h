@@ -142,6 +142,11 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode,
                            const std::optional<QVariant>& value = std::nullopt);
 
+// The meeting's records folder: the review records folder, the type's name
+// fit for a file name ("-" for what is not allowed) and MEETING_ with the id
+// in six digits at least.
+QString MeetingRecordsFolder(const QString& meetingType, int meetingID);
+
 // Makes the meetings the parents of module 2's actions.
 void InstallReviewActionParents();
 
