@@ -2,6 +2,7 @@
 
 #include "actions/ActionParents.h"
 #include "core/Cipher.h"
+#include "core/ConfigStores.h"
 #include "core/schema/ZavSchema.h"
 #include "review/MeetingsData.h"
 #include "platform/db/Recordset.h"
@@ -38,6 +39,8 @@ void ReviewTest::SetUp()
     addUser(3, QStringLiteral("Uma User"), QString(), 0, QStringLiteral("Clerk"));
     logIn(1, QStringLiteral("Ada Admin"), 2);
     zav::gCurrentMeetingID = 0;
+    for (const char* key : {"Location", "ProjectNo", "CreateLocation", "CreateDepartment"})
+        zav::SaveRegSetting(QString(), QLatin1String(key));
 }
 
 void ReviewTest::TearDown()
