@@ -12,6 +12,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
+#include "core/ModuleNumbers.h"
 #include "core/RecordsLocation.h"
 #include "core/RegisterPanel.h"
 #include "core/TextHelpers.h"
@@ -39,7 +40,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 2;
+constexpr int kModule = ModuleNo(ZavModule::LeadershipAndCommitment);
 const QString kViewName = QStringLiteral("LeadershipPanel");
 
 template <typename Step>

@@ -568,7 +568,7 @@ QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
 
 void InstallReviewActionParents()
 {
-    RegisterActionParentSource(2, {GetReviewMeetingParents, GetReviewMeetingDetail});
+    RegisterActionParentSource(ZavModule::LeadershipAndCommitment, {GetReviewMeetingParents, GetReviewMeetingDetail});
 }
 
 }  // namespace zav

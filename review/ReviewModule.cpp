@@ -1,6 +1,7 @@
 #include "review/ReviewModule.h"
 
 #include "core/Globals.h"
+#include "core/ModuleNumbers.h"
 #include "review/LeadershipPanel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
@@ -14,7 +15,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 2;
+constexpr ZavModule kModule = ZavModule::LeadershipAndCommitment;
 
 LeadershipPanelView* panel()
 {

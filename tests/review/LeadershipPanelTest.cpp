@@ -77,7 +77,7 @@ protected:
         board = std::make_unique<frmZAV>();
         view = LeadershipPanelView::find(*board);
         ASSERT_NE(view, nullptr);
-        board->ShowPanel(2);
+        board->ShowPanel(ModuleNo(ZavModule::LeadershipAndCommitment));
     }
 
     static QString cells(const ui::DataGrid& grid, const char* column)
@@ -275,14 +275,14 @@ TEST_P(LeadershipPanelTest, DoubleClickOpensTheMeetingsRecordsFolder)
 
 TEST_P(LeadershipPanelTest, ModuleTwoIsWired)
 {
-    const ModuleCommands* commands = FindModuleCommands(2);
+    const ModuleCommands* commands = FindModuleCommands(ZavModule::LeadershipAndCommitment);
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->configure);
     EXPECT_TRUE(commands->newItem);
     EXPECT_TRUE(commands->editNeedsDashboard);
-    ASSERT_NE(FindDashboardPanel(2), nullptr);
+    ASSERT_NE(FindDashboardPanel(ZavModule::LeadershipAndCommitment), nullptr);
     addMeeting({.id = 4, .name = "MR-4"});
-    const QList<ParentItemRow> parents = ActionParentList(2, false);
+    const QList<ParentItemRow> parents = ActionParentList(ZavModule::LeadershipAndCommitment, false);
     ASSERT_EQ(parents.size(), 1);
     EXPECT_EQ(parents.at(0).reference, QStringLiteral("MR-4"));
 }

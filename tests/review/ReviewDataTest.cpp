@@ -119,14 +119,14 @@ TEST_P(ReviewDataTest, MeetingsAreModuleTwosActionParents)
     addMeeting({.id = 1, .name = "Past", .scheduled = "2026-01-01 09:00:00", .heldOn = "2026-01-01"});
     addMeeting({.id = 2, .type = 2, .name = "Next", .scheduled = "2026-05-01 09:00:00"});
     InstallReviewActionParents();
-    const QList<ParentItemRow> rows = ActionParentList(2, false);
+    const QList<ParentItemRow> rows = ActionParentList(ZavModule::LeadershipAndCommitment, false);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].id, 2);
     EXPECT_EQ(rows[0].reference, QStringLiteral("Next"));
     EXPECT_EQ(rows[0].details, QStringLiteral("Toolbox"));
     EXPECT_EQ(rows[1].id, 1);
-    EXPECT_EQ(ActionParentDetail(2, 2, QStringLiteral("MeetingName")), QStringLiteral("Next"));
-    EXPECT_EQ(ActionParentDetail(2, 42, QStringLiteral("MeetingName")), QString());
+    EXPECT_EQ(ActionParentDetail(ZavModule::LeadershipAndCommitment, 2, QStringLiteral("MeetingName")), QStringLiteral("Next"));
+    EXPECT_EQ(ActionParentDetail(ZavModule::LeadershipAndCommitment, 42, QStringLiteral("MeetingName")), QString());
 }
 
 TEST_P(ReviewDataTest, MeetingDetailsAndDefaults)
