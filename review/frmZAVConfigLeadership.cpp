@@ -83,9 +83,9 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent) : QDialog(parent
 
     sstabConfigLeadership_ = named<QTabWidget>("sstabConfigLeadership");
     ssgrdMeetingTypes_ = named<ui::DataGrid>("ssgrdMeetingTypes", QStringLiteral("ssgrdMeetingTypes"));
-    ssgrdMeetingTypes_->setColumns({hidden("TypeID"), text("MeetingType", "Meeting Type", 3600),
-                                    text("Frequency", "Every", 900), text("Period", "", 1100),
-                                    text("NoticeInDays", "Notice", 900), text("Days", "", 700, true), active()});
+    ssgrdMeetingTypes_->setColumns({hidden("TypeID"), text("MeetingType", "Meeting Type", 3000),
+                                    text("Frequency", "Every", 700), text("Period", "", 1000),
+                                    text("NoticeInDays", "Notice", 700), text("Days", "", 650, true), active()});
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
     ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 4200),
                                        hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), active()});

@@ -134,6 +134,8 @@ void frmZAVDetailsReview::build()
     header->addWidget(sscboMeetingTypes_, 1, 1);
     header->addWidget(caption(QStringLiteral("ZAV System:"), true, this), 1, 2);
     header->addWidget(sscboZAVSystem_, 1, 3);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
 
     // Details
     auto* details = new QWidget;
@@ -189,12 +191,12 @@ void frmZAVDetailsReview::build()
     cmdInviteAttendee_[1] = named<QPushButton>("cmdInviteAttendee(1)", QStringLiteral("<<"));
     cmdInviteAttendee_[1]->setToolTip(QStringLiteral("Remove Attendees "));
     ssgrdAttendeesList_ = new ui::DataGrid(QStringLiteral("ssgrdAttendeesList"), attendees);
-    ssgrdAttendeesList_->setColumns({ui::GridColumn{QStringLiteral("Tag"), QStringLiteral("Tag"), 500, false, true},
+    ssgrdAttendeesList_->setColumns({ui::GridColumn{QStringLiteral("Tag"), QStringLiteral("Tag"), 450, false, true},
                                      hiddenColumn("UserID"),
-                                     ui::GridColumn{QStringLiteral("UserName"), QStringLiteral("Name"), 2400, false,
+                                     ui::GridColumn{QStringLiteral("UserName"), QStringLiteral("Name"), 1900, false,
                                                     false, true},
                                      hiddenColumn("EmailAddress"),
-                                     ui::GridColumn{QStringLiteral("UserRole"), QStringLiteral("Position"), 2000, false,
+                                     ui::GridColumn{QStringLiteral("UserRole"), QStringLiteral("Position"), 1500, false,
                                                     false, true},
                                      ui::GridColumn{QStringLiteral("Appologies"), QStringLiteral("Apologies"), 1000,
                                                     false, true}});
@@ -204,7 +206,7 @@ void frmZAVDetailsReview::build()
     cmdSendMinutes_ = named<QPushButton>("cmdSendMinutes", QStringLiteral("Send Minutes"));
     cmdSendMinutes_->setToolTip(QStringLiteral("Tag Attendees to send minutes to "));
     auto* a = new QGridLayout(attendees);
-    a->addWidget(new QLabel(QStringLiteral("User List:"), attendees), 0, 0);
+    a->addWidget(new QLabel(QStringLiteral("User List:"), attendees), 0, 0, Qt::AlignBottom);
     a->addWidget(lstUserList_, 1, 0, 3, 1);
     a->addWidget(cmdInviteAttendee_[0], 1, 1);
     a->addWidget(cmdInviteAttendee_[1], 2, 1);
@@ -260,7 +262,7 @@ void frmZAVDetailsReview::build()
     root->addLayout(header);
     root->addWidget(sstabReviewMeeting_, 1);
     root->addLayout(buttons);
-    setFixedSize(ui::twips(this, 9600), ui::twips(this, 6900));
+    setFixedSize(ui::twips(this, 10400), ui::twips(this, 6900));
 
     connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });

@@ -9,7 +9,9 @@
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png.
+# -impact-mitigation.png; the leadership panel and review dialogs:
+# <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png and
+# -config.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -21,7 +23,8 @@ actions="$build/tests/actions/actions_screenshot"
 incidents="$build/tests/incidents/incidents_screenshot"
 improvements="$build/tests/improvements/improvements_screenshot"
 risk="$build/tests/risk/risk_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk"; do
+review="$build/tests/review/review_screenshot"
+for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$review"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -44,5 +47,6 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$incidents" "$out/incidents-$size"
   picture "$size" "$improvements" "$out/improvements-$size"
   picture "$size" "$risk" "$out/risk-$size"
+  picture "$size" "$review" "$out/review-$size"
 done
 ls -l "$out"

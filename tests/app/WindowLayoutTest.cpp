@@ -15,6 +15,10 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "review/ReviewModule.h"
+#include "review/frmZAVConfigLeadership.h"
+#include "review/frmZAVDetailsObjectives.h"
+#include "review/frmZAVDetailsReview.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -259,6 +263,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallReviewModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -343,6 +348,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV leadership", [] { return dashboard(2); }},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -361,6 +367,15 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAVDetailsObjectives new", [] {
+         zav::gCurrentObjectiveID = 0;
+         return shown<zav::frmZAVDetailsObjectives>();
+     }},
+    {"frmZAVDetailsReview new", [] {
+         zav::gCurrentMeetingID = 0;
+         return shown<zav::frmZAVDetailsReview>();
+     }},
+    {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -374,6 +389,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallReviewModule();
     }
 }
 
