@@ -113,11 +113,11 @@ QString gridRow(const db::Recordset& rs, ShortDateCache& dates)
 template <typename Visit>
 void readMeetings(bool pendingOnly, Visit&& visit)
 {
-    const QString passes[] = {kPending, kPast};
-    for (int pass = 0; pass < (pendingOnly ? 1 : 2); ++pass) {
+    const QStringList passes = ReviewMeetingsStatements(pendingOnly);
+    for (int pass = 0; pass < passes.size(); ++pass) {
         try {
             db::Recordset rs;
-            rs.open(gMainConnection(), kMeetingsSelect + kMeetingsFrom + passes[pass]);
+            rs.open(gMainConnection(), passes.at(pass));
             for (; !rs.eof(); rs.moveNext())
                 visit(rs);
         } catch (const std::exception& error) {
@@ -174,6 +174,14 @@ QVariant flagValue(const QVariant& value)
 }
 
 }  // namespace
+
+QStringList ReviewMeetingsStatements(bool pendingOnly)
+{
+    QStringList statements{kMeetingsSelect + kMeetingsFrom + kPending};
+    if (!pendingOnly)
+        statements << kMeetingsSelect + kMeetingsFrom + kPast;
+    return statements;
+}
 
 QStringList ReviewMeetingColumnNames()
 {

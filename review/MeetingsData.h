@@ -58,6 +58,9 @@ QStringList ReviewMeetingColumnNames();
 // Meetings".
 int GetReviewMeetings(ListControl list, int selectID, bool pendingOnly);
 
+// The statements GetReviewMeetings runs, one per pass.
+QStringList ReviewMeetingsStatements(bool pendingOnly);
+
 // The meetings as the action dialog's parent list (id, name, type): the
 // pending ones first. includeClosed has no bearing: every meeting is listed.
 QList<ParentItemRow> GetReviewMeetingParents(bool includeClosed);

@@ -47,19 +47,23 @@ QStringList ObjectiveColumnNames()
             QStringLiteral("Outcome"),     QStringLiteral("PriorityLevel")};
 }
 
+QStringList ObjectivesStatements()
+{
+    return {kSelect + QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NULL"
+                                     " ORDER BY tblZAV_ObjectivesTargets.TargetDate"),
+            kSelect + QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NOT NULL"
+                                     " ORDER BY tblZAV_ObjectivesTargets.TargetDate DESC")};
+}
+
 int GetObjectives(ui::GridModel& grid, int selectID)
 {
     QStringList rows;
     int position = -1;
     ShortDateCache dates;
-    const QString passes[] = {QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NULL"
-                                             " ORDER BY tblZAV_ObjectivesTargets.TargetDate"),
-                              QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NOT NULL"
-                                             " ORDER BY tblZAV_ObjectivesTargets.TargetDate DESC")};
     try {
-        for (const QString& pass : passes) {
+        for (const QString& pass : ObjectivesStatements()) {
             db::Recordset rs;
-            rs.open(gMainConnection(), kSelect + pass);
+            rs.open(gMainConnection(), pass);
             for (; !rs.eof(); rs.moveNext()) {
                 if (position < 0 && rs.value(fID).toInt() == selectID)
                     position = int(rows.size());

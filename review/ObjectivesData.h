@@ -37,6 +37,9 @@ QStringList ObjectiveColumnNames();
 // not listed, -1 for none). Titled "ZAV - Get Objectives".
 int GetObjectives(ui::GridModel& grid, int selectID);
 
+// The statements GetObjectives runs: the open objectives, the completed ones.
+QStringList ObjectivesStatements();
+
 // The record of an objective; the reset record with the id when there is
 // none. Titled "ZAV - Get Objective Details".
 void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record);
