@@ -5,6 +5,8 @@
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
+#include "core/schema/ZavSchema.h"
+#include "setup/SchemaUpgrade.h"
 
 #include <QDate>
 
@@ -301,6 +303,28 @@ TEST_P(ReviewDataTest, AttendeesListedSavedAndUpdated)
     EXPECT_EQ(boxes().size(), 1);
     UpdateMeetingAttendee(1, 2, QStringLiteral("REMOVE"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 0);
+}
+
+TEST_P(ReviewDataTest, AnOlderDatabasesMeetingsStubIsCompletedByTheUpgrade)
+{
+    for (const char* table : {"tblZAV_MeetingAttendees", "tblZAV_Meetings", "tblZAV_MeetingTypes",
+                              "tblZAV_ObjectivesTargets"})
+        conn().exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    conn().exec(QStringLiteral("CREATE TABLE tblZAV_Meetings (MeetingID INTEGER NOT NULL PRIMARY KEY, MeetingName VARCHAR(50))"));
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_Meetings (MeetingID, MeetingName) VALUES (3, 'Old review')"));
+    const SchemaChanges changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_TRUE(changes.tables.contains(QStringLiteral("tblZAV_MeetingTypes")));
+    EXPECT_TRUE(changes.tables.contains(QStringLiteral("tblZAV_ObjectivesTargets")));
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 3")).toString(),
+              QStringLiteral("Old review"));
+    for (const char* flag : {"Cancelled", "Discontinued", "NoticeGiven", "MinutesSent"})
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM tblZAV_Meetings WHERE MeetingID = 3").arg(QLatin1String(flag))),
+                  QVariant(0))
+            << flag;
+    insert(QStringLiteral("tblZAV_MeetingTypes"), {{"MeetingTypeID", 1}, {"MeetingType", "Board Review"}, {"Active", 1}});
+    conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET fMeetingTypeID = 1, ScheduledFor = '2026-01-01 09:00:00'"));
+    EXPECT_EQ(GetReviewMeetings(meetingsGrid, 3, false), 0);
+    EXPECT_EQ(meetingsGrid.cell(0, "MeetingName"), QStringLiteral("Old review"));
 }
 
 // --- objectives ----------------------------------------------------------------------
