@@ -1,5 +1,6 @@
 #include "review/MeetingsData.h"
 
+#include "core/AccessRights.h"
 #include "core/Cipher.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
@@ -351,6 +352,9 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input)
         ui::msgBox(QStringLiteral("Please choose a Meeting Type."), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return 0;
     }
+    // A saved meeting is changed by officers and administrators only.
+    if (meetingID > 0 && !CheckAccessLevel(kLevelOfficer, title))
+        return 0;
     try {
         db::Connection& conn = gMainConnection();
         db::Recordset rs;
@@ -534,6 +538,9 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
     const bool remove = mode == QLatin1String("REMOVE");
     const bool change = mode == QLatin1String("UPDATE") && value.has_value();
     if (!add && !remove && !change)
+        return;
+    // A user (level 0) cannot record apologies.
+    if (change && StoredAccessLevel() < kLevelOfficer)
         return;
     try {
         db::Connection& conn = gMainConnection();

@@ -103,8 +103,10 @@ struct MeetingInput
 QTime ParseMeetingTime(const QString& text);
 
 // Writes the meeting: the row of meetingID, or a new row (the highest id +
-// 1) when meetingID is 0 or has no row. Returns the id written, 0 when
-// nothing was stored (a box titled "ZAV - Save Review Meeting" says why).
+// 1) when meetingID is 0 or has no row. A saved meeting is changed only by a
+// user whose stored level is ZAV Officer or above. Returns the id written, 0
+// when nothing was stored (a box titled "ZAV - Save Review Meeting" says
+// why).
 int SaveReviewMeeting(int meetingID, const MeetingInput& input);
 
 // --- meeting types -----------------------------------------------------------
@@ -140,7 +142,7 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID);
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 
 // "ADD" (once per user), "REMOVE" or "UPDATE" (the apologies tick; nothing
-// without a value) one attendee; any other mode does nothing. Titled "ZAV -
+// without a value, nor for a user whose stored level is below ZAV Officer) one attendee; any other mode does nothing. Titled "ZAV -
 // Update Meeting Attendee"; "UPDATE" for a user who does not attend fails so.
 void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode,
                            const std::optional<QVariant>& value = std::nullopt);

@@ -221,6 +221,29 @@ TEST_P(ReviewDataTest, SaveReviewMeetingAddsAndChanges)
     EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|")));
 }
 
+TEST_P(ReviewDataTest, UsersCannotChangeASavedMeetingOrRecordApologies)
+{
+    addMeeting({.id = 4, .name = "Kept"});
+    addAttendee(4, 1);
+    logIn(3, QStringLiteral("Uma User"), 0);
+    MeetingInput in;
+    in.meetingTypeID = 1;
+    in.meetingName = QStringLiteral("Changed");
+    in.scheduledDate = QDate(2026, 6, 3);
+    EXPECT_EQ(SaveReviewMeeting(4, in), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
+              QStringLiteral("Kept"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|")));
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 0);
+    EXPECT_EQ(SaveReviewMeeting(0, in), 5) << "a new meeting may be planned by anyone";
+    logIn(2, QStringLiteral("Olga Officer"), 1);
+    EXPECT_EQ(SaveReviewMeeting(4, in), 4);
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 1);
+}
+
 TEST_P(ReviewDataTest, StartTimes)
 {
     struct Case { const char* text; QTime time; };
