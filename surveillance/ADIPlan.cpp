@@ -203,13 +203,16 @@ QList<RowCell> gridCells(const PlanFields& f)
 // first of equal ones), -1 when none.
 int nextDueRow(const db::Recordset& rs, int plannedStart)
 {
+    // A planned start (a day without a time) is at or after now from
+    // tomorrow on, or today at the stroke of midnight.
     const QDateTime now = QDateTime::currentDateTime();
+    const QDate first = now.time() == QTime(0, 0) ? now.date() : now.date().addDays(1);
     QDate best(2029, 1, 1);
     int found = -1;
     const int rows = rs.recordCount();
     for (int row = 0; row < rows; ++row) {
         const QDate start = sys::dateFromIso(rs.valueAt(row, plannedStart).toString());
-        if (start.isValid() && start < best && start.startOfDay() >= now) {
+        if (start.isValid() && start < best && start >= first) {
             best = start;
             found = row;
         }

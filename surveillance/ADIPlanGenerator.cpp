@@ -71,7 +71,9 @@ int AdvanceADIPlan(const QDate& target)
         rs.open(conn,
                 QStringLiteral(
                     "SELECT fADITypeID, fZAVSystemID, fLocationID, fDepartmentID, fProjectID, PlannedStart, PlannedEnd,"
-                    " ADICompany, ADILead, Discontinued FROM (SELECT r.*, ROW_NUMBER() OVER (PARTITION BY"
+                    " ADICompany, ADILead, Discontinued FROM (SELECT r.fADITypeID, r.fZAVSystemID, r.fLocationID,"
+                    " r.fDepartmentID, r.fProjectID, r.PlannedStart, r.PlannedEnd, r.ADICompany, r.ADILead,"
+                    " r.Discontinued, ROW_NUMBER() OVER (PARTITION BY"
                     " r.fADITypeID, COALESCE(r.fZAVSystemID, 0), r.fLocationID, r.fDepartmentID, COALESCE(r.fProjectID, 0)"
                     " ORDER BY r.PlannedStart DESC, r.ADIID) AS Place"
                     " FROM tblADI_Register r INNER JOIN tblADI_Types t ON r.fADITypeID = t.ADITypeID) latest"
