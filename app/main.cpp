@@ -3,6 +3,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
+#include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
     zav::InstallSurveillanceModule();
+    zav::InstallReviewModule();
 
     if (!zav::StartProgram())
         return 0;

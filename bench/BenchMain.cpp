@@ -2,6 +2,7 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "ImprovementsBench.h"
+#include "ReviewBench.h"
 #include "IncidentsBench.h"
 #include "SurveillanceBench.h"
 #include "RiskBench.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zavbench::RegisterActionsBenchmarks();
     zavbench::RegisterImprovementsBenchmarks();
+    zavbench::RegisterReviewBenchmarks();
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintReviewSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);

@@ -1,8 +1,10 @@
 #include "surveillance/SurveillanceModule.h"
 
 #include "core/Globals.h"
+#include "improvements/frmZAVDetailsSIR.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
+#include "surveillance/ADIPickList.h"
 #include "surveillance/SurveillancePanel.h"
 #include "surveillance/frmZAVConfigADI.h"
 #include "surveillance/frmZAVDetailsADI.h"
@@ -24,6 +26,15 @@ SurveillancePanelView* panel()
 
 void InstallSurveillanceModule()
 {
+    // The improvement request names the audit that raised it: a new one
+    // from the last year's activities, a stored one from the completed ones.
+    SIRDetailsSources sir = GetSIRDetailsSources();
+    sir.GetADIsList = [](ui::DataCombo& list, SIRDetailsSources::ADIMode mode, int selectID) {
+        const bool recent = mode == SIRDetailsSources::ADIMode::Recent;
+        GetADIsList(list, recent, !recent, false, true, selectID);
+    };
+    SetSIRDetailsSources(std::move(sir));
+
     surveillancePanelHooks().showActivity = [](QWidget* parent, int adiID) { return ShowADIDetails(parent, adiID); };
     RegisterDashboardPanel(kModule, SurveillancePanel());
 

@@ -10,7 +10,9 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "shell/PanelSplitter.h"
 #include "shell/frmZAV.h"
 #include "surveillance/ADIPlan.h"
 #include "surveillance/ADIPlanGenerator.h"
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace zav {
@@ -128,6 +131,21 @@ SurveillancePanelView::SurveillancePanelView(frmZAV& dashboard, QWidget& content
     column->setStretchFactor(planGrid(), 3);
     planCaption_ = content.findChild<QLabel*>(QStringLiteral("ssgrdADIPlanCaption"));
     hideSearch(*plan_, content, QStringLiteral("imgADIPlanSearch"));
+
+    // lblHeightAdjuster(5): dragging it moves the border between the plan
+    // and the findings.
+    const int dpi = content.logicalDpiY();
+    PanelSplitter::Spec spec;
+    spec.movedTop = [this, dpi] { return double(ui::pixelsToTwips(planGrid()->geometry().bottom(), dpi)); };
+    spec.refuseUp = [this, dpi] { return ui::pixelsToTwips(planGrid()->height(), dpi) < 2000; };
+    spec.refuseDown = [this, dpi] { return ui::pixelsToTwips(findingsGrid()->height(), dpi) < 1500; };
+    spec.moveTo = [this, dpi](double bottom) {
+        planGrid()->setFixedHeight(std::max(1, ui::twipsToPixels(bottom, dpi) - planGrid()->y()));
+    };
+    PanelSplitter* adjuster = dashboard.addSplitter(5, std::move(spec), &content);
+    adjuster->setFixedHeight(ui::twipsToPixels(90, dpi));
+    adjuster->setCursor(Qt::SizeVerCursor);
+    column->addWidget(adjuster);
 
     RegisterPanelSetup findings;
     findings.description = &FindingsGrid();

@@ -108,20 +108,14 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
     (new QVBoxLayout(page))->addWidget(frame);
     sstabConfigADI_->addTab(page, QStringLiteral("Surveillance Types"));
 
-    const ConfigButtonBar bar = MakeConfigButtonBar(
-        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
-               [this] { cmdHelp_Click(); }});
+    const ConfigButtonHandlers handlers{[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); },
+                                        [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); }};
+    const ConfigButtonBar bar = MakeConfigButtonBar(this, handlers);
     cmdHelp_ = bar.help;
     cmdCancel_ = bar.cancel;
     cmdSave_ = bar.save;
     cmdClose_ = bar.close;
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(sstabConfigADI_, 1);
-    root->addLayout(bar.layout);
-
-    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
-    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
-    state_->setTabs(sstabConfigADI_);
+    state_ = LayOutConfigDialog(*this, sstabConfigADI_, bar, handlers);
 
     {
         WaitCursor wait;

@@ -15,6 +15,10 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "review/ReviewModule.h"
+#include "review/frmZAVConfigLeadership.h"
+#include "review/frmZAVDetailsObjectives.h"
+#include "review/frmZAVDetailsReview.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -267,6 +271,7 @@ protected:
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
         zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -351,6 +356,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV leadership", [] { return dashboard(2); }},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -378,6 +384,15 @@ const WindowCase kWindows[] = {
     {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
     {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
     {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
+    {"frmZAVDetailsObjectives new", [] {
+         zav::gCurrentObjectiveID = 0;
+         return shown<zav::frmZAVDetailsObjectives>();
+     }},
+    {"frmZAVDetailsReview new", [] {
+         zav::gCurrentMeetingID = 0;
+         return shown<zav::frmZAVDetailsReview>();
+     }},
+    {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -392,6 +407,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
         zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 }
 

@@ -5,8 +5,13 @@
 #include "actions/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/RegisterPanel.h"
+#include "improvements/frmZAVDetailsSIR.h"
+#include "platform/ui/DataCombo.h"
+#include "support/ComboDriver.h"
+#include "support/UrlCatcher.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
+#include "shell/PanelSplitter.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -17,7 +22,10 @@
 #include "surveillance/SurveillancePanel.h"
 #include "surveillance/SurveillancePopups.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -136,6 +144,19 @@ TEST_P(SurveillancePanelTest, TheModuleOffersItsPanelCommandsAndConfiguration)
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure);
     EXPECT_TRUE(saved_.showFinding && saved_.showPlanFilter && saved_.showFindingsFilter);
+
+    // The improvement request's list of activities: recent ones for a new
+    // request, completed ones for a stored one, a blank row first.
+    const auto& list = GetSIRDetailsSources().GetADIsList;
+    ASSERT_TRUE(list);
+    ui::DataCombo combo;
+    combo.setColumns({QStringLiteral("ADIID"), QStringLiteral("ADIReference"), QStringLiteral("ADIType")},
+                     QStringLiteral("ADIReference"));
+    list(combo, SIRDetailsSources::ADIMode::Recent, 30);
+    EXPECT_EQ(zavtest::ComboNames(&combo), (QStringList{"", "ADI-0010"})) << "30 was cancelled";
+    EXPECT_EQ(combo.currentRow(), 0);
+    list(combo, SIRDetailsSources::ADIMode::Completed, 0);
+    EXPECT_EQ(zavtest::ComboNames(&combo), QStringList{QString()}) << "none has ended";
 }
 
 TEST_P(SurveillancePanelTest, AnEmptyPlanEmptiesTheFindings)
@@ -316,6 +337,48 @@ TEST_P(SurveillancePanelTest, ADoubleClickWithoutTheRecordsFolderSaysSo)
                            "ZAV - Setup Records Location|Please have your Administrator set up the ZAV records "
                            "folders manually.")});
     EXPECT_TRUE(plan->selectedRows().isEmpty());
+    gADIRecordsPath.clear();
+}
+
+TEST_P(SurveillancePanelTest, ADoubleClickOpensTheActivitysFolderUnderItsType)
+{
+    open();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gADIRecordsPath = root.path() + QStringLiteral("/ADI Records/");
+    ASSERT_TRUE(QDir().mkpath(gADIRecordsPath));
+    zavtest::UrlCatcher catcher;
+    view->ssgrdADIPlan_DblClick();  // 20, a Fire/Evac Drill
+    const QString folder = gADIRecordsPath + QStringLiteral("Fire-Evac Drill/ADI_000020");
+    EXPECT_TRUE(QDir(folder).exists());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()), QDir::cleanPath(folder));
+    choosePlanRow(QStringLiteral("10"));
+    findings->setCurrentRow(1);
+    view->ssgrdADIFindings_DblClick();  // the finding's activity, an Internal Audit
+    EXPECT_TRUE(QDir(gADIRecordsPath + QStringLiteral("Internal Audit/ADI_000010")).exists());
+    EXPECT_TRUE(findings->selectedRows().isEmpty());
+    gADIRecordsPath.clear();
+}
+
+TEST_P(SurveillancePanelTest, TheHeightAdjusterMovesTheBorderBetweenPlanAndFindings)
+{
+    open();
+    board->resize(1200, 900);
+    board->show();
+    QCoreApplication::processEvents();
+    auto* bar = board->findChild<PanelSplitter*>(QStringLiteral("lblHeightAdjuster(5)"));
+    ASSERT_NE(bar, nullptr);
+    const int planHeight = plan->height();
+    const int findingsHeight = findings->height();
+    const int start = bar->mapToGlobal(QPoint(5, 1)).y();
+    bar->beginDrag(start);
+    bar->dragTo(start + 40);
+    bar->endDrag();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(plan->height(), planHeight + 40, 2);
+    EXPECT_LT(findings->height(), findingsHeight);
+    EXPECT_FALSE(board->splitterDragging());
 }
 
 ZAV_INSTANTIATE_DB_TEST(SurveillancePanelTest);
