@@ -177,13 +177,13 @@ RegisterDescription buildImpacts()
     return d;
 }
 
-const RegisterDescription& impactsGrid()
+}  // namespace
+
+const RegisterDescription& RiskImpactsGrid()
 {
     static const RegisterDescription description = buildImpacts();
     return description;
 }
-
-}  // namespace
 
 const RegisterDescription& RiskGrid()
 {
@@ -198,7 +198,7 @@ QString GetRiskSortOrder(int columnIndex)
 
 QString GetRiskImpactsSortOrder(int columnIndex)
 {
-    return impactsGrid().clickedSortText(gRiskImpactsSortOrder, columnIndex);
+    return RiskImpactsGrid().clickedSortText(gRiskImpactsSortOrder, columnIndex);
 }
 
 }  // namespace zav

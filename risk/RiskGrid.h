@@ -19,6 +19,10 @@ extern QString gRiskSortOrder;
 // nothing.
 QString GetRiskSortOrder(int columnIndex);
 
+// The impacts grid under the risk grid: the nine columns GetROImpacts
+// fills, as the dashboard shows them, and their sorts.
+const RegisterDescription& RiskImpactsGrid();
+
 // The ORDER BY text of the impacts grid under the risk grid, and the new
 // one for a click on its column of that index ("DEFAULT" for a column that
 // does not sort); reads gRiskImpactsSortOrder, stores nothing.
