@@ -25,6 +25,8 @@ struct RegisterColumn
     int widthTwips = 3200;
     bool hidden = false;
     bool centred = false;
+    bool rightAligned = false;
+    bool checkBox = false;  // "True" or a non-zero number shows ticked
     // The sort texts a header click stores, ascending and descending; empty:
     // the column does not sort.
     QString sortAscending;

@@ -4,6 +4,8 @@
 #include "lists/RiskTypeAccess.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLists.h"
+#include "risk/RiskLookups.h"
+#include "risk/RiskPanel.h"
 #include "risk/frmZAVConfigRisk.h"
 #include "shell/ShellRegistry.h"
 
@@ -25,9 +27,13 @@ void InstallRiskModule()
     access.save = [](int userID, int typeID, const QString& action) { SaveUserROTypeAccess(userID, typeID, action); };
     RegisterRiskTypeAccess(std::move(access));
 
+    // New and Edit join once the item's details dialog is there.
     ModuleCommands commands;
     commands.configure = [] { ShowConfigRisk(gMainWindow); };
     RegisterModuleCommands(kModule, std::move(commands));
+
+    InstallRiskPanel();
+    InstallRiskActionParents();
 }
 
 }  // namespace zav
