@@ -7,48 +7,13 @@
 #include "core/ReferenceSeries.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
+#include "risk/RiskRegister.h"
 
 namespace zav {
 
 int gCurrentRiskID = 0;
 
 namespace {
-
-const QString kSelect = QStringLiteral(
-    "SELECT tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference, tblRisk_ItemsRegister.RaisedBy,"
-    " tblRisk_ItemsRegister.RODetails, tblRisk_ItemsRegister.RODetailsLink, tblRisk_ItemsRegister.DateRaised,"
-    " tblRisk_ItemsRegister.fLikelihoodID, tblRisk_ItemsRegister.ROCause, tblRisk_ItemsRegister.fTreatmentID,"
-    " tblRisk_ItemsRegister.ControlStrategy, tblRisk_ItemsRegister.fSystemID, tblRisk_ItemsRegister.fROTypeID,"
-    " tblRisk_ItemsRegister.ROTracking, tblRisk_ItemsRegister.fROStatusID, tblRisk_ItemsRegister.Confidential,"
-    " tblRisk_ItemsRegister.fClassificationID, tblRisk_ItemsRegister.fProjectID, tblRisk_ItemsRegister.fLocationID,"
-    " tblRisk_ItemsRegister.fDepartmentID, tblRisk_ItemsRegister.AssignedTo, tblRisk_ItemsRegister.AssignedToPosition,"
-    " tblRisk_ItemsRegister.AssignedEmailAddress, tblRisk_ItemsRegister.AssignedByID, tblRisk_ItemsRegister.fControlID,"
-    " tblRisk_ItemsRegister.fControlImpactID, tblRisk_ItemsRegister.fResidualRiskID,"
-    " tblRisk_ItemsRegister.NextReviewDate, tblRisk_ItemsRegister.ClosedOn, tblRisk_ItemsRegister.ClosedBy,"
-    " tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName, tblZAV_OfficeLocations.Location,"
-    " tblZAV_OfficeDepartments.DepartmentName, tblZAV_Systems.SystemName, tblZAV_Systems.SystemCode,"
-    " tblRisk_Classifications.Classification, tblRisk_ControlImpacts.ControlImpact, tblRisk_ControlLevels.Control,"
-    " tblRisk_Likelihoods.Likelihood, tblRisk_Status.ROStatus, tblRisk_Treatments.ROTreatment, tblRisk_Types.ROType");
-
-const QString kFrom = QStringLiteral(
-    " FROM tblRisk_ItemsRegister"
-    " LEFT JOIN tblZAV_Systems ON tblRisk_ItemsRegister.fSystemID = tblZAV_Systems.SystemID"
-    " INNER JOIN tblRisk_Types ON tblRisk_Types.ROTypeID = tblRisk_ItemsRegister.fROTypeID"
-    " LEFT JOIN tblRisk_Treatments ON tblRisk_Treatments.ROTreatmentID = tblRisk_ItemsRegister.fTreatmentID"
-    " INNER JOIN tblRisk_Status ON tblRisk_Status.ROStatusID = tblRisk_ItemsRegister.fROStatusID"
-    " INNER JOIN tblRisk_Likelihoods ON tblRisk_Likelihoods.LikelihoodID = tblRisk_ItemsRegister.fLikelihoodID"
-    " LEFT JOIN tblRisk_ControlLevels ON tblRisk_ControlLevels.ControlID = tblRisk_ItemsRegister.fControlID"
-    " LEFT JOIN tblRisk_ControlImpacts"
-    " ON tblRisk_ControlImpacts.ControlImpactID = tblRisk_ItemsRegister.fControlImpactID"
-    " LEFT JOIN tblRisk_Classifications"
-    " ON tblRisk_ItemsRegister.fClassificationID = tblRisk_Classifications.ClassificationID"
-    " LEFT JOIN tblZAV_OfficeLocations ON tblRisk_ItemsRegister.fLocationID = tblZAV_OfficeLocations.LocationID"
-    " LEFT JOIN tblZAV_OfficeDepartments"
-    " ON tblRisk_ItemsRegister.fDepartmentID = tblZAV_OfficeDepartments.DepartmentID"
-    " LEFT JOIN tblZAV_Jobs ON tblRisk_ItemsRegister.fProjectID = tblZAV_Jobs.ProjectID");
-
-const QString kGranted = QStringLiteral(
-    " INNER JOIN tblRisk_UserAccess ON tblRisk_ItemsRegister.fROTypeID = tblRisk_UserAccess.fROTypeID");
 
 const ReferenceColumn kReferences{QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"),
                                   QStringLiteral("ROReference"), QStringLiteral("RiskReferencePrefix")};
@@ -79,15 +44,7 @@ QString generalDate(const QVariant& value)
 
 void OpenRiskItem(db::Recordset& rs, int roItemID)
 {
-    if (gCurrentUser.ZAVAccessLevel == kLevelAdministrator) {
-        rs.open(gMainConnection(), kSelect + kFrom + QStringLiteral(" WHERE tblRisk_ItemsRegister.ROItemID = ?"),
-                {roItemID});
-        return;
-    }
-    rs.open(gMainConnection(),
-            kSelect + QStringLiteral(", tblRisk_UserAccess.fUserID") + kFrom + kGranted +
-                QStringLiteral(" WHERE tblRisk_ItemsRegister.ROItemID = ? AND tblRisk_UserAccess.fUserID = ?"),
-            {roItemID, gCurrentUser.UserID});
+    rs.open(gMainConnection(), RiskItemQuery(RiskAccessRestriction(gCurrentUser.UserID)), {roItemID});
 }
 
 void GetROItemDetails(int roItemID, RiskItemRecord& record)

@@ -107,6 +107,13 @@ void ShowRiskDetails(QWidget* parent)
     dialog.exec();
 }
 
+int ShowRiskDetails(QWidget* parent, int riskID)
+{
+    gCurrentRiskID = riskID;
+    ShowRiskDetails(parent);
+    return gCurrentRiskID;
+}
+
 frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVDetailsRisk"));
@@ -370,10 +377,16 @@ void frmZAVDetailsRisk::build()
     connect(chkConfidential_, &QCheckBox::clicked, this, [this] { UpdateRiskSaveButtons(); });
     for (ui::DatePicker* picker : {dtpRaisedOn_, dtpNextReview_, dtpClosedOn_})
         connect(picker, &ui::DatePicker::dateChanged, this, [this] { UpdateRiskSaveButtons(); });
-    connect(txtCause_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!txtCause_->isReadOnly())
-            UpdateRiskSaveButtons();
-    });
+    for (QPlainTextEdit* box : {txtDetails_, txtCause_, txtControlStrategy_, txtTracking_})
+        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                UpdateRiskSaveButtons();
+        });
+    for (QLineEdit* box : {txtReference_, txtRaisedBy_, txtPosition_})
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                UpdateRiskSaveButtons();
+        });
     connect(txtEmailContact_, &QLineEdit::textChanged, this, [this] {
         if (!loading())
             mbAssigneeNotified = false;
@@ -716,32 +729,15 @@ bool frmZAVDetailsRisk::keyPress(QObject* watched, QKeyEvent* key)
 {
     const int code = ui::typedCharCode(key);
     const bool lineBreak = code == 10 || code == 13;
-    if (watched == txtReference_) {
-        if (lineBreak)
-            return true;
-        if (code >= 0 && !txtReference_->isReadOnly())
-            UpdateRiskSaveButtons();
-        return false;
-    }
-    if (watched == txtRaisedBy_) {
-        if (lineBreak)
-            return true;
-        if (code >= 0 && !txtRaisedBy_->isReadOnly())
-            UpdateRiskSaveButtons();
-        return false;
-    }
+    // Typing is judged by the text it leaves (textChanged); these boxes only
+    // refuse keys.
+    if (watched == txtReference_ || watched == txtRaisedBy_ || watched == txtPosition_)
+        return lineBreak;
     if (watched == txtAssignedTo_) {
         if (code >= 0 && !AssigneeAcceptsChar(code)) {
             QApplication::beep();
             return true;
         }
-        return false;
-    }
-    if (watched == txtPosition_) {
-        if (lineBreak)
-            return true;
-        if (code >= 0 && !txtPosition_->isReadOnly())
-            UpdateRiskSaveButtons();
         return false;
     }
     if (watched == txtEmailContact_) {
@@ -757,16 +753,7 @@ bool frmZAVDetailsRisk::keyPress(QObject* watched, QKeyEvent* key)
     }
     if (watched == txtDetails_ || watched == txtControlStrategy_) {
         auto* box = static_cast<QPlainTextEdit*>(watched);
-        if (box->isReadOnly())
-            return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
-        if (code >= 0)
-            UpdateRiskSaveButtons();
-        return false;
-    }
-    if (watched == txtTracking_) {
-        if ((code >= 0 || isDeleteKey(key->key())) && !txtTracking_->isReadOnly())
-            UpdateRiskSaveButtons();
-        return false;
+        return box->isReadOnly() && ((code >= 0 && code != 3) || isDeleteKey(key->key()));  // copying stays possible
     }
     return false;
 }
@@ -857,6 +844,7 @@ void frmZAVDetailsRisk::trackingClicked()
     if (txtTracking_->isReadOnly() || !mbStampTracking)
         return;
     const QString stamp = RiskTrackingStamp(QDate::currentDate());
+    DetailsDialogCycle::Loading stampOnly(*cycle_);
     txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
     QTextCursor cursor = txtTracking_->textCursor();
     cursor.setPosition(int(stamp.size()) - 1);
@@ -1001,6 +989,7 @@ void frmZAVDetailsRisk::putTrackingLine(const QString& text)
 {
     QString line = RiskTrackingLine(QDate::currentDate(), text);
     line.chop(2);  // the box keeps its lines with LF
+    DetailsDialogCycle::Loading programLine(*cycle_);
     txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());
 }
 
@@ -1055,7 +1044,7 @@ void frmZAVDetailsRisk::cmdSend_Click()
         return;
     const QString text = QStringLiteral(" Assigned to ") + txtAssignedTo_->text();
     UpdateROTracking(gCurrentRiskID, text);
-    putTrackingLine(QLatin1Char(' ') + ReplaceTabs(text, QStringLiteral(" ")));
+    putTrackingLine(QStringLiteral("  ") + ReplaceTabs(text, QStringLiteral(" ")));
 }
 
 void frmZAVDetailsRisk::cmdHelp_Click()
@@ -1065,25 +1054,18 @@ void frmZAVDetailsRisk::cmdHelp_Click()
 
 void frmZAVDetailsRisk::cmdAddFiles_Click()
 {
-    const QString folderName = CleanFileName(txtReference_->text().trimmed(), QStringLiteral("-"));
-    if (folderName.isEmpty()) {
-        ui::msgBox(QStringLiteral("Invalid Risk/Opportunity Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-                   QStringLiteral("ZAV - Open Risk/Opportunity Records"));
+    const QString reference = txtReference_->text().trimmed();
+    const QString invalidText = QStringLiteral("Invalid Risk/Opportunity Reference!");
+    const QString invalidTitle = QStringLiteral("ZAV - Open Risk/Opportunity Records");
+    if (CleanFileName(reference, QStringLiteral("-")).isEmpty()) {
+        ui::msgBox(invalidText, ui::Buttons::OKOnly, ui::Icon::Exclamation, invalidTitle);
         return;
     }
-    QString root = gRiskRecordsPath;
-    {
-        ui::WaitCursor wait;
-        if (!QFileInfo(root).isDir())
-            root = CreateFolderPath(root);
-        // Without the records folder nothing is made relative to the working folder.
-        if (root.isEmpty())
-            return;
-        if (!root.endsWith(QLatin1Char('/')))
-            root += QLatin1Char('/');
-        CreateSubFolders(1, root + folderName);
-    }
-    ShellOpenFile(this, root + folderName, kShowNormal);
+    // The risk records folder is made when missing; when it cannot be, the
+    // opening says so and makes nothing elsewhere.
+    if (!QFileInfo(gRiskRecordsPath).isDir())
+        CreateFolderPath(gRiskRecordsPath);
+    OpenRecordsFolder(this, gRiskRecordsPath, reference, 1, invalidText, invalidTitle);
 }
 
 void frmZAVDetailsRisk::imgFindJob_Click()

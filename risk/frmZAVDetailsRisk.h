@@ -37,6 +37,9 @@ void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> se
 // returns when it has closed, gCurrentRiskID then holding a created item's
 // id.
 void ShowRiskDetails(QWidget* parent = nullptr);
+// The same for the item riskID (0 = a new one); returns gCurrentRiskID
+// afterwards: a created item's id, else what it was set to.
+int ShowRiskDetails(QWidget* parent, int riskID);
 
 // The details dialog of one risk or opportunity: raising, assessing,
 // treating, assigning, monitoring and closing it. It loads itself when it is
