@@ -7,6 +7,7 @@
 #include "core/FileOps.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
+#include "core/ModuleNumbers.h"
 #include "core/Names.h"
 #include "core/RecordsLocation.h"
 #include "core/Settings.h"
@@ -680,7 +681,7 @@ void frmZAVDetailsRisk::statusPicked()
 
 void frmZAVDetailsRisk::closeChosen()
 {
-    const int open = GetOpenActions(3, mRiskItem.ROItemID);
+    const int open = GetOpenActions(ModuleNo(ZavModule::RiskAndOpportunity), mRiskItem.ROItemID);
     if (open != 0) {
         setStatus(mRiskItem.ROStatusID);
         // A count that could not be read (its own box said why) refuses too.
