@@ -750,7 +750,7 @@ int currentID(const ui::DataGrid& grid)
 
 void InstallRiskPanel()
 {
-    RegisterDashboardPanel(kModule, RiskPanel());
+    RegisterDashboardPanel(ZavModule::RiskAndOpportunity, RiskPanel());
 
     AlertPageSource assigned;
     assigned.columns = RiskGrid().gridColumns();
