@@ -15,6 +15,7 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -312,6 +313,12 @@ QWidget* actionDetails(int actionID)
     return shown<zav::frmZAVDetailsActions>();
 }
 
+QWidget* riskDetails(int riskID)
+{
+    zav::gCurrentRiskID = riskID;
+    return shown<zav::frmZAVDetailsRisk>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -361,6 +368,7 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
