@@ -360,10 +360,10 @@ TEST_P(RiskRegisterTest, SingleColumnsOfAnItemAndTheOpenItemsForActions)
 
     InstallRiskActionParents();
     QStringList open;
-    for (const ParentItemRow& r : ActionParentList(3, false))
+    for (const ParentItemRow& r : ActionParentList(ZavModule::RiskAndOpportunity, false))
         open << QString::number(r.id) + QLatin1Char(':') + r.reference + QLatin1Char(':') + r.details;
     EXPECT_EQ(open.join(QLatin1Char(',')), QStringLiteral("3:RO-000003:Item 3,1:RO-000001:Item 1"));
-    EXPECT_EQ(ActionParentList(3, true).size(), 3);
-    EXPECT_EQ(ActionParentDetail(3, 1, QStringLiteral("ProjectNumber")), QStringLiteral("J-100"));
+    EXPECT_EQ(ActionParentList(ZavModule::RiskAndOpportunity, true).size(), 3);
+    EXPECT_EQ(ActionParentDetail(ZavModule::RiskAndOpportunity, 1, QStringLiteral("ProjectNumber")), QStringLiteral("J-100"));
     ClearActionParentSources();
 }
