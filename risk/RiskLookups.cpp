@@ -76,7 +76,7 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
 
 void InstallRiskActionParents()
 {
-    RegisterActionParentSource(kModule, {GetOpenROList, GetROItemDetail});
+    RegisterActionParentSource(ZavModule::RiskAndOpportunity, {GetOpenROList, GetROItemDetail});
 }
 
 }  // namespace zav

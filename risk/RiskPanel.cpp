@@ -752,7 +752,7 @@ int currentID(const ui::DataGrid& grid)
 
 void InstallRiskPanel()
 {
-    RegisterDashboardPanel(kModule, RiskPanel());
+    RegisterDashboardPanel(ZavModule::RiskAndOpportunity, RiskPanel());
 
     AlertPageSource assigned;
     assigned.columns = RiskGrid().gridColumns();

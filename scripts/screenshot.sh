@@ -9,7 +9,8 @@
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png.
+# -impact-mitigation.png, and the item details -details-<page>.png and
+# -details-new.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
