@@ -76,7 +76,7 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
 
 void InstallRiskActionParents()
 {
-    RegisterActionParentSource(ZavModule::RiskAndOpportunity, {GetOpenROList, GetROItemDetail});
+    RegisterActionParentSource(kModule, {GetOpenROList, GetROItemDetail});
 }
 
 }  // namespace zav

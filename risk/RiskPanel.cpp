@@ -177,7 +177,7 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
         column->addWidget(g, 20);
         return g;
     };
-    ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk && Opportunity Impacts");
+    ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk & Opportunity Impacts");
     ssgrdRiskImpacts_->setColumns(RiskImpactsGrid().gridColumns());
     ssgrdRiskImpacts_->setAllowUpdate(true);
     ssgrdRiskImpacts_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -752,7 +752,7 @@ int currentID(const ui::DataGrid& grid)
 
 void InstallRiskPanel()
 {
-    RegisterDashboardPanel(ZavModule::RiskAndOpportunity, RiskPanel());
+    RegisterDashboardPanel(kModule, RiskPanel());
 
     AlertPageSource assigned;
     assigned.columns = RiskGrid().gridColumns();
