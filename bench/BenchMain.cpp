@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
-    zavbench::PrintRiskSummary(reporter.timesMs);
+    zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.

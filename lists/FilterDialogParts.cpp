@@ -52,7 +52,9 @@ void FilterRowPlacer::add(int box, const QString& label, QWidget* input, int inp
         check->setParent(page);
         check->setGeometry(tw(240), tw(y), tw(255), tw(285));
     }
-    (new QLabel(label, page))->setGeometry(tw(labelLeft), tw(y), tw(inputLeft - labelLeft - 60), tw(285));
+    // A switch without an input ("Exclude Confidential Items") takes the row.
+    const int labelWidth = box >= 0 && !input ? 5400 : inputLeft - labelLeft - 60;
+    (new QLabel(label, page))->setGeometry(tw(labelLeft), tw(y), tw(labelWidth), tw(285));
     if (input) {
         input->setParent(page);
         input->setGeometry(tw(inputLeft), tw(y - 15), tw(inputWidth), tw(315));

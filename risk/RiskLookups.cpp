@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/ModuleNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -13,7 +14,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 3;
+constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
 
 bool isOneOf(const QString& column, std::initializer_list<const char*> names)
 {
@@ -75,7 +76,7 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
 
 void InstallRiskActionParents()
 {
-    RegisterActionParentSource(ZavModule::RiskAndOpportunity, {GetOpenROList, GetROItemDetail});
+    RegisterActionParentSource(kModule, {GetOpenROList, GetROItemDetail});
 }
 
 }  // namespace zav

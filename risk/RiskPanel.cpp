@@ -8,6 +8,7 @@
 #include "core/ConfigStores.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
+#include "core/ModuleNumbers.h"
 #include "core/Names.h"
 #include "core/RecordsLocation.h"
 #include "core/RegisterPanel.h"
@@ -39,7 +40,8 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 3;
+constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
+constexpr int kModuleNo = ModuleNo(kModule);
 const QString kViewName = QStringLiteral("RiskPanel");
 const QString kROID = QStringLiteral("ROID");
 
@@ -175,7 +177,7 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
         column->addWidget(g, 20);
         return g;
     };
-    ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk && Opportunity Impacts");
+    ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk & Opportunity Impacts");
     ssgrdRiskImpacts_->setColumns(RiskImpactsGrid().gridColumns());
     ssgrdRiskImpacts_->setAllowUpdate(true);
     ssgrdRiskImpacts_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -331,7 +333,7 @@ void RiskPanelView::reloadActions(const QString& sortText, int selectActionID)
         actions.removeAll();
         return;
     }
-    const int row = GetModuleActions(*actions.gridModel(), kModule, gRiskActionsFilter, sortText, selectActionID, true);
+    const int row = GetModuleActions(*actions.gridModel(), kModuleNo, gRiskActionsFilter, sortText, selectActionID, true);
     if (row >= 0 && row < actions.rowCount()) {
         actions.setCurrentRow(row);
         actions.addSelectedRow(row);
@@ -537,7 +539,7 @@ void RiskPanelView::NewAction()
     }
     const int riskID = currentCell(kROID).toInt();
     gCurrentActionID = 0;
-    gActionModuleNo = kModule;
+    gActionModuleNo = kModuleNo;
     gActionParentID = riskID;
     ShowActionDetails(&dashboard_);
     ignoringErrors([this, riskID] { rereadTracking(riskID); });
@@ -601,7 +603,7 @@ void RiskPanelView::ssgrdRiskActions_ContextMenu(const QPoint& globalPos)
                 return;
             }
             gCurrentActionID = 0;
-            gActionModuleNo = kModule;
+            gActionModuleNo = kModuleNo;
             gActionParentID = currentCell(kROID).toInt();
             ShowActionDetails(&dashboard_);
             // A cancelled dialog leaves the grid as it was.
@@ -621,7 +623,7 @@ void RiskPanelView::ssgrdRiskActions_ContextMenu(const QPoint& globalPos)
             }
             const int actionID = actions.cell(actions.currentRow(), QStringLiteral("ActionID")).toInt();
             gCurrentActionID = actionID;
-            gActionModuleNo = kModule;
+            gActionModuleNo = kModuleNo;
             gActionParentID = currentCell(kROID).toInt();
             ShowActionDetails(&dashboard_);
             reloadActions(gActionsSortOrder, actionID);
@@ -750,7 +752,7 @@ int currentID(const ui::DataGrid& grid)
 
 void InstallRiskPanel()
 {
-    RegisterDashboardPanel(ZavModule::RiskAndOpportunity, RiskPanel());
+    RegisterDashboardPanel(kModule, RiskPanel());
 
     AlertPageSource assigned;
     assigned.columns = RiskGrid().gridColumns();

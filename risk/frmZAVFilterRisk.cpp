@@ -70,7 +70,7 @@ QString rowText(const ui::DataCombo* list, const char* column)
 
 QLabel* hoverLabel(const char* name, QWidget* form, const QColor& colour, const QString& text)
 {
-    QLabel* label = MakeHoverLabel(name, nullptr, ui::twips(form, 2400), ui::twips(form, 255));
+    QLabel* label = MakeHoverLabel(name, nullptr, ui::twips(form, 3200), ui::twips(form, 255));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);

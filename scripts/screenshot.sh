@@ -9,8 +9,9 @@
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png, and the item details -details-<page>.png and
-# -details-new.png.
+# -impact-mitigation.png, the item details -details-<page>.png and
+# -details-new.png, the filter -filter-<page>.png and the dashboard's risk
+# panel -panel.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail

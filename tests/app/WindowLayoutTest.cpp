@@ -11,6 +11,8 @@
 #include "actions/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "risk/RiskPanel.h"
+#include "risk/frmZAVFilterRisk.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -345,11 +347,18 @@ QWidget* dashboard(int panel)
     return board;
 }
 
+QWidget* riskDashboard()
+{
+    zav::InstallRiskPanel();
+    return dashboard(3);
+}
+
 // Every window the program has.
 const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV risk and opportunity", riskDashboard},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -368,6 +377,7 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
     {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},

@@ -393,3 +393,43 @@ TEST_P(RiskPanelTest, TheFilterButtonsRightClickForgetsTheJobNumber)
     EXPECT_EQ(gRiskFilter.ProjectNo, QString());
     EXPECT_EQ(grid->rowCount(), 2);
 }
+
+TEST_P(RiskPanelTest, NewAndEditReloadOnTheItemTheDialogLeaves)
+{
+    item(1);
+    item(2);
+    open();
+    ScopedScriptedPopupChooser chooser;
+    // A dialog closed without saving leaves the grid as it was.
+    riskPanelHooks().showDetails = [](QWidget*, int) { return 0; };
+    grid->setCurrentRow(1);
+    chooser->queueChoice(RiskMenu::kNew);
+    view->ssgrdRisk_ContextMenu(QPoint());
+    EXPECT_EQ(current(), QStringLiteral("RO-001"));
+    // A saved new item is listed and chosen.
+    riskPanelHooks().showDetails = [this](QWidget*, int id) {
+        EXPECT_EQ(id, 0);
+        item(5);
+        return 5;
+    };
+    chooser->queueChoice(RiskMenu::kNew);
+    view->ssgrdRisk_ContextMenu(QPoint());
+    EXPECT_EQ(current(), QStringLiteral("RO-005"));
+    EXPECT_EQ(view->detailsBox()->toPlainText(), QStringLiteral("Details of 5"));
+    // An edited item that leaves the filter: its place stays current.
+    grid->setCurrentRow(1);
+    int edited = 0;
+    riskPanelHooks().showDetails = [this, &edited](QWidget*, int id) {
+        edited = id;
+        conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fROStatusID = 7 WHERE ROItemID = 2"));
+        return id;
+    };
+    chooser->queueChoice(RiskMenu::kEdit);
+    view->ssgrdRisk_ContextMenu(QPoint());
+    EXPECT_EQ(edited, 2);
+    EXPECT_EQ(column(*grid, "ROReference"), QStringLiteral("RO-005,RO-001"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(current(), QStringLiteral("RO-001"));
+    EXPECT_EQ(view->detailsBox()->toPlainText(), QStringLiteral("Details of 1"));
+    EXPECT_TRUE(chooser->planUsedExactly());
+}

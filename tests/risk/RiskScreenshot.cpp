@@ -7,8 +7,13 @@
 #include "risk/frmZAVConfigRisk.h"
 #include "risk/frmZAVDetailsRisk.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
+#include "risk/RiskPanel.h"
+#include "risk/RiskRegister.h"
+#include "risk/frmZAVFilterRisk.h"
+#include "shell/frmZAV.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -42,6 +47,10 @@ void seed(zav::db::Connection& conn)
     conn.exec(QStringLiteral("INSERT INTO tblRisk_Impacts (fROItemID, fCriteriaID, IsOpportunity, ImpactDetails, "
                              "fConsequenceID, Mitigation, fQADocID) VALUES (9, 2, 0, 'Serious injury to the worker "
                              "and lost time.', 4, 'Edge protection stays in place; deliveries by crane cage.', 5)"));
+    conn.exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, RODetails, fLikelihoodID, "
+                             "DateRaised, RaisedBy, fROTypeID, fSystemID, fROStatusID, fResidualRiskID, Confidential) "
+                             "VALUES (10, 'RO-000010', 'A new supplier of recycled steel lowers the cost of rebar.', 4, "
+                             "'2026-04-02', 'Ann Admin', 4, 0, 2, 1, 0)"));
 }
 
 void grabModal(const QString& path, bool* saved, int tab = -1)
@@ -89,6 +98,23 @@ int main(int argc, char** argv)
         }
         grabModal(prefix + QStringLiteral("-details-new.png"), &saved);
         zav::ShowRiskDetails(nullptr, 0);
+
+        zav::ResetRiskFilter();
+        for (int page = 0; page < 4; ++page) {
+            grabModal(prefix + QStringLiteral("-filter-%1.png").arg(page), &saved, page);
+            zav::ShowRiskFilter();
+        }
+
+        // The dashboard's risk panel filling the screen.
+        zav::InstallRiskPanel();
+        auto* board = new zav::frmZAV;
+        board->ShowPanel(3);
+        board->setGeometry(QApplication::primaryScreen()->availableGeometry());
+        board->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        saved = board->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
+        delete board;
 
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
