@@ -33,11 +33,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -394,6 +396,11 @@ void frmZAVDetailsRisk::Form_Load()
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     for (const QString& level : kResidualLevels)
         cboResidualRisk_->addItem(level);
+    // The job list drops down with the job's own text first.
+    if (auto* view = qobject_cast<QTableView*>(sscboJobList_->view())) {
+        QHeaderView* header = view->horizontalHeader();
+        header->moveSection(header->visualIndex(sscboJobList_->columnIndex(QStringLiteral("Project"))), 0);
+    }
     mbAssigneeNotified = true;
 
     if (gCurrentRiskID != 0) {

@@ -30,7 +30,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -465,6 +467,9 @@ TEST_P(RiskDetailsTest, NewItemOpensOnIdentifyAndItsSaveCreatesItAndCloses)
     EXPECT_EQ(zavtest::ComboNames(list("sscboType")), QStringList{QStringLiteral("Environment")});
     EXPECT_EQ(list("sscboLikelihood")->text(), QStringLiteral("Possible"));
     EXPECT_EQ(list("sscboLocation")->text(), QStringLiteral("Harbour"));
+    auto* jobs = qobject_cast<QTableView*>(list("sscboJobList")->view());
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->horizontalHeader()->logicalIndex(0), list("sscboJobList")->columnIndex(QStringLiteral("Project")));
     EXPECT_EQ(get<QComboBox>("cboResidualRisk")->currentText(), QStringLiteral("Moderate"));
     EXPECT_TRUE(get<QLineEdit>("txtReference")->isReadOnly()) << "a user gives no identifier";
     EXPECT_EQ(get<QLineEdit>("txtRaisedBy")->text(), QStringLiteral("Uma User"));
