@@ -13,6 +13,8 @@
 #include "BenchData.h"
 #include "RegisterBench.h"
 
+#include "core/Globals.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
