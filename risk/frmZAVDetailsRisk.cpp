@@ -58,41 +58,18 @@ const QString kResidualLevels[] = {QStringLiteral("Insignificant"), QStringLiter
 const QDate kNoDate(1930, 1, 1);
 
 using ui::named;
-
-ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
-}
-
-ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-// The red mark beside an input that must be given.
-QLabel* required()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
-int idOf(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
-}
+using ui::gridColumn;
+using ui::namedCombo;
+using ui::requiredMark;
+using ui::chosenId;
+using ui::plainTextCrLf;
+using ui::setPlainTextCrLf;
+using ui::typedCharCode;
+using ui::isDeleteKey;
 
 QDate shortDate(const QString& text)
 {
     return sys::dateFromIso(sys::fromShortDate(text));
-}
-
-bool isDeleteKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
 
 }  // namespace
@@ -162,10 +139,10 @@ void frmZAVDetailsRisk::build()
     txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
     txtRaisedByCopy_->hide();
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
-    sscboStatus_ = combo("sscboStatus", {column("StatusID"), column("Status", "Status", 2600)}, "Status");
-    sscboZAVSystem_ = combo("sscboZAVSystem",
-                            {column("SystemID"), column("SystemNumber", "System No", 1200),
-                             column("SystemName", "System", 2400)},
+    sscboStatus_ = namedCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status", "Status", 2600)}, "Status");
+    sscboZAVSystem_ = namedCombo("sscboZAVSystem",
+                            {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200),
+                             gridColumn("SystemName", "System", 2400)},
                             "SystemName");
     sscboZAVSystem_->hide();
     auto* Label12 = named<QLabel>("Label12", QStringLiteral("ZAV System:"));
@@ -175,11 +152,11 @@ void frmZAVDetailsRisk::build()
     top->addWidget(txtReference_, 0, 2);
     top->addWidget(Label14_, 0, 3, 1, 3);
     top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
-    top->addWidget(required(), 1, 1);
+    top->addWidget(requiredMark(), 1, 1);
     top->addWidget(txtRaisedBy_, 1, 2);
     top->addWidget(txtRaisedByCopy_, 1, 6);
     top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
-    top->addWidget(required(), 1, 4);
+    top->addWidget(requiredMark(), 1, 4);
     top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
     top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 0);
     top->addWidget(sscboStatus_, 2, 2);
@@ -195,17 +172,18 @@ void frmZAVDetailsRisk::build()
     FramePlus2_->setMouseTracking(true);
     txtDetails_ = named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboLocation_ = combo("sscboLocation",
-                           {column("LocationID"), column("Location", "Location", 3000), column("Active", "Active", 0, true)},
+    sscboLocation_ = namedCombo("sscboLocation",
+                           {gridColumn("LocationID"), gridColumn("Location", "Location", 3000),
+                            gridColumn("Active", "Active", 0, true)},
                            "Location");
-    sscboDepartment_ = combo("sscboDepartment",
-                             {column("DepartmentID"), column("DepartmentName", "Department", 3000),
-                              column("Active", "Active", 0, true)},
+    sscboDepartment_ = namedCombo("sscboDepartment",
+                             {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
+                              gridColumn("Active", "Active", 0, true)},
                              "DepartmentName");
-    sscboJobList_ = combo("sscboJobList",
-                          {column("ProjectID", "JobID"), column("ProjectNo", "Job No", 1260),
-                           column("ProjectName", "Job Name", 2865), column("ClientName", "Client Name", 1830),
-                           column("Active", "Active", 705, true), column("Project", "Job", 3500)},
+    sscboJobList_ = namedCombo("sscboJobList",
+                          {gridColumn("ProjectID", "JobID"), gridColumn("ProjectNo", "Job No", 1260),
+                           gridColumn("ProjectName", "Job Name", 2865), gridColumn("ClientName", "Client Name", 1830),
+                           gridColumn("Active", "Active", 705, true), gridColumn("Project", "Job", 3500)},
                           "Project");
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
@@ -213,9 +191,11 @@ void frmZAVDetailsRisk::build()
     imgFindJob_->setCursor(Qt::PointingHandCursor);
     imgFindJob_->installEventFilter(this);
     auto* identify = new QGridLayout(FramePlus2_);
-    identify->addWidget(new QLabel(QStringLiteral("Risk or Opportunity Details (What MAY or MAY NOT happen):")), 0, 0,
-                        1, 3);
-    identify->addWidget(required(), 0, 3);
+    auto* detailsCaption = new QHBoxLayout;
+    detailsCaption->addWidget(new QLabel(QStringLiteral("Risk or Opportunity Details (What MAY or MAY NOT happen):")));
+    detailsCaption->addWidget(requiredMark());
+    detailsCaption->addStretch(1);
+    identify->addLayout(detailsCaption, 0, 0, 1, 4);
     identify->addWidget(txtDetails_, 1, 0, 1, 4);
     identify->addWidget(new QLabel(QStringLiteral("Office Location:")), 2, 0);
     identify->addWidget(sscboLocation_, 2, 1, 1, 2);
@@ -229,16 +209,18 @@ void frmZAVDetailsRisk::build()
 
     // Page 1: Analyse.
     auto* analyse = new QWidget;
-    sscboType_ = combo("sscboType",
-                       {column("TypeID"), column("Type", "Type", 3000), column("TypeDetails", "Details", 0, true),
-                        column("Active", "Active", 0, true)},
+    sscboType_ = namedCombo("sscboType",
+                       {gridColumn("TypeID"), gridColumn("Type", "Type", 3000),
+                        gridColumn("TypeDetails", "Details", 0, true),
+                        gridColumn("Active", "Active", 0, true)},
                        "Type");
-    sscboLikelihood_ = combo("sscboLikelihood", {column("LikelihoodID"), column("Likelihood", "Likelihood", 3000)},
+    sscboLikelihood_ = namedCombo("sscboLikelihood",
+                                  {gridColumn("LikelihoodID"), gridColumn("Likelihood", "Likelihood", 3000)},
                              "Likelihood");
-    sscboClassification_ = combo("sscboClassification",
-                                 {column("ClassificationID"), column("Classification", "Classification", 3000),
-                                  column("ClassificationDetails", "Details", 0, true),
-                                  column("Active", "Active", 0, true)},
+    sscboClassification_ = namedCombo("sscboClassification",
+                                 {gridColumn("ClassificationID"), gridColumn("Classification", "Classification", 3000),
+                                  gridColumn("ClassificationDetails", "Details", 0, true),
+                                  gridColumn("Active", "Active", 0, true)},
                                  "Classification");
     chkConfidential_ = named<QCheckBox>("chkConfidential", QStringLiteral("Confidential (For our eyes only)"));
     txtCause_ = named<QPlainTextEdit>("txtCause");
@@ -258,10 +240,12 @@ void frmZAVDetailsRisk::build()
 
     // Page 2: Evaluate.
     auto* evaluate = new QWidget;
-    sscboControl_ = combo("sscboControl",
-                          {column("ControlID"), column("Control", "Control", 3000), column("Active", "Active", 0, true)},
+    sscboControl_ = namedCombo("sscboControl",
+                          {gridColumn("ControlID"), gridColumn("Control", "Control", 3000),
+                           gridColumn("Active", "Active", 0, true)},
                           "Control");
-    sscboControlImpact_ = combo("sscboControlImpact", {column("ImpactID"), column("Impact", "Impact", 3000)}, "Impact");
+    sscboControlImpact_ =
+        namedCombo("sscboControlImpact", {gridColumn("ImpactID"), gridColumn("Impact", "Impact", 3000)}, "Impact");
     txtControlStrategy_ = named<QPlainTextEdit>("txtControlStrategy");
     txtControlStrategy_->setTabChangesFocus(true);
     auto* evaluateLayout = new QGridLayout(evaluate);
@@ -276,9 +260,9 @@ void frmZAVDetailsRisk::build()
 
     // Page 3: Treat.
     auto* treat = new QWidget;
-    sscboTreatment_ = combo("sscboTreatment",
-                            {column("TreatmentID"), column("Treatment", "Treatment", 3000),
-                             column("Active", "Active", 0, true)},
+    sscboTreatment_ = namedCombo("sscboTreatment",
+                            {gridColumn("TreatmentID"), gridColumn("Treatment", "Treatment", 3000),
+                             gridColumn("Active", "Active", 0, true)},
                             "Treatment");
     txtAssignedTo_ = named<QLineEdit>("txtAssignedTo");
     txtAssignedTo_->setToolTip(QStringLiteral("Enter surname "));
@@ -460,7 +444,7 @@ void frmZAVDetailsRisk::keepStored(ui::DataCombo* list, int id, const QString& n
 {
     // The item keeps a choice its list no longer offers (an inactive or no
     // longer granted entry, a job without a number): shown and saved as it is.
-    if (idOf(list) == id && list->currentRow() >= 0)
+    if (chosenId(list) == id && list->currentRow() >= 0)
         return;
     if (list->selectId(id))
         return;
@@ -493,17 +477,16 @@ void frmZAVDetailsRisk::LoadRiskDetails()
         keepStored(sscboType_, r.ROTypeID, r.ROType, false);
         keepStored(sscboLikelihood_, r.LikelihoodID, r.Likelihood, false);
         keepStored(sscboClassification_, r.ClassificationID, r.Classification, true);
-        if (r.ControlID != 0)
-            keepStored(sscboControl_, r.ControlID, r.Control, false);
-        if (r.ControlImpactID != 0)
-            keepStored(sscboControlImpact_, r.ControlImpactID, r.ControlImpact, false);
-        if (r.TreatmentID != 0)
-            keepStored(sscboTreatment_, r.TreatmentID, r.ROTreatment, false);
+        // Without a stored choice these lists stand on their first row.
+        keepStored(sscboControl_, r.ControlID, r.Control, true);
+        keepStored(sscboControlImpact_, r.ControlImpactID, r.ControlImpact, true);
+        keepStored(sscboTreatment_, r.TreatmentID, r.ROTreatment, true);
         keepStored(sscboLocation_, r.LocationID, r.Location, false);
         keepStored(sscboDepartment_, r.DepartmentID, r.DepartmentName, true);
         if (r.ProjectID != 0 && !sscboJobList_->selectId(r.ProjectID)) {
             // A job the list does not offer (inactive) stays the item's job.
-            const QString project = r.ProjectNumber.isEmpty() ? r.ProjectName : r.ProjectNumber + QStringLiteral(" - ") + r.ProjectName;
+            const QString project =
+                r.ProjectNumber.isEmpty() ? r.ProjectName : r.ProjectNumber + QStringLiteral(" - ") + r.ProjectName;
             sscboJobList_->addItem(QStringLiteral("%1\t%2\t%3\t%4\t0\t%5")
                                        .arg(QString::number(r.ProjectID), r.ProjectNumber, r.ProjectName, r.ClientName,
                                             project));
@@ -515,15 +498,15 @@ void frmZAVDetailsRisk::LoadRiskDetails()
 
     txtReference_->setText(r.ROReference);
     txtRaisedBy_->setText(r.RaisedBy);
-    ui::setPlainTextCrLf(txtDetails_, r.RODetails);
-    ui::setPlainTextCrLf(txtCause_, r.ROCause);
-    ui::setPlainTextCrLf(txtControlStrategy_, r.ControlStrategy);
+    setPlainTextCrLf(txtDetails_, r.RODetails);
+    setPlainTextCrLf(txtCause_, r.ROCause);
+    setPlainTextCrLf(txtControlStrategy_, r.ControlStrategy);
     txtAssignedTo_->setText(r.AssignedTo);
     txtPosition_->setText(r.AssignedToPosition);
     txtEmailContact_->setText(r.AssignedEmailAddress);
     cmdSend_->setEnabled(!txtEmailContact_->text().trimmed().isEmpty());
     chkConfidential_->setChecked(r.Confidential);
-    ui::setPlainTextCrLf(txtTracking_, r.ROTracking);
+    setPlainTextCrLf(txtTracking_, r.ROTracking);
 
     dtpRaisedOn_->setDate(QDate::currentDate());
     const QDate raised = shortDate(r.DateRaised.section(QLatin1Char(' '), 0, 0));
@@ -547,7 +530,7 @@ void frmZAVDetailsRisk::LoadRiskDetails()
 
 int frmZAVDetailsRisk::statusID() const
 {
-    return idOf(sscboStatus_);
+    return chosenId(sscboStatus_);
 }
 
 QString frmZAVDetailsRisk::statusName() const
@@ -728,7 +711,7 @@ void frmZAVDetailsRisk::closeChosen()
 
 bool frmZAVDetailsRisk::keyPress(QObject* watched, QKeyEvent* key)
 {
-    const int code = ui::typedCharCode(key);
+    const int code = typedCharCode(key);
     const bool lineBreak = code == 10 || code == 13;
     // Typing is judged by the text it leaves (textChanged); these boxes only
     // refuse keys.
@@ -908,30 +891,30 @@ RiskValues frmZAVDetailsRisk::shownValues() const
     v.reference = txtReference_->text();
     v.raisedOn = dtpRaisedOn_->date();
     v.raisedBy = txtRaisedBy_->text();
-    v.details = ui::plainTextCrLf(txtDetails_);
-    v.cause = ui::plainTextCrLf(txtCause_);
-    v.typeID = idOf(sscboType_);
-    v.classificationID = idOf(sscboClassification_);
+    v.details = plainTextCrLf(txtDetails_);
+    v.cause = plainTextCrLf(txtCause_);
+    v.typeID = chosenId(sscboType_);
+    v.classificationID = chosenId(sscboClassification_);
     v.confidential = chkConfidential_->isChecked();
-    v.likelihoodID = idOf(sscboLikelihood_);
+    v.likelihoodID = chosenId(sscboLikelihood_);
     v.likelihood = sscboLikelihood_->text();
     v.residual = cboResidualRisk_->currentText();
     v.statusID = statusID();
     v.status = statusName();
-    v.controlStrategy = ui::plainTextCrLf(txtControlStrategy_);
-    v.controlID = idOf(sscboControl_);
-    v.controlImpactID = idOf(sscboControlImpact_);
-    v.treatmentID = idOf(sscboTreatment_);
+    v.controlStrategy = plainTextCrLf(txtControlStrategy_);
+    v.controlID = chosenId(sscboControl_);
+    v.controlImpactID = chosenId(sscboControlImpact_);
+    v.treatmentID = chosenId(sscboTreatment_);
     if (dtpNextReview_->date() != kNoDate)
         v.nextReview = dtpNextReview_->date();
     v.assignedTo = txtAssignedTo_->text();
     v.position = txtPosition_->text();
     v.emailContact = txtEmailContact_->text();
     v.closedOn = mdClosedOn;
-    v.locationID = idOf(sscboLocation_);
-    v.departmentID = idOf(sscboDepartment_);
-    v.projectID = idOf(sscboJobList_);
-    v.tracking = ui::plainTextCrLf(txtTracking_);
+    v.locationID = chosenId(sscboLocation_);
+    v.departmentID = chosenId(sscboDepartment_);
+    v.projectID = chosenId(sscboJobList_);
+    v.tracking = plainTextCrLf(txtTracking_);
     return v;
 }
 
@@ -941,7 +924,7 @@ bool frmZAVDetailsRisk::SaveRiskOpportunity(int itemID)
     if (stored.roItemID < 1)
         return false;
     DetailsDialogCycle::Loading loadingNow(*cycle_);
-    ui::setPlainTextCrLf(txtTracking_, stored.tracking);
+    setPlainTextCrLf(txtTracking_, stored.tracking);
     if (!stored.assignedTo.isEmpty())
         txtAssignedTo_->setText(stored.assignedTo);
     if (itemID == 0)
@@ -1005,9 +988,9 @@ RiskAssignmentInputs frmZAVDetailsRisk::assignmentInputs() const
     const int jobRow = sscboJobList_->currentRow();
     in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
     in.raisedBy = txtRaisedBy_->text();
-    in.details = ui::plainTextCrLf(txtDetails_);
-    in.cause = ui::plainTextCrLf(txtCause_);
-    in.controlStrategy = ui::plainTextCrLf(txtControlStrategy_);
+    in.details = plainTextCrLf(txtDetails_);
+    in.cause = plainTextCrLf(txtCause_);
+    in.controlStrategy = plainTextCrLf(txtControlStrategy_);
     in.nextReview = dtpNextReview_->date();
     return in;
 }
@@ -1076,7 +1059,8 @@ void frmZAVDetailsRisk::imgFindJob_Click()
         return;
     const int row = sscboJobList_->currentRow();
     const QString jobNo =
-        jobSearch()(idOf(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+        jobSearch()(chosenId(sscboJobList_),
+                    row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
     QApplication::processEvents();
     GetProjects(*sscboJobList_, 0, jobNo, true, true);
 }

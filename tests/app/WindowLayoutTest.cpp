@@ -17,6 +17,7 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -314,6 +315,12 @@ QWidget* actionDetails(int actionID)
     return shown<zav::frmZAVDetailsActions>();
 }
 
+QWidget* riskDetails(int riskID)
+{
+    zav::gCurrentRiskID = riskID;
+    return shown<zav::frmZAVDetailsRisk>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -371,6 +378,7 @@ const WindowCase kWindows[] = {
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
     {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
+    {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
