@@ -19,6 +19,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/Twips.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 #include "users/UserNotice.h"
 
 #include <QApplication>
@@ -808,22 +809,13 @@ void frmZAVDetailsActions::assigneeKeyUp(int key)
         txtDepartment_->clear();
         return;
     }
-    const QString typed = txtIssuedTo_->text();
-    txtIssuedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
+    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
+    } else {
         txtEmailContact_->clear();
         txtDepartment_->clear();
-    } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtIssuedTo_->setText(name);
-            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
-        } else {
-            txtEmailContact_->clear();
-            txtDepartment_->clear();
-        }
     }
     cycle_->setUnsavedChanges(!cycle_->loading() && saveRuleHolds());
 }

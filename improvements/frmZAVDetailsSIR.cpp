@@ -20,6 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 #include "users/UserAlerts.h"
 #include "users/UserNotice.h"
 
@@ -802,21 +803,13 @@ void frmZAVDetailsSIR::issuedToKeyUp(int key)
         clearIssue();
         return;
     }
-    const QString typed = txtIssuedTo_->text();
-    txtIssuedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
-        clearIssue();
+    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+        txtIssuedCompany_->setText(gSettings.CompanyName);
     } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtIssuedTo_->setText(name);
-            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
-            txtIssuedCompany_->setText(gSettings.CompanyName);
-        } else {
-            clearIssue();
-        }
+        clearIssue();
     }
     saveOnWhen(R() && D());
 }
@@ -826,17 +819,9 @@ void frmZAVDetailsSIR::raisedByKeyUp(int key)
     if (txtRaisedBy_->isReadOnly())
         return;
     if (key != Qt::Key_Shift && key != Qt::Key_Backspace) {
-        const QString typed = txtRaisedBy_->text();
-        txtRaisedByCopy_->setText(typed);
-        if (!typed.isEmpty()) {
-            const QString name = CompleteUserName(typed);
-            if (!name.isEmpty()) {
-                txtRaisedBy_->setText(name);
-                txtRaisedBy_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-                txtEmailContact_->setText(
-                    GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            }
-        }
+        const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
+        if (!name.isEmpty())
+            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
     }
     setSave(R() && D());
 }

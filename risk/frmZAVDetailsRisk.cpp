@@ -23,6 +23,7 @@
 #include "risk/RiskImpacts.h"
 #include "risk/RiskLists.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -777,20 +778,12 @@ void frmZAVDetailsRisk::assignedToKeyUp(int key)
         clearContact();
         return;
     }
-    const QString typed = txtAssignedTo_->text();
-    txtAssignedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
-        clearContact();
+    const QString name = CompleteNameInBox(*txtAssignedTo_, *txtAssignedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
     } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtAssignedTo_->setText(name);
-            txtAssignedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
-        } else {
-            clearContact();
-        }
+        clearContact();
     }
     UpdateRiskSaveButtons();
 }
@@ -802,16 +795,9 @@ void frmZAVDetailsRisk::raisedByKeyUp(int key)
     HandleRiskTextKeyUp(key);
     if (key == Qt::Key_Shift || key == Qt::Key_Backspace)
         return;
-    const QString typed = txtRaisedBy_->text();
-    if (typed.isEmpty())
-        return;
-    txtRaisedByCopy_->setText(typed);
-    const QString name = CompleteUserName(typed);
-    if (name.isEmpty())
-        return;
-    txtRaisedBy_->setText(name);
-    txtRaisedBy_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-    txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+    const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
+    if (!name.isEmpty())
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
 }
 
 void frmZAVDetailsRisk::referenceLeft()

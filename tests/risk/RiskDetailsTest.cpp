@@ -8,6 +8,7 @@
 
 #include "../platform/mail/MailSupport.h"
 
+#include "actions/ActionParents.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
@@ -18,8 +19,11 @@
 #include "risk/RiskDetailsRules.h"
 #include "risk/RiskItemSave.h"
 #include "risk/RiskItems.h"
+#include "risk/RiskModule.h"
 #include "risk/frmZAVDetailsRisk.h"
+#include "shell/ShellRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace zav;
 using risktest::RiskTest;
@@ -702,6 +707,37 @@ TEST_P(RiskDetailsTest, AssignedToCompletesTheUserAndRefusesTheApostrophe)
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
     EXPECT_EQ(notes->toPlainText(), today() + QStringLiteral("  \n01/03/2026  Noted"));
+}
+
+TEST_P(RiskDetailsTest, TheModulesNewCommandRaisesAnItemThatActionsCanAriseFrom)
+{
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET ROReference = 'X-20' WHERE ROItemID = 20"));
+    InstallRiskModule();
+    const ModuleCommands* commands = FindModuleCommands(ZavModule::RiskAndOpportunity);
+    ASSERT_TRUE(commands && commands->newItem);
+    bool filled = false;
+    QTimer::singleShot(0, [&filled] {
+        auto* form = qobject_cast<frmZAVDetailsRisk*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        auto* details = form->findChild<QPlainTextEdit*>(QStringLiteral("txtDetails"));
+        details->setFocus();
+        QTest::keyClicks(details, QStringLiteral("Scaffold may collapse"));
+        form->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        filled = true;
+    });
+    commands->newItem();
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(gCurrentRiskID, 21);
+    EXPECT_EQ(field(21, "ROReference").toString(), QDate::currentDate().toString(QStringLiteral("'RO-'yy'-0001'")));
+    QStringList parents;
+    for (const ParentItemRow& row : ActionParentList(ZavModule::RiskAndOpportunity, false))
+        parents << row.reference + QLatin1Char('|') + row.details;
+    EXPECT_TRUE(parents.contains(field(21, "ROReference").toString() + QStringLiteral("|Scaffold may collapse")))
+        << parents.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(ActionParentDetail(ZavModule::RiskAndOpportunity, 21, QStringLiteral("RaisedBy")), QStringLiteral("Ann Admin"));
+    ClearActionParentSources();
+    ClearShellRegistry();
 }
 
 // ---------------------------------------------------------------- mail through the test server
