@@ -14,6 +14,7 @@
 #include "RegisterBench.h"
 
 #include "core/Globals.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"

@@ -25,13 +25,13 @@ struct RegisterColumn
     int widthTwips = 3200;
     bool hidden = false;
     bool centred = false;
-    bool rightAligned = false;
-    bool checkBox = false;  // "True" or a non-zero number shows ticked
     // The sort texts a header click stores, ascending and descending; empty:
     // the column does not sort.
     QString sortAscending;
     QString sortDescending;
     bool searched = false;  // the panel's text search reads it
+    bool rightAligned = false;
+    bool checkBox = false;  // "True" or a non-zero number shows ticked
 };
 
 // A sort held as column and direction; column -1 is the loader's own order
