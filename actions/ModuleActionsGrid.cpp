@@ -72,7 +72,7 @@ void ModuleActionsGrid::refill(int selectActionID)
     // The item's own actions, by its id: a reference is also part of longer
     // ones ("IR-1" is in "IR-12").
     filter.ParentID = parent;
-    const int row = GetModuleActions(*grid_->gridModel(), setup_.moduleNo, filter, kDefaultSortOrder, selectActionID);
+    const int row = GetModuleActions(*grid_->gridModel(), ModuleNo(setup_.module), filter, kDefaultSortOrder, selectActionID);
     if (row >= 0)
         grid_->setCurrentRow(row);
     grid_->clearSelection();
@@ -109,7 +109,7 @@ void ModuleActionsGrid::NewAction()
         return;
     }
     gCurrentActionID = 0;
-    gActionModuleNo = setup_.moduleNo;
+    gActionModuleNo = ModuleNo(setup_.module);
     gActionParentID = parent;
     ShowActionDetails(grid_->window());
     // A cancelled dialog leaves the grid as it was.
@@ -132,7 +132,7 @@ void ModuleActionsGrid::EditAction()
     gActionModuleNo = grid_->cell(row, QStringLiteral("ModuleNo")).toInt();
     gActionParentID = grid_->cell(row, QStringLiteral("ReferenceID")).toInt();
     ShowActionDetails(grid_->window());
-    const int again = GetModuleActions(*grid_->gridModel(), setup_.moduleNo, *setup_.filter, gActionsSortOrder, actionID);
+    const int again = GetModuleActions(*grid_->gridModel(), ModuleNo(setup_.module), *setup_.filter, gActionsSortOrder, actionID);
     if (again >= 0) {
         grid_->setCurrentRow(again);
         grid_->addSelectedRow(again);

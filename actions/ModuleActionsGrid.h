@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModuleNumbers.h"
 #include "platform/ui/GridModel.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ class DataGrid;
 struct ModuleActionsGridSetup
 {
     QString gridName;
-    int moduleNo = 0;
+    ZavModule module = ZavModule::CorrectiveAction;
     ActionsFilter* filter = nullptr;
     // Every actions column (ActionsGridColumns) with this grid's captions,
     // widths and visibility; the display order without a stored layout.

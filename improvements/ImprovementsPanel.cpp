@@ -37,7 +37,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 4;
+constexpr ZavModule kModule = ZavModule::NonConformanceAndImprovement;
 const QString kViewName = QStringLiteral("ImprovementsPanel");
 
 // The request's level colours its RiskLevel cell.
@@ -145,7 +145,7 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     panel_ = new RegisterPanel(std::move(setup), content, *column);
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdSIActions");
-    actions.moduleNo = kModule;
+    actions.module = kModule;
     actions.filter = &gSIRActionsFilter;
     actions.columns = requestActionsColumns();
     for (const char* name : {"ActionTitle", "DateRaised", "ActionDescription", "ActionType", "ByWho", "ByDepartment",
@@ -381,7 +381,7 @@ void ImprovementsPanelView::NewAction()
         return;
     }
     gCurrentActionID = 0;
-    gActionModuleNo = kModule;
+    gActionModuleNo = ModuleNo(kModule);
     gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
     ShowActionDetails(&dashboard_);
     actions_->refill(gCurrentActionID);

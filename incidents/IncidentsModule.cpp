@@ -11,7 +11,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 6;
+constexpr ZavModule kModule = ZavModule::AccidentIncidentAndHazard;
 
 }  // namespace
 

@@ -38,7 +38,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 6;
+constexpr ZavModule kModule = ZavModule::AccidentIncidentAndHazard;
 const QString kViewName = QStringLiteral("IncidentsPanel");
 
 // The incident's level colours its RiskLevel cell.
@@ -147,7 +147,7 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
 
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdHSEActions");
-    actions.moduleNo = kModule;
+    actions.module = kModule;
     actions.filter = &gHSEActionsFilter;
     actions.columns = incidentActionsColumns();
     actions.displayOrder = {QStringLiteral("ActionTitle"),  QStringLiteral("DateRaised"),  QStringLiteral("ActionDescription"),
@@ -383,7 +383,7 @@ void IncidentsPanelView::NewAction()
         return;
     }
     gCurrentActionID = 0;
-    gActionModuleNo = kModule;
+    gActionModuleNo = ModuleNo(kModule);
     gActionParentID = currentCell(QStringLiteral("IHID")).toInt();
     ShowActionDetails(&dashboard_);
     // Reloaded whether or not the action was saved.

@@ -315,16 +315,16 @@ TEST_P(IncidentsPanelTest, TheModuleWiresPanelConfigurationAndActionParents)
 {
     ClearShellRegistry();
     InstallIncidentsModule();
-    EXPECT_NE(FindDashboardPanel(6), nullptr);
-    const ModuleCommands* commands = FindModuleCommands(6);
+    EXPECT_NE(FindDashboardPanel(ZavModule::AccidentIncidentAndHazard), nullptr);
+    const ModuleCommands* commands = FindModuleCommands(ZavModule::AccidentIncidentAndHazard);
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(bool(commands->configure));
     // New, Edit and Raise join with the details dialog.
     EXPECT_EQ(bool(commands->newItem), bool(incidentsPanelHooks().showDetails));
     EXPECT_EQ(bool(commands->raiseNewItem), bool(incidentsPanelHooks().showDetails));
     incident(1, QStringLiteral("a"));
-    ASSERT_EQ(ActionParentList(6, false).size(), 1);
-    EXPECT_EQ(ActionParentDetail(6, 1, QStringLiteral("Details")), QStringLiteral("a"));
+    ASSERT_EQ(ActionParentList(ZavModule::AccidentIncidentAndHazard, false).size(), 1);
+    EXPECT_EQ(ActionParentDetail(ZavModule::AccidentIncidentAndHazard, 1, QStringLiteral("Details")), QStringLiteral("a"));
     EXPECT_TRUE(bool(incidentsPanelHooks().showFilter));
 }
 
