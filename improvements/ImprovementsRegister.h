@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceSeries.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -114,20 +116,16 @@ int SaveImprovementRequestRow(int id, const SIRValues& values, int userID);
 // failure.
 bool UpdateSIRTracking(int sirID, const QString& tracking);
 
-// The prefix with every "%YY%" (upper case only) replaced by the two-digit
-// year, and the width of the counter: 4 with the token, else 6.
-struct SIRSeries
+// The series of the request references (core/ReferenceSeries).
+using SIRSeries = ReferenceSeries;
+inline SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
 {
-    QString prefix;
-    int width = 6;
-};
-SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised);
-
-// The next reference of the series after the given references: the highest
-// counter among those that are the prefix followed by digits only, read as a
-// number, plus one, written with at least `width` digits (10000 follows
-// 9999); the first reference of the series when none is of that form.
-QString NextSIRReference(const SIRSeries& series, const QStringList& references);
+    return ExpandReferencePrefix(prefix, raised);
+}
+inline QString NextSIRReference(const SIRSeries& series, const QStringList& references)
+{
+    return NextSeriesReference(series, references);
+}
 
 // The next reference of the series of a request raised on that date (setting
 // SIRReferencePrefix). nullopt after the box "ZAV - Get Next IR Reference"
