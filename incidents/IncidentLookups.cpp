@@ -118,7 +118,7 @@ qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, cons
 
 void InstallIncidentActionParents()
 {
-    RegisterActionParentSource(6, {GetOpenIncidentList, GetAIHDetail});
+    RegisterActionParentSource(ZavModule::AccidentIncidentAndHazard, {GetOpenIncidentList, GetAIHDetail});
 }
 
 }  // namespace zav

@@ -238,9 +238,9 @@ TEST_P(IncidentsRegisterTest, TheOpenListLeavesOutClosedIncidentsNewestReference
     EXPECT_EQ(ids(GetOpenIncidentList(true)), (QList<int>{2, 3, 1}));
 
     InstallIncidentActionParents();
-    EXPECT_EQ(ids(ActionParentList(6, false)), (QList<int>{3, 1}));
-    EXPECT_EQ(ActionParentDetail(6, 1, QStringLiteral("Location")), QStringLiteral("Perth"));
-    EXPECT_EQ(ActionParentDetail(6, 0, QStringLiteral("SystemName")), QStringLiteral("Safety"));
+    EXPECT_EQ(ids(ActionParentList(ZavModule::AccidentIncidentAndHazard, false)), (QList<int>{3, 1}));
+    EXPECT_EQ(ActionParentDetail(ZavModule::AccidentIncidentAndHazard, 1, QStringLiteral("Location")), QStringLiteral("Perth"));
+    EXPECT_EQ(ActionParentDetail(ZavModule::AccidentIncidentAndHazard, 0, QStringLiteral("SystemName")), QStringLiteral("Safety"));
     ClearActionParentSources();
     EXPECT_TRUE(boxes().isEmpty());
 }
