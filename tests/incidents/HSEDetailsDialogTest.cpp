@@ -8,6 +8,7 @@
 #include "incidents/IncidentsRegister.h"
 #include "incidents/frmZAVDetailsHSE.h"
 #include "lists/ConfigState.h"
+#include "lists/DetailsListSources.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/UrlCatcher.h"
@@ -60,6 +61,7 @@ protected:
     void TearDown() override
     {
         dialog.reset();
+        SetDetailsListSources({});
         SetHelpContextHandler({});
         IncidentsTest::TearDown();
     }
@@ -302,6 +304,10 @@ TEST_P(HSEDetailsDialogTest, NamesAreCompletedFromTheUsers)
     EXPECT_EQ(reported->selectedText(), QStringLiteral("lter White"));
     QTest::keyClick(reported, Qt::Key_Backspace);
     EXPECT_EQ(reported->text(), QStringLiteral("Wa")) << "Backspace proposes nothing";
+    reported->setText(QStringLiteral("Walter White"));
+    reported->setSelection(2, 10);
+    QTest::keyClick(reported, Qt::Key_Delete);
+    EXPECT_EQ(reported->text(), QStringLiteral("Walter White")) << "Delete's key up proposes it again";
 }
 
 TEST_P(HSEDetailsDialogTest, SeverityOneFixesTheRiskLevel)
@@ -339,6 +345,86 @@ TEST_P(HSEDetailsDialogTest, NotifiableShowsAndHidesItsDate)
     notifiable->click();
     EXPECT_FALSE(!picker("dtpNotifiedOn")->isHidden());
     EXPECT_EQ(picker("dtpNotifiedOn")->date(), QDate(1930, 1, 1));
+}
+
+TEST_P(HSEDetailsDialogTest, ARelatedActivityBringsItsSystemAndPlace)
+{
+    insert(QStringLiteral("tblHSE_IHType"), {{"IHTypeID", 4}, {"IHType", "Emission"}, {"fSystemID", 3}, {"Active", 1}});
+    QList<DetailsListSources::ADIMode> modes;
+    DetailsListSources sources;
+    sources.GetADIsList = [&modes](ui::DataCombo& list, DetailsListSources::ADIMode mode, int selectID) {
+        modes << mode;
+        list.setRows({QStringLiteral("0\t\t\t\t\t\t"), QStringLiteral("9\tADI-009\tAudit\t3\t3\t4\t6"),
+                      QStringLiteral("8\tADI-008\tDrill\t0\t0\t0\t0")});
+        if (!list.selectId(selectID))
+            list.setCurrentRow(0);
+    };
+    SetDetailsListSources(sources);
+
+    // The remembered activity of the last new incident is chosen with its
+    // system, location, department and job.
+    SaveRegSetting(QStringLiteral("9"), QStringLiteral("ADIReferenceID"));
+    open(0);
+    EXPECT_EQ(modes, (QList<DetailsListSources::ADIMode>{DetailsListSources::ADIMode::Recent}));
+    EXPECT_EQ(list("sscboADIList")->text(), QStringLiteral("ADI-009"));
+    EXPECT_EQ(list("sscboZAVSystem")->text(), QStringLiteral("Environment"));
+    EXPECT_EQ(list("sscboLocation")->text(), QStringLiteral("Darwin"));
+    EXPECT_EQ(list("sscboDepartment")->text(), QStringLiteral("Works"));
+    EXPECT_EQ(list("sscboJobList")->currentId(), 6);
+    EXPECT_EQ(list("sscboType")->rowCount(), 4) << "the types of Environment";
+
+    // One without a system takes system 2, and the lists of that system.
+    pick(list("sscboADIList"), QStringLiteral("ADI-008"));
+    EXPECT_EQ(list("sscboZAVSystem")->text(), QStringLiteral("Safety"));
+    EXPECT_EQ(list("sscboType")->rowCount(), 3);
+    EXPECT_EQ(list("sscboType")->text(), QStringLiteral("Hazard"));
+    EXPECT_EQ(list("sscboLocation")->text(), QStringLiteral("All Office Locations")) << "no location 0: the first row";
+    EXPECT_EQ(list("sscboDepartment")->currentId(), 0);
+    type(memo("txtDetails"), QStringLiteral("Near miss"));
+    click("cmdSave");
+    EXPECT_EQ(field(1, QStringLiteral("fADIID")).toInt(), 8);
+    EXPECT_EQ(field(1, QStringLiteral("fSystemID")).toInt(), 2);
+    EXPECT_EQ(GetRegSetting(QStringLiteral("ADIReferenceID")), QStringLiteral("8"));
+
+    // A stored incident lists the completed activities.
+    dialog.reset();
+    modes.clear();
+    open(1);
+    EXPECT_EQ(modes, (QList<DetailsListSources::ADIMode>{DetailsListSources::ADIMode::Completed}));
+    EXPECT_EQ(list("sscboADIList")->text(), QStringLiteral("ADI-008"));
+}
+
+TEST_P(HSEDetailsDialogTest, TheJobSearchChoosesTheJobItHandsBack)
+{
+    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 7}, {"ProjectNumber", "J-200"}, {"ProjectName", "Tunnel"},
+                                           {"ClientName", "State"}, {"Active", 1}});
+    QList<int> askedFor;
+    DetailsListSources sources;
+    sources.frmDVXSearchJobs = [&askedFor](int jobID, const QString&) {
+        askedFor << jobID;
+        return QStringLiteral("J-200");
+    };
+    SetDetailsListSources(sources);
+    SaveRegSetting(QStringLiteral("J-100"), QStringLiteral("ProjectNo"));
+    open(0);
+    dialog->imgFindJob_Click();
+    EXPECT_EQ(askedFor, (QList<int>{6}));
+    EXPECT_EQ(list("sscboJobList")->currentId(), 7);
+    EXPECT_FALSE(saveEnabled()) << "the search leaves Save alone";
+}
+
+TEST_P(HSEDetailsDialogTest, AVaultDocumentIsStoredNegated)
+{
+    gUseNRVDocInfo = true;
+    DetailsListSources sources;
+    sources.GetLinkableDocumentsList = [](ui::DataCombo&, int) { FAIL() << "the own register is not asked"; };
+    SetDetailsListSources(sources);
+    open(0);
+    // No vault category is linked: the list stays empty and nothing is stored.
+    EXPECT_EQ(list("sscboZAVDocument")->rowCount(), 0);
+    type(memo("txtDetails"), QStringLiteral("Leak"));
+    click("cmdSave");
+    EXPECT_EQ(field(1, QStringLiteral("fQADocID")).toInt(), 0);
 }
 
 // ---------------------------------------------------------------- existing incidents
