@@ -32,6 +32,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -183,13 +185,17 @@ void frmZAVDetailsHSE::build()
                                  {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
                                   gridColumn("Active", "Active", 0, true)},
                                  "DepartmentName");
-    // Project comes first in the drop-down.
     sscboJobList_ = dataCombo("sscboJobList",
-                              {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260, true),
-                               gridColumn("ProjectName", "Job Name", 2865, true),
+                              {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260),
+                               gridColumn("ProjectName", "Job Name", 2865),
                                gridColumn("ClientName", "Client Name", 1830), gridColumn("Active", "Active", 705, true),
                                gridColumn("Project", "Project", 3500)},
                               "Project");
+    // Project is the first column of the drop-down.
+    if (auto* view = qobject_cast<QTableView*>(sscboJobList_->view())) {
+        QHeaderView* columns = view->horizontalHeader();
+        columns->moveSection(columns->visualIndex(sscboJobList_->columnIndex(QStringLiteral("Project"))), 0);
+    }
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
     imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +179,10 @@ TEST_P(HSEDetailsDialogTest, ANewIncidentOpensWithItsDefaults)
         EXPECT_TRUE(tabs()->isTabVisible(page)) << page;
     EXPECT_FALSE(saveEnabled());
     EXPECT_TRUE(get<QLabel>("imgFindJob")->isHidden()) << "jobs are not the vault's";
+    auto* jobColumns = qobject_cast<QTableView*>(list("sscboJobList")->view());
+    ASSERT_NE(jobColumns, nullptr);
+    EXPECT_EQ(jobColumns->horizontalHeader()->logicalIndex(0), list("sscboJobList")->columnIndex(QStringLiteral("Project")))
+        << "Project is the first column shown";
 }
 
 TEST_P(HSEDetailsDialogTest, GuestsAndUsersOpenANewIncidentWithLess)
