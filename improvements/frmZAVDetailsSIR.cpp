@@ -11,11 +11,15 @@
 #include "core/TextHelpers.h"
 #include "improvements/SIRDetailsRules.h"
 #include "lists/ConfigState.h"
+#include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "risk/RiskMatrix.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "users/UserAccounts.h"
@@ -42,114 +46,30 @@
 
 namespace zav {
 
+using ui::boxText;
+using ui::comboId;
+using ui::comboNumber;
+using ui::isDeleteKey;
+using ui::named;
+using ui::setBoxText;
+using ui::typedChar;
+
 namespace {
 
-SIRDetailsSources& sources()
+const DetailsListSources& sources()
 {
-    static SIRDetailsSources s;
-    return s;
+    return detailsListSources();
 }
 
 const QString kRiskLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("Minor"), QStringLiteral("Moderate"),
                                QStringLiteral("Major"), QStringLiteral("Catastrophic")};
-
-template <typename T, typename... Args>
-T* named(const char* objectName, Args&&... args)
-{
-    T* widget = new T(std::forward<Args>(args)...);
-    widget->setObjectName(QString::fromLatin1(objectName));
-    return widget;
-}
-
-ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
-}
-
-ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-// The red mark beside an input that must be given.
-QLabel* required()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
-int idOf(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
-}
-
-int columnNumber(const ui::DataCombo* list, const char* name)
-{
-    const int row = list->currentRow();
-    if (row < 0)
-        return 0;
-    bool ok = false;
-    const int value = list->cellText(row, QLatin1String(name)).trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 QDate shortDate(const QString& text)
 {
     return sys::dateFromIso(sys::fromShortDate(text));
 }
 
-// Multi-line texts are kept with CR LF line ends, as stored.
-QString boxText(const QPlainTextEdit* box)
-{
-    QString text = box->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void setBoxText(QPlainTextEdit* box, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(text);
-}
-
-// The character a key press types, by its code: copy 3, paste 22,
-// Backspace 8, Enter 13; -1 for keys that type nothing. The TAB key moves
-// between the inputs and types nothing.
-int typedChar(const QKeyEvent* key)
-{
-    if (key->matches(QKeySequence::Copy))
-        return 3;
-    if (key->matches(QKeySequence::Paste))
-        return 22;
-    switch (key->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
-    }
-    const QString text = key->text();
-    return text.isEmpty() ? -1 : static_cast<int>(text.at(0).unicode());
-}
-
-bool isDeleteKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
-}
-
 }  // namespace
-
-void SetSIRDetailsSources(SIRDetailsSources s)
-{
-    sources() = std::move(s);
-}
 
 void ShowSIRDetails(QWidget* parent)
 {
@@ -205,24 +125,24 @@ void frmZAVDetailsSIR::build()
     txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
     txtRaisedByCopy_->hide();
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
-    sscboZAVSystem_ = combo("sscboZAVSystem",
-                            {column("SystemID"), column("SystemNumber", "System No", 1200), column("SystemName", "System", 2400)},
+    sscboZAVSystem_ = ui::dataCombo("sscboZAVSystem",
+                            {ui::gridColumn("SystemID"), ui::gridColumn("SystemNumber", "System No", 1200), ui::gridColumn("SystemName", "System", 2400)},
                             "SystemName");
-    sscboStatus_ = combo("sscboStatus", {column("SIRStatusID"), column("SIRStatus", "Status", 2400), column("Active", "Active", 0, true)},
+    sscboStatus_ = ui::dataCombo("sscboStatus", {ui::gridColumn("SIRStatusID"), ui::gridColumn("SIRStatus", "Status", 2400), ui::gridColumn("Active", "Active", 0, true)},
                          "SIRStatus");
     auto* top = new QGridLayout(header);
     top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
     top->addWidget(txtReference_, 0, 2);
     top->addWidget(lblReferenceHint_, 0, 3, 1, 3);
     top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
-    top->addWidget(required(), 1, 1);
+    top->addWidget(ui::requiredMark(), 1, 1);
     top->addWidget(txtRaisedBy_, 1, 2);
     top->addWidget(txtRaisedByCopy_, 1, 6);
     top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
-    top->addWidget(required(), 1, 4);
+    top->addWidget(ui::requiredMark(), 1, 4);
     top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
     top->addWidget(new QLabel(QStringLiteral("ZAV System:")), 2, 0);
-    top->addWidget(required(), 2, 1);
+    top->addWidget(ui::requiredMark(), 2, 1);
     top->addWidget(sscboZAVSystem_, 2, 2);
     top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 3, 1, 2);
     top->addWidget(sscboStatus_, 2, 5);
@@ -236,22 +156,22 @@ void frmZAVDetailsSIR::build()
     request->setObjectName(QStringLiteral("fraRequest"));
     txtDetails_ = named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboADIList_ = combo("sscboADIList",
-                          {column("ADIID"), column("ADIReference", "Reference", 1800), column("ADIType", "Type", 2000),
-                           column("ZAVSystemID", "ZAVSystemID", 0, true), column("LocationID", "LocationID", 0, true),
-                           column("DepartmentID", "DepartmentID", 0, true), column("ProjectID", "ProjectID", 0, true)},
+    sscboADIList_ = ui::dataCombo("sscboADIList",
+                          {ui::gridColumn("ADIID"), ui::gridColumn("ADIReference", "Reference", 1800), ui::gridColumn("ADIType", "Type", 2000),
+                           ui::gridColumn("ZAVSystemID", "ZAVSystemID", 0, true), ui::gridColumn("LocationID", "LocationID", 0, true),
+                           ui::gridColumn("DepartmentID", "DepartmentID", 0, true), ui::gridColumn("ProjectID", "ProjectID", 0, true)},
                           "ADIReference");
-    sscboLocation_ = combo("sscboLocation",
-                           {column("LocationID"), column("Location", "Location", 3000), column("Active", "Active", 0, true)},
+    sscboLocation_ = ui::dataCombo("sscboLocation",
+                           {ui::gridColumn("LocationID"), ui::gridColumn("Location", "Location", 3000), ui::gridColumn("Active", "Active", 0, true)},
                            "Location");
-    sscboDepartment_ = combo("sscboDepartment",
-                             {column("DepartmentID"), column("DepartmentName", "Department", 3000),
-                              column("Active", "Active", 0, true)},
+    sscboDepartment_ = ui::dataCombo("sscboDepartment",
+                             {ui::gridColumn("DepartmentID"), ui::gridColumn("DepartmentName", "Department", 3000),
+                              ui::gridColumn("Active", "Active", 0, true)},
                              "DepartmentName");
-    sscboJobList_ = combo("sscboJobList",
-                          {column("ProjectID"), column("ProjectNo", "Job No", 1260), column("ProjectName", "Job Name", 2865),
-                           column("ClientName", "Client Name", 1830), column("Active", "Active", 705, true),
-                           column("Project", "Project", 3500)},
+    sscboJobList_ = ui::dataCombo("sscboJobList",
+                          {ui::gridColumn("ProjectID"), ui::gridColumn("ProjectNo", "Job No", 1260), ui::gridColumn("ProjectName", "Job Name", 2865),
+                           ui::gridColumn("ClientName", "Client Name", 1830), ui::gridColumn("Active", "Active", 705, true),
+                           ui::gridColumn("Project", "Project", 3500)},
                           "Project");
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
@@ -260,7 +180,7 @@ void frmZAVDetailsSIR::build()
     imgFindJob_->installEventFilter(this);
     auto* requestLayout = new QGridLayout(request);
     requestLayout->addWidget(new QLabel(QStringLiteral("Improvement Requested:")), 0, 0, Qt::AlignTop);
-    requestLayout->addWidget(required(), 0, 1, Qt::AlignTop);
+    requestLayout->addWidget(ui::requiredMark(), 0, 1, Qt::AlignTop);
     requestLayout->addWidget(txtDetails_, 0, 2, 1, 2);
     requestLayout->addWidget(new QLabel(QStringLiteral("Related ADI:")), 1, 0);
     requestLayout->addWidget(sscboADIList_, 1, 2);
@@ -276,27 +196,24 @@ void frmZAVDetailsSIR::build()
 
     // Page 1: Classification.
     auto* classification = new QWidget;
-    sscboScope_ = combo("sscboScope", {column("ScopeID"), column("ScopeName", "Scope", 3000), column("Active", "Active", 0, true)},
+    sscboScope_ = ui::dataCombo("sscboScope", {ui::gridColumn("ScopeID"), ui::gridColumn("ScopeName", "Scope", 3000), ui::gridColumn("Active", "Active", 0, true)},
                         "ScopeName");
-    sscboType_ = combo("sscboType", {column("SIRTypeID"), column("SIRType", "Type", 3000), column("Active", "Active", 0, true)},
+    sscboType_ = ui::dataCombo("sscboType", {ui::gridColumn("SIRTypeID"), ui::gridColumn("SIRType", "Type", 3000), ui::gridColumn("Active", "Active", 0, true)},
                        "SIRType");
-    sscboClassification_ = combo("sscboClassification",
-                                 {column("ClassificationID"), column("Classification", "Classification", 3000),
-                                  column("SIRType", "Type", 0, true), column("Active", "Active", 0, true)},
+    sscboClassification_ = ui::dataCombo("sscboClassification",
+                                 {ui::gridColumn("ClassificationID"), ui::gridColumn("Classification", "Classification", 3000),
+                                  ui::gridColumn("SIRType", "Type", 0, true), ui::gridColumn("Active", "Active", 0, true)},
                                  "Classification");
-    sscboZAVDocument_ = combo("sscboZAVDocument",
-                              {column("QADocID"), column("QADocNo", "Code", 1200), column("QADocTitle", "Title", 3000),
-                               column("QADocCertificate", "Document", 4000)},
+    sscboZAVDocument_ = ui::dataCombo("sscboZAVDocument",
+                              {ui::gridColumn("QADocID"), ui::gridColumn("QADocNo", "Code", 1200), ui::gridColumn("QADocTitle", "Title", 3000),
+                               ui::gridColumn("QADocCertificate", "Document", 4000)},
                               "QADocCertificate");
     cboRiskLevel_ = named<QComboBox>("cboRiskLevel");
     txtConsequence_ = named<QLineEdit>("txtConsequence", QStringLiteral("CONSEQUENCE"));
     txtConsequence_->setReadOnly(true);
     txtConsequence_->setAlignment(Qt::AlignCenter);
     ssgrdShowMatrix_ = new ui::DataGrid(QStringLiteral("ssgrdShowMatrix"));
-    QList<ui::GridColumn> matrixColumns{column("Likelihood", "Likelihood", 1600)};
-    for (int i = 1; i <= 10; ++i)
-        matrixColumns << ui::GridColumn{QStringLiteral("Consequence%1").arg(i), QString(), 1200, true};
-    ssgrdShowMatrix_->setColumns(matrixColumns);
+    ssgrdShowMatrix_->setColumns(ShowMatrixGridColumns());
     ssgrdShowMatrix_->setAllowUpdate(false);
     auto* classificationLayout = new QGridLayout(classification);
     classificationLayout->addWidget(new QLabel(QStringLiteral("Scope:")), 0, 0);
@@ -432,8 +349,7 @@ void frmZAVDetailsSIR::load()
 {
     DetailsDialogCycle::Loading loadingNow(*cycle_);
 
-    if (sources().ShowROMatrix)
-        sources().ShowROMatrix(*ssgrdShowMatrix_);
+    ShowROMatrix(*ssgrdShowMatrix_, false);
     for (const QString& level : kRiskLevels)
         cboRiskLevel_->addItem(level);
 
@@ -462,7 +378,7 @@ void frmZAVDetailsSIR::loadExisting()
     GetLocations(*sscboLocation_, 0, r.Location, false, true, false);
     GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
     GetProjects(*sscboJobList_, 0, r.ProjectNumber, true, true);
-    fillADIs(SIRDetailsSources::ADIMode::Completed, r.ADIID);
+    fillADIs(DetailsListSources::ADIMode::Completed, r.ADIID);
     GetSIRScopes(*sscboScope_, r.ScopeName, false, true);
     GetSIRTypes(*sscboType_, r.SIRType, false, true);
     fillClassifications(r.ClassificationName);
@@ -525,13 +441,13 @@ void frmZAVDetailsSIR::setupNew()
 
     bool numeric = false;
     const int lastADI = GetRegSetting(QStringLiteral("ADIReferenceID")).trimmed().toInt(&numeric);
-    fillADIs(SIRDetailsSources::ADIMode::Recent, numeric ? lastADI : 0);
-    if (idOf(sscboADIList_) > 0) {
-        GetCertifiedSystems(*sscboZAVSystem_, columnNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
+    fillADIs(DetailsListSources::ADIMode::Recent, numeric ? lastADI : 0);
+    if (comboId(sscboADIList_) > 0) {
+        GetCertifiedSystems(*sscboZAVSystem_, comboNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
                             false, false);
-        GetLocations(*sscboLocation_, columnNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
-        GetDepartments(*sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
-        GetProjects(*sscboJobList_, columnNumber(sscboADIList_, "ProjectID"), QString(), true, true);
+        GetLocations(*sscboLocation_, comboNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
+        GetDepartments(*sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
+        GetProjects(*sscboJobList_, comboNumber(sscboADIList_, "ProjectID"), QString(), true, true);
     } else {
         GetCertifiedSystems(*sscboZAVSystem_, 0, QStringLiteral("Quality"), false, true, false, false, false);
         GetLocations(*sscboLocation_, 0, GetRegSetting(QStringLiteral("CreateLocation")), false, true, false);
@@ -574,10 +490,10 @@ void frmZAVDetailsSIR::showEvent(QShowEvent* event)
 
 void frmZAVDetailsSIR::fillClassifications(const QString& selectName)
 {
-    GetSIRClassifications(*sscboClassification_, columnNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
+    GetSIRClassifications(*sscboClassification_, comboNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
 }
 
-void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
+void frmZAVDetailsSIR::fillADIs(DetailsListSources::ADIMode mode, int selectID)
 {
     if (sources().GetADIsList) {
         sources().GetADIsList(*sscboADIList_, mode, selectID);
@@ -589,8 +505,8 @@ void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
 
 void frmZAVDetailsSIR::fillDocuments(int documentID)
 {
-    if (sources().documentList) {
-        sources().documentList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
+    if (sources().GetLinkableDocumentsList) {
+        sources().GetLinkableDocumentsList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
         return;
     }
     sscboZAVDocument_->setRows({QStringLiteral("0\t\t\t")});
@@ -682,11 +598,11 @@ void frmZAVDetailsSIR::listPicked(ui::DataCombo* list)
             if (!target->selectId(id) && target->rowCount() > 0)
                 target->setCurrentRow(0);
         };
-        const int system = columnNumber(sscboADIList_, "ZAVSystemID");
+        const int system = comboNumber(sscboADIList_, "ZAVSystemID");
         pick(sscboZAVSystem_, system > 0 ? system : 1);
-        pick(sscboLocation_, columnNumber(sscboADIList_, "LocationID"));
-        pick(sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"));
-        pick(sscboJobList_, columnNumber(sscboADIList_, "ProjectID"));
+        pick(sscboLocation_, comboNumber(sscboADIList_, "LocationID"));
+        pick(sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"));
+        pick(sscboJobList_, comboNumber(sscboADIList_, "ProjectID"));
     }
     setSave(R() && D());
 }
@@ -988,21 +904,21 @@ SIRValues frmZAVDetailsSIR::shownValues() const
     v.raisedOn = dtpRaisedOn_->date();
     v.raisedBy = txtRaisedBy_->text();
     v.details = boxText(txtDetails_);
-    v.adiID = columnNumber(sscboADIList_, "ADIID");
-    v.scopeID = idOf(sscboScope_);
-    v.typeID = idOf(sscboType_);
+    v.adiID = comboNumber(sscboADIList_, "ADIID");
+    v.scopeID = comboId(sscboScope_);
+    v.typeID = comboId(sscboType_);
     v.riskLevel = cboRiskLevel_->currentText();
-    v.locationID = idOf(sscboLocation_);
-    v.departmentID = idOf(sscboDepartment_);
-    v.projectID = idOf(sscboJobList_);
-    v.qaDocID = idOf(sscboZAVDocument_);
-    v.systemID = idOf(sscboZAVSystem_);
-    v.classificationID = sscboClassification_->text().isEmpty() ? 0 : idOf(sscboClassification_);
+    v.locationID = comboId(sscboLocation_);
+    v.departmentID = comboId(sscboDepartment_);
+    v.projectID = comboId(sscboJobList_);
+    v.qaDocID = comboId(sscboZAVDocument_);
+    v.systemID = comboId(sscboZAVSystem_);
+    v.classificationID = sscboClassification_->text().isEmpty() ? 0 : comboId(sscboClassification_);
     v.issuedTo = txtIssuedTo_->text();
     v.position = txtPosition_->text();
     v.company = txtIssuedCompany_->text();
     v.emailContact = txtEmailContact_->text();
-    v.statusID = idOf(sscboStatus_);
+    v.statusID = comboId(sscboStatus_);
     const int statusRow = sscboStatus_->currentRow();
     v.statusName = statusRow >= 0 ? sscboStatus_->cellText(statusRow, QStringLiteral("SIRStatus")) : QString();
     v.issuedOn = dtpIssuedOn_->date();
@@ -1104,7 +1020,7 @@ bool frmZAVDetailsSIR::saveNew()
     sstabImprovement_->setCurrentIndex(kSIRPageIssue);
     sscboStatus_->setEnabled(true);
     cycle_->setUnsavedChanges(false);
-    SaveRegSetting(QString::number(columnNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
+    SaveRegSetting(QString::number(comboNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
     putTrackingLine(QStringLiteral(" NCR or Improvement created by ") + gCurrentUser.UserName);
     return true;
 }
@@ -1189,7 +1105,7 @@ void frmZAVDetailsSIR::imgFindJob_Click()
         return;
     const int row = sscboJobList_->currentRow();
     const QString jobNo =
-        sources().frmDVXSearchJobs(idOf(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+        sources().frmDVXSearchJobs(comboId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
     QApplication::processEvents();
     GetProjects(*sscboJobList_, 0, jobNo, true, true);
 }

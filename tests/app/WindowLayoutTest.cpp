@@ -11,6 +11,8 @@
 #include "actions/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "incidents/IncidentsRegister.h"
+#include "incidents/frmZAVDetailsHSE.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -312,6 +314,12 @@ QWidget* actionDetails(int actionID)
     return shown<zav::frmZAVDetailsActions>();
 }
 
+QWidget* incidentDetails(int ihID)
+{
+    zav::gCurrentIHID = ihID;
+    return shown<zav::frmZAVDetailsHSE>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -358,6 +366,7 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsHSE new", [] { return incidentDetails(0); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
