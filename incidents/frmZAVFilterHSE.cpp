@@ -162,7 +162,8 @@ QWidget* frmZAVFilterHSE::buildWhatPage()
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
     chkRisk_ = rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kHSELevelBoxes, lblRiskLevel_, this);
     ShowHoverLabel(lblRiskLevel_, chkRisk_.last(), HSELevelBoxName(kHSELevelBoxes - 1));
-    // The open severity list lies over the rows below it.
+    // One line high until the mouse comes; open, it lies over the rows below.
+    lstSeverities_->resize(lstSeverities_->width(), ui::twips(this, kSeveritiesLow));
     lstSeverities_->raise();
     for (QLineEdit* edit : {txtReportedBy_, txtADIReference_})
         edit->setToolTip(kLikeThisText);
