@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs);
-    zavbench::PrintIncidentsSummary(reporter.timesMs);
+    zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -89,17 +89,18 @@ QString GetAIHDetail(int id, const QString& column)
     return result;
 }
 
-qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, const QString& period)
+QString CountHSEIncidentsSql(int systemID, const QString& column, qint64 value, const QString& period,
+                             const db::SqlDialect& d)
 {
     // Only a column of the register reaches the statement.
     const db::TableDef* table = ZavSchema().table(kRegister);
     const db::ColumnDef* def = table ? table->findColumn(column) : nullptr;
     if (!def)
         throw db::DbError(QStringLiteral("3265"), QStringLiteral("The register has no column %1.").arg(column));
-    db::Connection& conn = gMainConnection();
-    const db::SqlDialect& d = conn.dialect();
-    QString sql = QStringLiteral("SELECT COUNT(%1.fIHTypeID) AS IncidentCount FROM %1 WHERE %1.fSystemID = ? AND %1.%2 = ?")
-                      .arg(kRegister, def->name);
+    QString sql = QStringLiteral("SELECT COUNT(%1.fIHTypeID) AS IncidentCount FROM %1 WHERE %1.fSystemID = %3 AND %1.%2 = %4")
+                      .arg(kRegister, def->name)
+                      .arg(systemID)
+                      .arg(value);
     const int year = QDate::currentDate().year();
     const auto yearRange = [&](int y) {
         return QStringLiteral(" AND (%1.DateOccurred >= %2 AND %1.DateOccurred < %3)")
@@ -111,8 +112,14 @@ qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, cons
         sql += yearRange(year - 1);
     else if (period == QLatin1String("OPEN"))
         sql += QStringLiteral(" AND %1.fIHStatusID <> %2").arg(kRegister).arg(kIHClosedStatusID);
+    return sql;
+}
+
+qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, const QString& period)
+{
+    db::Connection& conn = gMainConnection();
     db::Recordset rs;
-    rs.open(conn, sql, {systemID, value});
+    rs.open(conn, CountHSEIncidentsSql(systemID, column, value, period, conn.dialect()));
     return rs.eof() ? 0 : rs.value(0).toLongLong();
 }
 

@@ -10,6 +10,10 @@
 // sheets.
 namespace zav {
 
+namespace db {
+class SqlDialect;
+}
+
 // The incidents for the action dialog's parent list (id = IHID, reference =
 // IHReference, details = Details), leaving out those whose status is
 // "Closed" unless includeClosed, highest reference first. An incident whose
@@ -41,6 +45,9 @@ QString GetAIHDetail(int id, const QString& column);
 // any other period over all time. Counts the rows with a type. Failures
 // (database, column) are thrown to the caller.
 qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, const QString& period);
+// Its statement, the numbers written in decimal.
+QString CountHSEIncidentsSql(int systemID, const QString& column, qint64 value, const QString& period,
+                             const db::SqlDialect& dialect);
 
 // Makes the register the source of module 6's action parents.
 void InstallIncidentActionParents();

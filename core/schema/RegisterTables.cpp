@@ -55,7 +55,11 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("RootCause"), ColumnType::Memo)
                    .column(QStringLiteral("IsNotifiable"), ColumnType::Flag)
                    .column(QStringLiteral("DateNotified"), ColumnType::Date)
-                   .key({QStringLiteral("IHID")}));
+                   .key({QStringLiteral("IHID")})
+                   // The trend sheets count a system's incidents by year;
+                   // the grid lists the newest first.
+                   .index({QStringLiteral("fSystemID"), QStringLiteral("DateOccurred")})
+                   .index({QStringLiteral("DateOccurred"), QStringLiteral("IHReference")}));
     schema.add(referencedRegister("tblZAV_Meetings", "MeetingID", "MeetingName"));
     schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))
                    .column(QStringLiteral("CatalogueID"), ColumnType::Integer, 0, true)

@@ -12,7 +12,9 @@
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
 #include "incidents/IncidentsRegister.h"
+#include "incidents/IncidentsModule.h"
 #include "incidents/frmZAVDetailsHSE.h"
+#include "incidents/frmZAVFilterHSE.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -261,6 +263,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -351,6 +354,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV incidents", [] { return dashboard(6); }},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -367,6 +371,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
     {"frmZAVDetailsHSE new", [] { return incidentDetails(0); }},
+    {"frmZAVFilterHSE", [] { return shown<zav::frmZAVFilterHSE>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
@@ -383,6 +388,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
     }
 }
 
