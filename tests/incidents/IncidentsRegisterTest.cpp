@@ -5,7 +5,10 @@
 #include "actions/ActionParents.h"
 #include "incidents/IncidentLookups.h"
 #include "incidents/IncidentsRegister.h"
+#include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
+#include "setup/SchemaUpgrade.h"
 
 using namespace zav;
 using namespace incidentstest;
@@ -293,6 +296,28 @@ TEST_P(IncidentsRegisterTest, MoreThanAShortsWorthAreCounted)
                                    "tblHSE_IncidentsHazardsRegister WHERE IHID + %1 <= 33000")
                         .arg(step));
     EXPECT_EQ(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 0, QStringLiteral("OPEN")), 33000);
+}
+
+TEST_P(IncidentsRegisterTest, AnOlderRegisterGainsItsColumnsAndIndexes)
+{
+    // The register as older databases hold it: its key and reference only.
+    conn().exec(QStringLiteral("DROP TABLE tblHSE_IncidentsHazardsRegister"));
+    conn().exec(QStringLiteral("CREATE TABLE tblHSE_IncidentsHazardsRegister (IHID INTEGER NOT NULL PRIMARY KEY, "
+                               "IHReference VARCHAR(50))"));
+    conn().exec(QStringLiteral("INSERT INTO tblHSE_IncidentsHazardsRegister (IHID, IHReference) VALUES (4, 'OLD-4')"));
+    const SchemaChanges changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_TRUE(changes.columns.contains(QStringLiteral("tblHSE_IncidentsHazardsRegister.DateOccurred")));
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET fSystemID = 2, fIHTypeID = 1, "
+                               "fIHSeverityID = 1, fIHStatusID = 1, DateOccurred = '2026-03-04' WHERE IHID = 4"));
+    EXPECT_EQ(GetAIHDetails(4).IHReference, QStringLiteral("OLD-4"));
+    EXPECT_EQ(GetAIHDetails(4).DateOccurred, QStringLiteral("04/03/2026"));
+    const QString names = QStringLiteral("('tblhse_incidentshazardsregister_i1', 'tblhse_incidentshazardsregister_i2')");
+    const QString indexes = engine() == db::Engine::SQLite
+                                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ") + names
+                                : QStringLiteral("SELECT indexname FROM pg_indexes WHERE indexname IN ") + names;
+    EXPECT_EQ(count(indexes), 2);
+    EXPECT_TRUE(UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0")).isEmpty());
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 }  // namespace
