@@ -6,7 +6,9 @@
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,
-# and its details dialog: <out>/incidents-<size>-details-<page>.png;
+# its details dialog: <out>/incidents-<size>-details-<page>.png, its filter
+# dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
+# <out>/incidents-<size>-panel.png;
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and

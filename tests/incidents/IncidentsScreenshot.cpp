@@ -4,9 +4,14 @@
 // layout under a virtual X server (scripts/screenshot.sh). Not a test.
 #include "../shell/PictureSession.h"
 
+#include "incidents/HSEFilter.h"
+#include "incidents/IncidentsModule.h"
 #include "incidents/IncidentsRegister.h"
 #include "incidents/frmZAVConfigHSE.h"
 #include "incidents/frmZAVDetailsHSE.h"
+#include "incidents/frmZAVFilterHSE.h"
+#include "shell/InstallShell.h"
+#include "shell/frmZAV.h"
 #include "platform/db/Connection.h"
 
 #include <QApplication>
@@ -39,6 +44,30 @@ void seed(zav::db::Connection& conn)
                              "'Oil spilled from a hydraulic hose onto the workshop floor.', 2, 2, 3, 2, '2026-01-17', 2, 0, "
                              "0, 0, 0, 0, 3, 1, '2026-01-11', '11/01/2026 Initial Response to Accident/Incident/Hazard.', "
                              "'2026-01-10', 'Ann Lee', 'Hose replaced; floor cleaned.')"));
+}
+
+// The filter dialog, tab by tab, and the dashboard's incident panel.
+bool grabRegister(const QString& prefix)
+{
+    bool saved = true;
+    zav::ResetHSEFilter();
+    zav::frmZAVFilterHSE filter;
+    filter.show();
+    auto* tabs = filter.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    const char* names[] = {"what", "where", "status"};
+    for (int tab = 0; tab < 3; ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        saved = filter.grab().save(prefix + QStringLiteral("-filter-%1.png").arg(QLatin1String(names[tab]))) && saved;
+    }
+    filter.close();
+    zav::InstallShell();
+    zav::InstallIncidentsModule();
+    zav::frmZAV board;
+    board.ShowPanel(6);
+    board.showMaximized();
+    QApplication::processEvents();
+    return board.grab().save(prefix + QStringLiteral("-panel.png")) && saved;
 }
 
 }  // namespace
@@ -74,6 +103,7 @@ int main(int argc, char** argv)
                         saved;
             }
             delete details;
+            saved = grabRegister(prefix) && saved;
             std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
             QApplication::exit(saved ? 0 : 1);
         });
