@@ -3,6 +3,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
+#include "incidents/IncidentsModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     zav::InstallImprovementActionParents();
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
+    zav::InstallIncidentsModule();
 
     if (!zav::StartProgram())
         return 0;

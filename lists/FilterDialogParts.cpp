@@ -3,6 +3,7 @@
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,51 @@
 #include <QTabWidget>
 
 namespace zav {
+
+QLabel* FilterRowPlacer::add(int criterion, const QString& label, QWidget* input, int inputWidth)
+{
+    if (criterion >= 0) {
+        QCheckBox* check = box(criterion);
+        check->setParent(page);
+        check->setGeometry(tw(240), tw(y), tw(255), tw(285));
+    }
+    auto* caption = new QLabel(label, page);
+    caption->setGeometry(tw(kLabelLeft), tw(y), tw(kInputLeft - kLabelLeft - 60), tw(285));
+    if (input) {
+        input->setParent(page);
+        input->setGeometry(tw(kInputLeft), tw(y - 15), tw(inputWidth), tw(315));
+    }
+    y += kRowStep;
+    return caption;
+}
+
+QLabel* FilterRowPlacer::addRange(int criterion, const QString& label, QWidget* from, QWidget* to)
+{
+    QLabel* caption = add(criterion, label, from, 1800);
+    (new QLabel(QStringLiteral("to"), page))->setGeometry(tw(kInputLeft + 1920), tw(y - kRowStep), tw(300), tw(285));
+    to->setParent(page);
+    to->setGeometry(tw(kInputLeft + 2280), tw(y - kRowStep - 15), tw(1800), tw(315));
+    return caption;
+}
+
+QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* array, int first, int count,
+                                             QLabel* hover, QObject* watcher)
+{
+    add(-1, label, nullptr, 0);
+    QList<QCheckBox*> row;
+    for (int i = 0; i < count; ++i) {
+        auto* check = new QCheckBox(page);
+        check->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(first + i));
+        check->setGeometry(tw(kInputLeft + i * kBoxStep), tw(y - kRowStep), tw(255), tw(285));
+        check->setMouseTracking(true);
+        check->installEventFilter(watcher);
+        row << check;
+    }
+    hover->setParent(page);
+    hover->move(0, tw(y - kRowStep + 285));
+    y += 150;
+    return row;
+}
 
 FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int tabsHeightTwips,
                                         const char* resetName, const char* runName,
