@@ -531,6 +531,24 @@ TEST_P(HSEDetailsDialogTest, AFailedSaveKeepsWhatWasTyped)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
+{
+    addIncident(fullIncident(3, 1));
+    open(3);
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET Details = 'Theirs', "
+                               "RootCause = 'Their cause' WHERE IHID = 3"));
+    memo("txtDetails")->moveCursor(QTextCursor::End);
+    type(memo("txtDetails"), QStringLiteral(" (ours)"));
+    click("cmdSave");
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
+    click("cmdSave");
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor (ours)"));
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause")) << "left as it was read";
+    EXPECT_FALSE(saveEnabled());
+}
+
 TEST_P(HSEDetailsDialogTest, CloseAsksBeforeDroppingChanges)
 {
     addIncident(fullIncident(3, 1));
