@@ -28,6 +28,22 @@ QString clean(const QString& text)
     return ReplaceTabs(text, QStringLiteral(" "));
 }
 
+// Two stored values alike: both Null, or the same text.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+QVariant valueIn(const QVariantMap& row, const QString& column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
 void showSaveError(const QString& title, const std::exception& error)
 {
     ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
@@ -59,8 +75,21 @@ bool IsAIHReferenceFree(int id, const QString& reference)
     }
 }
 
-int SaveAIHItem(int id, const AIHValues& v)
+QVariantMap ReadAIHRow(int id)
 {
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"), {id});
+        return rs.eof() ? QVariantMap() : rs.rowValues();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int SaveAIHItem(int id, const AIHValues& v, AIHRowRead* read)
+{
+    if (read)
+        read->changedMeanwhile = false;
     try {
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;
@@ -71,17 +100,28 @@ int SaveAIHItem(int id, const AIHValues& v)
             rs.addNew();
         else if (rs.eof())
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The accident/incident/hazard no longer exists."));
+        const bool asRead = !adding && read && !read->row.isEmpty();
+        const QVariantMap storedNow = adding ? QVariantMap() : rs.rowValues();
+        if (asRead)
+            rs.setReadValues(read->row);
+        // An empty box over a Null is nothing typed: the column stays as it is.
+        const auto setText = [&](const char* column, const QString& value) {
+            const QString name = QLatin1String(column);
+            if (!adding && value.isEmpty() && (asRead ? valueIn(read->row, name) : rs.value(name)).isNull())
+                return;
+            rs.setValue(name, value);
+        };
 
         rs.setValue(QStringLiteral("DateOccurred"), v.occurredOn);
         rs.setValue(QStringLiteral("DateReported"), v.reportedOn);
-        rs.setValue(QStringLiteral("ReportedBy"), clean(v.reportedBy));
+        setText("ReportedBy", clean(v.reportedBy));
         rs.setValue(QStringLiteral("fADIID"), v.adiID);
         rs.setValue(QStringLiteral("ADIReference"), QString());
         rs.setValue(QStringLiteral("DateRecorded"), v.recordedOn);
-        rs.setValue(QStringLiteral("RecordedBy"), clean(v.recordedBy));
+        setText("RecordedBy", clean(v.recordedBy));
         if (!ui::isNoDate(v.targetClose))
             rs.setValue(QStringLiteral("TargetCloseOut"), v.targetClose);
-        rs.setValue(QStringLiteral("Details"), clean(v.details));
+        setText("Details", clean(v.details));
         rs.setValue(QStringLiteral("fLocationID"), v.locationID);
         rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
         rs.setValue(QStringLiteral("fProjectID"), v.projectID);
@@ -99,11 +139,11 @@ int SaveAIHItem(int id, const AIHValues& v)
         rs.setValue(QStringLiteral("fClassification3ID"), v.classification3ID);
         rs.setValue(QStringLiteral("fQADocID"), gUseNRVDocInfo ? -v.qaDocID : v.qaDocID);
         rs.setValue(QStringLiteral("fIHStatusID"), v.statusID);
-        rs.setValue(QStringLiteral("CorrectiveAction"), clean(v.correctiveAction));
-        rs.setValue(QStringLiteral("PreventiveAction"), clean(v.preventiveAction));
-        rs.setValue(QStringLiteral("RootCause"), clean(v.rootCause));
-        rs.setValue(QStringLiteral("CloseoutReport"), clean(v.closeoutReport));
-        rs.setValue(QStringLiteral("IHTracking"), clean(v.tracking));
+        setText("CorrectiveAction", clean(v.correctiveAction));
+        setText("PreventiveAction", clean(v.preventiveAction));
+        setText("RootCause", clean(v.rootCause));
+        setText("CloseoutReport", clean(v.closeoutReport));
+        setText("IHTracking", clean(v.tracking));
         if (v.statusID != kIHClosedStatusID)
             rs.setValue(QStringLiteral("DateClosed"), QVariant());
         else if (!ui::isNoDate(v.closedOn))
@@ -127,7 +167,26 @@ int SaveAIHItem(int id, const AIHValues& v)
             }
         }
         rs.setValue(QStringLiteral("IHReference"), reference);
-        rs.update();
+        const QVariantMap written = rs.rowValues();
+        try {
+            rs.update();
+        } catch (const db::DbError& error) {
+            if (asRead && error.isRowChanged()) {
+                // The fields both users changed are taken as stored now, so
+                // that a second save writes this one's, having said so; the
+                // fields only the other changed stay theirs.
+                read->changedMeanwhile = true;
+                for (auto it = read->row.begin(); it != read->row.end(); ++it) {
+                    const QVariant now = valueIn(storedNow, it.key());
+                    const QVariant mine = valueIn(written, it.key());
+                    if (!sameValue(now, it.value()) && !sameValue(mine, it.value()) && !sameValue(mine, now))
+                        it.value() = now;
+                }
+            }
+            throw;
+        }
+        if (read)
+            read->row = rs.rowValues();
         return rs.value(QStringLiteral("IHID")).toInt();
     } catch (const std::exception& error) {
         showSaveError(QStringLiteral("ZAV - Save Accident/Incident/Hazard"), error);
@@ -135,7 +194,7 @@ int SaveAIHItem(int id, const AIHValues& v)
     return 0;
 }
 
-bool UpdateAIHTracking(int id, const QString& tracking)
+bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead* read)
 {
     try {
         db::Recordset rs;
@@ -145,6 +204,13 @@ bool UpdateAIHTracking(int id, const QString& tracking)
             return true;
         rs.setValue(QStringLiteral("IHTracking"), clean(tracking));
         rs.update();
+        // The notes are the dialog's own: the row as read holds them as
+        // written.
+        if (read && !read->row.isEmpty()) {
+            for (auto it = read->row.begin(); it != read->row.end(); ++it)
+                if (it.key().compare(QLatin1String("IHTracking"), Qt::CaseInsensitive) == 0)
+                    it.value() = rs.value(QStringLiteral("IHTracking"));
+        }
         return true;
     } catch (const std::exception& error) {
         showSaveError(QStringLiteral("ZAV - Update Tracking"), error);

@@ -455,6 +455,7 @@ void frmZAVDetailsHSE::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
     mAIHItem = GetAIHDetails(gCurrentIHID);
+    mRowRead.row = ReadAIHRow(gCurrentIHID);
     const AIHRecord& r = mAIHItem;
     const QDate today = QDate::currentDate();
 
@@ -794,7 +795,7 @@ void frmZAVDetailsHSE::trackingClicked()
 void frmZAVDetailsHSE::trackingLeft()
 {
     if (mAIHItem.IHID > 0)
-        UpdateAIHTracking(mAIHItem.IHID, boxText(txtTracking_));
+        UpdateAIHTracking(mAIHItem.IHID, boxText(txtTracking_), &mRowRead);
 }
 
 bool frmZAVDetailsHSE::eventFilter(QObject* watched, QEvent* event)
@@ -1041,7 +1042,9 @@ AIHValues frmZAVDetailsHSE::shownValues() const
 
 bool frmZAVDetailsHSE::SaveAIHItem(int id)
 {
-    const int written = zav::SaveAIHItem(id, shownValues());
+    if (id == 0)
+        mRowRead = AIHRowRead();
+    const int written = zav::SaveAIHItem(id, shownValues(), &mRowRead);
     if (written > 0 && id == 0)
         gCurrentIHID = written;
     return written > 0;

@@ -105,6 +105,7 @@ private:
     void closeDialog();
 
     AIHRecord mAIHItem;
+    AIHRowRead mRowRead;  // the stored row as last read or written
     bool mbStampTracking = false;
     DetailsDialogCycle* cycle_ = nullptr;
 

@@ -15,10 +15,10 @@ GridColumn gridColumn(const char* name, const char* caption, int width, bool hid
     return GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
 }
 
-DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, const char* display)
+DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, const QString& display)
 {
     auto* c = new DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, QString::fromLatin1(display));
+    c->setColumns(columns, display);
     return c;
 }
 

@@ -30,7 +30,7 @@ inline bool isNoDate(const QDate& date)
 // A column of a grid or combo; width in twips.
 GridColumn gridColumn(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false);
 // A combo named as its form names it, with its columns and the column shown.
-DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, const char* display);
+DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, const QString& display);
 // The red bold "*" beside the label of an input that must be given.
 QLabel* requiredMark();
 

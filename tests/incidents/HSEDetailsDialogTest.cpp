@@ -10,11 +10,14 @@
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/DatePicker.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -340,6 +343,26 @@ TEST_P(HSEDetailsDialogTest, AnotherSystemBringsItsOwnTypesAndSeverities)
     EXPECT_EQ(list("sscboSeverity")->text(), QStringLiteral("Insignificant"));
 }
 
+TEST_P(HSEDetailsDialogTest, TheMatrixColoursItsLevels)
+{
+    open(0);
+    ui::GridModel& matrix = *get<ui::DataGrid>("ssgrdShowMatrix")->gridModel();
+    ASSERT_EQ(matrix.count(), 5) << "one row per likelihood";
+    int majors = 0;
+    for (int row = 0; row < matrix.count(); ++row) {
+        EXPECT_TRUE(matrix.cellStyleSet(row, 0).isEmpty()) << "the likelihood stays plain";
+        for (int column = 1; column < matrix.columnCount(); ++column) {
+            if (matrix.cell(row, column) != QLatin1String("Major"))
+                continue;
+            ++majors;
+            EXPECT_EQ(matrix.cellStyleSet(row, column), QStringLiteral("RISK_MAJOR"));
+            const QColor back = matrix.data(matrix.index(row, column), Qt::BackgroundRole).value<QColor>();
+            EXPECT_EQ(back.red() + 256 * back.green() + 65536 * back.blue(), 3381759);
+        }
+    }
+    EXPECT_GT(majors, 0);
+}
+
 TEST_P(HSEDetailsDialogTest, NotifiableShowsAndHidesItsDate)
 {
     open(0);
@@ -506,6 +529,24 @@ TEST_P(HSEDetailsDialogTest, AFailedSaveKeepsWhatWasTyped)
     prompt().queueAnswer(ui::Answer::Yes);
     click("cmdClose");
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
+{
+    addIncident(fullIncident(3, 1));
+    open(3);
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET Details = 'Theirs', "
+                               "RootCause = 'Their cause' WHERE IHID = 3"));
+    memo("txtDetails")->moveCursor(QTextCursor::End);
+    type(memo("txtDetails"), QStringLiteral(" (ours)"));
+    click("cmdSave");
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
+    click("cmdSave");
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor (ours)"));
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause")) << "left as it was read";
+    EXPECT_FALSE(saveEnabled());
 }
 
 TEST_P(HSEDetailsDialogTest, CloseAsksBeforeDroppingChanges)

@@ -150,6 +150,38 @@ TEST_P(IncidentSaveTest, TrackingAloneAndIdentifierChecks)
     EXPECT_TRUE(IsAIHReferenceFree(0, QStringLiteral("ih'-3")));
 }
 
+TEST_P(IncidentSaveTest, AnotherUsersChangeIsNeitherLostNorWrittenOver)
+{
+    addIncident({.id = 3, .reference = QStringLiteral("IH-3"), .details = QStringLiteral("Slip")});
+    AIHRowRead read{ReadAIHRow(3), false};
+    ASSERT_FALSE(read.row.isEmpty());
+    AIHValues v = values();
+    v.reference = QStringLiteral("IH-3");
+    v.details = QStringLiteral("Slip");
+    v.occurredOn = QDate(2026, 1, 10);
+    v.reportedOn = QDate(2026, 1, 11);
+    v.reportedBy = QStringLiteral("Rita Reporter");
+    v.tracking = QStringLiteral("mine");
+
+    // A field this save leaves as read keeps the other user's value.
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET RootCause = 'Theirs' WHERE IHID = 3"));
+    // The notes stored alone are the dialog's own.
+    ASSERT_TRUE(UpdateAIHTracking(3, QStringLiteral("mine"), &read));
+    ASSERT_EQ(SaveAIHItem(3, v, &read), 3);
+    EXPECT_FALSE(read.changedMeanwhile);
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Theirs"));
+
+    // A field both changed: refused, said, and the row taken again.
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET Details = 'Theirs' WHERE IHID = 3"));
+    v.details = QStringLiteral("Ours");
+    EXPECT_EQ(SaveAIHItem(3, v, &read), 0);
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
+    ASSERT_EQ(SaveAIHItem(3, v, &read), 3) << "the second save writes what the dialog shows";
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Ours"));
+}
+
 TEST_P(IncidentSaveTest, TheRecordsFolderIsTheCleanedIdentifier)
 {
     gIncidentRecordsPath = QStringLiteral("/r/Incident Records/");
