@@ -11,27 +11,27 @@ class QMenu;
 
 namespace zav {
 
-// A grid's context menu as a form that is never shown: its menu mnuMenu
-// holds the items mnushortcut(0..n-1), "-" captions being separators.
-// Choosing an item leaves its index as text in Tag; the menu pops up through
-// the popup chooser (frmZAVPopupActions.h), so tests script it.
+// A grid's context menu as a form that is never shown: its menu mnuMenu holds
+// the items mnushortcut(0..n-1) ("-" makes a separator). Choosing an item
+// leaves its index as text in Tag; the grid's handler enables the items,
+// pops the menu up, reads Tag and empties it. A register may name its own
+// form by deriving from it.
 class PopupMenuForm : public QWidget
 {
     Q_OBJECT
 
 public:
+    PopupMenuForm(const QString& formName, const QStringList& captions);
+
     QMenu* mnuMenu() const { return mnuMenu_; }
     QAction* mnushortcut(int index) const;
+    int itemCount() const { return int(mnushortcut_.size()); }
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
-    // Empties Tag, pops the menu up and returns Tag: the chosen item's
-    // index, "" when the menu was dismissed. A hidden, disabled or separator
-    // item is never taken.
+    // Empties Tag, pops the menu up through the popup chooser and returns
+    // Tag ("" when dismissed or a disabled, hidden or separator item).
     QString popUp(const QPoint& globalPos);
-
-protected:
-    PopupMenuForm(const QString& formName, const QStringList& captions);
 
 private:
     QMenu* mnuMenu_ = nullptr;

@@ -4,12 +4,14 @@
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
+#include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
 #include "shell/ShellRegistry.h"
+#include "surveillance/SurveillanceModule.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
     zav::InstallIncidentsModule();
+    zav::InstallSurveillanceModule();
+    zav::InstallReviewModule();
 
     if (!zav::StartProgram())
         return 0;

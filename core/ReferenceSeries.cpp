@@ -62,7 +62,7 @@ ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& date)
     return series;
 }
 
-QString NextSeriesReference(const ReferenceSeries& series, const QStringList& references)
+QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& references)
 {
     QStringList endings;
     for (const QString& reference : references) {
@@ -76,17 +76,18 @@ QString NextSeriesReference(const ReferenceSeries& series, const QStringList& re
     return series.prefix + next.rightJustified(series.width, QLatin1Char('0'));
 }
 
-QString NextStoredReference(db::Connection& connection, const ReferenceSeries& series, const QString& table,
-                            const QString& column)
+QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
+                                    const QString& prefix)
 {
     const db::SqlDialect& d = connection.dialect();
     db::Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + d.like(column, QStringLiteral("?")),
-            {db::SqlDialect::escapeLike(series.prefix) + QLatin1Char('%')});
+    rs.open(connection,
+            QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + d.like(column, QStringLiteral("?")),
+            {db::SqlDialect::escapeLike(prefix) + QLatin1Char('%')});
     QStringList references;
     for (; !rs.eof(); rs.moveNext())
-        references << rs.value(0).toString();
-    return NextSeriesReference(series, references);
+        references << rs.text(column);
+    return references;
 }
 
 }  // namespace zav

@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/ReferenceSeries.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -128,12 +129,22 @@ void GetSIRDetails(int id, SIRRecord& record)
     }
 }
 
+SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
+{
+    return ExpandReferencePrefix(prefix, raised);
+}
+
+QString NextSIRReference(const SIRSeries& series, const QStringList& references)
+{
+    return NextReferenceInSeries(series, references);
+}
+
 std::optional<QString> GetNextIRReference(const QDate& raised)
 {
     try {
         const SIRSeries series = ExpandSIRPrefix(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), raised);
-        return NextStoredReference(gMainConnection(), series, QStringLiteral("tblZAV_ImprovementsRegister"),
-                                   QStringLiteral("SIRReference"));
+        return NextSIRReference(series, ReferencesBeginningWith(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"),
+                                                                QStringLiteral("SIRReference"), series.prefix));
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Next IR Reference"), error);
         return std::nullopt;

@@ -116,16 +116,16 @@ int SaveImprovementRequestRow(int id, const SIRValues& values, int userID);
 // failure.
 bool UpdateSIRTracking(int sirID, const QString& tracking);
 
-// The series of the request references (core/ReferenceSeries).
+// The prefix with every "%YY%" (upper case only) replaced by the two-digit
+// year, and the width of the counter: 4 with the token, else 6.
 using SIRSeries = ReferenceSeries;
-inline SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
-{
-    return ExpandReferencePrefix(prefix, raised);
-}
-inline QString NextSIRReference(const SIRSeries& series, const QStringList& references)
-{
-    return NextSeriesReference(series, references);
-}
+SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised);
+
+// The next reference of the series after the given references: the highest
+// counter among those that are the prefix followed by digits only, read as a
+// number, plus one, written with at least `width` digits (10000 follows
+// 9999); the first reference of the series when none is of that form.
+QString NextSIRReference(const SIRSeries& series, const QStringList& references);
 
 // The next reference of the series of a request raised on that date (setting
 // SIRReferencePrefix). nullopt after the box "ZAV - Get Next IR Reference"

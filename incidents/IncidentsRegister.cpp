@@ -159,8 +159,9 @@ std::optional<QString> GetNextIHReference(const QDate& occurred)
 {
     try {
         const ReferenceSeries series = ExpandReferencePrefix(GetZAVSetting(QStringLiteral("IHReferencePrefix")), occurred);
-        return NextStoredReference(gMainConnection(), series, QStringLiteral("tblHSE_IncidentsHazardsRegister"),
-                                   QStringLiteral("IHReference"));
+        return NextReferenceInSeries(series, ReferencesBeginningWith(gMainConnection(),
+                                                                     QStringLiteral("tblHSE_IncidentsHazardsRegister"),
+                                                                     QStringLiteral("IHReference"), series.prefix));
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Next IH Reference"), error);
         return std::nullopt;

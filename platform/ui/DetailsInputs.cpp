@@ -22,13 +22,6 @@ DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, c
     return c;
 }
 
-QLabel* requiredMark()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
 int comboId(const DataCombo* list)
 {
     const qint64 id = list->currentId();

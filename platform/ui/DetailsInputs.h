@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FormParts.h"
+
 #include "platform/ui/GridModel.h"
 
 #include <QDate>
@@ -31,8 +33,7 @@ inline bool isNoDate(const QDate& date)
 GridColumn gridColumn(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false);
 // A combo named as its form names it, with its columns and the column shown.
 DataCombo* dataCombo(const char* objectName, const QList<GridColumn>& columns, const QString& display);
-// The red bold "*" beside the label of an input that must be given.
-QLabel* requiredMark();
+// requiredMark(): platform/ui/FormParts.h.
 
 // The id of the chosen row; 0 when none is chosen.
 int comboId(const DataCombo* list);

@@ -19,6 +19,10 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "review/ReviewModule.h"
+#include "review/frmZAVConfigLeadership.h"
+#include "review/frmZAVDetailsObjectives.h"
+#include "review/frmZAVDetailsReview.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -31,6 +35,13 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "surveillance/FindingRecord.h"
+#include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
+#include "surveillance/frmZAVDetailsADIFinding.h"
+#include "surveillance/frmZAVFilterADI.h"
+#include "surveillance/frmZAVFilterADIFindings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -264,6 +275,8 @@ protected:
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
         zav::InstallIncidentsModule();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -355,6 +368,7 @@ const WindowCase kWindows[] = {
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
     {"frmZAV incidents", [] { return dashboard(6); }},
+    {"frmZAV leadership", [] { return dashboard(2); }},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -372,9 +386,27 @@ const WindowCase kWindows[] = {
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
     {"frmZAVDetailsHSE new", [] { return incidentDetails(0); }},
     {"frmZAVFilterHSE", [] { return shown<zav::frmZAVFilterHSE>(); }},
+    {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAV surveillance", [] { return dashboard(5); }},
+    {"frmZAVDetailsADIFinding new", [] {
+         zav::gCurrentFindingID = 0;
+         return shown<zav::frmZAVDetailsADIFinding>();
+     }},
+    {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
+    {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
+    {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
+    {"frmZAVDetailsObjectives new", [] {
+         zav::gCurrentObjectiveID = 0;
+         return shown<zav::frmZAVDetailsObjectives>();
+     }},
+    {"frmZAVDetailsReview new", [] {
+         zav::gCurrentMeetingID = 0;
+         return shown<zav::frmZAVDetailsReview>();
+     }},
+    {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -389,6 +421,8 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
         zav::InstallIncidentsModule();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 }
 
