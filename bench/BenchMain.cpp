@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintReviewSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
-    zavbench::PrintIncidentsSummary(reporter.timesMs);
+    zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.

@@ -11,11 +11,15 @@
 #include "core/TextHelpers.h"
 #include "improvements/SIRDetailsRules.h"
 #include "lists/ConfigState.h"
+#include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "risk/RiskMatrix.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -44,6 +48,14 @@
 
 namespace zav {
 
+using ui::boxText;
+using ui::comboId;
+using ui::comboNumber;
+using ui::isDeleteKey;
+using ui::named;
+using ui::setBoxText;
+using ui::typedChar;
+
 namespace {
 
 using ui::named;
@@ -58,8 +70,7 @@ using ui::isDeleteKey;
 
 SIRDetailsSources& sources()
 {
-    static SIRDetailsSources s;
-    return s;
+    return detailsListSources();
 }
 
 const QString kRiskLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("Minor"), QStringLiteral("Moderate"),
@@ -81,16 +92,6 @@ QDate shortDate(const QString& text)
 }
 
 }  // namespace
-
-void SetSIRDetailsSources(SIRDetailsSources s)
-{
-    sources() = std::move(s);
-}
-
-const SIRDetailsSources& GetSIRDetailsSources()
-{
-    return sources();
-}
 
 void ShowSIRDetails(QWidget* parent)
 {
@@ -373,8 +374,7 @@ void frmZAVDetailsSIR::load()
 {
     DetailsDialogCycle::Loading loadingNow(*cycle_);
 
-    if (sources().ShowROMatrix)
-        sources().ShowROMatrix(*ssgrdShowMatrix_);
+    ShowROMatrix(*ssgrdShowMatrix_, false);
     for (const QString& level : kRiskLevels)
         cboRiskLevel_->addItem(level);
 
@@ -403,7 +403,7 @@ void frmZAVDetailsSIR::loadExisting()
     GetLocations(*sscboLocation_, 0, r.Location, false, true, false);
     GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
     GetProjects(*sscboJobList_, 0, r.ProjectNumber, true, true);
-    fillADIs(SIRDetailsSources::ADIMode::Completed, r.ADIID);
+    fillADIs(DetailsListSources::ADIMode::Completed, r.ADIID);
     GetSIRScopes(*sscboScope_, r.ScopeName, false, true);
     GetSIRTypes(*sscboType_, r.SIRType, false, true);
     fillClassifications(r.ClassificationName);
@@ -470,9 +470,9 @@ void frmZAVDetailsSIR::setupNew()
     if (chosenId(sscboADIList_) > 0) {
         GetCertifiedSystems(*sscboZAVSystem_, columnNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
                             false, false);
-        GetLocations(*sscboLocation_, columnNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
-        GetDepartments(*sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
-        GetProjects(*sscboJobList_, columnNumber(sscboADIList_, "ProjectID"), QString(), true, true);
+        GetLocations(*sscboLocation_, comboNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
+        GetDepartments(*sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
+        GetProjects(*sscboJobList_, comboNumber(sscboADIList_, "ProjectID"), QString(), true, true);
     } else {
         GetCertifiedSystems(*sscboZAVSystem_, 0, QStringLiteral("Quality"), false, true, false, false, false);
         GetLocations(*sscboLocation_, 0, GetRegSetting(QStringLiteral("CreateLocation")), false, true, false);
@@ -515,10 +515,10 @@ void frmZAVDetailsSIR::showEvent(QShowEvent* event)
 
 void frmZAVDetailsSIR::fillClassifications(const QString& selectName)
 {
-    GetSIRClassifications(*sscboClassification_, columnNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
+    GetSIRClassifications(*sscboClassification_, comboNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
 }
 
-void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
+void frmZAVDetailsSIR::fillADIs(DetailsListSources::ADIMode mode, int selectID)
 {
     if (sources().GetADIsList) {
         sources().GetADIsList(*sscboADIList_, mode, selectID);
@@ -530,8 +530,8 @@ void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
 
 void frmZAVDetailsSIR::fillDocuments(int documentID)
 {
-    if (sources().documentList) {
-        sources().documentList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
+    if (sources().GetLinkableDocumentsList) {
+        sources().GetLinkableDocumentsList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
         return;
     }
     sscboZAVDocument_->setRows({QStringLiteral("0\t\t\t")});
@@ -623,11 +623,11 @@ void frmZAVDetailsSIR::listPicked(ui::DataCombo* list)
             if (!target->selectId(id) && target->rowCount() > 0)
                 target->setCurrentRow(0);
         };
-        const int system = columnNumber(sscboADIList_, "ZAVSystemID");
+        const int system = comboNumber(sscboADIList_, "ZAVSystemID");
         pick(sscboZAVSystem_, system > 0 ? system : 1);
-        pick(sscboLocation_, columnNumber(sscboADIList_, "LocationID"));
-        pick(sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"));
-        pick(sscboJobList_, columnNumber(sscboADIList_, "ProjectID"));
+        pick(sscboLocation_, comboNumber(sscboADIList_, "LocationID"));
+        pick(sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"));
+        pick(sscboJobList_, comboNumber(sscboADIList_, "ProjectID"));
     }
     setSave(R() && D());
 }
@@ -1029,7 +1029,7 @@ bool frmZAVDetailsSIR::saveNew()
     sstabImprovement_->setCurrentIndex(kSIRPageIssue);
     sscboStatus_->setEnabled(true);
     cycle_->setUnsavedChanges(false);
-    SaveRegSetting(QString::number(columnNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
+    SaveRegSetting(QString::number(comboNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
     putTrackingLine(QStringLiteral(" NCR or Improvement created by ") + gCurrentUser.UserName);
     return true;
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace zav {
@@ -29,11 +30,6 @@ namespace {
 
 constexpr int kHelpContext = 910;
 constexpr int kModuleImprovements = 4;
-constexpr int kFirstRow = 300;
-constexpr int kRowStep = 390;
-constexpr int kLabelLeft = 540;
-constexpr int kInputLeft = 2100;
-constexpr int kBoxStep = 480;  // between the status (or level) boxes
 
 const QString kLikeThisText = QStringLiteral("Like this text ");
 
@@ -227,7 +223,7 @@ QWidget* frmZAVFilterSIR::buildStatusPage()
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Improvement Requests"), page);
     chkOverdue_->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y),
                              ui::twips(this, 4500), ui::twips(this, 285));
-    rows.y += kRowStep;
+    rows.y += FilterRowPlacer::kRowStep;
     lblStatus_ = MakeHoverLabel("lblStatus", page, ui::twips(this, 1500), ui::twips(this, 255));
     placeBoxRow(rows, QStringLiteral("Current Status:"), "chkStatus", chkStatus_, lblStatus_, this);
     hovered(chkStatus_[0]);

@@ -45,29 +45,32 @@ FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int
     return frame;
 }
 
-void FilterRowPlacer::add(int box, const QString& label, QWidget* input, int inputWidth)
+QLabel* FilterRowPlacer::add(int criterion, const QString& label, QWidget* input, int inputWidth)
 {
-    if (box >= 0) {
-        QCheckBox* check = criterionBox(box);
+    if (criterion >= 0) {
+        QCheckBox* check = criterionBox(criterion);
         check->setParent(page);
         check->setGeometry(tw(240), tw(y), tw(255), tw(285));
     }
     // A switch without an input ("Exclude Confidential Items") takes the row.
-    const int labelWidth = box >= 0 && !input ? 5400 : inputLeft - labelLeft - 60;
-    (new QLabel(label, page))->setGeometry(tw(labelLeft), tw(y), tw(labelWidth), tw(285));
+    const int labelWidth = criterion >= 0 && !input ? 5400 : inputLeft - labelLeft - 60;
+    auto* caption = new QLabel(label, page);
+    caption->setGeometry(tw(labelLeft), tw(y), tw(labelWidth), tw(285));
     if (input) {
         input->setParent(page);
         input->setGeometry(tw(inputLeft), tw(y - 15), tw(inputWidth), tw(315));
     }
     y += rowStep;
+    return caption;
 }
 
-void FilterRowPlacer::addRange(int box, const QString& label, QWidget* from, QWidget* to)
+QLabel* FilterRowPlacer::addRange(int criterion, const QString& label, QWidget* from, QWidget* to)
 {
-    add(box, label, from, 1800);
+    QLabel* caption = add(criterion, label, from, 1800);
     (new QLabel(QStringLiteral("to"), page))->setGeometry(tw(inputLeft + 1920), tw(y - rowStep), tw(300), tw(285));
     to->setParent(page);
     to->setGeometry(tw(inputLeft + 2280), tw(y - rowStep - 15), tw(1800), tw(315));
+    return caption;
 }
 
 QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* array, int first,
@@ -87,6 +90,15 @@ QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* a
     hover->move(0, tw(y - rowStep + 285));
     y += 150;
     return row;
+}
+
+QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* array, int first, int count,
+                                             QLabel* hover, QObject* watcher)
+{
+    QList<int> lefts;
+    for (int i = 0; i < count; ++i)
+        lefts << inputLeft + i * kBoxStep;
+    return addBoxRow(label, array, first, lefts, hover, watcher);
 }
 
 QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int heightPixels)

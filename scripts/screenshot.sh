@@ -5,7 +5,10 @@
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
-# <out>/incidents-<size>-types.png, -severities.png and -classifications.png;
+# <out>/incidents-<size>-types.png, -severities.png and -classifications.png,
+# its details dialog: <out>/incidents-<size>-details-<page>.png, its filter
+# dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
+# <out>/incidents-<size>-panel.png;
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and

@@ -13,6 +13,10 @@
 #include "improvements/ImprovementLookups.h"
 #include "risk/RiskPanel.h"
 #include "risk/frmZAVFilterRisk.h"
+#include "incidents/IncidentsRegister.h"
+#include "incidents/IncidentsModule.h"
+#include "incidents/frmZAVDetailsHSE.h"
+#include "incidents/frmZAVFilterHSE.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -273,6 +277,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }
@@ -334,6 +339,12 @@ QWidget* riskDetails(int riskID)
     return shown<zav::frmZAVDetailsRisk>();
 }
 
+QWidget* incidentDetails(int ihID)
+{
+    zav::gCurrentIHID = ihID;
+    return shown<zav::frmZAVDetailsHSE>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -371,6 +382,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV incidents", [] { return dashboard(6); }},
     {"frmZAV leadership", [] { return dashboard(2); }},
     {"frmZAV risk and opportunity", riskDashboard},
     // Checked expanded, as the user sees its buttons.
@@ -388,6 +400,8 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsHSE new", [] { return incidentDetails(0); }},
+    {"frmZAVFilterHSE", [] { return shown<zav::frmZAVFilterHSE>(); }},
     {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
@@ -424,6 +438,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }
