@@ -616,6 +616,59 @@ void ResetSIRActionsFilter() { ResetActionsFilter(gSIRActionsFilter, true, {3, 1
 void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 13}); }
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
+namespace {
+
+// The parent register of a module's actions grid; nullptr for the meetings.
+const ParentJoin* moduleParent(int moduleNo)
+{
+    switch (moduleNo) {
+    case 2: return nullptr;
+    case 3: return &kRiskParent;
+    case 4: return &kSIRParent;
+    case 6: return &kIHParent;
+    default:
+        throw db::DbError(QStringLiteral("5"), QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
+    }
+}
+
+}  // namespace
+
+QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& d, bool allSystems)
+{
+    const ParentJoin* parent = moduleParent(moduleNo);
+    const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
+    QString referenceCondition;
+    if (filter.ParentID > 0) {
+        referenceCondition = moduleNo == 2 ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
+                                           : QStringLiteral("%1 = %2").arg(act(parent->foreignKey)).arg(filter.ParentID);
+    } else if (!filter.Reference.isEmpty()) {
+        referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
+    }
+    QStringList where{QStringLiteral("%1 = %2").arg(act("ModuleNo")).arg(moduleNo)};
+    where << commonCriteria(filter, d, referenceCondition);
+    if (moduleNo == 3 && !allSystems)
+        where << act("fSystemID") + QStringLiteral(" = 0");
+
+    QString columns = QLatin1String(kCommonColumns);
+    QString parentJoinSql;
+    QList<SortColumn> sorts = ActionsGrid().sortColumns;
+    if (parent) {
+        columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
+                                                  parentColumn(*parent, parent->reference));
+        parentJoinSql = parentJoin(*parent);
+        sorts << SortColumn{QLatin1String(parent->reference), referenceSql};
+    } else {
+        columns += QStringLiteral(", tblZAV_Meetings.MeetingName");
+        parentJoinSql = QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
+    }
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
+           + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
+           + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
+           + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
+           + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+}
+
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
@@ -625,46 +678,8 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
     QStringList rows;
     try {
         db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        const ParentJoin* parent = nullptr;
-        switch (moduleNo) {
-        case 2: break;
-        case 3: parent = &kRiskParent; break;
-        case 4: parent = &kSIRParent; break;
-        case 6: parent = &kIHParent; break;
-        default:
-            throw db::DbError(QStringLiteral("5"), QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
-        }
-        const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
-        QString referenceCondition;
-        if (filter.ParentID > 0) {
-            referenceCondition = moduleNo == 2 ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
-                                               : QStringLiteral("%1 = %2").arg(act(parent->foreignKey)).arg(filter.ParentID);
-        } else if (!filter.Reference.isEmpty()) {
-            referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
-        }
-        QStringList where{QStringLiteral("%1 = %2").arg(act("ModuleNo")).arg(moduleNo)};
-        where << commonCriteria(filter, d, referenceCondition);
-        if (moduleNo == 3 && !allSystems)
-            where << act("fSystemID") + QStringLiteral(" = 0");
-
-        QString columns = QLatin1String(kCommonColumns);
-        QString parentJoinSql;
-        QList<SortColumn> sorts = ActionsGrid().sortColumns;
-        if (parent) {
-            columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
-                                                      parentColumn(*parent, parent->reference));
-            parentJoinSql = parentJoin(*parent);
-            sorts << SortColumn{QLatin1String(parent->reference), referenceSql};
-        } else {
-            columns += QStringLiteral(", tblZAV_Meetings.MeetingName");
-            parentJoinSql = QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
-        }
-        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
-                            + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
-                            + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
-                            + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
-                            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+        const ParentJoin* parent = moduleParent(moduleNo);
+        const QString sql = ModuleActionsQuery(moduleNo, filter, sortText, conn.dialect(), allSystems);
         db::Recordset rs;
         rs.open(conn, sql);
         const ActionFields f(rs);

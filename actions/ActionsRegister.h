@@ -148,6 +148,9 @@ void ResetRiskActionsFilter();
 // text condition).
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
+// The statement GetModuleActions runs.
+QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& dialect, bool allSystems = true);
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
 // The statement GetAllActions runs; "" when the filter shows no module.
 QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);

@@ -10,12 +10,14 @@ namespace zav {
 PopupMenuForm::PopupMenuForm(const QString& formName, const QStringList& captions)
 {
     setObjectName(formName);
-    mnuMenu_ = new QMenu(this);
+    setWindowTitle(QStringLiteral("Form1"));
+    mnuMenu_ = new QMenu(QStringLiteral("Menu"), this);
     mnuMenu_->setObjectName(QStringLiteral("mnuMenu"));
     for (int i = 0; i < captions.size(); ++i) {
-        auto* item = new QAction(captions.at(i), mnuMenu_);
+        const bool separator = captions.at(i) == QLatin1String("-");
+        auto* item = new QAction(separator ? QString() : captions.at(i), mnuMenu_);
         item->setObjectName(QStringLiteral("mnushortcut(%1)").arg(i));
-        item->setSeparator(captions.at(i) == QLatin1String("-"));
+        item->setSeparator(separator);
         mnuMenu_->addAction(item);
         mnushortcut_ << item;
     }
@@ -31,7 +33,8 @@ QString PopupMenuForm::popUp(const QPoint& globalPos)
     tag_.clear();
     QAction* chosen = popupChooser().choose(*mnuMenu_, globalPos);
     const int index = mnushortcut_.indexOf(chosen);
-    if (index >= 0 && chosen->isEnabled() && chosen->isVisible() && !chosen->isSeparator())
+    // Items below 100 only: sub-menu items are handled apart.
+    if (index >= 0 && index < 100 && chosen->isEnabled() && chosen->isVisible() && !chosen->isSeparator())
         tag_ = QString::number(index);
     return tag_;
 }

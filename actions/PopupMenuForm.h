@@ -11,10 +11,10 @@ class QMenu;
 
 namespace zav {
 
-// A register grid's context menu: a form that is never shown, whose menu
-// mnuMenu holds the items mnushortcut(0..n-1), "-" captions being
-// separators. Choosing an item leaves its index as text in Tag; the calling
-// grid sets the items' states before and after it pops the menu up.
+// A grid's context menu as a form that is never shown: its menu mnuMenu holds
+// the items mnushortcut(0..n-1) ("-" makes a separator). Choosing an item
+// leaves its index as text in Tag; the grid's handler enables the items,
+// pops the menu up, reads Tag and empties it.
 class PopupMenuForm final : public QWidget
 {
     Q_OBJECT

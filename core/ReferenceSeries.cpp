@@ -55,11 +55,11 @@ bool allDigits(const QString& text)
 
 }  // namespace
 
-ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& raised)
+ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& date)
 {
     ReferenceSeries series{prefix, 6};
     if (prefix.contains(kYearToken)) {
-        series.prefix.replace(kYearToken, QStringLiteral("%1").arg(raised.year() % 100, 2, 10, QLatin1Char('0')));
+        series.prefix.replace(kYearToken, QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')));
         series.width = 4;
     }
     return series;
@@ -79,21 +79,26 @@ QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& 
     return series.prefix + next.rightJustified(series.width, QLatin1Char('0'));
 }
 
+QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
+                                    const QString& prefix)
+{
+    const db::SqlDialect& d = connection.dialect();
+    db::Recordset rs;
+    rs.open(connection,
+            QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + d.like(column, QStringLiteral("?")),
+            {db::SqlDialect::escapeLike(prefix) + QLatin1Char('%')});
+    QStringList references;
+    for (; !rs.eof(); rs.moveNext())
+        references << rs.text(column);
+    return references;
+}
+
 std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDate& raised, const QString& errorTitle)
 {
     try {
         const ReferenceSeries series = ExpandReferencePrefix(ReadZAVSetting(where.prefixSetting), raised);
-        db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        db::Recordset rs;
-        rs.open(conn,
-                QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(where.column, where.table)
-                    + d.like(where.column, QStringLiteral("?")),
-                {db::SqlDialect::escapeLike(series.prefix) + QLatin1Char('%')});
-        QStringList references;
-        for (; !rs.eof(); rs.moveNext())
-            references << rs.text(where.column);
-        return NextReferenceInSeries(series, references);
+        return NextReferenceInSeries(
+            series, ReferencesBeginningWith(gMainConnection(), where.table, where.column, series.prefix));
     } catch (const std::exception& error) {
         ShowError(errorTitle, error);
         return std::nullopt;

@@ -5,25 +5,36 @@
 #include <QStringList>
 #include <optional>
 
-// The reference numbers registers give their new items: a prefix from the
-// settings row, in which "%YY%" (upper case only) stands for the two-digit
-// year of the raise date, followed by a zero-padded counter of 4 digits with
-// the year token (one series a year) or 6 without it.
+// The reference numbers of the registers that number their items from a
+// prefix setting: the prefix, with "%YY%" standing for the item's two-digit
+// year, followed by a counter of the series.
 namespace zav {
+
+namespace db {
+class Connection;
+}
 
 struct ReferenceSeries
 {
-    QString prefix;  // with the year put in
-    int width = 6;
+    QString prefix;  // resolved: no "%YY%" left
+    int width = 6;   // digits of the counter, at least
 };
 
-ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& raised);
+// The prefix with every "%YY%" (upper case only) replaced by the date's
+// two-digit year, and the counter width: 4 with the token, else 6.
+ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& date);
 
 // The next reference of the series after the given references: the highest
-// counter among those that are the prefix followed by digits only, read as a
-// number, plus one, written with at least `width` digits (10000 follows
-// 9999); the first reference of the series when none is of that form.
+// counter among those that are the prefix (any case) followed by digits only,
+// read as a number of any length, plus one, written with at least `width`
+// digits (10000 follows 9999); the first reference of the series when none
+// is of that form.
 QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& references);
+
+// The values of table.column that begin with the prefix (any case; the
+// prefix matched literally). Throws DbError.
+QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
+                                    const QString& prefix);
 
 // Where a register keeps its references.
 struct ReferenceColumn

@@ -17,6 +17,10 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "review/ReviewModule.h"
+#include "review/frmZAVConfigLeadership.h"
+#include "review/frmZAVDetailsObjectives.h"
+#include "review/frmZAVDetailsReview.h"
 #include "risk/frmZAVDetailsRisk.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -30,6 +34,13 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "surveillance/FindingRecord.h"
+#include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
+#include "surveillance/frmZAVDetailsADIFinding.h"
+#include "surveillance/frmZAVFilterADI.h"
+#include "surveillance/frmZAVFilterADIFindings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -262,6 +273,8 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -358,6 +371,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV leadership", [] { return dashboard(2); }},
     {"frmZAV risk and opportunity", riskDashboard},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
@@ -374,9 +388,27 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAV surveillance", [] { return dashboard(5); }},
+    {"frmZAVDetailsADIFinding new", [] {
+         zav::gCurrentFindingID = 0;
+         return shown<zav::frmZAVDetailsADIFinding>();
+     }},
+    {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
+    {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
+    {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
+    {"frmZAVDetailsObjectives new", [] {
+         zav::gCurrentObjectiveID = 0;
+         return shown<zav::frmZAVDetailsObjectives>();
+     }},
+    {"frmZAVDetailsReview new", [] {
+         zav::gCurrentMeetingID = 0;
+         return shown<zav::frmZAVDetailsReview>();
+     }},
+    {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
     {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
@@ -392,6 +424,8 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 }
 
