@@ -174,24 +174,24 @@ void frmZAVDetailsActions::build()
     txtActionTitle_ = ui::named<QLineEdit>("txtActionTitle");
     txtActionTitle_->setMaxLength(50);
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
-    sscboActionArisingFrom_ = ui::dataCombo("sscboActionArisingFrom", {ui::gridColumn("ID", "ID", 0, true), ui::gridColumn("Name", "Name", 3000)},
+    sscboActionArisingFrom_ = ui::namedCombo("sscboActionArisingFrom", {ui::gridColumn("ID", "ID", 0, true), ui::gridColumn("Name", "Name", 3000)},
                                     QStringLiteral("Name"));
     lblSystem_ = ui::named<QLabel>("lblSystem", QStringLiteral("ZAV System:"));
-    sscboZAVSystem_ = ui::dataCombo("sscboZAVSystem",
+    sscboZAVSystem_ = ui::namedCombo("sscboZAVSystem",
                             {ui::gridColumn("SystemID"), ui::gridColumn("SystemNumber", "System No", 1200), ui::gridColumn("SystemName", "System", 2400)},
                             QStringLiteral("SystemName"));
-    sscboMeetings_ = ui::dataCombo("sscboMeetings",
+    sscboMeetings_ = ui::namedCombo("sscboMeetings",
                            {ui::gridColumn("MeetingID"), ui::gridColumn("MeetingType", "Type", 1800), ui::gridColumn("MeetingName", "Meeting", 3000)},
                            QStringLiteral("MeetingName"));
     sscboMeetings_->hide();
     lblReference_ = ui::named<QLabel>("lblReference", QStringLiteral("Reference:"));
-    sscboSIRList_ = ui::dataCombo("sscboSIRList",
+    sscboSIRList_ = ui::namedCombo("sscboSIRList",
                           {ui::gridColumn("SIRID"), ui::gridColumn("SIRReference", "Reference", 1500), ui::gridColumn("SIRDetails", "Details", 4000)},
                           QStringLiteral("SIRReference"));
-    sscboIHList_ = ui::dataCombo("sscboIHList",
+    sscboIHList_ = ui::namedCombo("sscboIHList",
                          {ui::gridColumn("IHID"), ui::gridColumn("IHReference", "Reference", 1500), ui::gridColumn("IHDetails", "Details", 4000)},
                          QStringLiteral("IHReference"));
-    sscboRiskList_ = ui::dataCombo("sscboRiskList",
+    sscboRiskList_ = ui::namedCombo("sscboRiskList",
                            {ui::gridColumn("ROID"), ui::gridColumn("ROReference", "Reference", 1500), ui::gridColumn("RODetails", "Details", 4000)},
                            QStringLiteral("ROReference"));
     for (ui::DataCombo* list : {sscboSIRList_, sscboIHList_, sscboRiskList_})
@@ -235,12 +235,12 @@ void frmZAVDetailsActions::build()
     auto* request = new QWidget;
     txtDetails_ = ui::named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboLocation_ = ui::dataCombo("sscboLocation", {ui::gridColumn("LocationID"), ui::gridColumn("Location", "Location", 3000), ui::gridColumn("Active", "Active", 0, true)},
+    sscboLocation_ = ui::namedCombo("sscboLocation", {ui::gridColumn("LocationID"), ui::gridColumn("Location", "Location", 3000), ui::gridColumn("Active", "Active", 0, true)},
                            QStringLiteral("Location"));
-    sscboDepartment_ = ui::dataCombo("sscboDepartment",
+    sscboDepartment_ = ui::namedCombo("sscboDepartment",
                              {ui::gridColumn("DepartmentID"), ui::gridColumn("DepartmentName", "Department", 3000), ui::gridColumn("Active", "Active", 0, true)},
                              QStringLiteral("DepartmentName"));
-    sscboJobList_ = ui::dataCombo("sscboJobList",
+    sscboJobList_ = ui::namedCombo("sscboJobList",
                           {ui::gridColumn("ProjectID", "JobID"), ui::gridColumn("ProjectNo", "Job No", 1260), ui::gridColumn("ProjectName", "Job Name", 2865),
                            ui::gridColumn("ClientName", "Client Name", 1830), ui::gridColumn("Active", "Active", 705, true),
                            ui::gridColumn("Project", "Project", 3500)},
@@ -267,7 +267,7 @@ void frmZAVDetailsActions::build()
     requestLayout->setColumnStretch(2, 1);
 
     auto* classification = new QWidget;
-    sscboActionType_ = ui::dataCombo("sscboActionType",
+    sscboActionType_ = ui::namedCombo("sscboActionType",
                              {ui::gridColumn("ActionTypeID"), ui::gridColumn("ActionType", "Action Type", 3000),
                               ui::gridColumn("ArisingFrom", "Group", 0, true), ui::gridColumn("ArisingFromText", "Arising From", 2000),
                               ui::gridColumn("Active", "Active", 0, true)},
@@ -655,7 +655,7 @@ ui::DataCombo* frmZAVDetailsActions::currentParentList() const
 int frmZAVDetailsActions::chosenParentID() const
 {
     const ui::DataCombo* list = currentParentList();
-    return list ? ui::comboId(list) : 0;
+    return list ? ui::chosenId(list) : 0;
 }
 
 int frmZAVDetailsActions::fillParentList(int moduleNo, bool includeClosed, int selectID)
@@ -696,7 +696,7 @@ void frmZAVDetailsActions::arisingFromPicked()
 {
     if (cycle_->loading())
         return;
-    const int choice = ui::comboId(sscboActionArisingFrom_);
+    const int choice = ui::chosenId(sscboActionArisingFrom_);
     const int moduleNo = ModuleOfArisingChoice(choice);
     const bool includeClosed = chkShowAll_->isChecked();
     switch (choice) {
@@ -734,7 +734,7 @@ void frmZAVDetailsActions::showAllClicked()
 {
     if (cycle_->loading())
         return;
-    const int moduleNo = ModuleOfArisingChoice(ui::comboId(sscboActionArisingFrom_));
+    const int moduleNo = ModuleOfArisingChoice(ui::chosenId(sscboActionArisingFrom_));
     if (moduleNo == 2 || !parentList(moduleNo))
         return;
     fillParentList(moduleNo, chkShowAll_->isChecked(), gActionParentID);

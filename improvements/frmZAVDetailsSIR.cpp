@@ -48,13 +48,13 @@
 
 namespace zav {
 
-using ui::boxText;
-using ui::comboId;
+using ui::plainTextCrLf;
+using ui::chosenId;
 using ui::comboNumber;
 using ui::isDeleteKey;
 using ui::named;
-using ui::setBoxText;
-using ui::typedChar;
+using ui::setPlainTextCrLf;
+using ui::typedCharCode;
 
 namespace {
 
@@ -68,7 +68,7 @@ using ui::setPlainTextCrLf;
 using ui::typedCharCode;
 using ui::isDeleteKey;
 
-SIRDetailsSources& sources()
+const DetailsListSources& sources()
 {
     return detailsListSources();
 }
@@ -466,7 +466,7 @@ void frmZAVDetailsSIR::setupNew()
 
     bool numeric = false;
     const int lastADI = GetRegSetting(QStringLiteral("ADIReferenceID")).trimmed().toInt(&numeric);
-    fillADIs(SIRDetailsSources::ADIMode::Recent, numeric ? lastADI : 0);
+    fillADIs(DetailsListSources::ADIMode::Recent, numeric ? lastADI : 0);
     if (chosenId(sscboADIList_) > 0) {
         GetCertifiedSystems(*sscboZAVSystem_, columnNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
                             false, false);

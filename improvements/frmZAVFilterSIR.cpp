@@ -112,39 +112,10 @@ void frmZAVFilterSIR::build()
     connectInputs();
 }
 
-namespace {
-
-// The rows of a page, the level and status boxes kBoxStep apart.
-FilterRowPlacer rowPlacer(QWidget* page, std::array<QCheckBox*, kSIRCriterionBoxes>& boxes, QWidget* form)
-{
-    FilterRowPlacer rows;
-    rows.page = page;
-    rows.criterionBox = [&boxes](int box) { return boxes[size_t(box)]; };
-    rows.tw = [form](int v) { return ui::twips(form, v); };
-    rows.y = kFirstRow;
-    rows.labelLeft = kLabelLeft;
-    rows.inputLeft = kInputLeft;
-    rows.rowStep = kRowStep;
-    return rows;
-}
-
-void placeBoxRow(FilterRowPlacer& rows, const QString& label, const char* array, std::array<QCheckBox*, 5>& row,
-                 QLabel* hover, QObject* watcher)
-{
-    QList<int> lefts;
-    for (int i = 0; i < 5; ++i)
-        lefts << kInputLeft + i * kBoxStep;
-    const QList<QCheckBox*> boxes = rows.addBoxRow(label, array, 0, lefts, hover, watcher);
-    for (int i = 0; i < 5; ++i)
-        row[size_t(i)] = boxes.at(i);
-}
-
-}  // namespace
-
 QWidget* frmZAVFilterSIR::buildWhatPage()
 {
     auto* page = named<QGroupBox>("FramePlus1");
-    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
+    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
     txtReference_ = named<QLineEdit>("txtReference");
     txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
     txtADIReference_ = named<QLineEdit>("txtADIReference");
@@ -172,7 +143,8 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
     rows.add(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
     rows.add(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
-    placeBoxRow(rows, QStringLiteral("Risk Level:"), "chkRisk", chkRisk_, lblRiskLevel_, this);
+    const QList<QCheckBox*> levels = rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kSIRLevelBoxes, lblRiskLevel_, this);
+    std::copy(levels.begin(), levels.end(), chkRisk_.begin());
     hovered(chkRisk_[kSIRLevelBoxes - 1]);
     for (QLineEdit* edit : {txtRaisedBy_, txtADIReference_})
         edit->setToolTip(kLikeThisText);
@@ -182,7 +154,7 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
 QWidget* frmZAVFilterSIR::buildWherePage()
 {
     auto* page = named<QGroupBox>("FramePlus2");
-    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
+    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
     sscboLocation_ = combo("sscboLocation",
                            {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
                            "Location");
@@ -206,7 +178,7 @@ QWidget* frmZAVFilterSIR::buildWherePage()
 QWidget* frmZAVFilterSIR::buildStatusPage()
 {
     auto* page = named<QGroupBox>("FramePlus3");
-    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
+    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
     txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
     txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
     dtpRaisedFrom_ = named<ui::DatePicker>("dtpRaisedFrom", QStringLiteral("dtpRaisedFrom"));
@@ -225,7 +197,9 @@ QWidget* frmZAVFilterSIR::buildStatusPage()
                              ui::twips(this, 4500), ui::twips(this, 285));
     rows.y += FilterRowPlacer::kRowStep;
     lblStatus_ = MakeHoverLabel("lblStatus", page, ui::twips(this, 1500), ui::twips(this, 255));
-    placeBoxRow(rows, QStringLiteral("Current Status:"), "chkStatus", chkStatus_, lblStatus_, this);
+    const QList<QCheckBox*> statuses =
+        rows.addBoxRow(QStringLiteral("Current Status:"), "chkStatus", 0, kSIRStatusBoxes, lblStatus_, this);
+    std::copy(statuses.begin(), statuses.end(), chkStatus_.begin());
     hovered(chkStatus_[0]);
     for (QLineEdit* edit : {txtIssuedTo_, txtIssuedCompany_})
         edit->setToolTip(kLikeThisText);

@@ -47,14 +47,14 @@
 
 namespace zav {
 
-using ui::boxText;
-using ui::comboId;
+using ui::plainTextCrLf;
+using ui::chosenId;
 using ui::comboNumber;
-using ui::dataCombo;
+using ui::namedCombo;
 using ui::gridColumn;
 using ui::named;
 using ui::requiredMark;
-using ui::setBoxText;
+using ui::setPlainTextCrLf;
 
 namespace {
 
@@ -136,11 +136,11 @@ void frmZAVDetailsHSE::build()
     txtReportedByCopy_ = named<QLineEdit>("txtReportedByCopy");
     txtReportedByCopy_->hide();
     dtpReportedOn_ = new ui::DatePicker(QStringLiteral("dtpReportedOn"));
-    sscboZAVSystem_ = dataCombo("sscboZAVSystem",
+    sscboZAVSystem_ = namedCombo("sscboZAVSystem",
                                 {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200),
                                  gridColumn("SystemName", "System", 2400)},
                                 "SystemName");
-    sscboStatus_ = dataCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status", "Status", 2400)}, "Status");
+    sscboStatus_ = namedCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status", "Status", 2400)}, "Status");
     auto* top = new QGridLayout(header);
     top->addWidget(caption(QStringLiteral("Identifier:")), 0, 0);
     top->addWidget(txtReference_, 0, 1);
@@ -170,22 +170,22 @@ void frmZAVDetailsHSE::build()
     txtRecordedByCopy_ = named<QLineEdit>("txtRecordedByCopy");
     txtRecordedByCopy_->hide();
     dtpRecordedOn_ = new ui::DatePicker(QStringLiteral("dtpRecordedOn"));
-    sscboADIList_ = dataCombo("sscboADIList",
+    sscboADIList_ = namedCombo("sscboADIList",
                               {gridColumn("ADIID"), gridColumn("ADIReference", "Reference", 1800),
                                gridColumn("ADIType", "Type", 2000), gridColumn("ZAVSystemID", "ZAVSystemID", 0, true),
                                gridColumn("LocationID", "LocationID", 0, true),
                                gridColumn("DepartmentID", "DepartmentID", 0, true),
                                gridColumn("ProjectID", "ProjectID", 0, true)},
                               "ADIReference");
-    sscboLocation_ = dataCombo("sscboLocation",
+    sscboLocation_ = namedCombo("sscboLocation",
                                {gridColumn("LocationID"), gridColumn("Location", "Location", 3000),
                                 gridColumn("Active", "Active", 0, true)},
                                "Location");
-    sscboDepartment_ = dataCombo("sscboDepartment",
+    sscboDepartment_ = namedCombo("sscboDepartment",
                                  {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
                                   gridColumn("Active", "Active", 0, true)},
                                  "DepartmentName");
-    sscboJobList_ = dataCombo("sscboJobList",
+    sscboJobList_ = namedCombo("sscboJobList",
                               {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260),
                                gridColumn("ProjectName", "Job Name", 2865),
                                gridColumn("ClientName", "Client Name", 1830), gridColumn("Active", "Active", 705, true),
@@ -222,10 +222,10 @@ void frmZAVDetailsHSE::build()
 
     // Tab 1: Initial Response.
     auto* response = new QWidget;
-    sscboType_ = dataCombo("sscboType",
+    sscboType_ = namedCombo("sscboType",
                            {gridColumn("TypeID"), gridColumn("Type", "Type", 3000), gridColumn("Active", "Active", 0, true)},
                            "Type");
-    sscboSeverity_ = dataCombo("sscboSeverity",
+    sscboSeverity_ = namedCombo("sscboSeverity",
                                {gridColumn("SeverityID"), gridColumn("Severity", "Severity", 2400),
                                 gridColumn("SeverityDefinition", "Definition", 4000),
                                 gridColumn("Active", "Active", 0, true)},
@@ -256,14 +256,14 @@ void frmZAVDetailsHSE::build()
     auto* analysis = new QWidget;
     const QList<ui::GridColumn> classificationColumns{gridColumn("ClassificationID"),
                                                       gridColumn("Classification", "Classification", 4000)};
-    sscboClassification1_ = dataCombo("sscboClassification1", classificationColumns, "Classification");
-    sscboClassification2_ = dataCombo("sscboClassification2", classificationColumns, "Classification");
-    sscboClassification3_ = dataCombo("sscboClassification3", classificationColumns, "Classification");
+    sscboClassification1_ = namedCombo("sscboClassification1", classificationColumns, "Classification");
+    sscboClassification2_ = namedCombo("sscboClassification2", classificationColumns, "Classification");
+    sscboClassification3_ = namedCombo("sscboClassification3", classificationColumns, "Classification");
     sscboClassification2_->setParent(analysis);
     sscboClassification3_->setParent(analysis);
     sscboClassification2_->hide();
     sscboClassification3_->hide();
-    sscboZAVDocument_ = dataCombo("sscboZAVDocument",
+    sscboZAVDocument_ = namedCombo("sscboZAVDocument",
                                   {gridColumn("QADocID"), gridColumn("QADocNo", "Code", 1200),
                                    gridColumn("QADocTitle", "Title", 3000),
                                    gridColumn("QADocCertificate", "Document", 4000)},
@@ -400,7 +400,7 @@ void frmZAVDetailsHSE::loadNew()
     bool numeric = false;
     const int lastADI = GetRegSetting(QStringLiteral("ADIReferenceID")).trimmed().toInt(&numeric);
     fillADIs(true, numeric ? lastADI : 0);
-    if (comboId(sscboADIList_) > 0) {
+    if (chosenId(sscboADIList_) > 0) {
         GetCertifiedSystems(*sscboZAVSystem_, comboNumber(sscboADIList_, QStringLiteral("ZAVSystemID")), QString(), false,
                             true, true, false, false);
         GetLocations(*sscboLocation_, comboNumber(sscboADIList_, QStringLiteral("LocationID")), QString(), false, true, true);
@@ -414,10 +414,10 @@ void frmZAVDetailsHSE::loadNew()
     }
     fillDocuments(0);
     if (sscboZAVSystem_->rowCount() > 0) {
-        const int system = comboId(sscboZAVSystem_);
+        const int system = chosenId(sscboZAVSystem_);
         fillTypes(system, 1);
         if (sscboType_->rowCount() > 0)
-            fillClassifications(system, comboId(sscboType_), 0, 0, 0);
+            fillClassifications(system, chosenId(sscboType_), 0, 0, 0);
         fillSeverities(system, 0);
     }
     LockAIHControlsByStatus(statusID());
@@ -441,7 +441,7 @@ void frmZAVDetailsHSE::loadNew()
     dtpClosedOn_->setDate(ui::kNoDate);
     dtpClosedOn_->hide();
     lblClosedOn_->hide();
-    setBoxText(txtTracking_, AIHRaisedTracking(today));
+    setPlainTextCrLf(txtTracking_, AIHRaisedTracking(today));
 
     if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
         for (int page : {kHSEPageAnalysis, kHSEPageActions, kHSEPageResults})
@@ -460,7 +460,7 @@ void frmZAVDetailsHSE::loadExisting()
     const QDate today = QDate::currentDate();
 
     GetCertifiedSystems(*sscboZAVSystem_, 0, r.SystemName, false, true, true, false, false);
-    const int system = comboId(sscboZAVSystem_);
+    const int system = chosenId(sscboZAVSystem_);
     fillTypes(system, r.IHTypeID);
     GetLocations(*sscboLocation_, 0, r.Location, false, true, true);
     GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
@@ -471,18 +471,18 @@ void frmZAVDetailsHSE::loadExisting()
     fillDocuments(r.QADocID);
     GetProjects(*sscboJobList_, 0, r.ProjectNumber, true, true);
     cboRiskLevel_->setCurrentIndex(MapRiskLevel(0, r.RiskLevel).toInt());
-    cboRiskLevel_->setEnabled(comboId(sscboSeverity_) != kAIHFixedRiskSeverity);
+    cboRiskLevel_->setEnabled(chosenId(sscboSeverity_) != kAIHFixedRiskSeverity);
 
     txtReference_->setText(r.IHReference);
     txtReportedBy_->setText(r.ReportedBy);
     fillADIs(false, r.ADIID);
     txtRecordedBy_->setText(r.RecordedBy);
-    setBoxText(txtDetails_, r.Details);
-    setBoxText(txtCorrectiveAction_, r.CorrectiveAction);
-    setBoxText(txtPreventiveAction_, r.PreventiveAction);
-    setBoxText(txtRootCause_, r.RootCause);
-    setBoxText(txtCloseoutReport_, r.CloseoutReport);
-    setBoxText(txtTracking_, r.IHTracking);
+    setPlainTextCrLf(txtDetails_, r.Details);
+    setPlainTextCrLf(txtCorrectiveAction_, r.CorrectiveAction);
+    setPlainTextCrLf(txtPreventiveAction_, r.PreventiveAction);
+    setPlainTextCrLf(txtRootCause_, r.RootCause);
+    setPlainTextCrLf(txtCloseoutReport_, r.CloseoutReport);
+    setPlainTextCrLf(txtTracking_, r.IHTracking);
 
     const auto shown = [&today](const QString& stored) {
         const QDate date = shortDate(stored);
@@ -591,8 +591,8 @@ void frmZAVDetailsHSE::fillTypes(int systemID, int selectID)
 void frmZAVDetailsHSE::fillClassifications(int systemID, int typeID, int select1, int select2, int select3)
 {
     GetIncidentClassifications1(*sscboClassification1_, systemID, typeID, select1, true, true);
-    GetIncidentClassifications2(*sscboClassification2_, comboId(sscboClassification1_), select2, true, true);
-    GetIncidentClassifications3(*sscboClassification3_, comboId(sscboClassification2_), select3, true, true);
+    GetIncidentClassifications2(*sscboClassification2_, chosenId(sscboClassification1_), select2, true, true);
+    GetIncidentClassifications3(*sscboClassification3_, chosenId(sscboClassification2_), select3, true, true);
 }
 
 void frmZAVDetailsHSE::fillSeverities(int systemID, int selectID)
@@ -604,10 +604,10 @@ void frmZAVDetailsHSE::fillSeverities(int systemID, int selectID)
 // fills them.
 void frmZAVDetailsHSE::refillForSystem()
 {
-    const int system = comboId(sscboZAVSystem_);
+    const int system = chosenId(sscboZAVSystem_);
     fillTypes(system, 3);
     if (sscboType_->rowCount() > 0)
-        fillClassifications(system, comboId(sscboType_), 0, 0, 0);
+        fillClassifications(system, chosenId(sscboType_), 0, 0, 0);
     fillSeverities(system, 0);
 }
 
@@ -653,7 +653,7 @@ void frmZAVDetailsHSE::listPicked(ui::DataCombo* list)
     if (list == sscboZAVSystem_) {
         refillForSystem();
     } else if (list == sscboType_) {
-        fillClassifications(comboId(sscboZAVSystem_), comboId(sscboType_), 0, 0, 0);
+        fillClassifications(chosenId(sscboZAVSystem_), chosenId(sscboType_), 0, 0, 0);
     } else if (list == sscboSeverity_) {
         severityPicked();
     } else if (list == sscboADIList_) {
@@ -664,7 +664,7 @@ void frmZAVDetailsHSE::listPicked(ui::DataCombo* list)
 
 void frmZAVDetailsHSE::severityPicked()
 {
-    if (comboId(sscboSeverity_) == kAIHFixedRiskSeverity) {
+    if (chosenId(sscboSeverity_) == kAIHFixedRiskSeverity) {
         cboRiskLevel_->setCurrentText(kAIHFixedRiskLevel);
         cboRiskLevel_->setEnabled(false);
     } else {
@@ -678,7 +678,7 @@ void frmZAVDetailsHSE::adiPicked()
         if (!target->selectId(id) && target->rowCount() > 0)
             target->setCurrentRow(0);
     };
-    const int systemBefore = comboId(sscboZAVSystem_);
+    const int systemBefore = chosenId(sscboZAVSystem_);
     const int system = comboNumber(sscboADIList_, QStringLiteral("ZAVSystemID"));
     pick(sscboZAVSystem_, system > 0 ? system : kAIHDefaultADISystem);
     pick(sscboLocation_, comboNumber(sscboADIList_, QStringLiteral("LocationID")));
@@ -686,7 +686,7 @@ void frmZAVDetailsHSE::adiPicked()
     pick(sscboJobList_, comboNumber(sscboADIList_, QStringLiteral("ProjectID")));
     // Types and severities are numbered within their system: the ones shown
     // must be the new system's.
-    if (comboId(sscboZAVSystem_) != systemBefore)
+    if (chosenId(sscboZAVSystem_) != systemBefore)
         refillForSystem();
 }
 
@@ -701,7 +701,7 @@ void frmZAVDetailsHSE::notifiableClicked()
 
 bool frmZAVDetailsHSE::keyPress(QObject* watched, QKeyEvent* key)
 {
-    const int code = ui::typedChar(key);
+    const int code = ui::typedCharCode(key);
     const bool types = code >= 0 || ui::isDeleteKey(key->key());
     if (watched == txtReference_) {
         if (!AIHLineBoxTakesChar(code))
@@ -795,7 +795,7 @@ void frmZAVDetailsHSE::trackingClicked()
 void frmZAVDetailsHSE::trackingLeft()
 {
     if (mAIHItem.IHID > 0)
-        UpdateAIHTracking(mAIHItem.IHID, boxText(txtTracking_), &mRowRead);
+        UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), &mRowRead);
 }
 
 bool frmZAVDetailsHSE::eventFilter(QObject* watched, QEvent* event)
@@ -856,7 +856,7 @@ bool frmZAVDetailsHSE::eventFilter(QObject* watched, QEvent* event)
 
 int frmZAVDetailsHSE::statusID() const
 {
-    return comboId(sscboStatus_);
+    return chosenId(sscboStatus_);
 }
 
 void frmZAVDetailsHSE::putStatusBack()
@@ -1016,26 +1016,26 @@ AIHValues frmZAVDetailsHSE::shownValues() const
     v.recordedOn = dtpRecordedOn_->date();
     v.recordedBy = txtRecordedBy_->text();
     v.targetClose = dtpTargetClose_->date();
-    v.details = boxText(txtDetails_);
-    v.locationID = comboId(sscboLocation_);
-    v.departmentID = comboId(sscboDepartment_);
-    v.projectID = comboId(sscboJobList_);
-    v.severityID = comboId(sscboSeverity_);
+    v.details = plainTextCrLf(txtDetails_);
+    v.locationID = chosenId(sscboLocation_);
+    v.departmentID = chosenId(sscboDepartment_);
+    v.projectID = chosenId(sscboJobList_);
+    v.severityID = chosenId(sscboSeverity_);
     v.notifiable = chkNotifiable_->isChecked();
     v.notifiedOn = dtpNotifiedOn_->date();
-    v.systemID = comboId(sscboZAVSystem_);
-    v.typeID = comboId(sscboType_);
+    v.systemID = chosenId(sscboZAVSystem_);
+    v.typeID = chosenId(sscboType_);
     v.riskLevel = cboRiskLevel_->currentText();
-    v.classification1ID = sscboClassification1_->text().isEmpty() ? 0 : comboId(sscboClassification1_);
-    v.classification2ID = sscboClassification2_->text().isEmpty() ? 0 : comboId(sscboClassification2_);
-    v.classification3ID = sscboClassification3_->text().isEmpty() ? 0 : comboId(sscboClassification3_);
-    v.qaDocID = comboId(sscboZAVDocument_);
+    v.classification1ID = sscboClassification1_->text().isEmpty() ? 0 : chosenId(sscboClassification1_);
+    v.classification2ID = sscboClassification2_->text().isEmpty() ? 0 : chosenId(sscboClassification2_);
+    v.classification3ID = sscboClassification3_->text().isEmpty() ? 0 : chosenId(sscboClassification3_);
+    v.qaDocID = chosenId(sscboZAVDocument_);
     v.statusID = statusID();
-    v.correctiveAction = boxText(txtCorrectiveAction_);
-    v.preventiveAction = boxText(txtPreventiveAction_);
-    v.rootCause = boxText(txtRootCause_);
-    v.closeoutReport = boxText(txtCloseoutReport_);
-    v.tracking = boxText(txtTracking_);
+    v.correctiveAction = plainTextCrLf(txtCorrectiveAction_);
+    v.preventiveAction = plainTextCrLf(txtPreventiveAction_);
+    v.rootCause = plainTextCrLf(txtRootCause_);
+    v.closeoutReport = plainTextCrLf(txtCloseoutReport_);
+    v.tracking = plainTextCrLf(txtTracking_);
     v.closedOn = dtpClosedOn_->date();
     return v;
 }
@@ -1140,7 +1140,7 @@ void frmZAVDetailsHSE::imgFindJob_Click()
         return;
     const int row = sscboJobList_->currentRow();
     const QString jobNo = sources.frmDVXSearchJobs(
-        comboId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+        chosenId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
     QApplication::processEvents();
     GetProjects(*sscboJobList_, 0, jobNo, true, true);
     imgFindJob_->unsetCursor();

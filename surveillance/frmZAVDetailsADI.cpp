@@ -16,7 +16,7 @@
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/FormParts.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -47,8 +47,8 @@ namespace zav {
 using ui::chosenId;
 using ui::named;
 using ui::requiredMark;
-using ui::showStoredLines;
-using ui::storedLines;
+using ui::setPlainTextCrLf;
+using ui::plainTextCrLf;
 
 namespace {
 
@@ -129,14 +129,14 @@ void frmZAVDetailsADI::build()
     txtADIReference_->setMaxLength(40);
     lblReferenceHint_ = named<QLabel>("lblReferenceHint", QStringLiteral("(Enter an external reference otherwise leave blank)"));
     sscboADITypes_ = ui::namedCombo("sscboADITypes",
-                           {ui::designColumn("TypeID", "TypeID", 0, true), ui::designColumn("ADIType", "Type", 2600),
-                            ui::designColumn("Frequency", "Frequency", 900), ui::designColumn("Period", "Period", 900),
-                            ui::designColumn("RiskLevel", "Risk Level", 1200), ui::designColumn("StandardScope", "StandardScope", 0, true),
-                            ui::designColumn("Active", "Active", 0, true)},
+                           {ui::gridColumn("TypeID", "TypeID", 0, true), ui::gridColumn("ADIType", "Type", 2600),
+                            ui::gridColumn("Frequency", "Frequency", 900), ui::gridColumn("Period", "Period", 900),
+                            ui::gridColumn("RiskLevel", "Risk Level", 1200), ui::gridColumn("StandardScope", "StandardScope", 0, true),
+                            ui::gridColumn("Active", "Active", 0, true)},
                            "ADIType");
     sscboZAVSystem_ = ui::namedCombo("sscboZAVSystem",
-                            {ui::designColumn("SystemID", "SystemID", 0, true), ui::designColumn("SystemNumber", "System No", 1200),
-                             ui::designColumn("SystemName", "System", 2400)},
+                            {ui::gridColumn("SystemID", "SystemID", 0, true), ui::gridColumn("SystemNumber", "System No", 1200),
+                             ui::gridColumn("SystemName", "System", 2400)},
                             "SystemName");
     auto* top = new QGridLayout(header);
     top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
@@ -167,17 +167,17 @@ void frmZAVDetailsADI::build()
     txtScope_ = named<QPlainTextEdit>("txtScope");
     txtScope_->setTabChangesFocus(true);
     sscboLocation_ = ui::namedCombo("sscboLocation",
-                           {ui::designColumn("LocationID", "LocationID", 0, true), ui::designColumn("Location", "Location", 3000),
-                            ui::designColumn("Active", "Active", 0, true)},
+                           {ui::gridColumn("LocationID", "LocationID", 0, true), ui::gridColumn("Location", "Location", 3000),
+                            ui::gridColumn("Active", "Active", 0, true)},
                            "Location");
     sscboDepartment_ = ui::namedCombo("sscboDepartment",
-                             {ui::designColumn("DepartmentID", "DepartmentID", 0, true), ui::designColumn("DepartmentName", "Department", 3000),
-                              ui::designColumn("Active", "Active", 0, true)},
+                             {ui::gridColumn("DepartmentID", "DepartmentID", 0, true), ui::gridColumn("DepartmentName", "Department", 3000),
+                              ui::gridColumn("Active", "Active", 0, true)},
                              "DepartmentName");
     sscboJobList_ = ui::namedCombo("sscboJobList",
-                          {ui::designColumn("ProjectID", "ProjectID", 0, true), ui::designColumn("ProjectNo", "Job No", 1260),
-                           ui::designColumn("ProjectName", "Job Name", 2865), ui::designColumn("ClientName", "Client Name", 1830),
-                           ui::designColumn("Active", "Active", 705, true), ui::designColumn("Project", "Project", 3500)},
+                          {ui::gridColumn("ProjectID", "ProjectID", 0, true), ui::gridColumn("ProjectNo", "Job No", 1260),
+                           ui::gridColumn("ProjectName", "Job Name", 2865), ui::gridColumn("ClientName", "Client Name", 1830),
+                           ui::gridColumn("Active", "Active", 705, true), ui::gridColumn("Project", "Project", 3500)},
                           "Project");
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
@@ -222,9 +222,9 @@ void frmZAVDetailsADI::build()
     ssgrdAppointmentsList_->setColumns(ADIAppointmentColumns());
     ssgrdAppointmentsList_->setAllowUpdate(true);
     ssddADIDates_ = new ui::DataDropDown(QStringLiteral("ssddADIDates"), this);
-    ssddADIDates_->setColumns({ui::designColumn("Date", "Date", 1400)});
+    ssddADIDates_->setColumns({ui::gridColumn("Date", "Date", 1400)});
     ssddADITimes_ = new ui::DataDropDown(QStringLiteral("ssddADITimes"), this);
-    ssddADITimes_->setColumns({ui::designColumn("Time", "Time", 1200)});
+    ssddADITimes_->setColumns({ui::gridColumn("Time", "Time", 1200)});
     // Grid set-up: the Date and Time columns take their lists.
     ssgrdAppointmentsList_->setColumnDropDown(QStringLiteral("Date"), ssddADIDates_);
     ssgrdAppointmentsList_->setColumnDropDown(QStringLiteral("Time"), ssddADITimes_);
@@ -369,14 +369,14 @@ void frmZAVDetailsADI::load()
         lblReferenceHint_->hide();
         txtADICompany_->setText(mADI.ADICompany);
         txtADILead_->setText(mADI.ADILead);
-        showStoredLines(txtScope_, mADI.PlannedScope);
+        setPlainTextCrLf(txtScope_, mADI.PlannedScope);
         const auto orToday = [&today](const QString& text) {
             const QDate date = shortDate(text);
             return date.isValid() ? date : today;
         };
         dtpPlanned_[0]->setDate(orToday(mADI.PlannedStart));
         dtpPlanned_[1]->setDate(orToday(mADI.PlannedEnd));
-        showStoredLines(txtKeyFindings_, mADI.KeyFindings.trimmed());
+        setPlainTextCrLf(txtKeyFindings_, mADI.KeyFindings.trimmed());
         dtpActual_[0]->setDate(orToday(mADI.ActualStart));
         dtpActual_[1]->setDate(orToday(mADI.ActualEnd));
         chkADICancelled_->setChecked(mADI.Cancelled);
@@ -393,7 +393,7 @@ void frmZAVDetailsADI::load()
         fillLists(false);
         for (ui::DatePicker* picker : {dtpPlanned_[0], dtpPlanned_[1], dtpActual_[0], dtpActual_[1]})
             picker->setDate(today);
-        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        setPlainTextCrLf(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
         ssgrdAppointmentsList_->removeAll();
         chkADICancelled_->setChecked(false);
     }
@@ -440,7 +440,7 @@ void frmZAVDetailsADI::typePicked()
 {
     if (ui::msgBox(QStringLiteral("Do you wish to update the Planned Scope to match the new ADI Type?"), ui::Buttons::YesNo,
                    ui::Icon::None, QStringLiteral("Change ADI Type")) == ui::Answer::Yes)
-        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        setPlainTextCrLf(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
     UpdateADISaveButton();
 }
 
@@ -494,8 +494,8 @@ ADIValues frmZAVDetailsADI::shownValues() const
     v.locationID = chosenId(sscboLocation_);
     v.departmentID = chosenId(sscboDepartment_);
     v.projectID = chosenId(sscboJobList_);
-    v.scope = storedLines(txtScope_);
-    v.keyFindings = storedLines(txtKeyFindings_);
+    v.scope = plainTextCrLf(txtScope_);
+    v.keyFindings = plainTextCrLf(txtKeyFindings_);
     v.plannedStart = dtpPlanned_[0]->date();
     v.plannedEnd = dtpPlanned_[1]->date();
     v.actualStart = dtpActual_[0]->date();

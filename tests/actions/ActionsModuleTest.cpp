@@ -118,7 +118,7 @@ QString currentID(const zav::ui::DataGrid& grid)
     return row < 0 ? QString() : grid.cell(row, QStringLiteral("ActionID"));
 }
 
-QString boxText(const QWidget* box)
+QString plainTextCrLf(const QWidget* box)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
@@ -455,7 +455,7 @@ protected:
     }
     QString details() const
     {
-        return boxText(zav::frmZAV::instance()->panelContent(8)->findChild<QWidget*>(
+        return plainTextCrLf(zav::frmZAV::instance()->panelContent(8)->findChild<QWidget*>(
             QStringLiteral("txtCorrectiveActionsDetails")));
     }
     QString count() const

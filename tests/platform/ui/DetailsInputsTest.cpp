@@ -16,33 +16,33 @@ namespace {
 TEST(DetailsInputsTest, ComboIdsAndCellsReadAsNumbers)
 {
     std::unique_ptr<DataCombo> list(
-        dataCombo("sscboADIList", {gridColumn("ADIID"), gridColumn("ADIReference"), gridColumn("ZAVSystemID")}, "ADIReference"));
+        namedCombo("sscboADIList", {gridColumn("ADIID"), gridColumn("ADIReference"), gridColumn("ZAVSystemID")}, "ADIReference"));
     EXPECT_EQ(list->objectName(), QStringLiteral("sscboADIList"));
-    EXPECT_EQ(comboId(list.get()), 0) << "nothing chosen";
+    EXPECT_EQ(chosenId(list.get()), 0) << "nothing chosen";
     EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 0);
     list->setRows({QStringLiteral("0\t\t"), QStringLiteral("9\tADI-009\t 3 "), QStringLiteral("-1\tAll\tx")});
     list->setCurrentRow(1);
     EXPECT_EQ(list->text(), QStringLiteral("ADI-009"));
-    EXPECT_EQ(comboId(list.get()), 9);
+    EXPECT_EQ(chosenId(list.get()), 9);
     EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 3);
     list->setCurrentRow(2);
-    EXPECT_EQ(comboId(list.get()), -1);
+    EXPECT_EQ(chosenId(list.get()), -1);
     EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 0) << "no number";
 }
 
 TEST(DetailsInputsTest, BoxesKeepTheStoredLineEnds)
 {
     QPlainTextEdit box;
-    setBoxText(&box, QStringLiteral("one\r\ntwo"));
+    setPlainTextCrLf(&box, QStringLiteral("one\r\ntwo"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("one\ntwo"));
-    EXPECT_EQ(boxText(&box), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(plainTextCrLf(&box), QStringLiteral("one\r\ntwo"));
 }
 
 TEST(DetailsInputsTest, TypedCharacters)
 {
     const auto typed = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        return typedChar(&event);
+        return typedCharCode(&event);
     };
     EXPECT_EQ(typed(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")), 'a');
     EXPECT_EQ(typed(Qt::Key_Backspace), 8);
