@@ -19,7 +19,6 @@
 #include <QDate>
 #include <QHash>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -48,8 +47,6 @@ QString shortDateOrEmpty(const QVariant& value)
         return {};
     return sys::toShortDate(text);
 }
-
-using ShortDates = ShortDateCache;
 
 int priorityNumber(const QString& name)
 {
@@ -163,180 +160,6 @@ QString parentJoin(const ParentJoin& p)
 {
     return QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
         .arg(QLatin1String(p.table), act(p.foreignKey), parentColumn(p, p.key));
-}
-
-// Field positions of the grid query, looked up once per load.
-struct ActionFields
-{
-    explicit ActionFields(const db::Recordset& rs)
-    {
-        const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-        actionID = at("ActionID");
-        moduleNo = at("ModuleNo");
-        dateRaised = at("DateRaised");
-        title = at("ActionTitle");
-        description = at("ActionDescription");
-        byWho = at("ByWho");
-        byWhoEmail = at("ByWhoEmail");
-        byDepartment = at("ByDepartment");
-        byWhen = at("ByWhen");
-        issuedBy = at("fIssuedBy");
-        priority = at("PriorityLevel");
-        reply = at("ActionReply");
-        closed = at("Closed");
-        dateClosed = at("DateClosed");
-        locationID = at("fLocationID");
-        departmentID = at("fDepartmentID");
-        location = at("Location");
-        department = at("DepartmentName");
-        projectID = at("ProjectID");
-        projectNumber = at("ProjectNumber");
-        projectName = at("ProjectName");
-        actionType = at("ActionType");
-        systemName = at("SystemName");
-    }
-    int actionID, moduleNo, dateRaised, title, description, byWho, byWhoEmail, byDepartment, byWhen, issuedBy,
-        priority, reply, closed, dateClosed, locationID, departmentID, location, department, projectID,
-        projectNumber, projectName, actionType, systemName;
-};
-
-QString text(const db::Recordset& rs, int column)
-{
-    const QVariant v = rs.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-// One grid row of the 26 columns; reference and its id are the caller's.
-QString gridRow(const db::Recordset& rs, const ActionFields& f, ShortDates& dates, const QString& reference,
-                qint64 referenceID, const QString& dateClosed, const QString& byWhen, const QString& systemName)
-{
-    QString project;
-    if (rs.value(f.projectID).toLongLong() > 0) {
-        const QVariant number = rs.value(f.projectNumber);
-        const QString name = text(rs, f.projectName);
-        project = number.isNull() ? name : number.toString() + QLatin1Char(' ') + name;
-    }
-    const int moduleNo = rs.value(f.moduleNo).toInt();
-    const std::array<QString, 26> cells{text(rs, f.actionID),
-                                        text(rs, f.title),
-                                        text(rs, f.description),
-                                        dates(rs.value(f.dateRaised)),
-                                        text(rs, f.location),
-                                        reference,
-                                        QString(),
-                                        text(rs, f.byWho),
-                                        text(rs, f.byWhoEmail),
-                                        dateClosed,
-                                        project,
-                                        rs.value(f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
-                                        byWhen,
-                                        text(rs, f.actionType),
-                                        text(rs, f.byDepartment),
-                                        QString::number(referenceID),
-                                        text(rs, f.reply),
-                                        MapPriority(std::nullopt, rs.value(f.priority).toInt()),
-                                        QStringLiteral("False"),
-                                        systemName,
-                                        text(rs, f.issuedBy),
-                                        text(rs, f.moduleNo),
-                                        GetModuleName(moduleNo).value_or(QString()),
-                                        text(rs, f.locationID),
-                                        text(rs, f.departmentID),
-                                        text(rs, f.department)};
-    // One allocation for the row: growing it cell by cell reallocated it
-    // over and over.
-    qsizetype length = qsizetype(cells.size()) - 1;
-    for (const QString& cell : cells)
-        length += cell.size();
-    QString row;
-    row.reserve(length);
-    for (const QString& cell : cells) {
-        if (&cell != &cells.front())
-            row += QLatin1Char('\t');
-        if (cell.contains(QLatin1Char('\t')))
-            row += QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        else
-            row += cell;
-    }
-    return row;
-}
-
-// The 26 cells of the register's grid from the query's fields, made when a
-// cell is asked for; the parent is the module's (4 improvement request, 6
-// incident, 3 risk).
-QList<RowCell> registerCells(const ActionFields& f, const db::Recordset& rs)
-{
-    struct Parent
-    {
-        int key;
-        int reference;
-    };
-    const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-    const Parent sir{at("SIRID"), at("SIRReference")};
-    const Parent ih{at("IHID"), at("IHReference")};
-    const Parent risk{at("ROItemID"), at("ROReference")};
-    const auto parentOf = [f, sir, ih, risk](const db::Recordset& r, int row) -> std::optional<Parent> {
-        switch (r.valueAt(row, f.moduleNo).toInt()) {
-        case 4: return sir;
-        case 6: return ih;
-        case 3: return risk;
-        default: return std::nullopt;
-        }
-    };
-    const auto dates = std::make_shared<ShortDateCache>();
-    const auto field = [](int column) -> RowCell {
-        return [column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); };
-    };
-    const auto date = [dates](int column) -> RowCell {
-        return [dates, column](const db::Recordset& r, int row) { return (*dates)(r.valueAt(row, column)); };
-    };
-    return {
-        field(f.actionID),
-        field(f.title),
-        field(f.description),
-        date(f.dateRaised),
-        field(f.location),
-        [parentOf](const db::Recordset& r, int row) {
-            const auto p = parentOf(r, row);
-            return p ? GridText(r.valueAt(row, p->reference)) : QString();
-        },
-        RowCell(),
-        field(f.byWho),
-        field(f.byWhoEmail),
-        date(f.dateClosed),
-        [f](const db::Recordset& r, int row) {
-            if (r.valueAt(row, f.projectID).toLongLong() <= 0)
-                return QString();
-            const QVariant number = r.valueAt(row, f.projectNumber);
-            const QString name = GridText(r.valueAt(row, f.projectName));
-            return number.isNull() ? name : GridText(number) + QLatin1Char(' ') + name;
-        },
-        [f](const db::Recordset& r, int row) {
-            return r.valueAt(row, f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        },
-        date(f.byWhen),
-        field(f.actionType),
-        field(f.byDepartment),
-        [parentOf](const db::Recordset& r, int row) {
-            const auto p = parentOf(r, row);
-            return QString::number(p ? r.valueAt(row, p->key).toLongLong() : 0);
-        },
-        field(f.reply),
-        [f](const db::Recordset& r, int row) { return MapPriority(std::nullopt, r.valueAt(row, f.priority).toInt()); },
-        [](const db::Recordset&, int) { return QStringLiteral("False"); },
-        [f](const db::Recordset& r, int row) {
-            const QVariant system = r.valueAt(row, f.systemName);
-            return system.isNull() ? QStringLiteral("All ZAV Systems") : GridText(system);
-        },
-        field(f.issuedBy),
-        field(f.moduleNo),
-        [f](const db::Recordset& r, int row) {
-            return GetModuleName(r.valueAt(row, f.moduleNo).toInt()).value_or(QString());
-        },
-        field(f.locationID),
-        field(f.departmentID),
-        field(f.department),
-    };
 }
 
 }  // namespace
@@ -622,7 +445,6 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
     // The grid is cleared first, as the load begins, which also gives the
     // old rows' memory back before the new ones are made.
     grid.removeAll();
-    QStringList rows;
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
@@ -665,32 +487,13 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
                             + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
                             + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
                             + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
-        db::Recordset rs;
-        rs.open(conn, sql);
-        const ActionFields f(rs);
-        const int keyField = parent ? rs.fieldIndex(QLatin1String(parent->key)) : -1;
-        const int refField = parent ? rs.fieldIndex(QLatin1String(parent->reference)) : rs.fieldIndex(QStringLiteral("MeetingName"));
-        const int storedRef = rs.fieldIndex(QStringLiteral("MeetingReference"));
-        ShortDates dates;
-        for (; !rs.eof(); rs.moveNext()) {
-            QString reference;
-            qint64 referenceID = 0;
-            if (!parent) {
-                reference = rs.value(refField).isNull() ? text(rs, storedRef) : text(rs, refField);
-            } else if (!rs.value(refField).isNull()) {
-                reference = text(rs, refField);
-                referenceID = rs.value(keyField).toLongLong();
-            }
-            QString dateClosed = dates(rs.value(f.dateClosed));
-            if (text(rs, f.dateClosed).startsWith(QLatin1String("1930-01-01")))
-                dateClosed.clear();
-            rows << gridRow(rs, f, dates, reference, referenceID, dateClosed, dates(rs.value(f.byWhen)),
-                            text(rs, f.systemName));
-        }
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn, sql);
+        return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Module Actions"), e);
     }
-    return FillGridRows(grid, std::move(rows), 0, selectID);
+    return FillGridRows(grid, QStringList(), 0, selectID);
 }
 
 QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d)
@@ -739,8 +542,7 @@ int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QStrin
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
         rs->open(conn, AllActionsQuery(filter, sortText, conn.dialect()));
-        QList<RowCell> cells = registerCells(ActionFields(*rs), *rs);
-        return FillGridRows(grid, std::move(rs), std::move(cells), 0, selectID);
+        return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get All Actions"), e);
     }

@@ -8,6 +8,7 @@
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileServices.h"
+#include "core/GridClicks.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
@@ -28,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -158,7 +158,11 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     ssgrdSIActions_->setAllowUpdate(false);
     ssgrdSIActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ssgrdSIActions_->setWordWrap(true);
-    ssgrdSIActions_->viewport()->installEventFilter(this);
+    GridClickHooks clicks;
+    clicks.click = [this] { ssgrdSIActions_Click(); };
+    clicks.doubleClick = [this] { ssgrdSIActions_DblClick(); };
+    clicks.contextMenu = [this](const QPoint& pos) { ssgrdSIActions_ContextMenu(pos); };
+    new GridClicks(*ssgrdSIActions_, std::move(clicks));
     auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
     actionsCaption->setObjectName(QStringLiteral("ssgrdSIActionsCaption"));
     actionsCaption->setAlignment(Qt::AlignCenter);
@@ -372,20 +376,7 @@ void ImprovementsPanelView::EditRequest()
     const int old = grid()->currentRow();
     const int edited = currentCell(QStringLiteral("SIRID")).toInt();
     show(&dashboard_, edited);
-    ui::DataGrid& g = *grid();
-    const int row = GetSIRRegister(*g.gridModel(), gSIRFilter, gSIRSortOrder, edited, true);
-    g.clearSelection();
-    if (row >= 0) {
-        int current = row;
-        // The edited request no longer passes the filter: the row that now
-        // holds its place, the loader's first row when the place is gone.
-        if (g.cell(row, QStringLiteral("SIRID")).toInt() != edited && old >= 0 && old < g.rowCount())
-            current = old;
-        g.setCurrentRow(current);
-        g.addSelectedRow(current);
-        ScrollGridToRow(g, current);
-    }
-    showCurrentRequest();
+    panel_->reloadAfterEdit(edited, old);
 }
 
 void ImprovementsPanelView::actionsCount()
@@ -486,28 +477,6 @@ void ImprovementsPanelView::ssgrdSIActions_ContextMenu(const QPoint& globalPos)
         dashboard_.repaint();
         break;
     }
-}
-
-bool ImprovementsPanelView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (ssgrdSIActions_ && watched == ssgrdSIActions_->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                if (!afterDoubleClick_)
-                    ssgrdSIActions_Click();
-                afterDoubleClick_ = false;
-            } else if (mouse->button() == Qt::RightButton) {
-                ssgrdSIActions_ContextMenu(mouse->globalPosition().toPoint());
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick
-                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            ssgrdSIActions_DblClick();
-            afterDoubleClick_ = true;
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // --- the dashboard's and the alert panel's hooks --------------------------------

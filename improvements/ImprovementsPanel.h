@@ -70,9 +70,6 @@ public:
     void EditRequest();
     void NewAction();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void refillActions(int selectActionID);
     void openRecordsFolder();
@@ -84,7 +81,6 @@ private:
     ui::DataGrid* ssgrdSIActions_ = nullptr;
     QPlainTextEdit* txtSIRDetails_ = nullptr;
     QPlainTextEdit* txtSIRTracking_ = nullptr;
-    bool afterDoubleClick_ = false;
 };
 
 DashboardPanel ImprovementsPanel();
