@@ -14,16 +14,16 @@ QHash<int, ActionParentSource>& sources()
 
 // What the registers answer for an item they cannot find, for a module whose
 // register is not built.
-QString detailWithoutSource(int moduleNo, const QString& column)
+QString detailWithoutSource(ZavModule module, const QString& column)
 {
     if (column.compare(QLatin1String("SystemName"), Qt::CaseInsensitive) == 0) {
-        if (moduleNo == 4)
+        if (module == ZavModule::NonConformanceAndImprovement)
             return QStringLiteral("Quality");
-        if (moduleNo == 6)
+        if (module == ZavModule::AccidentIncidentAndHazard)
             return QStringLiteral("Safety");
         return QString();
     }
-    if (moduleNo == 6
+    if (module == ZavModule::AccidentIncidentAndHazard
         && (column.compare(QLatin1String("fLocationID"), Qt::CaseInsensitive) == 0
             || column.compare(QLatin1String("fDepartmentID"), Qt::CaseInsensitive) == 0))
         return QStringLiteral("0");
@@ -32,24 +32,24 @@ QString detailWithoutSource(int moduleNo, const QString& column)
 
 }  // namespace
 
-void RegisterActionParentSource(int moduleNo, ActionParentSource source)
+void RegisterActionParentSource(ZavModule module, ActionParentSource source)
 {
-    sources().insert(moduleNo, std::move(source));
+    sources().insert(ModuleNo(module), std::move(source));
 }
 
-QList<ParentItemRow> ActionParentList(int moduleNo, bool includeClosed)
+QList<ParentItemRow> ActionParentList(ZavModule module, bool includeClosed)
 {
-    const auto it = sources().constFind(moduleNo);
+    const auto it = sources().constFind(ModuleNo(module));
     if (it == sources().constEnd() || !it->list)
         return {};
     return it->list(includeClosed);
 }
 
-QString ActionParentDetail(int moduleNo, int id, const QString& column)
+QString ActionParentDetail(ZavModule module, int id, const QString& column)
 {
-    const auto it = sources().constFind(moduleNo);
+    const auto it = sources().constFind(ModuleNo(module));
     if (it == sources().constEnd() || !it->detail)
-        return detailWithoutSource(moduleNo, column);
+        return detailWithoutSource(module, column);
     return it->detail(id, column);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ModuleNumbers.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -30,16 +32,16 @@ struct ActionParentSource
     std::function<QString(int id, const QString& column)> detail;
 };
 
-void RegisterActionParentSource(int moduleNo, ActionParentSource source);
+void RegisterActionParentSource(ZavModule module, ActionParentSource source);
 
 // The module's parent list; empty when the module registered no source.
-QList<ParentItemRow> ActionParentList(int moduleNo, bool includeClosed);
+QList<ParentItemRow> ActionParentList(ZavModule module, bool includeClosed);
 
 // One column of a parent item. Without a registered source the answers are
 // those the registers give for no item: "SystemName" is "Quality" for
 // module 4 and "Safety" for module 6; an id column ("fLocationID",
 // "fDepartmentID") of module 6 is "0"; anything else is "".
-QString ActionParentDetail(int moduleNo, int id, const QString& column);
+QString ActionParentDetail(ZavModule module, int id, const QString& column);
 
 // Forgets every source (tests).
 void ClearActionParentSources();

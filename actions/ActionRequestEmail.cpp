@@ -95,7 +95,7 @@ QString parentBlock(const ActionRequestInputs& in, const ParentKind& kind)
 QString parentLines(const ActionRequestInputs& in, const ParentKind& kind)
 {
     const auto detail = [&](const char* column) {
-        return mail::htmlEscape(ActionParentDetail(in.parentList, in.parentID, QLatin1String(column)));
+        return mail::htmlEscape(ActionParentDetail(static_cast<ZavModule>(in.parentList), in.parentID, QLatin1String(column)));
     };
     QString lines = QStringLiteral("Raised By:    ") + detail(kind.raisedBy) + kBR;
     if (kind.refLabel)

@@ -17,7 +17,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 8;
+constexpr ZavModule kModule = ZavModule::CorrectiveAction;
 
 // The alert panel's own actions filters (pages 4, 5 and 7), reset at every
 // load of the panel.

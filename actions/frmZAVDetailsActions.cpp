@@ -617,7 +617,7 @@ void frmZAVDetailsActions::setupNew()
         const int moduleNo = gActionModuleNo;
         const int chosen = fillParentList(moduleNo, false, gActionParentID);
         setParentDefaults(moduleNo, chosen);
-        fillSystems(moduleNo, ActionParentDetail(moduleNo, gActionParentID, QStringLiteral("SystemName")));
+        fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), gActionParentID, QStringLiteral("SystemName")));
         fillActionTypes(moduleNo, gCorrectiveActionsFilter.ActionType, true);
         sscboActionArisingFrom_->selectId(ArisingChoiceOfModule(moduleNo));
         if (moduleNo == 3)
@@ -678,7 +678,7 @@ void frmZAVDetailsActions::fillJobs(const QString& selectNumber)
 
 void frmZAVDetailsActions::fillMeetings(int selectID)
 {
-    fillRows(*sscboMeetings_, ActionParentList(2, false), selectID, true);
+    fillRows(*sscboMeetings_, ActionParentList(ZavModule::LeadershipAndCommitment, false), selectID, true);
 }
 
 ui::DataCombo* frmZAVDetailsActions::parentList(int moduleNo) const
@@ -712,7 +712,7 @@ int frmZAVDetailsActions::fillParentList(int moduleNo, bool includeClosed, int s
     for (ui::DataCombo* list : {sscboSIRList_, sscboIHList_, sscboRiskList_})
         list->setVisible(list == target && !review);
 
-    fillRows(*target, ActionParentList(moduleNo, includeClosed), selectID, false);
+    fillRows(*target, ActionParentList(static_cast<ZavModule>(moduleNo), includeClosed), selectID, false);
     showParentDetails();
     return chosenParentID();
 }
@@ -729,9 +729,9 @@ void frmZAVDetailsActions::showParentDetails()
 
 void frmZAVDetailsActions::setParentDefaults(int moduleNo, int parentID)
 {
-    fillLocations(numberIn(ActionParentDetail(moduleNo, parentID, QStringLiteral("fLocationID"))), QString());
-    fillDepartments(numberIn(ActionParentDetail(moduleNo, parentID, QStringLiteral("fDepartmentID"))), QString());
-    fillJobs(ActionParentDetail(moduleNo, parentID, QStringLiteral("ProjectNumber")));
+    fillLocations(numberIn(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("fLocationID"))), QString());
+    fillDepartments(numberIn(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("fDepartmentID"))), QString());
+    fillJobs(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("ProjectNumber")));
 }
 
 // ---------------------------------------------------------------- events
@@ -747,7 +747,7 @@ void frmZAVDetailsActions::arisingFromPicked()
     case 2:
     case 3:
         fillParentList(moduleNo, includeClosed, gActionParentID);
-        fillSystems(moduleNo, ActionParentDetail(moduleNo, gActionParentID, QStringLiteral("SystemName")));
+        fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), gActionParentID, QStringLiteral("SystemName")));
         fillActionTypes(moduleNo, gCorrectiveActionsFilter.ActionType, true);
         gActionModuleNo = moduleNo;
         break;
@@ -769,7 +769,7 @@ void frmZAVDetailsActions::parentPicked()
     showParentDetails();
     const int moduleNo = parentModule_;
     const int id = chosenParentID();
-    fillSystems(moduleNo, ActionParentDetail(moduleNo, id, QStringLiteral("SystemName")));
+    fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), id, QStringLiteral("SystemName")));
     setParentDefaults(moduleNo, id);
     cycle_->edited(DetailsDialogCycle::Trigger::EnableOnly);
 }

@@ -137,7 +137,7 @@ int GetSIRHistoryYears()
 
 void InstallImprovementActionParents()
 {
-    RegisterActionParentSource(4, {GetOpenSIRList, GetSIRDetail});
+    RegisterActionParentSource(ZavModule::NonConformanceAndImprovement, {GetOpenSIRList, GetSIRDetail});
 }
 
 }  // namespace zav

@@ -13,7 +13,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 4;
+constexpr ZavModule kModule = ZavModule::NonConformanceAndImprovement;
 
 // The improvements panel of the open dashboard, nullptr when there is none.
 ImprovementsPanelView* panel()

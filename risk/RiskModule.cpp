@@ -13,7 +13,7 @@ namespace zav {
 
 namespace {
 
-constexpr int kModule = 3;
+constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
 
 }  // namespace
 

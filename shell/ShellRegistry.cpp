@@ -30,29 +30,29 @@ const typename Map::mapped_type* find(const Map& map, const typename Map::key_ty
 
 }  // namespace
 
-void RegisterDashboardPanel(int moduleNo, DashboardPanel panel)
+void RegisterDashboardPanel(ZavModule module, DashboardPanel panel)
 {
-    registry().panels[moduleNo] = std::move(panel);
+    registry().panels[ModuleNo(module)] = std::move(panel);
 }
 
-const DashboardPanel* FindDashboardPanel(int moduleNo)
+const DashboardPanel* FindDashboardPanel(ZavModule module)
 {
-    return find(registry().panels, moduleNo);
+    return find(registry().panels, ModuleNo(module));
 }
 
-void RegisterModuleCommands(int moduleNo, ModuleCommands commands)
+void RegisterModuleCommands(ZavModule module, ModuleCommands commands)
 {
-    registry().commands[moduleNo] = std::move(commands);
+    registry().commands[ModuleNo(module)] = std::move(commands);
 }
 
-const ModuleCommands* FindModuleCommands(int moduleNo)
+const ModuleCommands* FindModuleCommands(ZavModule module)
 {
-    return find(registry().commands, moduleNo);
+    return find(registry().commands, ModuleNo(module));
 }
 
-bool IsModuleBuilt(int moduleNo)
+bool IsModuleBuilt(ZavModule module)
 {
-    return FindDashboardPanel(moduleNo) || FindModuleCommands(moduleNo);
+    return FindDashboardPanel(module) || FindModuleCommands(module);
 }
 
 void RegisterAlertCheck(AlertCheck check)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "core/ModuleNumbers.h"
 #include "platform/ui/GridModel.h"
 
 #include <QList>
@@ -56,8 +57,14 @@ struct DashboardPanel
     std::function<void()> autoNotify;
 };
 
-void RegisterDashboardPanel(int moduleNo, DashboardPanel panel);
-const DashboardPanel* FindDashboardPanel(int moduleNo);
+void RegisterDashboardPanel(ZavModule module, DashboardPanel panel);
+const DashboardPanel* FindDashboardPanel(ZavModule module);
+// By the dashboard's panel index; nullptr outside the module numbers.
+inline const DashboardPanel* FindDashboardPanel(int panelIndex)
+{
+    const std::optional<ZavModule> module = ModuleFromNo(panelIndex);
+    return module ? FindDashboardPanel(*module) : nullptr;
+}
 
 // --- Module menus of the main window -----------------------------------------
 
@@ -108,11 +115,16 @@ struct ModuleCommands
     std::function<void()> newVersion;
 };
 
-void RegisterModuleCommands(int moduleNo, ModuleCommands commands);
-const ModuleCommands* FindModuleCommands(int moduleNo);
+void RegisterModuleCommands(ZavModule module, ModuleCommands commands);
+const ModuleCommands* FindModuleCommands(ZavModule module);
+inline const ModuleCommands* FindModuleCommands(int moduleNo)
+{
+    const std::optional<ZavModule> module = ModuleFromNo(moduleNo);
+    return module ? FindModuleCommands(*module) : nullptr;
+}
 
 // True when the module registered a panel or commands.
-bool IsModuleBuilt(int moduleNo);
+bool IsModuleBuilt(ZavModule module);
 
 // --- The monitor's alert checks ------------------------------------------------
 

@@ -100,7 +100,8 @@ constexpr int kAutoNotifyTicksPerDay = 1440;
 
 bool twoLines(int module)
 {
-    return module == 4 || module == 6 || module == 9;
+    return module == ModuleNo(ZavModule::NonConformanceAndImprovement) || module == ModuleNo(ZavModule::AccidentIncidentAndHazard)
+        || module == ModuleNo(ZavModule::Equipment);
 }
 
 void runSafely(const std::function<void(frmZAV&)>& step, frmZAV& dashboard)
@@ -240,7 +241,7 @@ void frmZAV::buildControls()
     auto* certificates = new QWidget(this);
     certificates->setObjectName(QStringLiteral("fraCertificates"));
     certificates->setFixedWidth(shellui::px(1100));
-    certificates->setVisible(FindDashboardPanel(0) != nullptr);
+    certificates->setVisible(FindDashboardPanel(ZavModule::ISOCompliance) != nullptr);
     middle->addWidget(certificates);
     for (int i = 0; i < 8; ++i) {
         auto* picture = new QLabel(certificates);
@@ -290,7 +291,7 @@ void frmZAV::Form_Load()
             runSafely(p->setUpShell, *this);
 
     const bool administrator = gCurrentUser.ZAVAccessLevel == kLevelAdministrator;
-    if (administrator && FindDashboardPanel(0))
+    if (administrator && FindDashboardPanel(ZavModule::ISOCompliance))
         for (QPushButton* button : btnCertificates_)
             button->show();
 
@@ -299,7 +300,8 @@ void frmZAV::Form_Load()
     for (int i = 0; i < kPanelCount; ++i) {
         fraZAV_[size_t(i)]->hide();
         const QString search = QStringLiteral(";%1;").arg(i);
-        const bool granted = tabs_.contains(search) || administrator || i == 12 || i == 1;
+        const bool granted = tabs_.contains(search) || administrator || i == ModuleNo(ZavModule::DocumentedInformation)
+                             || i == ModuleNo(ZavModule::RolesAndResponsibilities);
         const DashboardPanel* p = FindDashboardPanel(i);
         offered_[size_t(i)] = granted && IsModuleEnabled(i) && p && p->init;
         if (!offered_[size_t(i)])
@@ -315,7 +317,7 @@ void frmZAV::Form_Load()
         for (const auto& [gridName, valueName] : kGridLayouts)
             if (auto* grid = content_[size_t(i)]->findChild<ui::DataGrid*>(QString::fromLatin1(gridName)))
                 RestoreGridLayout(*grid, QString::fromLatin1(valueName));
-        if (i == 9 && gCurrentUser.SendIMTENotifications && p->autoNotify) {
+        if (i == ModuleNo(ZavModule::Equipment) && gCurrentUser.SendIMTENotifications && p->autoNotify) {
             autoNotifyTicks_ = 0;
             tmrAutoNotifyIMTE_->setInterval(kAutoNotifyFirstMs);
             tmrAutoNotifyIMTE_->start();
@@ -460,12 +462,12 @@ void frmZAV::lblZAVControl_Click(int index)
 {
     if (!isOffered(index))
         return;
-    if (isPanelVisible(8)) {
-        if (index != 8)
+    if (isPanelVisible(ModuleNo(ZavModule::CorrectiveAction))) {
+        if (index != ModuleNo(ZavModule::CorrectiveAction))
             if (const DashboardPanel* p = FindDashboardPanel(index))
                 runSafely(p->reloadFromActionsPanel, *this);
-    } else if (index == 8) {
-        if (const DashboardPanel* p = FindDashboardPanel(8))
+    } else if (index == ModuleNo(ZavModule::CorrectiveAction)) {
+        if (const DashboardPanel* p = FindDashboardPanel(ZavModule::CorrectiveAction))
             runSafely(p->reloadOnArrival, *this);
     }
     for (QFrame* frame : fraZAV_)
@@ -550,7 +552,7 @@ void frmZAV::tmrConfigZAV_Timer()
 
 void frmZAV::tmrAutoNotifyIMTE_Timer()
 {
-    const DashboardPanel* p = FindDashboardPanel(9);
+    const DashboardPanel* p = FindDashboardPanel(ZavModule::Equipment);
     if (tmrAutoNotifyIMTE_->interval() != kAutoNotifyMinuteMs) {
         tmrAutoNotifyIMTE_->setInterval(kAutoNotifyMinuteMs);
         autoNotifyTicks_ = 0;

@@ -343,7 +343,7 @@ void frmZAVMain::buildModuleMenus(QMenu* modules)
                     connect(action, &QAction::triggered, this, [this, module, report] { runReport(module, report); });
                 }
         };
-        if (module == 12) {
+        if (module == ModuleNo(ZavModule::DocumentedInformation)) {
             item(0, QStringLiteral("New Document"));
             item(1, QStringLiteral("New Variant"));
             item(2, QStringLiteral("New Version"));
@@ -557,11 +557,11 @@ void frmZAVMain::applyRights()
         if (!granted || !def)
             continue;
         setEntryVisible(QString::fromLatin1(def->menu), true);
-        if (m == 12) {
+        if (m == ModuleNo(ZavModule::DocumentedInformation)) {
             if (vault)
                 setEntryVisible(QStringLiteral("mnuReportDocuments(1)"), false);
             else if (level != kLevelUser)
-                if (QAction* item = menuAction(entry(QStringLiteral("mnuNewItem"), 12)))
+                if (QAction* item = menuAction(entry(QStringLiteral("mnuNewItem"), ModuleNo(ZavModule::DocumentedInformation))))
                     item->setEnabled(true);
         } else if (QAction* item = menuAction(entry(QStringLiteral("mnuNewItem"), m))) {
             item->setEnabled(true);
@@ -582,7 +582,7 @@ void frmZAVMain::applyRights()
         if (!def.array)
             continue;
         const QString array = QString::fromLatin1(def.array);
-        const bool isDocs = def.module == 12;
+        const bool isDocs = def.module == ModuleNo(ZavModule::DocumentedInformation);
         auto offer = [&](int index, bool available) {
             if (!available)
                 setEntryVisible(entry(array, index), false);
@@ -783,7 +783,7 @@ void frmZAVMain::mnuNewItem_Click(int index)
 {
     ShowModulePanel(index);
     const ModuleCommands* commands = FindModuleCommands(index);
-    if (!commands || (index == 12 && gUseNRVDocInfo))
+    if (!commands || (index == ModuleNo(ZavModule::DocumentedInformation) && gUseNRVDocInfo))
         return;
     if (commands->fileNewItem)
         commands->fileNewItem();
@@ -800,7 +800,7 @@ void frmZAVMain::moduleMenu_Click(int moduleNo, int index)
     if (!commands)
         return;
     const int level = gCurrentUser.ZAVAccessLevel;
-    if (moduleNo == 12) {
+    if (moduleNo == ModuleNo(ZavModule::DocumentedInformation)) {
         const bool own = !gUseNRVDocInfo;
         switch (index) {
         case 0:
@@ -841,9 +841,10 @@ void frmZAVMain::moduleMenu_Click(int moduleNo, int index)
             commands->editItem();
         break;
     case 5:
-        if (commands->configure && (level != kLevelUser || moduleNo == 5)) {
+        if (commands->configure && (level != kLevelUser || moduleNo == ModuleNo(ZavModule::AuditDrillAndInspection))) {
             commands->configure();
-            if ((moduleNo == 3 || moduleNo == 9) && isDashboardCurrentChild())
+            if ((moduleNo == ModuleNo(ZavModule::RiskAndOpportunity) || moduleNo == ModuleNo(ZavModule::Equipment))
+                && isDashboardCurrentChild())
                 dashboard()->cmdRefreshActiveTab_Click();
         }
         break;
@@ -886,8 +887,8 @@ void frmZAVMain::tbToolBar_ButtonClick(const QString& key)
 {
     if (!hasCurrentChild())
         return;
-    auto newButton = [this](int module) {
-        ShowModulePanel(module);
+    auto newButton = [this](ZavModule module) {
+        ShowModulePanel(ModuleNo(module));
         const ModuleCommands* commands = FindModuleCommands(module);
         if (!commands)
             return;
@@ -898,13 +899,13 @@ void frmZAVMain::tbToolBar_ButtonClick(const QString& key)
     };
     ignoringErrors([&] {
         if (key == QLatin1String("Improvement")) {
-            newButton(4);
+            newButton(ZavModule::NonConformanceAndImprovement);
         } else if (key == QLatin1String("CorrectiveAction")) {
-            newButton(8);
+            newButton(ZavModule::CorrectiveAction);
         } else if (key == QLatin1String("ReviewAction")) {
-            newButton(2);
+            newButton(ZavModule::LeadershipAndCommitment);
         } else if (key == QLatin1String("IMTEItem")) {
-            newButton(9);
+            newButton(ZavModule::Equipment);
         } else if (key == QLatin1String("EditItem") || key == QLatin1String("SendAll")) {
             if (!isDashboardCurrentChild())
                 return;

@@ -92,13 +92,13 @@ QPixmap icon(const QColor& colour, const QString& mark)
     return picture;
 }
 
-void raiseItem(int module)
+void raiseItem(ZavModule module)
 {
     if (const ModuleCommands* commands = FindModuleCommands(module); commands && commands->raiseNewItem)
         commands->raiseNewItem();
 }
 
-bool canRaise(int module)
+bool canRaise(ZavModule module)
 {
     const ModuleCommands* commands = FindModuleCommands(module);
     return commands && commands->raiseNewItem;
@@ -309,8 +309,8 @@ void frmZAVMonitor::tmrEnableMonitor_Timer()
 {
     tmrEnableMonitor_->stop();
     cmdRespond_->setEnabled(true);
-    cmdRaiseImprovement_->setEnabled(canRaise(4));
-    cmdRaiseAIH_->setEnabled(canRaise(6));
+    cmdRaiseImprovement_->setEnabled(canRaise(ZavModule::NonConformanceAndImprovement));
+    cmdRaiseAIH_->setEnabled(canRaise(ZavModule::AccidentIncidentAndHazard));
     startChecks();
 }
 
@@ -404,7 +404,7 @@ void frmZAVMonitor::cmdRaiseImprovement_Click()
 {
     tmrCheckAlerts_->stop();
     showNormalIcon();
-    raiseItem(4);
+    raiseItem(ZavModule::NonConformanceAndImprovement);
     btnExposeMonitor_Click();
 }
 
@@ -412,7 +412,7 @@ void frmZAVMonitor::cmdRaiseAIH_Click()
 {
     tmrCheckAlerts_->stop();
     showNormalIcon();
-    raiseItem(6);
+    raiseItem(ZavModule::AccidentIncidentAndHazard);
     startChecks();
     btnExposeMonitor_Click();
 }

@@ -85,7 +85,7 @@ void registerItems(int moduleNo, const QList<Item>& items)
         }
         return noItemDetail(moduleNo, column);
     };
-    RegisterActionParentSource(moduleNo, source);
+    RegisterActionParentSource(ZavModule(moduleNo), source);
 }
 
 class ActionDetailsDialogTest : public ActionsTest

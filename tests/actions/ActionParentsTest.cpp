@@ -31,10 +31,10 @@ TEST_F(ActionParentsTest, WithoutASourceTheRegistersAnswersForNoItemAreGiven)
         {4, "SIRInitiator", ""},        {6, "ReportedBy", ""},        {3, "RaisedBy", ""},
     };
     for (const FallbackCase& c : cases)
-        EXPECT_EQ(ActionParentDetail(c.module, 17, QLatin1String(c.column)), QLatin1String(c.expected))
+        EXPECT_EQ(ActionParentDetail(ZavModule(c.module), 17, QLatin1String(c.column)), QLatin1String(c.expected))
             << "module " << c.module << " column " << c.column;
     for (int module : {2, 3, 4, 6})
-        EXPECT_TRUE(ActionParentList(module, true).isEmpty()) << module;
+        EXPECT_TRUE(ActionParentList(ZavModule(module), true).isEmpty()) << module;
 }
 
 TEST_F(ActionParentsTest, ARegisteredSourceAnswersForItsModuleOnly)
@@ -42,7 +42,7 @@ TEST_F(ActionParentsTest, ARegisteredSourceAnswersForItsModuleOnly)
     QList<bool> listCalls;
     QList<QPair<int, QString>> detailCalls;
     RegisterActionParentSource(
-        6, {[&](bool includeClosed) {
+        ZavModule::AccidentIncidentAndHazard, {[&](bool includeClosed) {
                 listCalls << includeClosed;
                 QList<ParentItemRow> rows{{9, QStringLiteral("INC-009"), QStringLiteral("Slip")}};
                 if (includeClosed)
@@ -54,49 +54,49 @@ TEST_F(ActionParentsTest, ARegisteredSourceAnswersForItsModuleOnly)
                 return QStringLiteral("%1:%2").arg(id).arg(column);
             }});
 
-    const QList<ParentItemRow> open = ActionParentList(6, false);
+    const QList<ParentItemRow> open = ActionParentList(zav::ZavModule::AccidentIncidentAndHazard, false);
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0].id, 9);
     EXPECT_EQ(open[0].reference, QStringLiteral("INC-009"));
     EXPECT_EQ(open[0].details, QStringLiteral("Slip"));
-    EXPECT_EQ(ActionParentList(6, true).size(), 2);
+    EXPECT_EQ(ActionParentList(zav::ZavModule::AccidentIncidentAndHazard, true).size(), 2);
     EXPECT_EQ(listCalls, (QList<bool>{false, true}));
 
     // The source's own answer stands, also where the fallback would differ.
-    EXPECT_EQ(ActionParentDetail(6, 9, QStringLiteral("SystemName")), QStringLiteral("9:SystemName"));
-    EXPECT_EQ(ActionParentDetail(6, 0, QStringLiteral("fLocationID")), QStringLiteral("0:fLocationID"));
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::AccidentIncidentAndHazard, 9, QStringLiteral("SystemName")), QStringLiteral("9:SystemName"));
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::AccidentIncidentAndHazard, 0, QStringLiteral("fLocationID")), QStringLiteral("0:fLocationID"));
     ASSERT_EQ(detailCalls.size(), 2);
 
     // Other modules are untouched.
-    EXPECT_TRUE(ActionParentList(4, true).isEmpty());
-    EXPECT_EQ(ActionParentDetail(4, 9, QStringLiteral("SystemName")), QStringLiteral("Quality"));
+    EXPECT_TRUE(ActionParentList(zav::ZavModule::NonConformanceAndImprovement, true).isEmpty());
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::NonConformanceAndImprovement, 9, QStringLiteral("SystemName")), QStringLiteral("Quality"));
     EXPECT_EQ(detailCalls.size(), 2);
 }
 
 TEST_F(ActionParentsTest, ALaterRegistrationReplacesTheSourceAndClearingForgetsAll)
 {
-    RegisterActionParentSource(3, {[](bool) { return QList<ParentItemRow>{{1, QStringLiteral("A"), {}}}; },
+    RegisterActionParentSource(zav::ZavModule::RiskAndOpportunity, {[](bool) { return QList<ParentItemRow>{{1, QStringLiteral("A"), {}}}; },
                                    [](int, const QString&) { return QStringLiteral("first"); }});
-    RegisterActionParentSource(3, {[](bool) { return QList<ParentItemRow>{{2, QStringLiteral("B"), {}}}; },
+    RegisterActionParentSource(zav::ZavModule::RiskAndOpportunity, {[](bool) { return QList<ParentItemRow>{{2, QStringLiteral("B"), {}}}; },
                                    [](int, const QString&) { return QStringLiteral("second"); }});
-    ASSERT_EQ(ActionParentList(3, false).size(), 1);
-    EXPECT_EQ(ActionParentList(3, false)[0].id, 2);
-    EXPECT_EQ(ActionParentDetail(3, 2, QStringLiteral("RaisedBy")), QStringLiteral("second"));
+    ASSERT_EQ(ActionParentList(zav::ZavModule::RiskAndOpportunity, false).size(), 1);
+    EXPECT_EQ(ActionParentList(zav::ZavModule::RiskAndOpportunity, false)[0].id, 2);
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::RiskAndOpportunity, 2, QStringLiteral("RaisedBy")), QStringLiteral("second"));
 
     ClearActionParentSources();
-    EXPECT_TRUE(ActionParentList(3, false).isEmpty());
-    EXPECT_EQ(ActionParentDetail(3, 2, QStringLiteral("RaisedBy")), QString());
+    EXPECT_TRUE(ActionParentList(zav::ZavModule::RiskAndOpportunity, false).isEmpty());
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::RiskAndOpportunity, 2, QStringLiteral("RaisedBy")), QString());
 }
 
 TEST_F(ActionParentsTest, ASourceWithOnlyAListAnswersDetailsAsNoSourceDoes)
 {
-    RegisterActionParentSource(4, {[](bool) { return QList<ParentItemRow>{{5, QStringLiteral("IR-5"), {}}}; }, {}});
-    EXPECT_EQ(ActionParentList(4, false).size(), 1);
-    EXPECT_EQ(ActionParentDetail(4, 5, QStringLiteral("SystemName")), QStringLiteral("Quality"));
+    RegisterActionParentSource(zav::ZavModule::NonConformanceAndImprovement, {[](bool) { return QList<ParentItemRow>{{5, QStringLiteral("IR-5"), {}}}; }, {}});
+    EXPECT_EQ(ActionParentList(zav::ZavModule::NonConformanceAndImprovement, false).size(), 1);
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::NonConformanceAndImprovement, 5, QStringLiteral("SystemName")), QStringLiteral("Quality"));
 
-    RegisterActionParentSource(6, {{}, [](int, const QString&) { return QStringLiteral("x"); }});
-    EXPECT_TRUE(ActionParentList(6, true).isEmpty());
-    EXPECT_EQ(ActionParentDetail(6, 1, QStringLiteral("ReportedBy")), QStringLiteral("x"));
+    RegisterActionParentSource(zav::ZavModule::AccidentIncidentAndHazard, {{}, [](int, const QString&) { return QStringLiteral("x"); }});
+    EXPECT_TRUE(ActionParentList(zav::ZavModule::AccidentIncidentAndHazard, true).isEmpty());
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::AccidentIncidentAndHazard, 1, QStringLiteral("ReportedBy")), QStringLiteral("x"));
 }
 
 }  // namespace

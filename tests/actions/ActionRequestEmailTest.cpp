@@ -66,7 +66,7 @@ protected:
         InstallImprovementActionParents();
         // The incident and risk registers are not built yet; these sources
         // answer as theirs will.
-        RegisterActionParentSource(6, {[](bool) { return QList<ParentItemRow>(); },
+        RegisterActionParentSource(zav::ZavModule::AccidentIncidentAndHazard, {[](bool) { return QList<ParentItemRow>(); },
                                        [](int id, const QString& column) {
                                            if (id == 44 && column == QLatin1String("ReportedBy"))
                                                return QStringLiteral("Bo Diaz");
@@ -74,7 +74,7 @@ protected:
                                                return QStringLiteral("INS-4");
                                            return QString();
                                        }});
-        RegisterActionParentSource(3, {[](bool) { return QList<ParentItemRow>(); },
+        RegisterActionParentSource(zav::ZavModule::RiskAndOpportunity, {[](bool) { return QList<ParentItemRow>(); },
                                        [](int id, const QString& column) {
                                            return id == 12 && column == QLatin1String("RaisedBy")
                                                       ? QStringLiteral("Cy Park")

@@ -132,17 +132,17 @@ QString boxText(const QWidget* box)
 TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
 {
     zav::ClearShellRegistry();
-    ASSERT_FALSE(zav::IsModuleBuilt(8));
+    ASSERT_FALSE(zav::IsModuleBuilt(zav::ZavModule::CorrectiveAction));
     zav::InstallActionsModule();
 
-    const zav::DashboardPanel* panel = zav::FindDashboardPanel(8);
+    const zav::DashboardPanel* panel = zav::FindDashboardPanel(zav::ZavModule::CorrectiveAction);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(bool(panel->init));
-    EXPECT_TRUE(zav::IsModuleBuilt(8));
+    EXPECT_TRUE(zav::IsModuleBuilt(zav::ZavModule::CorrectiveAction));
     for (int other : {2, 3, 4, 6})
-        EXPECT_FALSE(zav::IsModuleBuilt(other)) << other;
+        EXPECT_FALSE(zav::IsModuleBuilt(zav::ZavModule(other))) << other;
 
-    const zav::ModuleCommands* commands = zav::FindModuleCommands(8);
+    const zav::ModuleCommands* commands = zav::FindModuleCommands(zav::ZavModule::CorrectiveAction);
     ASSERT_NE(commands, nullptr);
     EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure && commands->toolbarNewItem);
     EXPECT_TRUE(commands->editNeedsDashboard);
@@ -535,7 +535,7 @@ TEST_P(CorrectiveActionMenuTest, ToolbarNewActionAlsoReloadsTheImprovementAction
         actions->setColumns(zav::ActionsGridColumns());
         zav::ResetSIRActionsFilter();
     };
-    zav::RegisterDashboardPanel(4, improvements);
+    zav::RegisterDashboardPanel(zav::ZavModule::NonConformanceAndImprovement, improvements);
     main->StartDashboard();
     auto* requests = zav::frmZAV::instance()->panelContent(4)->findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
     auto* actions =

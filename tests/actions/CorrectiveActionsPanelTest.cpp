@@ -99,7 +99,7 @@ protected:
         zav::gCurrentUser.UserID = 1;
         zav::gCurrentUser.UserName = QStringLiteral("Ann Lee");
         zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
-        zav::RegisterDashboardPanel(8, zav::CorrectiveActionsPanel());
+        zav::RegisterDashboardPanel(zav::ZavModule::CorrectiveAction, zav::CorrectiveActionsPanel());
         records = QDir::homePath() + QStringLiteral("/Records/");
         zav::gImprovementRecordsPath = records + QStringLiteral("Improvement Records/");
         zav::gRiskRecordsPath = records + QStringLiteral("Risk Records/");
@@ -522,7 +522,7 @@ TEST_P(CorrectiveActionsPanelTest, TheMenuOffersEditAndSendOnlyForAFilledGrid)
 TEST_P(CorrectiveActionsPanelTest, TheToolbarSendAllNeedsTheMailer)
 {
     open();
-    const zav::DashboardPanel* panel = zav::FindDashboardPanel(8);
+    const zav::DashboardPanel* panel = zav::FindDashboardPanel(zav::ZavModule::CorrectiveAction);
     ASSERT_NE(panel, nullptr);
     panel->sendAll(*board);
     EXPECT_EQ(boxes(), QStringList{"ZAV|Function not available for this ZAV Module."});
@@ -601,7 +601,7 @@ TEST_P(CorrectiveActionsPanelTest, ANewActionReloadsThisGridAndTheImprovementAct
         auto* actions = new zav::ui::DataGrid(QStringLiteral("ssgrdSIActions"), &content);
         actions->setColumns(zav::ActionsGridColumns());
     };
-    zav::RegisterDashboardPanel(4, improvements);
+    zav::RegisterDashboardPanel(zav::ZavModule::NonConformanceAndImprovement, improvements);
     addAction({.id = 1, .raised = QStringLiteral("2026-01-01"), .sir = 5});
     addAction({.id = 2, .raised = QStringLiteral("2026-01-02"), .sir = 7});
     addAction({.id = 3, .module = 6, .raised = QStringLiteral("2026-01-03"), .ih = 3});
@@ -773,7 +773,7 @@ TEST_P(CorrectiveActionsPanelTest, TheDashboardsRefreshesReloadKeepingTheCurrent
     // Another panel to come from.
     zav::DashboardPanel other;
     other.init = [](frmZAV&, QWidget&) {};
-    zav::RegisterDashboardPanel(0, other);
+    zav::RegisterDashboardPanel(zav::ZavModule::ISOCompliance, other);
     open();
     grid->setCurrentRow(1);  // action 2
     addAction({.id = 4, .raised = QStringLiteral("2026-03-01"), .sir = 5});

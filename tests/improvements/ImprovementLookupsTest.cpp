@@ -259,16 +259,16 @@ TEST_P(ImprovementLookupsTest, TheRegisterBecomesModuleFoursActionParentSource)
 {
     addFullRequest();
     addRequest(31, QStringLiteral("NCR-26-0031"), 5, QStringLiteral("Closed one"));
-    EXPECT_TRUE(ActionParentList(4, true).isEmpty());
+    EXPECT_TRUE(ActionParentList(zav::ZavModule::NonConformanceAndImprovement, true).isEmpty());
 
     InstallImprovementActionParents();
 
-    EXPECT_EQ(references(ActionParentList(4, false)), QStringList{"30 NCR-26-0030"});
-    EXPECT_EQ(references(ActionParentList(4, true)), (QStringList{"31 NCR-26-0031", "30 NCR-26-0030"}));
-    EXPECT_EQ(ActionParentDetail(4, 30, QStringLiteral("SIRInitiator")), QStringLiteral("Ann Lee"));
-    EXPECT_EQ(ActionParentDetail(4, 30, QStringLiteral("Location")), QStringLiteral("Perth"));
-    EXPECT_EQ(ActionParentDetail(4, 0, QStringLiteral("SystemName")), QStringLiteral("Quality"));
-    EXPECT_TRUE(ActionParentList(6, true).isEmpty());
+    EXPECT_EQ(references(ActionParentList(zav::ZavModule::NonConformanceAndImprovement, false)), QStringList{"30 NCR-26-0030"});
+    EXPECT_EQ(references(ActionParentList(zav::ZavModule::NonConformanceAndImprovement, true)), (QStringList{"31 NCR-26-0031", "30 NCR-26-0030"}));
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::NonConformanceAndImprovement, 30, QStringLiteral("SIRInitiator")), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::NonConformanceAndImprovement, 30, QStringLiteral("Location")), QStringLiteral("Perth"));
+    EXPECT_EQ(ActionParentDetail(zav::ZavModule::NonConformanceAndImprovement, 0, QStringLiteral("SystemName")), QStringLiteral("Quality"));
+    EXPECT_TRUE(ActionParentList(zav::ZavModule::AccidentIncidentAndHazard, true).isEmpty());
 }
 
 ZAV_INSTANTIATE_DB_TEST(ImprovementLookupsTest);

@@ -494,7 +494,7 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
 {
     ClearShellRegistry();
     InstallImprovementsModule();
-    const ModuleCommands* commands = FindModuleCommands(4);
+    const ModuleCommands* commands = FindModuleCommands(zav::ZavModule::NonConformanceAndImprovement);
     ASSERT_NE(commands, nullptr);
     ASSERT_TRUE(commands->raiseNewItem);
     ASSERT_TRUE(commands->newItem);

@@ -367,8 +367,8 @@ TEST_P(RiskDialogsTest, RiskAccessTabGrantsAndRemovesTypes)
     ann.ZAVAccessLevel = short(kLevelAdministrator);
     gCurrentUser.UserID = NewUserAccount(ann);
     InstallRiskModule();
-    ASSERT_NE(FindModuleCommands(3), nullptr);
-    EXPECT_TRUE(bool(FindModuleCommands(3)->configure));
+    ASSERT_NE(FindModuleCommands(zav::ZavModule::RiskAndOpportunity), nullptr);
+    EXPECT_TRUE(bool(FindModuleCommands(zav::ZavModule::RiskAndOpportunity)->configure));
 
     gConfigMode = kConfigUserAccess;
     frmZAVConfig dialog;

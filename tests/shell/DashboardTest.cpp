@@ -61,7 +61,7 @@ protected:
             log << QStringLiteral("unload ") + m + QStringLiteral(" open=") +
                        (zav::gDashboardOpen ? QStringLiteral("1") : QStringLiteral("0"));
         };
-        zav::RegisterDashboardPanel(module, panel);
+        zav::RegisterDashboardPanel(zav::ZavModule(module), panel);
     }
 
     void registerAll()
@@ -317,7 +317,7 @@ TEST_P(DashboardTest, TheWalkThroughOpensEveryConfigurationAfterItsHelpTopic)
         commands.configure = [this, module] {
             log << QStringLiteral("configure %1 after %2").arg(module).arg(openedPages().value(openedPages().size() - 1));
         };
-        zav::RegisterModuleCommands(module, commands);
+        zav::RegisterModuleCommands(zav::ZavModule(module), commands);
     }
     logIn(1);
     frmZAV board;
@@ -343,7 +343,7 @@ TEST_P(DashboardTest, EquipmentNoticesGoOutAfterTwoSecondsThenDaily)
     zav::DashboardPanel equipment;
     equipment.init = [](frmZAV&, QWidget&) {};
     equipment.autoNotify = [&sent] { ++sent; };
-    zav::RegisterDashboardPanel(9, equipment);
+    zav::RegisterDashboardPanel(zav::ZavModule::Equipment, equipment);
     registerPanel(12);
     grantTab(3, 9);
 
@@ -416,7 +416,7 @@ TEST_P(SplitterTest, TheBarMovesTheLowerGridWithinTheLimits)
         bar->setGeometry(0, px(300), px(9000), px(6000));
         bar->lower();
     };
-    zav::RegisterDashboardPanel(4, panel);
+    zav::RegisterDashboardPanel(zav::ZavModule::NonConformanceAndImprovement, panel);
     logIn(1);
     frmZAV board;
     ASSERT_NE(bar, nullptr);

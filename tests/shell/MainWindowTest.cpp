@@ -85,7 +85,7 @@ protected:
                 review.run = [] { return true; };
                 commands.reports.append(review);
             }
-            zav::RegisterModuleCommands(m, commands);
+            zav::RegisterModuleCommands(zav::ZavModule(m), commands);
 
             zav::DashboardPanel panel;
             panel.init = [](zav::frmZAV&, QWidget&) {};
@@ -95,7 +95,7 @@ protected:
                 panel.editItem = [this](zav::frmZAV&) { log << QStringLiteral("toolbar edit 4"); };
             if (m == 8)
                 panel.sendAll = [this](zav::frmZAV&) { log << QStringLiteral("send all 8"); };
-            zav::RegisterDashboardPanel(m, panel);
+            zav::RegisterDashboardPanel(zav::ZavModule(m), panel);
         }
     }
 
@@ -348,7 +348,7 @@ TEST_P(MainWindowTest, ReportsRunInTheirFrame)
 {
     registerModules();
     std::unique_ptr<frmZAVMain> main(loaded(1));
-    const zav::ModuleCommands* sir = zav::FindModuleCommands(4);
+    const zav::ModuleCommands* sir = zav::FindModuleCommands(zav::ZavModule::NonConformanceAndImprovement);
     main->runReport(4, sir->reports[0]);
     EXPECT_TRUE(log.isEmpty()) << "the dashboard is not open";
 
@@ -362,7 +362,7 @@ TEST_P(MainWindowTest, ReportsRunInTheirFrame)
     main->showNormal();
     reportMakesWorkbook = false;
     log.clear();
-    main->runReport(8, zav::FindModuleCommands(8)->reports[0]);
+    main->runReport(8, zav::FindModuleCommands(zav::ZavModule::CorrectiveAction)->reports[0]);
     EXPECT_EQ(log, QStringList{"report 8"});
     EXPECT_EQ(main->dashboard()->visiblePanel(), 8);
     EXPECT_FALSE(main->isMinimized());

@@ -323,10 +323,10 @@ TEST_P(MonitorTest, RaiseButtonsOpenTheModulesNewItemAndCollapse)
     QStringList raised;
     zav::ModuleCommands sir;
     sir.raiseNewItem = [&] { raised << QStringLiteral("SIR"); };
-    zav::RegisterModuleCommands(4, sir);
+    zav::RegisterModuleCommands(zav::ZavModule::NonConformanceAndImprovement, sir);
     zav::ModuleCommands hse;
     hse.raiseNewItem = [&] { raised << QStringLiteral("HSE"); };
-    zav::RegisterModuleCommands(6, hse);
+    zav::RegisterModuleCommands(zav::ZavModule::AccidentIncidentAndHazard, hse);
     std::unique_ptr<zav::frmZAVMonitor> m(monitor());
     m->tmrEnableMonitor_Timer();
     EXPECT_TRUE(button(m.get(), "cmdRaiseImprovement")->isEnabled());
