@@ -1,5 +1,6 @@
 #include "actions/ActionsGrid.h"
 
+#include "core/ModuleNumbers.h"
 #include "core/Names.h"
 #include "lists/ReferenceLists.h"
 #include "platform/db/Recordset.h"
@@ -99,18 +100,16 @@ struct Parents
           risk{rs.fieldIndex(QStringLiteral("ROItemID")), rs.fieldIndex(QStringLiteral("ROReference"))}
     {
     }
-    // The parent of the row's module (4 improvement request, 6 incident,
-    // 3 risk) when the query has its fields.
+    // The parent of the row's module (improvement request, incident, risk)
+    // when the query has its fields.
     std::optional<ParentFields> of(const db::Recordset& r, int row) const
     {
-        const ParentFields* p = nullptr;
-        switch (r.valueAt(row, moduleNo).toInt()) {
-        case 4: p = &sir; break;
-        case 6: p = &ih; break;
-        case 3: p = &risk; break;
-        default: return std::nullopt;
-        }
-        if (p->key < 0 || p->reference < 0)
+        const std::optional<ZavModule> module = ModuleFromNo(r.valueAt(row, moduleNo).toInt());
+        const ParentFields* p = module == ZavModule::NonConformanceAndImprovement ? &sir
+                                : module == ZavModule::AccidentIncidentAndHazard  ? &ih
+                                : module == ZavModule::RiskAndOpportunity         ? &risk
+                                                                                  : nullptr;
+        if (!p || p->key < 0 || p->reference < 0)
             return std::nullopt;
         return *p;
     }

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -141,15 +142,35 @@ const char* const kTypeJoin =
 
 struct ParentJoin
 {
+    ZavModule module;
     const char* table;
     const char* key;
     const char* reference;
     const char* foreignKey;
 };
 
-constexpr ParentJoin kSIRParent{"tblZAV_ImprovementsRegister", "SIRID", "SIRReference", "fSIRID"};
-constexpr ParentJoin kIHParent{"tblHSE_IncidentsHazardsRegister", "IHID", "IHReference", "fIHID"};
-constexpr ParentJoin kRiskParent{"tblRisk_ItemsRegister", "ROItemID", "ROReference", "fRiskID"};
+constexpr ParentJoin kSIRParent{ZavModule::NonConformanceAndImprovement, "tblZAV_ImprovementsRegister", "SIRID",
+                                 "SIRReference", "fSIRID"};
+constexpr ParentJoin kIHParent{ZavModule::AccidentIncidentAndHazard, "tblHSE_IncidentsHazardsRegister", "IHID",
+                               "IHReference", "fIHID"};
+constexpr ParentJoin kRiskParent{ZavModule::RiskAndOpportunity, "tblRisk_ItemsRegister", "ROItemID", "ROReference",
+                                 "fRiskID"};
+// The register's modules in the order its switches 12-14 name them.
+constexpr const ParentJoin* kParents[] = {&kSIRParent, &kIHParent, &kRiskParent};
+
+// The parent item of a corrective action's module; nullptr for any other.
+const ParentJoin* parentOf(std::optional<ZavModule> module)
+{
+    for (const ParentJoin* p : kParents)
+        if (module == p->module)
+            return p;
+    return nullptr;
+}
+
+QString moduleIs(ZavModule module)
+{
+    return act("ModuleNo") + QStringLiteral(" = ") + QString::number(ModuleNo(module));
+}
 
 QString parentColumn(const ParentJoin& p, const char* column)
 {
@@ -226,15 +247,12 @@ void GetActionDetails(int actionID, ActionRecord& record)
                 record.ParentReference = rs.text(QLatin1String(p.reference));
             }
         };
-        switch (rs.value(QStringLiteral("ModuleNo")).toInt()) {
-        case 2:
+        const std::optional<ZavModule> module = ModuleFromNo(rs.value(QStringLiteral("ModuleNo")).toInt());
+        if (module == ZavModule::LeadershipAndCommitment) {
             record.MeetingID = rs.value(QStringLiteral("fMeetingID")).toInt();
             str("MeetingReference", record.MeetingReference);
-            break;
-        case 4: parent(kSIRParent); break;
-        case 6: parent(kIHParent); break;
-        case 3: parent(kRiskParent); break;
-        default: break;
+        } else if (const ParentJoin* p = parentOf(module)) {
+            parent(*p);
         }
         str("ActionReply", record.ActionReply);
         record.StoredRow = rs.rowValues();
@@ -245,7 +263,7 @@ void GetActionDetails(int actionID, ActionRecord& record)
     }
 }
 
-int GetOpenActions(int moduleNo, int parentID)
+int GetOpenActions(ZavModule module, int parentID)
 {
     if (parentID <= 0)
         return 0;
@@ -254,7 +272,7 @@ int GetOpenActions(int moduleNo, int parentID)
         rs.open(gMainConnection(),
                 QStringLiteral("SELECT COUNT(*) AS n FROM tblZAV_ActionsRegister WHERE ModuleNo = ?"
                                " AND (fIHID = ? OR fSIRID = ? OR fRiskID = ?) AND Closed = 0"),
-                {moduleNo, parentID, parentID, parentID});
+                {ModuleNo(module), parentID, parentID, parentID});
         return rs.eof() ? 0 : rs.value(0).toInt();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Open Actions"), e);
@@ -262,15 +280,20 @@ int GetOpenActions(int moduleNo, int parentID)
     }
 }
 
-bool CheckActions(int kind, const QString& userName, bool dueSoon)
+bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
 {
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
         QStringList where;
-        where << (kind == 2 ? QStringLiteral("tblZAV_ActionsRegister.ModuleNo = 2")
-                            : QStringLiteral("(tblZAV_ActionsRegister.ModuleNo = 4 OR tblZAV_ActionsRegister.ModuleNo = 6"
-                                             " OR tblZAV_ActionsRegister.ModuleNo = 3)"));
+        if (kind == ZavModule::LeadershipAndCommitment) {
+            where << moduleIs(kind);
+        } else {
+            QStringList modules;
+            for (const ParentJoin* p : kParents)
+                modules << moduleIs(p->module);
+            where << QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
         where << d.ciEquals(act("ByWho"), QStringLiteral("?"));
         if (dueSoon)
             where << QLatin1Char('(') + dueBefore(d, QDate::currentDate().addDays(3)) + QStringLiteral(" AND ")
@@ -318,33 +341,21 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
         rs.setValue(QStringLiteral("fLocationID"), v.LocationID);
         rs.setValue(QStringLiteral("fDepartmentID"), v.DepartmentID);
         rs.setValue(QStringLiteral("fProjectID"), v.ProjectID);
-        const auto link = [&rs](int meeting, int sir, int ih, int risk) {
+        // The parent's key in its column, 0 in the other parent columns.
+        const auto link = [&rs](int meeting, const ParentJoin* parent, int parentID) {
             rs.setValue(QStringLiteral("fMeetingID"), meeting);
-            rs.setValue(QStringLiteral("fSIRID"), sir);
-            rs.setValue(QStringLiteral("fIHID"), ih);
-            rs.setValue(QStringLiteral("fRiskID"), risk);
+            for (const ParentJoin* p : kParents)
+                rs.setValue(QLatin1String(p->foreignKey), p == parent ? parentID : 0);
         };
-        switch (v.ModuleNo) {
-        case 2:
-            link(v.ParentID, 0, 0, 0);
+        const std::optional<ZavModule> module = ModuleFromNo(v.ModuleNo);
+        if (module == ZavModule::LeadershipAndCommitment) {
+            link(v.ParentID, nullptr, 0);
             if (v.ParentID > 0)
                 rs.setValue(QStringLiteral("MeetingReference"), QString());
             rs.setValue(QStringLiteral("fSystemID"), -1);
             rs.setValue(QStringLiteral("fProjectID"), 0);
-            break;
-        case 3:
-            if (v.ParentID > 0)
-                link(0, 0, 0, v.ParentID);
-            break;
-        case 4:
-            if (v.ParentID > 0)
-                link(0, v.ParentID, 0, 0);
-            break;
-        case 6:
-            if (v.ParentID > 0)
-                link(0, 0, v.ParentID, 0);
-            break;
-        default: break;
+        } else if (const ParentJoin* parent = parentOf(module); parent && v.ParentID > 0) {
+            link(0, parent, v.ParentID);
         }
         if (actionID < 1) {
             // Unlinked parent columns of a new row read 0, not Null.
@@ -439,7 +450,7 @@ void ResetSIRActionsFilter() { ResetActionsFilter(gSIRActionsFilter, true, {3, 1
 void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 13}); }
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
-int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
+int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
     // The grid is cleared first, as the load begins, which also gives the
@@ -448,26 +459,22 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
-        const ParentJoin* parent = nullptr;
-        switch (moduleNo) {
-        case 2: break;
-        case 3: parent = &kRiskParent; break;
-        case 4: parent = &kSIRParent; break;
-        case 6: parent = &kIHParent; break;
-        default:
-            throw db::DbError(QStringLiteral("5"), QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
-        }
+        const bool review = module == ZavModule::LeadershipAndCommitment;
+        const ParentJoin* parent = parentOf(module);
+        if (!review && !parent)
+            throw db::DbError(QStringLiteral("5"),
+                              QStringLiteral("There is no actions grid of module %1.").arg(ModuleNo(module)));
         const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
         QString referenceCondition;
         if (filter.ParentID > 0) {
-            referenceCondition = moduleNo == 2 ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
+            referenceCondition = review ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
                                                : QStringLiteral("%1 = %2").arg(act(parent->foreignKey)).arg(filter.ParentID);
         } else if (!filter.Reference.isEmpty()) {
             referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
         }
-        QStringList where{QStringLiteral("%1 = %2").arg(act("ModuleNo")).arg(moduleNo)};
+        QStringList where{moduleIs(module)};
         where << commonCriteria(filter, d, referenceCondition);
-        if (moduleNo == 3 && !allSystems)
+        if (module == ZavModule::RiskAndOpportunity && !allSystems)
             where << act("fSystemID") + QStringLiteral(" = 0");
 
         QString columns = QLatin1String(kCommonColumns);
@@ -499,12 +506,9 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
 QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d)
 {
     QStringList modules;
-    if (filter.Flags[12])
-        modules << act("ModuleNo") + QStringLiteral(" = 4");
-    if (filter.Flags[13])
-        modules << act("ModuleNo") + QStringLiteral(" = 6");
-    if (filter.Flags[14])
-        modules << act("ModuleNo") + QStringLiteral(" = 3");
+    for (int i = 0; i < int(std::size(kParents)); ++i)
+        if (filter.Flags[ActionsFilter::kImprovementModule + i])
+            modules << moduleIs(kParents[i]->module);
     if (modules.isEmpty())
         return {};
     QString referenceCondition;
@@ -518,7 +522,7 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
     QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
     where << commonCriteria(filter, d, referenceCondition);
     QList<SortColumn> sorts = ActionsGrid().sortColumns;
-    for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
+    for (const ParentJoin* p : kParents)
         sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
     return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
            + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"

@@ -1,8 +1,9 @@
 #pragma once
 
 
-#include "actions/ActionsGrid.h"
 #include "actions/ActionsFilter.h"
+#include "actions/ActionsGrid.h"
+#include "core/ModuleNumbers.h"
 
 #include <QList>
 #include <initializer_list>
@@ -71,12 +72,13 @@ void GetActionDetails(int actionID, ActionRecord& record);
 
 // Open actions of one parent item; 0 for a parent id of 0 or less; -1,
 // after the box "ZAV - Get Open Actions", when they could not be counted.
-int GetOpenActions(int moduleNo, int parentID);
+int GetOpenActions(ZavModule module, int parentID);
 
 // True when the person (whole user name, any case) has an outstanding action:
-// kind 2 review actions, any other kind corrective actions (modules 4, 6, 3);
-// with dueSoon only those due before today + 3 days.
-bool CheckActions(int kind, const QString& userName, bool dueSoon);
+// kind LeadershipAndCommitment the review actions, any other kind
+// (CorrectiveAction) the corrective actions of modules 4, 6 and 3; with
+// dueSoon only those due before today + 3 days.
+bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon);
 
 // What the details dialog writes for one action. Dates are ISO text.
 struct ActionValues
@@ -146,7 +148,7 @@ void ResetRiskActionsFilter();
 // -1 when the grid is empty. A module grid shows one parent item's actions
 // by the filter's ParentID when above 0 (switch 3 then adds no reference
 // text condition).
-int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
+int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
 // The statement GetAllActions runs; "" when the filter shows no module.

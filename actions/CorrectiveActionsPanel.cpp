@@ -198,20 +198,16 @@ void CorrectiveActionsPanelView::ssgrdCorrectiveActions_DblClick()
         ui::WaitCursor wait;
         QString root;
         int recordType = 0;
-        switch (currentCell(QStringLiteral("ModuleNo")).toInt()) {
-        case 3:
+        const std::optional<ZavModule> module = ModuleFromNo(currentCell(QStringLiteral("ModuleNo")).toInt());
+        if (module == ZavModule::RiskAndOpportunity) {
             root = gRiskRecordsPath;
             recordType = kRecordRisk;
-            break;
-        case 4:
+        } else if (module == ZavModule::NonConformanceAndImprovement) {
             root = gImprovementRecordsPath;
             recordType = kRecordImprovement;
-            break;
-        case 6:
+        } else if (module == ZavModule::AccidentIncidentAndHazard) {
             root = gIncidentRecordsPath;
             recordType = kRecordIncident;
-            break;
-        default: break;
         }
         const QString reference = currentCell(QStringLiteral("Reference"));
         // Without a parent reference the folder would be the module's own
@@ -289,7 +285,7 @@ void CorrectiveActionsPanelView::refreshImprovementActions(bool clearRequestSele
     // The actions grid finds its request by id, which the reference text
     // alone cannot tell apart ("IR-1" is in "IR-12").
     gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
-    const int current = GetModuleActions(*actions->gridModel(), 4, gSIRActionsFilter, kDefaultSortOrder, 0);
+    const int current = GetModuleActions(*actions->gridModel(), ZavModule::NonConformanceAndImprovement, gSIRActionsFilter, kDefaultSortOrder, 0);
     if (current >= 0)
         actions->setCurrentRow(current);
     (clearRequestSelection ? requests : actions)->clearSelection();

@@ -246,7 +246,7 @@ void ImprovementsPanelView::refillActions(int selectActionID)
     // The request's own actions, by its id: a reference is also part of
     // longer ones ("IR-1" is in "IR-12").
     gSIRActionsFilter.ParentID = currentCell(QStringLiteral("SIRID")).toInt();
-    const int row = GetModuleActions(*ssgrdSIActions_->gridModel(), ModuleNo(kModule), gSIRActionsFilter, kDefaultSortOrder,
+    const int row = GetModuleActions(*ssgrdSIActions_->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder,
                                      selectActionID);
     if (row >= 0)
         ssgrdSIActions_->setCurrentRow(row);
@@ -462,7 +462,7 @@ void ImprovementsPanelView::ssgrdSIActions_ContextMenu(const QPoint& globalPos)
             gActionModuleNo = actions.cell(row, QStringLiteral("ModuleNo")).toInt();
             gActionParentID = actions.cell(row, QStringLiteral("ReferenceID")).toInt();
             ShowActionDetails(&dashboard_);
-            const int again = GetModuleActions(*actions.gridModel(), ModuleNo(kModule), gSIRActionsFilter, gActionsSortOrder,
+            const int again = GetModuleActions(*actions.gridModel(), kModule, gSIRActionsFilter, gActionsSortOrder,
                                                actionID);
             if (again >= 0) {
                 actions.setCurrentRow(again);

@@ -108,12 +108,13 @@ TEST_P(ActionGridsTest, ModuleGridsShowTheRegistersCells)
     EXPECT_EQ(listed[QStringLiteral("2")][grid.columnIndex(QStringLiteral("Reference"))], QStringLiteral("IR-50%'x"));
     EXPECT_EQ(listed[QStringLiteral("3")][grid.columnIndex(QStringLiteral("ReferenceID"))], QStringLiteral("9"));
 
-    for (int module : {6, 4, 3}) {
+    for (zav::ZavModule module : {zav::ZavModule::AccidentIncidentAndHazard, zav::ZavModule::NonConformanceAndImprovement,
+                                  zav::ZavModule::RiskAndOpportunity}) {
         EXPECT_EQ(zav::GetModuleActions(grid, module, filter, QStringLiteral("DEFAULT"), 0), 0);
-        ASSERT_EQ(grid.count(), 1) << module;
+        ASSERT_EQ(grid.count(), 1) << zav::ModuleNo(module);
         const QStringList& expected = listed[grid.cell(0, 0)];
         for (int c = 0; c < grid.columnCount(); ++c)
-            EXPECT_EQ(grid.cell(0, c), expected.value(c)) << module << " " << grid.columnName(c).toStdString();
+            EXPECT_EQ(grid.cell(0, c), expected.value(c)) << zav::ModuleNo(module) << " " << grid.columnName(c).toStdString();
     }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
@@ -125,7 +126,7 @@ TEST_P(ActionGridsTest, AReviewActionShowsItsMeetingOrTheStoredReference)
     addAction({.id = 2, .module = 2, .raised = QStringLiteral("2026-01-09"), .system = -1});
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fMeetingID = 4, MeetingReference = 'MR-1' WHERE ActionID = 1"));
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET MeetingReference = 'MR-7' WHERE ActionID = 2"));
-    EXPECT_EQ(zav::GetModuleActions(grid, 2, filter, QStringLiteral("DEFAULT"), 2), 1);
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::LeadershipAndCommitment, filter, QStringLiteral("DEFAULT"), 2), 1);
     ASSERT_EQ(ids(), QStringLiteral("1,2"));
     struct Case
     {
@@ -232,10 +233,11 @@ TEST_P(ActionGridsTest, EverySortOfTheSharedOrderLoadsEveryGrid)
             zav::gActionsSortOrder = zav::GetActionsSortOrder(column);
             EXPECT_EQ(zav::GetAllActions(grid, filter, zav::gActionsSortOrder, 0), 0) << column;
             EXPECT_EQ(grid.count(), 3) << zav::gActionsSortOrder.toStdString();
-            for (int module : {3, 4, 6}) {
+            for (zav::ZavModule module : {zav::ZavModule::RiskAndOpportunity, zav::ZavModule::NonConformanceAndImprovement,
+                                          zav::ZavModule::AccidentIncidentAndHazard}) {
                 zav::ActionsFilter f = filter;
                 EXPECT_EQ(zav::GetModuleActions(grid, module, f, zav::gActionsSortOrder, 0), 0);
-                EXPECT_EQ(grid.count(), 1) << module << " " << zav::gActionsSortOrder.toStdString();
+                EXPECT_EQ(grid.count(), 1) << zav::ModuleNo(module) << " " << zav::gActionsSortOrder.toStdString();
             }
         }
     }
@@ -262,19 +264,19 @@ TEST_P(ActionGridsTest, ModuleGridSelectsByParentIdAndSystem)
     f.Flags[3] = true;
     f.ParentID = 5;
     f.Reference = QStringLiteral("IR-0");  // would also match IR-005 and not IR-50%'x
-    EXPECT_EQ(zav::GetModuleActions(grid, 4, f, QStringLiteral("DEFAULT"), 1), 0);
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::NonConformanceAndImprovement, f, QStringLiteral("DEFAULT"), 1), 0);
     ASSERT_EQ(ids(), QStringLiteral("1"));
     EXPECT_EQ(grid.cell(0, QStringLiteral("DateClosed")), QString());
     EXPECT_EQ(grid.cell(0, QStringLiteral("Reference")), QStringLiteral("IR-005"));
     EXPECT_EQ(grid.cell(0, QStringLiteral("ReferenceID")), QStringLiteral("5"));
 
     f.ParentID = 9;
-    zav::GetModuleActions(grid, 3, f, QStringLiteral("DEFAULT"), 0, false);
+    zav::GetModuleActions(grid, zav::ZavModule::RiskAndOpportunity, f, QStringLiteral("DEFAULT"), 0, false);
     EXPECT_EQ(ids(), QStringLiteral("3"));
-    zav::GetModuleActions(grid, 3, f, QStringLiteral("DEFAULT"), 4, true);
+    zav::GetModuleActions(grid, zav::ZavModule::RiskAndOpportunity, f, QStringLiteral("DEFAULT"), 4, true);
     EXPECT_EQ(grid.count(), 2);
 
-    EXPECT_EQ(zav::GetModuleActions(grid, 5, f, QStringLiteral("DEFAULT"), 0), -1);
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::AuditDrillAndInspection, f, QStringLiteral("DEFAULT"), 0), -1);
     EXPECT_EQ(grid.count(), 0);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().boxes().front().title, QStringLiteral("ZAV - Get Module Actions"));
