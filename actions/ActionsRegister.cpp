@@ -450,6 +450,47 @@ void ResetSIRActionsFilter() { ResetActionsFilter(gSIRActionsFilter, true, {3, 1
 void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 13}); }
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
+QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& d, bool allSystems)
+{
+    const bool review = module == ZavModule::LeadershipAndCommitment;
+    const ParentJoin* parent = parentOf(module);
+    if (!review && !parent)
+        return {};
+    const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
+    QString referenceCondition;
+    if (filter.ParentID > 0) {
+        referenceCondition = QStringLiteral("%1 = %2")
+                                 .arg(review ? act("fMeetingID") : act(parent->foreignKey))
+                                 .arg(filter.ParentID);
+    } else if (!filter.Reference.isEmpty()) {
+        referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
+    }
+    QStringList where{moduleIs(module)};
+    where << commonCriteria(filter, d, referenceCondition);
+    if (module == ZavModule::RiskAndOpportunity && !allSystems)
+        where << act("fSystemID") + QStringLiteral(" = 0");
+
+    QString columns = QLatin1String(kCommonColumns);
+    QString parentJoinSql;
+    QList<SortColumn> sorts = ActionsGrid().sortColumns;
+    if (parent) {
+        columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
+                                                  parentColumn(*parent, parent->reference));
+        parentJoinSql = parentJoin(*parent);
+        sorts << SortColumn{QLatin1String(parent->reference), referenceSql};
+    } else {
+        columns += QStringLiteral(", tblZAV_Meetings.MeetingName");
+        parentJoinSql =
+            QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
+    }
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
+           + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
+           + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
+           + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
+           + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+}
+
 int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
@@ -458,42 +499,10 @@ int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter&
     grid.removeAll();
     try {
         db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        const bool review = module == ZavModule::LeadershipAndCommitment;
-        const ParentJoin* parent = parentOf(module);
-        if (!review && !parent)
+        const QString sql = ModuleActionsQuery(module, filter, sortText, conn.dialect(), allSystems);
+        if (sql.isEmpty())
             throw db::DbError(QStringLiteral("5"),
                               QStringLiteral("There is no actions grid of module %1.").arg(ModuleNo(module)));
-        const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
-        QString referenceCondition;
-        if (filter.ParentID > 0) {
-            referenceCondition = review ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
-                                               : QStringLiteral("%1 = %2").arg(act(parent->foreignKey)).arg(filter.ParentID);
-        } else if (!filter.Reference.isEmpty()) {
-            referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
-        }
-        QStringList where{moduleIs(module)};
-        where << commonCriteria(filter, d, referenceCondition);
-        if (module == ZavModule::RiskAndOpportunity && !allSystems)
-            where << act("fSystemID") + QStringLiteral(" = 0");
-
-        QString columns = QLatin1String(kCommonColumns);
-        QString parentJoinSql;
-        QList<SortColumn> sorts = ActionsGrid().sortColumns;
-        if (parent) {
-            columns += QStringLiteral(", %1, %2").arg(parentColumn(*parent, parent->key),
-                                                      parentColumn(*parent, parent->reference));
-            parentJoinSql = parentJoin(*parent);
-            sorts << SortColumn{QLatin1String(parent->reference), referenceSql};
-        } else {
-            columns += QStringLiteral(", tblZAV_Meetings.MeetingName");
-            parentJoinSql = QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
-        }
-        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
-                            + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
-                            + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
-                            + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
-                            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
         auto rs = std::make_unique<db::Recordset>();
         rs->open(conn, sql);
         return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);

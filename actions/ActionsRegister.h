@@ -153,5 +153,9 @@ int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter&
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
 // The statement GetAllActions runs; "" when the filter shows no module.
 QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
+// The statement GetModuleActions runs; "" for a module without an actions
+// grid.
+QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& dialect, bool allSystems = true);
 
 }  // namespace zav
