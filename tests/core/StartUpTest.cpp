@@ -574,8 +574,9 @@ TEST_P(StartUpDbTest, ADatabaseOutOfReachIsNamedWithTheReasonAndNoEndsTheProgram
     EXPECT_TRUE(text.contains(why)) << text.toStdString();
     EXPECT_EQ(seen.wizard + seen.login + seen.windows, 0);
     EXPECT_FALSE(gMainConnection().isOpen());
-    if (!isServer())
+    if (!isServer()) {
         EXPECT_FALSE(QFileInfo::exists(entry_ + QStringLiteral("/ZAV.db")));
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(StartUpDbTest);
