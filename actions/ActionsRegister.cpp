@@ -491,7 +491,20 @@ QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const 
            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
 }
 
+QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& d, bool allSystems)
+{
+    const std::optional<ZavModule> module = ModuleFromNo(moduleNo);
+    return module ? ModuleActionsQuery(*module, filter, sortText, d, allSystems) : QString();
+}
+
 int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                     int selectID, bool allSystems)
+{
+    return GetModuleActions(grid, ModuleNo(module), filter, sortText, selectID, allSystems);
+}
+
+int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
     // The grid is cleared first, as the load begins, which also gives the
@@ -499,10 +512,10 @@ int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter&
     grid.removeAll();
     try {
         db::Connection& conn = gMainConnection();
-        const QString sql = ModuleActionsQuery(module, filter, sortText, conn.dialect(), allSystems);
+        const QString sql = ModuleActionsQuery(moduleNo, filter, sortText, conn.dialect(), allSystems);
         if (sql.isEmpty())
             throw db::DbError(QStringLiteral("5"),
-                              QStringLiteral("There is no actions grid of module %1.").arg(ModuleNo(module)));
+                              QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
         auto rs = std::make_unique<db::Recordset>();
         rs->open(conn, sql);
         return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);

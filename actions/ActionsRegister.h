@@ -150,12 +150,18 @@ void ResetRiskActionsFilter();
 // text condition).
 int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
-int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
-// The statement GetAllActions runs; "" when the filter shows no module.
-QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
 // The statement GetModuleActions runs; "" for a module without an actions
 // grid.
 QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
                            const db::SqlDialect& dialect, bool allSystems = true);
+// The same by a module's stored number (ModuleNo), for callers that hold
+// one; a number of no module has no actions grid either.
+int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                     int selectID, bool allSystems = true);
+QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& dialect, bool allSystems = true);
+int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
+// The statement GetAllActions runs; "" when the filter shows no module.
+QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
 
 }  // namespace zav

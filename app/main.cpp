@@ -3,12 +3,14 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
+#include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
 #include "shell/ShellRegistry.h"
+#include "surveillance/SurveillanceModule.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     zav::InstallImprovementActionParents();
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
+    zav::InstallSurveillanceModule();
+    zav::InstallReviewModule();
 
     if (!zav::StartProgram())
         return 0;

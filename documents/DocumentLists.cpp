@@ -18,6 +18,14 @@ struct Referrer
 
 const Referrer kReferrers[] = {{4, "tblZAV_ImprovementsRegister", "fQADocID"}};
 
+QString documentRow(const db::Recordset& rs)
+{
+    const QString code = rs.text(QStringLiteral("DocCode"));
+    const QString title = rs.text(QStringLiteral("DocTitle"));
+    const QString shown = code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+    return QStringList{rs.text(QStringLiteral("CatalogueID")), code, title, shown}.join(QLatin1Char('\t'));
+}
+
 }  // namespace
 
 void GetReferencedDocumentsList(ListControl list, int moduleNo, int documentID, bool addBlank)
@@ -38,12 +46,31 @@ void GetReferencedDocumentsList(ListControl list, int moduleNo, int documentID, 
     q.sql = QStringLiteral("SELECT CatalogueID, DocCode, DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID IN "
                            "(SELECT %2 FROM %1 WHERE %2 > 0) ORDER BY CatalogueID, DocCode, DocTitle")
                 .arg(QString::fromLatin1(referrer->table), QString::fromLatin1(referrer->column));
-    q.row = [](const db::Recordset& rs) {
-        const QString code = rs.text(QStringLiteral("DocCode"));
-        const QString title = rs.text(QStringLiteral("DocTitle"));
-        const QString shown = code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-        return QStringList{rs.text(QStringLiteral("CatalogueID")), code, title, shown}.join(QLatin1Char('\t'));
+    q.row = documentRow;
+    q.matches = [documentID](const db::Recordset& rs) {
+        return rs.value(QStringLiteral("CatalogueID")).toInt() == documentID;
     };
+    FillList(list, q);
+}
+
+void GetLinkableDocumentsList(ListControl list, int documentID, bool addBlank, bool /*approvedOnly*/)
+{
+    ListQuery q;
+    q.title = QStringLiteral("ZAV - Get Documents List 1");
+    q.clearComboText = true;
+    if (addBlank)
+        q.firstRows << QStringLiteral("0\t\t\t");
+    if (gUseNRVDocInfo) {
+        list.beginFill();
+        list.endFill(q.firstRows, 0);
+        return;
+    }
+    // The register keeps no versions yet, so no document has an approved or
+    // current one: the list offers the linked document alone.
+    q.sql = QStringLiteral("SELECT CatalogueID, DocCode, DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"
+                           " AND CatalogueID > 0 ORDER BY DocCode, DocTitle");
+    q.params = {documentID};
+    q.row = documentRow;
     q.matches = [documentID](const db::Recordset& rs) {
         return rs.value(QStringLiteral("CatalogueID")).toInt() == documentID;
     };

@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/ReferenceSeries.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -18,8 +19,6 @@ namespace zav {
 int gCurrentSIRID = 0;
 
 namespace {
-
-const QString kYearToken = QStringLiteral("%YY%");
 
 // Several users may take the same generated reference at once; the writer
 // takes the next one this many times before it gives up.
@@ -40,46 +39,6 @@ QString shortDateOf(const QVariant& value)
 void showSaveError(const QString& title, const std::exception& error)
 {
     ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
-}
-
-// The highest counter among the digits-only endings, compared as numbers of
-// any length.
-QString highestCounter(const QStringList& endings)
-{
-    QString best;
-    for (const QString& ending : endings) {
-        QString digits = ending;
-        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-            digits.remove(0, 1);
-        if (best.isEmpty() || digits.size() > best.size() || (digits.size() == best.size() && digits > best))
-            best = digits;
-    }
-    return best;
-}
-
-// Decimal text plus one.
-QString incremented(QString digits)
-{
-    int i = int(digits.size()) - 1;
-    while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-        digits[i] = QLatin1Char('0');
-        --i;
-    }
-    if (i < 0)
-        digits.prepend(QLatin1Char('1'));
-    else
-        digits[i] = QChar(digits.at(i).unicode() + 1);
-    return digits;
-}
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -172,43 +131,20 @@ void GetSIRDetails(int id, SIRRecord& record)
 
 SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
 {
-    SIRSeries series{prefix, 6};
-    if (prefix.contains(kYearToken)) {
-        series.prefix.replace(kYearToken, QStringLiteral("%1").arg(raised.year() % 100, 2, 10, QLatin1Char('0')));
-        series.width = 4;
-    }
-    return series;
+    return ExpandReferencePrefix(prefix, raised);
 }
 
 QString NextSIRReference(const SIRSeries& series, const QStringList& references)
 {
-    QStringList endings;
-    for (const QString& reference : references) {
-        if (!reference.startsWith(series.prefix, Qt::CaseInsensitive))
-            continue;
-        const QString ending = reference.mid(series.prefix.size());
-        if (allDigits(ending))
-            endings << ending;
-    }
-    const QString next = endings.isEmpty() ? QStringLiteral("1") : incremented(highestCounter(endings));
-    return series.prefix + next.rightJustified(series.width, QLatin1Char('0'));
+    return NextReferenceInSeries(series, references);
 }
 
 std::optional<QString> GetNextIRReference(const QDate& raised)
 {
     try {
         const SIRSeries series = ExpandSIRPrefix(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), raised);
-        db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        db::Recordset rs;
-        rs.open(conn,
-                QStringLiteral("SELECT SIRReference FROM tblZAV_ImprovementsRegister WHERE ")
-                    + d.like(QStringLiteral("SIRReference"), QStringLiteral("?")),
-                {db::SqlDialect::escapeLike(series.prefix) + QLatin1Char('%')});
-        QStringList references;
-        for (; !rs.eof(); rs.moveNext())
-            references << rs.text(QStringLiteral("SIRReference"));
-        return NextSIRReference(series, references);
+        return NextSIRReference(series, ReferencesBeginningWith(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"),
+                                                                QStringLiteral("SIRReference"), series.prefix));
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Next IR Reference"), error);
         return std::nullopt;

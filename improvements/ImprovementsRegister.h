@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReferenceSeries.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -116,11 +118,7 @@ bool UpdateSIRTracking(int sirID, const QString& tracking);
 
 // The prefix with every "%YY%" (upper case only) replaced by the two-digit
 // year, and the width of the counter: 4 with the token, else 6.
-struct SIRSeries
-{
-    QString prefix;
-    int width = 6;
-};
+using SIRSeries = ReferenceSeries;
 SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised);
 
 // The next reference of the series after the given references: the highest

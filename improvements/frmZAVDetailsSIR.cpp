@@ -151,6 +151,11 @@ void SetSIRDetailsSources(SIRDetailsSources s)
     sources() = std::move(s);
 }
 
+const SIRDetailsSources& GetSIRDetailsSources()
+{
+    return sources();
+}
+
 void ShowSIRDetails(QWidget* parent)
 {
     frmZAVDetailsSIR dialog(parent);

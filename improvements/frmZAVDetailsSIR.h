@@ -46,6 +46,8 @@ struct SIRDetailsSources
     std::function<QString(int jobID, const QString& jobNo)> frmDVXSearchJobs;
 };
 void SetSIRDetailsSources(SIRDetailsSources sources);
+// What is set now, for an area that adds its own source to the others.
+const SIRDetailsSources& GetSIRDetailsSources();
 
 // Shows frmZAVDetailsSIR modally for gCurrentSIRID (0 = a new request);
 // returns when it has closed, gCurrentSIRID then holding a created request's

@@ -1,5 +1,6 @@
 #include "lists/ConfigButtonBar.h"
 
+#include "lists/ConfigState.h"
 #include "lists/frmZAVConfigCommon.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace zav {
 
@@ -48,6 +50,18 @@ ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers&
     bar.layout->addWidget(bar.save);
     bar.layout->addWidget(bar.close);
     return bar;
+}
+
+ConfigTabState* LayOutConfigDialog(QDialog& dialog, QTabWidget* tabs, const ConfigButtonBar& bar,
+                                   const ConfigButtonHandlers& handlers)
+{
+    auto* root = new QVBoxLayout(&dialog);
+    root->addWidget(tabs, 1);
+    root->addLayout(bar.layout);
+    auto* state = new ConfigTabState(bar.save, bar.cancel, &dialog);
+    state->setActions(handlers.save, handlers.cancel);
+    state->setTabs(tabs);
+    return state;
 }
 
 }  // namespace zav

@@ -5,6 +5,7 @@
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace zav {
@@ -35,5 +36,13 @@ struct ConfigButtonHandlers
 void SetUpConfigDialogFrame(QDialog& dialog);
 
 ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers& handlers);
+
+class ConfigTabState;
+
+// The dialog's tab control above its button bar, and the changed-tab state
+// that follows the tabs and the bar's Save and Cancel, saving and cancelling
+// with the handlers'.
+ConfigTabState* LayOutConfigDialog(QDialog& dialog, QTabWidget* tabs, const ConfigButtonBar& bar,
+                                   const ConfigButtonHandlers& handlers);
 
 }  // namespace zav

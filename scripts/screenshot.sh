@@ -9,7 +9,11 @@
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png.
+# -impact-mitigation.png; the surveillance windows:
+# <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
+# -plan-filter.png and -findings-filter.png; the leadership panel and review
+# dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png
+# and -config.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -21,7 +25,9 @@ actions="$build/tests/actions/actions_screenshot"
 incidents="$build/tests/incidents/incidents_screenshot"
 improvements="$build/tests/improvements/improvements_screenshot"
 risk="$build/tests/risk/risk_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk"; do
+surveillance="$build/tests/surveillance/surveillance_screenshot"
+review="$build/tests/review/review_screenshot"
+for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -44,5 +50,7 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$incidents" "$out/incidents-$size"
   picture "$size" "$improvements" "$out/improvements-$size"
   picture "$size" "$risk" "$out/risk-$size"
+  picture "$size" "$surveillance" "$out/surveillance-$size"
+  picture "$size" "$review" "$out/review-$size"
 done
 ls -l "$out"

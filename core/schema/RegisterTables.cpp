@@ -20,9 +20,90 @@ TableDef referencedRegister(const char* table, const char* key, const char* refe
 
 void addRegisterTables(db::Schema& schema)
 {
-    schema.add(referencedRegister("tblADI_Register", "ADIID", "ADIReference"));
+    // Surveillance: activity types, the activities of the plan and their
+    // attendees' appointments.
+    schema.add(TableDef(QStringLiteral("tblADI_Types"))
+                   .column(QStringLiteral("ADITypeID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("ADIType"), ColumnType::Text, 100)
+                   .column(QStringLiteral("FrequencyDays"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fRiskID"), ColumnType::Integer)
+                   .column(QStringLiteral("StandardScope"), ColumnType::Memo)
+                   .column(QStringLiteral("Active"), ColumnType::Flag)
+                   .key({QStringLiteral("ADITypeID")})
+                   .unique({QStringLiteral("ADIType")}));
+    schema.add(TableDef(QStringLiteral("tblADI_Register"))
+                   .column(QStringLiteral("ADIID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("ADIReference"), ColumnType::Text, 50)
+                   .column(QStringLiteral("ADICompany"), ColumnType::Text, 255)
+                   .column(QStringLiteral("ADILead"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fADITypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fZAVSystemID"), ColumnType::Integer)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer, 0, true, 0)
+                   .column(QStringLiteral("fProjectID"), ColumnType::Integer)
+                   .column(QStringLiteral("PlannedStart"), ColumnType::Date)
+                   .column(QStringLiteral("PlannedEnd"), ColumnType::Date)
+                   .column(QStringLiteral("ActualStart"), ColumnType::Date)
+                   .column(QStringLiteral("ActualEnd"), ColumnType::Date)
+                   .column(QStringLiteral("PlannedScope"), ColumnType::Memo)
+                   .column(QStringLiteral("KeyFindings"), ColumnType::Memo)
+                   .column(QStringLiteral("Cancelled"), ColumnType::Flag, 0, true, 0)
+                   .column(QStringLiteral("Discontinued"), ColumnType::Flag, 0, true, 0)
+                   .key({QStringLiteral("ADIID")}));
+    schema.add(TableDef(QStringLiteral("tblADI_Appointments"))
+                   .column(QStringLiteral("AppointmentID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   .column(QStringLiteral("fUserID"), ColumnType::Integer)
+                   .column(QStringLiteral("AppointmentDateTime"), ColumnType::DateTime)
+                   .column(QStringLiteral("DurationHrs"), ColumnType::Double)
+                   .column(QStringLiteral("Sent"), ColumnType::Flag, 0, true, 0)
+                   .column(QStringLiteral("AttendedOK"), ColumnType::Flag, 0, true, 0)
+                   .key({QStringLiteral("AppointmentID")}));
     schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
-    schema.add(referencedRegister("tblZAV_Meetings", "MeetingID", "MeetingName"));
+    // Management review: meetings with their types and attendees, and the
+    // objectives and targets.
+    schema.add(TableDef(QStringLiteral("tblZAV_MeetingTypes"))
+                   .column(QStringLiteral("MeetingTypeID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("MeetingType"), ColumnType::Text, 100)
+                   .column(QStringLiteral("FrequencyInWeeks"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("NoticeInDays"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("Active"), ColumnType::Flag, 0, false, 1)
+                   .key({QStringLiteral("MeetingTypeID")})
+                   .unique({QStringLiteral("MeetingType")}));
+    schema.add(TableDef(QStringLiteral("tblZAV_Meetings"))
+                   .column(QStringLiteral("MeetingID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("MeetingName"), ColumnType::Text, 50)
+                   .column(QStringLiteral("fMeetingTypeID"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("ScheduledFor"), ColumnType::DateTime)
+                   .column(QStringLiteral("DurationInMinutes"), ColumnType::Integer, 0, false, 30)
+                   .column(QStringLiteral("HeldOn"), ColumnType::Date)
+                   .column(QStringLiteral("fSystemID"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("fJobID"), ColumnType::Integer, 0, false, 0)
+                   .column(QStringLiteral("KeyPoints"), ColumnType::Memo)
+                   .column(QStringLiteral("Cancelled"), ColumnType::Flag, 0, false, 0)
+                   .column(QStringLiteral("Discontinued"), ColumnType::Flag, 0, false, 0)
+                   .column(QStringLiteral("NoticeGiven"), ColumnType::Flag, 0, false, 0)
+                   .column(QStringLiteral("MinutesSent"), ColumnType::Flag, 0, false, 0)
+                   .key({QStringLiteral("MeetingID")}));
+    // No key of its own: a meeting and a user make the row.
+    schema.add(TableDef(QStringLiteral("tblZAV_MeetingAttendees"))
+                   .column(QStringLiteral("fMeetingID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("fUserID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("Chair"), ColumnType::Flag, 0, false, 0)
+                   .column(QStringLiteral("Appologies"), ColumnType::Flag, 0, false, 0)
+                   .key({QStringLiteral("fMeetingID"), QStringLiteral("fUserID")}));
+    schema.add(TableDef(QStringLiteral("tblZAV_ObjectivesTargets"))
+                   .column(QStringLiteral("ObjectiveID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("Objective"), ColumnType::Memo)
+                   .column(QStringLiteral("fSystemID"), ColumnType::Integer, 0, false, -1)
+                   .column(QStringLiteral("PriorityLevel"), ColumnType::Integer)
+                   .column(QStringLiteral("TargetDate"), ColumnType::Date)
+                   .column(QStringLiteral("Progress"), ColumnType::Memo)
+                   .column(QStringLiteral("Outcome"), ColumnType::Memo)
+                   .column(QStringLiteral("DateCompleted"), ColumnType::Date)
+                   .key({QStringLiteral("ObjectiveID")}));
     schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))
                    .column(QStringLiteral("CatalogueID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("DocCode"), ColumnType::Text, 50)
@@ -91,6 +172,19 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("fMeetingID"), ColumnType::Integer)
                    .column(QStringLiteral("fIssuedBy"), ColumnType::Integer)
                    .key({QStringLiteral("ActionID")}));
+
+    // A finding of a surveillance activity; fQADocID negative names a vault
+    // document.
+    schema.add(TableDef(QStringLiteral("tblADI_Findings"))
+                   .column(QStringLiteral("FindingID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   .column(QStringLiteral("FindingDetails"), ColumnType::Memo)
+                   .column(QStringLiteral("ClauseNo"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fSIRTypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("fQADocID"), ColumnType::Integer)
+                   .column(QStringLiteral("Failed"), ColumnType::Flag)
+                   .column(QStringLiteral("Resolved"), ColumnType::Flag)
+                   .key({QStringLiteral("FindingID")}));
 }
 
 }  // namespace zav

@@ -280,6 +280,14 @@ TEST_P(ActionGridsTest, ModuleGridSelectsByParentIdAndSystem)
     EXPECT_EQ(grid.count(), 0);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().boxes().front().title, QStringLiteral("ZAV - Get Module Actions"));
+    // The same by stored numbers: 4 is the improvement requests' grid, 99
+    // no module's.
+    f.ParentID = 5;
+    EXPECT_EQ(zav::GetModuleActions(grid, 4, f, QStringLiteral("DEFAULT"), 0), 0);
+    EXPECT_EQ(grid.count(), 1);
+    EXPECT_EQ(zav::GetModuleActions(grid, 99, f, QStringLiteral("DEFAULT"), 0), -1);
+    ASSERT_EQ(prompt().boxCount(), 2);
+    EXPECT_TRUE(prompt().boxes().back().text.contains(QStringLiteral("module 99"))) << prompt().boxes().back().text.toStdString();
 }
 
 TEST_P(ActionGridsTest, ReselectsTheGivenActionOrTheFirstRow)

@@ -15,6 +15,10 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "review/ReviewModule.h"
+#include "review/frmZAVConfigLeadership.h"
+#include "review/frmZAVDetailsObjectives.h"
+#include "review/frmZAVDetailsReview.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -27,6 +31,13 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "surveillance/FindingRecord.h"
+#include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVConfigADI.h"
+#include "surveillance/frmZAVDetailsADI.h"
+#include "surveillance/frmZAVDetailsADIFinding.h"
+#include "surveillance/frmZAVFilterADI.h"
+#include "surveillance/frmZAVFilterADIFindings.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -259,6 +270,8 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 
     // Checks the window as it opens and, for the windows that can be
@@ -343,6 +356,7 @@ const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV leadership", [] { return dashboard(2); }},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -358,9 +372,27 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
     {"frmZAVConfigActions", [] { return shown<zav::frmZAVConfigActions>(); }},
+    {"frmZAV surveillance", [] { return dashboard(5); }},
+    {"frmZAVDetailsADIFinding new", [] {
+         zav::gCurrentFindingID = 0;
+         return shown<zav::frmZAVDetailsADIFinding>();
+     }},
+    {"frmZAVConfigADI", [] { return shown<zav::frmZAVConfigADI>(); }},
+    {"frmZAVFilterADI", [] { return shown<zav::frmZAVFilterADI>(); }},
+    {"frmZAVFilterADIFindings", [] { return shown<zav::frmZAVFilterADIFindings>(); }},
+    {"frmZAVDetailsObjectives new", [] {
+         zav::gCurrentObjectiveID = 0;
+         return shown<zav::frmZAVDetailsObjectives>();
+     }},
+    {"frmZAVDetailsReview new", [] {
+         zav::gCurrentMeetingID = 0;
+         return shown<zav::frmZAVDetailsReview>();
+     }},
+    {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -374,6 +406,8 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
     }
 }
 

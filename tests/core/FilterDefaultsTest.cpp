@@ -25,8 +25,12 @@ protected:
         zav::gSIRFilter = {};
         zav::gSIRFilter.LocationID = location;
         zav::gSIRFilter.ProjectNo = project;
-        zav::gADIFilter = {location, project};
-        zav::gADIFindingsFilter = {location, project};
+        zav::gADIFilter = {};
+        zav::gADIFilter.LocationID = location;
+        zav::gADIFilter.ProjectNo = project;
+        zav::gADIFindingsFilter = {};
+        zav::gADIFindingsFilter.LocationID = location;
+        zav::gADIFindingsFilter.ProjectNo = project;
         zav::gHSEFilter = {location, project};
         zav::gRiskFilter = {};
         zav::gRiskFilter.LocationID = location;

@@ -1,0 +1,318 @@
+#include "SurveillanceBench.h"
+#include "RegisterBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include "core/Globals.h"
+#include "core/schema/ZavSchema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "surveillance/ADIPlan.h"
+#include "surveillance/ADIPlanGenerator.h"
+#include "surveillance/FindingsGrid.h"
+#include "surveillance/FindingsQuery.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace zavbench {
+
+namespace {
+
+using zav::db::Connection;
+using zav::db::Engine;
+
+constexpr int kSeries = 2000;
+constexpr int kPerSeries = 50;
+constexpr int kActivities = kSeries * kPerSeries;
+constexpr int kFindings = 200000;
+constexpr int kFrequencies[] = {30, 60, 91, 182, 365};
+// The reference search: about one in six of the activities the reset
+// filter shows.
+const char* const kSought = "-26-9";
+
+void fill(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto list = [&c](const char* table, const QStringList& columns, int n,
+                           const std::function<QVariantList(int)>& row) {
+        RowWriter w(c, QString::fromLatin1(table), columns);
+        for (int i = 1; i <= n; ++i)
+            w.add(row(i));
+    };
+    c.exec(QStringLiteral("UPDATE tblZAV_Settings SET ADIReferencePrefix = 'ADI-%YY%-'"));
+    // The officer who advances the plan.
+    list("tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, 1,
+         [](int i) { return QVariantList{900 + i, QStringLiteral("Bench Officer"), 1, 1}; });
+    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
+    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 5,
+         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
+    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
+        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
+                            QStringLiteral("Client %1").arg(i % 40), 1};
+    });
+    list("tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
+    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    list("tblADI_Types", {"ADITypeID", "ADIType", "FrequencyDays", "fRiskID", "StandardScope", "Active"}, 5, [](int i) {
+        return QVariantList{i, QStringLiteral("Activity type %1").arg(i), kFrequencies[i - 1], i - 1,
+                            QStringLiteral("Standard scope of type %1").arg(i), 1};
+    });
+
+    // Series s: type, system, location and department from s (2,000 keys),
+    // its latest activity within the last 20 days, 50 activities back by
+    // the type's frequency; references count per year.
+    const QDate today = QDate::currentDate();
+    struct Row
+    {
+        QDate start;
+        int series;
+        int k;
+    };
+    QList<Row> rows;
+    rows.reserve(kActivities);
+    for (int s = 0; s < kSeries; ++s) {
+        const QDate latest = today.addDays(-(s % 20));
+        for (int k = 0; k < kPerSeries; ++k)
+            rows << Row{latest.addDays(-qint64(k) * kFrequencies[s % 5]), s, k};
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
+    QHash<int, int> perYear;
+    RowWriter w(c, QStringLiteral("tblADI_Register"),
+                QStringLiteral("ADIID,ADIReference,ADICompany,ADILead,fADITypeID,fZAVSystemID,fLocationID,fDepartmentID,"
+                               "fProjectID,PlannedStart,PlannedEnd,ActualStart,ActualEnd,PlannedScope,KeyFindings,"
+                               "Cancelled,Discontinued")
+                    .split(QLatin1Char(',')));
+    int id = 0;
+    for (const Row& r : rows) {
+        ++id;
+        const int s = r.series;
+        const int counter = ++perYear[r.start.year()];
+        const bool done = r.start < today;
+        const QString start = r.start.toString(Qt::ISODate);
+        const QString end = r.start.addDays(1).toString(Qt::ISODate);
+        w.add({id, QStringLiteral("ADI-%1-%2").arg(r.start.year() % 100, 2, 10, QLatin1Char('0')).arg(counter, 4, 10, QLatin1Char('0')),
+               QStringLiteral("Provider %1").arg(s % 30), QStringLiteral("Coordinator %1").arg(s % 25), 1 + s % 5,
+               1 + (s / 5) % 4, 101 + (s / 20) % 20, 1 + (s / 400) % 5, 1 + s % 300, start, end,
+               done ? QVariant(start) : QVariant(), done ? QVariant(end) : QVariant(),
+               QStringLiteral("Standard scope of type %1, areas %2 to %3.").arg(1 + s % 5).arg(pick(10)).arg(10 + pick(10)),
+               done ? QVariant(QStringLiteral("Two observations, one minor non-conformance.")) : QVariant(QString()),
+               pick(40) == 0 ? 1 : 0, 0});
+    }
+    w.flush();
+    RowWriter f(c, QStringLiteral("tblADI_Findings"),
+                QStringLiteral("FindingID,fADIID,FindingDetails,ClauseNo,fSIRTypeID,fQADocID,Failed,Resolved").split(QLatin1Char(',')));
+    for (int i = 1; i <= kFindings; ++i)
+        f.add({i, 1 + pick(kActivities),
+               QStringLiteral("Finding %1: the record of area %2 was not kept as the procedure asks.").arg(i).arg(pick(90)),
+               QStringLiteral("%1.%2").arg(4 + pick(7)).arg(1 + pick(5)), 101 + pick(5), pick(3) == 0 ? 1 + pick(400) : 0,
+               pick(3) == 0 ? 1 : 0, pick(2)});
+    f.flush();
+    t.commit();
+}
+
+QList<RegisterLoad> loads()
+{
+    zav::ADIFilter byDefault;
+    zav::ResetADIFilter(byDefault);
+    return RegisterLoads(zav::ADIPlanGrid(), QStringLiteral("reference contains \"%1\"").arg(QLatin1String(kSought)),
+                         [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
+                             zav::ADIFilter filter = byDefault;
+                             if (search) {
+                                 filter.CriterionOn[zav::ADIFilter::kReference] = true;
+                                 filter.Reference = QString::fromLatin1(kSought);
+                             }
+                             return RegisterLoad{
+                                 name, label,
+                                 [filter, sort](zav::ui::GridModel& m) { zav::GetADIPlan(m, filter, sort, 0); },
+                                 [filter, sort](const zav::db::SqlDialect& d) { return zav::ADIPlanQuery(filter, sort, d); }};
+                         });
+}
+
+// A plan row change: the findings of that activity, as the panel loads them.
+void followFindings()
+{
+    static int next = 0;
+    const int adiID = 1 + (next++ * 7919) % kActivities;
+    zav::ADIFindingsFilter filter;
+    zav::ResetADIFindingsFilter(filter);
+    filter.ADIID = adiID;
+    filter.Reference = zav::db::scalar(zav::db::slot(zav::db::kMainSlot),
+                                       QStringLiteral("SELECT ADIReference FROM tblADI_Register WHERE ADIID = ?"), {adiID})
+                           .toString();
+    filter.CriterionOn[zav::ADIFindingsFilter::kReference] = true;
+    zav::ui::GridModel model;
+    model.setColumns(zav::FindingsGrid().gridColumns());
+    benchmark::DoNotOptimize(zav::GetADIFindings(model, filter, zav::kDefaultSortOrder, 0));
+}
+
+RegisterBench bench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("ADI");
+    b.title = QStringLiteral("surveillance plan, GetADIPlan");
+    b.pgDatabase = QStringLiteral("zavbench_adi");
+    b.items = kActivities;
+    b.fill = fill;
+    b.columns = zav::ADIPlanGrid().gridColumns();
+    b.loads = loads;
+    b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("FollowFindings"), followFindings);
+    return b;
+}
+
+// --- the plan generator, on a database of its own ---
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-adi-XXXXXX"));
+    return dir;
+}
+
+bool generatorDatabase(benchmark::State& state, Engine engine)
+{
+    zav::db::ConnectionParams params;
+    QString why;
+    if (!benchDatabase(engine, folder().path() + QStringLiteral("/advance.db"), QStringLiteral("zavbench_adi_advance"),
+                       "100,000 activities to advance", fill, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return false;
+    }
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    main.close();
+    if (!main.open(params)) {
+        state.SkipWithError("cannot open the database");
+        return false;
+    }
+    zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = 901;
+    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelOfficer;
+    return true;
+}
+
+void dropAdded(Connection& c)
+{
+    c.exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > %1").arg(kActivities));
+}
+
+QDate advanceTarget()
+{
+    return QDate::currentDate().addYears(1);
+}
+
+void advance(benchmark::State& state, Engine engine)
+{
+    if (!generatorDatabase(state, engine))
+        return;
+    Connection& c = zav::db::slot(zav::db::kMainSlot);
+    zav::ui::ScopedScriptedPrompt prompt;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dropAdded(c);
+        state.ResumeTiming();
+        added = zav::AdvanceADIPlan(advanceTarget());
+    }
+    if (!prompt->boxes().isEmpty())
+        state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    state.counters["rows"] = added;
+}
+
+// The rows one advance adds, inserted again in one transaction.
+void insertSame(benchmark::State& state, Engine engine)
+{
+    if (!generatorDatabase(state, engine))
+        return;
+    Connection& c = zav::db::slot(zav::db::kMainSlot);
+    zav::ui::ScopedScriptedPrompt prompt;
+    dropAdded(c);
+    zav::AdvanceADIPlan(advanceTarget());
+    QStringList columns;
+    QList<QVariantList> rows;
+    {
+        zav::db::Recordset rs;
+        rs.open(c, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID > %1 ORDER BY ADIID").arg(kActivities));
+        columns = rs.fieldNames();
+        for (; !rs.eof(); rs.moveNext()) {
+            QVariantList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << rs.value(i);
+            rows << row;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        dropAdded(c);
+        state.ResumeTiming();
+        zav::db::Transaction t(c);
+        RowWriter w(c, QStringLiteral("tblADI_Register"), columns);
+        for (const QVariantList& row : rows)
+            w.add(row);
+        w.flush();
+        t.commit();
+    }
+    state.counters["rows"] = double(rows.size());
+}
+
+// A benchmark's time, or with a tail such as ":rows" that counter.
+double figure(const QMap<QString, double>& map, const QString& name, const QString& tail = QStringLiteral("real_time"))
+{
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it.key().startsWith(name + QLatin1Char('/')) && it.key().endsWith(tail))
+            return it.value();
+    return 0;
+}
+
+}  // namespace
+
+void RegisterSurveillanceBenchmarks()
+{
+    RegisterRegisterBenchmarks(bench());
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const std::string name = zav::db::engineName(engine).toStdString();
+        benchmark::RegisterBenchmark(("BM_ADIAdvance/" + name).c_str(), [engine](benchmark::State& s) { advance(s, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_ADIInsertSame/" + name).c_str(),
+                                     [engine](benchmark::State& s) { insertSame(s, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+    }
+}
+
+void PrintSurveillanceSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
+{
+    PrintRegisterSummary(bench(), timesMs, counters);
+    std::printf("\nSummary (surveillance: a plan row's findings, and AdvanceADIPlan by one year against the same rows "
+                "inserted in one transaction)\n");
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const QString name = zav::db::engineName(engine);
+        const double follow = figure(timesMs, QStringLiteral("BM_ADICheck/") + name + QStringLiteral("/FollowFindings"));
+        const double advanced = figure(timesMs, QStringLiteral("BM_ADIAdvance/") + name);
+        const double bare = figure(timesMs, QStringLiteral("BM_ADIInsertSame/") + name);
+        const double rows = figure(counters, QStringLiteral("BM_ADIAdvance/") + name, QStringLiteral(":rows"));
+        if (follow <= 0 && advanced <= 0) {
+            std::printf("  %s: skipped\n", qPrintable(name));
+            continue;
+        }
+        std::printf("  %s: findings of one activity %.1f ms; advance %.0f activities %.1f ms, inserted alone %.1f ms, "
+                    "ratio %.2fx\n",
+                    qPrintable(name), follow, rows, advanced, bare, bare > 0 ? advanced / bare : 0.0);
+    }
+}
+
+}  // namespace zavbench

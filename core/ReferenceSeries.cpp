@@ -1,0 +1,93 @@
+#include "core/ReferenceSeries.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+
+namespace zav {
+
+namespace {
+
+const QString kYearToken = QStringLiteral("%YY%");
+
+// The highest counter among the digits-only endings, compared as numbers of
+// any length.
+QString highestCounter(const QStringList& endings)
+{
+    QString best;
+    for (const QString& ending : endings) {
+        QString digits = ending;
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        if (best.isEmpty() || digits.size() > best.size() || (digits.size() == best.size() && digits > best))
+            best = digits;
+    }
+    return best;
+}
+
+// Decimal text plus one.
+QString incremented(QString digits)
+{
+    int i = int(digits.size()) - 1;
+    while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+        digits[i] = QLatin1Char('0');
+        --i;
+    }
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+bool allDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& date)
+{
+    ReferenceSeries series{prefix, 6};
+    if (prefix.contains(kYearToken)) {
+        series.prefix.replace(kYearToken, QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')));
+        series.width = 4;
+    }
+    return series;
+}
+
+QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& references)
+{
+    QStringList endings;
+    for (const QString& reference : references) {
+        if (!reference.startsWith(series.prefix, Qt::CaseInsensitive))
+            continue;
+        const QString ending = reference.mid(series.prefix.size());
+        if (allDigits(ending))
+            endings << ending;
+    }
+    const QString next = endings.isEmpty() ? QStringLiteral("1") : incremented(highestCounter(endings));
+    return series.prefix + next.rightJustified(series.width, QLatin1Char('0'));
+}
+
+QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
+                                    const QString& prefix)
+{
+    const db::SqlDialect& d = connection.dialect();
+    db::Recordset rs;
+    rs.open(connection,
+            QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + d.like(column, QStringLiteral("?")),
+            {db::SqlDialect::escapeLike(prefix) + QLatin1Char('%')});
+    QStringList references;
+    for (; !rs.eof(); rs.moveNext())
+        references << rs.text(column);
+    return references;
+}
+
+}  // namespace zav

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The reference numbers of the registers that number their items from a
+// prefix setting: the prefix, with "%YY%" standing for the item's two-digit
+// year, followed by a counter of the series.
+namespace zav {
+
+namespace db {
+class Connection;
+}
+
+struct ReferenceSeries
+{
+    QString prefix;  // resolved: no "%YY%" left
+    int width = 6;   // digits of the counter, at least
+};
+
+// The prefix with every "%YY%" (upper case only) replaced by the date's
+// two-digit year, and the counter width: 4 with the token, else 6.
+ReferenceSeries ExpandReferencePrefix(const QString& prefix, const QDate& date);
+
+// The next reference of the series after the given references: the highest
+// counter among those that are the prefix (any case) followed by digits only,
+// read as a number of any length, plus one, written with at least `width`
+// digits (10000 follows 9999); the first reference of the series when none
+// is of that form.
+QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& references);
+
+// The values of table.column that begin with the prefix (any case; the
+// prefix matched literally). Throws DbError.
+QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
+                                    const QString& prefix);
+
+}  // namespace zav

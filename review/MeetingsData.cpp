@@ -1,0 +1,589 @@
+#include "review/MeetingsData.h"
+
+#include "core/AccessRights.h"
+#include "core/Cipher.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/RegisterLoader.h"
+#include "core/TextHelpers.h"
+#include "lists/ConfigGridSaver.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+
+#include <QTime>
+
+#include <cmath>
+
+namespace zav {
+
+int gCurrentMeetingID = 0;
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+// The meetings with their type (inner join: a meeting without its type is
+// nowhere) and the names they point at.
+const QString kMeetingsSelect = QStringLiteral(
+    "SELECT tblZAV_Meetings.MeetingID, tblZAV_MeetingTypes.MeetingTypeID, tblZAV_MeetingTypes.MeetingType,"
+    " tblZAV_MeetingTypes.FrequencyInWeeks, tblZAV_Meetings.MeetingName, tblZAV_Meetings.ScheduledFor,"
+    " tblZAV_Meetings.HeldOn, tblZAV_Meetings.fSystemID, tblZAV_Systems.SystemName, tblZAV_Meetings.fLocationID,"
+    " tblZAV_OfficeLocations.Location, tblZAV_Meetings.fDepartmentID, tblZAV_OfficeDepartments.DepartmentName,"
+    " tblZAV_Meetings.fJobID, tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Meetings.KeyPoints,"
+    " tblZAV_Meetings.Cancelled, tblZAV_Meetings.Discontinued");
+const QString kMeetingsFrom = QStringLiteral(
+    " FROM tblZAV_Meetings"
+    " INNER JOIN tblZAV_MeetingTypes ON tblZAV_Meetings.fMeetingTypeID = tblZAV_MeetingTypes.MeetingTypeID"
+    " LEFT JOIN tblZAV_Jobs ON tblZAV_Meetings.fJobID = tblZAV_Jobs.ProjectID"
+    " LEFT JOIN tblZAV_OfficeLocations ON tblZAV_Meetings.fLocationID = tblZAV_OfficeLocations.LocationID"
+    " LEFT JOIN tblZAV_OfficeDepartments ON tblZAV_Meetings.fDepartmentID = tblZAV_OfficeDepartments.DepartmentID"
+    " LEFT JOIN tblZAV_Systems ON tblZAV_Meetings.fSystemID = tblZAV_Systems.SystemID");
+const QString kPending = QStringLiteral(
+    " WHERE tblZAV_Meetings.HeldOn IS NULL AND tblZAV_Meetings.Cancelled = 0 ORDER BY tblZAV_Meetings.ScheduledFor");
+const QString kPast = QStringLiteral(
+    " WHERE tblZAV_Meetings.HeldOn IS NOT NULL OR tblZAV_Meetings.Cancelled <> 0"
+    " ORDER BY tblZAV_Meetings.ScheduledFor DESC");
+
+// Field positions of kMeetingsSelect.
+enum Field {
+    fMeetingID, fTypeID, fMeetingType, fFrequency, fMeetingName, fScheduledFor, fHeldOn, fSystemID, fSystemName,
+    fLocationID, fLocation, fDepartmentID, fDepartmentName, fJobID, fProjectNumber, fProjectName, fKeyPoints,
+    fCancelled, fDiscontinued
+};
+
+bool flagSet(const QVariant& value)
+{
+    return !value.isNull() && value.toDouble() != 0;
+}
+
+QString flagText(const QVariant& value)
+{
+    return value.isNull() ? QString() : QString::number(value.toLongLong());
+}
+
+// "<number> <unit>", or a single blank for no frequency.
+QString frequencyText(const QVariant& weeks)
+{
+    QString number;
+    QString unit;
+    FrequencyOfWeeks(weeks.toInt(), number, unit);
+    return number.isEmpty() ? QStringLiteral(" ") : number + QLatin1Char(' ') + unit;
+}
+
+QString jobText(const db::Recordset& rs)
+{
+    if (rs.value(fJobID).toInt() <= 0)
+        return QString();
+    const QVariant number = rs.value(fProjectNumber);
+    const QString name = GridText(rs.value(fProjectName));
+    return number.isNull() ? name : GridText(number) + QLatin1Char(' ') + name;
+}
+
+QString gridRow(const db::Recordset& rs, ShortDateCache& dates)
+{
+    const QString system = GridText(rs.value(fSystemName));
+    QStringList cells{GridText(rs.value(fMeetingID)),
+                      GridText(rs.value(fMeetingType)),
+                      frequencyText(rs.value(fFrequency)),
+                      GridText(rs.value(fMeetingName)),
+                      GridText(rs.value(fSystemID)),
+                      system.isEmpty() ? QStringLiteral("All ZAV Systems") : system,
+                      dates(rs.value(fScheduledFor)),
+                      GridText(rs.value(fLocationID)),
+                      GridText(rs.value(fDepartmentID)),
+                      GridText(rs.value(fJobID)),
+                      dates(rs.value(fHeldOn)),
+                      flagText(rs.value(fCancelled)),
+                      flagText(rs.value(fDiscontinued)),
+                      GridText(rs.value(fKeyPoints)),
+                      GridText(rs.value(fLocation)),
+                      GridText(rs.value(fDepartmentName)),
+                      jobText(rs)};
+    return cells.join(kTab);
+}
+
+// Runs the two passes (pending, then past) and hands each row over.
+// A failure of the first pass is shown; one of the second ends it quietly.
+template <typename Visit>
+void readMeetings(bool pendingOnly, Visit&& visit)
+{
+    const QStringList passes = ReviewMeetingsStatements(pendingOnly);
+    for (int pass = 0; pass < passes.size(); ++pass) {
+        try {
+            db::Recordset rs;
+            rs.open(gMainConnection(), passes.at(pass));
+            for (; !rs.eof(); rs.moveNext())
+                visit(rs);
+        } catch (const std::exception& error) {
+            if (pass == 0)
+                ShowError(QStringLiteral("ZAV - Get Review Meetings"), error);
+        }
+    }
+}
+
+QString shortDateTimeText(const QVariant& stored)
+{
+    const QDateTime when = sys::dateTimeFromIso(stored.toString());
+    if (!when.isValid())
+        return QString();
+    const QString date = when.date().toString(sys::shortDateFormat());
+    if (when.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool isMeetingsColumn(const QString& column)
+{
+    static const char* const kColumns[] = {"MeetingID",    "fMeetingTypeID", "MeetingName",   "ScheduledFor",
+                                           "DurationInMinutes", "HeldOn",   "fSystemID",     "fLocationID",
+                                           "fDepartmentID", "fJobID",        "KeyPoints",     "Cancelled",
+                                           "Discontinued", "NoticeGiven",    "MinutesSent"};
+    for (const char* name : kColumns)
+        if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isFlagColumn(const QString& column)
+{
+    return column == QLatin1String("Cancelled") || column == QLatin1String("NoticeGiven")
+           || column == QLatin1String("MinutesSent");
+}
+
+QVariant flagValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && number != 0 ? 1 : 0;
+    }
+    return value.toDouble() != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+QStringList ReviewMeetingsStatements(bool pendingOnly)
+{
+    QStringList statements{kMeetingsSelect + kMeetingsFrom + kPending};
+    if (!pendingOnly)
+        statements << kMeetingsSelect + kMeetingsFrom + kPast;
+    return statements;
+}
+
+QStringList ReviewMeetingColumnNames()
+{
+    return {QStringLiteral("MeetingID"),    QStringLiteral("MeetingType"),  QStringLiteral("Frequency"),
+            QStringLiteral("MeetingName"),  QStringLiteral("fSystemID"),    QStringLiteral("SystemName"),
+            QStringLiteral("ScheduledFor"), QStringLiteral("OfficeLocID"),  QStringLiteral("OfficeDeptID"),
+            QStringLiteral("JobID"),        QStringLiteral("HeldOn"),       QStringLiteral("Cancelled"),
+            QStringLiteral("Discontinued"), QStringLiteral("KeyPoints"),    QStringLiteral("OfficeLoc"),
+            QStringLiteral("OfficeDept"),   QStringLiteral("Job")};
+}
+
+int GetReviewMeetings(ListControl list, int selectID, bool pendingOnly)
+{
+    const bool combo = list.combo() != nullptr;
+    list.beginFill();
+    QStringList rows;
+    int position = -1;
+    ShortDateCache dates;
+    readMeetings(pendingOnly, [&](const db::Recordset& rs) {
+        if (position < 0 && rs.value(fMeetingID).toInt() == selectID)
+            position = int(rows.size());
+        if (combo)
+            rows << GridText(rs.value(fMeetingID)) + kTab + GridText(rs.value(fMeetingType)) + kTab
+                        + GridText(rs.value(fMeetingName));
+        else
+            rows << gridRow(rs, dates);
+    });
+    if (rows.isEmpty())
+        position = -1;
+    else if (position < 0)
+        position = 0;
+    list.endFill(rows, position);
+    return position;
+}
+
+QList<ParentItemRow> GetReviewMeetingParents(bool)
+{
+    QList<ParentItemRow> items;
+    readMeetings(false, [&](const db::Recordset& rs) {
+        items.append({rs.value(fMeetingID).toInt(), GridText(rs.value(fMeetingName)),
+                      GridText(rs.value(fMeetingType))});
+    });
+    return items;
+}
+
+QString GetReviewMeetingDetail(int meetingID, const QString& column)
+{
+    if (meetingID <= 0)
+        return QString();
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), kMeetingsSelect + kMeetingsFrom + QStringLiteral(" WHERE tblZAV_Meetings.MeetingID = ?"),
+                {meetingID});
+        if (rs.eof() || !rs.hasField(column))
+            return QString();
+        return GridText(rs.value(column));
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Meeting Details"), error);
+        return QString();
+    }
+}
+
+void GetMeetingDetails(int meetingID, MeetingRecord& record)
+{
+    record = MeetingRecord();
+    record.MeetingID = meetingID;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                kMeetingsSelect
+                    + QStringLiteral(", tblZAV_Meetings.DurationInMinutes, tblZAV_Meetings.NoticeGiven,"
+                                     " tblZAV_Meetings.MinutesSent")
+                    + kMeetingsFrom + QStringLiteral(" WHERE tblZAV_Meetings.MeetingID = ?"),
+                {meetingID});
+        if (rs.eof())
+            return;
+        const auto text = [&](Field f, QString& into) {
+            if (!rs.value(f).isNull())
+                into = rs.value(f).toString();
+        };
+        text(fMeetingName, record.MeetingName);
+        text(fKeyPoints, record.KeyPoints);
+        text(fSystemName, record.SystemName);
+        text(fLocation, record.Location);
+        text(fDepartmentName, record.DepartmentName);
+        text(fProjectNumber, record.ProjectNumber);
+        text(fProjectName, record.ProjectName);
+        if (!rs.value(fSystemID).isNull())
+            record.SystemID = rs.value(fSystemID).toInt();
+        if (!rs.value(fTypeID).isNull())
+            record.MeetingTypeID = rs.value(fTypeID).toInt();
+        record.ScheduledFor = shortDateTimeText(rs.value(fScheduledFor));
+        const QDate held = sys::dateFromIso(rs.value(fHeldOn).toString());
+        if (held.isValid())
+            record.HeldOn = held.toString(sys::shortDateFormat());
+        bool numeric = false;
+        const int minutes = int(std::lround(rs.value(QStringLiteral("DurationInMinutes")).toString().toDouble(&numeric)));
+        if (numeric)
+            record.DurationInMinutes = minutes;
+        record.LocationID = rs.value(fLocationID).toInt();
+        record.DepartmentID = rs.value(fDepartmentID).toInt();
+        record.Cancelled = flagSet(rs.value(fCancelled));
+        record.Discontinued = flagSet(rs.value(fDiscontinued));
+        record.NoticeGiven = flagSet(rs.value(QStringLiteral("NoticeGiven")));
+        record.MinutesSent = flagSet(rs.value(QStringLiteral("MinutesSent")));
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Meeting Details"), error);
+    }
+}
+
+QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value)
+{
+    const QString suffix = QLatin1Char('<') + column + QLatin1Char('>');
+    if (!isMeetingsColumn(column)) {
+        ui::msgBox(QStringLiteral("Error (3265) Item cannot be found in the collection corresponding to the requested "
+                                  "name or ordinal.")
+                       + suffix,
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Meeting Detail"));
+        return QString();
+    }
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        // The name is one of the table's own columns (checked above).
+        rs.open(conn,
+                QStringLiteral("SELECT MeetingID, %1 FROM tblZAV_Meetings WHERE MeetingID = ?").arg(column),
+                {record.MeetingID});
+        if (rs.eof())
+            return QString();
+        const bool flag = isFlagColumn(column);
+        if (value) {
+            rs.setValue(column, flag ? flagValue(*value) : *value);
+            rs.update();
+        }
+        const QVariant stored = rs.value(column);
+        if (flag)
+            return flagSet(stored) ? QStringLiteral("True") : QStringLiteral("False");
+        if (stored.isNull())
+            throw db::DbError(QStringLiteral("94"), QStringLiteral("Invalid use of Null"));
+        return stored.toString();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Meeting Detail"), error, suffix);
+        return QString();
+    }
+}
+
+QTime ParseMeetingTime(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty())
+        return {};
+    for (const char* format : {"hh:mm AP", "h:mm AP", "hh:mmAP", "h:mmAP", "hh:mm:ss AP", "h:mm:ss AP", "HH:mm",
+                               "H:mm", "HH:mm:ss", "H:mm:ss", "h AP", "hAP"}) {
+        const QTime time = QTime::fromString(t, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+int SaveReviewMeeting(int meetingID, const MeetingInput& input)
+{
+    const QString title = QStringLiteral("ZAV - Save Review Meeting");
+    const QString name = QString(input.meetingName).remove(QLatin1Char('\t')).trimmed();
+    if (input.meetingTypeID <= 0) {
+        // A meeting without its type would be listed nowhere.
+        ui::msgBox(QStringLiteral("Please choose a Meeting Type."), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return 0;
+    }
+    // A saved meeting is changed by officers and administrators only.
+    if (meetingID > 0 && !CheckAccessLevel(kLevelOfficer, title))
+        return 0;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_Meetings WHERE MeetingID = ?"), {meetingID});
+        if (rs.eof()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("MeetingID"), db::nextKey(conn, QStringLiteral("tblZAV_Meetings"),
+                                                                QStringLiteral("MeetingID")));
+            rs.setValue(QStringLiteral("NoticeGiven"), 0);
+            rs.setValue(QStringLiteral("MinutesSent"), 0);
+        }
+        QTime start = ParseMeetingTime(input.startTime);
+        if (!start.isValid())
+            start = QTime(8, 0);
+        bool numeric = false;
+        const double minutes = input.duration.trimmed().toDouble(&numeric);
+        rs.setValue(QStringLiteral("fMeetingTypeID"), input.meetingTypeID);
+        rs.setValue(QStringLiteral("MeetingName"), name);
+        rs.setValue(QStringLiteral("ScheduledFor"), sys::isoDateTime(QDateTime(input.scheduledDate, start)));
+        rs.setValue(QStringLiteral("DurationInMinutes"), numeric ? int(std::lround(minutes)) : 30);
+        rs.setValue(QStringLiteral("fSystemID"), input.systemID);
+        rs.setValue(QStringLiteral("fLocationID"), input.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), input.departmentID);
+        rs.setValue(QStringLiteral("fJobID"), input.jobID);
+        const QString keyPoints = ReplaceTabs(input.keyPoints, QStringLiteral(" ")).trimmed();
+        if (!keyPoints.isEmpty())
+            rs.setValue(QStringLiteral("KeyPoints"), keyPoints);
+        if (input.cancelled) {
+            rs.setValue(QStringLiteral("Cancelled"), 1);
+            rs.setValue(QStringLiteral("HeldOn"), QVariant());
+        } else {
+            rs.setValue(QStringLiteral("Cancelled"), 0);
+            if (input.heldOnShown)
+                rs.setValue(QStringLiteral("HeldOn"), sys::isoDate(input.heldOn));
+        }
+        rs.setValue(QStringLiteral("Discontinued"), 0);
+        rs.update();
+        return rs.value(QStringLiteral("MeetingID")).toInt();
+    } catch (const std::exception& error) {
+        ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return 0;
+    }
+}
+
+// --- meeting types -----------------------------------------------------------
+
+void FrequencyOfWeeks(int weeks, QString& number, QString& unit)
+{
+    number.clear();
+    unit.clear();
+    if (weeks <= 0)
+        return;
+    ConvertWeeksPeriod(weeks, number, unit);
+}
+
+int GetMeetingTypes(ListControl list, int selectID, bool activeOnly)
+{
+    const bool combo = list.combo() != nullptr;
+    list.beginFill();
+    QStringList rows;
+    int position = -1;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT MeetingTypeID, MeetingType, FrequencyInWeeks, NoticeInDays,"
+                                                  " Active FROM tblZAV_MeetingTypes")
+                                       + (activeOnly ? QStringLiteral(" WHERE Active <> 0") : QString())
+                                       + QStringLiteral(" ORDER BY MeetingType"));
+        for (; !rs.eof(); rs.moveNext()) {
+            if (position < 0 && rs.value(0).toInt() == selectID)
+                position = int(rows.size());
+            const QString id = GridText(rs.value(0));
+            const QString name = GridText(rs.value(1));
+            if (combo) {
+                rows << id + kTab + name + kTab + GridText(rs.value(2)) + kTab + GridText(rs.value(3));
+                continue;
+            }
+            QString number;
+            QString unit;
+            FrequencyOfWeeks(rs.value(2).toInt(), number, unit);
+            rows << QStringList{id, name, number, unit, GridText(rs.value(3)), QStringLiteral("Days"),
+                                flagText(rs.value(4))}
+                        .join(kTab);
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Meetings Types"), error);
+    }
+    if (rows.isEmpty())
+        position = -1;
+    else if (position < 0)
+        position = 0;
+    list.endFill(rows, position);
+    return position;
+}
+
+bool SaveMeetingTypes(const ui::GridModel& grid)
+{
+    const auto name = [](const ui::GridModel& g, int row) {
+        return ReplaceTabs(g.cell(row, QStringLiteral("MeetingType")), QStringLiteral(" ")).trimmed();
+    };
+    ConfigGridSaver saver;
+    saver.title = QStringLiteral("ZAV - Save Meeting Types");
+    saver.table = QStringLiteral("tblZAV_MeetingTypes");
+    saver.keyColumn = QStringLiteral("MeetingTypeID");
+    saver.idCell = QStringLiteral("TypeID");
+    saver.changedCellsOnly = true;
+    saver.writeRow = [name](const ui::GridModel& g, int row, db::Recordset& rs) {
+        int weeks = 0;
+        QString number = g.cell(row, QStringLiteral("Frequency"));
+        QString unit = g.cell(row, QStringLiteral("Period"));
+        ConvertWeeksPeriod(weeks, number, unit);
+        rs.setValue(QStringLiteral("MeetingType"), name(g, row));
+        rs.setValue(QStringLiteral("FrequencyInWeeks"), weeks);
+        bool numeric = false;
+        const int notice = g.cell(row, QStringLiteral("NoticeInDays")).trimmed().toInt(&numeric);
+        rs.setValue(QStringLiteral("NoticeInDays"), numeric ? QVariant(notice) : QVariant(0));
+        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
+    };
+    saver.duplicateText = [name](const ui::GridModel& g, int row) {
+        return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
+    };
+    return SaveConfigGrid(grid, saver);
+}
+
+// --- attendees ---------------------------------------------------------------
+
+int GetMeetingAttendees(ui::GridModel& grid, int meetingID)
+{
+    QStringList rows;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT tblZAV_MeetingAttendees.fUserID, tblZAV_UserAccess.UserName,"
+                               " tblZAV_UserAccess.EmailContact, tblZAV_UserAccess.UserRole,"
+                               " tblZAV_MeetingAttendees.Appologies FROM tblZAV_MeetingAttendees"
+                               " INNER JOIN tblZAV_UserAccess ON tblZAV_MeetingAttendees.fUserID = tblZAV_UserAccess.UserID"
+                               " WHERE tblZAV_MeetingAttendees.fMeetingID = ? ORDER BY tblZAV_UserAccess.UserName"),
+                {meetingID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString stored = rs.text(QStringLiteral("EmailContact"));
+            const QString email = stored.isEmpty() ? QString() : DecipherText(stored, gCipherKey);
+            rows << QStringList{QStringLiteral("True"), GridText(rs.value(0)), GridText(rs.value(1)),
+                                GridText(email), GridText(rs.value(3)), flagText(rs.value(4))}
+                        .join(kTab);
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Meeting Attendees"), error,
+                  QStringLiteral(" <%1>").arg(meetingID));
+    }
+    grid.setRows(rows);
+    return rows.isEmpty() ? -1 : 0;
+}
+
+bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        conn.exec(QStringLiteral("DELETE FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
+        for (int row = 0; row < grid.count(); ++row) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("fMeetingID"), meetingID);
+            rs.setValue(QStringLiteral("fUserID"), grid.cell(row, QStringLiteral("UserID")).toInt());
+            rs.setValue(QStringLiteral("Chair"), 0);
+            rs.setValue(QStringLiteral("Appologies"),
+                        ui::GridModel::isCheckedText(grid.cell(row, QStringLiteral("Appologies"))) ? 1 : 0);
+            rs.update();
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Save Meeting Attendees"), error);
+        return false;
+    }
+}
+
+void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value)
+{
+    const bool add = mode == QLatin1String("ADD");
+    const bool remove = mode == QLatin1String("REMOVE");
+    const bool change = mode == QLatin1String("UPDATE") && value.has_value();
+    if (!add && !remove && !change)
+        return;
+    // A user (level 0) cannot record apologies.
+    if (change && StoredAccessLevel() < kLevelOfficer)
+        return;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = ? AND fUserID = ?"),
+                {meetingID, userID});
+        if (add) {
+            if (!rs.eof())
+                return;
+            rs.addNew();
+            rs.setValue(QStringLiteral("fMeetingID"), meetingID);
+            rs.setValue(QStringLiteral("fUserID"), userID);
+            rs.setValue(QStringLiteral("Appologies"), 0);
+            rs.update();
+        } else if (remove) {
+            while (!rs.eof()) {
+                rs.deleteCurrent();
+                rs.moveNext();
+            }
+        } else {
+            if (rs.eof())
+                throw db::DbError(QStringLiteral("3021"),
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            rs.setValue(QStringLiteral("Appologies"), flagValue(*value));
+            rs.update();
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Update Meeting Attendee"), error);
+    }
+}
+
+QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
+{
+    QString root = gReviewRecordsPath;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root + CleanFileName(meetingType, QStringLiteral("-")) + QStringLiteral("/MEETING_")
+           + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
+}
+
+void InstallReviewActionParents()
+{
+    RegisterActionParentSource(ZavModule::LeadershipAndCommitment, {GetReviewMeetingParents, GetReviewMeetingDetail});
+}
+
+}  // namespace zav

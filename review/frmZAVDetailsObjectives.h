@@ -1,0 +1,74 @@
+#pragma once
+
+#include "review/ObjectivesData.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zav {
+
+class DetailsDialogCycle;
+
+namespace ui {
+class DataCombo;
+class DatePicker;
+}
+
+// Shows frmZAVDetailsObjectives modally for gCurrentObjectiveID (0: a new
+// objective); a new objective's first save writes its id there.
+void ShowObjectiveDetails(QWidget* parent = nullptr);
+
+// One objective: its system, statement, target date, priority, progress
+// notes, outcome and completion date. Saves write dated tracking lines on top
+// of the notes; a completed objective is locked, but for its priority, for
+// users below Administrator.
+class frmZAVDetailsObjectives : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsObjectives(QWidget* parent = nullptr);
+    ~frmZAVDetailsObjectives() override;
+
+    const ObjectiveRecord& objective() const { return mObjective; }
+    bool mbNewProgressLine() const { return mbNewProgressLine_; }
+
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    // A mouse press in the progress box: the dated line.
+    void txtProgress_MouseDown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void LockCompletedObjective();
+    bool saveObjective();
+    void edited();
+    void outcomeChanged();
+    bool loading() const;
+
+    ObjectiveRecord mObjective;
+    bool mbNewProgressLine_ = false;
+    DetailsDialogCycle* cycle_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    QPlainTextEdit* txtObjective_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ui::DatePicker* dtpTargetDate_ = nullptr;
+    QComboBox* cboPriorityLevel_ = nullptr;
+    QPlainTextEdit* txtProgress_ = nullptr;
+    ui::DatePicker* dtpCompletedOn_ = nullptr;
+    QPlainTextEdit* txtOutcome_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "review/MeetingNotices.h"
+#include "review/MeetingsData.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace zav {
+
+class DetailsDialogCycle;
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+class DatePicker;
+}
+
+// Shows frmZAVDetailsReview modally for gCurrentMeetingID (0: a new
+// meeting); a new meeting's first save writes its id there.
+void ShowReviewDetails(QWidget* parent = nullptr);
+
+// The job search of the sibling vault (frmDVXSearchJobs), modal: the chosen
+// job's number (the search stores the job), or jobNo when closed without a
+// choice. Without one the job icon is never shown.
+using ReviewJobSearch = std::function<QString(int jobID, const QString& jobNo)>;
+void SetReviewJobSearch(ReviewJobSearch search);
+
+// One management review meeting: planned with its type, system, date, time,
+// place and job, its attendees invited, noticed and minuted, and its outcome
+// recorded (key points, held on, cancelled). Locked by the user's level and
+// the meeting's state.
+class frmZAVDetailsReview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsReview(QWidget* parent = nullptr);
+    ~frmZAVDetailsReview() override;
+
+    const MeetingRecord& meeting() const { return mMeeting; }
+
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    void cmdInviteAttendee_Click(int index);  // 0 ">>", 1 "<<"
+    void cmdSendNotice_Click();
+    void cmdSendMinutes_Click();
+    void imgFindJob_Click();
+    // Leaving the start-time box.
+    void txtSheduledTime_LostFocus();
+
+    // The help topic for the tab shown.
+    int helpContext() const;
+    // What the two mails read of the dialog.
+    MeetingNoticeInputs noticeInputs() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void fillCombos(const MeetingRecord& m, bool adding);
+    void LockMeetingControlsByStatus();
+    void UpdateMeetingSaveButton();
+    void enableIfReference();
+    void keyPointsChanged();
+    bool saveClick();
+    void reloadAttendees();
+    void apologiesChanged(int row, int column);
+    bool loading() const;
+
+    MeetingRecord mMeeting;
+    DetailsDialogCycle* cycle_ = nullptr;
+    QLineEdit* txtMeetingName_ = nullptr;
+    ui::DataCombo* sscboMeetingTypes_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    QTabWidget* sstabReviewMeeting_ = nullptr;
+    ui::DatePicker* dtpSheduledFor_ = nullptr;
+    QLineEdit* txtSheduledTime_ = nullptr;
+    QLineEdit* txtDuration_ = nullptr;
+    ui::DataCombo* sscboLocation_ = nullptr;
+    ui::DataCombo* sscboDepartment_ = nullptr;
+    ui::DataCombo* sscboJobList_ = nullptr;
+    QToolButton* imgFindJob_ = nullptr;
+    QListWidget* lstUserList_ = nullptr;
+    QPushButton* cmdInviteAttendee_[2] = {nullptr, nullptr};
+    ui::DataGrid* ssgrdAttendeesList_ = nullptr;
+    QPushButton* cmdSendNotice_ = nullptr;
+    QPushButton* cmdSendMinutes_ = nullptr;
+    QPlainTextEdit* txtKeyPoints_ = nullptr;
+    QLabel* lblHeldOn_ = nullptr;
+    ui::DatePicker* dtpHeldOn_ = nullptr;
+    QCheckBox* chkMeetingCancelled_ = nullptr;
+    QCheckBox* chkMeetingDiscontinued_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

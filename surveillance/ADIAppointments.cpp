@@ -1,0 +1,244 @@
+#include "surveillance/ADIAppointments.h"
+
+#include "core/Cipher.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/mail/Mailer.h"
+#include "platform/mail/Message.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/GridModel.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zav {
+
+namespace {
+
+QString idSuffix(int id)
+{
+    return QStringLiteral(" <%1>").arg(id);
+}
+
+// Numbers as the grid shows them: 1, 1.5.
+QString numberText(const QVariant& value)
+{
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 12);
+}
+
+}  // namespace
+
+QList<ui::GridColumn> ADIAppointmentColumns()
+{
+    const auto column = [](const char* name, const char* caption, int width, bool hidden = false, bool check = false) {
+        ui::GridColumn c;
+        c.name = QLatin1String(name);
+        c.caption = QLatin1String(caption);
+        c.widthTwips = width;
+        c.hidden = hidden;
+        c.checkBox = check;
+        return c;
+    };
+    QList<ui::GridColumn> columns{column("Tag", "Tag", 450, false, true),
+                                  column("UserID", "UserID", 900, true),
+                                  column("UserName", "Name", 2200),
+                                  column("EmailAddress", "EmailAddress", 2400, true),
+                                  column("UserRole", "Position", 1800),
+                                  column("Date", "Date", 1250),
+                                  column("Time", "Time", 1050),
+                                  column("Duration", "For (Hrs)", 900),
+                                  column("Sent", "Sent", 550, false, true),
+                                  column("Done", "Done", 600, false, true),
+                                  column("AppointmentID", "AppointmentID", 900, true)};
+    columns[2].locked = true;
+    columns[4].locked = true;
+    return columns;
+}
+
+QString ADIAppointmentTimeText(const QTime& time)
+{
+    return QLocale::c().toString(time, QStringLiteral("hh:mm AP"));
+}
+
+QDateTime ADIAppointmentDateTime(const QString& date, const QString& time)
+{
+    const QDate day = sys::dateFromIso(sys::fromShortDate(date.trimmed()));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm]?)?\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(time);
+    if (!day.isValid() || !m.hasMatch())
+        return {};
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int second = m.captured(3).toInt();
+    const QString half = m.captured(4).left(1).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return {};
+        hour = hour % 12 + (half == QLatin1String("P") ? 12 : 0);
+    }
+    const QTime at(hour, minute, second);
+    return at.isValid() ? QDateTime(day, at) : QDateTime();
+}
+
+void GetADIAppointments(ui::GridModel& grid, int adiID)
+{
+    grid.removeAll();
+    QStringList rows;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT tblADI_Appointments.*, tblZAV_UserAccess.UserName, tblZAV_UserAccess.EmailContact,"
+                               " tblZAV_UserAccess.UserRole FROM tblADI_Appointments INNER JOIN tblZAV_UserAccess"
+                               " ON tblADI_Appointments.fUserID = tblZAV_UserAccess.UserID"
+                               " WHERE tblADI_Appointments.fADIID = ? ORDER BY tblADI_Appointments.AppointmentDateTime"),
+                {adiID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const bool sent = rs.value(QStringLiteral("Sent")).toInt() != 0;
+            const QString email = rs.text(QStringLiteral("EmailContact"));
+            const QDateTime at = sys::dateTimeFromIso(rs.text(QStringLiteral("AppointmentDateTime")));
+            QStringList cells{ui::GridModel::checkText(!sent),
+                              rs.text(QStringLiteral("fUserID")),
+                              rs.text(QStringLiteral("UserName")),
+                              email.isEmpty() ? QString() : DecipherText(email, gCipherKey),
+                              rs.text(QStringLiteral("UserRole")),
+                              at.isValid() ? sys::toShortDate(sys::isoDate(at.date())) : QString(),
+                              at.isValid() ? ADIAppointmentTimeText(at.time()) : QString(),
+                              numberText(rs.value(QStringLiteral("DurationHrs"))),
+                              ui::GridModel::checkText(sent),
+                              ui::GridModel::checkText(rs.value(QStringLiteral("AttendedOK")).toInt() != 0),
+                              rs.text(QStringLiteral("AppointmentID"))};
+            for (QString& cell : cells)
+                cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            rows << cells.join(QLatin1Char('\t'));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - ADI Appointments"), error, idSuffix(adiID));
+    }
+    grid.setRows(rows);
+}
+
+namespace {
+
+void writeValues(db::Recordset& rs, const ADIAppointmentValues& v)
+{
+    if (v.userID)
+        rs.setValue(QStringLiteral("fUserID"), *v.userID);
+    if (v.dateTime && v.dateTime->isValid())
+        rs.setValue(QStringLiteral("AppointmentDateTime"), sys::isoDateTime(*v.dateTime));
+    if (v.durationHrs)
+        rs.setValue(QStringLiteral("DurationHrs"), *v.durationHrs);
+    if (v.sent)
+        rs.setValue(QStringLiteral("Sent"), *v.sent ? 1 : 0);
+    if (v.attended)
+        rs.setValue(QStringLiteral("AttendedOK"), *v.attended ? 1 : 0);
+}
+
+}  // namespace
+
+bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Appointments WHERE AppointmentID = ?"),
+                {std::abs(appointmentID)});
+        if (appointmentID < 0) {
+            if (!rs.eof())
+                rs.deleteCurrent();
+        } else if (appointmentID == 0) {
+            if (!v.adiID || !v.userID)
+                return true;
+            rs.addNew();
+            rs.setValue(QStringLiteral("AppointmentID"),
+                        db::nextKey(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID")));
+            rs.setValue(QStringLiteral("fADIID"), *v.adiID);
+            rs.setValue(QStringLiteral("Sent"), 0);
+            rs.setValue(QStringLiteral("AttendedOK"), 0);
+            writeValues(rs, v);
+            rs.update();
+        } else if (!rs.eof()) {
+            writeValues(rs, v);
+            rs.update();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Update ADI Appointment"), error, idSuffix(appointmentID));
+        return false;
+    }
+}
+
+bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
+{
+    if (grid.count() == 0)
+        return true;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Appointments WHERE AppointmentID = -1"));
+        qint64 key = db::nextKey(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"));
+        for (int row = 0; row < grid.count(); ++row) {
+            const QDateTime at = ADIAppointmentDateTime(grid.cell(row, QStringLiteral("Date")), grid.cell(row, QStringLiteral("Time")));
+            rs.addNew();
+            rs.setValue(QStringLiteral("AppointmentID"), key);
+            rs.setValue(QStringLiteral("fADIID"), adiID);
+            rs.setValue(QStringLiteral("fUserID"), grid.cell(row, QStringLiteral("UserID")).toInt());
+            rs.setValue(QStringLiteral("AppointmentDateTime"),
+                        sys::isoDateTime(at.isValid() ? at : QDateTime::currentDateTime()));
+            rs.setValue(QStringLiteral("DurationHrs"), grid.cell(row, QStringLiteral("Duration")).toDouble());
+            rs.setValue(QStringLiteral("AttendedOK"), ui::GridModel::isCheckedText(grid.cell(row, QStringLiteral("Done"))) ? 1 : 0);
+            rs.update();
+            key = rs.value(QStringLiteral("AppointmentID")).toLongLong() + 1;
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Make ADI Appointments"), error, idSuffix(adiID));
+        return false;
+    }
+}
+
+mail::Message ADIAppointmentMessage(const ADIAppointmentRequest& r)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString body = QStringLiteral("Please confirm the following appointment.") + crlf + crlf;
+    body += QStringLiteral("Appointment: ") + r.typeText + crlf;
+    if (r.locationID > 0)
+        body += QStringLiteral("Office/Location: ") + r.location + crlf;
+    if (r.departmentID > 0)
+        body += QStringLiteral("Department:      ") + r.department + crlf;
+    if (r.projectID > 0)
+        body += QStringLiteral("Job/Project:     ") + r.project + crlf + crlf;
+    body += QStringLiteral("Scope: ") + r.scope + crlf + crlf + crlf;
+
+    mail::Message message;
+    message.setTextBody(body);
+    message.addTo(r.address);
+    message.subject = QStringLiteral("|Zavora| Appointment Notification ") + r.reference + QStringLiteral(" - ") + r.typeName;
+    mail::Meeting meeting;
+    meeting.start = r.start;
+    meeting.responseRequested = true;
+    meeting.allDay = false;
+    meeting.setDuration(int(std::nearbyint(r.durationHrs * 60)));
+    message.meeting = meeting;
+    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
+    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    return message;
+}
+
+bool SendADIAppointment(const ADIAppointmentRequest& request)
+{
+    const QString title = QStringLiteral("Zavora - Appointment Notification");
+    return mail::sendReporting([&request] { return ADIAppointmentMessage(request); },
+                               {.retryTitle = title,
+                                .failureText = QStringLiteral("Sorry, the appointment notification could not sent to User '%1'.")
+                                                   .arg(request.address),
+                                .failureTitle = title});
+}
+
+}  // namespace zav

@@ -1,0 +1,328 @@
+#include "surveillance/ADIRegister.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/ReferenceSeries.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
+
+namespace zav {
+
+int gCurrentADIID = 0;
+
+namespace {
+
+const QString kPrefixSetting = QStringLiteral("ADIReferencePrefix");
+
+QString shortDateOf(const QVariant& value)
+{
+    const QString iso = value.toString();
+    return sys::dateFromIso(iso).isValid() ? sys::toShortDate(iso) : QString();
+}
+
+// The ISO date of a short-date text, "" when it holds none.
+QString isoOf(const QString& shortDate)
+{
+    return sys::fromShortDate(shortDate.trimmed());
+}
+
+// The record's planned start as ISO text; a record without one cannot be
+// stored.
+QString plannedStartOf(const ADIRecord& r)
+{
+    const QString iso = isoOf(r.PlannedStart);
+    if (iso.isEmpty())
+        throw db::DbError(QStringLiteral("13"), QStringLiteral("Type mismatch: the planned start is no date."));
+    return iso;
+}
+
+QString idSuffix(int id)
+{
+    return QStringLiteral(" <%1>").arg(id);
+}
+
+// A new cancelled activity has no actual dates.
+bool clearedOnAdd(bool adding, const ADIRecord& r, const char* column)
+{
+    return adding && r.Cancelled && QLatin1String(column).startsWith(QLatin1String("Actual"));
+}
+
+// The columns but key and reference, as UpdateADI writes them: an empty
+// date is left out (none on a new row, the stored one kept otherwise).
+QList<QPair<QString, QVariant>> fieldsOf(const ADIRecord& r, const QString& plannedStart, bool adding)
+{
+    QList<QPair<QString, QVariant>> f{
+        {QStringLiteral("ADICompany"), r.ADICompany},       {QStringLiteral("ADILead"), r.ADILead},
+        {QStringLiteral("fADITypeID"), r.ADITypeID},        {QStringLiteral("fZAVSystemID"), r.SystemID},
+        {QStringLiteral("fDepartmentID"), r.DepartmentID},  {QStringLiteral("fLocationID"), r.LocationID},
+        {QStringLiteral("fProjectID"), r.ProjectID},        {QStringLiteral("PlannedStart"), plannedStart},
+    };
+    for (const auto& [column, value] : {std::pair{"PlannedEnd", &r.PlannedEnd}, std::pair{"ActualStart", &r.ActualStart},
+                                        std::pair{"ActualEnd", &r.ActualEnd}}) {
+        const QString iso = isoOf(*value);
+        const bool cleared = clearedOnAdd(adding, r, column);
+        if (cleared)
+            f << qMakePair(QString::fromLatin1(column), QVariant());
+        else if (!iso.isEmpty())
+            f << qMakePair(QString::fromLatin1(column), QVariant(iso));
+    }
+    f << qMakePair(QStringLiteral("PlannedScope"), QVariant(ReplaceTabs(r.PlannedScope, QString()).trimmed()))
+      << qMakePair(QStringLiteral("KeyFindings"), QVariant(ReplaceTabs(r.KeyFindings, QString()).trimmed()))
+      << qMakePair(QStringLiteral("Cancelled"), QVariant(r.Cancelled ? 1 : 0))
+      << qMakePair(QStringLiteral("Discontinued"), QVariant(r.Discontinued ? 1 : 0));
+    return f;
+}
+
+void writeFields(db::Recordset& rs, const ADIRecord& r, const QString& plannedStart, bool adding)
+{
+    for (const auto& [column, value] : fieldsOf(r, plannedStart, adding))
+        rs.setValue(column, value);
+}
+
+}  // namespace
+
+void GetADIDetails(int id, ADIRecord& r)
+{
+    r = ADIRecord();
+    r.ADIID = id;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral(
+                    "SELECT tblADI_Register.*, tblZAV_Systems.SystemName, tblZAV_OfficeLocations.Location,"
+                    " tblZAV_OfficeDepartments.DepartmentName, tblZAV_Jobs.ProjectNumber"
+                    " FROM ((((tblADI_Register INNER JOIN tblADI_Types ON tblADI_Types.ADITypeID = tblADI_Register.fADITypeID)"
+                    " LEFT JOIN tblZAV_Systems ON tblZAV_Systems.SystemID = tblADI_Register.fZAVSystemID)"
+                    " LEFT JOIN tblZAV_OfficeLocations ON tblZAV_OfficeLocations.LocationID = tblADI_Register.fLocationID)"
+                    " LEFT JOIN tblZAV_OfficeDepartments ON tblZAV_OfficeDepartments.DepartmentID = tblADI_Register.fDepartmentID)"
+                    " LEFT JOIN tblZAV_Jobs ON tblZAV_Jobs.ProjectID = tblADI_Register.fProjectID"
+                    " WHERE tblADI_Register.ADIID = ?"),
+                {id});
+        if (rs.eof())
+            return;
+        const auto text = [&rs](const char* name) { return rs.text(QLatin1String(name)); };
+        const auto number = [&rs](const char* name) { return rs.value(QLatin1String(name)).toInt(); };
+        r.ADIReference = text("ADIReference");
+        r.ADICompany = text("ADICompany");
+        r.ADILead = text("ADILead");
+        r.ADITypeID = number("fADITypeID");
+        r.SystemID = number("fZAVSystemID");
+        r.SystemName = text("SystemName");
+        r.LocationID = number("fLocationID");
+        r.Location = text("Location");
+        r.DepartmentID = number("fDepartmentID");
+        r.DepartmentName = text("DepartmentName");
+        r.ProjectNumber = text("ProjectNumber");
+        r.ProjectID = number("fProjectID");
+        r.PlannedScope = text("PlannedScope");
+        r.PlannedStart = shortDateOf(rs.value(QStringLiteral("PlannedStart")));
+        r.PlannedEnd = shortDateOf(rs.value(QStringLiteral("PlannedEnd")));
+        r.ActualStart = shortDateOf(rs.value(QStringLiteral("ActualStart")));
+        r.ActualEnd = shortDateOf(rs.value(QStringLiteral("ActualEnd")));
+        r.KeyFindings = text("KeyFindings");
+        r.Cancelled = number("Cancelled") != 0;
+        r.Discontinued = number("Discontinued") != 0;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get ADI Details"), error, idSuffix(id));
+    }
+}
+
+int UpdateADI(int id, const ADIRecord& r)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id < 0 ? -id : id});
+        if (id < 0) {
+            if (!rs.eof())
+                rs.deleteCurrent();
+            return -id;
+        }
+        if (id > 0 && rs.eof())
+            return 0;
+
+        const QString plannedStart = plannedStartOf(r);
+        if (id == 0) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
+            QString reference = r.ADIReference;
+            if (reference.isEmpty()) {
+                const std::optional<QString> next = GetNextADIReference(sys::dateFromIso(plannedStart));
+                if (!next) {
+                    rs.cancelUpdate();
+                    return 0;
+                }
+                reference = *next;
+            } else {
+                reference = ReplaceTabs(reference.trimmed(), QStringLiteral("-"));
+            }
+            rs.setValue(QStringLiteral("ADIReference"), reference);
+        } else {
+            const QDate stored = sys::dateFromIso(rs.text(QStringLiteral("PlannedStart")));
+            const QDate planned = sys::dateFromIso(plannedStart);
+            QString reference = ReplaceTabs(r.ADIReference, QStringLiteral("-"));
+            if (stored.isValid() && stored.year() % 100 != planned.year() % 100)
+                reference = ADIReferenceForYear(reference, GetZAVSetting(kPrefixSetting), stored, planned);
+            rs.setValue(QStringLiteral("ADIReference"), reference);
+        }
+        writeFields(rs, r, plannedStart, id == 0);
+        rs.update();
+        return rs.value(QStringLiteral("ADIID")).toInt();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Update ADI"), error, idSuffix(id));
+    }
+    return 0;
+}
+
+std::optional<QString> GetNextADIReference(const QDate& plannedStart)
+{
+    try {
+        const ReferenceSeries series = ExpandReferencePrefix(GetZAVSetting(kPrefixSetting), plannedStart);
+        return NextReferenceInSeries(series, ReferencesBeginningWith(gMainConnection(), QStringLiteral("tblADI_Register"),
+                                                                     QStringLiteral("ADIReference"), series.prefix));
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Next ADI Reference"), error);
+        return std::nullopt;
+    }
+}
+
+int SaveADIRow(int id, const ADIValues& v)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id});
+        const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
+        if (id < 1 || rs.eof()) {
+            QString reference = v.reference.trimmed();
+            if (reference.isEmpty()) {
+                const std::optional<QString> next = GetNextADIReference(v.plannedStart);
+                if (!next)
+                    return 0;
+                reference = *next;
+            }
+            rs.addNew();
+            rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
+            rs.setValue(QStringLiteral("ADIReference"), reference);
+        } else {
+            rs.setValue(QStringLiteral("ADIReference"), noTabs(v.reference));
+        }
+        rs.setValue(QStringLiteral("ADICompany"), noTabs(v.company));
+        rs.setValue(QStringLiteral("ADILead"), noTabs(v.lead));
+        rs.setValue(QStringLiteral("fADITypeID"), v.typeID);
+        rs.setValue(QStringLiteral("fZAVSystemID"), v.systemID);
+        rs.setValue(QStringLiteral("fLocationID"), v.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
+        rs.setValue(QStringLiteral("fProjectID"), v.projectID);
+        const QString keyFindings = ReplaceTabs(v.keyFindings, QStringLiteral(" ")).trimmed();
+        rs.setValue(QStringLiteral("PlannedScope"), ReplaceTabs(v.scope, QStringLiteral(" ")).trimmed());
+        rs.setValue(QStringLiteral("KeyFindings"), keyFindings);
+        rs.setValue(QStringLiteral("PlannedStart"), sys::isoDate(v.plannedStart));
+        rs.setValue(QStringLiteral("PlannedEnd"), sys::isoDate(v.plannedEnd));
+        const bool completed = !keyFindings.isEmpty() && !v.cancelled;
+        rs.setValue(QStringLiteral("ActualStart"), completed && v.actualStart.isValid() ? QVariant(sys::isoDate(v.actualStart)) : QVariant());
+        rs.setValue(QStringLiteral("ActualEnd"), completed && v.actualEnd.isValid() ? QVariant(sys::isoDate(v.actualEnd)) : QVariant());
+        rs.setValue(QStringLiteral("Cancelled"), v.cancelled ? 1 : 0);
+        rs.setValue(QStringLiteral("Discontinued"), v.discontinued ? 1 : 0);
+        rs.update();
+        return rs.value(QStringLiteral("ADIID")).toInt();
+    } catch (const std::exception& error) {
+        ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));
+    }
+    return 0;
+}
+
+namespace {
+
+// The columns a batch writes, key and reference first.
+const QStringList& batchColumns()
+{
+    static const QStringList columns{QStringLiteral("ADIID"),        QStringLiteral("ADIReference"),
+                                     QStringLiteral("ADICompany"),   QStringLiteral("ADILead"),
+                                     QStringLiteral("fADITypeID"),   QStringLiteral("fZAVSystemID"),
+                                     QStringLiteral("fDepartmentID"), QStringLiteral("fLocationID"),
+                                     QStringLiteral("fProjectID"),   QStringLiteral("PlannedStart"),
+                                     QStringLiteral("PlannedEnd"),   QStringLiteral("ActualStart"),
+                                     QStringLiteral("ActualEnd"),    QStringLiteral("PlannedScope"),
+                                     QStringLiteral("KeyFindings"),  QStringLiteral("Cancelled"),
+                                     QStringLiteral("Discontinued")};
+    return columns;
+}
+
+// Rows per INSERT: few enough bound values for either engine.
+constexpr int kBatchRows = 50;
+
+}  // namespace
+
+ADIBatchWriter::ADIBatchWriter(db::Connection& connection) : connection_(connection)
+{
+    nextKey_ = db::nextKey(connection_, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"));
+}
+
+ADIBatchWriter::~ADIBatchWriter() = default;
+
+int ADIBatchWriter::add(const ADIRecord& r)
+{
+    const QString plannedStart = plannedStartOf(r);
+    QString reference = ReplaceTabs(r.ADIReference.trimmed(), QStringLiteral("-"));
+    if (r.ADIReference.isEmpty()) {
+        const ReferenceSeries series = ExpandReferencePrefix(prefix(), sys::dateFromIso(plannedStart));
+        auto last = lastReference_.find(series.prefix);
+        if (last == lastReference_.end()) {
+            const QStringList stored = ReferencesBeginningWith(connection_, QStringLiteral("tblADI_Register"),
+                                                               QStringLiteral("ADIReference"), series.prefix);
+            last = lastReference_.insert(series.prefix, NextReferenceInSeries(series, stored));
+        } else {
+            *last = NextReferenceInSeries(series, {*last});
+        }
+        reference = *last;
+    }
+    const qint64 key = nextKey_++;
+    QVariantMap row{{QStringLiteral("ADIID"), key}, {QStringLiteral("ADIReference"), reference}};
+    for (const auto& [column, value] : fieldsOf(r, plannedStart, true))
+        row.insert(column, value);
+    for (const QString& column : batchColumns())
+        pending_ << row.value(column);
+    if (pending_.size() >= kBatchRows * batchColumns().size())
+        flush();
+    return int(key);
+}
+
+void ADIBatchWriter::flush()
+{
+    if (pending_.isEmpty())
+        return;
+    const int rows = int(pending_.size() / batchColumns().size());
+    const QString one = QLatin1Char('(') + QStringList(batchColumns().size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    connection_.exec(QStringLiteral("INSERT INTO tblADI_Register (%1) VALUES %2")
+                         .arg(batchColumns().join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(','))),
+                     pending_);
+    pending_.clear();
+}
+
+const QString& ADIBatchWriter::prefix()
+{
+    if (!prefixRead_) {
+        prefix_ = GetZAVSetting(kPrefixSetting);
+        prefixRead_ = true;
+    }
+    return prefix_;
+}
+
+QString ADIReferenceForYear(const QString& reference, const QString& prefixSetting, const QDate& oldStart,
+                            const QDate& newStart)
+{
+    if (!prefixSetting.contains(QStringLiteral("%YY%")))
+        return reference;
+    const QString oldPrefix = ExpandReferencePrefix(prefixSetting, oldStart).prefix;
+    if (oldPrefix.isEmpty() || !reference.startsWith(oldPrefix, Qt::CaseInsensitive))
+        return reference;
+    return ExpandReferencePrefix(prefixSetting, newStart).prefix + reference.mid(oldPrefix.size());
+}
+
+}  // namespace zav
