@@ -265,6 +265,11 @@ void GetActionDetails(int actionID, ActionRecord& record)
 
 int GetOpenActions(ZavModule module, int parentID)
 {
+    return GetOpenActions(ModuleNo(module), parentID);
+}
+
+int GetOpenActions(int moduleNo, int parentID)
+{
     if (parentID <= 0)
         return 0;
     try {
@@ -272,7 +277,7 @@ int GetOpenActions(ZavModule module, int parentID)
         rs.open(gMainConnection(),
                 QStringLiteral("SELECT COUNT(*) AS n FROM tblZAV_ActionsRegister WHERE ModuleNo = ?"
                                " AND (fIHID = ? OR fSIRID = ? OR fRiskID = ?) AND Closed = 0"),
-                {ModuleNo(module), parentID, parentID, parentID});
+                {moduleNo, parentID, parentID, parentID});
         return rs.eof() ? 0 : rs.value(0).toInt();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Open Actions"), e);

@@ -73,6 +73,8 @@ void GetActionDetails(int actionID, ActionRecord& record);
 // Open actions of one parent item; 0 for a parent id of 0 or less; -1,
 // after the box "ZAV - Get Open Actions", when they could not be counted.
 int GetOpenActions(ZavModule module, int parentID);
+// The same by a module's stored number (ModuleNo).
+int GetOpenActions(int moduleNo, int parentID);
 
 // True when the person (whole user name, any case) has an outstanding action:
 // kind LeadershipAndCommitment the review actions, any other kind

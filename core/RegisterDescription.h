@@ -33,9 +33,11 @@ struct RegisterColumn
     QString sortAscending;
     QString sortDescending;
     bool searched = false;  // the panel's text search reads it
+    bool rightAligned = false;
+    bool checkBox = false;  // "True" or a non-zero number shows ticked
     // The column's cell reader for an opened query (it looks its fields up
     // once); none: the cell reads "".
-    std::function<RowCell(const db::Recordset& rs)> cell;
+    std::function<RowCell(const db::Recordset& rs)> cell = {};
 };
 
 // A sort held as column and direction; column -1 is the loader's own order

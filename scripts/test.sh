@@ -27,4 +27,4 @@ export ZAV_TEST_REQUIRE_PG=1
 . "$work/smtp/env"
 export ZAV_TEST_REQUIRE_SMTP=1
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300 "$@"

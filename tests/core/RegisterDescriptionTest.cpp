@@ -12,10 +12,10 @@ RegisterDescription sample()
 {
     RegisterDescription d;
     d.columns = {{QStringLiteral("Ref"), QStringLiteral("Identifier"), 2000, false, false, QStringLiteral("Ref"),
-                  QStringLiteral("Ref DESC"), true, {}},
+                  QStringLiteral("Ref DESC"), true},
                  {QStringLiteral("Owner"), QStringLiteral("Owner"), 1500, false, true, QStringLiteral("Owner, Raised DESC"),
-                  QStringLiteral("Owner DESC, Raised DESC"), false, {}},
-                 {QStringLiteral("ID"), QStringLiteral("ID"), 800, true, false, {}, {}, false, {}}};
+                  QStringLiteral("Owner DESC, Raised DESC"), false},
+                 {QStringLiteral("ID"), QStringLiteral("ID"), 800, true, false, {}, {}, false}};
     d.keyColumn = QStringLiteral("ID");
     d.sortColumns = {{QStringLiteral("Ref"), QStringLiteral("t.Ref")},
                      {QStringLiteral("Owner"), QStringLiteral("t.Owner")},
