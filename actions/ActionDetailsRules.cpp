@@ -3,6 +3,7 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 
+#include <iterator>
 #include <limits>
 
 namespace zav {
@@ -47,31 +48,32 @@ QString ActionBlankRequiredField(const QString& title, const QString& details)
     return {};
 }
 
-int ArisingChoiceOfModule(int moduleNo)
+namespace {
+
+// The modules of the arising-from choices 1 to 4.
+constexpr ZavModule kArising[] = {ZavModule::LeadershipAndCommitment, ZavModule::NonConformanceAndImprovement,
+                                  ZavModule::AccidentIncidentAndHazard, ZavModule::RiskAndOpportunity};
+
+}  // namespace
+
+int ArisingChoiceOfModule(std::optional<ZavModule> module)
 {
-    switch (moduleNo) {
-    case 2: return 1;
-    case 4: return 2;
-    case 6: return 3;
-    case 3: return 4;
-    default: return 0;
-    }
+    for (int choice = 1; choice <= int(std::size(kArising)); ++choice)
+        if (module == kArising[choice - 1])
+            return choice;
+    return 0;
 }
 
-int ModuleOfArisingChoice(int choice)
+std::optional<ZavModule> ModuleOfArisingChoice(int choice)
 {
-    switch (choice) {
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 6;
-    case 4: return 3;
-    default: return 0;
-    }
+    if (choice < 1 || choice > int(std::size(kArising)))
+        return std::nullopt;
+    return kArising[choice - 1];
 }
 
-int ActionTypeGroupOfModule(int moduleNo)
+int ActionTypeGroupOfModule(std::optional<ZavModule> module)
 {
-    const int choice = ArisingChoiceOfModule(moduleNo);
+    const int choice = ArisingChoiceOfModule(module);
     return choice == 0 ? -1 : choice;
 }
 
@@ -111,7 +113,8 @@ ActionValues PickActionValues(const ShownActionValues& s)
     v.LocationID = idOrZero(s.locationID);
     v.DepartmentID = idOrZero(s.departmentID);
     v.ProjectID = idOrZero(s.jobID);
-    v.ParentID = s.moduleNo == 2 ? idOrZero(s.meetingID) : idOrZero(s.parentID);
+    v.ParentID = ModuleFromNo(s.moduleNo) == ZavModule::LeadershipAndCommitment ? idOrZero(s.meetingID)
+                                                                                : idOrZero(s.parentID);
     v.ActionTitle = s.title;
     v.ActionDescription = s.details;
     v.ActionTypeID = idOrZero(s.actionTypeID);

@@ -20,15 +20,15 @@ bool ActionSaveRuleHolds(const QString& title, const QString& details);
 // Title", "Action Required"), "" when both are given.
 QString ActionBlankRequiredField(const QString& title, const QString& details);
 
-// The arising-from choices of a corrective action: 2 improvement request
-// (module 4), 3 incident (module 6), 4 risk (module 3); 1 is the review
-// meeting (module 2). 0 for anything else either way.
-int ArisingChoiceOfModule(int moduleNo);
-int ModuleOfArisingChoice(int choice);
+// The arising-from choices of a corrective action: 2 improvement request, 3
+// incident, 4 risk; 1 is the review meeting. 0 for any other module, and no
+// module for any other choice.
+int ArisingChoiceOfModule(std::optional<ZavModule> module);
+std::optional<ZavModule> ModuleOfArisingChoice(int choice);
 
 // The action-type group of a parent module: 1 review, 2 improvement, 3
 // incident, 4 risk; -1 for any other module.
-int ActionTypeGroupOfModule(int moduleNo);
+int ActionTypeGroupOfModule(std::optional<ZavModule> module);
 
 // An existing action whose chosen parent (not 0) differs from the one it was
 // opened with asks before it moves; new actions never ask.

@@ -65,21 +65,23 @@ struct ParentKind
     const char* refColumn;
 };
 
-const ParentKind* parentKind(int parentList)
+const ParentKind* parentKind(std::optional<ZavModule> parentList)
 {
     static const ParentKind improvement{"NCR/Improvement: ", "SIRInitiator", "ADI Ref: ", "ADIReference"};
     static const ParentKind incident{"Accident/Hazard: ", "ReportedBy", "Inspection Ref: ", "ADIReference"};
     static const ParentKind risk{"Risk/Opportunity: ", "RaisedBy", nullptr, nullptr};
-    switch (parentList) {
-    case 4:
+    if (parentList == ZavModule::NonConformanceAndImprovement)
         return &improvement;
-    case 6:
+    if (parentList == ZavModule::AccidentIncidentAndHazard)
         return &incident;
-    case 3:
+    if (parentList == ZavModule::RiskAndOpportunity)
         return &risk;
-    default:
-        return nullptr;
-    }
+    return nullptr;
+}
+
+bool isReview(int moduleNo)
+{
+    return ModuleFromNo(moduleNo) == ZavModule::LeadershipAndCommitment;
 }
 
 QString parentBlock(const ActionRequestInputs& in, const ParentKind& kind)
@@ -95,7 +97,7 @@ QString parentBlock(const ActionRequestInputs& in, const ParentKind& kind)
 QString parentLines(const ActionRequestInputs& in, const ParentKind& kind)
 {
     const auto detail = [&](const char* column) {
-        return mail::htmlEscape(ActionParentDetail(static_cast<ZavModule>(in.parentList), in.parentID, QLatin1String(column)));
+        return mail::htmlEscape(ActionParentDetail(*in.parentList, in.parentID, QLatin1String(column)));
     };
     QString lines = QStringLiteral("Raised By:    ") + detail(kind.raisedBy) + kBR;
     if (kind.refLabel)
@@ -108,7 +110,7 @@ mail::Message requestMessage(const ActionRequestInputs& in)
     mail::Message message;
     message.addTo(in.assigneeAddress);
     message.addCc(GetAlertUsers(MapPriority(in.priority).toInt(), true));
-    message.subject = in.moduleNo == 2 ? QStringLiteral("|Zavora| Please respond to the following Review Action")
+    message.subject = isReview(in.moduleNo) ? QStringLiteral("|Zavora| Please respond to the following Review Action")
                                        : QStringLiteral("|Zavora| Please respond to the following Corrective Action");
     message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
     message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
@@ -121,7 +123,7 @@ mail::Message requestMessage(const ActionRequestInputs& in)
 
 QString BuildActionRequestBody(const ActionRequestInputs& in)
 {
-    const bool review = in.moduleNo == 2;
+    const bool review = isReview(in.moduleNo);
     QString body = QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf
                    + QStringLiteral("BODY { font-family:Courier New; font-size:10pt; }") + kCrLf
                    + QStringLiteral("</STYLE>") + kCrLf + QStringLiteral("<BODY>") + kCrLf;
@@ -186,29 +188,20 @@ bool SendActionRequestEmail(const ActionRequestInputs& inputs, QWidget* parent)
                                 .failureTitle = QStringLiteral("ZAV - Send Action")});
 }
 
-ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, int moduleNo)
+ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, std::optional<ZavModule> module)
 {
     ActionResponseNotice notice;
     const QString details = QStringLiteral("\r\n\r\n") + held.ActionTitle + QStringLiteral("\r\nDETAILS - ")
                             + held.ActionDescription;
-    if (moduleNo == 2) {
+    if (module == ZavModule::LeadershipAndCommitment) {
         notice.subject = QStringLiteral("ZAV Notice: Meeting Action Response Received");
         notice.body = QStringLiteral("An Action response has been received in relation to Meeting ")
                       + held.MeetingReference + details;
         return notice;
     }
-    QString kind;
-    switch (moduleNo) {
-    case 6:
-        kind = QStringLiteral("Incident");
-        break;
-    case 3:
-        kind = QStringLiteral("Risk or Opportunity");
-        break;
-    default:
-        kind = QStringLiteral("Improvement Request");
-        break;
-    }
+    const QString kind = module == ZavModule::AccidentIncidentAndHazard ? QStringLiteral("Incident")
+                         : module == ZavModule::RiskAndOpportunity      ? QStringLiteral("Risk or Opportunity")
+                                                                         : QStringLiteral("Improvement Request");
     notice.subject = QStringLiteral("ZAV Notice: Improvement Action Response Received");
     notice.body = QStringLiteral("An Action response has been received in relation to ") + kind + QLatin1Char(' ')
                   + held.ParentReference + details;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/ModuleNumbers.h"
+
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -13,7 +16,7 @@ struct ActionRecord;
 // What the details dialog shows at the moment of sending, saved or not.
 struct ActionRequestInputs
 {
-    int moduleNo = 0;            // gActionModuleNo; 2 = review action
+    int moduleNo = 0;            // gActionModuleNo (LeadershipAndCommitment: a review action)
     QString assigneeName;        // txtIssuedTo
     QString assigneeAddress;     // txtEmailContact, as typed
     bool closed = false;         // chkActionClosed
@@ -23,9 +26,9 @@ struct ActionRequestInputs
     QString raisedOn;            // dtpRaisedOn, ISO date
     QString details;             // txtDetails
     QString meeting;             // text shown by sscboMeetings (review actions)
-    // The visible parent list: 4 improvement requests, 6 incidents, 3 risks,
-    // 0 none visible; and its selected row.
-    int parentList = 0;
+    // The module of the visible parent list (improvement requests,
+    // incidents, risks), none when no list is visible; and its selected row.
+    std::optional<ZavModule> parentList;
     int parentID = 0;
     QString parentReference;
     QString parentDetails;
@@ -50,6 +53,6 @@ struct ActionResponseNotice
     QString subject;
     QString body;
 };
-ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, int moduleNo);
+ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, std::optional<ZavModule> module);
 
 }  // namespace zav

@@ -7,13 +7,15 @@
 #include <QStringList>
 
 // The columns every actions grid has (the register's, the review panel's
-// and those under the improvement, incident and risk registers) and the
-// sorts of their header clicks.
+// and those under the improvement, incident and risk registers), written
+// once: name, caption, the corrective-action register's widths, visibility
+// and display order, the sorts of their header clicks and how each cell is
+// read from the loaders' query.
 namespace zav {
 
-// The 26 columns with the register's captions, all shown at the default
-// width; each panel sets its own widths and visibility.
 const RegisterDescription& ActionsGrid();
+// The 26 columns with their captions, all shown at the default width, for
+// the grids that set their own widths and visibility.
 QList<ui::GridColumn> ActionsGridColumns();
 QStringList ActionsGridColumnNames();
 // The 26 columns as the grids under a register item show them: title,

@@ -72,25 +72,24 @@ struct AlertPage
 {
     ActionsFilter* filter;
     QList<int> switches;  // the modules of the register page
-    int moduleNo;  // -1: the register (modules 4, 6 and 3)
+    std::optional<ZavModule> module;  // none: the register (modules 4, 6 and 3)
     bool allSystems;
     QString openingOrder;  // the sort the panel's load sets, "" to keep the one in force
 };
 
 // Due first.
-const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, -1, true,
+const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, std::nullopt, true,
                                 QStringLiteral("tblZAV_ActionsRegister.ByWhen ASC")};
-const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, 2, true, {}};
+const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, ZavModule::LeadershipAndCommitment, true, {}};
 // Risk actions of the "Not Applicable" system only: the others are in the
 // corrective-actions page already.
-const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, 3, false, {}};
+const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, ZavModule::RiskAndOpportunity, false, {}};
 
 void loadAlertPage(const AlertPage& page, ui::DataGrid& grid, const QString& sortText)
 {
-    const int row = page.moduleNo < 0
-                        ? GetAllActions(*grid.gridModel(), *page.filter, sortText, 0)
-                        : GetModuleActions(*grid.gridModel(), page.moduleNo, *page.filter, sortText, 0,
-                                           page.allSystems);
+    const int row = !page.module ? GetAllActions(*grid.gridModel(), *page.filter, sortText, 0)
+                                 : GetModuleActions(*grid.gridModel(), *page.module, *page.filter, sortText, 0,
+                                                    page.allSystems);
     showLoadedRow(grid, row);
 }
 
@@ -109,12 +108,13 @@ AlertPageSource alertPage(const AlertPage& page)
         if (row < 0 || row >= grid.rowCount())
             return;
         gCurrentActionID = cellNumber(grid, row, "ActionID");
-        if (page.moduleNo < 0) {
+        if (!page.module) {
             gActionModuleNo = cellNumber(grid, row, "ModuleNo");
             gActionParentID = cellNumber(grid, row, "ReferenceID");
         } else {
-            gActionModuleNo = page.moduleNo;
-            gActionParentID = page.moduleNo == 2 ? 0 : cellNumber(grid, row, "ReferenceID");
+            gActionModuleNo = ModuleNo(*page.module);
+            gActionParentID =
+                page.module == ZavModule::LeadershipAndCommitment ? 0 : cellNumber(grid, row, "ReferenceID");
         }
         ShowActionDetails(grid.window());
         loadAlertPage(page, grid, kDefaultSortOrder);
@@ -169,12 +169,12 @@ void InstallActionsModule()
     AlertCheck corrective;
     corrective.order = kCorrectiveActionsCheckOrder;
     corrective.quietOrder = 1;
-    corrective.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(-1, user.UserName, dueSoon); };
+    corrective.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(ZavModule::CorrectiveAction, user.UserName, dueSoon); };
     RegisterAlertCheck(std::move(corrective));
     AlertCheck review;
     review.order = kReviewActionsCheckOrder;
     review.quietOrder = 3;
-    review.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(2, user.UserName, dueSoon); };
+    review.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(ZavModule::LeadershipAndCommitment, user.UserName, dueSoon); };
     RegisterAlertCheck(std::move(review));
 
     // The user's own action alerts: their columns.

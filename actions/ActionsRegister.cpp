@@ -19,7 +19,7 @@
 #include <QDate>
 #include <QHash>
 
-#include <array>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -48,8 +48,6 @@ QString shortDateOrEmpty(const QVariant& value)
         return {};
     return sys::toShortDate(text);
 }
-
-using ShortDates = ShortDateCache;
 
 int priorityNumber(const QString& name)
 {
@@ -144,15 +142,35 @@ const char* const kTypeJoin =
 
 struct ParentJoin
 {
+    ZavModule module;
     const char* table;
     const char* key;
     const char* reference;
     const char* foreignKey;
 };
 
-constexpr ParentJoin kSIRParent{"tblZAV_ImprovementsRegister", "SIRID", "SIRReference", "fSIRID"};
-constexpr ParentJoin kIHParent{"tblHSE_IncidentsHazardsRegister", "IHID", "IHReference", "fIHID"};
-constexpr ParentJoin kRiskParent{"tblRisk_ItemsRegister", "ROItemID", "ROReference", "fRiskID"};
+constexpr ParentJoin kSIRParent{ZavModule::NonConformanceAndImprovement, "tblZAV_ImprovementsRegister", "SIRID",
+                                 "SIRReference", "fSIRID"};
+constexpr ParentJoin kIHParent{ZavModule::AccidentIncidentAndHazard, "tblHSE_IncidentsHazardsRegister", "IHID",
+                               "IHReference", "fIHID"};
+constexpr ParentJoin kRiskParent{ZavModule::RiskAndOpportunity, "tblRisk_ItemsRegister", "ROItemID", "ROReference",
+                                 "fRiskID"};
+// The register's modules in the order its switches 12-14 name them.
+constexpr const ParentJoin* kParents[] = {&kSIRParent, &kIHParent, &kRiskParent};
+
+// The parent item of a corrective action's module; nullptr for any other.
+const ParentJoin* parentOf(std::optional<ZavModule> module)
+{
+    for (const ParentJoin* p : kParents)
+        if (module == p->module)
+            return p;
+    return nullptr;
+}
+
+QString moduleIs(ZavModule module)
+{
+    return act("ModuleNo") + QStringLiteral(" = ") + QString::number(ModuleNo(module));
+}
 
 QString parentColumn(const ParentJoin& p, const char* column)
 {
@@ -163,180 +181,6 @@ QString parentJoin(const ParentJoin& p)
 {
     return QStringLiteral(" LEFT JOIN %1 ON %2 = %3")
         .arg(QLatin1String(p.table), act(p.foreignKey), parentColumn(p, p.key));
-}
-
-// Field positions of the grid query, looked up once per load.
-struct ActionFields
-{
-    explicit ActionFields(const db::Recordset& rs)
-    {
-        const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-        actionID = at("ActionID");
-        moduleNo = at("ModuleNo");
-        dateRaised = at("DateRaised");
-        title = at("ActionTitle");
-        description = at("ActionDescription");
-        byWho = at("ByWho");
-        byWhoEmail = at("ByWhoEmail");
-        byDepartment = at("ByDepartment");
-        byWhen = at("ByWhen");
-        issuedBy = at("fIssuedBy");
-        priority = at("PriorityLevel");
-        reply = at("ActionReply");
-        closed = at("Closed");
-        dateClosed = at("DateClosed");
-        locationID = at("fLocationID");
-        departmentID = at("fDepartmentID");
-        location = at("Location");
-        department = at("DepartmentName");
-        projectID = at("ProjectID");
-        projectNumber = at("ProjectNumber");
-        projectName = at("ProjectName");
-        actionType = at("ActionType");
-        systemName = at("SystemName");
-    }
-    int actionID, moduleNo, dateRaised, title, description, byWho, byWhoEmail, byDepartment, byWhen, issuedBy,
-        priority, reply, closed, dateClosed, locationID, departmentID, location, department, projectID,
-        projectNumber, projectName, actionType, systemName;
-};
-
-QString text(const db::Recordset& rs, int column)
-{
-    const QVariant v = rs.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-// One grid row of the 26 columns; reference and its id are the caller's.
-QString gridRow(const db::Recordset& rs, const ActionFields& f, ShortDates& dates, const QString& reference,
-                qint64 referenceID, const QString& dateClosed, const QString& byWhen, const QString& systemName)
-{
-    QString project;
-    if (rs.value(f.projectID).toLongLong() > 0) {
-        const QVariant number = rs.value(f.projectNumber);
-        const QString name = text(rs, f.projectName);
-        project = number.isNull() ? name : number.toString() + QLatin1Char(' ') + name;
-    }
-    const int moduleNo = rs.value(f.moduleNo).toInt();
-    const std::array<QString, 26> cells{text(rs, f.actionID),
-                                        text(rs, f.title),
-                                        text(rs, f.description),
-                                        dates(rs.value(f.dateRaised)),
-                                        text(rs, f.location),
-                                        reference,
-                                        QString(),
-                                        text(rs, f.byWho),
-                                        text(rs, f.byWhoEmail),
-                                        dateClosed,
-                                        project,
-                                        rs.value(f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"),
-                                        byWhen,
-                                        text(rs, f.actionType),
-                                        text(rs, f.byDepartment),
-                                        QString::number(referenceID),
-                                        text(rs, f.reply),
-                                        MapPriority(std::nullopt, rs.value(f.priority).toInt()),
-                                        QStringLiteral("False"),
-                                        systemName,
-                                        text(rs, f.issuedBy),
-                                        text(rs, f.moduleNo),
-                                        GetModuleName(moduleNo).value_or(QString()),
-                                        text(rs, f.locationID),
-                                        text(rs, f.departmentID),
-                                        text(rs, f.department)};
-    // One allocation for the row: growing it cell by cell reallocated it
-    // over and over.
-    qsizetype length = qsizetype(cells.size()) - 1;
-    for (const QString& cell : cells)
-        length += cell.size();
-    QString row;
-    row.reserve(length);
-    for (const QString& cell : cells) {
-        if (&cell != &cells.front())
-            row += QLatin1Char('\t');
-        if (cell.contains(QLatin1Char('\t')))
-            row += QString(cell).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        else
-            row += cell;
-    }
-    return row;
-}
-
-// The 26 cells of the register's grid from the query's fields, made when a
-// cell is asked for; the parent is the module's (4 improvement request, 6
-// incident, 3 risk).
-QList<RowCell> registerCells(const ActionFields& f, const db::Recordset& rs)
-{
-    struct Parent
-    {
-        int key;
-        int reference;
-    };
-    const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
-    const Parent sir{at("SIRID"), at("SIRReference")};
-    const Parent ih{at("IHID"), at("IHReference")};
-    const Parent risk{at("ROItemID"), at("ROReference")};
-    const auto parentOf = [f, sir, ih, risk](const db::Recordset& r, int row) -> std::optional<Parent> {
-        switch (r.valueAt(row, f.moduleNo).toInt()) {
-        case 4: return sir;
-        case 6: return ih;
-        case 3: return risk;
-        default: return std::nullopt;
-        }
-    };
-    const auto dates = std::make_shared<ShortDateCache>();
-    const auto field = [](int column) -> RowCell {
-        return [column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); };
-    };
-    const auto date = [dates](int column) -> RowCell {
-        return [dates, column](const db::Recordset& r, int row) { return (*dates)(r.valueAt(row, column)); };
-    };
-    return {
-        field(f.actionID),
-        field(f.title),
-        field(f.description),
-        date(f.dateRaised),
-        field(f.location),
-        [parentOf](const db::Recordset& r, int row) {
-            const auto p = parentOf(r, row);
-            return p ? GridText(r.valueAt(row, p->reference)) : QString();
-        },
-        RowCell(),
-        field(f.byWho),
-        field(f.byWhoEmail),
-        date(f.dateClosed),
-        [f](const db::Recordset& r, int row) {
-            if (r.valueAt(row, f.projectID).toLongLong() <= 0)
-                return QString();
-            const QVariant number = r.valueAt(row, f.projectNumber);
-            const QString name = GridText(r.valueAt(row, f.projectName));
-            return number.isNull() ? name : GridText(number) + QLatin1Char(' ') + name;
-        },
-        [f](const db::Recordset& r, int row) {
-            return r.valueAt(row, f.closed).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        },
-        date(f.byWhen),
-        field(f.actionType),
-        field(f.byDepartment),
-        [parentOf](const db::Recordset& r, int row) {
-            const auto p = parentOf(r, row);
-            return QString::number(p ? r.valueAt(row, p->key).toLongLong() : 0);
-        },
-        field(f.reply),
-        [f](const db::Recordset& r, int row) { return MapPriority(std::nullopt, r.valueAt(row, f.priority).toInt()); },
-        [](const db::Recordset&, int) { return QStringLiteral("False"); },
-        [f](const db::Recordset& r, int row) {
-            const QVariant system = r.valueAt(row, f.systemName);
-            return system.isNull() ? QStringLiteral("All ZAV Systems") : GridText(system);
-        },
-        field(f.issuedBy),
-        field(f.moduleNo),
-        [f](const db::Recordset& r, int row) {
-            return GetModuleName(r.valueAt(row, f.moduleNo).toInt()).value_or(QString());
-        },
-        field(f.locationID),
-        field(f.departmentID),
-        field(f.department),
-    };
 }
 
 }  // namespace
@@ -403,15 +247,12 @@ void GetActionDetails(int actionID, ActionRecord& record)
                 record.ParentReference = rs.text(QLatin1String(p.reference));
             }
         };
-        switch (rs.value(QStringLiteral("ModuleNo")).toInt()) {
-        case 2:
+        const std::optional<ZavModule> module = ModuleFromNo(rs.value(QStringLiteral("ModuleNo")).toInt());
+        if (module == ZavModule::LeadershipAndCommitment) {
             record.MeetingID = rs.value(QStringLiteral("fMeetingID")).toInt();
             str("MeetingReference", record.MeetingReference);
-            break;
-        case 4: parent(kSIRParent); break;
-        case 6: parent(kIHParent); break;
-        case 3: parent(kRiskParent); break;
-        default: break;
+        } else if (const ParentJoin* p = parentOf(module)) {
+            parent(*p);
         }
         str("ActionReply", record.ActionReply);
         record.StoredRow = rs.rowValues();
@@ -420,6 +261,11 @@ void GetActionDetails(int actionID, ActionRecord& record)
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Action Details"), e);
     }
+}
+
+int GetOpenActions(ZavModule module, int parentID)
+{
+    return GetOpenActions(ModuleNo(module), parentID);
 }
 
 int GetOpenActions(int moduleNo, int parentID)
@@ -439,15 +285,20 @@ int GetOpenActions(int moduleNo, int parentID)
     }
 }
 
-bool CheckActions(int kind, const QString& userName, bool dueSoon)
+bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
 {
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
         QStringList where;
-        where << (kind == 2 ? QStringLiteral("tblZAV_ActionsRegister.ModuleNo = 2")
-                            : QStringLiteral("(tblZAV_ActionsRegister.ModuleNo = 4 OR tblZAV_ActionsRegister.ModuleNo = 6"
-                                             " OR tblZAV_ActionsRegister.ModuleNo = 3)"));
+        if (kind == ZavModule::LeadershipAndCommitment) {
+            where << moduleIs(kind);
+        } else {
+            QStringList modules;
+            for (const ParentJoin* p : kParents)
+                modules << moduleIs(p->module);
+            where << QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
         where << d.ciEquals(act("ByWho"), QStringLiteral("?"));
         if (dueSoon)
             where << QLatin1Char('(') + dueBefore(d, QDate::currentDate().addDays(3)) + QStringLiteral(" AND ")
@@ -495,33 +346,21 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
         rs.setValue(QStringLiteral("fLocationID"), v.LocationID);
         rs.setValue(QStringLiteral("fDepartmentID"), v.DepartmentID);
         rs.setValue(QStringLiteral("fProjectID"), v.ProjectID);
-        const auto link = [&rs](int meeting, int sir, int ih, int risk) {
+        // The parent's key in its column, 0 in the other parent columns.
+        const auto link = [&rs](int meeting, const ParentJoin* parent, int parentID) {
             rs.setValue(QStringLiteral("fMeetingID"), meeting);
-            rs.setValue(QStringLiteral("fSIRID"), sir);
-            rs.setValue(QStringLiteral("fIHID"), ih);
-            rs.setValue(QStringLiteral("fRiskID"), risk);
+            for (const ParentJoin* p : kParents)
+                rs.setValue(QLatin1String(p->foreignKey), p == parent ? parentID : 0);
         };
-        switch (v.ModuleNo) {
-        case 2:
-            link(v.ParentID, 0, 0, 0);
+        const std::optional<ZavModule> module = ModuleFromNo(v.ModuleNo);
+        if (module == ZavModule::LeadershipAndCommitment) {
+            link(v.ParentID, nullptr, 0);
             if (v.ParentID > 0)
                 rs.setValue(QStringLiteral("MeetingReference"), QString());
             rs.setValue(QStringLiteral("fSystemID"), -1);
             rs.setValue(QStringLiteral("fProjectID"), 0);
-            break;
-        case 3:
-            if (v.ParentID > 0)
-                link(0, 0, 0, v.ParentID);
-            break;
-        case 4:
-            if (v.ParentID > 0)
-                link(0, v.ParentID, 0, 0);
-            break;
-        case 6:
-            if (v.ParentID > 0)
-                link(0, 0, v.ParentID, 0);
-            break;
-        default: break;
+        } else if (const ParentJoin* parent = parentOf(module); parent && v.ParentID > 0) {
+            link(0, parent, v.ParentID);
         }
         if (actionID < 1) {
             // Unlinked parent columns of a new row read 0, not Null.
@@ -616,38 +455,25 @@ void ResetSIRActionsFilter() { ResetActionsFilter(gSIRActionsFilter, true, {3, 1
 void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 13}); }
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
-namespace {
-
-// The parent register of a module's actions grid; nullptr for the meetings.
-const ParentJoin* moduleParent(int moduleNo)
-{
-    switch (moduleNo) {
-    case 2: return nullptr;
-    case 3: return &kRiskParent;
-    case 4: return &kSIRParent;
-    case 6: return &kIHParent;
-    default:
-        throw db::DbError(QStringLiteral("5"), QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
-    }
-}
-
-}  // namespace
-
-QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
                            const db::SqlDialect& d, bool allSystems)
 {
-    const ParentJoin* parent = moduleParent(moduleNo);
+    const bool review = module == ZavModule::LeadershipAndCommitment;
+    const ParentJoin* parent = parentOf(module);
+    if (!review && !parent)
+        return {};
     const QString referenceSql = parent ? parentColumn(*parent, parent->reference) : act("MeetingReference");
     QString referenceCondition;
     if (filter.ParentID > 0) {
-        referenceCondition = moduleNo == 2 ? QStringLiteral("%1 = %2").arg(act("fMeetingID")).arg(filter.ParentID)
-                                           : QStringLiteral("%1 = %2").arg(act(parent->foreignKey)).arg(filter.ParentID);
+        referenceCondition = QStringLiteral("%1 = %2")
+                                 .arg(review ? act("fMeetingID") : act(parent->foreignKey))
+                                 .arg(filter.ParentID);
     } else if (!filter.Reference.isEmpty()) {
         referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
     }
-    QStringList where{QStringLiteral("%1 = %2").arg(act("ModuleNo")).arg(moduleNo)};
+    QStringList where{moduleIs(module)};
     where << commonCriteria(filter, d, referenceCondition);
-    if (moduleNo == 3 && !allSystems)
+    if (module == ZavModule::RiskAndOpportunity && !allSystems)
         where << act("fSystemID") + QStringLiteral(" = 0");
 
     QString columns = QLatin1String(kCommonColumns);
@@ -660,7 +486,8 @@ QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QStr
         sorts << SortColumn{QLatin1String(parent->reference), referenceSql};
     } else {
         columns += QStringLiteral(", tblZAV_Meetings.MeetingName");
-        parentJoinSql = QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
+        parentJoinSql =
+            QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
     }
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
            + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
@@ -669,54 +496,46 @@ QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QStr
            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
 }
 
+QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& d, bool allSystems)
+{
+    const std::optional<ZavModule> module = ModuleFromNo(moduleNo);
+    return module ? ModuleActionsQuery(*module, filter, sortText, d, allSystems) : QString();
+}
+
+int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                     int selectID, bool allSystems)
+{
+    return GetModuleActions(grid, ModuleNo(module), filter, sortText, selectID, allSystems);
+}
+
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems)
 {
     // The grid is cleared first, as the load begins, which also gives the
     // old rows' memory back before the new ones are made.
     grid.removeAll();
-    QStringList rows;
     try {
         db::Connection& conn = gMainConnection();
-        const ParentJoin* parent = moduleParent(moduleNo);
         const QString sql = ModuleActionsQuery(moduleNo, filter, sortText, conn.dialect(), allSystems);
-        db::Recordset rs;
-        rs.open(conn, sql);
-        const ActionFields f(rs);
-        const int keyField = parent ? rs.fieldIndex(QLatin1String(parent->key)) : -1;
-        const int refField = parent ? rs.fieldIndex(QLatin1String(parent->reference)) : rs.fieldIndex(QStringLiteral("MeetingName"));
-        const int storedRef = rs.fieldIndex(QStringLiteral("MeetingReference"));
-        ShortDates dates;
-        for (; !rs.eof(); rs.moveNext()) {
-            QString reference;
-            qint64 referenceID = 0;
-            if (!parent) {
-                reference = rs.value(refField).isNull() ? text(rs, storedRef) : text(rs, refField);
-            } else if (!rs.value(refField).isNull()) {
-                reference = text(rs, refField);
-                referenceID = rs.value(keyField).toLongLong();
-            }
-            QString dateClosed = dates(rs.value(f.dateClosed));
-            if (text(rs, f.dateClosed).startsWith(QLatin1String("1930-01-01")))
-                dateClosed.clear();
-            rows << gridRow(rs, f, dates, reference, referenceID, dateClosed, dates(rs.value(f.byWhen)),
-                            text(rs, f.systemName));
-        }
+        if (sql.isEmpty())
+            throw db::DbError(QStringLiteral("5"),
+                              QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn, sql);
+        return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Module Actions"), e);
     }
-    return FillGridRows(grid, std::move(rows), 0, selectID);
+    return FillGridRows(grid, QStringList(), 0, selectID);
 }
 
 QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d)
 {
     QStringList modules;
-    if (filter.Flags[12])
-        modules << act("ModuleNo") + QStringLiteral(" = 4");
-    if (filter.Flags[13])
-        modules << act("ModuleNo") + QStringLiteral(" = 6");
-    if (filter.Flags[14])
-        modules << act("ModuleNo") + QStringLiteral(" = 3");
+    for (int i = 0; i < int(std::size(kParents)); ++i)
+        if (filter.Flags[ActionsFilter::kImprovementModule + i])
+            modules << moduleIs(kParents[i]->module);
     if (modules.isEmpty())
         return {};
     QString referenceCondition;
@@ -730,7 +549,7 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
     QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
     where << commonCriteria(filter, d, referenceCondition);
     QList<SortColumn> sorts = ActionsGrid().sortColumns;
-    for (const ParentJoin* p : {&kSIRParent, &kIHParent, &kRiskParent})
+    for (const ParentJoin* p : kParents)
         sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
     return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
            + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
@@ -754,8 +573,7 @@ int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QStrin
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
         rs->open(conn, AllActionsQuery(filter, sortText, conn.dialect()));
-        QList<RowCell> cells = registerCells(ActionFields(*rs), *rs);
-        return FillGridRows(grid, std::move(rs), std::move(cells), 0, selectID);
+        return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get All Actions"), e);
     }

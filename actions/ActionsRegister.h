@@ -1,8 +1,9 @@
 #pragma once
 
 
-#include "actions/ActionsGrid.h"
 #include "actions/ActionsFilter.h"
+#include "actions/ActionsGrid.h"
+#include "core/ModuleNumbers.h"
 
 #include <QList>
 #include <initializer_list>
@@ -71,12 +72,15 @@ void GetActionDetails(int actionID, ActionRecord& record);
 
 // Open actions of one parent item; 0 for a parent id of 0 or less; -1,
 // after the box "ZAV - Get Open Actions", when they could not be counted.
+int GetOpenActions(ZavModule module, int parentID);
+// The same by a module's stored number (ModuleNo).
 int GetOpenActions(int moduleNo, int parentID);
 
 // True when the person (whole user name, any case) has an outstanding action:
-// kind 2 review actions, any other kind corrective actions (modules 4, 6, 3);
-// with dueSoon only those due before today + 3 days.
-bool CheckActions(int kind, const QString& userName, bool dueSoon);
+// kind LeadershipAndCommitment the review actions, any other kind
+// (CorrectiveAction) the corrective actions of modules 4, 6 and 3; with
+// dueSoon only those due before today + 3 days.
+bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon);
 
 // What the details dialog writes for one action. Dates are ISO text.
 struct ActionValues
@@ -146,9 +150,16 @@ void ResetRiskActionsFilter();
 // -1 when the grid is empty. A module grid shows one parent item's actions
 // by the filter's ParentID when above 0 (switch 3 then adds no reference
 // text condition).
+int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                     int selectID, bool allSystems = true);
+// The statement GetModuleActions runs; "" for a module without an actions
+// grid.
+QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
+                           const db::SqlDialect& dialect, bool allSystems = true);
+// The same by a module's stored number (ModuleNo), for callers that hold
+// one; a number of no module has no actions grid either.
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
-// The statement GetModuleActions runs.
 QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
                            const db::SqlDialect& dialect, bool allSystems = true);
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);

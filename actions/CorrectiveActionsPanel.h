@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegisterPanel.h"
 #include "shell/ShellRegistry.h"
 
 #include <QColor>
@@ -11,8 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
 
 namespace zav {
 
@@ -44,8 +43,9 @@ void ApplyPriorityCellStyles(ui::DataGrid& grid);
 // The style a row's PriorityLevel cell shows, "" when none.
 QString PriorityCellStyle(const ui::DataGrid& grid, int row);
 
-// The controls of panel 8 and their handlers. Built by the panel's init
-// inside the dashboard's panel content; one per dashboard.
+// Panel 8: the register grid ssgrdCorrectiveActions on the shared register
+// panel, with the details box of the current action. Built by the panel's
+// init inside the dashboard's panel content; one per dashboard.
 class CorrectiveActionsPanelView final : public QObject
 {
     Q_OBJECT
@@ -56,11 +56,12 @@ public:
     // The panel of a loaded dashboard, nullptr when it was not set up.
     static CorrectiveActionsPanelView* find(const frmZAV& dashboard);
 
-    ui::DataGrid* grid() const { return ssgrdCorrectiveActions_; }
+    RegisterPanel& registerPanel() const { return *panel_; }
+    ui::DataGrid* grid() const { return panel_->grid(); }
     QPlainTextEdit* detailsBox() const { return txtCorrectiveActionsDetails_; }
-    QLineEdit* searchBox() const { return txtCorrectiveActionsSearch_; }
-    QLabel* countLabel() const { return lblCorrectiveActionsCount_; }
-    bool searchUnderWay() const { return searchUnderWay_; }
+    QLineEdit* searchBox() const { return panel_->searchBox(); }
+    QLabel* countLabel() const { return panel_->countLabel(); }
+    bool searchUnderWay() const { return panel_->searchUnderWay(); }
 
     // Sort order "DEFAULT", the filter reset, the first fill, the stored or
     // default column layout, the cell styles, row height, details and count.
@@ -72,17 +73,13 @@ public:
     void reload(int selectID);
     // The same, keeping the action of the current row.
     void reloadKeepingCurrent();
-    // Details box and count label from the current row ("Item 0 of 0" and
-    // an empty box for an empty grid).
-    void showCurrentRow();
 
-    // Handlers.
-    void cmdCAFilter_Click();
+    // Handlers of the panel's own: the filter's reset, the search (image
+    // click, Enter in the search box), the grid's double-click (the parent's
+    // records folder), row change and context menu.
     void cmdCAFilter_RightClick();
-    void Search();  // imgCorrectiveActionsSearch click, Enter in the search box
-    void ssgrdCorrectiveActions_Click();
+    void Search();
     void ssgrdCorrectiveActions_DblClick();
-    void ssgrdCorrectiveActions_HeadClick(int column);
     void ssgrdCorrectiveActions_RowColChange();
     void ssgrdCorrectiveActions_ContextMenu(const QPoint& globalPos);
     // What a new action also brings up to date: nothing (the menu's New
@@ -96,24 +93,14 @@ public:
     void EditAction();
     void EditItem(const QString& emptyMessage = QStringLiteral("There are no Corrective Actions to edit."));
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void buildControls(QWidget& content);
-    void setDefaultColumnOrder();
+    void showCurrentRow();
     void refreshImprovementActions(bool clearRequestSelection);
     QString currentCell(const QString& column) const;
 
     frmZAV& dashboard_;
-    ui::DataGrid* ssgrdCorrectiveActions_ = nullptr;
+    RegisterPanel* panel_ = nullptr;
     QPlainTextEdit* txtCorrectiveActionsDetails_ = nullptr;
-    QLineEdit* txtCorrectiveActionsSearch_ = nullptr;
-    QToolButton* imgCorrectiveActionsSearch_ = nullptr;
-    QPushButton* cmdCAFilter_ = nullptr;
-    QLabel* lblCorrectiveActionsCount_ = nullptr;
-    bool searchUnderWay_ = false;
-    bool afterDoubleClick_ = false;
 };
 
 }  // namespace zav

@@ -82,6 +82,12 @@ int numberIn(const QString& text)
     return ok ? static_cast<int>(value) : 0;
 }
 
+// A column of the parent item; "" without a parent module.
+QString parentDetail(std::optional<ZavModule> module, int id, const QString& column)
+{
+    return module ? ActionParentDetail(*module, id, column) : QString();
+}
+
 bool isDeleteKey(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
@@ -401,7 +407,7 @@ void frmZAVDetailsActions::load()
     for (const QString& priority : kPriorities)
         cboPriorityLevel_->addItem(priority);
 
-    if (gActionModuleNo == 2) {
+    if (ModuleFromNo(gActionModuleNo) == ZavModule::LeadershipAndCommitment) {
         sscboActionArisingFrom_->setRows({QStringLiteral("1\tManagement Review")});
         applyReviewLayout();
     } else {
@@ -451,15 +457,15 @@ void frmZAVDetailsActions::loadExisting()
 {
     newAction_ = false;
     GetActionDetails(gCurrentActionID, held_);
-    const int moduleNo = gActionModuleNo;
-    const bool review = moduleNo == 2;
+    const std::optional<ZavModule> module = ModuleFromNo(gActionModuleNo);
+    const bool review = module == ZavModule::LeadershipAndCommitment;
     const QDate today = QDate::currentDate();
 
     if (review) {
         setWindowTitle(QStringLiteral("ZAV - Edit Review Action"));
         fillLocations(held_.LocationID, QString());
         fillDepartments(held_.DepartmentID, QString());
-        fillActionTypes(2, held_.ActionType, true);
+        fillActionTypes(ZavModule::LeadershipAndCommitment, held_.ActionType, true);
         sscboActionArisingFrom_->selectId(1);
         if (held_.MeetingID < 1) {
             sscboMeetings_->setRows({QStringLiteral("0\t\t") + cell(held_.MeetingReference)});
@@ -471,23 +477,23 @@ void frmZAVDetailsActions::loadExisting()
         fillJobs(held_.ProjectNumber);
     } else {
         setWindowTitle(QStringLiteral("ZAV - Edit Corrective Action"));
-        if (moduleNo != 3 && moduleNo != 4 && moduleNo != 6) {
-            ui::msgBox(QStringLiteral("The requested ZAV Module %1 is invalid.").arg(moduleNo), ui::Buttons::OKOnly,
+        if (!parentList(module)) {
+            ui::msgBox(QStringLiteral("The requested ZAV Module %1 is invalid.").arg(gActionModuleNo), ui::Buttons::OKOnly,
                        ui::Icon::Exclamation, QStringLiteral("ZAV - Edit Action"));
             unloaded_ = true;
             done(QDialog::Rejected);
             return;
         }
-        const int chosen = fillParentList(moduleNo, false, gActionParentID);
+        const int chosen = fillParentList(*module, false, gActionParentID);
         if (chosen != gActionParentID) {
             // The parent is closed (or gone): list the closed items too.
-            fillParentList(moduleNo, true, gActionParentID);
+            fillParentList(*module, true, gActionParentID);
             chkShowAll_->setChecked(true);
         }
-        fillSystems(moduleNo, held_.SystemName);
-        fillActionTypes(moduleNo, held_.ActionType, true);
-        sscboActionArisingFrom_->selectId(ArisingChoiceOfModule(moduleNo));
-        if (moduleNo == 3)
+        fillSystems(module, held_.SystemName);
+        fillActionTypes(module, held_.ActionType, true);
+        sscboActionArisingFrom_->selectId(ArisingChoiceOfModule(module));
+        if (module == ZavModule::RiskAndOpportunity)
             tmrRiskMessage_->start();
         fillLocations(held_.LocationID, QString());
         fillDepartments(held_.DepartmentID, QString());
@@ -554,36 +560,28 @@ void frmZAVDetailsActions::setupNew()
     setWindowTitle(QStringLiteral("ZAV - New Corrective Action"));
     const QDate today = QDate::currentDate();
 
-    switch (gActionModuleNo) {
-    case 2:
+    const std::optional<ZavModule> given = ModuleFromNo(gActionModuleNo);
+    if (given == ZavModule::LeadershipAndCommitment) {
         setWindowTitle(QStringLiteral("ZAV - New Review Action"));
         fillMeetings(gActionParentID);
         fillLocations(0, GetRegSetting(QStringLiteral("CreateLocation")));
         fillDepartments(0, GetRegSetting(QStringLiteral("CreateDepartment")));
         fillJobs(GetRegSetting(QStringLiteral("ProjectNo")));
-        fillActionTypes(2, gReviewActionsFilter.ActionType, true);
+        fillActionTypes(ZavModule::LeadershipAndCommitment, gReviewActionsFilter.ActionType, true);
         sscboActionArisingFrom_->selectId(1);
-        break;
-    case -1:
-    case 3:
-    case 4:
-    case 6: {
-        if (gActionModuleNo == -1)
-            gActionModuleNo = 4;
-        const int moduleNo = gActionModuleNo;
-        const int chosen = fillParentList(moduleNo, false, gActionParentID);
-        setParentDefaults(moduleNo, chosen);
-        fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), gActionParentID, QStringLiteral("SystemName")));
-        fillActionTypes(moduleNo, gCorrectiveActionsFilter.ActionType, true);
-        sscboActionArisingFrom_->selectId(ArisingChoiceOfModule(moduleNo));
-        if (moduleNo == 3)
+    } else if (gActionModuleNo == -1 || parentList(given)) {
+        // Without a module given the action arises from an improvement request.
+        const ZavModule module = given.value_or(ZavModule::NonConformanceAndImprovement);
+        gActionModuleNo = ModuleNo(module);
+        const int chosen = fillParentList(module, false, gActionParentID);
+        setParentDefaults(module, chosen);
+        fillSystems(module, ActionParentDetail(module, gActionParentID, QStringLiteral("SystemName")));
+        fillActionTypes(module, gCorrectiveActionsFilter.ActionType, true);
+        sscboActionArisingFrom_->selectId(ArisingChoiceOfModule(module));
+        if (module == ZavModule::RiskAndOpportunity)
             tmrRiskMessage_->start();
-        break;
     }
-    default:
-        // An unknown module fills nothing: the action has nowhere to go.
-        break;
-    }
+    // An unknown module fills nothing: the action has nowhere to go.
 
     cboPriorityLevel_->setCurrentIndex(2);
     txtIssuedTo_->clear();
@@ -605,16 +603,16 @@ void frmZAVDetailsActions::setupNew()
 
 // ---------------------------------------------------------------- lists
 
-void frmZAVDetailsActions::fillSystems(int moduleNo, const QString& selectName)
+void frmZAVDetailsActions::fillSystems(std::optional<ZavModule> module, const QString& selectName)
 {
-    const bool incident = moduleNo == 6;
-    const bool risk = moduleNo == 3;
+    const bool incident = module == ZavModule::AccidentIncidentAndHazard;
+    const bool risk = module == ZavModule::RiskAndOpportunity;
     GetCertifiedSystems(*sscboZAVSystem_, 0, selectName, false, true, incident, false, risk);
 }
 
-void frmZAVDetailsActions::fillActionTypes(int moduleNo, const QString& selectName, bool addBlank)
+void frmZAVDetailsActions::fillActionTypes(std::optional<ZavModule> module, const QString& selectName, bool addBlank)
 {
-    GetActionTypes(*sscboActionType_, ActionTypeGroupOfModule(moduleNo), selectName, addBlank, true, false);
+    GetActionTypes(*sscboActionType_, ActionTypeGroupOfModule(module), selectName, addBlank, true, false);
 }
 
 void frmZAVDetailsActions::fillLocations(int selectID, const QString& selectName)
@@ -637,14 +635,15 @@ void frmZAVDetailsActions::fillMeetings(int selectID)
     fillRows(*sscboMeetings_, ActionParentList(ZavModule::LeadershipAndCommitment, false), selectID, true);
 }
 
-ui::DataCombo* frmZAVDetailsActions::parentList(int moduleNo) const
+ui::DataCombo* frmZAVDetailsActions::parentList(std::optional<ZavModule> module) const
 {
-    switch (moduleNo) {
-    case 3: return sscboRiskList_;
-    case 4: return sscboSIRList_;
-    case 6: return sscboIHList_;
-    default: return nullptr;
-    }
+    if (module == ZavModule::RiskAndOpportunity)
+        return sscboRiskList_;
+    if (module == ZavModule::NonConformanceAndImprovement)
+        return sscboSIRList_;
+    if (module == ZavModule::AccidentIncidentAndHazard)
+        return sscboIHList_;
+    return nullptr;
 }
 
 ui::DataCombo* frmZAVDetailsActions::currentParentList() const
@@ -658,17 +657,17 @@ int frmZAVDetailsActions::chosenParentID() const
     return list ? ui::chosenId(list) : 0;
 }
 
-int frmZAVDetailsActions::fillParentList(int moduleNo, bool includeClosed, int selectID)
+int frmZAVDetailsActions::fillParentList(ZavModule module, bool includeClosed, int selectID)
 {
-    ui::DataCombo* target = parentList(moduleNo);
+    ui::DataCombo* target = parentList(module);
     if (!target)
         return 0;
-    parentModule_ = moduleNo;
-    const bool review = gActionModuleNo == 2;
+    parentModule_ = module;
+    const bool review = ModuleFromNo(gActionModuleNo) == ZavModule::LeadershipAndCommitment;
     for (ui::DataCombo* list : {sscboSIRList_, sscboIHList_, sscboRiskList_})
         list->setVisible(list == target && !review);
 
-    fillRows(*target, ActionParentList(static_cast<ZavModule>(moduleNo), includeClosed), selectID, false);
+    fillRows(*target, ActionParentList(module, includeClosed), selectID, false);
     showParentDetails();
     return chosenParentID();
 }
@@ -683,11 +682,11 @@ void frmZAVDetailsActions::showParentDetails()
     txtRefDetails_->setPlainText(list->cellText(list->currentRow(), list->columnNames().value(2)));
 }
 
-void frmZAVDetailsActions::setParentDefaults(int moduleNo, int parentID)
+void frmZAVDetailsActions::setParentDefaults(std::optional<ZavModule> module, int parentID)
 {
-    fillLocations(numberIn(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("fLocationID"))), QString());
-    fillDepartments(numberIn(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("fDepartmentID"))), QString());
-    fillJobs(ActionParentDetail(static_cast<ZavModule>(moduleNo), parentID, QStringLiteral("ProjectNumber")));
+    fillLocations(numberIn(parentDetail(module, parentID, QStringLiteral("fLocationID"))), QString());
+    fillDepartments(numberIn(parentDetail(module, parentID, QStringLiteral("fDepartmentID"))), QString());
+    fillJobs(parentDetail(module, parentID, QStringLiteral("ProjectNumber")));
 }
 
 // ---------------------------------------------------------------- events
@@ -696,25 +695,18 @@ void frmZAVDetailsActions::arisingFromPicked()
 {
     if (cycle_->loading())
         return;
-    const int choice = ui::chosenId(sscboActionArisingFrom_);
-    const int moduleNo = ModuleOfArisingChoice(choice);
-    const bool includeClosed = chkShowAll_->isChecked();
-    switch (choice) {
-    case 2:
-    case 3:
-        fillParentList(moduleNo, includeClosed, gActionParentID);
-        fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), gActionParentID, QStringLiteral("SystemName")));
-        fillActionTypes(moduleNo, gCorrectiveActionsFilter.ActionType, true);
-        gActionModuleNo = moduleNo;
-        break;
-    case 4:
-        fillParentList(moduleNo, includeClosed, gActionParentID);
-        fillSystems(moduleNo, QStringLiteral("Quality"));
-        fillActionTypes(moduleNo, held_.ActionType, false);
-        gActionModuleNo = moduleNo;
+    const std::optional<ZavModule> module = ModuleOfArisingChoice(ui::chosenId(sscboActionArisingFrom_));
+    if (!module || !parentList(module))
+        return;
+    fillParentList(*module, chkShowAll_->isChecked(), gActionParentID);
+    gActionModuleNo = ModuleNo(*module);
+    if (module == ZavModule::RiskAndOpportunity) {
+        fillSystems(module, QStringLiteral("Quality"));
+        fillActionTypes(module, held_.ActionType, false);
         tmrRiskMessage_->start();
-        break;
-    default: break;
+    } else {
+        fillSystems(module, ActionParentDetail(*module, gActionParentID, QStringLiteral("SystemName")));
+        fillActionTypes(module, gCorrectiveActionsFilter.ActionType, true);
     }
 }
 
@@ -723,10 +715,9 @@ void frmZAVDetailsActions::parentPicked()
     if (cycle_->loading())
         return;
     showParentDetails();
-    const int moduleNo = parentModule_;
     const int id = chosenParentID();
-    fillSystems(moduleNo, ActionParentDetail(static_cast<ZavModule>(moduleNo), id, QStringLiteral("SystemName")));
-    setParentDefaults(moduleNo, id);
+    fillSystems(parentModule_, parentDetail(parentModule_, id, QStringLiteral("SystemName")));
+    setParentDefaults(parentModule_, id);
     cycle_->edited(DetailsDialogCycle::Trigger::EnableOnly);
 }
 
@@ -734,10 +725,10 @@ void frmZAVDetailsActions::showAllClicked()
 {
     if (cycle_->loading())
         return;
-    const int moduleNo = ModuleOfArisingChoice(ui::chosenId(sscboActionArisingFrom_));
-    if (moduleNo == 2 || !parentList(moduleNo))
+    const std::optional<ZavModule> module = ModuleOfArisingChoice(ui::chosenId(sscboActionArisingFrom_));
+    if (!parentList(module))
         return;
-    fillParentList(moduleNo, chkShowAll_->isChecked(), gActionParentID);
+    fillParentList(*module, chkShowAll_->isChecked(), gActionParentID);
 }
 
 void frmZAVDetailsActions::priorityPicked()
@@ -940,7 +931,7 @@ bool frmZAVDetailsActions::SaveAction(int actionID)
 {
     int chosen = 0;
     QString reference;
-    if (const ui::DataCombo* list = currentParentList(); list && gActionModuleNo != 2) {
+    if (const ui::DataCombo* list = currentParentList(); list && ModuleFromNo(gActionModuleNo) != ZavModule::LeadershipAndCommitment) {
         chosen = chosenParentID();
         if (list->currentRow() >= 0)
             reference = list->cellText(list->currentRow(), list->columnNames().value(1));
@@ -1004,7 +995,7 @@ ActionRequestInputs frmZAVDetailsActions::requestInputs() const
     in.raisedOn = sys::isoDate(dtpRaisedOn_->date());
     in.details = txtDetails_->toPlainText();
     in.meeting = sscboMeetings_->text();
-    if (const ui::DataCombo* list = currentParentList(); list && gActionModuleNo != 2) {
+    if (const ui::DataCombo* list = currentParentList(); list && ModuleFromNo(gActionModuleNo) != ZavModule::LeadershipAndCommitment) {
         in.parentList = parentModule_;
         const int row = list->currentRow();
         if (row >= 0) {
@@ -1076,7 +1067,7 @@ bool frmZAVDetailsActions::saveExisting()
     const bool closed = chkActionClosed_->isChecked();
     UpdateActionAlerts(false, held_.ActionID, cboPriorityLevel_->currentText(), held_.Priority, closed);
     if (!closed && replyEdited_ && held_.IssuedBy != gCurrentUser.UserID) {
-        const ActionResponseNotice notice = BuildActionResponseNotice(held_, gActionModuleNo);
+        const ActionResponseNotice notice = BuildActionResponseNotice(held_, ModuleFromNo(gActionModuleNo));
         EmailUserNotice(held_.IssuedBy, notice.subject, notice.body);
     }
 

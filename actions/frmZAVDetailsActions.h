@@ -82,18 +82,19 @@ private:
     void applyReviewLayout();
 
     // List fills.
-    void fillSystems(int moduleNo, const QString& selectName);
-    void fillActionTypes(int moduleNo, const QString& selectName, bool addBlank);
+    void fillSystems(std::optional<ZavModule> module, const QString& selectName);
+    void fillActionTypes(std::optional<ZavModule> module, const QString& selectName, bool addBlank);
     void fillLocations(int selectID, const QString& selectName);
     void fillDepartments(int selectID, const QString& selectName);
     void fillJobs(const QString& selectNumber);
     void fillMeetings(int selectID);
     // Shows the module's parent list (hiding the others), fills it and shows
     // the chosen item's details; the chosen id, 0 for none.
-    int fillParentList(int moduleNo, bool includeClosed, int selectID);
+    int fillParentList(ZavModule module, bool includeClosed, int selectID);
     void showParentDetails();
-    void setParentDefaults(int moduleNo, int parentID);
-    ui::DataCombo* parentList(int moduleNo) const;
+    void setParentDefaults(std::optional<ZavModule> module, int parentID);
+    // The parent list of a corrective action's module; nullptr for any other.
+    ui::DataCombo* parentList(std::optional<ZavModule> module) const;
     ui::DataCombo* currentParentList() const;
     int chosenParentID() const;
 
@@ -121,7 +122,7 @@ private:
     bool replyEdited_ = false;
     bool changedMeanwhile_ = false;  // the last save met a newer change
     QVariantMap shownRow_;           // the row as the window shows it after its last save
-    int parentModule_ = 0;  // the module whose parent list is shown, 0 none
+    std::optional<ZavModule> parentModule_;  // the module whose parent list is shown
     DetailsDialogCycle* cycle_ = nullptr;
 
     QGroupBox* fraAction_ = nullptr;

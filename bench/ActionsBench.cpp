@@ -2,8 +2,9 @@
 // and 6 with their parent items, locations, departments, jobs, systems and
 // action types): GetAllActions filling the panel's grid model with the
 // default filter, with a title search and sorted by every column that has an
-// order, against the same statement (AllActionsQuery) through the engine's
-// own client.
+// order, and GetModuleActions filling a module's grid, against the same
+// statements (AllActionsQuery, ModuleActionsQuery) through the engine's own
+// client.
 #include "ActionsBench.h"
 #include "RegisterBench.h"
 
@@ -111,7 +112,7 @@ QList<RegisterLoad> loads()
 {
     zav::ResetCorrectiveActionsFilter();
     const zav::ActionsFilter byDefault = zav::gCorrectiveActionsFilter;
-    return RegisterLoads(zav::ActionsGrid(), QStringLiteral("title contains \"%1\"").arg(QLatin1String(kSearchWord)),
+    QList<RegisterLoad> loads = RegisterLoads(zav::ActionsGrid(), QStringLiteral("title contains \"%1\"").arg(QLatin1String(kSearchWord)),
                          [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
                              zav::ActionsFilter filter = byDefault;
                              if (search) {
@@ -124,6 +125,18 @@ QList<RegisterLoad> loads()
                                                      return zav::AllActionsQuery(filter, sort, d);
                                                  }};
                          });
+    // A module's grid (the improvement panel's), here of every request.
+    zav::ResetSIRActionsFilter();
+    const zav::ActionsFilter module = zav::gSIRActionsFilter;
+    const zav::ZavModule improvements = zav::ZavModule::NonConformanceAndImprovement;
+    loads << RegisterLoad{QStringLiteral("module"), QStringLiteral("GetModuleActions, the actions of every improvement request"),
+                          [module, improvements](zav::ui::GridModel& m) {
+                              zav::GetModuleActions(m, improvements, module, zav::kDefaultSortOrder, 0);
+                          },
+                          [module, improvements](const zav::db::SqlDialect& d) {
+                              return zav::ModuleActionsQuery(improvements, module, zav::kDefaultSortOrder, d);
+                          }};
+    return loads;
 }
 
 RegisterBench bench()

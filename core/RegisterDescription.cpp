@@ -1,5 +1,7 @@
 #include "core/RegisterDescription.h"
 
+#include "platform/db/Recordset.h"
+
 namespace zav {
 
 namespace {
@@ -98,6 +100,22 @@ QString RegisterDescription::orderBy(const QString& sortText, const QString& def
                                      const db::SqlDialect& dialect) const
 {
     return BuildOrderBy(sortText, sortColumns, defaultOrder, dialect);
+}
+
+QList<RowCell> RegisterDescription::rowCells(const db::Recordset& rs) const
+{
+    QList<RowCell> cells;
+    cells.reserve(columns.size());
+    for (const RegisterColumn& c : columns)
+        cells << (c.cell ? c.cell(rs) : RowCell());
+    return cells;
+}
+
+int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, const RegisterDescription& description,
+                 qint64 keyID)
+{
+    QList<RowCell> cells = rs ? description.rowCells(*rs) : QList<RowCell>();
+    return FillGridRows(model, std::move(rs), std::move(cells), description.columnIndex(description.keyColumn), keyID);
 }
 
 }  // namespace zav

@@ -6,13 +6,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 // A register grid described once: its columns (the name that grid layouts
 // and sort texts store, caption, width, visibility, the ORDER BY texts of a
-// header click, whether the text search reads it), its key column, its
-// default display order and the SQL its sort texts may name. The grid's
-// columns, the header-click sort texts and the loader's ORDER BY come from
-// it. Each register owns its description; core knows none.
+// header click, whether the text search reads it, how its cell is read from
+// the register's query), its key column, its default display order and the
+// SQL its sort texts may name. The grid's columns, the header-click sort
+// texts, the loader's ORDER BY and the grid's rows come from it. Each
+// register owns its description; core knows none.
 namespace zav {
 
 // The sort text of the loaders' own order.
@@ -32,6 +35,9 @@ struct RegisterColumn
     bool searched = false;  // the panel's text search reads it
     bool rightAligned = false;
     bool checkBox = false;  // "True" or a non-zero number shows ticked
+    // The column's cell reader for an opened query (it looks its fields up
+    // once); none: the cell reads "".
+    std::function<RowCell(const db::Recordset& rs)> cell = {};
 };
 
 // A sort held as column and direction; column -1 is the loader's own order
@@ -71,6 +77,14 @@ struct RegisterDescription
     QString clickedSortText(const QString& currentText, int columnIndex) const;
     // The ORDER BY list of a sort text (BuildOrderBy over sortColumns).
     QString orderBy(const QString& sortText, const QString& defaultOrder, const db::SqlDialect& dialect) const;
+    // The cells of the query's rows, one per column in column order.
+    QList<RowCell> rowCells(const db::Recordset& rs) const;
 };
+
+// Makes the query's rows the rows of a grid with the description's columns
+// (their text made only for the cells shown) and gives the row of keyID as
+// FillGridRows does.
+int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, const RegisterDescription& description,
+                 qint64 keyID);
 
 }  // namespace zav

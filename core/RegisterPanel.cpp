@@ -1,5 +1,6 @@
 #include "core/RegisterPanel.h"
 
+#include "core/GridClicks.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "platform/ui/DataGrid.h"
@@ -62,7 +63,17 @@ RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLa
     grid_->setAllowUpdate(false);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(true);
-    grid_->viewport()->installEventFilter(this);
+    GridClickHooks clicks;
+    clicks.click = [this] { gridClick(); };
+    clicks.doubleClick = [this] {
+        if (setup_.doubleClick)
+            setup_.doubleClick();
+    };
+    clicks.contextMenu = [this](const QPoint& at) {
+        if (setup_.contextMenu)
+            setup_.contextMenu(at);
+    };
+    new GridClicks(*grid_, std::move(clicks));
     layout.addWidget(grid_, 1);
     connect(grid_, &ui::DataGrid::headClick, this, [this](int c) { headClick(c); });
     connect(grid_, &ui::DataGrid::currentRowChanged, this, [this](int, int) {
@@ -108,6 +119,23 @@ void RegisterPanel::reload(int selectID)
         grid_->setCurrentRow(row);
         grid_->addSelectedRow(row);
         grid_->ensureRowVisible(row);
+    }
+    showCount();
+    if (setup_.showRow)
+        setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
+}
+
+void RegisterPanel::reloadAfterEdit(int key, int oldRow)
+{
+    const int row = setup_.load(*grid_->gridModel(), setup_.sortText ? *setup_.sortText : kDefaultSortOrder, key);
+    grid_->clearSelection();
+    if (row >= 0 && row < grid_->rowCount()) {
+        int current = row;
+        if (grid_->cell(row, setup_.description->keyColumn).toInt() != key && oldRow >= 0 && oldRow < grid_->rowCount())
+            current = oldRow;
+        grid_->setCurrentRow(current);
+        grid_->addSelectedRow(current);
+        ScrollGridToRow(*grid_, current);
     }
     showCount();
     if (setup_.showRow)
@@ -201,25 +229,6 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event)
             // Enter searches; Ctrl+Enter (a line feed) is swallowed.
             if (!(key->modifiers() & Qt::ControlModifier))
                 Search();
-            return true;
-        }
-    }
-    if (grid_ && watched == grid_->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                // The release that ends a double-click is no click of its own.
-                if (!afterDoubleClick_)
-                    gridClick();
-                afterDoubleClick_ = false;
-            } else if (mouse->button() == Qt::RightButton && setup_.contextMenu) {
-                setup_.contextMenu(mouse->globalPosition().toPoint());
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick
-                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (setup_.doubleClick)
-                setup_.doubleClick();
-            afterDoubleClick_ = true;
             return true;
         }
     }

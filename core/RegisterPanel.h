@@ -95,6 +95,13 @@ public:
     // Loads with the row of selectID current and selected, then showRow.
     void reload(int selectID);
     void reloadKeepingCurrent();
+    // The reload after the details dialog edited the item of `key`, which
+    // was current at `oldRow`: when the item no longer passes the filter,
+    // the row that now holds its place (the loader's row when that place is
+    // gone) becomes current, scrolled to as the dashboard does.
+    void reloadAfterEdit(int key, int oldRow);
+    // Whether the next search goes on below the last find.
+    bool searchUnderWay() const { return *setup_.searchNext; }
     // The count label from the grid's current row.
     void showCount();
 
@@ -117,7 +124,6 @@ private:
     QPushButton* filter_ = nullptr;
     QHBoxLayout* top_ = nullptr;
     bool ownSearchNext_ = false;
-    bool afterDoubleClick_ = false;
 };
 
 }  // namespace zav

@@ -9,6 +9,7 @@
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileServices.h"
+#include "core/GridClicks.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
@@ -326,20 +327,7 @@ void ImprovementsPanelView::EditRequest()
     const int old = grid()->currentRow();
     const int edited = currentCell(QStringLiteral("SIRID")).toInt();
     show(&dashboard_, edited);
-    ui::DataGrid& g = *grid();
-    const int row = GetSIRRegister(*g.gridModel(), gSIRFilter, gSIRSortOrder, edited, true);
-    g.clearSelection();
-    if (row >= 0) {
-        int current = row;
-        // The edited request no longer passes the filter: the row that now
-        // holds its place, the loader's first row when the place is gone.
-        if (g.cell(row, QStringLiteral("SIRID")).toInt() != edited && old >= 0 && old < g.rowCount())
-            current = old;
-        g.setCurrentRow(current);
-        g.addSelectedRow(current);
-        ScrollGridToRow(g, current);
-    }
-    showCurrentRequest();
+    panel_->reloadAfterEdit(edited, old);
 }
 
 void ImprovementsPanelView::NewAction()

@@ -692,7 +692,7 @@ void frmZAVDetailsSIR::closeChosen()
             return;
         }
     }
-    const int open = GetOpenActions(4, CurrentSIR.SIRID);
+    const int open = GetOpenActions(ZavModule::NonConformanceAndImprovement, CurrentSIR.SIRID);
     if (open < 0) {
         // The count was not read (its box said why): no close on a guess.
         refuse(QString());

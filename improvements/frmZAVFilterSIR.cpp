@@ -2,6 +2,7 @@
 
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
+#include "core/ModuleNumbers.h"
 #include "documents/DocumentLists.h"
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
@@ -29,7 +30,6 @@ using ui::named;
 namespace {
 
 constexpr int kHelpContext = 910;
-constexpr int kModuleImprovements = 4;
 
 const QString kLikeThisText = QStringLiteral("Like this text ");
 
@@ -270,7 +270,8 @@ void frmZAVFilterSIR::load()
     GetLocations(*sscboLocation_, r.LocationID, QString(), true, true, false);
     GetDepartments(*sscboDepartment_, r.DepartmentID, QString(), true, true);
     if (!gUseNRVDocInfo) {
-        GetReferencedDocumentsList(*sscboQADocument_, kModuleImprovements, r.QADocID, true);
+        GetReferencedDocumentsList(*sscboQADocument_, ModuleNo(ZavModule::NonConformanceAndImprovement), r.QADocID,
+                                   true);
     } else {
         VaultDocumentListQuery query;
         query.visibilityKey = QStringLiteral("VISHOJ");

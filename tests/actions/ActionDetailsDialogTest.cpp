@@ -1204,9 +1204,13 @@ TEST(ActionDetailsRules, SmallRules)
     EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("  "), QString()), QStringLiteral("Action Title"));
     EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("x"), QStringLiteral(" ")), QStringLiteral("Action Required"));
     EXPECT_EQ(ActionBlankRequiredField(QStringLiteral("x"), QStringLiteral("y")), QString());
-    for (int module : {2, 3, 4, 6})
+    for (ZavModule module : {ZavModule::LeadershipAndCommitment, ZavModule::RiskAndOpportunity,
+                             ZavModule::NonConformanceAndImprovement, ZavModule::AccidentIncidentAndHazard})
         EXPECT_EQ(ModuleOfArisingChoice(ArisingChoiceOfModule(module)), module);
-    EXPECT_EQ(ArisingChoiceOfModule(5), 0);
+    EXPECT_EQ(ArisingChoiceOfModule(ZavModule::AuditDrillAndInspection), 0);
+    EXPECT_EQ(ArisingChoiceOfModule(std::nullopt), 0);
+    EXPECT_EQ(ModuleOfArisingChoice(0), std::nullopt);
+    EXPECT_EQ(ModuleOfArisingChoice(5), std::nullopt);
     EXPECT_FALSE(ActionMoveNeedsQuestion(0, 7, 5)) << "new actions never ask";
     EXPECT_FALSE(ActionMoveNeedsQuestion(3, 0, 5));
     EXPECT_FALSE(ActionMoveNeedsQuestion(3, 5, 5));

@@ -2,9 +2,11 @@
 #include "ActionsFixture.h"
 
 #include "actions/ActionsRegister.h"
+#include "core/Names.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace actionstest {
@@ -85,6 +87,62 @@ TEST_P(ActionGridsTest, RegisterRowHasTheTwentySixColumns)
     EXPECT_EQ(grid.cell(other, QStringLiteral("Project")), QStringLiteral("Depot"));
     EXPECT_EQ(grid.cell(other, QStringLiteral("Reference")), QString());
     EXPECT_EQ(grid.cell(other, QStringLiteral("ReferenceID")), QStringLiteral("0"));
+}
+
+// The module grids read their cells from the same description as the
+// register: an action shows alike in both.
+TEST_P(ActionGridsTest, ModuleGridsShowTheRegistersCells)
+{
+    addAction({.id = 1, .module = 6, .byWho = QStringLiteral("Ann"), .byWhen = QStringLiteral("2026-05-01"),
+               .priority = 3, .location = 2, .department = 1, .project = 1, .ih = 3, .type = 1,
+               .byDepartment = QStringLiteral("Site")});
+    addAction({.id = 2, .module = 4, .closed = 1, .dateClosed = QStringLiteral("2026-02-03"), .project = 2, .sir = 7});
+    addAction({.id = 3, .module = 3, .priority = 0, .risk = 9});
+    filter.IncludeClosed = true;
+    zav::GetAllActions(grid, filter, QStringLiteral("DEFAULT"), 0);
+    ASSERT_EQ(grid.count(), 3);
+    QHash<QString, QStringList> listed;
+    for (int r = 0; r < grid.count(); ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            listed[grid.cell(r, 0)] << grid.cell(r, c);
+    EXPECT_EQ(listed[QStringLiteral("2")][grid.columnIndex(QStringLiteral("Reference"))], QStringLiteral("IR-50%'x"));
+    EXPECT_EQ(listed[QStringLiteral("3")][grid.columnIndex(QStringLiteral("ReferenceID"))], QStringLiteral("9"));
+
+    for (zav::ZavModule module : {zav::ZavModule::AccidentIncidentAndHazard, zav::ZavModule::NonConformanceAndImprovement,
+                                  zav::ZavModule::RiskAndOpportunity}) {
+        EXPECT_EQ(zav::GetModuleActions(grid, module, filter, QStringLiteral("DEFAULT"), 0), 0);
+        ASSERT_EQ(grid.count(), 1) << zav::ModuleNo(module);
+        const QStringList& expected = listed[grid.cell(0, 0)];
+        for (int c = 0; c < grid.columnCount(); ++c)
+            EXPECT_EQ(grid.cell(0, c), expected.value(c)) << zav::ModuleNo(module) << " " << grid.columnName(c).toStdString();
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ActionGridsTest, AReviewActionShowsItsMeetingOrTheStoredReference)
+{
+    insert(QStringLiteral("tblZAV_Meetings"), {{"MeetingID", 4}, {"MeetingName", "March review"}});
+    addAction({.id = 1, .module = 2, .system = -1});
+    addAction({.id = 2, .module = 2, .raised = QStringLiteral("2026-01-09"), .system = -1});
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fMeetingID = 4, MeetingReference = 'MR-1' WHERE ActionID = 1"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET MeetingReference = 'MR-7' WHERE ActionID = 2"));
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::LeadershipAndCommitment, filter, QStringLiteral("DEFAULT"), 2), 1);
+    ASSERT_EQ(ids(), QStringLiteral("1,2"));
+    struct Case
+    {
+        const char* column;
+        const char* first;
+        const char* second;
+    };
+    const QString review = zav::GetModuleName(2).value_or(QString());
+    const Case cases[] = {{"Reference", "March review", "MR-7"}, {"ReferenceID", "0", "0"}, {"SystemName", "", ""},
+                          {"ModuleNo", "2", "2"},                {"Closed", "False", "False"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.cell(0, QLatin1String(c.column)), QString::fromUtf8(c.first)) << c.column;
+        EXPECT_EQ(grid.cell(1, QLatin1String(c.column)), QString::fromUtf8(c.second)) << c.column;
+    }
+    EXPECT_FALSE(review.isEmpty());
+    EXPECT_EQ(grid.cell(0, QStringLiteral("ZAVModule")), review);
 }
 
 TEST_P(ActionGridsTest, CriteriaOfTheFilter)
@@ -175,10 +233,11 @@ TEST_P(ActionGridsTest, EverySortOfTheSharedOrderLoadsEveryGrid)
             zav::gActionsSortOrder = zav::GetActionsSortOrder(column);
             EXPECT_EQ(zav::GetAllActions(grid, filter, zav::gActionsSortOrder, 0), 0) << column;
             EXPECT_EQ(grid.count(), 3) << zav::gActionsSortOrder.toStdString();
-            for (int module : {3, 4, 6}) {
+            for (zav::ZavModule module : {zav::ZavModule::RiskAndOpportunity, zav::ZavModule::NonConformanceAndImprovement,
+                                          zav::ZavModule::AccidentIncidentAndHazard}) {
                 zav::ActionsFilter f = filter;
                 EXPECT_EQ(zav::GetModuleActions(grid, module, f, zav::gActionsSortOrder, 0), 0);
-                EXPECT_EQ(grid.count(), 1) << module << " " << zav::gActionsSortOrder.toStdString();
+                EXPECT_EQ(grid.count(), 1) << zav::ModuleNo(module) << " " << zav::gActionsSortOrder.toStdString();
             }
         }
     }
@@ -205,22 +264,30 @@ TEST_P(ActionGridsTest, ModuleGridSelectsByParentIdAndSystem)
     f.Flags[3] = true;
     f.ParentID = 5;
     f.Reference = QStringLiteral("IR-0");  // would also match IR-005 and not IR-50%'x
-    EXPECT_EQ(zav::GetModuleActions(grid, 4, f, QStringLiteral("DEFAULT"), 1), 0);
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::NonConformanceAndImprovement, f, QStringLiteral("DEFAULT"), 1), 0);
     ASSERT_EQ(ids(), QStringLiteral("1"));
     EXPECT_EQ(grid.cell(0, QStringLiteral("DateClosed")), QString());
     EXPECT_EQ(grid.cell(0, QStringLiteral("Reference")), QStringLiteral("IR-005"));
     EXPECT_EQ(grid.cell(0, QStringLiteral("ReferenceID")), QStringLiteral("5"));
 
     f.ParentID = 9;
-    zav::GetModuleActions(grid, 3, f, QStringLiteral("DEFAULT"), 0, false);
+    zav::GetModuleActions(grid, zav::ZavModule::RiskAndOpportunity, f, QStringLiteral("DEFAULT"), 0, false);
     EXPECT_EQ(ids(), QStringLiteral("3"));
-    zav::GetModuleActions(grid, 3, f, QStringLiteral("DEFAULT"), 4, true);
+    zav::GetModuleActions(grid, zav::ZavModule::RiskAndOpportunity, f, QStringLiteral("DEFAULT"), 4, true);
     EXPECT_EQ(grid.count(), 2);
 
-    EXPECT_EQ(zav::GetModuleActions(grid, 5, f, QStringLiteral("DEFAULT"), 0), -1);
+    EXPECT_EQ(zav::GetModuleActions(grid, zav::ZavModule::AuditDrillAndInspection, f, QStringLiteral("DEFAULT"), 0), -1);
     EXPECT_EQ(grid.count(), 0);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().boxes().front().title, QStringLiteral("ZAV - Get Module Actions"));
+    // The same by stored numbers: 4 is the improvement requests' grid, 99
+    // no module's.
+    f.ParentID = 5;
+    EXPECT_EQ(zav::GetModuleActions(grid, 4, f, QStringLiteral("DEFAULT"), 0), 0);
+    EXPECT_EQ(grid.count(), 1);
+    EXPECT_EQ(zav::GetModuleActions(grid, 99, f, QStringLiteral("DEFAULT"), 0), -1);
+    ASSERT_EQ(prompt().boxCount(), 2);
+    EXPECT_TRUE(prompt().boxes().back().text.contains(QStringLiteral("module 99"))) << prompt().boxes().back().text.toStdString();
 }
 
 TEST_P(ActionGridsTest, ReselectsTheGivenActionOrTheFirstRow)

@@ -91,20 +91,24 @@ TEST_P(ActionRecordsTest, OpenActionsCountOnlyOpenRowsOfTheParent)
     addAction({.id = 5, .module = 6, .ih = 5});
     addAction({.id = 6, .module = 2});
 
+    using zav::ZavModule;
     struct Case
     {
-        int module;
+        ZavModule module;
         int parent;
         int expected;
     };
-    for (const Case& c : {Case{4, 5, 2}, Case{4, 7, 1}, Case{6, 5, 1}, Case{2, 0, 0}, Case{2, 5, 0}, Case{4, -1, 0},
-                          Case{3, 9, 0}})
-        EXPECT_EQ(zav::GetOpenActions(c.module, c.parent), c.expected) << c.module << "/" << c.parent;
+    const ZavModule improvement = ZavModule::NonConformanceAndImprovement;
+    const ZavModule incident = ZavModule::AccidentIncidentAndHazard;
+    const ZavModule review = ZavModule::LeadershipAndCommitment;
+    for (const Case& c : {Case{improvement, 5, 2}, Case{improvement, 7, 1}, Case{incident, 5, 1}, Case{review, 0, 0},
+                          Case{review, 5, 0}, Case{improvement, -1, 0}, Case{ZavModule::RiskAndOpportunity, 9, 0}})
+        EXPECT_EQ(zav::GetOpenActions(c.module, c.parent), c.expected) << zav::ModuleNo(c.module) << "/" << c.parent;
     EXPECT_TRUE(boxes().isEmpty());
 
     // A count that fails is told apart from none open.
     conn().exec(QStringLiteral("DROP TABLE tblZAV_ActionsRegister"));
-    EXPECT_EQ(zav::GetOpenActions(4, 5), -1);
+    EXPECT_EQ(zav::GetOpenActions(improvement, 5), -1);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Get Open Actions|Error ("))) << boxes().first().toStdString();
 }
@@ -121,26 +125,26 @@ TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
 
     struct Case
     {
-        int kind;
+        zav::ZavModule kind;
         const char* name;
         bool dueSoon;
         bool expected;
     };
     const Case cases[] = {
-        {-1, "Joanne Smith", true, true},   // due in two days
-        {-1, "joanne smith", false, true},  // any case
-        {-1, "Ann", false, false},          // no part of a longer name, and Ann's action is a review one
-        {2, "Ann", true, true},             // overdue counts as due soon
-        {2, "Joanne Smith", false, false},
-        {0, "Tom O'Neill", false, true},
-        {3, "Tom O'Neill", true, false},  // due in three days
-        {-1, "Bo", false, false},         // answered
-        {-1, "Cy", true, false},          // no date is never due
-        {-1, "Cy", false, true},
+        {zav::ZavModule::CorrectiveAction, "Joanne Smith", true, true},   // due in two days
+        {zav::ZavModule::CorrectiveAction, "joanne smith", false, true},  // any case
+        {zav::ZavModule::CorrectiveAction, "Ann", false, false},          // no part of a longer name, and Ann's action is a review one
+        {zav::ZavModule::LeadershipAndCommitment, "Ann", true, true},             // overdue counts as due soon
+        {zav::ZavModule::LeadershipAndCommitment, "Joanne Smith", false, false},
+        {zav::ZavModule::ISOCompliance, "Tom O'Neill", false, true},
+        {zav::ZavModule::RiskAndOpportunity, "Tom O'Neill", true, false},  // due in three days
+        {zav::ZavModule::CorrectiveAction, "Bo", false, false},         // answered
+        {zav::ZavModule::CorrectiveAction, "Cy", true, false},          // no date is never due
+        {zav::ZavModule::CorrectiveAction, "Cy", false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zav::CheckActions(c.kind, QString::fromUtf8(c.name), c.dueSoon), c.expected)
-            << c.kind << " " << c.name << " " << c.dueSoon;
+            << zav::ModuleNo(c.kind) << " " << c.name << " " << c.dueSoon;
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -170,7 +170,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              in.priority = QStringLiteral("High");
              in.details = QStringLiteral("Check <all> guards\r\nthen report");
              // A review action shows no parent, whatever list the dialog had.
-             in.parentList = 4;
+             in.parentList = ZavModule::NonConformanceAndImprovement;
              in.parentID = 21;
              in.parentReference = QStringLiteral("IR-021");
          },
@@ -197,7 +197,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              + QStringLiteral("Raised On: <BR>Details:   As minuted")},
         {"improvement request with a job",
          [](ActionRequestInputs& in) {
-             in.parentList = 4;
+             in.parentList = ZavModule::NonConformanceAndImprovement;
              in.parentID = 21;
              in.parentReference = QStringLiteral("IR-021");
              in.parentDetails = QStringLiteral("Guard missing");
@@ -211,7 +211,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              + correctiveAction + raised + improvementLines + correctiveTail},
         {"improvement request without a job",
          [](ActionRequestInputs& in) {
-             in.parentList = 4;
+             in.parentList = ZavModule::NonConformanceAndImprovement;
              in.parentID = 21;
              in.parentReference = QStringLiteral("IR-021");
              in.parentDetails = QStringLiteral("Guard missing");
@@ -224,7 +224,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              + correctiveTail},
         {"a new request not yet saved: its getter answers nothing",
          [](ActionRequestInputs& in) {
-             in.parentList = 4;
+             in.parentList = ZavModule::NonConformanceAndImprovement;
              in.parentID = 0;
              in.parentReference = QStringLiteral("IR-999");
          },
@@ -236,7 +236,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
         {"incident",
          [](ActionRequestInputs& in) {
              in.moduleNo = 6;
-             in.parentList = 6;
+             in.parentList = ZavModule::AccidentIncidentAndHazard;
              in.parentID = 44;
              in.parentReference = QStringLiteral("INC-044");
              in.parentDetails = QStringLiteral("Slip on wet floor");
@@ -249,7 +249,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
         {"risk or opportunity",
          [](ActionRequestInputs& in) {
              in.moduleNo = 3;
-             in.parentList = 3;
+             in.parentList = ZavModule::RiskAndOpportunity;
              in.parentID = 12;
              in.parentReference = QStringLiteral("RO-012");
              in.parentDetails = QStringLiteral("Supplier failure");
@@ -264,7 +264,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              + correctiveTail},
         {"no parent list visible",
          [](ActionRequestInputs& in) {
-             in.parentList = 0;
+             in.parentList = std::nullopt;
              in.parentReference = QStringLiteral("ignored");
          },
          QStringLiteral("John Smith"), kCorrectiveHeading + correctiveAction + raised + correctiveTail},
@@ -274,7 +274,7 @@ TEST_P(ActionMailTest, TheBodyIsLaidOutAsTheActionAndItsParentRequire)
              in.title = QStringLiteral("Check <b>guards</b> & fences on site 7 at Gate \"B\"");
              in.priority = QStringLiteral("Low");
              in.details = QStringLiteral("<script>x</script>\nnext");
-             in.parentList = 4;
+             in.parentList = ZavModule::NonConformanceAndImprovement;
              in.parentID = 21;
              in.parentReference = QStringLiteral("IR<1>");
              in.parentDetails = QStringLiteral("a & b");
@@ -408,7 +408,7 @@ TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceAsksForTheMailProgram)
 
 struct NoticeCase
 {
-    int module;
+    ZavModule module;
     const char* subject;
     const char* opening;
 };
@@ -421,20 +421,20 @@ TEST_P(ActionMailTest, TheResponseNoticeNamesTheParentByItsKind)
     held.ParentReference = QStringLiteral("REF-1");
     held.MeetingReference = QStringLiteral("MR-7");
     const NoticeCase cases[] = {
-        {2, "ZAV Notice: Meeting Action Response Received",
+        {ZavModule::LeadershipAndCommitment, "ZAV Notice: Meeting Action Response Received",
          "An Action response has been received in relation to Meeting MR-7"},
-        {4, "ZAV Notice: Improvement Action Response Received",
+        {ZavModule::NonConformanceAndImprovement, "ZAV Notice: Improvement Action Response Received",
          "An Action response has been received in relation to Improvement Request REF-1"},
-        {6, "ZAV Notice: Improvement Action Response Received",
+        {ZavModule::AccidentIncidentAndHazard, "ZAV Notice: Improvement Action Response Received",
          "An Action response has been received in relation to Incident REF-1"},
-        {3, "ZAV Notice: Improvement Action Response Received",
+        {ZavModule::RiskAndOpportunity, "ZAV Notice: Improvement Action Response Received",
          "An Action response has been received in relation to Risk or Opportunity REF-1"},
     };
     for (const NoticeCase& c : cases) {
         const ActionResponseNotice notice = BuildActionResponseNotice(held, c.module);
-        EXPECT_EQ(notice.subject, QLatin1String(c.subject)) << c.module;
+        EXPECT_EQ(notice.subject, QLatin1String(c.subject)) << ModuleNo(c.module);
         EXPECT_EQ(notice.body, QLatin1String(c.opening) + QStringLiteral("\r\n\r\nFit guard\r\nDETAILS - Fit the guard <now>"))
-            << c.module;
+            << ModuleNo(c.module);
     }
 }
 
@@ -465,7 +465,7 @@ TEST_P(ActionMailSendTest, NoSendsAtOnceToTheAssigneeWithCopiesByPriority)
 {
     ActionRequestInputs in = tokened();
     in.priority = QStringLiteral("Critical");
-    in.parentList = 4;
+    in.parentList = ZavModule::NonConformanceAndImprovement;
     in.parentID = 21;
     in.parentReference = QStringLiteral("IR-021");
     prompt().queueAnswer(ui::Answer::No);
@@ -605,7 +605,7 @@ TEST_P(ActionMailSendTest, TheIssuerReceivesTheResponseNoticeAsHtml)
     held.ActionTitle = token_ + QStringLiteral(" <guard>");
     held.ActionDescription = QStringLiteral("Fit it & test\r\nthen sign");
     held.ParentReference = QStringLiteral("INC-7");
-    const ActionResponseNotice notice = BuildActionResponseNotice(held, 6);
+    const ActionResponseNotice notice = BuildActionResponseNotice(held, ZavModule::AccidentIncidentAndHazard);
 
     EXPECT_TRUE(EmailUserNotice(9, notice.subject, notice.body));
 
