@@ -50,18 +50,10 @@ RegisterDescription build()
     const QString raised = QStringLiteral("tblZAV_ActionsRegister.DateRaised");
     RegisterDescription d;
     for (const Design& design : kColumns) {
-        RegisterColumn c;
-        c.name = QLatin1String(design.name);
-        c.caption = QLatin1String(design.caption);
-        c.widthTwips = 1440;
-        const QString key = QLatin1String(design.sortKey);
-        if (!key.isEmpty()) {
-            const QString then = design.then == 'A'   ? QStringLiteral(", ") + raised
-                                 : design.then == 'D' ? QStringLiteral(", ") + raised + QStringLiteral(" DESC")
-                                                      : QString();
-            c.sortAscending = key + then;
-            c.sortDescending = key + QStringLiteral(" DESC") + then;
-        }
+        RegisterColumn c = DesignedColumn(design.name, design.caption, 1440);
+        c.setSortKey(QLatin1String(design.sortKey), design.then == 'A'   ? raised
+                                                    : design.then == 'D' ? raised + QStringLiteral(" DESC")
+                                                                         : QString());
         c.searched = c.name == QLatin1String("ActionTitle") || c.name == QLatin1String("ActionDescription");
         d.columns << c;
     }

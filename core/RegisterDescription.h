@@ -30,7 +30,16 @@ struct RegisterColumn
     QString sortAscending;
     QString sortDescending;
     bool searched = false;  // the panel's text search reads it
+
+    // Sorts on `key` both ways, `then` (another key with its direction)
+    // deciding between equal keys unless empty; a column without a key does
+    // not sort.
+    void setSortKey(const QString& key, const QString& then = QString());
 };
+
+// A column as a register's table of columns designs it (width in twips).
+RegisterColumn DesignedColumn(const char* name, const char* caption, int widthTwips, bool hidden = false,
+                              bool centred = false);
 
 // A sort held as column and direction; column -1 is the loader's own order
 // ("DEFAULT").

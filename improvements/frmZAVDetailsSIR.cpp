@@ -13,6 +13,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
@@ -102,21 +103,6 @@ QDate shortDate(const QString& text)
     return sys::dateFromIso(sys::fromShortDate(text));
 }
 
-// Multi-line texts are kept with CR LF line ends, as stored.
-QString boxText(const QPlainTextEdit* box)
-{
-    QString text = box->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void setBoxText(QPlainTextEdit* box, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(text);
-}
-
 // The character a key press types, by its code: copy 3, paste 22,
 // Backspace 8, Enter 13; -1 for keys that type nothing. The TAB key moves
 // between the inputs and types nothing.
@@ -164,10 +150,7 @@ void ShowSIRDetails(QWidget* parent)
 
 frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsSIR"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Improvement Request"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsSIR", QStringLiteral("ZAV - New Improvement Request"));
     build();
 
     DetailsDialogCycle::Hooks hooks;
@@ -385,24 +368,17 @@ void frmZAVDetailsSIR::build()
     sstabImprovement_->addTab(response, QStringLiteral("Response"));
     sstabImprovement_->addTab(results, QStringLiteral("Results"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setFixedSize(twips(450), twips(450));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdHelp_, cmdSave_, cmdClose_}) {
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    for (QPushButton* b : {cmdSend_, cmdAddFiles_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(header);
-    root->addWidget(sstabImprovement_, 1);
-    root->addLayout(buttons);
+    ui::stackDetailsDialog(this, header, sstabImprovement_, bar);
 
     for (QObject* box : std::initializer_list<QObject*>{
              txtReference_, txtRaisedBy_, txtDetails_, txtIssuedTo_, txtIssuedCompany_, txtPosition_, txtEmailContact_,
@@ -424,10 +400,7 @@ void frmZAVDetailsSIR::build()
         connect(box, &QPlainTextEdit::textChanged, this, [this] { bResponseEdited = true; });
 
     // Commands.
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
 }
 
@@ -479,12 +452,12 @@ void frmZAVDetailsSIR::loadExisting()
     cboRiskLevel_->setCurrentIndex(MapRiskLevel(0, r.RiskLevel).toInt());
 
     txtRaisedBy_->setText(r.SIRInitiator);
-    setBoxText(txtDetails_, r.SIRDetails);
-    setBoxText(txtCorrectiveAction_, r.CorrectiveAction);
-    setBoxText(txtPreventiveAction_, r.PreventiveAction);
-    setBoxText(txtRootCause_, r.RootCause);
-    setBoxText(txtCloseoutEvidence_, r.CloseoutEvidence);
-    setBoxText(txtTracking_, r.SIRTracking);
+    ui::showStoredLines(txtDetails_, r.SIRDetails);
+    ui::showStoredLines(txtCorrectiveAction_, r.CorrectiveAction);
+    ui::showStoredLines(txtPreventiveAction_, r.PreventiveAction);
+    ui::showStoredLines(txtRootCause_, r.RootCause);
+    ui::showStoredLines(txtCloseoutEvidence_, r.CloseoutEvidence);
+    ui::showStoredLines(txtTracking_, r.SIRTracking);
     txtIssuedTo_->setText(r.IssuedTo);
     txtIssuedCompany_->setText(r.IssuedCompany);
     txtPosition_->setText(r.IssuedToPosition);
@@ -936,7 +909,7 @@ void frmZAVDetailsSIR::trackingClicked()
 void frmZAVDetailsSIR::trackingLeft()
 {
     if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+        UpdateSIRTracking(CurrentSIR.SIRID, ui::storedLines(txtTracking_));
     bStampTracking = true;
 }
 
@@ -992,7 +965,7 @@ SIRValues frmZAVDetailsSIR::shownValues() const
     v.reference = txtReference_->text();
     v.raisedOn = dtpRaisedOn_->date();
     v.raisedBy = txtRaisedBy_->text();
-    v.details = boxText(txtDetails_);
+    v.details = ui::storedLines(txtDetails_);
     v.adiID = columnNumber(sscboADIList_, "ADIID");
     v.scopeID = idOf(sscboScope_);
     v.typeID = idOf(sscboType_);
@@ -1012,11 +985,11 @@ SIRValues frmZAVDetailsSIR::shownValues() const
     v.statusName = statusRow >= 0 ? sscboStatus_->cellText(statusRow, QStringLiteral("SIRStatus")) : QString();
     v.issuedOn = dtpIssuedOn_->date();
     v.respondBy = dtpRespondBy_->date();
-    v.correctiveAction = boxText(txtCorrectiveAction_);
-    v.preventiveAction = boxText(txtPreventiveAction_);
-    v.rootCause = boxText(txtRootCause_);
-    v.closeoutEvidence = boxText(txtCloseoutEvidence_);
-    v.tracking = boxText(txtTracking_);
+    v.correctiveAction = ui::storedLines(txtCorrectiveAction_);
+    v.preventiveAction = ui::storedLines(txtPreventiveAction_);
+    v.rootCause = ui::storedLines(txtRootCause_);
+    v.closeoutEvidence = ui::storedLines(txtCloseoutEvidence_);
+    v.tracking = ui::storedLines(txtTracking_);
     v.closedOn = dtClosed;
     return v;
 }
@@ -1067,7 +1040,7 @@ bool frmZAVDetailsSIR::saveExisting()
         AlertIRUsers(id, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
         putTrackingLine((status == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                         txtIssuedTo_->text());
-        UpdateSIRTracking(id, boxText(txtTracking_));
+        UpdateSIRTracking(id, ui::storedLines(txtTracking_));
     } else if (status == kSIRClosed) {
         AlertIRUsers(id, 0, 0, QStringLiteral("CLEAR"));
     }
@@ -1133,8 +1106,8 @@ SIRRequestInputs frmZAVDetailsSIR::requestInputs() const
     in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
     in.raisedBy = txtRaisedBy_->text();
     in.adiText = sscboADIList_->text();
-    in.details = boxText(txtDetails_);
-    in.tracking = boxText(txtTracking_);
+    in.details = ui::storedLines(txtDetails_);
+    in.tracking = ui::storedLines(txtTracking_);
     return in;
 }
 
@@ -1165,7 +1138,7 @@ void frmZAVDetailsSIR::cmdSend_Click()
     putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                     txtIssuedTo_->text());
     if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+        UpdateSIRTracking(CurrentSIR.SIRID, ui::storedLines(txtTracking_));
 }
 
 void frmZAVDetailsSIR::cmdHelp_Click()

@@ -4,9 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
+class QPushButton;
+class QWidget;
 
 // Small parts the hand-built details dialogs share.
 namespace zav::ui {
@@ -30,5 +35,26 @@ int chosenId(const DataCombo* combo);
 // A multi-line box's text with CR LF line ends, as stored, and the reverse.
 QString storedLines(const QPlainTextEdit* box);
 void showStoredLines(QPlainTextEdit* box, QString text);
+
+// A details dialog's frame: its form name, a fixed-size title bar with only
+// the close button, and its title.
+void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title);
+
+// The foot of a details dialog: the help picture button at the left, Save
+// and Close at the right, named cmdHelp, cmdSave and cmdClose, none taking
+// Enter; the handlers run on their clicks.
+struct DetailsButtonBar
+{
+    QPushButton* help = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* close = nullptr;
+    QHBoxLayout* layout = nullptr;
+};
+DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void()>& save,
+                                      const std::function<void()>& close, const std::function<void()>& help);
+
+// The dialog's header above its tabs above the button bar.
+void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar);
+void stackDetailsDialog(QWidget* dialog, QLayout* header, QWidget* tabs, const DetailsButtonBar& bar);
 
 }  // namespace zav::ui
