@@ -33,6 +33,8 @@ public:
     // Empties Tag, pops the menu up through the popup chooser and returns
     // Tag ("" when dismissed or a disabled, hidden or separator item).
     QString popUp(const QPoint& globalPos);
+    // Every item enabled and shown again.
+    void restoreItems();
 
 private:
     QMenu* mnuMenu_ = nullptr;

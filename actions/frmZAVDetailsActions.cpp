@@ -17,8 +17,10 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/Twips.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 #include "users/UserNotice.h"
 
 #include <QApplication>
@@ -103,28 +105,6 @@ int numberIn(const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? static_cast<int>(value) : 0;
-}
-
-// The character a key press types, by its key code: copy 3, paste 22,
-// Backspace 8, Enter 13; -1 for keys that type nothing (moves, Delete, Tab
-// between fields, modifiers).
-int typedChar(const QKeyEvent* key)
-{
-    if (key->matches(QKeySequence::Copy))
-        return 3;
-    if (key->matches(QKeySequence::Paste))
-        return 22;
-    switch (key->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
-    }
-    const QString text = key->text();
-    return text.isEmpty() ? -1 : static_cast<int>(text.at(0).unicode());
 }
 
 bool isDeleteKey(const QKeyEvent* key)
@@ -814,29 +794,20 @@ void frmZAVDetailsActions::assigneeKeyUp(int key)
         txtDepartment_->clear();
         return;
     }
-    const QString typed = txtIssuedTo_->text();
-    txtIssuedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
+    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
+    } else {
         txtEmailContact_->clear();
         txtDepartment_->clear();
-    } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtIssuedTo_->setText(name);
-            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
-        } else {
-            txtEmailContact_->clear();
-            txtDepartment_->clear();
-        }
     }
     cycle_->setUnsavedChanges(!cycle_->loading() && saveRuleHolds());
 }
 
 bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 {
-    const int code = typedChar(key);
+    const int code = ui::typedCharCode(key);
     if (watched == txtIssuedTo_)
         return code >= 0 && !AssigneeAcceptsChar(code);
     if (watched == txtEmailContact_)
@@ -847,7 +818,7 @@ bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 void frmZAVDetailsActions::afterKey(QObject* watched, QKeyEvent* key)
 {
     using Trigger = DetailsDialogCycle::Trigger;
-    const int code = typedChar(key);
+    const int code = ui::typedCharCode(key);
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             detailsKey_ = 0;

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintReviewSummary(reporter.timesMs, reporter.counters);
-    zavbench::PrintRiskSummary(reporter.timesMs);
+    zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();

@@ -30,6 +30,8 @@ struct RegisterColumn
     QString sortAscending;
     QString sortDescending;
     bool searched = false;  // the panel's text search reads it
+    bool rightAligned = false;
+    bool checkBox = false;  // "True" or a non-zero number shows ticked
 
     // Sorts on `key` both ways, `then` (another key with its direction)
     // deciding between equal keys unless empty; a column without a key does

@@ -52,25 +52,8 @@ const QList<CellStyle> kLevelStyles = {{QStringLiteral("Catastrophic"), QColor(2
 // visibility.
 QList<ui::GridColumn> requestActionsColumns()
 {
-    struct Shown
-    {
-        const char* name;
-        int width;
-    };
-    static constexpr Shown kShown[] = {{"ActionTitle", 4419}, {"ActionDescription", 7990}, {"DateRaised", 2037},
-                                       {"Location", 2540},    {"ByWho", 2566},             {"DateClosed", 2037},
-                                       {"Project", 1931},     {"ByWhen", 2037},            {"ActionType", 4366},
-                                       {"ByDepartment", 2540}, {"ActionReply", 7011},      {"PriorityLevel", 1693},
-                                       {"Department", 2646}};
-    QList<ui::GridColumn> columns = ActionsGridColumns();
+    QList<ui::GridColumn> columns = ItemActionsGridColumns();
     for (ui::GridColumn& c : columns) {
-        c.hidden = true;
-        c.widthTwips = 3200;
-        for (const Shown& s : kShown)
-            if (c.name == QLatin1String(s.name)) {
-                c.hidden = false;
-                c.widthTwips = s.width;
-            }
         if (c.name == QLatin1String("Reference"))
             c.caption = QStringLiteral("IR Reference");
         else if (c.name == QLatin1String("ReferenceID"))
@@ -278,26 +261,12 @@ void ImprovementsPanelView::ssgrdSIR_RowColChange()
 
 void ImprovementsPanelView::openRecordsFolder()
 {
-    if (!QDir(gImprovementRecordsPath).exists() || gImprovementRecordsPath.isEmpty()) {
-        ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
-                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
+    // Nothing to open for an empty grid, once the records root is there.
+    if (grid()->rowCount() == 0 && !gImprovementRecordsPath.isEmpty() && QDir(gImprovementRecordsPath).exists())
         return;
-    }
-    if (grid()->rowCount() == 0)
-        return;
-    const QString reference = currentCell(QStringLiteral("SIRReference"));
-    if (reference.isEmpty()) {
-        ui::msgBox(QStringLiteral("Invalid IR Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-                   QStringLiteral("ZAV - Open Improvement Records"));
-        return;
-    }
-    ui::WaitCursor wait;
-    QString root = gImprovementRecordsPath;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    const QString folder = root + CleanFileName(reference, QStringLiteral("-"));
-    CreateSubFolders(kRecordImprovement, folder);
-    ShellOpenFile(&dashboard_, folder, kShowNormal);
+    OpenRecordsFolder(&dashboard_, gImprovementRecordsPath, currentCell(QStringLiteral("SIRReference")),
+                      kRecordImprovement, QStringLiteral("Invalid IR Reference!"),
+                      QStringLiteral("ZAV - Open Improvement Records"));
 }
 
 void ImprovementsPanelView::ssgrdSIR_DblClick()

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 
+class QCheckBox;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -40,6 +43,28 @@ struct FilterDialogHandlers
 FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int tabsHeightTwips,
                                         const char* resetName, const char* runName,
                                         const FilterDialogHandlers& handlers);
+
+// Places the criterion rows of a filter page from the top down: a row's
+// criterion box at the left edge, its label beside it, its input after the
+// label; ranges of two pickers "from" "to" "to"; rows of digit boxes under a
+// caption with their hover label below them.
+struct FilterRowPlacer
+{
+    QWidget* page = nullptr;
+    std::function<QCheckBox*(int)> criterionBox;  // the box of a criterion, moved onto the page
+    std::function<int(int)> tw;                   // twips to pixels
+    int y = 300;
+    int labelLeft = 540;
+    int inputLeft = 2100;
+    int rowStep = 390;
+
+    void add(int box, const QString& label, QWidget* input, int inputWidth);
+    void addRange(int box, const QString& label, QWidget* from, QWidget* to);
+    // Boxes named array(first), array(first + 1) ... at the given left edges
+    // (twips), watched for the hover label; returns them in order.
+    QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, const QList<int>& leftsTwips,
+                                QLabel* hover, QObject* watcher);
+};
 
 // A grey, bold, centred label under a row of boxes.
 QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int heightPixels);

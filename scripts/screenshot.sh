@@ -9,7 +9,9 @@
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png; the surveillance windows:
+# -impact-mitigation.png, the item details -details-<page>.png and
+# -details-new.png, the filter -filter-<page>.png and the dashboard's risk
+# panel -panel.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png

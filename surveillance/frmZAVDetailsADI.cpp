@@ -47,8 +47,8 @@ namespace zav {
 using ui::chosenId;
 using ui::named;
 using ui::requiredMark;
-using ui::showStoredLines;
-using ui::storedLines;
+using ui::setPlainTextCrLf;
+using ui::plainTextCrLf;
 
 namespace {
 
@@ -357,14 +357,14 @@ void frmZAVDetailsADI::load()
         lblReferenceHint_->hide();
         txtADICompany_->setText(mADI.ADICompany);
         txtADILead_->setText(mADI.ADILead);
-        showStoredLines(txtScope_, mADI.PlannedScope);
+        setPlainTextCrLf(txtScope_, mADI.PlannedScope);
         const auto orToday = [&today](const QString& text) {
             const QDate date = shortDate(text);
             return date.isValid() ? date : today;
         };
         dtpPlanned_[0]->setDate(orToday(mADI.PlannedStart));
         dtpPlanned_[1]->setDate(orToday(mADI.PlannedEnd));
-        showStoredLines(txtKeyFindings_, mADI.KeyFindings.trimmed());
+        setPlainTextCrLf(txtKeyFindings_, mADI.KeyFindings.trimmed());
         dtpActual_[0]->setDate(orToday(mADI.ActualStart));
         dtpActual_[1]->setDate(orToday(mADI.ActualEnd));
         chkADICancelled_->setChecked(mADI.Cancelled);
@@ -381,7 +381,7 @@ void frmZAVDetailsADI::load()
         fillLists(false);
         for (ui::DatePicker* picker : {dtpPlanned_[0], dtpPlanned_[1], dtpActual_[0], dtpActual_[1]})
             picker->setDate(today);
-        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        setPlainTextCrLf(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
         ssgrdAppointmentsList_->removeAll();
         chkADICancelled_->setChecked(false);
     }
@@ -428,7 +428,7 @@ void frmZAVDetailsADI::typePicked()
 {
     if (ui::msgBox(QStringLiteral("Do you wish to update the Planned Scope to match the new ADI Type?"), ui::Buttons::YesNo,
                    ui::Icon::None, QStringLiteral("Change ADI Type")) == ui::Answer::Yes)
-        showStoredLines(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
+        setPlainTextCrLf(txtScope_, cellOf(sscboADITypes_, "StandardScope"));
     UpdateADISaveButton();
 }
 
@@ -482,8 +482,8 @@ ADIValues frmZAVDetailsADI::shownValues() const
     v.locationID = chosenId(sscboLocation_);
     v.departmentID = chosenId(sscboDepartment_);
     v.projectID = chosenId(sscboJobList_);
-    v.scope = storedLines(txtScope_);
-    v.keyFindings = storedLines(txtKeyFindings_);
+    v.scope = plainTextCrLf(txtScope_);
+    v.keyFindings = plainTextCrLf(txtKeyFindings_);
     v.plannedStart = dtpPlanned_[0]->date();
     v.plannedEnd = dtpPlanned_[1]->date();
     v.actualStart = dtpActual_[0]->date();

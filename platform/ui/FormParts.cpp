@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -36,20 +35,6 @@ int chosenId(const DataCombo* combo)
 {
     const qint64 id = combo->currentId();
     return id == DataCombo::kNoId ? 0 : static_cast<int>(id);
-}
-
-QString storedLines(const QPlainTextEdit* box)
-{
-    QString text = box->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void showStoredLines(QPlainTextEdit* box, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(text);
 }
 
 void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title)

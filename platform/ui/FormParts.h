@@ -9,7 +9,6 @@
 class QHBoxLayout;
 class QLabel;
 class QLayout;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -31,10 +30,6 @@ QLabel* requiredMark();
 
 // The id of the combo's chosen row; 0 when none is chosen.
 int chosenId(const DataCombo* combo);
-
-// A multi-line box's text with CR LF line ends, as stored, and the reverse.
-QString storedLines(const QPlainTextEdit* box);
-void showStoredLines(QPlainTextEdit* box, QString text);
 
 // A details dialog's frame: its form name, a fixed-size title bar with only
 // the close button, and its title.

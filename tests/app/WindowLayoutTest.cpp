@@ -11,6 +11,8 @@
 #include "actions/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "risk/RiskPanel.h"
+#include "risk/frmZAVFilterRisk.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -19,6 +21,7 @@
 #include "review/frmZAVConfigLeadership.h"
 #include "review/frmZAVDetailsObjectives.h"
 #include "review/frmZAVDetailsReview.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -325,6 +328,12 @@ QWidget* actionDetails(int actionID)
     return shown<zav::frmZAVDetailsActions>();
 }
 
+QWidget* riskDetails(int riskID)
+{
+    zav::gCurrentRiskID = riskID;
+    return shown<zav::frmZAVDetailsRisk>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -351,12 +360,19 @@ QWidget* dashboard(int panel)
     return board;
 }
 
+QWidget* riskDashboard()
+{
+    zav::InstallRiskPanel();
+    return dashboard(3);
+}
+
 // Every window the program has.
 const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
     {"frmZAV leadership", [] { return dashboard(2); }},
+    {"frmZAV risk and opportunity", riskDashboard},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -393,6 +409,8 @@ const WindowCase kWindows[] = {
          return shown<zav::frmZAVDetailsReview>();
      }},
     {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
+    {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
+    {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
