@@ -1,11 +1,6 @@
 #include "platform/ui/FormParts.h"
 
-#include "platform/ui/DataCombo.h"
-
-#include "platform/ui/WidgetHelpers.h"
-
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -15,26 +10,6 @@ namespace zav::ui {
 GridColumn designColumn(const char* name, const char* caption, int widthTwips, bool hidden)
 {
     return GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), widthTwips, hidden};
-}
-
-DataCombo* namedCombo(const char* objectName, const QList<GridColumn>& columns, const char* displayColumn)
-{
-    auto* combo = new DataCombo(QString::fromLatin1(objectName));
-    combo->setColumns(columns, QString::fromLatin1(displayColumn));
-    return combo;
-}
-
-QLabel* requiredMark()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
-int chosenId(const DataCombo* combo)
-{
-    const qint64 id = combo->currentId();
-    return id == DataCombo::kNoId ? 0 : static_cast<int>(id);
 }
 
 void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 
 class QHBoxLayout;
-class QLabel;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -15,21 +15,11 @@ class QWidget;
 // Small parts the hand-built details dialogs share.
 namespace zav::ui {
 
-class DataCombo;
-
 // A column of a grid, combo or drop-down as a form designs it; the caption
 // is the name when none is given.
 GridColumn designColumn(const char* name, const char* caption = nullptr, int widthTwips = 1440, bool hidden = false);
 
-// A combo named as the form names it, with its columns and the column it
-// shows.
-DataCombo* namedCombo(const char* objectName, const QList<GridColumn>& columns, const char* displayColumn);
-
-// The red "*" beside an input that must be given.
-QLabel* requiredMark();
-
-// The id of the combo's chosen row; 0 when none is chosen.
-int chosenId(const DataCombo* combo);
+// Named combos, the required mark and chosen ids: platform/ui/WidgetHelpers.h.
 
 // A details dialog's frame: its form name, a fixed-size title bar with only
 // the close button, and its title.
