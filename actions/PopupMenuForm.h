@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,5 +42,17 @@ private:
     QList<QAction*> mnushortcut_;
     QString tag_;
 };
+
+// A menu form kept for the whole program: made on first use, and made again
+// should anything have deleted it (tests close every window between cases).
+template <class Form, class Make>
+Form& KeptPopupForm(QPointer<Form>& slot, Make make)
+{
+    if (!slot) {
+        slot = make();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, slot.data(), &QObject::deleteLater);
+    }
+    return *slot;
+}
 
 }  // namespace zav

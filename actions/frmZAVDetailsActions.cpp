@@ -13,6 +13,7 @@
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DetailsInputs.h"
@@ -140,11 +141,8 @@ void ShowActionDetails(QWidget* parent)
 
 frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsActions"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ui::setUpDetailsDialog(this, "frmZAVDetailsActions", QStringLiteral("ZAV - New Corrective Action"));
     setFont(QFont(QStringLiteral("Tahoma"), 9));
-    setWindowTitle(QStringLiteral("ZAV - New Corrective Action"));
     build();
 
     DetailsDialogCycle::Hooks hooks;
@@ -334,25 +332,15 @@ void frmZAVDetailsActions::build()
     tmrRiskMessage_ = ui::named<QTimer>("tmrRiskMessage", this);
     tmrRiskMessage_->setInterval(2000);
 
-    cmdHelp_ = ui::named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setFixedSize(twips(450), twips(450));
-    cmdSave_ = ui::named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = ui::named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdSend_, cmdHelp_, cmdSave_, cmdClose_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(fraAction_);
-    root->addWidget(sstabAction_, 1);
-    root->addLayout(buttons);
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    cmdSend_->setAutoDefault(false);
+    cmdSend_->setDefault(false);
+    ui::stackDetailsDialog(this, fraAction_, sstabAction_, bar);
 
     for (QObject* box : std::initializer_list<QObject*>{txtDetails_, txtIssuedTo_, txtEmailContact_, txtActionReply_})
         box->installEventFilter(this);
@@ -385,10 +373,7 @@ void frmZAVDetailsActions::build()
     });
 
     // Commands.
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(tmrRiskMessage_, &QTimer::timeout, this, [this] { tmrRiskMessage_Timer(); });
 }
 

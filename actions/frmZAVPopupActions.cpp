@@ -1,11 +1,7 @@
 #include "actions/frmZAVPopupActions.h"
 
-#include "shell/ShellUi.h"
-
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
-#include <QPointer>
 
 namespace zav {
 
@@ -24,6 +20,14 @@ std::unique_ptr<PopupChooser>& chooserSlot()
 {
     static std::unique_ptr<PopupChooser> slot = std::make_unique<MenuChooser>();
     return slot;
+}
+
+QStringList standardCaptions()
+{
+    QStringList captions;
+    for (const char* caption : kCaptions)
+        captions << QString::fromLatin1(caption);
+    return captions;
 }
 
 bool isSeparator(const QAction* action)
@@ -49,54 +53,22 @@ std::unique_ptr<PopupChooser> setPopupChooser(std::unique_ptr<PopupChooser> next
 
 frmZAVPopupActions& frmZAVPopupActions::instance()
 {
-    // Recreated should anything have deleted it (tests close every top-level
-    // window between cases).
     static QPointer<frmZAVPopupActions> form;
-    if (!form) {
-        form = new frmZAVPopupActions();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form.data(), &QObject::deleteLater);
-    }
-    return *form;
+    return KeptPopupForm(form, [] { return new frmZAVPopupActions(); });
 }
 
-frmZAVPopupActions::frmZAVPopupActions()
-{
-    setObjectName(QStringLiteral("frmZAVPopupActions"));
-    mnuMenu_ = new QMenu(this);
-    mnuMenu_->setObjectName(QStringLiteral("mnuMenu"));
-    for (int i = 0; i < kItemCount; ++i) {
-        auto* item = new QAction(QString::fromLatin1(kCaptions[i]), mnuMenu_);
-        item->setObjectName(shellui::arrayName(QStringLiteral("mnushortcut"), i));
-        item->setSeparator(i == 1 || i == 3);
-        mnuMenu_->addAction(item);
-        mnushortcut_ << item;
-    }
-}
-
-QAction* frmZAVPopupActions::mnushortcut(int index) const
-{
-    return index >= 0 && index < mnushortcut_.size() ? mnushortcut_.at(index) : nullptr;
-}
-
-QString frmZAVPopupActions::popUp(const QPoint& globalPos)
-{
-    tag_.clear();
-    QAction* chosen = popupChooser().choose(*mnuMenu_, globalPos);
-    const int index = mnushortcut_.indexOf(chosen);
-    if (index >= 0 && chosen->isEnabled() && chosen->isVisible() && !isSeparator(chosen))
-        tag_ = QString::number(index);
-    return tag_;
-}
+frmZAVPopupActions::frmZAVPopupActions() : PopupMenuForm(QStringLiteral("frmZAVPopupActions"), standardCaptions()) {}
 
 void frmZAVPopupActions::restoreItems()
 {
     for (int i = 0; i < kItemCount; ++i) {
-        QAction* item = mnushortcut_.at(i);
-        item->setText(QString::fromLatin1(kCaptions[i]));
+        QAction* item = mnushortcut(i);
+        if (!item->isSeparator())
+            item->setText(QString::fromLatin1(kCaptions[i]));
         item->setEnabled(true);
         item->setVisible(true);
     }
-    tag_.clear();
+    setTag(QString());
 }
 
 int PopUpActionsMenu(const QPoint& globalPos, const PopupActionsItems& items)

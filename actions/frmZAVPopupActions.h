@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/PopupMenuForm.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -35,7 +37,7 @@ std::unique_ptr<PopupChooser> setPopupChooser(std::unique_ptr<PopupChooser> next
 //   4 "Send All Actions".
 // Choosing an item leaves its index as text in Tag ("0", "2", "4"); Tag is
 // empty whenever no menu is open. One form for the whole program.
-class frmZAVPopupActions final : public QWidget
+class frmZAVPopupActions final : public PopupMenuForm
 {
     Q_OBJECT
 
@@ -47,26 +49,11 @@ public:
 
     static frmZAVPopupActions& instance();
 
-    QMenu* mnuMenu() const { return mnuMenu_; }
-    QAction* mnushortcut(int index) const;
-
-    QString tag() const { return tag_; }
-    void setTag(const QString& tag) { tag_ = tag; }
-
-    // Empties Tag, pops the menu up through the chooser and returns Tag: the
-    // chosen item's index, or "" when the menu was dismissed. A hidden,
-    // disabled or separator item is never taken.
-    QString popUp(const QPoint& globalPos);
-
     // The standard captions, every item enabled and visible, Tag empty.
     void restoreItems();
 
 private:
     frmZAVPopupActions();
-
-    QMenu* mnuMenu_ = nullptr;
-    QList<QAction*> mnushortcut_;
-    QString tag_;
 };
 
 // What an actions grid changes in the menu while it is open.

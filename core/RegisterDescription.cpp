@@ -14,6 +14,26 @@ bool isDefaultText(const QString& text)
 
 }  // namespace
 
+RegisterColumn DesignedColumn(const char* name, const char* caption, int widthTwips, bool hidden, bool centred)
+{
+    RegisterColumn c;
+    c.name = QLatin1String(name);
+    c.caption = QLatin1String(caption);
+    c.widthTwips = widthTwips;
+    c.hidden = hidden;
+    c.centred = centred;
+    return c;
+}
+
+void RegisterColumn::setSortKey(const QString& key, const QString& then)
+{
+    if (key.isEmpty())
+        return;
+    const QString tail = then.isEmpty() ? QString() : QStringLiteral(", ") + then;
+    sortAscending = key + tail;
+    sortDescending = key + QStringLiteral(" DESC") + tail;
+}
+
 int RegisterDescription::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columns.size(); ++i)

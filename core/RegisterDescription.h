@@ -38,7 +38,16 @@ struct RegisterColumn
     // The column's cell reader for an opened query (it looks its fields up
     // once); none: the cell reads "".
     std::function<RowCell(const db::Recordset& rs)> cell = {};
+
+    // Sorts on `key` both ways, `then` (another key with its direction)
+    // deciding between equal keys unless empty; a column without a key does
+    // not sort.
+    void setSortKey(const QString& key, const QString& then = QString());
 };
+
+// A column as a register's table of columns designs it (width in twips).
+RegisterColumn DesignedColumn(const char* name, const char* caption, int widthTwips, bool hidden = false,
+                              bool centred = false);
 
 // A sort held as column and direction; column -1 is the loader's own order
 // ("DEFAULT").

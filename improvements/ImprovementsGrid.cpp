@@ -64,17 +64,8 @@ RegisterDescription build()
 {
     RegisterDescription d;
     for (const Design& design : kColumns) {
-        RegisterColumn c;
-        c.name = QLatin1String(design.name);
-        c.caption = QLatin1String(design.caption);
-        c.widthTwips = design.width;
-        c.hidden = design.hidden;
-        const QString key = QLatin1String(design.sortKey);
-        if (!key.isEmpty()) {
-            c.sortAscending = design.alone ? key : key + QStringLiteral(", ") + kRaisedDesc;
-            c.sortDescending = design.alone ? key + QStringLiteral(" DESC")
-                                            : key + QStringLiteral(" DESC, ") + kRaisedDesc;
-        }
+        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden);
+        c.setSortKey(QLatin1String(design.sortKey), design.alone ? QString() : kRaisedDesc);
         c.searched = c.name == QLatin1String("SIRReference") || c.name == QLatin1String("SIRDetails");
         d.columns << c;
     }

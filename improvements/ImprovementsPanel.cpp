@@ -263,7 +263,7 @@ void ImprovementsPanelView::ssgrdSIR_DblClick()
 
 void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
 {
-    frmZAVPopupSIR& popup = frmZAVPopupSIR::instance();
+    PopupMenuForm& popup = frmZAVPopupSIR::instance();
     const bool rows = grid()->rowCount() > 0;
     ignoringErrors([&] {
         for (int item : {frmZAVPopupSIR::kEdit, frmZAVPopupSIR::kSendAll, frmZAVPopupSIR::kNewAction})

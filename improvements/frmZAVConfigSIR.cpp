@@ -1,6 +1,5 @@
 #include "improvements/frmZAVConfigSIR.h"
 
-#include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
@@ -9,47 +8,23 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
 
-#include <QGroupBox>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zav {
 
 using ui::named;
-using ui::twips;
 using ui::WaitCursor;
 
 namespace {
 
-const QString kActive = QStringLiteral("Active");
 const QString kTypeID = QStringLiteral("SIRTypeID");
 const QString kTypeName = QStringLiteral("SIRType");
 const QString kScopeID = QStringLiteral("ScopeID");
 const QString kClassificationID = QStringLiteral("SIRClassificationID");
 
-ui::GridColumn key(const QString& name)
-{
-    return ui::GridColumn{name, QString(), 0, true};
-}
-
 ui::GridColumn text(const char* name, const char* caption, int width)
 {
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption), width};
-}
-
-ui::GridColumn active()
-{
-    return ui::GridColumn{kActive, kActive, 705, false, true};
-}
-
-QWidget* page(const QString& caption, QWidget* grid)
-{
-    auto* frame = new QGroupBox(caption);
-    (new QVBoxLayout(frame))->addWidget(grid);
-    auto* widget = new QWidget;
-    (new QVBoxLayout(widget))->addWidget(frame);
-    return widget;
+    return ConfigTextColumn(QString::fromLatin1(name), QString::fromLatin1(caption), width);
 }
 
 }  // namespace
@@ -70,63 +45,41 @@ int frmZAVConfigSIR::HelpContextOf(int tab)
     }
 }
 
-frmZAVConfigSIR::frmZAVConfigSIR(QWidget* parent) : QDialog(parent)
+frmZAVConfigSIR::frmZAVConfigSIR(QWidget* parent)
+    : ConfigDialogBase("frmZAVConfigSIR", QStringLiteral("ZAV - Configure NCRs & Improvements"), 7935, 6180, parent)
 {
-    setObjectName(QStringLiteral("frmZAVConfigSIR"));
-    setWindowTitle(QStringLiteral("ZAV - Configure NCRs & Improvements"));
-    SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 7935), twips(this, 6180));
-
     sstabConfigSIR_ = named<QTabWidget>("sstabConfigSIR");
     typesEditor_ = makeGrid(ssgrdSIRTypeList_, "ssgrdSIRTypeList",
-                            {key(kTypeID), text("SIRType", "Type Title", 5800), active()}, true);
+                            {ConfigKeyColumn(kTypeID), text("SIRType", "Type Title", 5800), ConfigActiveColumn()}, true);
     scopesEditor_ = makeGrid(ssgrdSIRScopeList_, "ssgrdSIRScopeList",
-                             {key(kScopeID), text("ScopeName", "Scope Title", 5800), active()}, true);
+                             {ConfigKeyColumn(kScopeID), text("ScopeName", "Scope Title", 5800), ConfigActiveColumn()}, true);
     classificationsEditor_ =
         makeGrid(ssgrdSIRClassificationList_, "ssgrdSIRClassificationList",
-                 {key(kClassificationID), text("SIRClassification", "Classification Title", 3400),
-                  text("SIRType", "Improvement Type", 2400), active()},
+                 {ConfigKeyColumn(kClassificationID), text("SIRClassification", "Classification Title", 3400),
+                  text("SIRType", "Improvement Type", 2400), ConfigActiveColumn()},
                  true);
     statusEditor_ = makeGrid(ssgrdSIRStatusList_, "ssgrdSIRStatusList",
-                             {key(QStringLiteral("SIRStatusID")), text("SIRStatus", "Status Title", 5800), active()},
+                             {ConfigKeyColumn(QStringLiteral("SIRStatusID")), text("SIRStatus", "Status Title", 5800), ConfigActiveColumn()},
                              false);
 
-    ssddSIRType_ = new ui::DataDropDown(QStringLiteral("ssddSIRType"), this);
-    ssddSIRType_->setColumns({key(kTypeID), ui::GridColumn{kTypeName, QString(), 2400}});
-    ssddSIRType_->setDataColumn(kTypeName);
-    ssddSIRType_->setDisplayColumn(kTypeName);
+    ssddSIRType_ = MakeConfigDropDown(QStringLiteral("ssddSIRType"), kTypeID, kTypeName, 2400, this);
     ssgrdSIRClassificationList_->setColumnDropDown(kTypeName, ssddSIRType_);
 
-    sstabConfigSIR_->addTab(page(QStringLiteral("Improvement Types List"), ssgrdSIRTypeList_), QStringLiteral("Types"));
-    sstabConfigSIR_->addTab(page(QStringLiteral("Improvement Scopes List"), ssgrdSIRScopeList_), QStringLiteral("Scopes"));
-    sstabConfigSIR_->addTab(page(QStringLiteral(" Improvement Classifications List"), ssgrdSIRClassificationList_),
+    sstabConfigSIR_->addTab(ConfigListPage(QStringLiteral("Improvement Types List"), ssgrdSIRTypeList_), QStringLiteral("Types"));
+    sstabConfigSIR_->addTab(ConfigListPage(QStringLiteral("Improvement Scopes List"), ssgrdSIRScopeList_), QStringLiteral("Scopes"));
+    sstabConfigSIR_->addTab(ConfigListPage(QStringLiteral(" Improvement Classifications List"), ssgrdSIRClassificationList_),
                             QStringLiteral("Classifications"));
-    sstabConfigSIR_->addTab(page(QStringLiteral("Improvement Status List"), ssgrdSIRStatusList_),
+    sstabConfigSIR_->addTab(ConfigListPage(QStringLiteral("Improvement Status List"), ssgrdSIRStatusList_),
                             QStringLiteral("Status"));
     // The statuses drive the workflow; they are not for editing.
     sstabConfigSIR_->setTabVisible(kStatusTab, false);
     sstabConfigSIR_->setCurrentIndex(kTypesTab);
 
-    const ConfigButtonBar bar = MakeConfigButtonBar(
-        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
-               [this] { cmdHelp_Click(); }});
-    cmdHelp_ = bar.help;
-    cmdCancel_ = bar.cancel;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(sstabConfigSIR_, 1);
-    root->addLayout(bar.layout);
-
-    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
-    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
-    state_->setTabs(sstabConfigSIR_);
-
-    state_->setInitialising(true);
+    finishLayout(sstabConfigSIR_);
     {
         WaitCursor wait;
         for (ui::DataGrid* grid : {ssgrdSIRScopeList_, ssgrdSIRTypeList_, ssgrdSIRClassificationList_})
-            grid->moveColumn(grid->columnIndex(kActive), 0);
+            grid->moveColumn(grid->columnIndex(kConfigActive), 0);
     }
     LoadConfigSIRGrids();
 }
@@ -146,11 +99,6 @@ ConfigGridEditor* frmZAVConfigSIR::makeGrid(ui::DataGrid*& grid, const char* nam
         connect(editor, &ConfigGridEditor::cellChanged, this, [this, grid](int row, int) { cellChanged(grid, row); });
     }
     return editor;
-}
-
-bool frmZAVConfigSIR::gbInitForm() const
-{
-    return state_->initialising();
 }
 
 void frmZAVConfigSIR::fillTypes()
@@ -186,11 +134,7 @@ void frmZAVConfigSIR::LoadConfigSIRGrids()
 void frmZAVConfigSIR::cellChanged(ui::DataGrid* grid, int row)
 {
     // A row just typed in: a new entry, active.
-    const QString keyColumn = grid->columnName(0);
-    if (grid->cell(row, keyColumn).trimmed().isEmpty()) {
-        grid->setCell(row, keyColumn, QStringLiteral("0"));
-        grid->setCell(row, kActive, ui::GridModel::checkText(true));
-    }
+    StampNewConfigRow(*grid, row, grid->columnName(0));
     state_->markChanged();
 }
 
@@ -240,12 +184,6 @@ void frmZAVConfigSIR::cmdCancel_Click()
     for (ConfigGridEditor* editor : {typesEditor_, scopesEditor_, classificationsEditor_, statusEditor_})
         editor->cancelEdit();
     LoadConfigSIRGrids();
-}
-
-void frmZAVConfigSIR::cmdClose_Click()
-{
-    if (state_->confirmClose())
-        accept();
 }
 
 void frmZAVConfigSIR::cmdHelp_Click()

@@ -1,23 +1,10 @@
 #pragma once
 
-#include "platform/ui/GridModel.h"
-
-#include <QDialog>
-#include <QList>
-
-class QPushButton;
-class QTabWidget;
-class QWidget;
+#include "lists/ConfigDialogBase.h"
 
 namespace zav {
 
-namespace ui {
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
-
 class ConfigGridEditor;
-class ConfigTabState;
 
 // Shows frmZAVConfigSIR ("ZAV - Configure NCRs & Improvements") modally.
 void ShowConfigSIR(QWidget* parent = nullptr);
@@ -27,7 +14,7 @@ void ShowConfigSIR(QWidget* parent = nullptr);
 // place and written back by Save. The statuses have a tab of their own that
 // is never offered: they are fixed. Every control carries its form name as
 // objectName.
-class frmZAVConfigSIR : public QDialog
+class frmZAVConfigSIR : public ConfigDialogBase
 {
     Q_OBJECT
 
@@ -39,17 +26,13 @@ public:
     explicit frmZAVConfigSIR(QWidget* parent = nullptr);
     ~frmZAVConfigSIR() override;
 
-    // True while the form loads and while the lists are being (re)loaded.
-    bool gbInitForm() const;
-
     // Fills the three grids and the types drop-down from the tables and
     // leaves the dialog unchanged (Save and Cancel disabled).
     void LoadConfigSIRGrids();
 
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void cmdClose_Click();
-    void cmdHelp_Click();
+    void cmdSave_Click() override;
+    void cmdCancel_Click() override;
+    void cmdHelp_Click() override;
 
     // The help topic of a tab: 740 types, 750 scopes, 760 classifications,
     // 0 (none) for any other.
@@ -66,7 +49,6 @@ private:
     void fillScopes();
     void fillClassifications();
 
-    ConfigTabState* state_ = nullptr;
     QTabWidget* sstabConfigSIR_ = nullptr;
     ui::DataGrid* ssgrdSIRTypeList_ = nullptr;
     ui::DataGrid* ssgrdSIRScopeList_ = nullptr;
@@ -77,10 +59,6 @@ private:
     ConfigGridEditor* scopesEditor_ = nullptr;
     ConfigGridEditor* classificationsEditor_ = nullptr;
     ConfigGridEditor* statusEditor_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

@@ -14,6 +14,7 @@
 #include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
@@ -101,10 +102,7 @@ void ShowSIRDetails(QWidget* parent)
 
 frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsSIR"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Improvement Request"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsSIR", QStringLiteral("ZAV - New Improvement Request"));
     build();
 
     DetailsDialogCycle::Hooks hooks;
@@ -322,24 +320,17 @@ void frmZAVDetailsSIR::build()
     sstabImprovement_->addTab(response, QStringLiteral("Response"));
     sstabImprovement_->addTab(results, QStringLiteral("Results"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setFixedSize(twips(450), twips(450));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdHelp_, cmdSave_, cmdClose_}) {
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    for (QPushButton* b : {cmdSend_, cmdAddFiles_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(header);
-    root->addWidget(sstabImprovement_, 1);
-    root->addLayout(buttons);
+    ui::stackDetailsDialog(this, header, sstabImprovement_, bar);
 
     for (QObject* box : std::initializer_list<QObject*>{
              txtReference_, txtRaisedBy_, txtDetails_, txtIssuedTo_, txtIssuedCompany_, txtPosition_, txtEmailContact_,
@@ -361,10 +352,7 @@ void frmZAVDetailsSIR::build()
         connect(box, &QPlainTextEdit::textChanged, this, [this] { bResponseEdited = true; });
 
     // Commands.
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
 }
 

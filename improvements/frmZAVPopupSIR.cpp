@@ -2,18 +2,16 @@
 
 namespace zav {
 
-frmZAVPopupSIR& frmZAVPopupSIR::instance()
+PopupMenuForm& frmZAVPopupSIR::instance()
 {
-    static frmZAVPopupSIR* form = new frmZAVPopupSIR;
-    return *form;
-}
-
-frmZAVPopupSIR::frmZAVPopupSIR()
-    : PopupMenuForm(QStringLiteral("frmZAVPopupSIR"),
-                    {QStringLiteral("New Improvement Request"), QStringLiteral("-"),
-                     QStringLiteral("Edit Improvement Request"), QStringLiteral("-"), QStringLiteral("Send All Requests"),
-                     QStringLiteral("-"), QStringLiteral("New Corrective Action")})
-{
+    static QPointer<PopupMenuForm> form;
+    return KeptPopupForm(form, [] {
+        return new PopupMenuForm(QStringLiteral("frmZAVPopupSIR"),
+                                 {QStringLiteral("New Improvement Request"), QStringLiteral("-"),
+                                  QStringLiteral("Edit Improvement Request"), QStringLiteral("-"),
+                                  QStringLiteral("Send All Requests"), QStringLiteral("-"),
+                                  QStringLiteral("New Corrective Action")});
+    });
 }
 
 }  // namespace zav

@@ -272,7 +272,7 @@ void LeadershipPanelView::EditMeeting()
 
 void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 {
-    ReviewPopupForm& popup = ReviewPopupForm::objectives();
+    PopupMenuForm& popup = ReviewPopupForm::objectives();
     ignoringErrors([&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdObjectives_->rowCount() > 0); });
     QString tag;
     ignoringErrors([&] { tag = popup.popUp(globalPos); });
@@ -287,7 +287,7 @@ void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 
 void LeadershipPanelView::ssgrdManagementReview_ContextMenu(const QPoint& globalPos)
 {
-    ReviewPopupForm& popup = ReviewPopupForm::meetings();
+    PopupMenuForm& popup = ReviewPopupForm::meetings();
     ignoringErrors(
         [&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdManagementReview_->rowCount() > 0); });
     QString tag;

@@ -1,6 +1,5 @@
 #include "review/frmZAVConfigLeadership.h"
 
-#include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
@@ -10,55 +9,30 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "review/MeetingsData.h"
 
-#include <QGroupBox>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zav {
 
 using ui::named;
-using ui::twips;
 using ui::WaitCursor;
 
 namespace {
 
-const QString kActive = QStringLiteral("Active");
-
 ui::GridColumn hidden(const char* name)
 {
-    return ui::GridColumn{QLatin1String(name), QString(), 0, true};
+    return ConfigKeyColumn(QLatin1String(name));
 }
 
 ui::GridColumn text(const char* name, const char* caption, int width, bool locked = false)
 {
-    ui::GridColumn c{QLatin1String(name), QLatin1String(caption), width};
-    c.locked = locked;
-    return c;
-}
-
-ui::GridColumn active()
-{
-    return ui::GridColumn{kActive, kActive, 705, false, true};
+    return ConfigTextColumn(QLatin1String(name), QLatin1String(caption), width, locked);
 }
 
 ui::DataDropDown* dropDown(const char* name, const char* shown, const QStringList& rows, QWidget* parent)
 {
-    auto* d = new ui::DataDropDown(QLatin1String(name), parent);
-    d->setColumns({hidden("ID"), ui::GridColumn{QLatin1String(shown), QString(), 2200}});
-    d->setDataColumn(QLatin1String(shown));
-    d->setDisplayColumn(QLatin1String(shown));
+    auto* d = MakeConfigDropDown(QLatin1String(name), QStringLiteral("ID"), QLatin1String(shown), 2200, parent);
     d->setRows(rows);
     return d;
-}
-
-QWidget* page(const QString& caption, QWidget* grid)
-{
-    auto* frame = new QGroupBox(caption);
-    (new QVBoxLayout(frame))->addWidget(grid);
-    auto* widget = new QWidget;
-    (new QVBoxLayout(widget))->addWidget(frame);
-    return widget;
 }
 
 }  // namespace
@@ -74,21 +48,18 @@ int frmZAVConfigLeadership::HelpContextOf(int tab)
     return tab == kActionTypesTab ? 470 : 460;
 }
 
-frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent) : QDialog(parent)
+frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent)
+    : ConfigDialogBase("frmZAVConfigLeadership", QStringLiteral("ZAV - Configure Leadership & Commitment"), 8640, 5940,
+                       parent)
 {
-    setObjectName(QStringLiteral("frmZAVConfigLeadership"));
-    setWindowTitle(QStringLiteral("ZAV - Configure Leadership & Commitment"));
-    SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 8640), twips(this, 5940));
-
     sstabConfigLeadership_ = named<QTabWidget>("sstabConfigLeadership");
     ssgrdMeetingTypes_ = named<ui::DataGrid>("ssgrdMeetingTypes", QStringLiteral("ssgrdMeetingTypes"));
     ssgrdMeetingTypes_->setColumns({hidden("TypeID"), text("MeetingType", "Meeting Type", 3000),
                                     text("Frequency", "Every", 700), text("Period", "", 1000),
-                                    text("NoticeInDays", "Notice", 700), text("Days", "", 650, true), active()});
+                                    text("NoticeInDays", "Notice", 700), text("Days", "", 650, true), ConfigActiveColumn()});
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
     ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 4200),
-                                       hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), active()});
+                                       hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), ConfigActiveColumn()});
 
     ssddMeetingFrequency_ = dropDown("ssddMeetingFrequency", "Period", {"1\tWeeks", "2\tMonths", "4\tYears"}, this);
     ssgrdMeetingTypes_->setColumnDropDown(QStringLiteral("Period"), ssddMeetingFrequency_);
@@ -103,40 +74,20 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent) : QDialog(parent
     connect(actionTypesEditor_, &ConfigGridEditor::cellChanged, this,
             [this](int row, int column) { actionTypeChanged(row, column); });
 
-    sstabConfigLeadership_->addTab(page(QStringLiteral("Meeting Types List"), ssgrdMeetingTypes_),
+    sstabConfigLeadership_->addTab(ConfigListPage(QStringLiteral("Meeting Types List"), ssgrdMeetingTypes_),
                                    QStringLiteral("Meeting Types"));
-    sstabConfigLeadership_->addTab(page(QStringLiteral("Action Types List"), ssgrdActionsTypeList_),
+    sstabConfigLeadership_->addTab(ConfigListPage(QStringLiteral("Action Types List"), ssgrdActionsTypeList_),
                                    QStringLiteral("Action Types"));
 
-    const ConfigButtonBar bar = MakeConfigButtonBar(
-        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
-               [this] { cmdHelp_Click(); }});
-    cmdHelp_ = bar.help;
-    cmdCancel_ = bar.cancel;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(sstabConfigLeadership_, 1);
-    root->addLayout(bar.layout);
-
-    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
-    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
-    state_->setTabs(sstabConfigLeadership_);
-
-    state_->setInitialising(true);
+    finishLayout(sstabConfigLeadership_);
     for (ui::DataGrid* grid : {ssgrdMeetingTypes_, ssgrdActionsTypeList_})
-        grid->moveColumn(grid->columnIndex(kActive), 0);
+        grid->moveColumn(grid->columnIndex(kConfigActive), 0);
     meetingTypesEditor_->setAllowAddNew(true);
     actionTypesEditor_->setAllowAddNew(true);
     LoadConfigLeadershipGrids();
 }
 
 frmZAVConfigLeadership::~frmZAVConfigLeadership() = default;
-
-bool frmZAVConfigLeadership::gbInitForm() const
-{
-    return state_->initialising();
-}
 
 void frmZAVConfigLeadership::fillMeetingTypes()
 {
@@ -172,7 +123,7 @@ void frmZAVConfigLeadership::meetingTypeChanged(int row, int)
         grid->setCell(row, QStringLiteral("Period"), QStringLiteral("Years"));
         grid->setCell(row, QStringLiteral("NoticeInDays"), QStringLiteral("7"));
         grid->setCell(row, QStringLiteral("Days"), QStringLiteral("Days"));
-        grid->setCell(row, kActive, ui::GridModel::checkText(true));
+        grid->setCell(row, kConfigActive, ui::GridModel::checkText(true));
         state_->setInitialising(wasInit);
     }
     state_->markChanged();
@@ -180,16 +131,10 @@ void frmZAVConfigLeadership::meetingTypeChanged(int row, int)
 
 void frmZAVConfigLeadership::actionTypeChanged(int row, int column)
 {
-    ui::DataGrid* grid = ssgrdActionsTypeList_;
-    if (grid->columnName(column).compare(QStringLiteral("ArisingFrom"), Qt::CaseInsensitive) == 0 && !gbInitForm()) {
-        const int chosen = ssddActionArisingFrom_->findValue(grid->cell(row, QStringLiteral("ArisingFrom")));
-        if (chosen >= 0)
-            grid->setCell(row, QStringLiteral("ArisingFromID"), ssddActionArisingFrom_->cellText(chosen, QStringLiteral("ID")));
-    }
-    if (grid->cell(row, QStringLiteral("ActionTypeID")).trimmed().isEmpty()) {
-        grid->setCell(row, QStringLiteral("ActionTypeID"), QStringLiteral("0"));
-        grid->setCell(row, kActive, ui::GridModel::checkText(true));
-    }
+    if (!gbInitForm())
+        CopyDropDownKey(*ssgrdActionsTypeList_, *ssddActionArisingFrom_, row, column, QStringLiteral("ArisingFrom"),
+                        QStringLiteral("ArisingFromID"));
+    StampNewConfigRow(*ssgrdActionsTypeList_, row, QStringLiteral("ActionTypeID"));
     state_->markChanged();
 }
 
@@ -220,12 +165,6 @@ void frmZAVConfigLeadership::cmdCancel_Click()
     meetingTypesEditor_->cancelEdit();
     actionTypesEditor_->cancelEdit();
     LoadConfigLeadershipGrids();
-}
-
-void frmZAVConfigLeadership::cmdClose_Click()
-{
-    if (state_->confirmClose())
-        accept();
 }
 
 void frmZAVConfigLeadership::cmdHelp_Click()

@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class QTabWidget;
+#include "lists/ConfigDialogBase.h"
 
 namespace zav {
 
-namespace ui {
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
-
 class ConfigGridEditor;
-class ConfigTabState;
 
 // Shows frmZAVConfigLeadership ("ZAV - Configure Leadership & Commitment")
 // modally.
@@ -22,7 +13,7 @@ void ShowConfigLeadership(QWidget* parent = nullptr);
 // The meeting types (name, how often, days of notice, active) and the
 // action types of review actions (name, arising from, active), one grid per
 // tab, edited in place and written back by Save. Types are never deleted.
-class frmZAVConfigLeadership : public QDialog
+class frmZAVConfigLeadership : public ConfigDialogBase
 {
     Q_OBJECT
 
@@ -32,14 +23,12 @@ public:
     explicit frmZAVConfigLeadership(QWidget* parent = nullptr);
     ~frmZAVConfigLeadership() override;
 
-    bool gbInitForm() const;
     // Fills both grids and leaves the dialog unchanged.
     void LoadConfigLeadershipGrids();
 
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void cmdClose_Click();
-    void cmdHelp_Click();
+    void cmdSave_Click() override;
+    void cmdCancel_Click() override;
+    void cmdHelp_Click() override;
     // 460 meeting types, 470 action types.
     static int HelpContextOf(int tab);
 
@@ -50,7 +39,6 @@ private:
     void fillMeetingTypes();
     void fillActionTypes();
 
-    ConfigTabState* state_ = nullptr;
     QTabWidget* sstabConfigLeadership_ = nullptr;
     ui::DataGrid* ssgrdMeetingTypes_ = nullptr;
     ui::DataGrid* ssgrdActionsTypeList_ = nullptr;
@@ -58,10 +46,6 @@ private:
     ui::DataDropDown* ssddActionArisingFrom_ = nullptr;
     ConfigGridEditor* meetingTypesEditor_ = nullptr;
     ConfigGridEditor* actionTypesEditor_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

@@ -6,6 +6,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Prompt.h"
@@ -57,10 +58,7 @@ void ShowObjectiveDetails(QWidget* parent)
 
 frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsObjectives"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Objective"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsObjectives", QStringLiteral("ZAV - New Objective"));
     build();
     DetailsDialogCycle::Hooks hooks;
     hooks.saveRule = [this] { return !txtObjective_->toPlainText().isEmpty(); };
@@ -118,30 +116,17 @@ void frmZAVDetailsObjectives::build()
     tabs_->addTab(target, QStringLiteral("Target"));
     tabs_->addTab(outcome, QStringLiteral("Outcome"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
     cmdSave_->setEnabled(false);
-    for (QPushButton* b : {cmdHelp_, cmdSave_, cmdClose_}) {
+    for (QPushButton* b : {cmdHelp_, cmdSave_, cmdClose_})
         b->setParent(this);
-        b->setAutoDefault(false);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(top);
-    root->addWidget(tabs_, 1);
-    root->addLayout(buttons);
+    ui::stackDetailsDialog(this, top, tabs_, bar);
     setFixedSize(ui::twips(this, 8400), ui::twips(this, 6600));
 
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(txtObjective_, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     connect(txtProgress_, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     connect(txtOutcome_, &QPlainTextEdit::textChanged, this, [this] {

@@ -7,6 +7,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
@@ -92,10 +93,7 @@ void ShowReviewDetails(QWidget* parent)
 
 frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsReview"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Management Review Meeting"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsReview", QStringLiteral("ZAV - New Management Review Meeting"));
     build();
     DetailsDialogCycle::Hooks hooks;
     hooks.saveRule = [this] { return !txtMeetingName_->text().remove(QLatin1Char('\t')).trimmed().isEmpty(); };
@@ -243,30 +241,18 @@ void frmZAVDetailsReview::build()
     sstabReviewMeeting_->addTab(attendees, QStringLiteral("Attendees"));
     sstabReviewMeeting_->addTab(results, QStringLiteral("Results"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdHelp_, cmdSave_, cmdClose_, cmdSendNotice_, cmdSendMinutes_, cmdInviteAttendee_[0],
-                           cmdInviteAttendee_[1]})
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    for (QPushButton* b : {cmdSendNotice_, cmdSendMinutes_, cmdInviteAttendee_[0], cmdInviteAttendee_[1]})
         b->setAutoDefault(false);
     for (QPushButton* b : {cmdSave_, cmdSendNotice_, cmdSendMinutes_})
         b->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(header);
-    root->addWidget(sstabReviewMeeting_, 1);
-    root->addLayout(buttons);
+    ui::stackDetailsDialog(this, header, sstabReviewMeeting_, bar);
     setFixedSize(ui::twips(this, 10400), ui::twips(this, 6900));
 
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdInviteAttendee_[0], &QPushButton::clicked, this, [this] { cmdInviteAttendee_Click(0); });
     connect(cmdInviteAttendee_[1], &QPushButton::clicked, this, [this] { cmdInviteAttendee_Click(1); });
     connect(cmdSendNotice_, &QPushButton::clicked, this, [this] { cmdSendNotice_Click(); });

@@ -69,18 +69,8 @@ RegisterDescription build()
     RegisterDescription d;
     const QString latestFirst = QStringLiteral("PlannedStart DESC");
     for (const Design& design : kColumns) {
-        RegisterColumn c;
-        c.name = QLatin1String(design.name);
-        c.caption = QLatin1String(design.caption);
-        c.widthTwips = design.width;
-        c.hidden = design.hidden;
-        c.centred = design.centred;
-        const QString key = QLatin1String(design.sortKey);
-        if (!key.isEmpty()) {
-            c.sortAscending = design.alone ? key : key + QStringLiteral(", ") + latestFirst;
-            c.sortDescending = design.alone ? key + QStringLiteral(" DESC")
-                                            : key + QStringLiteral(" DESC, ") + latestFirst;
-        }
+        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden, design.centred);
+        c.setSortKey(QLatin1String(design.sortKey), design.alone ? QString() : latestFirst);
         c.searched = c.name == QLatin1String("ADIReference") || c.name == QLatin1String("PlannedScope");
         d.columns << c;
     }

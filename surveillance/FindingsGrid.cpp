@@ -36,12 +36,7 @@ RegisterDescription build()
 {
     RegisterDescription d;
     for (const Design& design : kColumns) {
-        RegisterColumn c;
-        c.name = QLatin1String(design.name);
-        c.caption = QLatin1String(design.caption);
-        c.widthTwips = design.width;
-        c.hidden = design.hidden;
-        c.centred = design.centred;
+        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden, design.centred);
         c.sortAscending = QLatin1String(design.ascending);
         c.sortDescending = QLatin1String(design.descending);
         d.columns << c;

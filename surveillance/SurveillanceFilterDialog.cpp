@@ -8,6 +8,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
+#include "surveillance/ADIFilters.h"
 #include "surveillance/ADITypes.h"
 
 #include <QCheckBox>
@@ -250,6 +251,43 @@ void SurveillanceFilterDialog::showRiskDigits(const QString& levels)
     for (int i = 0; i < 5; ++i)
         chkRisk_[size_t(i)]->setChecked(levels.contains(QChar(u'0' + i)));
 }
+
+template <class Filter>
+void SurveillanceFilterDialog::loadCommonFields(const Filter& r)
+{
+    txtReference_->setText(r.Reference);
+    loadCommonLists(r.TypeID, r.SystemName, r.LocationID, r.DepartmentID);
+    txtADICo_->setText(r.ADICompany);
+    txtADILead_->setText(r.ADILead);
+    showRiskDigits(r.RiskLevels);
+    txtProjectNo_->setText(r.ProjectNo);
+    txtProjectName_->setText(r.ProjectName);
+    txtClientName_->setText(r.ClientName);
+}
+
+template <class Filter>
+void SurveillanceFilterDialog::storeCommonFields(Filter& r) const
+{
+    r.Reference = txtReference_->text();
+    r.TypeID = rowId(typeList_);
+    r.SystemID = rowId(sscboSystem_);
+    r.SystemName = rowText(sscboSystem_, QStringLiteral("SystemName")).trimmed();
+    r.LocationID = rowId(sscboLocation_);
+    r.DepartmentID = rowId(sscboDepartment_);
+    r.ProjectNo = txtProjectNo_->text();
+    r.ProjectName = txtProjectName_->text();
+    r.ClientName = txtClientName_->text();
+    r.ADICompany = txtADICo_->text();
+    r.ADILead = txtADILead_->text();
+    r.RiskLevels = riskDigits();
+    for (int i = 0; i < Filter::kCriterionCount; ++i)
+        r.CriterionOn[size_t(i)] = criterionBox(i)->isChecked();
+}
+
+template void SurveillanceFilterDialog::loadCommonFields(const ADIFilter&);
+template void SurveillanceFilterDialog::loadCommonFields(const ADIFindingsFilter&);
+template void SurveillanceFilterDialog::storeCommonFields(ADIFilter&) const;
+template void SurveillanceFilterDialog::storeCommonFields(ADIFindingsFilter&) const;
 
 void SurveillanceFilterDialog::resetCommonInputs()
 {

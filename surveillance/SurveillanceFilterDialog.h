@@ -80,6 +80,12 @@ protected:
     QString riskDigits() const;
     void showRiskDigits(const QString& levels);
     void resetCommonInputs();
+    // The fields both filter records (ADIFilter, ADIFindingsFilter) have, to
+    // the common inputs and back with every criterion box.
+    template <class Filter>
+    void loadCommonFields(const Filter& r);
+    template <class Filter>
+    void storeCommonFields(Filter& r) const;
     void storePreferences();
     static int rowId(const ui::DataCombo* list);
     static QString rowText(const ui::DataCombo* list, const QString& column);

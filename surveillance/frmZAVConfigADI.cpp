@@ -2,7 +2,6 @@
 
 #include "core/CellStyles.h"
 #include "core/TextHelpers.h"
-#include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "platform/ui/DataDropDown.h"
@@ -14,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +26,6 @@ namespace {
 
 const QString kTypeID = QStringLiteral("TypeID");
 const QString kScope = QStringLiteral("StandardScope");
-const QString kActive = QStringLiteral("Active");
 const QString kRiskLevel = QStringLiteral("RiskLevel");
 
 // The level names of both scales, each a background.
@@ -47,14 +44,9 @@ void ShowConfigADI(QWidget* parent)
     dialog.exec();
 }
 
-frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
+frmZAVConfigADI::frmZAVConfigADI(QWidget* parent)
+    : ConfigDialogBase("frmZAVConfigADI", QStringLiteral("ZAV - Configure ZAV System Surveillance"), 8900, 6600, parent)
 {
-    setObjectName(QStringLiteral("frmZAVConfigADI"));
-    setWindowTitle(QStringLiteral("ZAV - Configure ZAV System Surveillance"));
-    SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 8900), twips(this, 6600));
-    gbInitForm_ = true;
-
     sstabConfigADI_ = named<QTabWidget>("sstabConfigADI");
     ssgrdADITypes_ = named<ui::DataGrid>("ssgrdADITypes", QStringLiteral("ssgrdADITypes"));
     ssgrdADITypes_->setColumns({ui::GridColumn{kTypeID, kTypeID, 0, true},
@@ -63,18 +55,15 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
                                 ui::GridColumn{QStringLiteral("Period"), QString(), 900},
                                 ui::GridColumn{kRiskLevel, QStringLiteral("Risk Level"), 1560},
                                 ui::GridColumn{kScope, QStringLiteral("Standard Scope"), 0, true},
-                                ui::GridColumn{kActive, kActive, 690, false, true}});
+                                ConfigActiveColumn(690)});
     editor_ = new ConfigGridEditor(ssgrdADITypes_, this);
     editor_->setAllowAddNew(true);
-    editor_->setNewRowValue(kActive, ui::GridModel::checkText(true));
+    editor_->setNewRowValue(kConfigActive, ui::GridModel::checkText(true));
     editor_->setKeyFilter([this] { state_->markChanged(); });
     connect(editor_, &ConfigGridEditor::cellChanged, this, [this](int row, int column) { cellChanged(row, column); });
 
-    ssddADIFrequency_ = new ui::DataDropDown(QStringLiteral("ssddADIFrequency"), this);
-    ssddADIFrequency_->setColumns({ui::GridColumn{QStringLiteral("ID"), QString(), 0, true},
-                                   ui::GridColumn{QStringLiteral("Period"), QString(), 1395}});
-    ssddADIFrequency_->setDataColumn(QStringLiteral("Period"));
-    ssddADIFrequency_->setDisplayColumn(QStringLiteral("Period"));
+    ssddADIFrequency_ =
+        MakeConfigDropDown(QStringLiteral("ssddADIFrequency"), QStringLiteral("ID"), QStringLiteral("Period"), 1395, this);
     ssddRiskRewardLevels_ = new ui::DataDropDown(QStringLiteral("ssddRiskRewardLevels"), this);
     ssddRiskRewardLevels_->setColumns({ui::GridColumn{QStringLiteral("RiskID"), QStringLiteral("LevelID"), 0, true},
                                        ui::GridColumn{kRiskLevel, QStringLiteral("LevelName"), 1814}});
@@ -90,7 +79,7 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
     connect(txtStandardScope_, &QPlainTextEdit::textChanged, this, [this] {
         // Typed or pasted, by keyboard or mouse: the scope is stored when the
         // box is left or another row becomes current.
-        if (!gbInitForm_)
+        if (!gbInitForm())
             gbScopeChanged_ = true;
     });
     connect(ssgrdADITypes_, &ui::DataGrid::currentRowChanged, this, [this](int row, int previous) {
@@ -108,20 +97,13 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent) : QDialog(parent)
     (new QVBoxLayout(page))->addWidget(frame);
     sstabConfigADI_->addTab(page, QStringLiteral("Surveillance Types"));
 
-    const ConfigButtonHandlers handlers{[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); },
-                                        [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); }};
-    const ConfigButtonBar bar = MakeConfigButtonBar(this, handlers);
-    cmdHelp_ = bar.help;
-    cmdCancel_ = bar.cancel;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-    state_ = LayOutConfigDialog(*this, sstabConfigADI_, bar, handlers);
+    finishLayout(sstabConfigADI_);
 
     {
         WaitCursor wait;
         ssddADIFrequency_->setRows({QStringLiteral("0\tDays"), QStringLiteral("1\tWeeks"), QStringLiteral("2\tMonths"),
                                     QStringLiteral("4\tYears")});
-        ssgrdADITypes_->moveColumn(ssgrdADITypes_->columnIndex(kActive), 0);
+        ssgrdADITypes_->moveColumn(ssgrdADITypes_->columnIndex(kConfigActive), 0);
         FillRiskRewardLevels();
         SetCellStyles(*ssgrdADITypes_, kRiskLevel, kLevelStyles);
     }
@@ -139,7 +121,6 @@ void frmZAVConfigADI::FillRiskRewardLevels()
 
 void frmZAVConfigADI::LoadConfigADIGrids()
 {
-    gbInitForm_ = true;
     state_->setInitialising(true);
     WaitCursor wait;
     GetADITypes(*ssgrdADITypes_, 0, false, false);
@@ -148,16 +129,15 @@ void frmZAVConfigADI::LoadConfigADIGrids()
     state_->loaded(1);
     gbScopeChanged_ = false;
     state_->setInitialising(false);
-    gbInitForm_ = false;
 }
 
 void frmZAVConfigADI::showScope(int row)
 {
-    const bool before = gbInitForm_;
-    gbInitForm_ = true;
+    const bool before = state_->initialising();
+    state_->setInitialising(true);
     txtStandardScope_->setPlainText(row >= 0 && !editor_->isNewRowLine(row) ? ssgrdADITypes_->cell(row, kScope)
                                                                             : QString());
-    gbInitForm_ = before;
+    state_->setInitialising(before);
 }
 
 void frmZAVConfigADI::saveScope(int row)
@@ -182,7 +162,7 @@ void frmZAVConfigADI::cellChanged(int row, int /*column*/)
         ssgrdADITypes_->setCell(row, QStringLiteral("Period"), QString());
         ssgrdADITypes_->setCell(row, kRiskLevel, QStringLiteral("Moderate"));
         ssgrdADITypes_->setCell(row, kScope, QString());
-        ssgrdADITypes_->setCell(row, kActive, ui::GridModel::checkText(true));
+        ssgrdADITypes_->setCell(row, kConfigActive, ui::GridModel::checkText(true));
     }
     state_->markChanged(0);
 }
@@ -220,12 +200,6 @@ void frmZAVConfigADI::cmdCancel_Click()
 {
     editor_->cancelEdit();
     LoadConfigADIGrids();
-}
-
-void frmZAVConfigADI::cmdClose_Click()
-{
-    if (state_->confirmClose())
-        accept();
 }
 
 void frmZAVConfigADI::cmdHelp_Click()

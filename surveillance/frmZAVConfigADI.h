@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "lists/ConfigDialogBase.h"
 
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace zav {
 
-namespace ui {
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
-
 class ConfigGridEditor;
-class ConfigTabState;
 
 // Shows frmZAVConfigADI ("ZAV - Configure ZAV System Surveillance") modally.
 void ShowConfigADI(QWidget* parent = nullptr);
@@ -22,7 +14,7 @@ void ShowConfigADI(QWidget* parent = nullptr);
 // The surveillance activity types: name, interval, risk level and active
 // flag edited in the grid and written back by Save; a type's standard scope
 // edited in the box below the grid and stored at once.
-class frmZAVConfigADI : public QDialog
+class frmZAVConfigADI : public ConfigDialogBase
 {
     Q_OBJECT
 
@@ -30,14 +22,12 @@ public:
     explicit frmZAVConfigADI(QWidget* parent = nullptr);
     ~frmZAVConfigADI() override;
 
-    bool gbInitForm() const { return gbInitForm_; }
     bool gbScopeChanged() const { return gbScopeChanged_; }
 
     void LoadConfigADIGrids();
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void cmdClose_Click();
-    void cmdHelp_Click();
+    void cmdSave_Click() override;
+    void cmdCancel_Click() override;
+    void cmdHelp_Click() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,19 +39,13 @@ private:
     void saveScope(int row);
     void showScope(int row);
 
-    bool gbInitForm_ = false;
     bool gbScopeChanged_ = false;
-    ConfigTabState* state_ = nullptr;
     ConfigGridEditor* editor_ = nullptr;
     QTabWidget* sstabConfigADI_ = nullptr;
     ui::DataGrid* ssgrdADITypes_ = nullptr;
     ui::DataDropDown* ssddADIFrequency_ = nullptr;
     ui::DataDropDown* ssddRiskRewardLevels_ = nullptr;
     QPlainTextEdit* txtStandardScope_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

@@ -16,6 +16,7 @@
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -98,9 +99,8 @@ int ShowADIDetails(QWidget* parent, int adiID)
 
 frmZAVDetailsADI::frmZAVDetailsADI(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsADI"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The title follows the activity: load sets it.
+    ui::setUpDetailsDialog(this, "frmZAVDetailsADI", QString());
     setFont(QFont(QStringLiteral("Tahoma"), font().pointSize()));
     build();
     DetailsDialogCycle::Hooks hooks;
@@ -275,21 +275,13 @@ void frmZAVDetailsADI::build()
     sstabADI_->addTab(results, QStringLiteral("Results"));
 
     // Buttons.
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch();
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(sstabADI_, 1);
-    layout->addLayout(buttons);
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    ui::stackDetailsDialog(this, header, sstabADI_, bar);
 
     // Reactions.
     const auto rule = [this] { UpdateADISaveButton(); };
@@ -317,9 +309,6 @@ void frmZAVDetailsADI::build()
     connect(cmdSendAppointments_, &QPushButton::clicked, this, [this] { cmdSendAppointments_Click(); });
     connect(ssgrdAppointmentsList_, &ui::DataGrid::cellEdited, this,
             [this](int row, int column) { appointmentEdited(row, column); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     imgFindJob_->installEventFilter(this);
 }
 

@@ -6,6 +6,7 @@
 #include "documents/DocumentLists.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "surveillance/ADIPickList.h"
@@ -126,27 +127,17 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
     grid->setColumnStretch(3, 1);
     sstabADIFinding_->addTab(page, QStringLiteral("Finding"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setToolTip(QStringLiteral("Help on NRV setup "));
-    cmdHelp_->setAutoDefault(false);
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdSave_->setAutoDefault(false);
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    cmdClose_->setAutoDefault(false);
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption(QStringLiteral("ADI Reference:"), true));
     top->addWidget(sscboADIList_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
-    column->addWidget(sstabADIFinding_, 1);
-    column->addLayout(buttons);
+    ui::stackDetailsDialog(this, top, sstabADIFinding_, bar);
     setMinimumWidth(tw(8400));
 
     DetailsDialogCycle::Hooks hooks;
@@ -177,9 +168,6 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
     connect(txtFinding_, &QPlainTextEdit::textChanged, this, [this] { UpdateFindingSaveButton(); });
     connect(txtClauseNo_, &QLineEdit::textChanged, this, [this] { UpdateFindingSaveButton(); });
     connect(chkResolved_, &QCheckBox::clicked, this, [this] { UpdateFindingSaveButton(); });
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
 
     load();
 }

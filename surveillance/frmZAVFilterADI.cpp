@@ -76,14 +76,7 @@ void frmZAVFilterADI::load()
 {
     const ADIFilter& r = gADIFilter;
     loading_ = true;
-    txtReference_->setText(r.Reference);
-    loadCommonLists(r.TypeID, r.SystemName, r.LocationID, r.DepartmentID);
-    txtADICo_->setText(r.ADICompany);
-    txtADILead_->setText(r.ADILead);
-    showRiskDigits(r.RiskLevels);
-    txtProjectNo_->setText(r.ProjectNo);
-    txtProjectName_->setText(r.ProjectName);
-    txtClientName_->setText(r.ClientName);
+    loadCommonFields(r);
     dtpPlannedFrom_->setDate(r.PlannedFrom.date());
     dtpPlannedTo_->setDate(r.PlannedTo.date());
     dtpActualFrom_->setDate(r.ActualFrom.date());
@@ -112,17 +105,7 @@ void frmZAVFilterADI::reset()
 void frmZAVFilterADI::store()
 {
     ADIFilter& r = gADIFilter;
-    r.Reference = txtReference_->text();
-    r.TypeID = rowId(typeList_);
-    r.SystemID = rowId(sscboSystem_);
-    r.SystemName = rowText(sscboSystem_, QStringLiteral("SystemName")).trimmed();
-    r.LocationID = rowId(sscboLocation_);
-    r.DepartmentID = rowId(sscboDepartment_);
-    r.ProjectNo = txtProjectNo_->text();
-    r.ProjectName = txtProjectName_->text();
-    r.ClientName = txtClientName_->text();
-    r.ADICompany = txtADICo_->text();
-    r.ADILead = txtADILead_->text();
+    storeCommonFields(r);
     // The pickers give dates; the record keeps the time of day the reset
     // gave it, so that an unchanged range stays the same.
     const auto withTime = [](const QDate& date, const QDateTime& before) {
@@ -134,9 +117,6 @@ void frmZAVFilterADI::store()
     r.ActualTo = withTime(dtpActualTo_->date(), r.ActualTo);
     r.Overdue = chkOverdue_->isChecked();
     r.Cancelled = chkCancelled_->isChecked();
-    r.RiskLevels = riskDigits();
-    for (int i = 0; i < F::kCriterionCount; ++i)
-        r.CriterionOn[size_t(i)] = criterionBox(i)->isChecked();
 }
 
 }  // namespace zav

@@ -95,8 +95,7 @@ void frmZAVFilterADIFindings::load()
 {
     const ADIFindingsFilter& r = gADIFindingsFilter;
     loading_ = true;
-    txtReference_->setText(r.Reference);
-    loadCommonLists(r.TypeID, r.SystemName, r.LocationID, r.DepartmentID);
+    loadCommonFields(r);
     const int document = r.QADocID < 0 ? -r.QADocID : r.QADocID;
     if (gUseNRVDocInfo) {
         VaultDocumentListQuery query;
@@ -110,12 +109,6 @@ void frmZAVFilterADIFindings::load()
         GetLinkableDocumentsList(*sscboZAVDocument_, document, true, true);
     }
     GetSIRTypes(*sscboSIRType_, r.SIRType, true, true);
-    txtADICo_->setText(r.ADICompany);
-    txtADILead_->setText(r.ADILead);
-    showRiskDigits(r.RiskLevels);
-    txtProjectNo_->setText(r.ProjectNo);
-    txtProjectName_->setText(r.ProjectName);
-    txtClientName_->setText(r.ClientName);
     dtpActualFrom_->setDate(r.ActualFrom.date());
     dtpActualTo_->setDate(r.ActualTo.date());
     chkResult_[0]->setChecked(r.ShowPassed);
@@ -145,29 +138,16 @@ void frmZAVFilterADIFindings::reset()
 void frmZAVFilterADIFindings::store()
 {
     ADIFindingsFilter& r = gADIFindingsFilter;
-    r.Reference = txtReference_->text();
-    r.TypeID = rowId(typeList_);
-    r.SystemID = rowId(sscboSystem_);
-    r.SystemName = rowText(sscboSystem_, QStringLiteral("SystemName")).trimmed();
+    storeCommonFields(r);
     r.SIRType = rowText(sscboSIRType_, QStringLiteral("SIRType")).trimmed();
     const int document = rowId(sscboZAVDocument_);
     r.QADocID = gUseNRVDocInfo ? -document : document;
-    r.LocationID = rowId(sscboLocation_);
-    r.DepartmentID = rowId(sscboDepartment_);
-    r.ProjectNo = txtProjectNo_->text();
-    r.ProjectName = txtProjectName_->text();
-    r.ClientName = txtClientName_->text();
-    r.ADICompany = txtADICo_->text();
-    r.ADILead = txtADILead_->text();
     r.ActualFrom = QDateTime(dtpActualFrom_->date(), QTime(0, 0));
     r.ActualTo = QDateTime(dtpActualTo_->date(), QTime(23, 59, 59));
     r.ShowPassed = chkResult_[0]->isChecked();
     r.ShowFailed = chkResult_[1]->isChecked();
     r.ShowResolved = chkResolved_[0]->isChecked();
     r.ShowUnresolved = chkResolved_[1]->isChecked();
-    r.RiskLevels = riskDigits();
-    for (int i = 0; i < F::kCriterionCount; ++i)
-        r.CriterionOn[size_t(i)] = criterionBox(i)->isChecked();
 }
 
 }  // namespace zav

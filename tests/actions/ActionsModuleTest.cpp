@@ -86,9 +86,14 @@ void forgetShell()
     using namespace zav;
     delete frmZAVMain::instance();
     delete frmZAV::instance();
+    // Deleting a window deletes its child windows (menus) that the list
+    // still holds: every window is chosen first, then deleted if still there.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (!window->parent())
-            delete window;
+            windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ResetShellGlobals();
     ClearShellRegistry();

@@ -20,6 +20,7 @@
 #include "users/UserAccounts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDialog>
 
@@ -59,9 +60,14 @@ void resetShellState()
     delete frmZAVMonitor::instance();
     delete frmZAVSplash::instance();
     delete frmZAV::instance();
+    // Deleting a window deletes its child windows (menus) that the list
+    // still holds: every window is chosen first, then deleted if still there.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (!window->parent())
-            delete window;
+            windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

@@ -1,0 +1,58 @@
+#include "platform/ui/FormParts.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace zav::ui {
+
+void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title)
+{
+    dialog->setObjectName(QLatin1String(formName));
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowTitle(title);
+}
+
+DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void()>& save,
+                                      const std::function<void()>& close, const std::function<void()>& help)
+{
+    DetailsButtonBar bar;
+    bar.help = named<QPushButton>("cmdHelp");
+    bar.help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    bar.save = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
+    bar.close = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
+    const std::pair<QPushButton*, const std::function<void()>*> handlers[] = {
+        {bar.help, &help}, {bar.save, &save}, {bar.close, &close}};
+    for (const auto& [button, handler] : handlers) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        if (*handler)
+            QObject::connect(button, &QPushButton::clicked, dialog, *handler);
+    }
+    bar.layout = new QHBoxLayout;
+    bar.layout->addWidget(bar.help);
+    bar.layout->addStretch(1);
+    bar.layout->addWidget(bar.save);
+    bar.layout->addWidget(bar.close);
+    return bar;
+}
+
+void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar)
+{
+    auto* root = new QVBoxLayout(dialog);
+    root->addWidget(header);
+    root->addWidget(tabs, 1);
+    root->addLayout(bar.layout);
+}
+
+void stackDetailsDialog(QWidget* dialog, QLayout* header, QWidget* tabs, const DetailsButtonBar& bar)
+{
+    auto* root = new QVBoxLayout(dialog);
+    root->addLayout(header);
+    root->addWidget(tabs, 1);
+    root->addLayout(bar.layout);
+}
+
+}  // namespace zav::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QHBoxLayout;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+// Small parts the hand-built details dialogs share.
+namespace zav::ui {
+
+// Named combos, the required mark and chosen ids: platform/ui/WidgetHelpers.h.
+
+// A details dialog's frame: its form name, a fixed-size title bar with only
+// the close button, and its title.
+void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title);
+
+// The foot of a details dialog: the help picture button at the left, Save
+// and Close at the right, named cmdHelp, cmdSave and cmdClose, none taking
+// Enter; the handlers run on their clicks.
+struct DetailsButtonBar
+{
+    QPushButton* help = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* close = nullptr;
+    QHBoxLayout* layout = nullptr;
+};
+DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void()>& save,
+                                      const std::function<void()>& close, const std::function<void()>& help);
+
+// The dialog's header above its tabs above the button bar.
+void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar);
+void stackDetailsDialog(QWidget* dialog, QLayout* header, QWidget* tabs, const DetailsButtonBar& bar);
+
+}  // namespace zav::ui
