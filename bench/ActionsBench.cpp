@@ -120,15 +120,8 @@ QList<RegisterLoad> loads()
 
 RegisterBench ActionsRegisterBench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("Actions");
-    b.title = QStringLiteral("corrective-actions register");
-    b.pgDatabase = QStringLiteral("zavbench_actions");
-    b.items = kActions;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
+    return RegisterBench{QStringLiteral("Actions"), QStringLiteral("corrective-actions register"),
+                         QStringLiteral("zavbench_actions"), kActions, fill, zav::ActionsGridColumns(), loads, {}};
 }
 
 }  // namespace zavbench

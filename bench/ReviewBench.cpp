@@ -148,15 +148,8 @@ QList<RegisterLoad> loads()
 
 RegisterBench ReviewRegisterBench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("Review");
-    b.title = QStringLiteral("management review: the leadership panel's loads and the meetings combo");
-    b.pgDatabase = QStringLiteral("zavbench_review");
-    b.items = kMeetings;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
+    return RegisterBench{QStringLiteral("Review"), QStringLiteral("management review: the leadership panel's loads and the meetings combo"),
+                         QStringLiteral("zavbench_review"), kMeetings, fill, zav::ActionsGridColumns(), loads, {}};
 }
 
 }  // namespace zavbench
