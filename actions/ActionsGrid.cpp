@@ -111,6 +111,31 @@ QList<ui::GridColumn> ActionsGridColumns()
     return ActionsGrid().gridColumns();
 }
 
+QList<ui::GridColumn> ItemActionsGridColumns()
+{
+    struct Shown
+    {
+        const char* name;
+        int width;
+    };
+    static constexpr Shown kShown[] = {{"ActionTitle", 4419}, {"ActionDescription", 7990}, {"DateRaised", 2037},
+                                       {"Location", 2540},    {"ByWho", 2566},             {"DateClosed", 2037},
+                                       {"Project", 1931},     {"ByWhen", 2037},            {"ActionType", 4366},
+                                       {"ByDepartment", 2540}, {"ActionReply", 7011},      {"PriorityLevel", 1693},
+                                       {"Department", 2646}};
+    QList<ui::GridColumn> columns = ActionsGridColumns();
+    for (ui::GridColumn& c : columns) {
+        c.hidden = true;
+        c.widthTwips = 3200;
+        for (const Shown& s : kShown)
+            if (c.name == QLatin1String(s.name)) {
+                c.hidden = false;
+                c.widthTwips = s.width;
+            }
+    }
+    return columns;
+}
+
 QStringList ActionsGridColumnNames()
 {
     return ActionsGrid().columnNames();

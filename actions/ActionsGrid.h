@@ -16,6 +16,10 @@ namespace zav {
 const RegisterDescription& ActionsGrid();
 QList<ui::GridColumn> ActionsGridColumns();
 QStringList ActionsGridColumnNames();
+// The 26 columns as the grids under a register item show them: title,
+// description, dates, location, assignee, job, type, "From", reply,
+// priority and department at their widths, the rest hidden.
+QList<ui::GridColumn> ItemActionsGridColumns();
 
 // Order of all five actions grids, toggled by header clicks.
 extern QString gActionsSortOrder;

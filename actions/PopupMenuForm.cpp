@@ -39,4 +39,12 @@ QString PopupMenuForm::popUp(const QPoint& globalPos)
     return tag_;
 }
 
+void PopupMenuForm::restoreItems()
+{
+    for (QAction* item : mnushortcut_) {
+        item->setEnabled(true);
+        item->setVisible(true);
+    }
+}
+
 }  // namespace zav

@@ -14,8 +14,9 @@ namespace zav {
 // A grid's context menu as a form that is never shown: its menu mnuMenu holds
 // the items mnushortcut(0..n-1) ("-" makes a separator). Choosing an item
 // leaves its index as text in Tag; the grid's handler enables the items,
-// pops the menu up, reads Tag and empties it.
-class PopupMenuForm final : public QWidget
+// pops the menu up, reads Tag and empties it. A register may name its own
+// form by deriving from it.
+class PopupMenuForm : public QWidget
 {
     Q_OBJECT
 
@@ -31,6 +32,8 @@ public:
     // Empties Tag, pops the menu up through the popup chooser and returns
     // Tag ("" when dismissed or a disabled, hidden or separator item).
     QString popUp(const QPoint& globalPos);
+    // Every item enabled and shown again.
+    void restoreItems();
 
 private:
     QMenu* mnuMenu_ = nullptr;

@@ -15,9 +15,13 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 #include "users/UserNotice.h"
 
 #include <QApplication>
@@ -53,26 +57,6 @@ constexpr int kReviewHeightCut = 1195;
 const QString kPriorities[] = {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
                                QStringLiteral("Critical")};
 
-template <typename T, typename... Args>
-T* named(const char* objectName, Args&&... args)
-{
-    T* widget = new T(std::forward<Args>(args)...);
-    widget->setObjectName(QString::fromLatin1(objectName));
-    return widget;
-}
-
-ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const QString& display)
-{
-    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, display);
-    return c;
-}
-
-ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
-}
-
 QLabel* caption(const QString& text)
 {
     return new QLabel(text);
@@ -91,39 +75,11 @@ QDate shortDate(const QString& text)
     return sys::dateFromIso(sys::fromShortDate(text));
 }
 
-int idOf(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
-}
-
 int numberIn(const QString& text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? static_cast<int>(value) : 0;
-}
-
-// The character a key press types, by its key code: copy 3, paste 22,
-// Backspace 8, Enter 13; -1 for keys that type nothing (moves, Delete, Tab
-// between fields, modifiers).
-int typedChar(const QKeyEvent* key)
-{
-    if (key->matches(QKeySequence::Copy))
-        return 3;
-    if (key->matches(QKeySequence::Paste))
-        return 22;
-    switch (key->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
-    }
-    const QString text = key->text();
-    return text.isEmpty() ? -1 : static_cast<int>(text.at(0).unicode());
 }
 
 bool isDeleteKey(const QKeyEvent* key)
@@ -214,35 +170,35 @@ void frmZAVDetailsActions::build()
     resize(twips(8205), twips(7785));
 
     // Top frame.
-    fraAction_ = named<QGroupBox>("fraAction");
-    txtActionTitle_ = named<QLineEdit>("txtActionTitle");
+    fraAction_ = ui::named<QGroupBox>("fraAction");
+    txtActionTitle_ = ui::named<QLineEdit>("txtActionTitle");
     txtActionTitle_->setMaxLength(50);
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
-    sscboActionArisingFrom_ = combo("sscboActionArisingFrom", {column("ID", "ID", 0, true), column("Name", "Name", 3000)},
+    sscboActionArisingFrom_ = ui::dataCombo("sscboActionArisingFrom", {ui::gridColumn("ID", "ID", 0, true), ui::gridColumn("Name", "Name", 3000)},
                                     QStringLiteral("Name"));
-    lblSystem_ = named<QLabel>("lblSystem", QStringLiteral("ZAV System:"));
-    sscboZAVSystem_ = combo("sscboZAVSystem",
-                            {column("SystemID"), column("SystemNumber", "System No", 1200), column("SystemName", "System", 2400)},
+    lblSystem_ = ui::named<QLabel>("lblSystem", QStringLiteral("ZAV System:"));
+    sscboZAVSystem_ = ui::dataCombo("sscboZAVSystem",
+                            {ui::gridColumn("SystemID"), ui::gridColumn("SystemNumber", "System No", 1200), ui::gridColumn("SystemName", "System", 2400)},
                             QStringLiteral("SystemName"));
-    sscboMeetings_ = combo("sscboMeetings",
-                           {column("MeetingID"), column("MeetingType", "Type", 1800), column("MeetingName", "Meeting", 3000)},
+    sscboMeetings_ = ui::dataCombo("sscboMeetings",
+                           {ui::gridColumn("MeetingID"), ui::gridColumn("MeetingType", "Type", 1800), ui::gridColumn("MeetingName", "Meeting", 3000)},
                            QStringLiteral("MeetingName"));
     sscboMeetings_->hide();
-    lblReference_ = named<QLabel>("lblReference", QStringLiteral("Reference:"));
-    sscboSIRList_ = combo("sscboSIRList",
-                          {column("SIRID"), column("SIRReference", "Reference", 1500), column("SIRDetails", "Details", 4000)},
+    lblReference_ = ui::named<QLabel>("lblReference", QStringLiteral("Reference:"));
+    sscboSIRList_ = ui::dataCombo("sscboSIRList",
+                          {ui::gridColumn("SIRID"), ui::gridColumn("SIRReference", "Reference", 1500), ui::gridColumn("SIRDetails", "Details", 4000)},
                           QStringLiteral("SIRReference"));
-    sscboIHList_ = combo("sscboIHList",
-                         {column("IHID"), column("IHReference", "Reference", 1500), column("IHDetails", "Details", 4000)},
+    sscboIHList_ = ui::dataCombo("sscboIHList",
+                         {ui::gridColumn("IHID"), ui::gridColumn("IHReference", "Reference", 1500), ui::gridColumn("IHDetails", "Details", 4000)},
                          QStringLiteral("IHReference"));
-    sscboRiskList_ = combo("sscboRiskList",
-                           {column("ROID"), column("ROReference", "Reference", 1500), column("RODetails", "Details", 4000)},
+    sscboRiskList_ = ui::dataCombo("sscboRiskList",
+                           {ui::gridColumn("ROID"), ui::gridColumn("ROReference", "Reference", 1500), ui::gridColumn("RODetails", "Details", 4000)},
                            QStringLiteral("ROReference"));
     for (ui::DataCombo* list : {sscboSIRList_, sscboIHList_, sscboRiskList_})
         list->hide();
-    chkShowAll_ = named<QCheckBox>("chkShowAll", QStringLiteral("Include closed Items"));
+    chkShowAll_ = ui::named<QCheckBox>("chkShowAll", QStringLiteral("Include closed Items"));
     chkShowAll_->hide();
-    txtRefDetails_ = named<QPlainTextEdit>("txtRefDetails");
+    txtRefDetails_ = ui::named<QPlainTextEdit>("txtRefDetails");
     txtRefDetails_->setReadOnly(true);
     txtRefDetails_->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225);"));
     txtRefDetails_->setFixedHeight(twips(700));
@@ -274,24 +230,24 @@ void frmZAVDetailsActions::build()
     top->setColumnStretch(2, 1);
 
     // Tabs.
-    sstabAction_ = named<QTabWidget>("sstabAction");
+    sstabAction_ = ui::named<QTabWidget>("sstabAction");
 
     auto* request = new QWidget;
-    txtDetails_ = named<QPlainTextEdit>("txtDetails");
+    txtDetails_ = ui::named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboLocation_ = combo("sscboLocation", {column("LocationID"), column("Location", "Location", 3000), column("Active", "Active", 0, true)},
+    sscboLocation_ = ui::dataCombo("sscboLocation", {ui::gridColumn("LocationID"), ui::gridColumn("Location", "Location", 3000), ui::gridColumn("Active", "Active", 0, true)},
                            QStringLiteral("Location"));
-    sscboDepartment_ = combo("sscboDepartment",
-                             {column("DepartmentID"), column("DepartmentName", "Department", 3000), column("Active", "Active", 0, true)},
+    sscboDepartment_ = ui::dataCombo("sscboDepartment",
+                             {ui::gridColumn("DepartmentID"), ui::gridColumn("DepartmentName", "Department", 3000), ui::gridColumn("Active", "Active", 0, true)},
                              QStringLiteral("DepartmentName"));
-    sscboJobList_ = combo("sscboJobList",
-                          {column("ProjectID", "JobID"), column("ProjectNo", "Job No", 1260), column("ProjectName", "Job Name", 2865),
-                           column("ClientName", "Client Name", 1830), column("Active", "Active", 705, true),
-                           column("Project", "Project", 3500)},
+    sscboJobList_ = ui::dataCombo("sscboJobList",
+                          {ui::gridColumn("ProjectID", "JobID"), ui::gridColumn("ProjectNo", "Job No", 1260), ui::gridColumn("ProjectName", "Job Name", 2865),
+                           ui::gridColumn("ClientName", "Client Name", 1830), ui::gridColumn("Active", "Active", 705, true),
+                           ui::gridColumn("Project", "Project", 3500)},
                           QStringLiteral("Project"));
     if (auto* table = qobject_cast<QTableView*>(sscboJobList_->view()))
         table->horizontalHeader()->moveSection(5, 0);
-    imgFindJob_ = named<QLabel>("imgFindJob");
+    imgFindJob_ = ui::named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
     imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
     imgFindJob_->setCursor(Qt::PointingHandCursor);
@@ -311,13 +267,13 @@ void frmZAVDetailsActions::build()
     requestLayout->setColumnStretch(2, 1);
 
     auto* classification = new QWidget;
-    sscboActionType_ = combo("sscboActionType",
-                             {column("ActionTypeID"), column("ActionType", "Action Type", 3000),
-                              column("ArisingFrom", "Group", 0, true), column("ArisingFromText", "Arising From", 2000),
-                              column("Active", "Active", 0, true)},
+    sscboActionType_ = ui::dataCombo("sscboActionType",
+                             {ui::gridColumn("ActionTypeID"), ui::gridColumn("ActionType", "Action Type", 3000),
+                              ui::gridColumn("ArisingFrom", "Group", 0, true), ui::gridColumn("ArisingFromText", "Arising From", 2000),
+                              ui::gridColumn("Active", "Active", 0, true)},
                              QStringLiteral("ActionType"));
-    cboPriorityLevel_ = named<QComboBox>("cboPriorityLevel");
-    imgPriority_ = named<QLabel>("imgPriority");
+    cboPriorityLevel_ = ui::named<QComboBox>("cboPriorityLevel");
+    imgPriority_ = ui::named<QLabel>("imgPriority");
     imgPriority_->setFixedSize(twips(3975), twips(2415));
     imgPriority_->setScaledContents(true);
     auto* classificationLayout = new QGridLayout(classification);
@@ -329,13 +285,13 @@ void frmZAVDetailsActions::build()
     classificationLayout->setColumnStretch(1, 1);
 
     auto* assign = new QWidget;
-    txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
-    txtIssuedToCopy_ = named<QLineEdit>("txtIssuedToCopy");
+    txtIssuedTo_ = ui::named<QLineEdit>("txtIssuedTo");
+    txtIssuedToCopy_ = ui::named<QLineEdit>("txtIssuedToCopy");
     txtIssuedToCopy_->hide();
-    txtDepartment_ = named<QLineEdit>("txtDepartment");
+    txtDepartment_ = ui::named<QLineEdit>("txtDepartment");
     dtpActionBy_ = new ui::DatePicker(QStringLiteral("dtpActionBy"));
-    txtEmailContact_ = named<QLineEdit>("txtEmailContact");
-    cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
+    txtEmailContact_ = ui::named<QLineEdit>("txtEmailContact");
+    cmdSend_ = ui::named<QPushButton>("cmdSend", QStringLiteral("&Send"));
     auto* assignLayout = new QGridLayout(assign);
     assignLayout->addWidget(caption(QStringLiteral("Assigned To:")), 0, 0);
     assignLayout->addWidget(txtIssuedTo_, 0, 1);
@@ -351,9 +307,9 @@ void frmZAVDetailsActions::build()
     assignLayout->setColumnStretch(1, 1);
 
     auto* response = new QWidget;
-    txtActionReply_ = named<QPlainTextEdit>("txtActionReply");
+    txtActionReply_ = ui::named<QPlainTextEdit>("txtActionReply");
     txtActionReply_->setTabChangesFocus(true);
-    chkActionClosed_ = named<QCheckBox>("chkActionClosed", QStringLiteral("Close Action on"));
+    chkActionClosed_ = ui::named<QCheckBox>("chkActionClosed", QStringLiteral("Close Action on"));
     dtpClosedOn_ = new ui::DatePicker(QStringLiteral("dtpClosedOn"));
     dtpClosedOn_->hide();
     auto* responseLayout = new QGridLayout(response);
@@ -369,14 +325,14 @@ void frmZAVDetailsActions::build()
     sstabAction_->addTab(assign, QStringLiteral("Assign"));
     sstabAction_->addTab(response, QStringLiteral("Response"));
 
-    tmrRiskMessage_ = named<QTimer>("tmrRiskMessage", this);
+    tmrRiskMessage_ = ui::named<QTimer>("tmrRiskMessage", this);
     tmrRiskMessage_->setInterval(2000);
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
+    cmdHelp_ = ui::named<QPushButton>("cmdHelp");
     cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     cmdHelp_->setFixedSize(twips(450), twips(450));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
+    cmdSave_ = ui::named<QPushButton>("cmdSave", QStringLiteral("&Save"));
+    cmdClose_ = ui::named<QPushButton>("cmdClose", QStringLiteral("&Close"));
     for (QPushButton* b : {cmdSend_, cmdHelp_, cmdSave_, cmdClose_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -699,7 +655,7 @@ ui::DataCombo* frmZAVDetailsActions::currentParentList() const
 int frmZAVDetailsActions::chosenParentID() const
 {
     const ui::DataCombo* list = currentParentList();
-    return list ? idOf(list) : 0;
+    return list ? ui::comboId(list) : 0;
 }
 
 int frmZAVDetailsActions::fillParentList(int moduleNo, bool includeClosed, int selectID)
@@ -740,7 +696,7 @@ void frmZAVDetailsActions::arisingFromPicked()
 {
     if (cycle_->loading())
         return;
-    const int choice = idOf(sscboActionArisingFrom_);
+    const int choice = ui::comboId(sscboActionArisingFrom_);
     const int moduleNo = ModuleOfArisingChoice(choice);
     const bool includeClosed = chkShowAll_->isChecked();
     switch (choice) {
@@ -778,7 +734,7 @@ void frmZAVDetailsActions::showAllClicked()
 {
     if (cycle_->loading())
         return;
-    const int moduleNo = ModuleOfArisingChoice(idOf(sscboActionArisingFrom_));
+    const int moduleNo = ModuleOfArisingChoice(ui::comboId(sscboActionArisingFrom_));
     if (moduleNo == 2 || !parentList(moduleNo))
         return;
     fillParentList(moduleNo, chkShowAll_->isChecked(), gActionParentID);
@@ -829,29 +785,20 @@ void frmZAVDetailsActions::assigneeKeyUp(int key)
         txtDepartment_->clear();
         return;
     }
-    const QString typed = txtIssuedTo_->text();
-    txtIssuedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
+    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
+    } else {
         txtEmailContact_->clear();
         txtDepartment_->clear();
-    } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtIssuedTo_->setText(name);
-            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtDepartment_->setText(GetUserField(QStringLiteral("UserLocation"), std::nullopt, std::nullopt, name));
-        } else {
-            txtEmailContact_->clear();
-            txtDepartment_->clear();
-        }
     }
     cycle_->setUnsavedChanges(!cycle_->loading() && saveRuleHolds());
 }
 
 bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 {
-    const int code = typedChar(key);
+    const int code = ui::typedCharCode(key);
     if (watched == txtIssuedTo_)
         return code >= 0 && !AssigneeAcceptsChar(code);
     if (watched == txtEmailContact_)
@@ -862,7 +809,7 @@ bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 void frmZAVDetailsActions::afterKey(QObject* watched, QKeyEvent* key)
 {
     using Trigger = DetailsDialogCycle::Trigger;
-    const int code = typedChar(key);
+    const int code = ui::typedCharCode(key);
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             detailsKey_ = 0;

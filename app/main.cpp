@@ -3,6 +3,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
+#include "incidents/IncidentsModule.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     zav::InstallImprovementActionParents();
     zav::InstallImprovementsPanel();
     zav::InstallRiskModule();
+    zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
 

@@ -97,8 +97,8 @@ int main(int argc, char** argv)
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     for (const auto& bench : registers)
         zavbench::PrintRegisterSummary(bench, reporter.timesMs, reporter.counters);
-    zavbench::PrintRiskSummary(reporter.timesMs);
-    zavbench::PrintIncidentsSummary(reporter.timesMs);
+    zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.

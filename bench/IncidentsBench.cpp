@@ -1,3 +1,13 @@
+// The incident register at 100,000 incidents over four management systems
+// with their types, severities, classifications, audits, locations,
+// departments, jobs and documents: GetAIHRegister filling the panel's grid
+// model with the reset filter, a reference search, every switched criterion
+// on, and sorted by every sortable column, against the same statement
+// (HSERegisterQuery) through the engine's own client; and the trend sheets'
+// counts (CountHSEIncidents by type, risk level, severity and level-1
+// classification for this year, last year and the open incidents, for the
+// safety and the environment systems) against the same statements.
+//
 // The incident configuration's level-1 classification grid of 2,000 rows,
 // every row changed, saved through SaveAIHClassifications, beside the same
 // 2,000 UPDATEs run through the engine's own client in one transaction
@@ -7,8 +17,13 @@
 // and is skipped without them.
 #include "IncidentsBench.h"
 #include "BenchData.h"
+#include "RegisterBench.h"
 
+#include "incidents/HSEFilter.h"
+#include "incidents/IncidentLookups.h"
 #include "incidents/IncidentReferenceLists.h"
+#include "incidents/IncidentsGrid.h"
+#include "incidents/IncidentsRegisterQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
@@ -24,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <random>
 
 namespace zavbench {
 
@@ -210,6 +226,205 @@ void bareSave(benchmark::State& state, Engine engine)
     state.counters["rows"] = kRows;
 }
 
+// --- the register -------------------------------------------------------------
+
+constexpr int kIncidents = 100000;
+constexpr int kClassifications = 12;
+constexpr int kTrendSystems[] = {2, 3};
+const char* const kPeople[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik",
+                               "Moreau Claire", "Tanaka Yui", "Kowalski Jan", "Haddad Rana"};
+
+void fillRegister(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto list = [&c](const char* table, const QStringList& columns, int n,
+                           const std::function<QVariantList(int)>& row) {
+        RowWriter w(c, QString::fromLatin1(table), columns);
+        for (int i = 1; i <= n; ++i)
+            w.add(row(i));
+    };
+    // A fourth system, and types and severities for the systems the schema
+    // seeds none for.
+    list("tblZAV_Systems", {"SystemID", "SystemCode", "SystemName", "Active"}, 1,
+         [](int) { return QVariantList{4, QStringLiteral("ISO 50001"), QStringLiteral("Energy"), 1}; });
+    for (int system : {1, 4}) {
+        list("tblHSE_IHType", {"IHTypeID", "IHType", "fSystemID", "Active"}, 3,
+             [system](int i) { return QVariantList{i, QStringLiteral("Type %1").arg(i), system, 1}; });
+        list("tblHSE_IHSeverity", {"IHSeverityID", "Severity", "SeverityRanking", "fSystemID", "Active"}, 5,
+             [system](int i) { return QVariantList{i, QStringLiteral("Severity %1").arg(i), i, system, 1}; });
+    }
+    list("tblHSE_IHClassifications1", {"ID", "Code", "Classification1", "Description", "fSystemID", "fTypeID", "Active"},
+         kClassifications, [](int i) {
+             return QVariantList{i, QStringLiteral("C%1").arg(i), QStringLiteral("Classification %1").arg(i), QString(),
+                                 i % 5, 0, 1};
+         });
+    list("tblHSE_IHClassifications2", {"ID", "fClassification1ID", "Code", "Classification2", "Active"}, 30,
+         [](int i) { return QVariantList{i, 1 + i % kClassifications, QString(), QStringLiteral("Level 2 %1").arg(i), 1}; });
+    list("tblHSE_IHClassifications3", {"ID", "fClassification2ID", "Code", "Classification3", "Active"}, 60,
+         [](int i) { return QVariantList{i, 1 + i % 30, QString(), QStringLiteral("Level 3 %1").arg(i), 1}; });
+    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
+    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
+         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
+    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
+        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
+                            QStringLiteral("Client %1").arg(i % 40), 1};
+    });
+    list("tblADI_Register", {"ADIID", "ADIReference"}, 2000,
+         [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
+    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+
+    RowWriter w(c, QStringLiteral("tblHSE_IncidentsHazardsRegister"),
+                QStringLiteral("IHID,IHReference,DateOccurred,DateReported,ReportedBy,fADIID,ADIReference,fSystemID,"
+                               "fIHTypeID,Details,DetailsLink,DateRecorded,RecordedBy,fIHSeverityID,fClassification1ID,"
+                               "fClassification2ID,fClassification3ID,RiskLevel,TargetCloseOut,DateClosed,fQADocID,"
+                               "fIHStatusID,fLocationID,fDepartmentID,fProjectID,IHTracking,CorrectiveAction,"
+                               "PreventiveAction,CloseoutReport,RootCause,IsNotifiable,DateNotified")
+                    .split(QLatin1Char(',')));
+    // Up to the end of this year, so that this year and the last have theirs.
+    const int days = int(QDate(2018, 1, 1).daysTo(QDate(QDate::currentDate().year(), 12, 31)));
+    for (int i = 1; i <= kIncidents; ++i) {
+        const int occurred = pick(days);
+        const int status = 1 + pick(7);
+        const bool closed = status == 7;
+        const bool notifiable = pick(10) == 0;
+        w.add({i, QStringLiteral("IH-%1-%2").arg(QDate(2018, 1, 1).addDays(occurred).year() % 100).arg(i, 6, 10, QLatin1Char('0')),
+               benchDay(occurred), benchDay(occurred + pick(3)), QString::fromLatin1(kPeople[pick(8)]),
+               pick(4) == 0 ? 1 + pick(2000) : 0, QString(), 1 + pick(4), 1 + pick(3),
+               QStringLiteral("Incident %1: a worker slipped near bay %2 while carrying stock; first aid given. ")
+                   .repeated(2)
+                   .arg(i)
+                   .arg(pick(90)),
+               QString(), benchDay(occurred + 1), QString::fromLatin1(kPeople[pick(8)]), 1 + pick(5),
+               pick(3) == 0 ? 0 : 1 + pick(kClassifications), pick(2) == 0 ? 0 : 1 + pick(30), 0, pick(5),
+               benchDay(occurred + 30), closed ? QVariant(benchDay(occurred + 20)) : QVariant(),
+               pick(3) == 0 ? 1 + pick(400) : 0, status, pick(21) == 0 ? 0 : 100 + pick(20), pick(16), pick(301),
+               QStringLiteral("%1 Raised").arg(benchDay(occurred)),
+               status >= 5 ? QVariant(QStringLiteral("Cleaned the floor.")) : QVariant(QString()),
+               status >= 5 ? QVariant(QStringLiteral("Mats at the door.")) : QVariant(QString()),
+               closed ? QVariant(QStringLiteral("Closed after review.")) : QVariant(QString()),
+               status >= 4 ? QVariant(QStringLiteral("Wet floor, no mats.")) : QVariant(QString()), notifiable ? 1 : 0,
+               notifiable ? QVariant(benchDay(occurred + 2)) : QVariant()});
+    }
+    w.flush();
+    t.commit();
+}
+
+// Every switched criterion on, each with a value that some incidents meet.
+zav::HSEFilter everyCriterion(const zav::HSEFilter& reset)
+{
+    zav::HSEFilter f = reset;
+    f.Reference = QStringLiteral("IH-2");
+    f.SystemID = 2;
+    f.TypeID = 1;
+    f.Classification1ID = 3;
+    f.ADIReference = QStringLiteral("AUD-0");
+    f.ReportedBy = QStringLiteral("a");
+    f.QADocID = 7;
+    f.LocationID = 105;
+    f.ProjectNo = QStringLiteral("J-1");
+    f.ProjectName = QStringLiteral("Project");
+    f.ClientName = QStringLiteral("Client");
+    f.OccurredFrom = QDateTime(QDate(2019, 1, 1), QTime(0, 0));
+    f.ReportedFrom = f.OccurredFrom;
+    f.NotifiedFrom = f.OccurredFrom;
+    f.ClosedFrom = f.OccurredFrom;
+    f.TargetFrom = f.OccurredFrom;
+    f.Severities = QStringLiteral(";1;2;3;");
+    f.DepartmentID = 4;
+    f.Statuses.clear();
+    for (int s = 0; s < zav::HSEFilter::kSwitchCount; ++s)
+        f.CriterionOn[size_t(s)] = s != zav::HSEFilter::kClosed && s != zav::HSEFilter::kNotified;
+    return f;
+}
+
+QList<RegisterLoad> registerLoads()
+{
+    zav::HSEFilter reset;
+    zav::ResetHSEFilter(reset);
+    const auto load = [](const QString& name, const QString& label, const zav::HSEFilter& filter, const QString& sort) {
+        return RegisterLoad{name, label,
+                            [filter, sort](zav::ui::GridModel& m) {
+                                zav::HSEFilter f = filter;
+                                zav::GetAIHRegister(m, f, sort, 0);
+                            },
+                            [filter, sort](const zav::db::SqlDialect& d) {
+                                return zav::HSERegisterQuery(filter, sort, d, false);
+                            }};
+    };
+    QList<RegisterLoad> out = RegisterLoads(
+        zav::IncidentsGrid(), QStringLiteral("reference contains \"-25-0\""),
+        [reset, load](const QString& name, const QString& label, bool search, const QString& sort) {
+            zav::HSEFilter filter = reset;
+            if (search) {
+                filter.CriterionOn[zav::HSEFilter::kReference] = true;
+                filter.Reference = QStringLiteral("-25-0");
+            }
+            return load(name, label, filter, sort);
+        });
+    out << load(QStringLiteral("all"), QStringLiteral("every switched criterion on but the closed and notified ranges"),
+                everyCriterion(reset), zav::kDefaultSortOrder);
+    return out;
+}
+
+// The trend sheets' rows: (system, column, value) for each period.
+struct TrendRow
+{
+    int system;
+    const char* column;
+    int value;
+};
+
+QList<TrendRow> trendRows()
+{
+    QList<TrendRow> rows;
+    for (int system : kTrendSystems) {
+        for (int type = 1; type <= 3; ++type)
+            rows << TrendRow{system, "fIHTypeID", type};
+        for (int level = 0; level <= 4; ++level)
+            rows << TrendRow{system, "RiskLevel", level};
+        for (int severity = 1; severity <= 5; ++severity)
+            rows << TrendRow{system, "fIHSeverityID", severity};
+        for (int c = 1; c <= kClassifications; ++c)
+            rows << TrendRow{system, "fClassification1ID", c};
+    }
+    return rows;
+}
+
+const char* const kPeriods[] = {"YTD", "PY", "OPEN"};
+
+RegisterBench registerBench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("AIH");
+    b.title = QStringLiteral("incident register, GetAIHRegister");
+    b.pgDatabase = QStringLiteral("zavbench_aih");
+    b.items = kIncidents;
+    b.fill = fillRegister;
+    b.columns = zav::IncidentsGrid().gridColumns();
+    b.loads = registerLoads;
+    const QString trend = QStringLiteral("trend table (%1 CountHSEIncidents)").arg(trendRows().size() * 3);
+    b.checks << std::pair<QString, std::function<void()>>(trend, [] {
+        qint64 total = 0;
+        for (const TrendRow& r : trendRows())
+            for (const char* period : kPeriods)
+                total += zav::CountHSEIncidents(r.system, QLatin1String(r.column), r.value, QLatin1String(period));
+        benchmark::DoNotOptimize(total);
+    });
+    b.checkStatements.insert(trend, [](const zav::db::SqlDialect& d) {
+        QStringList statements;
+        for (const TrendRow& r : trendRows())
+            for (const char* period : kPeriods)
+                statements << zav::CountHSEIncidentsSql(r.system, QLatin1String(r.column), r.value, QLatin1String(period), d);
+        return statements;
+    });
+    return b;
+}
+
 double figure(const QMap<QString, double>& map, const QString& name)
 {
     for (auto it = map.begin(); it != map.end(); ++it)
@@ -222,6 +437,7 @@ double figure(const QMap<QString, double>& map, const QString& name)
 
 void RegisterIncidentsBenchmarks()
 {
+    RegisterRegisterBenchmarks(registerBench());
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();
         benchmark::RegisterBenchmark(("BM_IncidentClassificationsSave/" + suffix).c_str(),
@@ -237,8 +453,9 @@ void RegisterIncidentsBenchmarks()
     }
 }
 
-void PrintIncidentsSummary(const QMap<QString, double>& timesMs)
+void PrintIncidentsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
 {
+    PrintRegisterSummary(registerBench(), timesMs, counters);
     std::printf("\nSummary (incident classifications grid of %d rows, every row changed, saved)\n", kRows);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const QString name = zav::db::engineName(engine);

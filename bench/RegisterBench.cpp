@@ -129,7 +129,10 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
     state.counters["rows"] = model.count();
 }
 
-void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+// The statements through the engine's own client, every field of every row
+// read, once per iteration; the rows of the last statement.
+void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
+             const std::function<QStringList(const zav::db::SqlDialect&)>& statements)
 {
     ConnectionParams params;
     QString why;
@@ -137,7 +140,9 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
-    const QByteArray sql = load.sql(zav::db::dialectFor(engine)).toUtf8();
+    QList<QByteArray> sqls;
+    for (const QString& sql : statements(zav::db::dialectFor(engine)))
+        sqls << sql.toUtf8();
     qint64 rows = 0;
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
@@ -148,12 +153,14 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
             return;
         }
         for (auto _ : state) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                break;
+            for (const QByteArray& sql : sqls) {
+                sqlite3_stmt* stmt = nullptr;
+                if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                    state.SkipWithError(sqlite3_errmsg(db));
+                    break;
+                }
+                rows = stepReadingEveryField(stmt);
             }
-            rows = stepReadingEveryField(stmt);
         }
         sqlite3_close(db);
     } else {
@@ -169,28 +176,35 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
             return;
         }
         for (auto _ : state) {
-            PGresult* result = PQexec(pg, sql.constData());
-            if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-                state.SkipWithError(PQresultErrorMessage(result));
-                PQclear(result);
-                break;
-            }
-            rows = PQntuples(result);
-            const int fields = PQnfields(result);
-            qint64 touched = 0;
-            for (int r = 0; r < rows; ++r)
-                for (int f = 0; f < fields; ++f) {
-                    if (PQgetisnull(result, int(r), f))
-                        continue;
-                    benchmark::DoNotOptimize(PQgetvalue(result, int(r), f));
-                    touched += PQgetlength(result, int(r), f);
+            for (const QByteArray& sql : sqls) {
+                PGresult* result = PQexec(pg, sql.constData());
+                if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+                    state.SkipWithError(PQresultErrorMessage(result));
+                    PQclear(result);
+                    break;
                 }
-            benchmark::DoNotOptimize(touched);
-            PQclear(result);
+                rows = PQntuples(result);
+                const int fields = PQnfields(result);
+                qint64 touched = 0;
+                for (int r = 0; r < rows; ++r)
+                    for (int f = 0; f < fields; ++f) {
+                        if (PQgetisnull(result, int(r), f))
+                            continue;
+                        benchmark::DoNotOptimize(PQgetvalue(result, int(r), f));
+                        touched += PQgetlength(result, int(r), f);
+                    }
+                benchmark::DoNotOptimize(touched);
+                PQclear(result);
+            }
         }
         PQfinish(pg);
     }
     state.counters["rows"] = double(rows);
+}
+
+void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
+{
+    bareRun(state, bench, engine, [&load](const zav::db::SqlDialect& d) { return QStringList{load.sql(d)}; });
 }
 
 // A figure of the benchmark `name`, whatever Google Benchmark appended to
@@ -251,6 +265,16 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(5)
                 ->UseRealTime();
+            const auto statements = bench.checkStatements.value(name);
+            if (!statements)
+                continue;
+            benchmark::RegisterBenchmark(("BM_" + bench.key.toStdString() + "CheckBare/" + suffix).c_str(),
+                                         [bench, engine, statements](benchmark::State& s) {
+                                             bareRun(s, bench, engine, statements);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->UseRealTime();
         }
     }
 }
@@ -291,6 +315,17 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
         else
             std::printf("    slowest load %.1f ms%s, highest ratio %.2fx\n", worst,
                         engine == Engine::SQLite ? " (target < 1000 ms per load)" : "", worstRatio);
+        for (const auto& [check, run] : bench.checks) {
+            const QString suffix = name + QLatin1Char('/') + check;
+            const double layer = figure(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("Check/") + suffix, QString());
+            const double bare = figure(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("CheckBare/") + suffix, QString());
+            if (layer <= 0)
+                continue;
+            if (bare > 0)
+                std::printf("    %-30s %7.1f ms  bare %7.1f ms  ratio %.2fx\n", qPrintable(check), layer, bare, layer / bare);
+            else
+                std::printf("    %-30s %7.1f ms\n", qPrintable(check), layer);
+        }
     }
 }
 

@@ -1,3 +1,9 @@
+// The risk register at 100,000 items of three impacts each: GetROItems
+// filling the panel's grid model with the default filter as an Administrator
+// and as a user granted two of the four types, with a reference criterion,
+// with an impact criterion and sorted by every sortable column, against the
+// same statement (RiskRegisterQuery) through the engine's own client.
+//
 // Moving through the risk grid: GetROImpacts for 1,000 items in turn, in a
 // register of 20,000 items with 10 impacts each, against one query per item
 // through the engine's own client (sqlite3, libpq) that gives the same rows
@@ -5,13 +11,18 @@
 // comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT and is skipped without them.
 #include "RiskBench.h"
 #include "BenchData.h"
+#include "RegisterBench.h"
+
+#include "core/Globals.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "risk/RiskGrid.h"
 #include "risk/RiskImpacts.h"
+#include "risk/RiskRegister.h"
 #include "core/schema/ZavSchema.h"
 
 #include <QDir>
@@ -22,6 +33,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <random>
 
 namespace zavbench {
 
@@ -216,10 +228,145 @@ void bareMoves(benchmark::State& state, Engine engine)
     state.counters["rows"] = double(rows);
 }
 
+// --- the register grid ---------------------------------------------------------
+
+constexpr int kRegisterItems = 100000;
+constexpr int kGrantedUser = 2;
+const char* const kPeople[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik",
+                               "Moreau Claire", "Tanaka Yui", "Kowalski Jan", "Haddad Rana"};
+
+void fillRegister(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto list = [&c](const char* table, const QStringList& columns, int n,
+                           const std::function<QVariantList(int)>& row) {
+        RowWriter w(c, QString::fromLatin1(table), columns);
+        for (int i = 1; i <= n; ++i)
+            w.add(row(i));
+    };
+    // Ids above those the schema seeds.
+    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
+    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
+         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
+    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
+        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
+                            QStringLiteral("Client %1").arg(i % 40), 1};
+    });
+    list("tblRisk_Criteria", {"CriteriaID", "CriteriaName", "CriteriaDescription", "Active"}, 8,
+         [](int i) { return QVariantList{i, QStringLiteral("Criterion %1").arg(i), QStringLiteral("About %1").arg(i), 1}; });
+    list("tblRisk_Classifications", {"ClassificationID", "Classification", "Active"}, 12,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Class %1").arg(i), 1}; });
+    list("tblRisk_Treatments", {"ROTreatmentID", "ROTreatment", "Active"}, 5,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Treatment %1").arg(i), 1}; });
+    list("tblRisk_ControlLevels", {"ControlID", "Control", "Active"}, 6,
+         [](int i) { return QVariantList{i + 100, QStringLiteral("Control %1").arg(i), 1}; });
+    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    list("tblRisk_UserAccess", {"fUserID", "fROTypeID"}, 2, [](int i) { return QVariantList{kGrantedUser, i * 2 - 1}; });
+
+    RowWriter w(c, QStringLiteral("tblRisk_ItemsRegister"),
+                QStringLiteral("ROItemID,ROReference,DateRaised,RaisedBy,RODetails,RODetailsLink,ROCause,ControlStrategy,"
+                               "fROTypeID,fSystemID,fClassificationID,fLikelihoodID,fResidualRiskID,fROStatusID,"
+                               "fTreatmentID,fControlID,fControlImpactID,fProjectID,fLocationID,fDepartmentID,"
+                               "Confidential,AssignedTo,AssignedToPosition,AssignedEmailAddress,AssignedByID,"
+                               "NextReviewDate,ClosedOn,ClosedBy,ROTracking")
+                    .split(QLatin1Char(',')));
+    for (int i = 1; i <= kRegisterItems; ++i) {
+        const int raised = pick(3000);
+        const int status = 1 + pick(7);
+        const QString person = QString::fromLatin1(kPeople[pick(8)]);
+        const int type = 1 + pick(4);
+        w.add({i, QStringLiteral("RO-%1").arg(i, 6, 10, QLatin1Char('0')), benchDay(raised),
+               QString::fromLatin1(kPeople[pick(8)]),
+               QStringLiteral("Risk %1: a lifting operation at area %2 may drop its load. ").repeated(2).arg(i).arg(pick(90)),
+               QString(), QStringLiteral("Worn slings."), QStringLiteral("Inspect before each lift."), type, type,
+               101 + pick(12), 1 + pick(5), pick(5), status, 101 + pick(5), 101 + pick(6), 1 + pick(5), pick(301),
+               pick(21) == 0 ? 0 : 100 + pick(20), pick(16), pick(10) == 0 ? 1 : 0, person, QStringLiteral("Supervisor"),
+               person.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@example.com"), 1 + pick(8),
+               pick(3) == 0 ? QVariant(QStringLiteral("1930-01-01")) : QVariant(benchDay(raised + 90)),
+               status == 7 ? QVariant(benchDay(raised + 60)) : QVariant(), status == 7 ? person : QString(),
+               QStringLiteral("%1  Raised").arg(benchDay(raised))});
+    }
+    w.flush();
+    RowWriter impacts(c, QStringLiteral("tblRisk_Impacts"),
+                      {QStringLiteral("fROItemID"), QStringLiteral("fCriteriaID"), QStringLiteral("IsOpportunity"),
+                       QStringLiteral("ImpactDetails"), QStringLiteral("fConsequenceID"), QStringLiteral("Mitigation"),
+                       QStringLiteral("fQADocID")});
+    for (int i = 1; i <= kRegisterItems; ++i)
+        for (int k = 0; k < 3; ++k)
+            impacts.add({i, 1 + (i + k * 3) % 8, pick(4) == 0 ? 1 : 0, QStringLiteral("Impact %1.%2").arg(i).arg(k),
+                         1 + pick(5), QStringLiteral("Plan %1.%2").arg(i).arg(k), pick(5) == 0 ? 1 + pick(400) : 0});
+    impacts.flush();
+    t.commit();
+}
+
+// An Administrator, or the user granted types 1 and 3.
+void logIn(bool administrator)
+{
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = administrator ? 1 : kGrantedUser;
+    zav::gCurrentUser.ZAVAccessLevel = administrator ? zav::kLevelAdministrator : 0;
+}
+
+RegisterLoad registerLoad(const QString& name, const QString& label, const zav::RiskFilter& filter,
+                          const QString& sort, bool administrator)
+{
+    return RegisterLoad{name, label,
+                        [filter, sort, administrator](zav::ui::GridModel& m) {
+                            logIn(administrator);
+                            zav::GetROItems(m, zav::gCurrentUser.UserID, filter, sort, 0, true);
+                        },
+                        [filter, sort, administrator](const zav::db::SqlDialect& d) {
+                            return zav::RiskRegisterQuery(filter, administrator ? 0 : kGrantedUser, sort, d);
+                        }};
+}
+
+QList<RegisterLoad> registerLoads()
+{
+    zav::RiskFilter byDefault;
+    zav::ResetRiskFilter(byDefault);
+    QList<RegisterLoad> out =
+        RegisterLoads(zav::RiskGrid(), QStringLiteral("reference contains \"12\""),
+                      [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
+                          zav::RiskFilter filter = byDefault;
+                          if (search) {
+                              filter.Flags[zav::RiskFilter::kReference] = -1;
+                              filter.Reference = QStringLiteral("12");
+                          }
+                          return registerLoad(name, label, filter, sort, true);
+                      });
+    out.insert(1, registerLoad(QStringLiteral("granted"), QStringLiteral("default, a user granted 2 of 4 types"),
+                               byDefault, zav::kDefaultSortOrder, false));
+    zav::RiskFilter impact = byDefault;
+    impact.Flags[zav::RiskFilter::kCriteria] = -1;
+    impact.CriteriaID = 3;
+    out.insert(3, registerLoad(QStringLiteral("impact"), QStringLiteral("an impact on criterion 3"), impact,
+                               zav::kDefaultSortOrder, true));
+    return out;
+}
+
+RegisterBench registerBench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("RiskRegister");
+    b.title = QStringLiteral("risk and opportunity register, GetROItems");
+    b.pgDatabase = QStringLiteral("zavbench_risk_register");
+    b.items = kRegisterItems;
+    b.fill = fillRegister;
+    b.columns = zav::RiskGrid().gridColumns();
+    b.loads = registerLoads;
+    return b;
+}
+
 }  // namespace
 
 void RegisterRiskBenchmarks()
 {
+    RegisterRegisterBenchmarks(registerBench());
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();
         benchmark::RegisterBenchmark(("BM_RiskImpactsMoves/" + suffix).c_str(),
@@ -233,8 +380,9 @@ void RegisterRiskBenchmarks()
     }
 }
 
-void PrintRiskSummary(const QMap<QString, double>& timesMs)
+void PrintRiskSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
 {
+    PrintRegisterSummary(registerBench(), timesMs, counters);
     std::printf("\nSummary (risk panel: impacts of %d items in turn, %d items of %d impacts)\n", kMoves, kItems,
                 kImpacts);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {

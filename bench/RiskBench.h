@@ -5,12 +5,13 @@
 
 namespace zavbench {
 
-// Registers the impacts loads of the risk panel (both engines) with Google
-// Benchmark.
+// Registers the risk panel's loads (both engines) with Google Benchmark: the
+// register grid's, and the impacts of one item after another.
 void RegisterRiskBenchmarks();
 
-// Prints their figures: the mean per item and its ratio to one query per
-// item through the engine's own client.
-void PrintRiskSummary(const QMap<QString, double>& timesMs);
+// Prints their figures: each register load against the same statement
+// through the engine's own client, and the impacts' mean per item against
+// one query per item.
+void PrintRiskSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters);
 
 }  // namespace zavbench

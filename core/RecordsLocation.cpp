@@ -3,14 +3,17 @@
 #include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/FileServices.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -274,6 +277,27 @@ QString GetSubFolderPath(int recordType, const QString& which, const QString& re
         ShowError(title, error, typeSuffix(recordType));
     }
     return result;
+}
+
+void OpenRecordsFolder(QWidget* owner, const QString& root, const QString& reference, int recordType,
+                       const QString& invalidText, const QString& invalidTitle)
+{
+    if (root.isEmpty() || !QDir(root).exists()) {
+        ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
+                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
+        return;
+    }
+    if (reference.isEmpty()) {
+        ui::msgBox(invalidText, ui::Buttons::OKOnly, ui::Icon::Exclamation, invalidTitle);
+        return;
+    }
+    ui::WaitCursor wait;
+    QString folder = root;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    folder += CleanFileName(reference, QStringLiteral("-"));
+    CreateSubFolders(recordType, folder);
+    ShellOpenFile(owner, folder, kShowNormal);
 }
 
 }  // namespace zav

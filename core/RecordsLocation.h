@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace zav {
 
 namespace ui {
@@ -39,6 +41,14 @@ bool SaveRecordsFolders(const ui::GridModel& grid, int recordType);
 
 // Creates a record's folder and the active sub-folders of its record type.
 void CreateSubFolders(int recordType, const QString& recordFolder);
+
+// Opens a register item's records folder (the root's folder named after the
+// stored reference, file-name characters as "-"), creating it and its
+// record type's sub-folders when missing. A missing root says "Please have
+// your Administrator set up the ZAV records folders manually."; an empty
+// reference shows the warning `invalidText` titled `invalidTitle`.
+void OpenRecordsFolder(QWidget* owner, const QString& root, const QString& reference, int recordType,
+                       const QString& invalidText, const QString& invalidTitle);
 
 // The agenda ("AGENDA") or minutes ("MINUTES") sub-folder of a review
 // meeting's folder, "" when it is inactive or missing on disk.

@@ -1,5 +1,8 @@
 #include "core/ReferenceSeries.h"
 
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
@@ -88,6 +91,39 @@ QStringList ReferencesBeginningWith(db::Connection& connection, const QString& t
     for (; !rs.eof(); rs.moveNext())
         references << rs.text(column);
     return references;
+}
+
+std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDate& raised, const QString& errorTitle)
+{
+    try {
+        const ReferenceSeries series = ExpandReferencePrefix(ReadZAVSetting(where.prefixSetting), raised);
+        return NextReferenceInSeries(
+            series, ReferencesBeginningWith(gMainConnection(), where.table, where.column, series.prefix));
+    } catch (const std::exception& error) {
+        ShowError(errorTitle, error);
+        return std::nullopt;
+    }
+}
+
+bool IsReferenceFree(const ReferenceColumn& where, int id, const QString& reference)
+{
+    if (reference.isEmpty())
+        return true;
+    try {
+        db::Recordset rs;
+        if (id <= 0)
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(where.keyColumn, where.table, where.column),
+                    {reference});
+        else
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> ? AND %3 = ?").arg(where.keyColumn, where.table,
+                                                                                      where.column),
+                    {id, reference});
+        return rs.eof();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace zav

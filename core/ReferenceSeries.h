@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The reference numbers of the registers that number their items from a
 // prefix setting: the prefix, with "%YY%" standing for the item's two-digit
@@ -34,5 +35,24 @@ QString NextReferenceInSeries(const ReferenceSeries& series, const QStringList& 
 // prefix matched literally). Throws DbError.
 QStringList ReferencesBeginningWith(db::Connection& connection, const QString& table, const QString& column,
                                     const QString& prefix);
+
+// Where a register keeps its references.
+struct ReferenceColumn
+{
+    QString table;         // e.g. tblRisk_ItemsRegister
+    QString keyColumn;     // e.g. ROItemID
+    QString column;        // e.g. ROReference
+    QString prefixSetting; // the settings column of the prefix, e.g. RiskReferencePrefix
+};
+
+// The next reference of the series of an item raised on that date, read from
+// the register. nullopt after the box "Error (<n>) <description>" titled
+// errorTitle when the setting or the register could not be read.
+std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDate& raised, const QString& errorTitle);
+
+// True for an empty reference, or when no item other than id (every item
+// for an id below 1) has exactly this reference. Any failure gives false,
+// silently.
+bool IsReferenceFree(const ReferenceColumn& where, int id, const QString& reference);
 
 }  // namespace zav

@@ -50,6 +50,9 @@ QList<ui::GridColumn> RegisterDescription::gridColumns() const
         g.hidden = c.hidden;
         if (c.centred)
             g.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (c.rightAligned)
+            g.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        g.checkBox = c.checkBox;
         grid << g;
     }
     return grid;

@@ -30,6 +30,8 @@ struct RegisterColumn
     QString sortAscending;
     QString sortDescending;
     bool searched = false;  // the panel's text search reads it
+    bool rightAligned = false;
+    bool checkBox = false;  // "True" or a non-zero number shows ticked
 };
 
 // A sort held as column and direction; column -1 is the loader's own order

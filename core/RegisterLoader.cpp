@@ -5,6 +5,8 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
+#include <cmath>
+
 namespace zav {
 
 QString BuildOrderBy(const QString& sortText, const QList<SortColumn>& columns, const QString& defaultOrder,
@@ -64,6 +66,26 @@ int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 k
         return 0;
     const int found = model.findRow(keyColumn, QString::number(keyID));
     return found < 0 ? 0 : found;
+}
+
+QString ReferenceDisplay(const QString& reference, const QString& prefix, bool fullReference)
+{
+    QString shown = reference;
+    if (!fullReference && !prefix.isEmpty())
+        shown.remove(prefix, Qt::CaseInsensitive);
+    const QString bare = shown.trimmed();
+    bool number = false;
+    qlonglong value = bare.toLongLong(&number);
+    if (!number) {
+        const double real = bare.toDouble(&number);
+        if (number && std::isfinite(real) && std::abs(real) < 9.0e18)
+            value = qRound64(real);
+        else
+            number = false;
+    }
+    if (number)
+        return value == 0 ? QString() : QString::number(value);
+    return shown;
 }
 
 QString GridText(const QVariant& value)

@@ -48,6 +48,11 @@ QString JoinConditions(const QStringList& conditions);
 // model.
 int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID);
 
+// A register reference as its grid shows it: without `prefix` (any case)
+// unless fullReference; then, in both modes, a reference that reads as a
+// number shows as that whole number (rounded, no leading zeros), "" for 0.
+QString ReferenceDisplay(const QString& reference, const QString& prefix, bool fullReference);
+
 // A query's field as a grid shows it: "" for Null, TABs as blanks.
 QString GridText(const QVariant& value);
 

@@ -36,21 +36,24 @@ QString asText(const QVariant& value, bool flag)
 
 }  // namespace
 
+QString ReadZAVSetting(const QString& column)
+{
+    db::Recordset rs;
+    rs.open(gMainConnection(), kSettingsQuery);
+    if (rs.eof())
+        return QString();
+    const QVariant value = rs.value(column);
+    return value.isNull() ? QString() : asText(value, isFlagColumn(column));
+}
+
 QString GetZAVSetting(const QString& column)
 {
-    QString result;
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), kSettingsQuery);
-        if (!rs.eof()) {
-            const QVariant value = rs.value(column);
-            if (!value.isNull())
-                result = asText(value, isFlagColumn(column));
-        }
+        return ReadZAVSetting(column);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get ZAV Setting"), error);
     }
-    return result;
+    return QString();
 }
 
 namespace {

@@ -11,6 +11,8 @@ namespace zav {
 // One column of the settings row as text: flags "True"/"False", numbers as
 // digits, "" for no row, Null or an empty value.
 QString GetZAVSetting(const QString& column);
+// The same for a caller that reports failures itself: throws DbError.
+QString ReadZAVSetting(const QString& column);
 
 // Writes one column of the settings row. False, with a box, when the row is
 // missing or the write fails, or when the logged-in user's stored level may

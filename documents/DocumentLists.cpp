@@ -16,7 +16,8 @@ struct Referrer
     const char* column;
 };
 
-const Referrer kReferrers[] = {{4, "tblZAV_ImprovementsRegister", "fQADocID"}};
+const Referrer kReferrers[] = {{4, "tblZAV_ImprovementsRegister", "fQADocID"},
+                               {6, "tblHSE_IncidentsHazardsRegister", "fQADocID"}};
 
 QString documentRow(const db::Recordset& rs)
 {

@@ -3,6 +3,7 @@
 
 #include "actions/ActionsGrid.h"
 #include "actions/ActionsRegister.h"
+#include "actions/ModuleActionsGrid.h"
 #include "actions/frmZAVDetailsActions.h"
 #include "actions/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
@@ -26,9 +27,7 @@
 #include <QAction>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -52,25 +51,8 @@ const QList<CellStyle> kLevelStyles = {{QStringLiteral("Catastrophic"), QColor(2
 // visibility.
 QList<ui::GridColumn> requestActionsColumns()
 {
-    struct Shown
-    {
-        const char* name;
-        int width;
-    };
-    static constexpr Shown kShown[] = {{"ActionTitle", 4419}, {"ActionDescription", 7990}, {"DateRaised", 2037},
-                                       {"Location", 2540},    {"ByWho", 2566},             {"DateClosed", 2037},
-                                       {"Project", 1931},     {"ByWhen", 2037},            {"ActionType", 4366},
-                                       {"ByDepartment", 2540}, {"ActionReply", 7011},      {"PriorityLevel", 1693},
-                                       {"Department", 2646}};
-    QList<ui::GridColumn> columns = ActionsGridColumns();
+    QList<ui::GridColumn> columns = ItemActionsGridColumns();
     for (ui::GridColumn& c : columns) {
-        c.hidden = true;
-        c.widthTwips = 3200;
-        for (const Shown& s : kShown)
-            if (c.name == QLatin1String(s.name)) {
-                c.hidden = false;
-                c.widthTwips = s.width;
-            }
         if (c.name == QLatin1String("Reference"))
             c.caption = QStringLiteral("IR Reference");
         else if (c.name == QLatin1String("ReferenceID"))
@@ -78,10 +60,6 @@ QList<ui::GridColumn> requestActionsColumns()
     }
     return columns;
 }
-
-constexpr const char* kActionsOrder[] = {"ActionTitle", "DateRaised", "ActionDescription", "ActionType", "ByWho",
-                                         "ByDepartment", "ByWhen", "PriorityLevel", "ActionReply", "DateClosed",
-                                         "Location", "Department", "Project"};
 
 // A step of a menu handler that runs with errors ignored.
 template <typename Step>
@@ -148,22 +126,33 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     setup.rowChange = [this] { ssgrdSIR_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
     panel_ = new RegisterPanel(std::move(setup), content, *column);
+    ModuleActionsGridSetup actions;
+    actions.gridName = QStringLiteral("ssgrdSIActions");
+    actions.module = kModule;
+    actions.filter = &gSIRActionsFilter;
+    actions.columns = requestActionsColumns();
+    for (const char* name : {"ActionTitle", "DateRaised", "ActionDescription", "ActionType", "ByWho", "ByDepartment",
+                             "ByWhen", "PriorityLevel", "ActionReply", "DateClosed", "Location", "Department", "Project"})
+        actions.displayOrder << QLatin1String(name);
+    actions.noParentText = QStringLiteral("There are no Improvement Requests to assign corrective actions.");
+    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("SIRID")).toInt() : 0; };
+    actions.parentReference = [this] { return currentCell(QStringLiteral("SIRReference")); };
+    actions.parentTakesActions = [this] { return currentCell(QStringLiteral("SIRStatus")) != QLatin1String("Closed"); };
+    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
+    actions.openRecordsFolder = [this] { openRecordsFolder(); };
+    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
+    actions.setStatus = [this](const QString& text) {
+        dashboard_.setStatusText(text);
+        dashboard_.repaint();
+    };
+    actions_ = new ModuleActionsGrid(std::move(actions), content);
     // A click on the register also ends the actions grid's selection.
-    connect(grid(), &ui::DataGrid::clicked, this, [this] { ssgrdSIActions_->clearSelection(); });
-
-    ssgrdSIActions_ = new ui::DataGrid(QStringLiteral("ssgrdSIActions"), &content);
-    ssgrdSIActions_->setToolTip(
-        QStringLiteral("Right click for pop-up menu or double click to access related information "));
-    ssgrdSIActions_->setColumns(requestActionsColumns());
-    ssgrdSIActions_->setAllowUpdate(false);
-    ssgrdSIActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ssgrdSIActions_->setWordWrap(true);
-    ssgrdSIActions_->viewport()->installEventFilter(this);
+    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
     auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
     actionsCaption->setObjectName(QStringLiteral("ssgrdSIActionsCaption"));
     actionsCaption->setAlignment(Qt::AlignCenter);
     column->addWidget(actionsCaption);
-    column->addWidget(ssgrdSIActions_, 1);
+    column->addWidget(actionsGrid(), 1);
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);
@@ -196,6 +185,11 @@ ui::DataGrid* ImprovementsPanelView::grid() const
     return panel_->grid();
 }
 
+ui::DataGrid* ImprovementsPanelView::actionsGrid() const
+{
+    return actions_->grid();
+}
+
 QLabel* ImprovementsPanelView::countLabel() const
 {
     return panel_->countLabel();
@@ -214,16 +208,7 @@ void ImprovementsPanelView::InitSIRPanel()
     panel_->reload(0);
     panel_->restoreLayout();
     SetCellStyles(*grid(), QStringLiteral("RiskLevel"), kLevelStyles);
-    if (RestoreGridLayout(*ssgrdSIActions_, QStringLiteral("IActionsGrid")).isEmpty()) {
-        int position = 0;
-        for (const char* name : kActionsOrder) {
-            const int c = ssgrdSIActions_->columnIndex(QLatin1String(name));
-            if (c >= 0)
-                ssgrdSIActions_->moveColumn(c, position++);
-        }
-    }
-    ssgrdSIActions_->verticalHeader()->setDefaultSectionSize(
-        ui::twipsToPixels(450, ssgrdSIActions_->logicalDpiY()));
+    actions_->restoreLayout();
 }
 
 void ImprovementsPanelView::reload(int sirID)
@@ -236,41 +221,24 @@ void ImprovementsPanelView::reloadKeepingCurrent()
     panel_->reloadKeepingCurrent();
 }
 
-void ImprovementsPanelView::refillActions(int selectActionID)
-{
-    gSIRActionsFilter.Reference = currentCell(QStringLiteral("SIRReference"));
-    // The request's own actions, by its id: a reference is also part of
-    // longer ones ("IR-1" is in "IR-12").
-    gSIRActionsFilter.ParentID = currentCell(QStringLiteral("SIRID")).toInt();
-    const int row = GetModuleActions(*ssgrdSIActions_->gridModel(), ModuleNo(kModule), gSIRActionsFilter, kDefaultSortOrder,
-                                     selectActionID);
-    if (row >= 0)
-        ssgrdSIActions_->setCurrentRow(row);
-    ssgrdSIActions_->clearSelection();
-}
-
 void ImprovementsPanelView::showCurrentRequest()
 {
     if (grid()->rowCount() == 0) {
         txtSIRDetails_->clear();
         txtSIRTracking_->clear();
-        panel_->showCount();
-        gSIRActionsFilter.Reference.clear();
-        gSIRActionsFilter.ParentID = 0;
-        ssgrdSIActions_->removeAll();
-        return;
+    } else {
+        txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
+        txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
     }
-    txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
-    txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
     panel_->showCount();
-    refillActions(0);
+    actions_->refill(0);
 }
 
 void ImprovementsPanelView::ssgrdSIR_RowColChange()
 {
     if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
         return;
-    refillActions(0);
+    actions_->refill(0);
     txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
     txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
     dashboard_.setStatusText(QString());
@@ -278,32 +246,18 @@ void ImprovementsPanelView::ssgrdSIR_RowColChange()
 
 void ImprovementsPanelView::openRecordsFolder()
 {
-    if (!QDir(gImprovementRecordsPath).exists() || gImprovementRecordsPath.isEmpty()) {
-        ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
-                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
+    // Nothing to open for an empty grid, once the records root is there.
+    if (grid()->rowCount() == 0 && !gImprovementRecordsPath.isEmpty() && QDir(gImprovementRecordsPath).exists())
         return;
-    }
-    if (grid()->rowCount() == 0)
-        return;
-    const QString reference = currentCell(QStringLiteral("SIRReference"));
-    if (reference.isEmpty()) {
-        ui::msgBox(QStringLiteral("Invalid IR Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-                   QStringLiteral("ZAV - Open Improvement Records"));
-        return;
-    }
-    ui::WaitCursor wait;
-    QString root = gImprovementRecordsPath;
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    const QString folder = root + CleanFileName(reference, QStringLiteral("-"));
-    CreateSubFolders(kRecordImprovement, folder);
-    ShellOpenFile(&dashboard_, folder, kShowNormal);
+    OpenRecordsFolder(&dashboard_, gImprovementRecordsPath, currentCell(QStringLiteral("SIRReference")),
+                      kRecordImprovement, QStringLiteral("Invalid IR Reference!"),
+                      QStringLiteral("ZAV - Open Improvement Records"));
 }
 
 void ImprovementsPanelView::ssgrdSIR_DblClick()
 {
     openRecordsFolder();
-    ssgrdSIActions_->clearSelection();
+    actionsGrid()->clearSelection();
 }
 
 void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
@@ -388,12 +342,6 @@ void ImprovementsPanelView::EditRequest()
     showCurrentRequest();
 }
 
-void ImprovementsPanelView::actionsCount()
-{
-    const int rows = ssgrdSIActions_->rowCount();
-    countLabel()->setText(rows == 0 ? ItemCountText(-1, 0) : ItemCountText(ssgrdSIActions_->currentRow(), rows));
-}
-
 void ImprovementsPanelView::NewAction()
 {
     if (grid()->rowCount() == 0) {
@@ -405,109 +353,13 @@ void ImprovementsPanelView::NewAction()
     gActionModuleNo = ModuleNo(kModule);
     gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
     ShowActionDetails(&dashboard_);
-    refillActions(gCurrentActionID);
-    actionsCount();
+    actions_->refill(gCurrentActionID);
+    actions_->showCount();
 }
 
 void ImprovementsPanelView::cmdSIRFilter_RightClick()
 {
     panel_->filterRightClick();
-}
-
-void ImprovementsPanelView::ssgrdSIActions_Click()
-{
-    grid()->clearSelection();
-}
-
-void ImprovementsPanelView::ssgrdSIActions_DblClick()
-{
-    if (ssgrdSIActions_->rowCount() == 0)
-        return;
-    openRecordsFolder();
-    grid()->clearSelection();
-}
-
-void ImprovementsPanelView::ssgrdSIActions_ContextMenu(const QPoint& globalPos)
-{
-    const bool requests = grid()->rowCount() > 0;
-    PopupActionsItems items;
-    items.canNew = requests && currentCell(QStringLiteral("SIRStatus")) != QLatin1String("Closed");
-    items.canEdit = ssgrdSIActions_->rowCount() > 0;
-    items.showSend = false;
-    int chosen = -1;
-    ignoringErrors([&] { chosen = PopUpActionsMenu(globalPos, items); });
-    if (chosen < 0)
-        return;
-    switch (chosen) {
-    case frmZAVPopupActions::kNew:
-        ignoringErrors([&] {
-            if (!requests) {
-                ui::msgBox(QStringLiteral("There are no Improvement Requests to assign corrective actions."),
-                           ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
-                return;
-            }
-            gCurrentActionID = 0;
-            gActionModuleNo = ModuleNo(kModule);
-            gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
-            ShowActionDetails(&dashboard_);
-            // A cancelled dialog leaves the grid as it was.
-            if (gCurrentActionID > 0) {
-                refillActions(gCurrentActionID);
-                actionsCount();
-            }
-        });
-        break;
-    case frmZAVPopupActions::kEdit:
-        ignoringErrors([&] {
-            ui::DataGrid& actions = *ssgrdSIActions_;
-            if (actions.rowCount() == 0) {
-                ui::msgBox(QStringLiteral("There are no Actions to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                           QStringLiteral("ZAV - Edit Action"));
-                return;
-            }
-            const int row = actions.currentRow();
-            const int actionID = actions.cell(row, QStringLiteral("ActionID")).toInt();
-            gCurrentActionID = actionID;
-            gActionModuleNo = actions.cell(row, QStringLiteral("ModuleNo")).toInt();
-            gActionParentID = actions.cell(row, QStringLiteral("ReferenceID")).toInt();
-            ShowActionDetails(&dashboard_);
-            const int again = GetModuleActions(*actions.gridModel(), ModuleNo(kModule), gSIRActionsFilter, gActionsSortOrder,
-                                               actionID);
-            if (again >= 0) {
-                actions.setCurrentRow(again);
-                actions.addSelectedRow(again);
-            }
-            actionsCount();
-        });
-        break;
-    case frmZAVPopupActions::kSendAll: break;
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
-    }
-}
-
-bool ImprovementsPanelView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (ssgrdSIActions_ && watched == ssgrdSIActions_->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                if (!afterDoubleClick_)
-                    ssgrdSIActions_Click();
-                afterDoubleClick_ = false;
-            } else if (mouse->button() == Qt::RightButton) {
-                ssgrdSIActions_ContextMenu(mouse->globalPosition().toPoint());
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick
-                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            ssgrdSIActions_DblClick();
-            afterDoubleClick_ = true;
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // --- the dashboard's and the alert panel's hooks --------------------------------

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 
 namespace zav {
 
+class ModuleActionsGrid;
 class RegisterPanel;
 
 namespace ui {
@@ -44,7 +45,7 @@ public:
 
     RegisterPanel& registerPanel() const { return *panel_; }
     ui::DataGrid* grid() const;
-    ui::DataGrid* actionsGrid() const { return ssgrdSIActions_; }
+    ui::DataGrid* actionsGrid() const;
     QPlainTextEdit* detailsBox() const { return txtSIRDetails_; }
     QPlainTextEdit* trackingBox() const { return txtSIRTracking_; }
     QLabel* countLabel() const;
@@ -61,30 +62,21 @@ public:
     void ssgrdSIR_RowColChange();
     void ssgrdSIR_ContextMenu(const QPoint& globalPos);
     void cmdSIRFilter_RightClick();
-    void ssgrdSIActions_Click();
-    void ssgrdSIActions_DblClick();
-    void ssgrdSIActions_ContextMenu(const QPoint& globalPos);
 
     // Commands of the menus.
     void NewRequest();
     void EditRequest();
     void NewAction();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void refillActions(int selectActionID);
     void openRecordsFolder();
-    void actionsCount();
     QString currentCell(const QString& column) const;
 
     frmZAV& dashboard_;
     RegisterPanel* panel_ = nullptr;
-    ui::DataGrid* ssgrdSIActions_ = nullptr;
+    ModuleActionsGrid* actions_ = nullptr;
     QPlainTextEdit* txtSIRDetails_ = nullptr;
     QPlainTextEdit* txtSIRTracking_ = nullptr;
-    bool afterDoubleClick_ = false;
 };
 
 DashboardPanel ImprovementsPanel();

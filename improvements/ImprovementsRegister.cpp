@@ -129,6 +129,13 @@ void GetSIRDetails(int id, SIRRecord& record)
     }
 }
 
+namespace {
+
+const ReferenceColumn kReferences{QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"),
+                                  QStringLiteral("SIRReference"), QStringLiteral("SIRReferencePrefix")};
+
+}  // namespace
+
 SIRSeries ExpandSIRPrefix(const QString& prefix, const QDate& raised)
 {
     return ExpandReferencePrefix(prefix, raised);
@@ -141,33 +148,12 @@ QString NextSIRReference(const SIRSeries& series, const QStringList& references)
 
 std::optional<QString> GetNextIRReference(const QDate& raised)
 {
-    try {
-        const SIRSeries series = ExpandSIRPrefix(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), raised);
-        return NextSIRReference(series, ReferencesBeginningWith(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"),
-                                                                QStringLiteral("SIRReference"), series.prefix));
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Get Next IR Reference"), error);
-        return std::nullopt;
-    }
+    return GetNextReference(kReferences, raised, QStringLiteral("ZAV - Get Next IR Reference"));
 }
 
 bool IsSIRReferenceFree(int id, const QString& reference)
 {
-    if (reference.isEmpty())
-        return true;
-    try {
-        db::Recordset rs;
-        if (id <= 0)
-            rs.open(gMainConnection(),
-                    QStringLiteral("SELECT SIRID FROM tblZAV_ImprovementsRegister WHERE SIRReference = ?"), {reference});
-        else
-            rs.open(gMainConnection(),
-                    QStringLiteral("SELECT SIRID FROM tblZAV_ImprovementsRegister WHERE SIRID <> ? AND SIRReference = ?"),
-                    {id, reference});
-        return rs.eof();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return IsReferenceFree(kReferences, id, reference);
 }
 
 int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)

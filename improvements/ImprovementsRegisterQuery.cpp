@@ -338,14 +338,7 @@ QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const
 
 QString SIRReferenceDisplay(const QString& reference, const QString& prefix, bool fullReference)
 {
-    QString shown = reference;
-    if (!fullReference && !prefix.isEmpty())
-        shown.remove(prefix, Qt::CaseInsensitive);
-    bool number = false;
-    const qlonglong value = shown.trimmed().toLongLong(&number);
-    if (number)
-        return value == 0 ? QString() : QString::number(value);
-    return shown;
+    return ReferenceDisplay(reference, prefix, fullReference);
 }
 
 int GetSIRRegister(ui::GridModel& grid, const SIRFilter& filter, const QString& sortText, int reselectID,

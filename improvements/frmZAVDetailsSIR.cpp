@@ -11,14 +11,20 @@
 #include "core/TextHelpers.h"
 #include "improvements/SIRDetailsRules.h"
 #include "lists/ConfigState.h"
+#include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "risk/RiskMatrix.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
 #include "users/UserAlerts.h"
 #include "users/UserNotice.h"
 
@@ -42,50 +48,33 @@
 
 namespace zav {
 
+using ui::boxText;
+using ui::comboId;
+using ui::comboNumber;
+using ui::isDeleteKey;
+using ui::named;
+using ui::setBoxText;
+using ui::typedChar;
+
 namespace {
+
+using ui::named;
+using ui::gridColumn;
+using ui::namedCombo;
+using ui::requiredMark;
+using ui::chosenId;
+using ui::plainTextCrLf;
+using ui::setPlainTextCrLf;
+using ui::typedCharCode;
+using ui::isDeleteKey;
 
 SIRDetailsSources& sources()
 {
-    static SIRDetailsSources s;
-    return s;
+    return detailsListSources();
 }
 
 const QString kRiskLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("Minor"), QStringLiteral("Moderate"),
                                QStringLiteral("Major"), QStringLiteral("Catastrophic")};
-
-template <typename T, typename... Args>
-T* named(const char* objectName, Args&&... args)
-{
-    T* widget = new T(std::forward<Args>(args)...);
-    widget->setObjectName(QString::fromLatin1(objectName));
-    return widget;
-}
-
-ui::GridColumn column(const char* name, const char* caption = nullptr, int width = 1440, bool hidden = false)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption ? caption : name), width, hidden};
-}
-
-ui::DataCombo* combo(const char* objectName, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = new ui::DataCombo(QString::fromLatin1(objectName));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-// The red mark beside an input that must be given.
-QLabel* required()
-{
-    auto* mark = new QLabel(QStringLiteral("*"));
-    mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-    return mark;
-}
-
-int idOf(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : static_cast<int>(id);
-}
 
 int columnNumber(const ui::DataCombo* list, const char* name)
 {
@@ -102,59 +91,7 @@ QDate shortDate(const QString& text)
     return sys::dateFromIso(sys::fromShortDate(text));
 }
 
-// Multi-line texts are kept with CR LF line ends, as stored.
-QString boxText(const QPlainTextEdit* box)
-{
-    QString text = box->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void setBoxText(QPlainTextEdit* box, QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(text);
-}
-
-// The character a key press types, by its code: copy 3, paste 22,
-// Backspace 8, Enter 13; -1 for keys that type nothing. The TAB key moves
-// between the inputs and types nothing.
-int typedChar(const QKeyEvent* key)
-{
-    if (key->matches(QKeySequence::Copy))
-        return 3;
-    if (key->matches(QKeySequence::Paste))
-        return 22;
-    switch (key->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
-    }
-    const QString text = key->text();
-    return text.isEmpty() ? -1 : static_cast<int>(text.at(0).unicode());
-}
-
-bool isDeleteKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
-}
-
 }  // namespace
-
-void SetSIRDetailsSources(SIRDetailsSources s)
-{
-    sources() = std::move(s);
-}
-
-const SIRDetailsSources& GetSIRDetailsSources()
-{
-    return sources();
-}
 
 void ShowSIRDetails(QWidget* parent)
 {
@@ -210,24 +147,24 @@ void frmZAVDetailsSIR::build()
     txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
     txtRaisedByCopy_->hide();
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
-    sscboZAVSystem_ = combo("sscboZAVSystem",
-                            {column("SystemID"), column("SystemNumber", "System No", 1200), column("SystemName", "System", 2400)},
+    sscboZAVSystem_ = namedCombo("sscboZAVSystem",
+                            {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200), gridColumn("SystemName", "System", 2400)},
                             "SystemName");
-    sscboStatus_ = combo("sscboStatus", {column("SIRStatusID"), column("SIRStatus", "Status", 2400), column("Active", "Active", 0, true)},
+    sscboStatus_ = namedCombo("sscboStatus", {gridColumn("SIRStatusID"), gridColumn("SIRStatus", "Status", 2400), gridColumn("Active", "Active", 0, true)},
                          "SIRStatus");
     auto* top = new QGridLayout(header);
     top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
     top->addWidget(txtReference_, 0, 2);
     top->addWidget(lblReferenceHint_, 0, 3, 1, 3);
     top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
-    top->addWidget(required(), 1, 1);
+    top->addWidget(requiredMark(), 1, 1);
     top->addWidget(txtRaisedBy_, 1, 2);
     top->addWidget(txtRaisedByCopy_, 1, 6);
     top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
-    top->addWidget(required(), 1, 4);
+    top->addWidget(requiredMark(), 1, 4);
     top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
     top->addWidget(new QLabel(QStringLiteral("ZAV System:")), 2, 0);
-    top->addWidget(required(), 2, 1);
+    top->addWidget(requiredMark(), 2, 1);
     top->addWidget(sscboZAVSystem_, 2, 2);
     top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 3, 1, 2);
     top->addWidget(sscboStatus_, 2, 5);
@@ -241,22 +178,22 @@ void frmZAVDetailsSIR::build()
     request->setObjectName(QStringLiteral("fraRequest"));
     txtDetails_ = named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboADIList_ = combo("sscboADIList",
-                          {column("ADIID"), column("ADIReference", "Reference", 1800), column("ADIType", "Type", 2000),
-                           column("ZAVSystemID", "ZAVSystemID", 0, true), column("LocationID", "LocationID", 0, true),
-                           column("DepartmentID", "DepartmentID", 0, true), column("ProjectID", "ProjectID", 0, true)},
+    sscboADIList_ = namedCombo("sscboADIList",
+                          {gridColumn("ADIID"), gridColumn("ADIReference", "Reference", 1800), gridColumn("ADIType", "Type", 2000),
+                           gridColumn("ZAVSystemID", "ZAVSystemID", 0, true), gridColumn("LocationID", "LocationID", 0, true),
+                           gridColumn("DepartmentID", "DepartmentID", 0, true), gridColumn("ProjectID", "ProjectID", 0, true)},
                           "ADIReference");
-    sscboLocation_ = combo("sscboLocation",
-                           {column("LocationID"), column("Location", "Location", 3000), column("Active", "Active", 0, true)},
+    sscboLocation_ = namedCombo("sscboLocation",
+                           {gridColumn("LocationID"), gridColumn("Location", "Location", 3000), gridColumn("Active", "Active", 0, true)},
                            "Location");
-    sscboDepartment_ = combo("sscboDepartment",
-                             {column("DepartmentID"), column("DepartmentName", "Department", 3000),
-                              column("Active", "Active", 0, true)},
+    sscboDepartment_ = namedCombo("sscboDepartment",
+                             {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
+                              gridColumn("Active", "Active", 0, true)},
                              "DepartmentName");
-    sscboJobList_ = combo("sscboJobList",
-                          {column("ProjectID"), column("ProjectNo", "Job No", 1260), column("ProjectName", "Job Name", 2865),
-                           column("ClientName", "Client Name", 1830), column("Active", "Active", 705, true),
-                           column("Project", "Project", 3500)},
+    sscboJobList_ = namedCombo("sscboJobList",
+                          {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260), gridColumn("ProjectName", "Job Name", 2865),
+                           gridColumn("ClientName", "Client Name", 1830), gridColumn("Active", "Active", 705, true),
+                           gridColumn("Project", "Project", 3500)},
                           "Project");
     imgFindJob_ = named<QLabel>("imgFindJob");
     imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
@@ -265,7 +202,7 @@ void frmZAVDetailsSIR::build()
     imgFindJob_->installEventFilter(this);
     auto* requestLayout = new QGridLayout(request);
     requestLayout->addWidget(new QLabel(QStringLiteral("Improvement Requested:")), 0, 0, Qt::AlignTop);
-    requestLayout->addWidget(required(), 0, 1, Qt::AlignTop);
+    requestLayout->addWidget(requiredMark(), 0, 1, Qt::AlignTop);
     requestLayout->addWidget(txtDetails_, 0, 2, 1, 2);
     requestLayout->addWidget(new QLabel(QStringLiteral("Related ADI:")), 1, 0);
     requestLayout->addWidget(sscboADIList_, 1, 2);
@@ -281,24 +218,24 @@ void frmZAVDetailsSIR::build()
 
     // Page 1: Classification.
     auto* classification = new QWidget;
-    sscboScope_ = combo("sscboScope", {column("ScopeID"), column("ScopeName", "Scope", 3000), column("Active", "Active", 0, true)},
+    sscboScope_ = namedCombo("sscboScope", {gridColumn("ScopeID"), gridColumn("ScopeName", "Scope", 3000), gridColumn("Active", "Active", 0, true)},
                         "ScopeName");
-    sscboType_ = combo("sscboType", {column("SIRTypeID"), column("SIRType", "Type", 3000), column("Active", "Active", 0, true)},
+    sscboType_ = namedCombo("sscboType", {gridColumn("SIRTypeID"), gridColumn("SIRType", "Type", 3000), gridColumn("Active", "Active", 0, true)},
                        "SIRType");
-    sscboClassification_ = combo("sscboClassification",
-                                 {column("ClassificationID"), column("Classification", "Classification", 3000),
-                                  column("SIRType", "Type", 0, true), column("Active", "Active", 0, true)},
+    sscboClassification_ = namedCombo("sscboClassification",
+                                 {gridColumn("ClassificationID"), gridColumn("Classification", "Classification", 3000),
+                                  gridColumn("SIRType", "Type", 0, true), gridColumn("Active", "Active", 0, true)},
                                  "Classification");
-    sscboZAVDocument_ = combo("sscboZAVDocument",
-                              {column("QADocID"), column("QADocNo", "Code", 1200), column("QADocTitle", "Title", 3000),
-                               column("QADocCertificate", "Document", 4000)},
+    sscboZAVDocument_ = namedCombo("sscboZAVDocument",
+                              {gridColumn("QADocID"), gridColumn("QADocNo", "Code", 1200), gridColumn("QADocTitle", "Title", 3000),
+                               gridColumn("QADocCertificate", "Document", 4000)},
                               "QADocCertificate");
     cboRiskLevel_ = named<QComboBox>("cboRiskLevel");
     txtConsequence_ = named<QLineEdit>("txtConsequence", QStringLiteral("CONSEQUENCE"));
     txtConsequence_->setReadOnly(true);
     txtConsequence_->setAlignment(Qt::AlignCenter);
     ssgrdShowMatrix_ = new ui::DataGrid(QStringLiteral("ssgrdShowMatrix"));
-    QList<ui::GridColumn> matrixColumns{column("Likelihood", "Likelihood", 1600)};
+    QList<ui::GridColumn> matrixColumns{gridColumn("Likelihood", "Likelihood", 1600)};
     for (int i = 1; i <= 10; ++i)
         matrixColumns << ui::GridColumn{QStringLiteral("Consequence%1").arg(i), QString(), 1200, true};
     ssgrdShowMatrix_->setColumns(matrixColumns);
@@ -437,8 +374,7 @@ void frmZAVDetailsSIR::load()
 {
     DetailsDialogCycle::Loading loadingNow(*cycle_);
 
-    if (sources().ShowROMatrix)
-        sources().ShowROMatrix(*ssgrdShowMatrix_);
+    ShowROMatrix(*ssgrdShowMatrix_, false);
     for (const QString& level : kRiskLevels)
         cboRiskLevel_->addItem(level);
 
@@ -467,7 +403,7 @@ void frmZAVDetailsSIR::loadExisting()
     GetLocations(*sscboLocation_, 0, r.Location, false, true, false);
     GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
     GetProjects(*sscboJobList_, 0, r.ProjectNumber, true, true);
-    fillADIs(SIRDetailsSources::ADIMode::Completed, r.ADIID);
+    fillADIs(DetailsListSources::ADIMode::Completed, r.ADIID);
     GetSIRScopes(*sscboScope_, r.ScopeName, false, true);
     GetSIRTypes(*sscboType_, r.SIRType, false, true);
     fillClassifications(r.ClassificationName);
@@ -479,12 +415,12 @@ void frmZAVDetailsSIR::loadExisting()
     cboRiskLevel_->setCurrentIndex(MapRiskLevel(0, r.RiskLevel).toInt());
 
     txtRaisedBy_->setText(r.SIRInitiator);
-    setBoxText(txtDetails_, r.SIRDetails);
-    setBoxText(txtCorrectiveAction_, r.CorrectiveAction);
-    setBoxText(txtPreventiveAction_, r.PreventiveAction);
-    setBoxText(txtRootCause_, r.RootCause);
-    setBoxText(txtCloseoutEvidence_, r.CloseoutEvidence);
-    setBoxText(txtTracking_, r.SIRTracking);
+    setPlainTextCrLf(txtDetails_, r.SIRDetails);
+    setPlainTextCrLf(txtCorrectiveAction_, r.CorrectiveAction);
+    setPlainTextCrLf(txtPreventiveAction_, r.PreventiveAction);
+    setPlainTextCrLf(txtRootCause_, r.RootCause);
+    setPlainTextCrLf(txtCloseoutEvidence_, r.CloseoutEvidence);
+    setPlainTextCrLf(txtTracking_, r.SIRTracking);
     txtIssuedTo_->setText(r.IssuedTo);
     txtIssuedCompany_->setText(r.IssuedCompany);
     txtPosition_->setText(r.IssuedToPosition);
@@ -531,12 +467,12 @@ void frmZAVDetailsSIR::setupNew()
     bool numeric = false;
     const int lastADI = GetRegSetting(QStringLiteral("ADIReferenceID")).trimmed().toInt(&numeric);
     fillADIs(SIRDetailsSources::ADIMode::Recent, numeric ? lastADI : 0);
-    if (idOf(sscboADIList_) > 0) {
+    if (chosenId(sscboADIList_) > 0) {
         GetCertifiedSystems(*sscboZAVSystem_, columnNumber(sscboADIList_, "ZAVSystemID"), QString(), false, true, false,
                             false, false);
-        GetLocations(*sscboLocation_, columnNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
-        GetDepartments(*sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
-        GetProjects(*sscboJobList_, columnNumber(sscboADIList_, "ProjectID"), QString(), true, true);
+        GetLocations(*sscboLocation_, comboNumber(sscboADIList_, "LocationID"), QString(), false, true, false);
+        GetDepartments(*sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"), QString(), true, true);
+        GetProjects(*sscboJobList_, comboNumber(sscboADIList_, "ProjectID"), QString(), true, true);
     } else {
         GetCertifiedSystems(*sscboZAVSystem_, 0, QStringLiteral("Quality"), false, true, false, false, false);
         GetLocations(*sscboLocation_, 0, GetRegSetting(QStringLiteral("CreateLocation")), false, true, false);
@@ -579,10 +515,10 @@ void frmZAVDetailsSIR::showEvent(QShowEvent* event)
 
 void frmZAVDetailsSIR::fillClassifications(const QString& selectName)
 {
-    GetSIRClassifications(*sscboClassification_, columnNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
+    GetSIRClassifications(*sscboClassification_, comboNumber(sscboType_, "SIRTypeID"), selectName, true, true, false);
 }
 
-void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
+void frmZAVDetailsSIR::fillADIs(DetailsListSources::ADIMode mode, int selectID)
 {
     if (sources().GetADIsList) {
         sources().GetADIsList(*sscboADIList_, mode, selectID);
@@ -594,8 +530,8 @@ void frmZAVDetailsSIR::fillADIs(SIRDetailsSources::ADIMode mode, int selectID)
 
 void frmZAVDetailsSIR::fillDocuments(int documentID)
 {
-    if (sources().documentList) {
-        sources().documentList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
+    if (sources().GetLinkableDocumentsList) {
+        sources().GetLinkableDocumentsList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
         return;
     }
     sscboZAVDocument_->setRows({QStringLiteral("0\t\t\t")});
@@ -687,11 +623,11 @@ void frmZAVDetailsSIR::listPicked(ui::DataCombo* list)
             if (!target->selectId(id) && target->rowCount() > 0)
                 target->setCurrentRow(0);
         };
-        const int system = columnNumber(sscboADIList_, "ZAVSystemID");
+        const int system = comboNumber(sscboADIList_, "ZAVSystemID");
         pick(sscboZAVSystem_, system > 0 ? system : 1);
-        pick(sscboLocation_, columnNumber(sscboADIList_, "LocationID"));
-        pick(sscboDepartment_, columnNumber(sscboADIList_, "DepartmentID"));
-        pick(sscboJobList_, columnNumber(sscboADIList_, "ProjectID"));
+        pick(sscboLocation_, comboNumber(sscboADIList_, "LocationID"));
+        pick(sscboDepartment_, comboNumber(sscboADIList_, "DepartmentID"));
+        pick(sscboJobList_, comboNumber(sscboADIList_, "ProjectID"));
     }
     setSave(R() && D());
 }
@@ -798,7 +734,7 @@ void frmZAVDetailsSIR::closeChosen()
 
 bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
 {
-    const int code = typedChar(key);
+    const int code = typedCharCode(key);
     const bool lineBreak = code == 10 || code == 13;
     if (watched == txtReference_) {
         if (lineBreak)
@@ -872,21 +808,13 @@ void frmZAVDetailsSIR::issuedToKeyUp(int key)
         clearIssue();
         return;
     }
-    const QString typed = txtIssuedTo_->text();
-    txtIssuedToCopy_->setText(typed);
-    if (typed.isEmpty()) {
-        clearIssue();
+    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+        txtIssuedCompany_->setText(gSettings.CompanyName);
     } else {
-        const QString name = CompleteUserName(typed);
-        if (!name.isEmpty()) {
-            txtIssuedTo_->setText(name);
-            txtIssuedTo_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
-            txtIssuedCompany_->setText(gSettings.CompanyName);
-        } else {
-            clearIssue();
-        }
+        clearIssue();
     }
     saveOnWhen(R() && D());
 }
@@ -896,17 +824,9 @@ void frmZAVDetailsSIR::raisedByKeyUp(int key)
     if (txtRaisedBy_->isReadOnly())
         return;
     if (key != Qt::Key_Shift && key != Qt::Key_Backspace) {
-        const QString typed = txtRaisedBy_->text();
-        txtRaisedByCopy_->setText(typed);
-        if (!typed.isEmpty()) {
-            const QString name = CompleteUserName(typed);
-            if (!name.isEmpty()) {
-                txtRaisedBy_->setText(name);
-                txtRaisedBy_->setSelection(int(typed.size()), int(name.size() - typed.size()));
-                txtEmailContact_->setText(
-                    GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-            }
-        }
+        const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
+        if (!name.isEmpty())
+            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
     }
     setSave(R() && D());
 }
@@ -936,7 +856,7 @@ void frmZAVDetailsSIR::trackingClicked()
 void frmZAVDetailsSIR::trackingLeft()
 {
     if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_));
     bStampTracking = true;
 }
 
@@ -992,31 +912,31 @@ SIRValues frmZAVDetailsSIR::shownValues() const
     v.reference = txtReference_->text();
     v.raisedOn = dtpRaisedOn_->date();
     v.raisedBy = txtRaisedBy_->text();
-    v.details = boxText(txtDetails_);
+    v.details = plainTextCrLf(txtDetails_);
     v.adiID = columnNumber(sscboADIList_, "ADIID");
-    v.scopeID = idOf(sscboScope_);
-    v.typeID = idOf(sscboType_);
+    v.scopeID = chosenId(sscboScope_);
+    v.typeID = chosenId(sscboType_);
     v.riskLevel = cboRiskLevel_->currentText();
-    v.locationID = idOf(sscboLocation_);
-    v.departmentID = idOf(sscboDepartment_);
-    v.projectID = idOf(sscboJobList_);
-    v.qaDocID = idOf(sscboZAVDocument_);
-    v.systemID = idOf(sscboZAVSystem_);
-    v.classificationID = sscboClassification_->text().isEmpty() ? 0 : idOf(sscboClassification_);
+    v.locationID = chosenId(sscboLocation_);
+    v.departmentID = chosenId(sscboDepartment_);
+    v.projectID = chosenId(sscboJobList_);
+    v.qaDocID = chosenId(sscboZAVDocument_);
+    v.systemID = chosenId(sscboZAVSystem_);
+    v.classificationID = sscboClassification_->text().isEmpty() ? 0 : chosenId(sscboClassification_);
     v.issuedTo = txtIssuedTo_->text();
     v.position = txtPosition_->text();
     v.company = txtIssuedCompany_->text();
     v.emailContact = txtEmailContact_->text();
-    v.statusID = idOf(sscboStatus_);
+    v.statusID = chosenId(sscboStatus_);
     const int statusRow = sscboStatus_->currentRow();
     v.statusName = statusRow >= 0 ? sscboStatus_->cellText(statusRow, QStringLiteral("SIRStatus")) : QString();
     v.issuedOn = dtpIssuedOn_->date();
     v.respondBy = dtpRespondBy_->date();
-    v.correctiveAction = boxText(txtCorrectiveAction_);
-    v.preventiveAction = boxText(txtPreventiveAction_);
-    v.rootCause = boxText(txtRootCause_);
-    v.closeoutEvidence = boxText(txtCloseoutEvidence_);
-    v.tracking = boxText(txtTracking_);
+    v.correctiveAction = plainTextCrLf(txtCorrectiveAction_);
+    v.preventiveAction = plainTextCrLf(txtPreventiveAction_);
+    v.rootCause = plainTextCrLf(txtRootCause_);
+    v.closeoutEvidence = plainTextCrLf(txtCloseoutEvidence_);
+    v.tracking = plainTextCrLf(txtTracking_);
     v.closedOn = dtClosed;
     return v;
 }
@@ -1067,7 +987,7 @@ bool frmZAVDetailsSIR::saveExisting()
         AlertIRUsers(id, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
         putTrackingLine((status == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                         txtIssuedTo_->text());
-        UpdateSIRTracking(id, boxText(txtTracking_));
+        UpdateSIRTracking(id, plainTextCrLf(txtTracking_));
     } else if (status == kSIRClosed) {
         AlertIRUsers(id, 0, 0, QStringLiteral("CLEAR"));
     }
@@ -1109,7 +1029,7 @@ bool frmZAVDetailsSIR::saveNew()
     sstabImprovement_->setCurrentIndex(kSIRPageIssue);
     sscboStatus_->setEnabled(true);
     cycle_->setUnsavedChanges(false);
-    SaveRegSetting(QString::number(columnNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
+    SaveRegSetting(QString::number(comboNumber(sscboADIList_, "ADIID")), QStringLiteral("ADIReferenceID"));
     putTrackingLine(QStringLiteral(" NCR or Improvement created by ") + gCurrentUser.UserName);
     return true;
 }
@@ -1133,8 +1053,8 @@ SIRRequestInputs frmZAVDetailsSIR::requestInputs() const
     in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
     in.raisedBy = txtRaisedBy_->text();
     in.adiText = sscboADIList_->text();
-    in.details = boxText(txtDetails_);
-    in.tracking = boxText(txtTracking_);
+    in.details = plainTextCrLf(txtDetails_);
+    in.tracking = plainTextCrLf(txtTracking_);
     return in;
 }
 
@@ -1165,7 +1085,7 @@ void frmZAVDetailsSIR::cmdSend_Click()
     putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                     txtIssuedTo_->text());
     if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, boxText(txtTracking_));
+        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_));
 }
 
 void frmZAVDetailsSIR::cmdHelp_Click()
@@ -1194,7 +1114,7 @@ void frmZAVDetailsSIR::imgFindJob_Click()
         return;
     const int row = sscboJobList_->currentRow();
     const QString jobNo =
-        sources().frmDVXSearchJobs(idOf(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+        sources().frmDVXSearchJobs(chosenId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
     QApplication::processEvents();
     GetProjects(*sscboJobList_, 0, jobNo, true, true);
 }

@@ -2,6 +2,7 @@
 
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/SIRRequestEmail.h"
+#include "lists/DetailsListSources.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,30 +25,6 @@ class DatePicker;
 
 class DetailsDialogCycle;
 
-// What other areas put into the dialog once they are built. Without one the
-// audit and document lists hold only their blank row, the matrix stays empty
-// and the job-search icon does nothing.
-struct SIRDetailsSources
-{
-    // GetADIsList with a blank first row, selecting the id: completed
-    // activities (existing requests) or those of the last 365 days (new
-    // ones). Columns ADIID, ADIReference, ADIType, ZAVSystemID, LocationID,
-    // DepartmentID, ProjectID.
-    enum class ADIMode { Recent, Completed };
-    std::function<void(ui::DataCombo& list, ADIMode mode, int selectID)> GetADIsList;
-    // GetLinkableDocumentsList (own register) or RetrieveVaultDocumentList
-    // (gUseNRVDocInfo): blank first row, approved documents, selecting the
-    // id. Columns QADocID, QADocNo, QADocTitle, QADocCertificate.
-    std::function<void(ui::DataCombo& list, int documentID)> documentList;
-    // ShowROMatrix for risks, with its level colours.
-    std::function<void(ui::DataGrid& grid)> ShowROMatrix;
-    // frmDVXSearchJobs, modal: the chosen job's number (stored in tblZAV_Jobs
-    // by the search), or jobNo unchanged when closed without a choice.
-    std::function<QString(int jobID, const QString& jobNo)> frmDVXSearchJobs;
-};
-void SetSIRDetailsSources(SIRDetailsSources sources);
-// What is set now, for an area that adds its own source to the others.
-const SIRDetailsSources& GetSIRDetailsSources();
 
 // Shows frmZAVDetailsSIR modally for gCurrentSIRID (0 = a new request);
 // returns when it has closed, gCurrentSIRID then holding a created request's
@@ -92,7 +69,7 @@ private:
     void setupNew();
 
     void fillClassifications(const QString& selectName);
-    void fillADIs(SIRDetailsSources::ADIMode mode, int selectID);
+    void fillADIs(DetailsListSources::ADIMode mode, int selectID);
     void fillDocuments(int documentID);
     void setStatus(const QString& name);
     QString statusText() const;

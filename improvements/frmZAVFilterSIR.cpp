@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace zav {
@@ -29,11 +30,6 @@ namespace {
 
 constexpr int kHelpContext = 910;
 constexpr int kModuleImprovements = 4;
-constexpr int kFirstRow = 300;
-constexpr int kRowStep = 390;
-constexpr int kLabelLeft = 540;
-constexpr int kInputLeft = 2100;
-constexpr int kBoxStep = 480;  // between the status (or level) boxes
 
 const QString kLikeThisText = QStringLiteral("Like this text ");
 
@@ -116,65 +112,39 @@ void frmZAVFilterSIR::build()
     connectInputs();
 }
 
-// One criterion row of a page: its box, its label and its input.
 namespace {
 
-struct RowPlacer
+// The rows of a page, the level and status boxes kBoxStep apart.
+FilterRowPlacer rowPlacer(QWidget* page, std::array<QCheckBox*, kSIRCriterionBoxes>& boxes, QWidget* form)
 {
-    QWidget* page;
-    const std::array<QCheckBox*, kSIRCriterionBoxes>& boxes;
-    std::function<int(int)> tw;
-    int y = kFirstRow;
+    FilterRowPlacer rows;
+    rows.page = page;
+    rows.criterionBox = [&boxes](int box) { return boxes[size_t(box)]; };
+    rows.tw = [form](int v) { return ui::twips(form, v); };
+    rows.y = kFirstRow;
+    rows.labelLeft = kLabelLeft;
+    rows.inputLeft = kInputLeft;
+    rows.rowStep = kRowStep;
+    return rows;
+}
 
-    void add(int box, const QString& label, QWidget* input, int inputWidth)
-    {
-        if (box >= 0) {
-            QCheckBox* check = boxes[size_t(box)];
-            check->setParent(page);
-            check->setGeometry(tw(240), tw(y), tw(255), tw(285));
-        }
-        (new QLabel(label, page))->setGeometry(tw(kLabelLeft), tw(y), tw(kInputLeft - kLabelLeft - 60), tw(285));
-        if (input) {
-            input->setParent(page);
-            input->setGeometry(tw(kInputLeft), tw(y - 15), tw(inputWidth), tw(315));
-        }
-        y += kRowStep;
-    }
-
-    // Two date pickers of a range, "from" "to" "to".
-    void addRange(int box, const QString& label, QWidget* from, QWidget* to)
-    {
-        add(box, label, from, 1800);
-        (new QLabel(QStringLiteral("to"), page))->setGeometry(tw(kInputLeft + 1920), tw(y - kRowStep), tw(300), tw(285));
-        to->setParent(page);
-        to->setGeometry(tw(kInputLeft + 2280), tw(y - kRowStep - 15), tw(1800), tw(315));
-    }
-
-    // A row of five boxes named array(0..4) under a caption, with the hover
-    // label below them.
-    void addBoxRow(const QString& label, const char* array, std::array<QCheckBox*, 5>& row, QLabel* hover,
-                   QObject* watcher)
-    {
-        add(-1, label, nullptr, 0);
-        for (int i = 0; i < 5; ++i) {
-            auto* check = named<QCheckBox>(boxName(array, i).toLatin1().constData(), page);
-            check->setGeometry(tw(kInputLeft + i * kBoxStep), tw(y - kRowStep), tw(255), tw(285));
-            check->setMouseTracking(true);
-            check->installEventFilter(watcher);
-            row[size_t(i)] = check;
-        }
-        hover->setParent(page);
-        hover->move(0, tw(y - kRowStep + 285));
-        y += 150;
-    }
-};
+void placeBoxRow(FilterRowPlacer& rows, const QString& label, const char* array, std::array<QCheckBox*, 5>& row,
+                 QLabel* hover, QObject* watcher)
+{
+    QList<int> lefts;
+    for (int i = 0; i < 5; ++i)
+        lefts << kInputLeft + i * kBoxStep;
+    const QList<QCheckBox*> boxes = rows.addBoxRow(label, array, 0, lefts, hover, watcher);
+    for (int i = 0; i < 5; ++i)
+        row[size_t(i)] = boxes.at(i);
+}
 
 }  // namespace
 
 QWidget* frmZAVFilterSIR::buildWhatPage()
 {
     auto* page = named<QGroupBox>("FramePlus1");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
+    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
     txtReference_ = named<QLineEdit>("txtReference");
     txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
     txtADIReference_ = named<QLineEdit>("txtADIReference");
@@ -202,7 +172,7 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
     rows.add(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
     rows.add(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
-    rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", chkRisk_, lblRiskLevel_, this);
+    placeBoxRow(rows, QStringLiteral("Risk Level:"), "chkRisk", chkRisk_, lblRiskLevel_, this);
     hovered(chkRisk_[kSIRLevelBoxes - 1]);
     for (QLineEdit* edit : {txtRaisedBy_, txtADIReference_})
         edit->setToolTip(kLikeThisText);
@@ -212,7 +182,7 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
 QWidget* frmZAVFilterSIR::buildWherePage()
 {
     auto* page = named<QGroupBox>("FramePlus2");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
+    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
     sscboLocation_ = combo("sscboLocation",
                            {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
                            "Location");
@@ -236,7 +206,7 @@ QWidget* frmZAVFilterSIR::buildWherePage()
 QWidget* frmZAVFilterSIR::buildStatusPage()
 {
     auto* page = named<QGroupBox>("FramePlus3");
-    RowPlacer rows{page, chkFilter_, [this](int v) { return ui::twips(this, v); }};
+    FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
     txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
     txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
     dtpRaisedFrom_ = named<ui::DatePicker>("dtpRaisedFrom", QStringLiteral("dtpRaisedFrom"));
@@ -253,9 +223,9 @@ QWidget* frmZAVFilterSIR::buildStatusPage()
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Improvement Requests"), page);
     chkOverdue_->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y),
                              ui::twips(this, 4500), ui::twips(this, 285));
-    rows.y += kRowStep;
+    rows.y += FilterRowPlacer::kRowStep;
     lblStatus_ = MakeHoverLabel("lblStatus", page, ui::twips(this, 1500), ui::twips(this, 255));
-    rows.addBoxRow(QStringLiteral("Current Status:"), "chkStatus", chkStatus_, lblStatus_, this);
+    placeBoxRow(rows, QStringLiteral("Current Status:"), "chkStatus", chkStatus_, lblStatus_, this);
     hovered(chkStatus_[0]);
     for (QLineEdit* edit : {txtIssuedTo_, txtIssuedCompany_})
         edit->setToolTip(kLikeThisText);

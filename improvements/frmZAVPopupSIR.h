@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QPoint>
-#include <QString>
-#include <QWidget>
-
-class QAction;
-class QMenu;
+#include "actions/PopupMenuForm.h"
 
 namespace zav {
 
-// The register grid's context menu: a form that is never shown, whose menu
-// mnuMenu holds mnushortcut(0..6): 0 "New Improvement Request", 2 "Edit
-// Improvement Request", 4 "Send All Requests", 6 "New Corrective Action",
-// separators between. Choosing an item leaves its index as text in Tag.
-class frmZAVPopupSIR final : public QWidget
+// The register grid's context menu: mnushortcut(0..6): 0 "New Improvement
+// Request", 2 "Edit Improvement Request", 4 "Send All Requests", 6 "New
+// Corrective Action", separators between.
+class frmZAVPopupSIR final : public PopupMenuForm
 {
     Q_OBJECT
 
@@ -27,21 +20,8 @@ public:
 
     static frmZAVPopupSIR& instance();
 
-    QMenu* mnuMenu() const { return mnuMenu_; }
-    QAction* mnushortcut(int index) const;
-    QString tag() const { return tag_; }
-    void setTag(const QString& tag) { tag_ = tag; }
-
-    // Empties Tag, pops the menu up through the popup chooser and returns
-    // Tag ("" when dismissed or a disabled, hidden or separator item).
-    QString popUp(const QPoint& globalPos);
-
 private:
     frmZAVPopupSIR();
-
-    QMenu* mnuMenu_ = nullptr;
-    QList<QAction*> mnushortcut_;
-    QString tag_;
 };
 
 }  // namespace zav

@@ -3,6 +3,7 @@
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +43,62 @@ FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int
             QObject::connect(button, &QPushButton::clicked, dialog, handler);
     }
     return frame;
+}
+
+QLabel* FilterRowPlacer::add(int criterion, const QString& label, QWidget* input, int inputWidth)
+{
+    if (criterion >= 0) {
+        QCheckBox* check = criterionBox(criterion);
+        check->setParent(page);
+        check->setGeometry(tw(240), tw(y), tw(255), tw(285));
+    }
+    // A switch without an input ("Exclude Confidential Items") takes the row.
+    const int labelWidth = criterion >= 0 && !input ? 5400 : inputLeft - labelLeft - 60;
+    auto* caption = new QLabel(label, page);
+    caption->setGeometry(tw(labelLeft), tw(y), tw(labelWidth), tw(285));
+    if (input) {
+        input->setParent(page);
+        input->setGeometry(tw(inputLeft), tw(y - 15), tw(inputWidth), tw(315));
+    }
+    y += rowStep;
+    return caption;
+}
+
+QLabel* FilterRowPlacer::addRange(int criterion, const QString& label, QWidget* from, QWidget* to)
+{
+    QLabel* caption = add(criterion, label, from, 1800);
+    (new QLabel(QStringLiteral("to"), page))->setGeometry(tw(inputLeft + 1920), tw(y - rowStep), tw(300), tw(285));
+    to->setParent(page);
+    to->setGeometry(tw(inputLeft + 2280), tw(y - rowStep - 15), tw(1800), tw(315));
+    return caption;
+}
+
+QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* array, int first,
+                                             const QList<int>& leftsTwips, QLabel* hover, QObject* watcher)
+{
+    add(-1, label, nullptr, 0);
+    QList<QCheckBox*> row;
+    for (int i = 0; i < leftsTwips.size(); ++i) {
+        auto* check = config_detail::named<QCheckBox>(
+            QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(first + i).toLatin1().constData(), page);
+        check->setGeometry(tw(leftsTwips.at(i)), tw(y - rowStep), tw(255), tw(285));
+        check->setMouseTracking(true);
+        check->installEventFilter(watcher);
+        row << check;
+    }
+    hover->setParent(page);
+    hover->move(0, tw(y - rowStep + 285));
+    y += 150;
+    return row;
+}
+
+QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* array, int first, int count,
+                                             QLabel* hover, QObject* watcher)
+{
+    QList<int> lefts;
+    for (int i = 0; i < count; ++i)
+        lefts << inputLeft + i * kBoxStep;
+    return addBoxRow(label, array, first, lefts, hover, watcher);
 }
 
 QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int heightPixels)

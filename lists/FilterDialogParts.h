@@ -2,10 +2,14 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 
+class QCheckBox;
 class QDialog;
 class QLabel;
+class QObject;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -45,6 +49,38 @@ FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int
 QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int heightPixels);
 // Shows the text centred under the box, at the label's own height.
 void ShowHoverLabel(QLabel* label, const QWidget* box, const QString& text);
+
+// Places the criterion rows of a filter dialog's page from the top down: a
+// row is the criterion's box, its label and its input, all in twips.
+struct FilterRowPlacer
+{
+    static constexpr int kFirstRow = 300;
+    static constexpr int kRowStep = 390;
+    static constexpr int kLabelLeft = 540;
+    static constexpr int kInputLeft = 2100;
+    static constexpr int kBoxStep = 480;  // between the boxes of a box row
+
+    QWidget* page = nullptr;
+    std::function<QCheckBox*(int)> criterionBox;  // the criterion box of an index, moved onto the page
+    std::function<int(int)> tw;                   // twips to pixels
+    int y = kFirstRow;
+    int labelLeft = kLabelLeft;
+    int inputLeft = kInputLeft;
+    int rowStep = kRowStep;
+
+    // Box `criterion` (none below 0), the label, and the input when given.
+    QLabel* add(int criterion, const QString& label, QWidget* input, int inputWidth);
+    // Two date pickers of a range: "from" "to" "to".
+    QLabel* addRange(int criterion, const QString& label, QWidget* from, QWidget* to);
+    // Boxes named array(first), array(first + 1) ... under a caption at the
+    // given left edges (twips), with the hover label below them; `watcher`
+    // gets their mouse events. Returns them in order.
+    QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, const QList<int>& leftsTwips,
+                                QLabel* hover, QObject* watcher);
+    // `count` boxes kBoxStep apart from the input column.
+    QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, int count, QLabel* hover,
+                                QObject* watcher);
+};
 
 // Chooses the row showing the name (compared as the database compares
 // names), else the first (blank) row, so that the list's text and its chosen

@@ -4,6 +4,8 @@
 #include "core/FilterDefaults.h"
 #include "lists/ReferenceLists.h"
 
+#include <QStringList>
+
 namespace zav {
 
 RiskFilter gRiskFilter;
@@ -15,6 +17,14 @@ const bool kDefaultsRegistered = RegisterFilterDefaults(gRiskFilter);
 
 }  // namespace
 
+QString DigitCondition(const QString& digits, int first, int last, const QString& column)
+{
+    QStringList terms;
+    for (int n = first; n <= last; ++n)
+        if (digits.contains(QChar(u'0' + n)))
+            terms << QStringLiteral("%1 = %2").arg(column).arg(n);
+    return terms.isEmpty() ? QString() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
 
 void ResetRiskFilter(RiskFilter& filter)
 {

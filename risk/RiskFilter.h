@@ -73,6 +73,10 @@ struct RiskFilter
     bool on(Switch s) const { return Flags[size_t(s)] != 0; }
 };
 
+// "(column = a OR column = b ...)" for the ids first..last whose digit the
+// text holds; "" when it holds none.
+QString DigitCondition(const QString& digits, int first, int last, const QString& column);
+
 // The dashboard's instance.
 extern RiskFilter gRiskFilter;
 

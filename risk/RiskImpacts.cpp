@@ -34,15 +34,6 @@ const QString kDocJoin =
 
 // "(<column> = a OR <column> = b ...)" for the digits of a choice in the
 // range, "" when it holds none.
-QString digitGroup(const QString& digits, int first, int last, const QString& column)
-{
-    QStringList terms;
-    for (int n = first; n <= last; ++n)
-        if (digits.contains(QChar(u'0' + n)))
-            terms << QStringLiteral("%1 = %2").arg(column).arg(n);
-    return terms.isEmpty() ? QString() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
 // Code, a blank and title; the title alone without a code.
 QString documentText(const db::Recordset& rs)
 {
@@ -100,7 +91,7 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
         QStringList conditions;
-        conditions << digitGroup(filter.Consequences, 1, 5, QStringLiteral("tblRisk_Impacts.fConsequenceID"));
+        conditions << DigitCondition(filter.Consequences, 1, 5, QStringLiteral("tblRisk_Impacts.fConsequenceID"));
         const bool risks = filter.on(RiskFilter::kRiskImpacts);
         const bool opportunities = filter.on(RiskFilter::kOpportunityImpacts);
         if (risks != opportunities)

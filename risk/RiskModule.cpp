@@ -4,8 +4,12 @@
 #include "lists/RiskTypeAccess.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLists.h"
+#include "risk/RiskLookups.h"
+#include "risk/RiskPanel.h"
 #include "risk/frmZAVConfigRisk.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
 
 #include <QListWidget>
 
@@ -14,6 +18,20 @@ namespace zav {
 namespace {
 
 constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
+
+// The risk panel of the open dashboard, nullptr when there is none.
+RiskPanelView* panel()
+{
+    frmZAV* board = frmZAV::instance();
+    return board ? RiskPanelView::find(*board) : nullptr;
+}
+
+// The dialog of a new item alone, nothing reloaded (the menus while no
+// dashboard is open).
+void showNewItem()
+{
+    ShowRiskDetails(gMainWindow, 0);
+}
 
 }  // namespace
 
@@ -25,9 +43,24 @@ void InstallRiskModule()
     access.save = [](int userID, int typeID, const QString& action) { SaveUserROTypeAccess(userID, typeID, action); };
     RegisterRiskTypeAccess(std::move(access));
 
+    riskPanelHooks().showDetails = [](QWidget* parent, int riskID) { return ShowRiskDetails(parent, riskID); };
+
     ModuleCommands commands;
+    commands.newItem = [] {
+        if (RiskPanelView* view = panel())
+            view->NewRisk();
+        else
+            showNewItem();
+    };
+    commands.editItem = [] {
+        if (RiskPanelView* view = panel())
+            view->EditRisk();
+    };
     commands.configure = [] { ShowConfigRisk(gMainWindow); };
     RegisterModuleCommands(kModule, std::move(commands));
+
+    InstallRiskPanel();
+    InstallRiskActionParents();
 }
 
 }  // namespace zav

@@ -5,11 +5,16 @@
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
-# <out>/incidents-<size>-types.png, -severities.png and -classifications.png;
+# <out>/incidents-<size>-types.png, -severities.png and -classifications.png,
+# its details dialog: <out>/incidents-<size>-details-<page>.png, its filter
+# dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
+# <out>/incidents-<size>-panel.png;
 # the improvement-request details dialog:
 # <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
-# -impact-mitigation.png; the surveillance windows:
+# -impact-mitigation.png, the item details -details-<page>.png and
+# -details-new.png, the filter -filter-<page>.png and the dashboard's risk
+# panel -panel.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png

@@ -237,6 +237,14 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
         connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                             .arg(d.quoteIdentifier(table->name), addedColumnSql(d, *column)));
     }
+    // A table that gained columns gains the indexes over them too.
+    QStringList widened;
+    for (const QString& qualified : changes.columns)
+        widened << qualified.left(qualified.indexOf(QLatin1Char('.')));
+    widened.removeDuplicates();
+    for (const QString& name : widened)
+        for (const QString& sql : db::Schema::indexDdl(*schema.table(name), connection.engine()))
+            connection.exec(sql);
     if (const db::TableDef* settings = schema.table(kSettingsTable)) {
         // The program reads and writes the one settings row; it must be there.
         const QString table = d.quoteIdentifier(settings->name);

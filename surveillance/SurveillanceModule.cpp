@@ -28,12 +28,10 @@ void InstallSurveillanceModule()
 {
     // The improvement request names the audit that raised it: a new one
     // from the last year's activities, a stored one from the completed ones.
-    SIRDetailsSources sir = GetSIRDetailsSources();
-    sir.GetADIsList = [](ui::DataCombo& list, SIRDetailsSources::ADIMode mode, int selectID) {
-        const bool recent = mode == SIRDetailsSources::ADIMode::Recent;
+    detailsListSources().GetADIsList = [](ui::DataCombo& list, DetailsListSources::ADIMode mode, int selectID) {
+        const bool recent = mode == DetailsListSources::ADIMode::Recent;
         GetADIsList(list, recent, !recent, false, true, selectID);
     };
-    SetSIRDetailsSources(std::move(sir));
 
     surveillancePanelHooks().showActivity = [](QWidget* parent, int adiID) { return ShowADIDetails(parent, adiID); };
     RegisterDashboardPanel(kModule, SurveillancePanel());

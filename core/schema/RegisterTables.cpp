@@ -5,18 +5,6 @@ namespace zav {
 using db::ColumnType;
 using db::TableDef;
 
-namespace {
-
-// A register that other records name by its key and reference text.
-TableDef referencedRegister(const char* table, const char* key, const char* reference)
-{
-    return TableDef(QString::fromLatin1(table))
-        .column(QString::fromLatin1(key), ColumnType::Integer, 0, true)
-        .column(QString::fromLatin1(reference), ColumnType::Text, 50)
-        .key({QString::fromLatin1(key)});
-}
-
-}  // namespace
 
 void addRegisterTables(db::Schema& schema)
 {
@@ -59,7 +47,45 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("Sent"), ColumnType::Flag, 0, true, 0)
                    .column(QStringLiteral("AttendedOK"), ColumnType::Flag, 0, true, 0)
                    .key({QStringLiteral("AppointmentID")}));
-    schema.add(referencedRegister("tblHSE_IncidentsHazardsRegister", "IHID", "IHReference"));
+    schema.add(TableDef(QStringLiteral("tblHSE_IncidentsHazardsRegister"))
+                   .column(QStringLiteral("IHID"), ColumnType::Integer, 0, true)
+                   .column(QStringLiteral("IHReference"), ColumnType::Text, 50)
+                   .column(QStringLiteral("DateOccurred"), ColumnType::Date)
+                   .column(QStringLiteral("DateReported"), ColumnType::Date)
+                   .column(QStringLiteral("ReportedBy"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fADIID"), ColumnType::Integer)
+                   // Saves write "" here; the audit's reference comes from the audit.
+                   .column(QStringLiteral("ADIReference"), ColumnType::Text, 50)
+                   .column(QStringLiteral("fSystemID"), ColumnType::Integer)
+                   .column(QStringLiteral("fIHTypeID"), ColumnType::Integer)
+                   .column(QStringLiteral("Details"), ColumnType::Memo)
+                   .column(QStringLiteral("DetailsLink"), ColumnType::Text, 255)
+                   .column(QStringLiteral("DateRecorded"), ColumnType::Date)
+                   .column(QStringLiteral("RecordedBy"), ColumnType::Text, 255)
+                   .column(QStringLiteral("fIHSeverityID"), ColumnType::Integer)
+                   .column(QStringLiteral("fClassification1ID"), ColumnType::Integer)
+                   .column(QStringLiteral("fClassification2ID"), ColumnType::Integer)
+                   .column(QStringLiteral("fClassification3ID"), ColumnType::Integer)
+                   .column(QStringLiteral("RiskLevel"), ColumnType::Integer)
+                   .column(QStringLiteral("TargetCloseOut"), ColumnType::Date)
+                   .column(QStringLiteral("DateClosed"), ColumnType::Date)
+                   .column(QStringLiteral("fQADocID"), ColumnType::Integer)
+                   .column(QStringLiteral("fIHStatusID"), ColumnType::Integer)
+                   .column(QStringLiteral("fLocationID"), ColumnType::Integer)
+                   .column(QStringLiteral("fDepartmentID"), ColumnType::Integer)
+                   .column(QStringLiteral("fProjectID"), ColumnType::Integer)
+                   .column(QStringLiteral("IHTracking"), ColumnType::Memo)
+                   .column(QStringLiteral("CorrectiveAction"), ColumnType::Memo)
+                   .column(QStringLiteral("PreventiveAction"), ColumnType::Memo)
+                   .column(QStringLiteral("CloseoutReport"), ColumnType::Memo)
+                   .column(QStringLiteral("RootCause"), ColumnType::Memo)
+                   .column(QStringLiteral("IsNotifiable"), ColumnType::Flag)
+                   .column(QStringLiteral("DateNotified"), ColumnType::Date)
+                   .key({QStringLiteral("IHID")})
+                   // The trend sheets count a system's incidents by year;
+                   // the grid lists the newest first.
+                   .index({QStringLiteral("fSystemID"), QStringLiteral("DateOccurred")})
+                   .index({QStringLiteral("DateOccurred"), QStringLiteral("IHReference")}));
     // Management review: meetings with their types and attendees, and the
     // objectives and targets.
     schema.add(TableDef(QStringLiteral("tblZAV_MeetingTypes"))

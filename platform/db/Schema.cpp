@@ -41,6 +41,12 @@ TableDef& TableDef::unique(const QStringList& indexColumns)
     return *this;
 }
 
+TableDef& TableDef::index(const QStringList& indexColumns)
+{
+    indexes.append(indexColumns);
+    return *this;
+}
+
 TableDef& TableDef::seed(const QVariantMap& row)
 {
     seedRows.append(row);
@@ -121,6 +127,27 @@ QStringList Schema::ddl(Engine engine) const
             out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                        .arg(d.quoteIdentifier(indexName), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
         }
+        out << indexDdl(t, engine);
+    }
+    return out;
+}
+
+QStringList Schema::indexDdl(const TableDef& t, Engine engine)
+{
+    const SqlDialect& d = dialectFor(engine);
+    QStringList out;
+    int n = 0;
+    for (const QStringList& index : t.indexes) {
+        QStringList terms;
+        for (const QString& col : index) {
+            const ColumnDef* c = t.findColumn(col);
+            if (!c)
+                badDefinition(QStringLiteral("An index of %1 names the missing column %2.").arg(t.name, col));
+            terms << d.quoteIdentifier(c->name);
+        }
+        const QString indexName = QStringLiteral("%1_i%2").arg(t.name.toLower().left(56)).arg(++n);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(d.quoteIdentifier(indexName), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
     }
     return out;
 }

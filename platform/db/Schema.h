@@ -29,6 +29,8 @@ struct TableDef
     QList<ColumnDef> columns;
     QStringList primaryKey;
     QList<QStringList> uniqueIndexes;
+    // Plain indexes, for the lookups a register makes often.
+    QList<QStringList> indexes;
     QList<QVariantMap> seedRows;
 
     TableDef() = default;
@@ -39,6 +41,7 @@ struct TableDef
                      const QVariant& defaultValue = {});
     TableDef& key(const QStringList& columns);
     TableDef& unique(const QStringList& columns);
+    TableDef& index(const QStringList& columns);
     TableDef& seed(const QVariantMap& row);
 
     const ColumnDef* findColumn(const QString& columnName) const;  // case-insensitive
@@ -60,6 +63,9 @@ public:
     // CREATE TABLE and CREATE UNIQUE INDEX statements, in order. Throws
     // DbError (3001) for a definition that names a column it lacks.
     QStringList ddl(Engine engine) const;
+    // The CREATE INDEX IF NOT EXISTS statements of a table's plain indexes
+    // (also part of ddl), for a table the upgrade changed.
+    static QStringList indexDdl(const TableDef& table, Engine engine);
     // Creates every table and inserts the seed rows, all in one transaction.
     void create(Connection& connection) const;
 

@@ -11,6 +11,12 @@
 #include "actions/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "risk/RiskPanel.h"
+#include "risk/frmZAVFilterRisk.h"
+#include "incidents/IncidentsRegister.h"
+#include "incidents/IncidentsModule.h"
+#include "incidents/frmZAVDetailsHSE.h"
+#include "incidents/frmZAVFilterHSE.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
@@ -19,6 +25,7 @@
 #include "review/frmZAVConfigLeadership.h"
 #include "review/frmZAVDetailsObjectives.h"
 #include "review/frmZAVDetailsReview.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "setup/frmHOJSetUp.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
@@ -270,6 +277,7 @@ protected:
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }
@@ -325,6 +333,18 @@ QWidget* actionDetails(int actionID)
     return shown<zav::frmZAVDetailsActions>();
 }
 
+QWidget* riskDetails(int riskID)
+{
+    zav::gCurrentRiskID = riskID;
+    return shown<zav::frmZAVDetailsRisk>();
+}
+
+QWidget* incidentDetails(int ihID)
+{
+    zav::gCurrentIHID = ihID;
+    return shown<zav::frmZAVDetailsHSE>();
+}
+
 QWidget* loadedMain()
 {
     auto* main = new zav::frmZAVMain;
@@ -351,12 +371,20 @@ QWidget* dashboard(int panel)
     return board;
 }
 
+QWidget* riskDashboard()
+{
+    zav::InstallRiskPanel();
+    return dashboard(3);
+}
+
 // Every window the program has.
 const WindowCase kWindows[] = {
     {"frmZAVMain", loadedMain},
     {"frmZAV dashboard", [] { return dashboard(zav::frmZAV::kDashboardPanel); }},
     {"frmZAV corrective actions", [] { return dashboard(8); }},
+    {"frmZAV incidents", [] { return dashboard(6); }},
     {"frmZAV leadership", [] { return dashboard(2); }},
+    {"frmZAV risk and opportunity", riskDashboard},
     // Checked expanded, as the user sees its buttons.
     {"frmZAVMonitor", expandedMonitor},
     {"frmZAVSplash", [] { return shown<zav::frmZAVSplash>(); }},
@@ -372,6 +400,8 @@ const WindowCase kWindows[] = {
     {"frmHOJSetUp", [] { return shown<zav::frmHOJSetUp>(); }},
     {"frmZAVMigrateSQL", [] { return shown<zav::frmZAVMigrateSQL>(); }},
     {"frmZAVDetailsActions new", [] { return actionDetails(0); }},
+    {"frmZAVDetailsHSE new", [] { return incidentDetails(0); }},
+    {"frmZAVFilterHSE", [] { return shown<zav::frmZAVFilterHSE>(); }},
     {"frmZAVDetailsADI new", [] { zav::gCurrentADIID = 0; return shown<zav::frmZAVDetailsADI>(); }},
     {"frmZAVFilterActions", [] { return shown<zav::frmZAVFilterActions>(false); }},
     {"frmZAVFilterActions review", [] { return shown<zav::frmZAVFilterActions>(true); }},
@@ -393,6 +423,8 @@ const WindowCase kWindows[] = {
          return shown<zav::frmZAVDetailsReview>();
      }},
     {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
+    {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
+    {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
 };
@@ -406,6 +438,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallShell();
         zav::InstallActionsModule();
         zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }

@@ -31,7 +31,9 @@ protected:
         zav::gADIFindingsFilter = {};
         zav::gADIFindingsFilter.LocationID = location;
         zav::gADIFindingsFilter.ProjectNo = project;
-        zav::gHSEFilter = {location, project};
+        zav::gHSEFilter = {};
+        zav::gHSEFilter.LocationID = location;
+        zav::gHSEFilter.ProjectNo = project;
         zav::gRiskFilter = {};
         zav::gRiskFilter.LocationID = location;
         zav::gRiskFilter.ProjectNo = project;

@@ -1,13 +1,19 @@
-// Opens the risk configuration (its criteria and matrix tabs) and an impact's
-// details on a database of their own, and saves pictures of them for a look
-// at the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+// Opens the risk configuration (its criteria and matrix tabs), an impact's
+// details and an item's details (each page, and a new item) on a database
+// of their own, and saves pictures of them for a look at the layout under a virtual X server (scripts/screenshot.sh). Not a test.
 #include "../shell/PictureSession.h"
 
 #include "platform/db/Connection.h"
 #include "risk/frmZAVConfigRisk.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
+#include "risk/RiskPanel.h"
+#include "risk/RiskRegister.h"
+#include "risk/frmZAVFilterRisk.h"
+#include "shell/frmZAV.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -32,9 +38,19 @@ void seed(zav::db::Connection& conn)
     conn.exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, RODetails, fLikelihoodID) "
                              "VALUES (9, 'RO-000009', 'A worker falls from the scaffold on level 3 while the guard "
                              "rails are removed for deliveries.', 3)"));
+    conn.exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET DateRaised = '2026-03-05', RaisedBy = 'Ann Admin', "
+                             "fROTypeID = 2, fSystemID = 2, fROStatusID = 5, fResidualRiskID = 3, ROCause = 'Guard "
+                             "rails taken down for deliveries.', ControlStrategy = 'Deliveries by crane cage only.', "
+                             "AssignedTo = 'Bob Stone', AssignedToPosition = 'Site Foreman', AssignedEmailAddress = "
+                             "'bob@zavora.org', NextReviewDate = '2026-06-01', ROTracking = '05/03/2026  Raised' "
+                             "WHERE ROItemID = 9"));
     conn.exec(QStringLiteral("INSERT INTO tblRisk_Impacts (fROItemID, fCriteriaID, IsOpportunity, ImpactDetails, "
                              "fConsequenceID, Mitigation, fQADocID) VALUES (9, 2, 0, 'Serious injury to the worker "
                              "and lost time.', 4, 'Edge protection stays in place; deliveries by crane cage.', 5)"));
+    conn.exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, RODetails, fLikelihoodID, "
+                             "DateRaised, RaisedBy, fROTypeID, fSystemID, fROStatusID, fResidualRiskID, Confidential) "
+                             "VALUES (10, 'RO-000010', 'A new supplier of recycled steel lowers the cost of rebar.', 4, "
+                             "'2026-04-02', 'Ann Admin', 4, 0, 2, 1, 0)"));
 }
 
 void grabModal(const QString& path, bool* saved, int tab = -1)
@@ -75,6 +91,30 @@ int main(int argc, char** argv)
         zav::ShowRiskImpactDetails();
         grabModal(prefix + QStringLiteral("-impact-mitigation.png"), &saved, 1);
         zav::ShowRiskImpactDetails();
+
+        for (int page = 0; page < 5; ++page) {
+            grabModal(prefix + QStringLiteral("-details-%1.png").arg(page), &saved, page);
+            zav::ShowRiskDetails(nullptr, 9);
+        }
+        grabModal(prefix + QStringLiteral("-details-new.png"), &saved);
+        zav::ShowRiskDetails(nullptr, 0);
+
+        zav::ResetRiskFilter();
+        for (int page = 0; page < 4; ++page) {
+            grabModal(prefix + QStringLiteral("-filter-%1.png").arg(page), &saved, page);
+            zav::ShowRiskFilter();
+        }
+
+        // The dashboard's risk panel filling the screen.
+        zav::InstallRiskPanel();
+        auto* board = new zav::frmZAV;
+        board->ShowPanel(3);
+        board->setGeometry(QApplication::primaryScreen()->availableGeometry());
+        board->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        saved = board->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
+        delete board;
 
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);

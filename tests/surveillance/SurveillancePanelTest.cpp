@@ -147,15 +147,15 @@ TEST_P(SurveillancePanelTest, TheModuleOffersItsPanelCommandsAndConfiguration)
 
     // The improvement request's list of activities: recent ones for a new
     // request, completed ones for a stored one, a blank row first.
-    const auto& list = GetSIRDetailsSources().GetADIsList;
+    const auto& list = detailsListSources().GetADIsList;
     ASSERT_TRUE(list);
     ui::DataCombo combo;
     combo.setColumns({QStringLiteral("ADIID"), QStringLiteral("ADIReference"), QStringLiteral("ADIType")},
                      QStringLiteral("ADIReference"));
-    list(combo, SIRDetailsSources::ADIMode::Recent, 30);
+    list(combo, DetailsListSources::ADIMode::Recent, 30);
     EXPECT_EQ(zavtest::ComboNames(&combo), (QStringList{"", "ADI-0010"})) << "30 was cancelled";
     EXPECT_EQ(combo.currentRow(), 0);
-    list(combo, SIRDetailsSources::ADIMode::Completed, 0);
+    list(combo, DetailsListSources::ADIMode::Completed, 0);
     EXPECT_EQ(zavtest::ComboNames(&combo), QStringList{QString()}) << "none has ended";
 }
 

@@ -1,0 +1,221 @@
+#include "incidents/IncidentSave.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DetailsInputs.h"
+#include "platform/ui/Prompt.h"
+
+#include <optional>
+
+namespace zav {
+
+namespace {
+
+// Several users may take the same generated reference at once; the writer
+// takes the next one this many times before it gives up.
+constexpr int kReferenceTries = 5;
+
+const QString kTable = QStringLiteral("tblHSE_IncidentsHazardsRegister");
+
+QString clean(const QString& text)
+{
+    return ReplaceTabs(text, QStringLiteral(" "));
+}
+
+// Two stored values alike: both Null, or the same text.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+QVariant valueIn(const QVariantMap& row, const QString& column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+void showSaveError(const QString& title, const std::exception& error)
+{
+    ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+}  // namespace
+
+QString AIHRecordsFolder(const QString& reference)
+{
+    return gIncidentRecordsPath + CleanFileName(reference, QStringLiteral("-"));
+}
+
+bool IsAIHReferenceFree(int id, const QString& reference)
+{
+    if (reference.isEmpty())
+        return true;
+    try {
+        db::Recordset rs;
+        if (id <= 0)
+            rs.open(gMainConnection(), QStringLiteral("SELECT IHID FROM ") + kTable + QStringLiteral(" WHERE IHReference = ?"),
+                    {reference});
+        else
+            rs.open(gMainConnection(),
+                    QStringLiteral("SELECT IHID FROM ") + kTable + QStringLiteral(" WHERE IHID <> ? AND IHReference = ?"),
+                    {id, reference});
+        return rs.eof();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QVariantMap ReadAIHRow(int id)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"), {id});
+        return rs.eof() ? QVariantMap() : rs.rowValues();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int SaveAIHItem(int id, const AIHValues& v, AIHRowRead* read)
+{
+    if (read)
+        read->changedMeanwhile = false;
+    try {
+        QString reference = v.reference.trimmed();
+        const bool adding = id < 1;
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"),
+                {adding ? -1 : id});
+        if (adding)
+            rs.addNew();
+        else if (rs.eof())
+            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The accident/incident/hazard no longer exists."));
+        const bool asRead = !adding && read && !read->row.isEmpty();
+        const QVariantMap storedNow = adding ? QVariantMap() : rs.rowValues();
+        if (asRead)
+            rs.setReadValues(read->row);
+        // An empty box over a Null is nothing typed: the column stays as it is.
+        const auto setText = [&](const char* column, const QString& value) {
+            const QString name = QLatin1String(column);
+            if (!adding && value.isEmpty() && (asRead ? valueIn(read->row, name) : rs.value(name)).isNull())
+                return;
+            rs.setValue(name, value);
+        };
+
+        rs.setValue(QStringLiteral("DateOccurred"), v.occurredOn);
+        rs.setValue(QStringLiteral("DateReported"), v.reportedOn);
+        setText("ReportedBy", clean(v.reportedBy));
+        rs.setValue(QStringLiteral("fADIID"), v.adiID);
+        rs.setValue(QStringLiteral("ADIReference"), QString());
+        rs.setValue(QStringLiteral("DateRecorded"), v.recordedOn);
+        setText("RecordedBy", clean(v.recordedBy));
+        if (!ui::isNoDate(v.targetClose))
+            rs.setValue(QStringLiteral("TargetCloseOut"), v.targetClose);
+        setText("Details", clean(v.details));
+        rs.setValue(QStringLiteral("fLocationID"), v.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
+        rs.setValue(QStringLiteral("fProjectID"), v.projectID);
+        rs.setValue(QStringLiteral("fIHSeverityID"), v.severityID);
+        rs.setValue(QStringLiteral("IsNotifiable"), v.notifiable ? 1 : 0);
+        if (!v.notifiable)
+            rs.setValue(QStringLiteral("DateNotified"), QVariant());
+        else if (!ui::isNoDate(v.notifiedOn))
+            rs.setValue(QStringLiteral("DateNotified"), v.notifiedOn);
+        rs.setValue(QStringLiteral("fSystemID"), v.systemID);
+        rs.setValue(QStringLiteral("fIHTypeID"), v.typeID);
+        rs.setValue(QStringLiteral("RiskLevel"), MapRiskLevel(0, v.riskLevel).toInt());
+        rs.setValue(QStringLiteral("fClassification1ID"), v.classification1ID);
+        rs.setValue(QStringLiteral("fClassification2ID"), v.classification2ID);
+        rs.setValue(QStringLiteral("fClassification3ID"), v.classification3ID);
+        rs.setValue(QStringLiteral("fQADocID"), gUseNRVDocInfo ? -v.qaDocID : v.qaDocID);
+        rs.setValue(QStringLiteral("fIHStatusID"), v.statusID);
+        setText("CorrectiveAction", clean(v.correctiveAction));
+        setText("PreventiveAction", clean(v.preventiveAction));
+        setText("RootCause", clean(v.rootCause));
+        setText("CloseoutReport", clean(v.closeoutReport));
+        setText("IHTracking", clean(v.tracking));
+        if (v.statusID != kIHClosedStatusID)
+            rs.setValue(QStringLiteral("DateClosed"), QVariant());
+        else if (!ui::isNoDate(v.closedOn))
+            rs.setValue(QStringLiteral("DateClosed"), v.closedOn);
+
+        if (adding && reference.isEmpty()) {
+            // The reference is taken last, so that little time passes before
+            // the row holds it.
+            for (int attempt = 0;; ++attempt) {
+                const std::optional<QString> next = GetNextIHReference(v.occurredOn);
+                if (!next) {
+                    rs.cancelUpdate();
+                    return 0;
+                }
+                reference = *next;
+                if (IsAIHReferenceFree(0, reference))
+                    break;
+                if (attempt + 1 >= kReferenceTries)
+                    throw db::DbError(QStringLiteral("3022"),
+                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            }
+        }
+        rs.setValue(QStringLiteral("IHReference"), reference);
+        const QVariantMap written = rs.rowValues();
+        try {
+            rs.update();
+        } catch (const db::DbError& error) {
+            if (asRead && error.isRowChanged()) {
+                // The fields both users changed are taken as stored now, so
+                // that a second save writes this one's, having said so; the
+                // fields only the other changed stay theirs.
+                read->changedMeanwhile = true;
+                for (auto it = read->row.begin(); it != read->row.end(); ++it) {
+                    const QVariant now = valueIn(storedNow, it.key());
+                    const QVariant mine = valueIn(written, it.key());
+                    if (!sameValue(now, it.value()) && !sameValue(mine, it.value()) && !sameValue(mine, now))
+                        it.value() = now;
+                }
+            }
+            throw;
+        }
+        if (read)
+            read->row = rs.rowValues();
+        return rs.value(QStringLiteral("IHID")).toInt();
+    } catch (const std::exception& error) {
+        showSaveError(QStringLiteral("ZAV - Save Accident/Incident/Hazard"), error);
+    }
+    return 0;
+}
+
+bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead* read)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT IHID, IHTracking FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"),
+                {id});
+        if (rs.eof())
+            return true;
+        rs.setValue(QStringLiteral("IHTracking"), clean(tracking));
+        rs.update();
+        // The notes are the dialog's own: the row as read holds them as
+        // written.
+        if (read && !read->row.isEmpty()) {
+            for (auto it = read->row.begin(); it != read->row.end(); ++it)
+                if (it.key().compare(QLatin1String("IHTracking"), Qt::CaseInsensitive) == 0)
+                    it.value() = rs.value(QStringLiteral("IHTracking"));
+        }
+        return true;
+    } catch (const std::exception& error) {
+        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
+        return false;
+    }
+}
+
+}  // namespace zav

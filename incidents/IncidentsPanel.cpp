@@ -1,0 +1,433 @@
+#include "incidents/IncidentsPanel.h"
+
+#include "actions/ActionsFilter.h"
+#include "actions/ActionsGrid.h"
+#include "actions/ActionsRegister.h"
+#include "actions/ModuleActionsGrid.h"
+#include "actions/frmZAVDetailsActions.h"
+#include "core/CellStyles.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/GridHelpers.h"
+#include "core/RecordsLocation.h"
+#include "core/RegisterPanel.h"
+#include "core/TextHelpers.h"
+#include "incidents/HSEFilter.h"
+#include "incidents/IncidentLookups.h"
+#include "incidents/IncidentsGrid.h"
+#include "incidents/IncidentsRegister.h"
+#include "incidents/IncidentsRegisterQuery.h"
+#include "incidents/frmZAVFilterHSE.h"
+#include "incidents/frmZAVPopupHSE.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/frmZAV.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace zav {
+
+namespace {
+
+constexpr ZavModule kModule = ZavModule::AccidentIncidentAndHazard;
+const QString kViewName = QStringLiteral("IncidentsPanel");
+
+// The incident's level colours its RiskLevel cell.
+const QList<CellStyle> kLevelStyles = {{QStringLiteral("Catastrophic"), QColor(255, 102, 102)},
+                                       {QStringLiteral("Major"), QColor(255, 153, 51)},
+                                       {QStringLiteral("Moderate"), QColor(255, 178, 102)},
+                                       {QStringLiteral("Minor"), QColor(255, 255, 102)},
+                                       {QStringLiteral("Insignificant"), QColor(102, 255, 102)}};
+
+// ssgrdHSEActions: the actions columns with this grid's widths and
+// visibility.
+QList<ui::GridColumn> incidentActionsColumns()
+{
+    struct Shown
+    {
+        const char* name;
+        int width;
+    };
+    static constexpr Shown kShown[] = {{"ActionTitle", 2505}, {"ActionDescription", 4530}, {"DateRaised", 1155},
+                                       {"Location", 1440},    {"ByWho", 1455},             {"DateClosed", 1155},
+                                       {"Project", 1095},     {"ByWhen", 1155},            {"ActionType", 2475},
+                                       {"ByDepartment", 1440}, {"ActionReply", 3975},      {"PriorityLevel", 960},
+                                       {"Department", 1500}};
+    QList<ui::GridColumn> columns = ActionsGridColumns();
+    for (ui::GridColumn& c : columns) {
+        c.hidden = true;
+        c.widthTwips = 1814;
+        for (const Shown& s : kShown)
+            if (c.name == QLatin1String(s.name)) {
+                c.hidden = false;
+                c.widthTwips = s.width;
+            }
+    }
+    return columns;
+}
+
+// ssgrdHSE: the register's columns, the notifiable flag as a check box.
+QList<ui::GridColumn> incidentColumns()
+{
+    QList<ui::GridColumn> columns = IncidentsGrid().gridColumns();
+    for (ui::GridColumn& c : columns)
+        if (c.name == QLatin1String("IsNotifiable"))
+            c.checkBox = true;
+    return columns;
+}
+
+// A step of a menu handler that runs with errors ignored.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+IncidentsPanelHooks& incidentsPanelHooks()
+{
+    static IncidentsPanelHooks hooks;
+    return hooks;
+}
+
+IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
+{
+    setObjectName(kViewName);
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    RegisterPanelSetup setup;
+    setup.description = &IncidentsGrid();
+    setup.columns = incidentColumns();
+    setup.gridName = QStringLiteral("ssgrdHSE");
+    setup.gridCaption = QStringLiteral("Accidents, Incidents && Hazards Register");
+    setup.filterButtonName = QStringLiteral("cmdHSEFilter");
+    setup.searchBoxName = QStringLiteral("txtIHSearch");
+    setup.searchImageName = QStringLiteral("imgIHSearch");
+    setup.countLabelName = QStringLiteral("lblIHCount");
+    setup.searchWidthTwips = 2300;
+    setup.rowHeightTwips = 650;
+    setup.sortText = &gHSESortOrder;
+    setup.searchNext = &dashboard.searchNext();
+    setup.load = [](ui::GridModel& grid, const QString& sortText, int selectID) {
+        return GetAIHRegister(grid, gHSEFilter, sortText, selectID);
+    };
+    setup.showFilter = [this] {
+        if (incidentsPanelHooks().showFilter)
+            incidentsPanelHooks().showFilter(&dashboard_);
+    };
+    setup.resetFilter = [] { ResetHSEFilter(); };
+    setup.showRow = [this](int) { showCurrentIncident(); };
+    setup.showFound = [this](int row) {
+        if (row < 0)
+            txtIHDetails_->clear();
+        else
+            txtIHDetails_->setPlainText(grid()->cell(row, QStringLiteral("IHDetails")));
+        txtIHDetails_->viewport()->update();
+        txtIHTracking_->viewport()->update();
+    };
+    setup.doubleClick = [this] { ssgrdHSE_DblClick(); };
+    setup.contextMenu = [this](const QPoint& pos) { ssgrdHSE_ContextMenu(pos); };
+    setup.rowChange = [this] { ssgrdHSE_RowColChange(); };
+    setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    panel_ = new RegisterPanel(std::move(setup), content, *column);
+
+    ModuleActionsGridSetup actions;
+    actions.gridName = QStringLiteral("ssgrdHSEActions");
+    actions.module = kModule;
+    actions.filter = &gHSEActionsFilter;
+    actions.columns = incidentActionsColumns();
+    actions.displayOrder = {QStringLiteral("ActionTitle"),  QStringLiteral("DateRaised"),  QStringLiteral("ActionDescription"),
+                            QStringLiteral("ByWho"),        QStringLiteral("ByDepartment"), QStringLiteral("ByWhen"),
+                            QStringLiteral("PriorityLevel"), QStringLiteral("ActionReply"), QStringLiteral("DateClosed"),
+                            QStringLiteral("ActionType"),   QStringLiteral("Location"),    QStringLiteral("Department"),
+                            QStringLiteral("Project")};
+    actions.noParentText = QStringLiteral("There are no Accidents/Incidents/Hazards to assign a corrective action.");
+    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("IHID")).toInt() : 0; };
+    actions.parentReference = [this] { return currentCell(QStringLiteral("IHReference")); };
+    actions.parentTakesActions = [this] { return currentIsOpen(); };
+    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
+    actions.openRecordsFolder = [this] { openRecordsFolder(); };
+    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
+    actions.setStatus = [this](const QString& text) {
+        dashboard_.setStatusText(text);
+        dashboard_.repaint();
+    };
+    // A click on the register also ends the actions grid's selection.
+    actions_ = new ModuleActionsGrid(std::move(actions), content);
+    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
+    auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
+    actionsCaption->setObjectName(QStringLiteral("ssgrdHSEActionsCaption"));
+    actionsCaption->setAlignment(Qt::AlignCenter);
+    column->addWidget(actionsCaption);
+    column->addWidget(actionsGrid(), 1);
+
+    auto* bottom = new QHBoxLayout;
+    column->addLayout(bottom);
+    const auto textBox = [&content](const char* name) {
+        auto* box = new QPlainTextEdit(&content);
+        box->setObjectName(QLatin1String(name));
+        box->setReadOnly(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
+        return box;
+    };
+    txtIHDetails_ = textBox("txtIHDetails");
+    txtIHTracking_ = textBox("txtIHTracking");
+    bottom->addWidget(txtIHDetails_, 4515);
+    bottom->addWidget(txtIHTracking_, 7095);
+    auto* countRow = new QHBoxLayout;
+    column->addLayout(countRow);
+    countRow->addStretch(1);
+    countRow->addWidget(panel_->countLabel());
+}
+
+IncidentsPanelView* IncidentsPanelView::find(const frmZAV& dashboard)
+{
+    return dashboard.findChild<IncidentsPanelView*>(kViewName);
+}
+
+ui::DataGrid* IncidentsPanelView::grid() const
+{
+    return panel_->grid();
+}
+
+ui::DataGrid* IncidentsPanelView::actionsGrid() const
+{
+    return actions_->grid();
+}
+
+QLabel* IncidentsPanelView::countLabel() const
+{
+    return panel_->countLabel();
+}
+
+QString IncidentsPanelView::currentCell(const QString& column) const
+{
+    return panel_->currentCell(column);
+}
+
+bool IncidentsPanelView::currentIsOpen() const
+{
+    return grid()->rowCount() > 0 && currentCell(QStringLiteral("DateClosed")).isEmpty();
+}
+
+void IncidentsPanelView::InitHSEPanel()
+{
+    gHSESortOrder = kDefaultSortOrder;
+    ResetHSEFilter();
+    ResetHSEActionsFilter();
+    panel_->reload(0);
+    panel_->restoreLayout();
+    // The lower classification levels stay out of view after every start.
+    for (const char* name : {"Classification2", "Classification3"})
+        grid()->setColumnWidthTwips(grid()->columnIndex(QLatin1String(name)), 0);
+    SetCellStyles(*grid(), QStringLiteral("RiskLevel"), kLevelStyles);
+    actions_->restoreLayout();
+}
+
+void IncidentsPanelView::reload(int ihID)
+{
+    panel_->reload(ihID);
+}
+
+void IncidentsPanelView::reloadKeepingCurrent()
+{
+    panel_->reloadKeepingCurrent();
+}
+
+void IncidentsPanelView::showCurrentIncident()
+{
+    if (grid()->rowCount() == 0) {
+        txtIHDetails_->clear();
+        txtIHTracking_->clear();
+    } else {
+        txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
+        txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
+    }
+    panel_->showCount();
+    actions_->refill(0);
+}
+
+void IncidentsPanelView::ssgrdHSE_RowColChange()
+{
+    if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
+        return;
+    actions_->refill(0);
+    txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
+    txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
+    dashboard_.setStatusText(QString());
+}
+
+void IncidentsPanelView::openRecordsFolder()
+{
+    if (gIncidentRecordsPath.isEmpty() || !QDir(gIncidentRecordsPath).exists()) {
+        ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
+                   ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
+        return;
+    }
+    if (grid()->rowCount() == 0)
+        return;
+    // The folder bears the stored reference, as the details dialog's Add
+    // Files names it, not the grid's text (000123 shows as 123).
+    const QString reference = GetAIHDetail(currentCell(QStringLiteral("IHID")).toInt(), QStringLiteral("IHReference"));
+    if (reference.isEmpty()) {
+        ui::msgBox(QStringLiteral("Invalid item Reference!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Open Accident/Incident/Hazard Records"));
+        return;
+    }
+    ui::WaitCursor wait;
+    QString root = gIncidentRecordsPath;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const QString folder = root + CleanFileName(reference, QStringLiteral("-"));
+    CreateSubFolders(kRecordIncident, folder);
+    ShellOpenFile(&dashboard_, folder, kShowNormal);
+}
+
+void IncidentsPanelView::ssgrdHSE_DblClick()
+{
+    openRecordsFolder();
+    actionsGrid()->clearSelection();
+}
+
+void IncidentsPanelView::ssgrdHSE_ContextMenu(const QPoint& globalPos)
+{
+    frmZAVPopupHSE& popup = frmZAVPopupHSE::instance();
+    const bool rows = grid()->rowCount() > 0;
+    ignoringErrors([&] {
+        popup.mnushortcut(frmZAVPopupHSE::kNew)->setEnabled(true);
+        popup.mnushortcut(frmZAVPopupHSE::kEdit)->setEnabled(rows);
+        popup.mnushortcut(frmZAVPopupHSE::kNewAction)->setEnabled(currentIsOpen());
+    });
+    QString tag;
+    ignoringErrors([&] { tag = popup.popUp(globalPos); });
+    for (int item : {frmZAVPopupHSE::kNew, frmZAVPopupHSE::kEdit, frmZAVPopupHSE::kNewAction})
+        popup.mnushortcut(item)->setEnabled(true);
+    if (tag.isEmpty())
+        return;
+    switch (tag.toInt()) {
+    case frmZAVPopupHSE::kNew: ignoringErrors([this] { NewIncident(); }); break;
+    case frmZAVPopupHSE::kEdit: ignoringErrors([this] { EditIncident(); }); break;
+    case frmZAVPopupHSE::kNewAction: ignoringErrors([this] { NewAction(); }); break;
+    default:
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        dashboard_.repaint();
+        break;
+    }
+    popup.setTag(QString());
+}
+
+void IncidentsPanelView::NewIncident()
+{
+    const auto& show = incidentsPanelHooks().showDetails;
+    if (!show) {
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int saved = show(&dashboard_, 0);
+    if (saved > 0)
+        reload(saved);
+}
+
+void IncidentsPanelView::EditIncident()
+{
+    if (grid()->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("There are no items to edit."), ui::Buttons::OKOnly, ui::Icon::None,
+                   QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
+        return;
+    }
+    const auto& show = incidentsPanelHooks().showDetails;
+    if (!show) {
+        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int old = grid()->currentRow();
+    const int edited = currentCell(QStringLiteral("IHID")).toInt();
+    show(&dashboard_, edited);
+    ui::DataGrid& g = *grid();
+    const int row = GetAIHRegister(*g.gridModel(), gHSEFilter, gHSESortOrder, edited);
+    g.clearSelection();
+    if (row >= 0) {
+        int current = row;
+        // The edited incident no longer passes the filter: the row that now
+        // holds its place, the loader's first row when the place is gone.
+        if (g.cell(row, QStringLiteral("IHID")).toInt() != edited && old >= 0 && old < g.rowCount())
+            current = old;
+        g.setCurrentRow(current);
+        g.addSelectedRow(current);
+        ScrollGridToRow(g, current);
+    }
+    showCurrentIncident();
+}
+
+void IncidentsPanelView::NewAction()
+{
+    if (grid()->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("There are no Incidents/Hazards to assign corrective actions."), ui::Buttons::OKOnly,
+                   ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
+        return;
+    }
+    gCurrentActionID = 0;
+    gActionModuleNo = ModuleNo(kModule);
+    gActionParentID = currentCell(QStringLiteral("IHID")).toInt();
+    ShowActionDetails(&dashboard_);
+    // Reloaded whether or not the action was saved.
+    actions_->refill(gCurrentActionID);
+    actions_->showCount();
+}
+
+void IncidentsPanelView::cmdHSEFilter_RightClick()
+{
+    panel_->filterRightClick();
+}
+
+// --- the dashboard's hooks ----------------------------------------------------------
+
+DashboardPanel IncidentsPanel()
+{
+    DashboardPanel panel;
+    panel.init = [](frmZAV& dashboard, QWidget& content) {
+        auto* view = new IncidentsPanelView(dashboard, content);
+        view->InitHSEPanel();
+    };
+    const auto refresh = [](frmZAV& dashboard) {
+        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard)) {
+            view->reloadKeepingCurrent();
+            view->grid()->setFocus();
+        }
+    };
+    panel.refreshAll = refresh;
+    panel.refreshVisible = refresh;
+    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
+            view->reloadKeepingCurrent();
+    };
+    panel.editItem = [](frmZAV& dashboard) {
+        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
+            view->EditIncident();
+    };
+    return panel;
+}
+
+void InstallIncidentsPanel()
+{
+    incidentsPanelHooks().showFilter = [](QWidget* parent) { ShowHSEFilter(parent); };
+    RegisterDashboardPanel(kModule, IncidentsPanel());
+}
+
+}  // namespace zav

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "incidents/IncidentsRegister.h"
+#include "incidents/IncidentSave.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DataGrid;
+class DatePicker;
+}  // namespace ui
+
+class DetailsDialogCycle;
+
+// Shows frmZAVDetailsHSE modally for gCurrentIHID (0 = a new incident);
+// returns when it has closed, gCurrentIHID then holding a created
+// incident's id.
+void ShowHSEDetails(QWidget* parent = nullptr);
+
+// The details dialog of one accident, incident or hazard: recording,
+// classifying, tracking and closing it. It loads itself when it is made;
+// every control carries its form name as its objectName.
+class frmZAVDetailsHSE : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsHSE(QWidget* parent = nullptr);
+    ~frmZAVDetailsHSE() override;
+
+    const AIHRecord& heldItem() const { return mAIHItem; }
+    bool isLoading() const;
+
+    // The commands.
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    void cmdAddFiles_Click();
+    void imgFindJob_Click();
+
+    void ShowAIHCloseDate();
+    void LockAIHControlsByStatus(int statusID);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void loadNew();
+    void loadExisting();
+
+    // Lists.
+    void fillADIs(bool recent, int selectID);
+    void fillDocuments(int storedID);
+    void fillTypes(int systemID, int selectID);
+    void fillClassifications(int systemID, int typeID, int select1, int select2, int select3);
+    void fillSeverities(int systemID, int selectID);
+    void refillForSystem();
+
+    // Events.
+    void listPicked(ui::DataCombo* list);
+    void severityPicked();
+    void adiPicked();
+    void notifiableClicked();
+    void sscboStatus_Click();
+    bool keyPress(QObject* watched, QKeyEvent* key);
+    void keyRelease(QObject* watched, QKeyEvent* key);
+    void nameKeyUp(QLineEdit* box, QLineEdit* copy, int key);
+    void referenceLeft();
+    void trackingClicked();
+    void trackingLeft();
+
+    // Status workflow.
+    int statusID() const;
+    void putStatusBack();
+    void putTrackingLine(const QString& text);
+    void cleanBox(QPlainTextEdit* box);
+
+    // The letters of the Save rules: Reported By, Details, Reference.
+    bool R() const;
+    bool D() const;
+    bool F() const;
+    bool loading() const;
+    void setSave(bool on);
+    void enableSaveWhen(bool condition);
+
+    // Saving.
+    AIHValues shownValues() const;
+    bool saveHandling();
+    bool SaveAIHItem(int id);
+    void closeDialog();
+
+    AIHRecord mAIHItem;
+    AIHRowRead mRowRead;  // the stored row as last read or written
+    bool mbStampTracking = false;
+    DetailsDialogCycle* cycle_ = nullptr;
+
+    QLineEdit* txtReference_ = nullptr;
+    QLabel* lblReferenceHint_ = nullptr;
+    ui::DatePicker* dtpOccurredOn_ = nullptr;
+    QLineEdit* txtReportedBy_ = nullptr;
+    QLineEdit* txtReportedByCopy_ = nullptr;
+    ui::DatePicker* dtpReportedOn_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    ui::DataCombo* sscboStatus_ = nullptr;
+    QTabWidget* sstabIncidentHazard_ = nullptr;
+    QWidget* fraIdentification_ = nullptr;
+    QPlainTextEdit* txtDetails_ = nullptr;
+    QLineEdit* txtRecordedBy_ = nullptr;
+    QLineEdit* txtRecordedByCopy_ = nullptr;
+    ui::DatePicker* dtpRecordedOn_ = nullptr;
+    ui::DataCombo* sscboADIList_ = nullptr;
+    ui::DataCombo* sscboLocation_ = nullptr;
+    ui::DataCombo* sscboDepartment_ = nullptr;
+    ui::DataCombo* sscboJobList_ = nullptr;
+    QLabel* imgFindJob_ = nullptr;
+    ui::DataCombo* sscboType_ = nullptr;
+    ui::DataCombo* sscboSeverity_ = nullptr;
+    ui::DatePicker* dtpTargetClose_ = nullptr;
+    QCheckBox* chkNotifiable_ = nullptr;
+    QLabel* lblNotifiedOn_ = nullptr;
+    ui::DatePicker* dtpNotifiedOn_ = nullptr;
+    QPlainTextEdit* txtTracking_ = nullptr;
+    ui::DataCombo* sscboClassification1_ = nullptr;
+    ui::DataCombo* sscboClassification2_ = nullptr;
+    ui::DataCombo* sscboClassification3_ = nullptr;
+    ui::DataCombo* sscboZAVDocument_ = nullptr;
+    QComboBox* cboRiskLevel_ = nullptr;
+    QLineEdit* txtConsequence_ = nullptr;
+    ui::DataGrid* ssgrdShowMatrix_ = nullptr;
+    QPlainTextEdit* txtCorrectiveAction_ = nullptr;
+    QPlainTextEdit* txtPreventiveAction_ = nullptr;
+    QPlainTextEdit* txtRootCause_ = nullptr;
+    QPlainTextEdit* txtCloseoutReport_ = nullptr;
+    QLabel* lblClosedOn_ = nullptr;
+    ui::DatePicker* dtpClosedOn_ = nullptr;
+    QPushButton* cmdAddFiles_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

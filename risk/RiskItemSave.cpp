@@ -1,0 +1,175 @@
+#include "risk/RiskItemSave.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Prompt.h"
+#include "risk/RiskDetailsRules.h"
+#include "risk/RiskItems.h"
+
+#include <QRegularExpression>
+
+namespace zav {
+
+namespace {
+
+// Several users may take the same generated reference at once; the writer
+// takes the next one this many times before it gives up.
+constexpr int kReferenceTries = 5;
+
+QString clean(const QString& text)
+{
+    return ReplaceTabs(text, QStringLiteral(" "));
+}
+
+void showFailure(const QString& title, const std::exception& error)
+{
+    ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+// The column names code passes; never user text.
+void requireColumnName(const QString& column)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!name.match(column).hasMatch())
+        throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item not found in this collection: %1").arg(column));
+}
+
+void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& value)
+{
+    requireColumnName(column);
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE fRiskID = ?"), {riskID});
+    for (; !rs.eof(); rs.moveNext())
+        rs.setValue(column, value);
+    if (rs.editPending())
+        rs.update();
+}
+
+}  // namespace
+
+bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
+{
+    if (riskID <= 0)
+        return true;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        setActionsColumn(conn, riskID, column, value);
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        showFailure(QStringLiteral("ZAV - Update Risk Action"), error);
+        return false;
+    }
+}
+
+RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user)
+{
+    const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
+    const bool adding = id < 1;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {adding ? -1 : id});
+        if (adding)
+            rs.addNew();
+        else if (rs.eof())
+            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The Risk/Opportunity no longer exists."));
+
+        const QDate today = QDate::currentDate();
+        QString lines;
+        // A line goes on top of those before it: the last one added stands first.
+        const auto track = [&](const QString& column, int chosen, const QString& what, const QString& name) {
+            const bool empty = rs.isNull(column);
+            if (!empty && rs.value(column).toInt() == chosen)
+                return false;
+            rs.setValue(column, chosen);
+            lines.prepend(RiskTrackingLine(today, QLatin1Char(' ') + what + (empty ? QStringLiteral(" set to ")
+                                                                                    : QStringLiteral(" changed to ")) +
+                                                      name + QStringLiteral(" by ") + user.UserName + QLatin1Char('.')));
+            return true;
+        };
+
+        rs.setValue(QStringLiteral("DateRaised"), v.raisedOn);
+        rs.setValue(QStringLiteral("RaisedBy"), clean(v.raisedBy));
+        rs.setValue(QStringLiteral("RODetails"), clean(v.details));
+        rs.setValue(QStringLiteral("ROCause"), clean(v.cause));
+        bool typeChanged = false;
+        if (rs.isNull(QStringLiteral("fROTypeID")) || rs.value(QStringLiteral("fROTypeID")).toInt() != v.typeID) {
+            typeChanged = !adding;
+            rs.setValue(QStringLiteral("fROTypeID"), v.typeID);
+            rs.setValue(QStringLiteral("fSystemID"), v.typeID);
+        }
+        rs.setValue(QStringLiteral("fClassificationID"), v.classificationID);
+        rs.setValue(QStringLiteral("Confidential"), v.confidential ? 1 : 0);
+        track(QStringLiteral("fLikelihoodID"), v.likelihoodID, QStringLiteral("Likelihood"), v.likelihood);
+        track(QStringLiteral("fResidualRiskID"), MapRiskLevel(0, v.residual).toInt(), QStringLiteral("Residual Risk"),
+              v.residual);
+        track(QStringLiteral("fROStatusID"), v.statusID, QStringLiteral("Status"), v.status);
+        rs.setValue(QStringLiteral("ControlStrategy"), clean(v.controlStrategy));
+        rs.setValue(QStringLiteral("fControlID"), v.controlID);
+        rs.setValue(QStringLiteral("fControlImpactID"), v.controlImpactID);
+        rs.setValue(QStringLiteral("fTreatmentID"), v.treatmentID);
+        rs.setValue(QStringLiteral("NextReviewDate"), v.nextReview.isValid() ? QVariant(v.nextReview) : QVariant());
+        const QString assignedTo = clean(v.assignedTo);
+        if (!assignedTo.isEmpty()) {
+            if (rs.text(QStringLiteral("AssignedTo")) != assignedTo)
+                rs.setValue(QStringLiteral("AssignedByID"), user.UserID);
+            rs.setValue(QStringLiteral("AssignedTo"), assignedTo);
+            rs.setValue(QStringLiteral("AssignedToPosition"), clean(v.position));
+        }
+        if (!v.emailContact.trimmed().isEmpty())
+            rs.setValue(QStringLiteral("AssignedEmailAddress"), v.emailContact.trimmed());
+        if (v.statusID >= kRiskStatusClosed) {
+            if (v.closedOn.isValid()) {
+                rs.setValue(QStringLiteral("ClosedOn"), v.closedOn);
+                rs.setValue(QStringLiteral("ClosedBy"), user.UserName);
+            }
+        } else {
+            rs.setValue(QStringLiteral("ClosedOn"), QVariant());
+        }
+        rs.setValue(QStringLiteral("fLocationID"), v.locationID);
+        rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
+        rs.setValue(QStringLiteral("fProjectID"), v.projectID);
+        const QString tracking = clean(lines + v.tracking);
+        rs.setValue(QStringLiteral("ROTracking"), tracking);
+
+        QString reference = v.reference.trimmed();
+        if (adding && reference.isEmpty()) {
+            // Taken last, so that little time passes before the row holds it.
+            for (int attempt = 0;; ++attempt) {
+                const std::optional<QString> next = GetNextROReference(v.raisedOn);
+                if (!next) {
+                    rs.cancelUpdate();
+                    return {};
+                }
+                reference = *next;
+                if (IsROReferenceFree(0, reference))
+                    break;
+                if (attempt + 1 >= kReferenceTries)
+                    throw db::DbError(QStringLiteral("3022"),
+                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            }
+        }
+        rs.setValue(QStringLiteral("ROReference"), reference);
+        rs.update();
+        const int stored = rs.value(QStringLiteral("ROItemID")).toInt();
+        if (typeChanged)
+            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), v.typeID);
+        transaction.commit();
+        return {stored, tracking, assignedTo};
+    } catch (const std::exception& error) {
+        showFailure(title, error);
+    }
+    return {};
+}
+
+}  // namespace zav

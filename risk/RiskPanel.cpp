@@ -1,0 +1,778 @@
+#include "risk/RiskPanel.h"
+
+#include "actions/ActionsFilter.h"
+#include "actions/ActionsGrid.h"
+#include "actions/ActionsRegister.h"
+#include "actions/frmZAVDetailsActions.h"
+#include "actions/frmZAVPopupActions.h"
+#include "core/ConfigStores.h"
+#include "core/GridHelpers.h"
+#include "core/GridSearch.h"
+#include "core/ModuleNumbers.h"
+#include "core/Names.h"
+#include "core/RecordsLocation.h"
+#include "core/RegisterPanel.h"
+#include "platform/ui/DataDropDown.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+#include "risk/RiskGrid.h"
+#include "risk/RiskImpacts.h"
+#include "risk/RiskLevels.h"
+#include "risk/RiskLists.h"
+#include "risk/RiskLookups.h"
+#include "risk/RiskPanelMenus.h"
+#include "risk/RiskRegister.h"
+#include "risk/frmZAVDetailsRiskImpact.h"
+#include "risk/frmZAVFilterRisk.h"
+#include "shell/frmZAV.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace zav {
+
+namespace {
+
+constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
+constexpr int kModuleNo = ModuleNo(kModule);
+const QString kViewName = QStringLiteral("RiskPanel");
+const QString kROID = QStringLiteral("ROID");
+
+constexpr const char* kActionsOrder[] = {"ActionTitle", "DateRaised", "ActionDescription", "ByWho", "ByDepartment",
+                                         "ByWhen", "PriorityLevel", "ActionReply", "DateClosed", "ActionType",
+                                         "Location", "Department", "Project"};
+
+// A step of a menu handler that runs with errors ignored: a failed step
+// leaves the next one to run.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void say(const char* text, const char* title)
+{
+    ui::msgBox(QString::fromLatin1(text), ui::Buttons::OKOnly, ui::Icon::None, QString::fromLatin1(title));
+}
+
+ui::DataDropDown* levelList(const QString& name, const char* idColumn, const char* nameColumn, QObject* parent)
+{
+    auto* list = new ui::DataDropDown(name, parent);
+    list->setColumns({ui::GridColumn{QLatin1String(idColumn), QStringLiteral("LevelID"), 3200, true},
+                      ui::GridColumn{QLatin1String(nameColumn), QStringLiteral("LevelName"), 3200}});
+    list->setDataColumn(QLatin1String(nameColumn));
+    list->setDisplayColumn(QLatin1String(nameColumn));
+    return list;
+}
+
+void moveToOrder(ui::DataGrid& grid, const QStringList& order)
+{
+    int position = 0;
+    for (const QString& name : order) {
+        const int c = grid.columnIndex(name);
+        if (c >= 0)
+            grid.moveColumn(c, position++);
+    }
+}
+
+}  // namespace
+
+RiskPanelHooks& riskPanelHooks()
+{
+    static RiskPanelHooks hooks;
+    return hooks;
+}
+
+RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
+{
+    setObjectName(kViewName);
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    RegisterPanelSetup setup;
+    setup.description = &RiskGrid();
+    setup.gridName = QStringLiteral("ssgrdRisk");
+    setup.gridCaption = QStringLiteral("Risk && Opportunity Register");
+    setup.filterButtonName = QStringLiteral("cmdRiskFilter");
+    setup.searchBoxName = QStringLiteral("txtRiskSearch");
+    setup.searchImageName = QStringLiteral("imgRiskSearch");
+    setup.countLabelName = QStringLiteral("lblRiskCount");
+    setup.rowHeightTwips = 650;
+    setup.sortText = &gRiskSortOrder;
+    setup.searchNext = &dashboard.searchNext();
+    setup.load = [](ui::GridModel& grid, const QString& sortText, int selectID) {
+        return GetROItems(grid, gCurrentUser.UserID, gRiskFilter, sortText, selectID, true);
+    };
+    setup.showFilter = [this] { ShowRiskFilter(&dashboard_); };
+    setup.resetFilter = [] {
+        // The remembered job number is forgotten; the location stays.
+        SaveRegSetting(QString(), QStringLiteral("ProjectNo"));
+        ResetRiskFilter();
+    };
+    setup.showRow = [this](int) { RefreshRiskSelection(); };
+    setup.showFound = [this](int row) {
+        if (row < 0)
+            txtRiskDetails_->clear();
+        else
+            txtRiskDetails_->setPlainText(grid()->cell(row, QStringLiteral("RODetails")));
+        txtRiskDetails_->viewport()->update();
+        txtRiskTracking_->viewport()->update();
+    };
+    setup.doubleClick = [this] {
+        OpenRecordsFolder(&dashboard_, gRiskRecordsPath, grid()->rowCount() > 0 ? currentCell(QStringLiteral("ROReference")) : QString(),
+                          kRecordRisk, QStringLiteral("Invalid Risk/Opportunity Reference!"),
+                          QStringLiteral("ZAV - Open Risk/Opportunity Records"));
+        ssgrdRiskImpacts_->clearSelection();
+        ssgrdRiskActions_->clearSelection();
+    };
+    setup.contextMenu = [this](const QPoint& pos) { ssgrdRisk_ContextMenu(pos); };
+    setup.rowChange = [this] {
+        if (grid()->rowCount() > 0 && grid()->currentRow() >= 0)
+            RefreshRiskSelection();
+    };
+    setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    column->setStretchFactor(grid(), 60);
+    grid()->setAllowUpdate(true);
+    grid()->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (const QString& name : RiskGrid().columnNames())
+        grid()->setColumnLocked(name, name != QLatin1String("Likelihood") && name != QLatin1String("ResidualRisk"));
+    connect(grid(), &ui::DataGrid::clicked, this, [this] {
+        ssgrdRiskImpacts_->clearSelection();
+        ssgrdRiskActions_->clearSelection();
+    });
+
+    ssddLikelihoods_ = levelList(QStringLiteral("ssddLikelihoods"), "LikelihoodID", "Likelihood", this);
+    ssddResidualRiskLevels_ = levelList(QStringLiteral("ssddResidualRiskLevels"), "RiskID", "RiskLevel", this);
+    ssddConsequences_ = levelList(QStringLiteral("ssddConsequences"), "ConsequenceID", "Consequence", this);
+    grid()->setColumnDropDown(QStringLiteral("Likelihood"), ssddLikelihoods_);
+    grid()->setColumnDropDown(QStringLiteral("ResidualRisk"), ssddResidualRiskLevels_);
+    connect(grid(), &ui::DataGrid::cellEdited, this, [this](int row, int c) {
+        const QString name = grid()->columnName(c);
+        if (name == QLatin1String("Likelihood"))
+            ssddLikelihoods_CloseUp(row);
+        else if (name == QLatin1String("ResidualRisk"))
+            ssddResidualRiskLevels_CloseUp(row);
+    });
+
+    const auto subGrid = [&content, column, this](const char* name, const char* tip, const char* caption) {
+        auto* label = new QLabel(QLatin1String(caption), &content);
+        label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+        auto* g = new ui::DataGrid(QLatin1String(name), &content);
+        g->setToolTip(QLatin1String(tip));
+        g->setWordWrap(true);
+        g->viewport()->installEventFilter(this);
+        column->addWidget(g, 20);
+        return g;
+    };
+    ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk & Opportunity Impacts");
+    ssgrdRiskImpacts_->setColumns(RiskImpactsGrid().gridColumns());
+    ssgrdRiskImpacts_->setAllowUpdate(true);
+    ssgrdRiskImpacts_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (const QString& name : RiskImpactsGrid().columnNames())
+        ssgrdRiskImpacts_->setColumnLocked(name, name != QLatin1String("Consequence"));
+    ssgrdRiskImpacts_->setColumnDropDown(QStringLiteral("Consequence"), ssddConsequences_);
+    connect(ssgrdRiskImpacts_, &ui::DataGrid::cellEdited, this, [this](int row, int c) {
+        if (ssgrdRiskImpacts_->columnName(c) == QLatin1String("Consequence"))
+            ssddConsequences_CloseUp(row);
+    });
+    connect(ssgrdRiskImpacts_, &ui::DataGrid::headClick, this, [this](int c) { ssgrdRiskImpacts_HeadClick(c); });
+    ui::GridModel& impacts = *ssgrdRiskImpacts_->gridModel();
+    DefineLevelStyleSets(impacts, LevelPalette::Display);
+    impacts.setCellStyler([](const ui::GridModel& m, int row, int c) {
+        return m.columnName(c) == QLatin1String("RiskRewardLevel") ? LevelStyleSetOf(LevelPalette::Display, m.cell(row, c))
+                                                                   : QString();
+    });
+
+    ssgrdRiskActions_ = subGrid("ssgrdRiskActions",
+                                "Right click for pop-up menu or double click to access related information ",
+                                "Related Corrective Actions Register");
+    ssgrdRiskActions_->setColumns(ItemActionsGridColumns());
+    ssgrdRiskActions_->setAllowUpdate(false);
+    ssgrdRiskActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* bottom = new QHBoxLayout;
+    column->addLayout(bottom);
+    const auto textBox = [&content](const char* name) {
+        auto* box = new QPlainTextEdit(&content);
+        box->setObjectName(QLatin1String(name));
+        box->setReadOnly(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
+        return box;
+    };
+    txtRiskDetails_ = textBox("txtRiskDetails");
+    txtRiskTracking_ = textBox("txtRiskTracking");
+    bottom->addWidget(txtRiskDetails_, 4515);
+    bottom->addWidget(txtRiskTracking_, 7095);
+    auto* countRow = new QHBoxLayout;
+    column->addLayout(countRow);
+    countRow->addStretch(1);
+    countRow->addWidget(panel_->countLabel());
+}
+
+RiskPanelView* RiskPanelView::find(const frmZAV& dashboard)
+{
+    return dashboard.findChild<RiskPanelView*>(kViewName);
+}
+
+ui::DataGrid* RiskPanelView::grid() const
+{
+    return panel_->grid();
+}
+
+QLabel* RiskPanelView::countLabel() const
+{
+    return panel_->countLabel();
+}
+
+QString RiskPanelView::currentCell(const QString& column) const
+{
+    return panel_->currentCell(column);
+}
+
+bool RiskPanelView::closedRisk() const
+{
+    return grid()->rowCount() > 0 && !currentCell(QStringLiteral("ClosedOn")).isEmpty();
+}
+
+void RiskPanelView::fillLists()
+{
+    GetROLikelihoods(*ssddLikelihoods_);
+    GetROConsequences(*ssddConsequences_);
+}
+
+void RiskPanelView::InitRiskPanel()
+{
+    gRiskSortOrder = kDefaultSortOrder;
+    gRiskImpactsSortOrder = kDefaultSortOrder;
+    ResetRiskFilter();
+    ResetRiskActionsFilter();
+    fillLists();
+    QStringList levels;
+    for (int level = 0; level <= 4; ++level)
+        levels << QString::number(level) + QLatin1Char('\t') + MapRiskLevel(0, std::nullopt, level);
+    ssddResidualRiskLevels_->setRows(levels);
+    ReloadRiskGrid(0);
+    panel_->restoreLayout();
+    ui::GridModel& risks = *grid()->gridModel();
+    DefineLevelStyleSets(risks, LevelPalette::Register);
+    risks.setCellStyler([](const ui::GridModel& m, int row, int c) {
+        return m.columnName(c) == QLatin1String("ResidualRisk") ? LevelStyleSetOf(LevelPalette::Register, m.cell(row, c))
+                                                                : QString();
+    });
+    if (RestoreGridLayout(*ssgrdRiskImpacts_, RiskImpactsGrid().layoutName).isEmpty()) {
+        moveToOrder(*ssgrdRiskImpacts_, RiskImpactsGrid().displayOrder);
+        // A wide panel gives its extra width to details, plan and document, 1 : 3 : 1.
+        const int extra = ui::pixelsToTwips(ssgrdRiskImpacts_->width(), ssgrdRiskImpacts_->logicalDpiX()) - 14155;
+        if (extra > 0) {
+            const int share[] = {1, 3, 1};
+            const char* names[] = {"ImpactDetails", "Mitigation", "QADocument"};
+            for (int i = 0; i < 3; ++i) {
+                const int c = ssgrdRiskImpacts_->columnIndex(QLatin1String(names[i]));
+                ssgrdRiskImpacts_->setColumnWidthTwips(c, ssgrdRiskImpacts_->columnWidthTwips(c) + extra * share[i] / 5);
+            }
+        }
+    }
+    ssgrdRiskImpacts_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(450, ssgrdRiskImpacts_->logicalDpiY()));
+    if (RestoreGridLayout(*ssgrdRiskActions_, QStringLiteral("RiskActionsGrid")).isEmpty()) {
+        QStringList order;
+        for (const char* name : kActionsOrder)
+            order << QLatin1String(name);
+        moveToOrder(*ssgrdRiskActions_, order);
+    }
+    ssgrdRiskActions_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(450, ssgrdRiskActions_->logicalDpiY()));
+}
+
+void RiskPanelView::ReloadRiskGrid(int roItemID)
+{
+    panel_->reload(roItemID);
+}
+
+void RiskPanelView::reloadKeepingCurrent()
+{
+    panel_->reloadKeepingCurrent();
+}
+
+void RiskPanelView::reloadImpacts(int selectCriteriaID)
+{
+    ui::DataGrid& impacts = *ssgrdRiskImpacts_;
+    if (grid()->rowCount() == 0) {
+        impacts.removeAll();
+        return;
+    }
+    const int row = GetROImpacts(*impacts.gridModel(), currentCell(kROID).toInt(),
+                                 currentCell(QStringLiteral("LikelihoodID")).toInt(), gRiskFilter, gRiskImpactsSortOrder,
+                                 selectCriteriaID);
+    if (row >= 0 && row < impacts.rowCount())
+        impacts.setCurrentRow(row);
+}
+
+void RiskPanelView::reloadActions(const QString& sortText, int selectActionID)
+{
+    ui::DataGrid& actions = *ssgrdRiskActions_;
+    const bool any = grid()->rowCount() > 0;
+    gRiskActionsFilter.Reference = any ? currentCell(QStringLiteral("ROReference")) : QString();
+    // The item's own actions by its id: a reference is also part of longer
+    // ones ("RO-1" is in "RO-12").
+    gRiskActionsFilter.ParentID = any ? currentCell(kROID).toInt() : 0;
+    if (!any) {
+        actions.removeAll();
+        return;
+    }
+    const int row = GetModuleActions(*actions.gridModel(), kModuleNo, gRiskActionsFilter, sortText, selectActionID, true);
+    if (row >= 0 && row < actions.rowCount()) {
+        actions.setCurrentRow(row);
+        actions.addSelectedRow(row);
+    }
+}
+
+void RiskPanelView::RefreshRiskSelection()
+{
+    if (grid()->rowCount() == 0) {
+        gRiskActionsFilter.Reference.clear();
+        gRiskActionsFilter.ParentID = 0;
+        ssgrdRiskImpacts_->removeAll();
+        ssgrdRiskActions_->removeAll();
+        txtRiskDetails_->clear();
+        txtRiskTracking_->clear();
+    } else {
+        ignoringErrors([this] { reloadImpacts(0); });
+        ignoringErrors([this] { reloadActions(kDefaultSortOrder, 0); });
+        txtRiskDetails_->setPlainText(currentCell(QStringLiteral("RODetails")));
+        txtRiskTracking_->setPlainText(currentCell(QStringLiteral("ROTracking")));
+    }
+    panel_->showCount();
+    ssgrdRiskImpacts_->clearSelection();
+    ssgrdRiskActions_->clearSelection();
+}
+
+void RiskPanelView::rereadTracking(int riskID)
+{
+    const int row = grid()->currentRow();
+    if (row < 0 || row >= grid()->rowCount())
+        return;
+    grid()->setCell(row, QStringLiteral("ROTracking"), GetROItemDetail(riskID, QStringLiteral("ROTracking")));
+    txtRiskTracking_->setPlainText(grid()->cell(row, QStringLiteral("ROTracking")));
+}
+
+// --- in-place edits ----------------------------------------------------------
+
+void RiskPanelView::ssddLikelihoods_CloseUp(int row)
+{
+    const int chosen = ssddLikelihoods_->findValue(grid()->cell(row, QStringLiteral("Likelihood")));
+    if (chosen < 0)
+        return;
+    const QString likelihood = ssddLikelihoods_->cellText(chosen, QStringLiteral("LikelihoodID"));
+    UpdateROLikelihood(grid()->cell(row, kROID).toInt(), likelihood.toInt());
+    grid()->setCell(row, QStringLiteral("LikelihoodID"), likelihood);
+    if (row == grid()->currentRow())
+        reloadImpacts(0);
+    ssgrdRiskImpacts_->clearSelection();
+}
+
+void RiskPanelView::ssddResidualRiskLevels_CloseUp(int row)
+{
+    const int chosen = ssddResidualRiskLevels_->findValue(grid()->cell(row, QStringLiteral("ResidualRisk")));
+    if (chosen < 0)
+        return;
+    UpdateROResidualRisk(grid()->cell(row, kROID).toInt(),
+                         ssddResidualRiskLevels_->cellText(chosen, QStringLiteral("RiskID")).toInt());
+}
+
+void RiskPanelView::ssddConsequences_CloseUp(int row)
+{
+    const int chosen = ssddConsequences_->findValue(ssgrdRiskImpacts_->cell(row, QStringLiteral("Consequence")));
+    if (chosen < 0 || grid()->rowCount() == 0)
+        return;
+    const int criteria = ssgrdRiskImpacts_->cell(row, QStringLiteral("CriteriaID")).toInt();
+    UpdateImpactConsequence(currentCell(kROID).toInt(), criteria,
+                            ssddConsequences_->cellText(chosen, QStringLiteral("ConsequenceID")).toInt());
+    reloadImpacts(criteria);
+}
+
+// --- the register grid's menu --------------------------------------------------
+
+void RiskPanelView::ssgrdRisk_ContextMenu(const QPoint& globalPos)
+{
+    PopupMenuForm& popup = frmZAVPopupRisk();
+    const bool any = grid()->rowCount() > 0;
+    const bool open = any && !closedRisk();
+    const bool details = bool(riskPanelHooks().showDetails);
+    ignoringErrors([&] {
+        popup.mnushortcut(RiskMenu::kNew)->setEnabled(details);
+        popup.mnushortcut(RiskMenu::kEdit)->setEnabled(details && any);
+        popup.mnushortcut(RiskMenu::kNewImpact)->setEnabled(open);
+        popup.mnushortcut(RiskMenu::kNewAction)->setEnabled(open);
+    });
+    QString tag;
+    ignoringErrors([&] { tag = popup.popUp(globalPos); });
+    popup.restoreItems();
+    if (tag.isEmpty())
+        return;
+    switch (tag.toInt()) {
+    case RiskMenu::kNew: ignoringErrors([this] { NewRisk(); }); break;
+    case RiskMenu::kEdit: ignoringErrors([this] { EditRisk(); }); break;
+    case RiskMenu::kNewImpact: ignoringErrors([this] { NewImpact(false); }); break;
+    case RiskMenu::kNewAction: ignoringErrors([this] { NewAction(); }); break;
+    default: break;
+    }
+    popup.setTag(QString());
+}
+
+void RiskPanelView::NewRisk()
+{
+    const auto& show = riskPanelHooks().showDetails;
+    if (!show)
+        return;
+    const int saved = show(&dashboard_, 0);
+    if (saved > 0)
+        ReloadRiskGrid(saved);
+}
+
+void RiskPanelView::EditRisk()
+{
+    if (grid()->rowCount() == 0) {
+        say("There are no Risks/Opportunities to edit.", "ZAV - Edit Risk/Opportunity");
+        return;
+    }
+    const auto& show = riskPanelHooks().showDetails;
+    if (!show)
+        return;
+    ui::DataGrid& g = *grid();
+    const int old = g.currentRow();
+    const int edited = currentCell(kROID).toInt();
+    show(&dashboard_, edited);
+    const int row = GetROItems(*g.gridModel(), gCurrentUser.UserID, gRiskFilter, gRiskSortOrder, edited, true);
+    g.clearSelection();
+    if (row >= 0) {
+        int current = row;
+        // The edited item no longer passes the filter: the row that now holds
+        // its place, the loader's first row when the place is gone.
+        if (g.cell(row, kROID).toInt() != edited && old >= 0 && old < g.rowCount())
+            current = old;
+        g.setCurrentRow(current);
+        g.addSelectedRow(current);
+        ScrollGridToRow(g, current);
+    }
+    RefreshRiskSelection();
+}
+
+void RiskPanelView::setImpactGlobals()
+{
+    gImpactRiskID = currentCell(kROID).toInt();
+    gImpactRiskDetails = currentCell(QStringLiteral("RODetails"));
+    gImpactLikelihoodID = currentCell(QStringLiteral("LikelihoodID")).toInt();
+}
+
+void RiskPanelView::NewImpact(bool fromImpactsMenu)
+{
+    if (grid()->rowCount() == 0) {
+        say("There is no Risk/Opportunity to create an impact.", "ZAV - New Risk/Opportunity Impact");
+    } else {
+        setImpactGlobals();
+        gImpactCriteriaID = 0;
+        ShowRiskImpactDetails(&dashboard_);
+        ignoringErrors([this] { rereadTracking(gImpactRiskID); });
+        ignoringErrors([this] { reloadImpacts(0); });
+    }
+    if (grid()->rowCount() > 0 || fromImpactsMenu) {
+        grid()->clearSelection();
+        ssgrdRiskActions_->clearSelection();
+    }
+}
+
+void RiskPanelView::EditImpact()
+{
+    if (ssgrdRiskImpacts_->rowCount() == 0) {
+        say("There are no Impacts to edit.", "ZAV - Edit Risk/Opportunity Impact");
+        return;
+    }
+    const int criteria = ssgrdRiskImpacts_->cell(ssgrdRiskImpacts_->currentRow(), QStringLiteral("CriteriaID")).toInt();
+    setImpactGlobals();
+    gImpactCriteriaID = criteria;
+    ShowRiskImpactDetails(&dashboard_);
+    ignoringErrors([this] { rereadTracking(gImpactRiskID); });
+    ignoringErrors([this, criteria] { reloadImpacts(criteria); });
+    grid()->clearSelection();
+    ssgrdRiskActions_->clearSelection();
+}
+
+void RiskPanelView::DeleteImpact()
+{
+    if (ssgrdRiskImpacts_->rowCount() == 0 || grid()->rowCount() == 0)
+        return;
+    if (ui::msgBox(QStringLiteral("Are you sure you wish to delete this Impact record?"), ui::Buttons::YesNo,
+                   ui::Icon::None, QStringLiteral("ZAV - Delete Impact"))
+        != ui::Answer::Yes)
+        return;
+    const int row = ssgrdRiskImpacts_->currentRow();
+    const int riskID = currentCell(kROID).toInt();
+    const QString criteria = ssgrdRiskImpacts_->cell(row, QStringLiteral("Criteria"));
+    const int criteriaID = ssgrdRiskImpacts_->cell(row, QStringLiteral("CriteriaID")).toInt();
+    // The line is written once the impact is gone, never for one that stays.
+    if (DeleteROImpact(riskID, criteriaID))
+        UpdateROTracking(riskID, QStringLiteral("Impact relating to ") + criteria + QStringLiteral(" deleted by ")
+                                     + gCurrentUser.UserName);
+    ignoringErrors([this, riskID] { rereadTracking(riskID); });
+    ignoringErrors([this] { reloadImpacts(0); });
+}
+
+void RiskPanelView::NewAction()
+{
+    if (grid()->rowCount() == 0) {
+        say("There are no Risks/Opportunities to assign an action.", "ZAV - Assign Risk/Opportunity Action");
+        return;
+    }
+    const int riskID = currentCell(kROID).toInt();
+    gCurrentActionID = 0;
+    gActionModuleNo = kModuleNo;
+    gActionParentID = riskID;
+    ShowActionDetails(&dashboard_);
+    ignoringErrors([this, riskID] { rereadTracking(riskID); });
+    ignoringErrors([this] { reloadActions(kDefaultSortOrder, gCurrentActionID); });
+    grid()->clearSelection();
+    ssgrdRiskImpacts_->clearSelection();
+}
+
+// --- the impacts grid ------------------------------------------------------------
+
+void RiskPanelView::ssgrdRiskImpacts_ContextMenu(const QPoint& globalPos)
+{
+    PopupMenuForm& popup = frmZAVPopupRiskImpacts();
+    const bool any = grid()->rowCount() > 0;
+    const bool open = any && !closedRisk();
+    const bool impacts = ssgrdRiskImpacts_->rowCount() > 0;
+    ignoringErrors([&] {
+        popup.mnushortcut(RiskImpactsMenu::kNew)->setEnabled(open);
+        popup.mnushortcut(RiskImpactsMenu::kEdit)->setEnabled(any && impacts);
+        popup.mnushortcut(RiskImpactsMenu::kDelete)->setEnabled(open && impacts);
+    });
+    QString tag;
+    ignoringErrors([&] { tag = popup.popUp(globalPos); });
+    popup.restoreItems();
+    if (tag.isEmpty())
+        return;
+    switch (tag.toInt()) {
+    case RiskImpactsMenu::kNew: ignoringErrors([this] { NewImpact(true); }); break;
+    case RiskImpactsMenu::kEdit: ignoringErrors([this] { EditImpact(); }); break;
+    case RiskImpactsMenu::kDelete: ignoringErrors([this] { DeleteImpact(); }); break;
+    default: break;
+    }
+    popup.setTag(QString());
+}
+
+void RiskPanelView::ssgrdRiskImpacts_HeadClick(int column)
+{
+    gRiskImpactsSortOrder = GetRiskImpactsSortOrder(column);
+    const int row = ssgrdRiskImpacts_->currentRow();
+    const int criteria =
+        row >= 0 && row < ssgrdRiskImpacts_->rowCount() ? ssgrdRiskImpacts_->cell(row, QStringLiteral("CriteriaID")).toInt() : 0;
+    reloadImpacts(criteria);
+}
+
+// --- the actions grid ------------------------------------------------------------
+
+void RiskPanelView::ssgrdRiskActions_ContextMenu(const QPoint& globalPos)
+{
+    const bool any = grid()->rowCount() > 0;
+    PopupActionsItems items;
+    items.canNew = any && !closedRisk();
+    items.canEdit = any && ssgrdRiskActions_->rowCount() > 0;
+    items.showSend = false;
+    int chosen = -1;
+    ignoringErrors([&] { chosen = PopUpActionsMenu(globalPos, items); });
+    switch (chosen) {
+    case frmZAVPopupActions::kNew:
+        ignoringErrors([&] {
+            if (!any) {
+                say("There are no Risk/Opportunity items to assign an action.", "ZAV - New Risk Action");
+                return;
+            }
+            gCurrentActionID = 0;
+            gActionModuleNo = kModuleNo;
+            gActionParentID = currentCell(kROID).toInt();
+            ShowActionDetails(&dashboard_);
+            // A cancelled dialog leaves the grid as it was.
+            if (gCurrentActionID > 0) {
+                reloadActions(kDefaultSortOrder, gCurrentActionID);
+                grid()->clearSelection();
+                ssgrdRiskImpacts_->clearSelection();
+            }
+        });
+        break;
+    case frmZAVPopupActions::kEdit:
+        ignoringErrors([&] {
+            ui::DataGrid& actions = *ssgrdRiskActions_;
+            if (actions.rowCount() == 0) {
+                say("There are no Actions to edit.", "ZAV - Edit Action");
+                return;
+            }
+            const int actionID = actions.cell(actions.currentRow(), QStringLiteral("ActionID")).toInt();
+            gCurrentActionID = actionID;
+            gActionModuleNo = kModuleNo;
+            gActionParentID = currentCell(kROID).toInt();
+            ShowActionDetails(&dashboard_);
+            reloadActions(gActionsSortOrder, actionID);
+        });
+        break;
+    default: break;
+    }
+}
+
+void RiskPanelView::subGrid_DblClick(ui::DataGrid& g)
+{
+    if (g.rowCount() == 0)
+        return;
+    OpenRecordsFolder(&dashboard_, gRiskRecordsPath,
+                      grid()->rowCount() > 0 ? currentCell(QStringLiteral("ROReference")) : QString(), kRecordRisk,
+                      QStringLiteral("Invalid Risk/Opportunity Reference!"),
+                      QStringLiteral("ZAV - Open Risk/Opportunity Records"));
+    grid()->clearSelection();
+    (&g == ssgrdRiskImpacts_ ? ssgrdRiskActions_ : ssgrdRiskImpacts_)->clearSelection();
+}
+
+bool RiskPanelView::eventFilter(QObject* watched, QEvent* event)
+{
+    for (ui::DataGrid* g : {ssgrdRiskImpacts_, ssgrdRiskActions_}) {
+        if (!g || watched != g->viewport())
+            continue;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (!afterDoubleClick_) {
+                    grid()->clearSelection();
+                    (g == ssgrdRiskImpacts_ ? ssgrdRiskActions_ : ssgrdRiskImpacts_)->clearSelection();
+                }
+                afterDoubleClick_ = false;
+            } else if (mouse->button() == Qt::RightButton) {
+                if (g == ssgrdRiskImpacts_)
+                    ssgrdRiskImpacts_ContextMenu(mouse->globalPosition().toPoint());
+                else
+                    ssgrdRiskActions_ContextMenu(mouse->globalPosition().toPoint());
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            subGrid_DblClick(*g);
+            afterDoubleClick_ = true;
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- the dashboard's and the alert panel's hooks --------------------------------
+
+DashboardPanel RiskPanel()
+{
+    DashboardPanel panel;
+    panel.init = [](frmZAV& dashboard, QWidget& content) {
+        auto* view = new RiskPanelView(dashboard, content);
+        view->InitRiskPanel();
+    };
+    panel.refreshAll = [](frmZAV& dashboard) {
+        if (RiskPanelView* view = RiskPanelView::find(dashboard)) {
+            view->fillLists();
+            view->reloadKeepingCurrent();
+            view->grid()->setFocus();
+        }
+    };
+    panel.refreshVisible = [](frmZAV& dashboard) {
+        if (RiskPanelView* view = RiskPanelView::find(dashboard)) {
+            view->reloadKeepingCurrent();
+            view->grid()->setFocus();
+        }
+    };
+    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+        if (RiskPanelView* view = RiskPanelView::find(dashboard))
+            view->reloadKeepingCurrent();
+    };
+    panel.editItem = [](frmZAV& dashboard) {
+        if (RiskPanelView* view = RiskPanelView::find(dashboard))
+            view->EditRisk();
+    };
+    return panel;
+}
+
+namespace {
+
+// The alert panel's own filter: status 2, 3 or 6, not confidential,
+// assigned to the user.
+RiskFilter AlertRiskFilter;
+
+void resetAlertRiskFilter()
+{
+    RiskFilter& f = AlertRiskFilter;
+    f = RiskFilter();
+    const QDateTime start(QDate(1930, 1, 1), QTime(0, 0));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    f.Statuses = QStringLiteral("236");
+    f.Likelihoods = QStringLiteral("12345");
+    f.ResidualLevels = QStringLiteral("01234");
+    f.Consequences = QStringLiteral("12345");
+    f.ImpactLevels = QStringLiteral("01234");
+    f.AssignedTo = gCurrentUser.UserName;
+    f.RaisedFrom = f.TargetFrom = f.ClosedFrom = start;
+    f.RaisedTo = f.TargetTo = f.ClosedTo = today;
+    for (RiskFilter::Switch s : {RiskFilter::kAssignedTo, RiskFilter::kReference, RiskFilter::kRaisedBy,
+                                 RiskFilter::kNotConfidential})
+        f.Flags[size_t(s)] = -1;
+}
+
+void loadAssignedToUser(ui::DataGrid& grid, int selectID)
+{
+    const int row = GetROItems(*grid.gridModel(), gCurrentUser.UserID, AlertRiskFilter, gRiskSortOrder, selectID, false);
+    grid.clearSelection();
+    if (row >= 0 && row < grid.rowCount()) {
+        grid.setCurrentRow(row);
+        grid.addSelectedRow(row);
+    }
+}
+
+int currentID(const ui::DataGrid& grid)
+{
+    const int row = grid.currentRow();
+    return row >= 0 && row < grid.rowCount() ? grid.cell(row, kROID).toInt() : 0;
+}
+
+}  // namespace
+
+void InstallRiskPanel()
+{
+    RegisterDashboardPanel(kModule, RiskPanel());
+
+    AlertPageSource assigned;
+    assigned.columns = RiskGrid().gridColumns();
+    assigned.fill = [](ui::DataGrid& grid) {
+        resetAlertRiskFilter();
+        loadAssignedToUser(grid, currentID(grid));
+    };
+    assigned.respond = [](ui::DataGrid& grid) {
+        const auto& show = riskPanelHooks().showDetails;
+        if (!show || grid.rowCount() == 0)
+            return;
+        const int id = currentID(grid);
+        show(grid.window(), id);
+        loadAssignedToUser(grid, id);
+    };
+    assigned.headClick = [](ui::DataGrid& grid, int column) {
+        gRiskSortOrder = GetRiskSortOrder(column);
+        loadAssignedToUser(grid, currentID(grid));
+    };
+    RegisterAlertPage(6, assigned);
+}
+
+}  // namespace zav

@@ -1,0 +1,342 @@
+#include "risk/RiskRegister.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/Names.h"
+#include "core/RegisterLoader.h"
+#include "core/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/GridModel.h"
+#include "risk/RiskGrid.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace zav {
+
+namespace {
+
+const QString kReg = QStringLiteral("tblRisk_ItemsRegister.");
+
+QString reg(const char* column)
+{
+    return kReg + QLatin1String(column);
+}
+
+const char* const kSelect =
+    "SELECT tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference, tblRisk_ItemsRegister.RaisedBy,"
+    " tblRisk_ItemsRegister.RODetails, tblRisk_ItemsRegister.RODetailsLink, tblRisk_ItemsRegister.DateRaised,"
+    " tblRisk_ItemsRegister.fLikelihoodID, tblRisk_ItemsRegister.ROCause, tblRisk_ItemsRegister.fTreatmentID,"
+    " tblRisk_ItemsRegister.ControlStrategy, tblRisk_ItemsRegister.fSystemID, tblRisk_ItemsRegister.fROTypeID,"
+    " tblRisk_ItemsRegister.ROTracking, tblRisk_ItemsRegister.fROStatusID, tblRisk_ItemsRegister.Confidential,"
+    " tblRisk_ItemsRegister.fClassificationID, tblRisk_ItemsRegister.fProjectID, tblRisk_ItemsRegister.fLocationID,"
+    " tblRisk_ItemsRegister.fDepartmentID, tblRisk_ItemsRegister.AssignedTo, tblRisk_ItemsRegister.AssignedToPosition,"
+    " tblRisk_ItemsRegister.AssignedEmailAddress, tblRisk_ItemsRegister.AssignedByID, tblRisk_ItemsRegister.fControlID,"
+    " tblRisk_ItemsRegister.fControlImpactID, tblRisk_ItemsRegister.fResidualRiskID,"
+    " tblRisk_ItemsRegister.NextReviewDate, tblRisk_ItemsRegister.ClosedOn, tblRisk_ItemsRegister.ClosedBy,"
+    " tblZAV_Jobs.ProjectID, tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName,"
+    " tblZAV_OfficeLocations.Location, tblZAV_OfficeDepartments.DepartmentName, tblZAV_Systems.SystemName,"
+    " tblZAV_Systems.SystemCode, tblRisk_Classifications.Classification, tblRisk_ControlImpacts.ControlImpact,"
+    " tblRisk_ControlLevels.Control, tblRisk_Likelihoods.Likelihood, tblRisk_Status.ROStatus,"
+    " tblRisk_Treatments.ROTreatment, tblRisk_Types.ROType";
+
+// The register's joins in the nested form both engines read.
+QString fromClause()
+{
+    struct Join
+    {
+        const char* kind;
+        const char* table;
+        const char* column;
+        const char* key;
+    };
+    static constexpr Join kJoins[] = {
+        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
+        {"INNER", "tblRisk_Types", "fROTypeID", "ROTypeID"},
+        {"LEFT", "tblRisk_Treatments", "fTreatmentID", "ROTreatmentID"},
+        {"INNER", "tblRisk_Status", "fROStatusID", "ROStatusID"},
+        {"INNER", "tblRisk_Likelihoods", "fLikelihoodID", "LikelihoodID"},
+        {"LEFT", "tblRisk_ControlLevels", "fControlID", "ControlID"},
+        {"LEFT", "tblRisk_ControlImpacts", "fControlImpactID", "ControlImpactID"},
+        {"LEFT", "tblRisk_Classifications", "fClassificationID", "ClassificationID"},
+        {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
+        {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
+        {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
+    };
+    constexpr int count = int(std::size(kJoins));
+    QString sql = QStringLiteral(" FROM ") + QString(count - 1, QLatin1Char('(')) + QStringLiteral("tblRisk_ItemsRegister");
+    for (int i = 0; i < count; ++i) {
+        const Join& j = kJoins[i];
+        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
+                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
+        if (i + 1 < count)
+            sql += QLatin1Char(')');
+    }
+    return sql;
+}
+
+// A lower date bound: stored dates carry no time, so a bound at midnight is
+// the day itself.
+QString fromLiteral(const db::SqlDialect& d, const QDateTime& from)
+{
+    return from.time() == QTime(0, 0) ? d.dateLiteral(from.date()) : d.dateTimeLiteral(from);
+}
+
+QString dateRange(const db::SqlDialect& d, const QString& column, const QDateTime& from, const QDateTime& to)
+{
+    return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, fromLiteral(d, from), d.dateTimeLiteral(to));
+}
+
+// An impact of the item meets the condition.
+QString impactExists(const QString& condition)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tblRisk_Impacts WHERE tblRisk_Impacts.fROItemID = "
+                          "tblRisk_ItemsRegister.ROItemID AND %1)")
+        .arg(condition);
+}
+
+const QDate kNoDate(1930, 1, 1);
+
+// Field positions of the query, looked up once per load.
+struct RiskFields
+{
+    explicit RiskFields(const db::Recordset& rs)
+    {
+        const auto at = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
+        id = at("ROItemID");
+        reference = at("ROReference");
+        dateRaised = at("DateRaised");
+        raisedBy = at("RaisedBy");
+        systemID = at("fSystemID");
+        systemName = at("SystemName");
+        typeID = at("fROTypeID");
+        type = at("ROType");
+        details = at("RODetails");
+        detailsLink = at("RODetailsLink");
+        likelihood = at("Likelihood");
+        cause = at("ROCause");
+        status = at("ROStatus");
+        strategy = at("ControlStrategy");
+        treatment = at("ROTreatment");
+        control = at("Control");
+        controlImpact = at("ControlImpact");
+        residual = at("fResidualRiskID");
+        classification = at("Classification");
+        projectID = at("ProjectID");
+        projectNumber = at("ProjectNumber");
+        projectName = at("ProjectName");
+        location = at("Location");
+        tracking = at("ROTracking");
+        assignedTo = at("AssignedTo");
+        position = at("AssignedToPosition");
+        assignedBy = at("AssignedByID");
+        likelihoodID = at("fLikelihoodID");
+        client = at("ClientName");
+        confidential = at("Confidential");
+        nextReview = at("NextReviewDate");
+        closedOn = at("ClosedOn");
+        closedBy = at("ClosedBy");
+        locationID = at("fLocationID");
+        departmentID = at("fDepartmentID");
+        department = at("DepartmentName");
+    }
+    int id, reference, dateRaised, raisedBy, systemID, systemName, typeID, type, details, detailsLink, likelihood, cause,
+        status, strategy, treatment, control, controlImpact, residual, classification, projectID, projectNumber,
+        projectName, location, tracking, assignedTo, position, assignedBy, likelihoodID, client, confidential,
+        nextReview, closedOn, closedBy, locationID, departmentID, department;
+};
+
+// The 37 cells of the risk grid from the query's fields.
+QList<RowCell> gridCells(const RiskFields& f, const QString& prefix, bool fullReference)
+{
+    const auto dates = std::make_shared<ShortDateCache>();
+    const auto field = [](int column) -> RowCell {
+        return [column](const db::Recordset& rs, int row) { return GridText(rs.valueAt(row, column)); };
+    };
+    const auto date = [dates](int column) -> RowCell {
+        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+    };
+    const auto job = [f](int column) -> RowCell {
+        return [f, column](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
+        };
+    };
+    const RowCell none = [](const db::Recordset&, int) { return QString(); };
+    return {
+        field(f.id),
+        [f, prefix, fullReference](const db::Recordset& rs, int row) {
+            return ReferenceDisplay(GridText(rs.valueAt(row, f.reference)), prefix, fullReference);
+        },
+        date(f.dateRaised),
+        field(f.raisedBy),
+        field(f.systemID),
+        [f](const db::Recordset& rs, int row) {
+            const QVariant name = rs.valueAt(row, f.systemName);
+            return name.isNull() ? QStringLiteral("N/A") : GridText(name);
+        },
+        field(f.typeID),
+        field(f.type),
+        field(f.details),
+        field(f.detailsLink),
+        field(f.likelihood),
+        field(f.cause),
+        field(f.status),
+        field(f.strategy),
+        field(f.treatment),
+        field(f.control),
+        field(f.controlImpact),
+        [f](const db::Recordset& rs, int row) {
+            const QVariant level = rs.valueAt(row, f.residual);
+            return MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt());
+        },
+        field(f.classification),
+        job(f.projectNumber),
+        job(f.projectName),
+        field(f.location),
+        none,
+        field(f.tracking),
+        field(f.assignedTo),
+        field(f.position),
+        none,
+        field(f.assignedBy),
+        field(f.likelihoodID),
+        field(f.client),
+        [f](const db::Recordset& rs, int row) {
+            return rs.valueAt(row, f.confidential).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        },
+        [f, dates](const db::Recordset& rs, int row) {
+            const QVariant value = rs.valueAt(row, f.nextReview);
+            // 1930-01-01 stands for no review date.
+            if (value.toString().startsWith(db::SqlDialect::dateText(kNoDate)))
+                return QString();
+            return (*dates)(value);
+        },
+        date(f.closedOn),
+        field(f.closedBy),
+        field(f.locationID),
+        field(f.departmentID),
+        field(f.department),
+    };
+}
+
+}  // namespace
+
+void ResetRiskFilter()
+{
+    ResetRiskFilter(gRiskFilter);
+}
+
+QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d)
+{
+    QStringList where;
+    where << DigitCondition(f.Statuses, 1, 7, QStringLiteral("tblRisk_Status.ROStatusID"));
+    where << DigitCondition(f.ResidualLevels, 0, 4, reg("fResidualRiskID"));
+    where << DigitCondition(f.Likelihoods, 1, 5, reg("fLikelihoodID"));
+    if (f.ReviewDueDays > 0) {
+        const QDateTime due = QDateTime::currentDateTime().addDays(f.ReviewDueDays);
+        where << QStringLiteral("((%1 IS NULL OR %1 <= %2) AND %3 IS NULL)")
+                     .arg(reg("NextReviewDate"), d.dateTimeLiteral(due), reg("ClosedOn"));
+    }
+    const auto on = [&f](RiskFilter::Switch s) { return f.on(s); };
+    const auto contains = [&](RiskFilter::Switch s, const QString& column, const QString& value) {
+        if (on(s) && !value.isEmpty())
+            where << ContainsCondition(d, column, value);
+    };
+    contains(RiskFilter::kReference, reg("ROReference"), f.Reference);
+    contains(RiskFilter::kRaisedBy, reg("RaisedBy"), f.RaisedBy);
+    if (on(RiskFilter::kType) && f.TypeID != 0)
+        where << reg("fROTypeID") + QStringLiteral(" = ") + QString::number(f.TypeID);
+    if (on(RiskFilter::kClassification) && f.ClassificationID != 0)
+        where << reg("fClassificationID") + QStringLiteral(" = ") + QString::number(f.ClassificationID);
+    if (on(RiskFilter::kCriteria) && f.CriteriaID != 0)
+        where << impactExists(QStringLiteral("tblRisk_Impacts.fCriteriaID = ") + QString::number(f.CriteriaID));
+    if (on(RiskFilter::kLocation) && f.LocationID >= 1)
+        where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fLocationID")).arg(f.LocationID);
+    contains(RiskFilter::kProjectNo, QStringLiteral("tblZAV_Jobs.ProjectNumber"), f.ProjectNo);
+    contains(RiskFilter::kProjectName, QStringLiteral("tblZAV_Jobs.ProjectName"), f.ProjectName);
+    contains(RiskFilter::kClientName, QStringLiteral("tblZAV_Jobs.ClientName"), f.ClientName);
+    contains(RiskFilter::kAssignedTo, reg("AssignedTo"), f.AssignedTo);
+    if (on(RiskFilter::kRaisedOn))
+        where << dateRange(d, reg("DateRaised"), f.RaisedFrom, f.RaisedTo);
+    if (on(RiskFilter::kNotConfidential))
+        where << reg("Confidential") + QStringLiteral(" = 0");
+    if (on(RiskFilter::kNextReview))
+        where << QStringLiteral("(%1 IS NULL OR (%2))")
+                     .arg(reg("NextReviewDate"), dateRange(d, reg("NextReviewDate"), f.TargetFrom, f.TargetTo));
+    if (on(RiskFilter::kClosedOn))
+        where << dateRange(d, reg("ClosedOn"), f.ClosedFrom, f.ClosedTo);
+    contains(RiskFilter::kClosedBy, reg("ClosedBy"), f.ClosedBy);
+    if (on(RiskFilter::kDepartment) && f.DepartmentID >= 1)
+        where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fDepartmentID")).arg(f.DepartmentID);
+    if (on(RiskFilter::kDocument) && f.QADocID != 0)
+        where << impactExists(QStringLiteral("tblRisk_Impacts.fQADocID = ") + QString::number(f.QADocID));
+    return JoinConditions(where);
+}
+
+QString RiskRegisterQuery(const RiskFilter& filter, int restrictToUserID, const QString& sortText,
+                          const db::SqlDialect& d)
+{
+    QString sql = QLatin1String(kSelect) + fromClause();
+    QStringList where;
+    // Granted types only; EXISTS lists an item once however its type was granted.
+    if (restrictToUserID > 0)
+        where << QStringLiteral("EXISTS (SELECT 1 FROM tblRisk_UserAccess WHERE tblRisk_UserAccess.fROTypeID = "
+                                "tblRisk_ItemsRegister.fROTypeID AND tblRisk_UserAccess.fUserID = %1)")
+                     .arg(restrictToUserID);
+    const QString conditions = RiskRegisterConditions(filter, d);
+    if (!conditions.isEmpty())
+        where << (restrictToUserID > 0 ? QLatin1Char('(') + conditions + QLatin1Char(')') : conditions);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    const QString defaultOrder = d.orderDesc(reg("DateRaised")) + QStringLiteral(", ") + d.orderAsc(reg("ROReference"))
+                                 + QStringLiteral(", ") + d.orderAsc(reg("ROItemID"));
+    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, RiskGrid().sortColumns, defaultOrder, d);
+}
+
+QString RiskItemQuery(int restrictToUserID)
+{
+    QString select = QLatin1String(kSelect);
+    select.replace(QStringLiteral(" tblZAV_Jobs.ProjectID,"), QString());
+    QString sql = select + fromClause() + QStringLiteral(" WHERE tblRisk_ItemsRegister.ROItemID = ?");
+    if (restrictToUserID > 0)
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tblRisk_UserAccess WHERE tblRisk_UserAccess.fROTypeID = "
+                              "tblRisk_ItemsRegister.fROTypeID AND tblRisk_UserAccess.fUserID = %1)")
+                   .arg(restrictToUserID);
+    else if (restrictToUserID < 0)
+        sql += QStringLiteral(" AND 1 = 0");
+    return sql;
+}
+
+int RiskAccessRestriction(int userID)
+{
+    if (gCurrentUser.ZAVAccessLevel == kLevelAdministrator)
+        return 0;
+    return userID > 0 ? userID : -1;
+}
+
+int GetROItems(ui::GridModel& grid, int userID, const RiskFilter& filter, const QString& sortOrder, int selectItemID,
+               bool fullReference)
+{
+    grid.removeAll();
+    const int key = RiskGrid().columnIndex(RiskGrid().keyColumn);
+    try {
+        const QString prefix = GetZAVSetting(QStringLiteral("RiskReferencePrefix")).remove(QStringLiteral("%YY%"));
+        const int restrictTo = RiskAccessRestriction(userID);
+        db::Connection& conn = gMainConnection();
+        auto rs = std::make_unique<db::Recordset>();
+        if (restrictTo < 0)
+            return FillGridRows(grid, QStringList(), key, selectItemID);
+        rs->open(conn, RiskRegisterQuery(filter, restrictTo, sortOrder, conn.dialect()));
+        QList<RowCell> cells = gridCells(RiskFields(*rs), prefix, fullReference);
+        return FillGridRows(grid, std::move(rs), std::move(cells), key, selectItemID);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("ZAV - Get Risk/Opportunity Items"), e);
+    }
+    return FillGridRows(grid, QStringList(), key, selectItemID);
+}
+
+}  // namespace zav

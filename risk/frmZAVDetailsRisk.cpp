@@ -1,0 +1,1061 @@
+#include "risk/frmZAVDetailsRisk.h"
+
+#include "actions/ActionDetailsRules.h"
+#include "actions/ActionsRegister.h"
+#include "core/ConfigStores.h"
+#include "core/DetailsDialogCycle.h"
+#include "core/FileOps.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/ModuleNumbers.h"
+#include "core/Names.h"
+#include "core/RecordsLocation.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "lists/ConfigState.h"
+#include "lists/ReferenceLists.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "risk/RiskDetailsRules.h"
+#include "risk/RiskImpacts.h"
+#include "risk/RiskLists.h"
+#include "users/UserAccounts.h"
+#include "users/NameCompletion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace zav {
+
+namespace {
+
+std::function<QString(int, const QString&)>& jobSearch()
+{
+    static std::function<QString(int, const QString&)> search;
+    return search;
+}
+
+const QString kResidualLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("Minor"),
+                                   QStringLiteral("Moderate"), QStringLiteral("Major"),
+                                   QStringLiteral("Catastrophic")};
+
+// The stand-in for no date in the pickers.
+const QDate kNoDate(1930, 1, 1);
+
+using ui::named;
+using ui::gridColumn;
+using ui::namedCombo;
+using ui::requiredMark;
+using ui::chosenId;
+using ui::plainTextCrLf;
+using ui::setPlainTextCrLf;
+using ui::typedCharCode;
+using ui::isDeleteKey;
+
+QDate shortDate(const QString& text)
+{
+    return sys::dateFromIso(sys::fromShortDate(text));
+}
+
+}  // namespace
+
+void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
+{
+    jobSearch() = std::move(search);
+}
+
+void ShowRiskDetails(QWidget* parent)
+{
+    frmZAVDetailsRisk dialog(parent);
+    dialog.exec();
+}
+
+int ShowRiskDetails(QWidget* parent, int riskID)
+{
+    gCurrentRiskID = riskID;
+    ShowRiskDetails(parent);
+    return gCurrentRiskID;
+}
+
+frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmZAVDetailsRisk"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("ZAV - New Risk/Opportunity"));
+    build();
+
+    DetailsDialogCycle::Hooks hooks;
+    hooks.saveRule = [this] { return saveRule(); };
+    hooks.save = [this] { return saveCommand(); };
+    hooks.close = [this] { done(QDialog::Accepted); };
+    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Risk/Opportunity"), std::move(hooks));
+
+    Form_Load();
+}
+
+frmZAVDetailsRisk::~frmZAVDetailsRisk()
+{
+    delete cycle_;
+}
+
+bool frmZAVDetailsRisk::isLoading() const
+{
+    return cycle_->loading();
+}
+
+bool frmZAVDetailsRisk::loading() const
+{
+    return cycle_->loading();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmZAVDetailsRisk::build()
+{
+    resize(ui::twips(this, 9600), ui::twips(this, 7600));
+
+    // Header.
+    auto* header = named<QGroupBox>("fraHeader");
+    txtReference_ = named<QLineEdit>("txtReference");
+    txtReference_->setMaxLength(50);
+    Label14_ = named<QLabel>("Label14", QStringLiteral("(Enter an identifier otherwise leave blank)"));
+    txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
+    txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
+    txtRaisedByCopy_->hide();
+    dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
+    sscboStatus_ = namedCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status", "Status", 2600)}, "Status");
+    sscboZAVSystem_ = namedCombo("sscboZAVSystem",
+                            {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200),
+                             gridColumn("SystemName", "System", 2400)},
+                            "SystemName");
+    sscboZAVSystem_->hide();
+    auto* Label12 = named<QLabel>("Label12", QStringLiteral("ZAV System:"));
+    Label12->hide();
+    auto* top = new QGridLayout(header);
+    top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
+    top->addWidget(txtReference_, 0, 2);
+    top->addWidget(Label14_, 0, 3, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
+    top->addWidget(requiredMark(), 1, 1);
+    top->addWidget(txtRaisedBy_, 1, 2);
+    top->addWidget(txtRaisedByCopy_, 1, 6);
+    top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
+    top->addWidget(requiredMark(), 1, 4);
+    top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
+    top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 0);
+    top->addWidget(sscboStatus_, 2, 2);
+    top->addWidget(Label12, 2, 3);
+    top->addWidget(sscboZAVSystem_, 2, 5);
+    top->setColumnStretch(2, 1);
+    top->setColumnStretch(5, 1);
+
+    sstabRisk_ = named<QTabWidget>("sstabRisk");
+
+    // Page 0: Identify.
+    FramePlus2_ = named<QWidget>("FramePlus2");
+    FramePlus2_->setMouseTracking(true);
+    txtDetails_ = named<QPlainTextEdit>("txtDetails");
+    txtDetails_->setTabChangesFocus(true);
+    sscboLocation_ = namedCombo("sscboLocation",
+                           {gridColumn("LocationID"), gridColumn("Location", "Location", 3000),
+                            gridColumn("Active", "Active", 0, true)},
+                           "Location");
+    sscboDepartment_ = namedCombo("sscboDepartment",
+                             {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
+                              gridColumn("Active", "Active", 0, true)},
+                             "DepartmentName");
+    sscboJobList_ = namedCombo("sscboJobList",
+                          {gridColumn("ProjectID", "JobID"), gridColumn("ProjectNo", "Job No", 1260),
+                           gridColumn("ProjectName", "Job Name", 2865), gridColumn("ClientName", "Client Name", 1830),
+                           gridColumn("Active", "Active", 705, true), gridColumn("Project", "Job", 3500)},
+                          "Project");
+    imgFindJob_ = named<QLabel>("imgFindJob");
+    imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
+    imgFindJob_->setCursor(Qt::PointingHandCursor);
+    imgFindJob_->installEventFilter(this);
+    auto* identify = new QGridLayout(FramePlus2_);
+    auto* detailsCaption = new QHBoxLayout;
+    detailsCaption->addWidget(new QLabel(QStringLiteral("Risk or Opportunity Details (What MAY or MAY NOT happen):")));
+    detailsCaption->addWidget(requiredMark());
+    detailsCaption->addStretch(1);
+    identify->addLayout(detailsCaption, 0, 0, 1, 4);
+    identify->addWidget(txtDetails_, 1, 0, 1, 4);
+    identify->addWidget(new QLabel(QStringLiteral("Office Location:")), 2, 0);
+    identify->addWidget(sscboLocation_, 2, 1, 1, 2);
+    identify->addWidget(new QLabel(QStringLiteral("Department:")), 3, 0);
+    identify->addWidget(sscboDepartment_, 3, 1, 1, 2);
+    identify->addWidget(new QLabel(QStringLiteral("Job/Project:")), 4, 0);
+    identify->addWidget(sscboJobList_, 4, 1, 1, 2);
+    identify->addWidget(imgFindJob_, 4, 3);
+    identify->setRowStretch(1, 1);
+    identify->setColumnStretch(1, 1);
+
+    // Page 1: Analyse.
+    auto* analyse = new QWidget;
+    sscboType_ = namedCombo("sscboType",
+                       {gridColumn("TypeID"), gridColumn("Type", "Type", 3000),
+                        gridColumn("TypeDetails", "Details", 0, true),
+                        gridColumn("Active", "Active", 0, true)},
+                       "Type");
+    sscboLikelihood_ = namedCombo("sscboLikelihood",
+                                  {gridColumn("LikelihoodID"), gridColumn("Likelihood", "Likelihood", 3000)},
+                             "Likelihood");
+    sscboClassification_ = namedCombo("sscboClassification",
+                                 {gridColumn("ClassificationID"), gridColumn("Classification", "Classification", 3000),
+                                  gridColumn("ClassificationDetails", "Details", 0, true),
+                                  gridColumn("Active", "Active", 0, true)},
+                                 "Classification");
+    chkConfidential_ = named<QCheckBox>("chkConfidential", QStringLiteral("Confidential (For our eyes only)"));
+    txtCause_ = named<QPlainTextEdit>("txtCause");
+    txtCause_->setTabChangesFocus(true);
+    auto* analyseLayout = new QGridLayout(analyse);
+    analyseLayout->addWidget(new QLabel(QStringLiteral("Item Type:")), 0, 0);
+    analyseLayout->addWidget(sscboType_, 0, 1);
+    analyseLayout->addWidget(new QLabel(QStringLiteral("Likelihood:")), 1, 0);
+    analyseLayout->addWidget(sscboLikelihood_, 1, 1);
+    analyseLayout->addWidget(new QLabel(QStringLiteral("Classification:")), 2, 0);
+    analyseLayout->addWidget(sscboClassification_, 2, 1);
+    analyseLayout->addWidget(chkConfidential_, 3, 1);
+    analyseLayout->addWidget(new QLabel(QStringLiteral("Possible Cause:")), 4, 0, Qt::AlignTop);
+    analyseLayout->addWidget(txtCause_, 4, 1);
+    analyseLayout->setRowStretch(4, 1);
+    analyseLayout->setColumnStretch(1, 1);
+
+    // Page 2: Evaluate.
+    auto* evaluate = new QWidget;
+    sscboControl_ = namedCombo("sscboControl",
+                          {gridColumn("ControlID"), gridColumn("Control", "Control", 3000),
+                           gridColumn("Active", "Active", 0, true)},
+                          "Control");
+    sscboControlImpact_ =
+        namedCombo("sscboControlImpact", {gridColumn("ImpactID"), gridColumn("Impact", "Impact", 3000)}, "Impact");
+    txtControlStrategy_ = named<QPlainTextEdit>("txtControlStrategy");
+    txtControlStrategy_->setTabChangesFocus(true);
+    auto* evaluateLayout = new QGridLayout(evaluate);
+    evaluateLayout->addWidget(new QLabel(QStringLiteral("Control Required:")), 0, 0);
+    evaluateLayout->addWidget(sscboControl_, 0, 1);
+    evaluateLayout->addWidget(new QLabel(QStringLiteral("Control Impact:")), 1, 0);
+    evaluateLayout->addWidget(sscboControlImpact_, 1, 1);
+    evaluateLayout->addWidget(new QLabel(QStringLiteral("Control Strategy:")), 2, 0, Qt::AlignTop);
+    evaluateLayout->addWidget(txtControlStrategy_, 2, 1);
+    evaluateLayout->setRowStretch(2, 1);
+    evaluateLayout->setColumnStretch(1, 1);
+
+    // Page 3: Treat.
+    auto* treat = new QWidget;
+    sscboTreatment_ = namedCombo("sscboTreatment",
+                            {gridColumn("TreatmentID"), gridColumn("Treatment", "Treatment", 3000),
+                             gridColumn("Active", "Active", 0, true)},
+                            "Treatment");
+    txtAssignedTo_ = named<QLineEdit>("txtAssignedTo");
+    txtAssignedTo_->setToolTip(QStringLiteral("Enter surname "));
+    txtAssignedToCopy_ = named<QLineEdit>("txtAssignedToCopy");
+    txtAssignedToCopy_->hide();
+    txtPosition_ = named<QLineEdit>("txtPosition");
+    txtEmailContact_ = named<QLineEdit>("txtEmailContact");
+    cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
+    cmdSend_->setEnabled(false);
+    auto* treatLayout = new QGridLayout(treat);
+    treatLayout->addWidget(new QLabel(QStringLiteral("Treatment:")), 0, 0);
+    treatLayout->addWidget(sscboTreatment_, 0, 1, 1, 2);
+    treatLayout->addWidget(new QLabel(QStringLiteral("Assigned To:")), 1, 0);
+    treatLayout->addWidget(txtAssignedTo_, 1, 1, 1, 2);
+    treatLayout->addWidget(txtAssignedToCopy_, 1, 3);
+    treatLayout->addWidget(new QLabel(QStringLiteral("Position:")), 2, 0);
+    treatLayout->addWidget(txtPosition_, 2, 1, 1, 2);
+    treatLayout->addWidget(new QLabel(QStringLiteral("Email Contact:")), 3, 0);
+    treatLayout->addWidget(txtEmailContact_, 3, 1);
+    treatLayout->addWidget(cmdSend_, 3, 2, Qt::AlignLeft);
+    treatLayout->setRowStretch(4, 1);
+    treatLayout->setColumnStretch(1, 1);
+
+    // Page 4: Monitor.
+    auto* monitor = new QWidget;
+    cboResidualRisk_ = named<QComboBox>("cboResidualRisk");
+    cboResidualRisk_->setEditable(true);
+    cboResidualRisk_->setInsertPolicy(QComboBox::NoInsert);
+    dtpNextReview_ = new ui::DatePicker(QStringLiteral("dtpNextReview"));
+    txtTracking_ = named<QPlainTextEdit>("txtTracking");
+    txtTracking_->setTabChangesFocus(true);
+    cmdAddFiles_ = named<QPushButton>("cmdAddFiles", QStringLiteral("&Add Files"));
+    lblClosedOn_ = named<QLabel>("lblClosedOn", QStringLiteral("Closed On:"));
+    dtpClosedOn_ = new ui::DatePicker(QStringLiteral("dtpClosedOn"));
+    lblClosedOn_->hide();
+    dtpClosedOn_->hide();
+    auto* monitorLayout = new QGridLayout(monitor);
+    monitorLayout->addWidget(new QLabel(QStringLiteral("Residual Risk:")), 0, 0);
+    monitorLayout->addWidget(cboResidualRisk_, 0, 1, Qt::AlignLeft);
+    monitorLayout->addWidget(new QLabel(QStringLiteral("Next Review:")), 0, 2);
+    monitorLayout->addWidget(dtpNextReview_, 0, 3, Qt::AlignLeft);
+    monitorLayout->addWidget(new QLabel(QStringLiteral("Tracking Notes:")), 1, 0, Qt::AlignTop);
+    monitorLayout->addWidget(txtTracking_, 1, 1, 1, 3);
+    monitorLayout->addWidget(cmdAddFiles_, 2, 1, Qt::AlignLeft);
+    monitorLayout->addWidget(lblClosedOn_, 2, 2, Qt::AlignRight);
+    monitorLayout->addWidget(dtpClosedOn_, 2, 3, Qt::AlignLeft);
+    monitorLayout->setRowStretch(1, 1);
+    monitorLayout->setColumnStretch(1, 1);
+    monitorLayout->setColumnStretch(3, 1);
+
+    sstabRisk_->addTab(FramePlus2_, QStringLiteral("Identify"));
+    sstabRisk_->addTab(analyse, QStringLiteral("Analyse"));
+    sstabRisk_->addTab(evaluate, QStringLiteral("Evaluate"));
+    sstabRisk_->addTab(treat, QStringLiteral("Treat"));
+    sstabRisk_->addTab(monitor, QStringLiteral("Monitor"));
+
+    cmdHelp_ = named<QPushButton>("cmdHelp");
+    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdHelp_->setFixedSize(ui::twips(this, 450), ui::twips(this, 450));
+    cmdCancel_ = named<QPushButton>("cmdCancel", QStringLiteral("&Cancel"));
+    cmdCancel_->setEnabled(false);
+    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
+    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("C&lose"));
+    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdHelp_, cmdCancel_, cmdSave_, cmdClose_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(cmdSave_);
+    buttons->addWidget(cmdClose_);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(header);
+    root->addWidget(sstabRisk_, 1);
+    root->addLayout(buttons);
+
+    for (QObject* box : std::initializer_list<QObject*>{txtReference_, txtRaisedBy_, txtDetails_, txtCause_,
+                                                        txtControlStrategy_, txtAssignedTo_, txtPosition_,
+                                                        txtEmailContact_, txtTracking_, FramePlus2_})
+        box->installEventFilter(this);
+    // Mouse presses of a text area reach its viewport.
+    txtTracking_->viewport()->installEventFilter(this);
+
+    // Choices.
+    for (ui::DataCombo* list : {sscboZAVSystem_, sscboLocation_, sscboDepartment_, sscboJobList_, sscboType_,
+                                sscboLikelihood_, sscboClassification_, sscboControl_, sscboControlImpact_,
+                                sscboTreatment_})
+        connect(list, &QComboBox::activated, this, [this, list] { listPicked(list); });
+    connect(sscboStatus_, &QComboBox::activated, this, [this] { statusPicked(); });
+    // A level chosen from the list saves at once.
+    connect(cboResidualRisk_, &QComboBox::activated, this, [this] {
+        if (!loading())
+            cmdSave_Click();
+    });
+    connect(chkConfidential_, &QCheckBox::clicked, this, [this] { UpdateRiskSaveButtons(); });
+    for (ui::DatePicker* picker : {dtpRaisedOn_, dtpNextReview_, dtpClosedOn_})
+        connect(picker, &ui::DatePicker::dateChanged, this, [this] { UpdateRiskSaveButtons(); });
+    for (QPlainTextEdit* box : {txtDetails_, txtCause_, txtControlStrategy_, txtTracking_})
+        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                UpdateRiskSaveButtons();
+        });
+    for (QLineEdit* box : {txtReference_, txtRaisedBy_, txtPosition_})
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                UpdateRiskSaveButtons();
+        });
+    connect(txtEmailContact_, &QLineEdit::textChanged, this, [this] {
+        if (!loading())
+            mbAssigneeNotified = false;
+    });
+
+    // Commands.
+    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmZAVDetailsRisk::Form_Load()
+{
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+    for (const QString& level : kResidualLevels)
+        cboResidualRisk_->addItem(level);
+    // The job list drops down with the job's own text first.
+    if (auto* view = qobject_cast<QTableView*>(sscboJobList_->view())) {
+        QHeaderView* header = view->horizontalHeader();
+        header->moveSection(header->visualIndex(sscboJobList_->columnIndex(QStringLiteral("Project"))), 0);
+    }
+    mbAssigneeNotified = true;
+
+    if (gCurrentRiskID != 0) {
+        setWindowTitle(QStringLiteral("ZAV - Edit Risk/Opportunity"));
+        LoadRiskDetails();
+        Label14_->hide();
+    } else {
+        setWindowTitle(QStringLiteral("ZAV - New Risk/Opportunity"));
+        mRiskItem = RiskItemRecord();
+        GetROStatusList(*sscboStatus_, 1);
+        GetROTypes(*sscboType_, false, true);
+        GetROLikelihoods(*sscboLikelihood_, false, QStringLiteral("Possible"));
+        GetROClassifications(*sscboClassification_, true, true);
+        GetROControlLevels(*sscboControl_, false, true);
+        GetROControlImpacts(*sscboControlImpact_);
+        GetROTreatments(*sscboTreatment_, false, true);
+        for (ui::DataCombo* list : {sscboControl_, sscboControlImpact_, sscboTreatment_})
+            list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
+        GetLocations(*sscboLocation_, 0, GetRegSetting(QStringLiteral("CreateLocation")), false, true, true);
+        GetDepartments(*sscboDepartment_, 0, GetRegSetting(QStringLiteral("CreateDepartment")), true, true);
+        GetProjects(*sscboJobList_, 0, GetRegSetting(QStringLiteral("ProjectNo")), true, true);
+
+        txtReference_->clear();
+        dtpRaisedOn_->setDate(QDate::currentDate());
+        if (gCurrentUser.UserName != QLatin1String("Guest"))
+            txtRaisedBy_->setText(gCurrentUser.UserName);
+        for (QLineEdit* box : {txtAssignedTo_, txtPosition_, txtEmailContact_})
+            box->clear();
+        dtpNextReview_->setDate(kNoDate);
+        dtpClosedOn_->setDate(kNoDate);
+        cboResidualRisk_->setCurrentIndex(2);
+
+        for (int page : {kRiskPageEvaluate, kRiskPageTreat, kRiskPageMonitor})
+            sstabRisk_->setTabVisible(page, false);
+        sscboStatus_->setEnabled(false);
+        if (gCurrentUser.ZAVAccessLevel == kLevelUser)
+            txtReference_->setReadOnly(true);
+        cmdSend_->setEnabled(false);
+        sstabRisk_->setCurrentIndex(kRiskPageIdentify);
+    }
+
+    imgFindJob_->setVisible(GetZAVSetting(QStringLiteral("UseNRVJobs")) == QLatin1String("True") &&
+                            !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
+    mdClosedOn = QDate();
+    mbStampTracking = true;
+}
+
+void frmZAVDetailsRisk::keepStored(ui::DataCombo* list, int id, const QString& name, bool zeroIsNone)
+{
+    // The item keeps a choice its list no longer offers (an inactive or no
+    // longer granted entry, a job without a number): shown and saved as it is.
+    if (chosenId(list) == id && list->currentRow() >= 0)
+        return;
+    if (list->selectId(id))
+        return;
+    if (id == 0 && zeroIsNone) {
+        if (list->rowCount() > 0)
+            list->setCurrentRow(0);
+        return;
+    }
+    list->addItem(QString::number(id) + QLatin1Char('\t') + name);
+    list->setCurrentRow(list->rowCount() - 1);
+}
+
+void frmZAVDetailsRisk::LoadRiskDetails()
+{
+    GetROItemDetails(gCurrentRiskID, mRiskItem);
+    const RiskItemRecord& r = mRiskItem;
+    const bool found = r.ROItemID > 0;
+
+    GetROStatusList(*sscboStatus_, r.ROStatusID);
+    GetROTypes(*sscboType_, false, true, r.ROType);
+    GetROLikelihoods(*sscboLikelihood_, false, r.Likelihood);
+    GetROClassifications(*sscboClassification_, true, true, r.Classification);
+    GetROControlLevels(*sscboControl_, false, true, r.Control);
+    GetROControlImpacts(*sscboControlImpact_, false, r.ControlImpact);
+    GetROTreatments(*sscboTreatment_, false, true, r.ROTreatment);
+    GetLocations(*sscboLocation_, 0, r.Location, false, true, true);
+    GetDepartments(*sscboDepartment_, 0, r.DepartmentName, true, true);
+    GetProjects(*sscboJobList_, r.ProjectID, r.ProjectNumber, true, true);
+    if (found) {
+        keepStored(sscboType_, r.ROTypeID, r.ROType, false);
+        keepStored(sscboLikelihood_, r.LikelihoodID, r.Likelihood, false);
+        keepStored(sscboClassification_, r.ClassificationID, r.Classification, true);
+        // Without a stored choice these lists stand on their first row.
+        keepStored(sscboControl_, r.ControlID, r.Control, true);
+        keepStored(sscboControlImpact_, r.ControlImpactID, r.ControlImpact, true);
+        keepStored(sscboTreatment_, r.TreatmentID, r.ROTreatment, true);
+        keepStored(sscboLocation_, r.LocationID, r.Location, false);
+        keepStored(sscboDepartment_, r.DepartmentID, r.DepartmentName, true);
+        if (r.ProjectID != 0 && !sscboJobList_->selectId(r.ProjectID)) {
+            // A job the list does not offer (inactive) stays the item's job.
+            const QString project =
+                r.ProjectNumber.isEmpty() ? r.ProjectName : r.ProjectNumber + QStringLiteral(" - ") + r.ProjectName;
+            sscboJobList_->addItem(QStringLiteral("%1\t%2\t%3\t%4\t0\t%5")
+                                       .arg(QString::number(r.ProjectID), r.ProjectNumber, r.ProjectName, r.ClientName,
+                                            project));
+            sscboJobList_->setCurrentRow(sscboJobList_->rowCount() - 1);
+        }
+    }
+
+    cboResidualRisk_->setCurrentIndex(r.ResidualRiskID >= 0 && r.ResidualRiskID <= 4 ? r.ResidualRiskID : 1);
+
+    txtReference_->setText(r.ROReference);
+    txtRaisedBy_->setText(r.RaisedBy);
+    setPlainTextCrLf(txtDetails_, r.RODetails);
+    setPlainTextCrLf(txtCause_, r.ROCause);
+    setPlainTextCrLf(txtControlStrategy_, r.ControlStrategy);
+    txtAssignedTo_->setText(r.AssignedTo);
+    txtPosition_->setText(r.AssignedToPosition);
+    txtEmailContact_->setText(r.AssignedEmailAddress);
+    cmdSend_->setEnabled(!txtEmailContact_->text().trimmed().isEmpty());
+    chkConfidential_->setChecked(r.Confidential);
+    setPlainTextCrLf(txtTracking_, r.ROTracking);
+
+    dtpRaisedOn_->setDate(QDate::currentDate());
+    const QDate raised = shortDate(r.DateRaised.section(QLatin1Char(' '), 0, 0));
+    if (raised.isValid())
+        dtpRaisedOn_->setDate(raised);
+    const QDate review = shortDate(r.NextReviewDate);
+    dtpNextReview_->setDate(review.isValid() && review != kNoDate ? review : kNoDate);
+    const QDate closed = shortDate(r.ClosedOn);
+    dtpClosedOn_->setDate(closed.isValid() ? closed : kNoDate);
+    lblClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
+    dtpClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
+
+    const int status = statusID();
+    LockRiskControlsByStatus(status);
+    if (status >= 4 && status <= 6 && txtAssignedTo_->text().isEmpty())
+        mbAssigneeNotified = false;
+    showPage(RiskPageOfStatus(status));
+}
+
+// ---------------------------------------------------------------- lists
+
+int frmZAVDetailsRisk::statusID() const
+{
+    return chosenId(sscboStatus_);
+}
+
+QString frmZAVDetailsRisk::statusName() const
+{
+    const int row = sscboStatus_->currentRow();
+    return row >= 0 ? sscboStatus_->cellText(row, QStringLiteral("Status")) : QString();
+}
+
+void frmZAVDetailsRisk::setStatus(int id)
+{
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+    sscboStatus_->selectId(id);
+}
+
+void frmZAVDetailsRisk::showPage(int page)
+{
+    if (page >= 0)
+        sstabRisk_->setCurrentIndex(page);
+}
+
+// ---------------------------------------------------------------- save rule
+
+bool frmZAVDetailsRisk::saveRule() const
+{
+    // Untrimmed: a text of blanks counts as filled.
+    return sscboType_->rowCount() > 0 && !txtRaisedBy_->text().isEmpty() && !txtDetails_->toPlainText().isEmpty();
+}
+
+void frmZAVDetailsRisk::UpdateRiskSaveButtons()
+{
+    if (loading())
+        return;
+    if (saveRule()) {
+        cycle_->setUnsavedChanges(true);
+        if (gCurrentRiskID >= 1)
+            cmdCancel_->setEnabled(true);
+    } else {
+        cycle_->setUnsavedChanges(false);
+    }
+}
+
+// ---------------------------------------------------------------- locks
+
+void frmZAVDetailsRisk::LockRiskControlsByStatus(int id)
+{
+    const QList<RiskControlLock> locks = gCurrentUser.ZAVAccessLevel == kLevelAdministrator
+                                             ? RiskAdministratorLocks(id)
+                                             : RiskControlLocks(id, !txtEmailContact_->text().isEmpty());
+    for (const RiskControlLock& lock : locks) {
+        QWidget* control = findChild<QWidget*>(lock.control);
+        if (!control)
+            continue;
+        const auto setLocked = [control](bool locked) {
+            if (auto* line = qobject_cast<QLineEdit*>(control))
+                line->setReadOnly(locked);
+            else if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+                box->setReadOnly(locked);
+        };
+        switch (lock.state) {
+        case RiskLock::On: control->setEnabled(true); break;
+        case RiskLock::Off: control->setEnabled(false); break;
+        case RiskLock::Editable:
+            control->setEnabled(true);
+            setLocked(false);
+            break;
+        case RiskLock::ReadOnly:
+            control->setEnabled(true);
+            setLocked(true);
+            break;
+        case RiskLock::Disabled:
+            control->setEnabled(false);
+            setLocked(true);
+            break;
+        case RiskLock::Writable: setLocked(false); break;
+        case RiskLock::Locked: setLocked(true); break;
+        case RiskLock::Shown:
+        case RiskLock::Hidden:
+            control->setVisible(lock.state == RiskLock::Shown);
+            if (control == dtpClosedOn_)
+                lblClosedOn_->setVisible(lock.state == RiskLock::Shown);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void frmZAVDetailsRisk::listPicked(ui::DataCombo* list)
+{
+    if (list == sscboJobList_ && loading())
+        return;
+    UpdateRiskSaveButtons();
+}
+
+void frmZAVDetailsRisk::statusPicked()
+{
+    const int chosen = statusID();
+    showPage(RiskPageOfStatus(chosen));
+    if (loading() || gCurrentRiskID < 1)
+        return;
+    if (chosen < 1 || chosen > 7) {
+        ui::msgBox(QStringLiteral("Error #32"), ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("Zavora"));
+        return;
+    }
+    const RiskStatusChoice choice =
+        CheckRiskStatusChoice(chosen, txtDetails_->toPlainText().isEmpty(), txtCause_->toPlainText().isEmpty());
+    if (!choice.refusal.isEmpty()) {
+        ui::msgBox(choice.refusal, ui::Buttons::OKOnly, ui::Icon::Information,
+                   QStringLiteral("ZAV - Risk/Opportunity ") + statusName());
+        setStatus(choice.statusID);
+        cycle_->setUnsavedChanges(false);
+        cmdCancel_->setEnabled(false);
+        showPage(choice.statusID == 2 ? kRiskPageIdentify : kRiskPageAnalyse);
+    }
+    if (!choice.save)
+        return;
+    if (chosen <= 2) {
+        saveCommand();
+        return;
+    }
+    const int status = choice.statusID;
+    if (status == kRiskStatusClosed) {
+        closeChosen();
+        return;
+    }
+    if (status >= 4 && status <= 6 && dtpNextReview_->date() == kNoDate)
+        dtpNextReview_->setDate(QDate::currentDate().addDays(28));
+    if (saveCommand())
+        LockRiskControlsByStatus(statusID());
+}
+
+void frmZAVDetailsRisk::closeChosen()
+{
+    const int open = GetOpenActions(ModuleNo(ZavModule::RiskAndOpportunity), mRiskItem.ROItemID);
+    if (open != 0) {
+        setStatus(mRiskItem.ROStatusID);
+        // A count that could not be read (its own box said why) refuses too.
+        if (open > 0)
+            ui::msgBox(QStringLiteral("You cannot close this item with %1 corrective actions still not complete.")
+                           .arg(open),
+                       ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Close Item"));
+        return;
+    }
+    const QString today = sys::toShortDate(sys::isoDate(QDate::currentDate()));
+    QDate closedOn;
+    while (!closedOn.isValid()) {
+        const std::optional<QString> answer =
+            ui::inputBox(QStringLiteral("ZAV - Risk/Opportunity Closed"),
+                         QStringLiteral("Please enter the date this Risk/Opportunity was closed."), today);
+        if (!answer || answer->trimmed().isEmpty()) {
+            setStatus(6);
+            return;
+        }
+        closedOn = RiskClosingDate(*answer);
+    }
+
+    const QString trackingBefore = txtTracking_->toPlainText();
+    mdClosedOn = closedOn;
+    putTrackingLine(QStringLiteral(" Closed by ") + gCurrentUser.UserName + QLatin1Char('.'));
+    if (!SaveRiskOpportunity(gCurrentRiskID)) {
+        // Nothing was stored: the dialog goes back to what it held.
+        mdClosedOn = QDate();
+        txtTracking_->setPlainText(trackingBefore);
+        setStatus(mRiskItem.ROStatusID);
+        UpdateRiskSaveButtons();
+        return;
+    }
+    cycle_->setUnsavedChanges(false);
+    cmdCancel_->setEnabled(false);
+    GetROItemDetails(gCurrentRiskID, mRiskItem);
+    const QDate stored = shortDate(mRiskItem.ClosedOn);
+    if (stored.isValid()) {
+        DetailsDialogCycle::Loading loadingNow(*cycle_);
+        dtpClosedOn_->setDate(stored);
+    }
+    LockRiskControlsByStatus(kRiskStatusClosed);
+}
+
+bool frmZAVDetailsRisk::keyPress(QObject* watched, QKeyEvent* key)
+{
+    const int code = typedCharCode(key);
+    const bool lineBreak = code == 10 || code == 13;
+    // Typing is judged by the text it leaves (textChanged); these boxes only
+    // refuse keys.
+    if (watched == txtReference_ || watched == txtRaisedBy_ || watched == txtPosition_)
+        return lineBreak;
+    if (watched == txtAssignedTo_) {
+        if (code >= 0 && !AssigneeAcceptsChar(code)) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+    if (watched == txtEmailContact_) {
+        if (lineBreak)
+            return true;
+        if (code >= 0 && !txtEmailContact_->isReadOnly()) {
+            if (!txtEmailContact_->text().trimmed().isEmpty())
+                UpdateRiskSaveButtons();
+            else
+                cmdSend_->setEnabled(false);
+        }
+        return false;
+    }
+    if (watched == txtDetails_ || watched == txtControlStrategy_) {
+        auto* box = static_cast<QPlainTextEdit*>(watched);
+        return box->isReadOnly() && ((code >= 0 && code != 3) || isDeleteKey(key->key()));  // copying stays possible
+    }
+    return false;
+}
+
+void frmZAVDetailsRisk::keyRelease(QObject* watched, QKeyEvent* key)
+{
+    if (watched == txtAssignedTo_) {
+        assignedToKeyUp(key->key());
+    } else if (watched == txtRaisedBy_) {
+        raisedByKeyUp(key->key());
+    } else if (watched == txtDetails_ || watched == txtControlStrategy_ || watched == txtCause_ ||
+               watched == txtTracking_) {
+        if (!static_cast<QPlainTextEdit*>(watched)->isReadOnly())
+            HandleRiskTextKeyUp(key->key());
+    } else if (watched == txtEmailContact_) {
+        if (!txtEmailContact_->isReadOnly())
+            HandleRiskTextKeyUp(key->key());
+    }
+}
+
+void frmZAVDetailsRisk::HandleRiskTextKeyUp(int key)
+{
+    if (isDeleteKey(key) && !txtReference_->text().isEmpty())
+        UpdateRiskSaveButtons();
+}
+
+void frmZAVDetailsRisk::assignedToKeyUp(int key)
+{
+    if (txtAssignedTo_->isReadOnly())
+        return;
+    HandleRiskTextKeyUp(key);
+    const auto clearContact = [this] {
+        txtEmailContact_->clear();
+        txtPosition_->clear();
+    };
+    if (key == Qt::Key_Shift || key == Qt::Key_Backspace) {
+        clearContact();
+        return;
+    }
+    const QString name = CompleteNameInBox(*txtAssignedTo_, *txtAssignedToCopy_);
+    if (!name.isEmpty()) {
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+    } else {
+        clearContact();
+    }
+    UpdateRiskSaveButtons();
+}
+
+void frmZAVDetailsRisk::raisedByKeyUp(int key)
+{
+    if (txtRaisedBy_->isReadOnly())
+        return;
+    HandleRiskTextKeyUp(key);
+    if (key == Qt::Key_Shift || key == Qt::Key_Backspace)
+        return;
+    const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
+    if (!name.isEmpty())
+        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+}
+
+void frmZAVDetailsRisk::referenceLeft()
+{
+    if (IsROReferenceFree(gCurrentRiskID, txtReference_->text().trimmed()))
+        return;
+    ui::msgBox(QStringLiteral("Risk/Opportunity Reference already exists!"), ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, QStringLiteral("ZAV - Check Reference"));
+    txtReference_->setFocus();
+}
+
+void frmZAVDetailsRisk::trackingClicked()
+{
+    if (txtTracking_->isReadOnly() || !mbStampTracking)
+        return;
+    const QString stamp = RiskTrackingStamp(QDate::currentDate());
+    DetailsDialogCycle::Loading stampOnly(*cycle_);
+    txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
+    QTextCursor cursor = txtTracking_->textCursor();
+    cursor.setPosition(int(stamp.size()) - 1);
+    cursor.setPosition(int(stamp.size()), QTextCursor::KeepAnchor);
+    txtTracking_->setTextCursor(cursor);
+    mbStampTracking = false;
+}
+
+bool frmZAVDetailsRisk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgFindJob_) {
+        switch (event->type()) {
+        case QEvent::Enter: imgFindJob_->setFrameShape(QFrame::Box); break;
+        case QEvent::MouseButtonRelease: imgFindJob_Click(); return true;
+        default: break;
+        }
+        return false;
+    }
+    if (watched == FramePlus2_) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            imgFindJob_->setFrameShape(QFrame::NoFrame);
+        return false;
+    }
+    if (txtTracking_ && watched == txtTracking_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        trackingClicked();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!loading())
+            return keyPress(watched, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::KeyRelease:
+        if (!loading() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            keyRelease(watched, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == txtRaisedBy_)
+            QMetaObject::invokeMethod(txtRaisedBy_, &QLineEdit::selectAll, Qt::QueuedConnection);
+        break;
+    case QEvent::FocusOut: {
+        // A box or menu of our own takes the focus for a moment only.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (watched == txtReference_)
+            referenceLeft();
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- saving
+
+RiskValues frmZAVDetailsRisk::shownValues() const
+{
+    RiskValues v;
+    v.reference = txtReference_->text();
+    v.raisedOn = dtpRaisedOn_->date();
+    v.raisedBy = txtRaisedBy_->text();
+    v.details = plainTextCrLf(txtDetails_);
+    v.cause = plainTextCrLf(txtCause_);
+    v.typeID = chosenId(sscboType_);
+    v.classificationID = chosenId(sscboClassification_);
+    v.confidential = chkConfidential_->isChecked();
+    v.likelihoodID = chosenId(sscboLikelihood_);
+    v.likelihood = sscboLikelihood_->text();
+    v.residual = cboResidualRisk_->currentText();
+    v.statusID = statusID();
+    v.status = statusName();
+    v.controlStrategy = plainTextCrLf(txtControlStrategy_);
+    v.controlID = chosenId(sscboControl_);
+    v.controlImpactID = chosenId(sscboControlImpact_);
+    v.treatmentID = chosenId(sscboTreatment_);
+    if (dtpNextReview_->date() != kNoDate)
+        v.nextReview = dtpNextReview_->date();
+    v.assignedTo = txtAssignedTo_->text();
+    v.position = txtPosition_->text();
+    v.emailContact = txtEmailContact_->text();
+    v.closedOn = mdClosedOn;
+    v.locationID = chosenId(sscboLocation_);
+    v.departmentID = chosenId(sscboDepartment_);
+    v.projectID = chosenId(sscboJobList_);
+    v.tracking = plainTextCrLf(txtTracking_);
+    return v;
+}
+
+bool frmZAVDetailsRisk::SaveRiskOpportunity(int itemID)
+{
+    const RiskSaveResult stored = SaveRiskOpportunityRow(itemID, shownValues(), gCurrentUser);
+    if (stored.roItemID < 1)
+        return false;
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+    setPlainTextCrLf(txtTracking_, stored.tracking);
+    if (!stored.assignedTo.isEmpty())
+        txtAssignedTo_->setText(stored.assignedTo);
+    if (itemID == 0)
+        gCurrentRiskID = stored.roItemID;
+    return true;
+}
+
+bool frmZAVDetailsRisk::saveCommand()
+{
+    txtReference_->setText(txtReference_->text().trimmed());
+    if (gCurrentRiskID != 0) {
+        if (!SaveRiskOpportunity(gCurrentRiskID)) {
+            // What was typed is still to be saved.
+            cycle_->setUnsavedChanges(true);
+            return false;
+        }
+        cycle_->setUnsavedChanges(false);
+        cmdCancel_->setEnabled(false);
+        const int status = statusID();
+        if (status >= 4 && status <= 6 && !txtEmailContact_->text().trimmed().isEmpty() && !mbAssigneeNotified) {
+            const QString title = QStringLiteral("ZAV - Send Risk/Opportunity");
+            if (ui::msgBox(QStringLiteral("Create a notification email to the assigned person?"), ui::Buttons::YesNo,
+                           ui::Icon::Question, title) == ui::Answer::Yes &&
+                !SendRiskAssignmentEmail(assignmentInputs(), this))
+                ui::msgBox(QStringLiteral("Sorry, the Risk/Opportunity could not be sent by email."),
+                           ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+            mbAssigneeNotified = true;
+        }
+        GetROItemDetails(gCurrentRiskID, mRiskItem);
+        return true;
+    }
+
+    if (!SaveRiskOpportunity(0)) {
+        ui::msgBox(QStringLiteral("Sorry, the Risk/Opportunity could not be created."), ui::Buttons::OKOnly,
+                   ui::Icon::Exclamation, QStringLiteral("ZAV - Raise New Risk/Opportunity"));
+        return false;
+    }
+    SaveRegSetting(sscboLocation_->text().trimmed(), QStringLiteral("CreateLocation"));
+    SaveRegSetting(sscboDepartment_->text().trimmed(), QStringLiteral("CreateDepartment"));
+    cycle_->setUnsavedChanges(false);
+    done(QDialog::Accepted);
+    return true;
+}
+
+void frmZAVDetailsRisk::putTrackingLine(const QString& text)
+{
+    QString line = RiskTrackingLine(QDate::currentDate(), text);
+    line.chop(2);  // the box keeps its lines with LF
+    DetailsDialogCycle::Loading programLine(*cycle_);
+    txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());
+}
+
+RiskAssignmentInputs frmZAVDetailsRisk::assignmentInputs() const
+{
+    RiskAssignmentInputs in;
+    in.emailContact = txtEmailContact_->text();
+    in.assignedTo = txtAssignedTo_->text();
+    in.reference = txtReference_->text();
+    in.residual = cboResidualRisk_->currentText();
+    in.jobText = sscboJobList_->text();
+    const int jobRow = sscboJobList_->currentRow();
+    in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
+    in.raisedBy = txtRaisedBy_->text();
+    in.details = plainTextCrLf(txtDetails_);
+    in.cause = plainTextCrLf(txtCause_);
+    in.controlStrategy = plainTextCrLf(txtControlStrategy_);
+    in.nextReview = dtpNextReview_->date();
+    return in;
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmZAVDetailsRisk::cmdSave_Click()
+{
+    cycle_->save();
+}
+
+void frmZAVDetailsRisk::cmdCancel_Click()
+{
+    cycle_->setUnsavedChanges(false);
+    cmdCancel_->setEnabled(false);
+    DetailsDialogCycle::Loading loadingNow(*cycle_);
+    LoadRiskDetails();
+}
+
+void frmZAVDetailsRisk::cmdClose_Click()
+{
+    cycle_->close();
+}
+
+void frmZAVDetailsRisk::cmdSend_Click()
+{
+    // The item is stored first; a failed save stops here.
+    if (cycle_->hasUnsavedChanges()) {
+        if (!SaveRiskOpportunity(gCurrentRiskID))
+            return;
+        cycle_->setUnsavedChanges(false);
+        cmdCancel_->setEnabled(false);
+    }
+    if (!SendRiskAssignmentEmail(assignmentInputs(), this) || gCurrentRiskID <= 0)
+        return;
+    const QString text = QStringLiteral(" Assigned to ") + txtAssignedTo_->text();
+    UpdateROTracking(gCurrentRiskID, text);
+    putTrackingLine(QStringLiteral("  ") + ReplaceTabs(text, QStringLiteral(" ")));
+}
+
+void frmZAVDetailsRisk::cmdHelp_Click()
+{
+    ShowHelpContext(RiskHelpContext(gCurrentRiskID == 0, sstabRisk_->currentIndex()));
+}
+
+void frmZAVDetailsRisk::cmdAddFiles_Click()
+{
+    const QString reference = txtReference_->text().trimmed();
+    const QString invalidText = QStringLiteral("Invalid Risk/Opportunity Reference!");
+    const QString invalidTitle = QStringLiteral("ZAV - Open Risk/Opportunity Records");
+    if (CleanFileName(reference, QStringLiteral("-")).isEmpty()) {
+        ui::msgBox(invalidText, ui::Buttons::OKOnly, ui::Icon::Exclamation, invalidTitle);
+        return;
+    }
+    // The risk records folder is made when missing; when it cannot be, the
+    // opening says so and makes nothing elsewhere.
+    if (!QFileInfo(gRiskRecordsPath).isDir())
+        CreateFolderPath(gRiskRecordsPath);
+    OpenRecordsFolder(this, gRiskRecordsPath, reference, 1, invalidText, invalidTitle);
+}
+
+void frmZAVDetailsRisk::imgFindJob_Click()
+{
+    imgFindJob_->setFrameShape(QFrame::NoFrame);
+    if (!sscboJobList_->isEnabled() || !jobSearch())
+        return;
+    const int row = sscboJobList_->currentRow();
+    const QString jobNo =
+        jobSearch()(chosenId(sscboJobList_),
+                    row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
+    QApplication::processEvents();
+    GetProjects(*sscboJobList_, 0, jobNo, true, true);
+}
+
+}  // namespace zav

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "risk/RiskAssignmentEmail.h"
+#include "risk/RiskItemSave.h"
+#include "risk/RiskItems.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace zav {
+
+namespace ui {
+class DataCombo;
+class DatePicker;
+}  // namespace ui
+
+class DetailsDialogCycle;
+
+// The job search of the vault, once that area puts it here: modal, the
+// chosen job's number (stored in tblZAV_Jobs by the search), or jobNo
+// unchanged when closed without a choice. Without it the picture does
+// nothing.
+void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search);
+
+// Shows frmZAVDetailsRisk modally for gCurrentRiskID (0 = a new item);
+// returns when it has closed, gCurrentRiskID then holding a created item's
+// id.
+void ShowRiskDetails(QWidget* parent = nullptr);
+// The same for the item riskID (0 = a new one); returns gCurrentRiskID
+// afterwards: a created item's id, else what it was set to.
+int ShowRiskDetails(QWidget* parent, int riskID);
+
+// The details dialog of one risk or opportunity: raising, assessing,
+// treating, assigning, monitoring and closing it. It loads itself when it is
+// made; every control carries its form name as its objectName.
+class frmZAVDetailsRisk : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVDetailsRisk(QWidget* parent = nullptr);
+    ~frmZAVDetailsRisk() override;
+
+    const RiskItemRecord& currentItem() const { return mRiskItem; }
+    bool isLoading() const;
+    QDate closedOn() const { return mdClosedOn; }
+    bool assigneeNotified() const { return mbAssigneeNotified; }
+
+    // The commands.
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdClose_Click();
+    void cmdSend_Click();
+    void cmdHelp_Click();
+    void cmdAddFiles_Click();
+    void imgFindJob_Click();
+
+    void LockRiskControlsByStatus(int statusID);
+    void UpdateRiskSaveButtons();
+
+    // What the assignment e-mail reads from the controls.
+    RiskAssignmentInputs assignmentInputs() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void Form_Load();
+    void LoadRiskDetails();
+
+    void keepStored(ui::DataCombo* list, int id, const QString& name, bool zeroIsNone);
+    void setStatus(int statusID);
+    int statusID() const;
+    QString statusName() const;
+    void showPage(int page);
+
+    // Events.
+    void listPicked(ui::DataCombo* list);
+    void statusPicked();
+    void closeChosen();
+    bool keyPress(QObject* watched, QKeyEvent* key);
+    void keyRelease(QObject* watched, QKeyEvent* key);
+    void HandleRiskTextKeyUp(int key);
+    void assignedToKeyUp(int key);
+    void raisedByKeyUp(int key);
+    void referenceLeft();
+    void trackingClicked();
+
+    bool saveRule() const;
+    bool loading() const;
+    RiskValues shownValues() const;
+    // SaveRiskOpportunity: writes the item and shows what was stored; false
+    // when nothing was.
+    bool SaveRiskOpportunity(int itemID);
+    bool saveCommand();
+    void putTrackingLine(const QString& text);
+
+    RiskItemRecord mRiskItem;
+    QDate mdClosedOn;  // invalid: no closing date entered
+    bool mbAssigneeNotified = true;
+    bool mbStampTracking = true;
+    DetailsDialogCycle* cycle_ = nullptr;
+
+    QLineEdit* txtReference_ = nullptr;
+    QLabel* Label14_ = nullptr;
+    QLineEdit* txtRaisedBy_ = nullptr;
+    QLineEdit* txtRaisedByCopy_ = nullptr;
+    ui::DatePicker* dtpRaisedOn_ = nullptr;
+    ui::DataCombo* sscboStatus_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    QTabWidget* sstabRisk_ = nullptr;
+    QWidget* FramePlus2_ = nullptr;
+    QPlainTextEdit* txtDetails_ = nullptr;
+    ui::DataCombo* sscboLocation_ = nullptr;
+    ui::DataCombo* sscboDepartment_ = nullptr;
+    ui::DataCombo* sscboJobList_ = nullptr;
+    QLabel* imgFindJob_ = nullptr;
+    ui::DataCombo* sscboType_ = nullptr;
+    ui::DataCombo* sscboLikelihood_ = nullptr;
+    ui::DataCombo* sscboClassification_ = nullptr;
+    QCheckBox* chkConfidential_ = nullptr;
+    QPlainTextEdit* txtCause_ = nullptr;
+    ui::DataCombo* sscboControl_ = nullptr;
+    ui::DataCombo* sscboControlImpact_ = nullptr;
+    QPlainTextEdit* txtControlStrategy_ = nullptr;
+    ui::DataCombo* sscboTreatment_ = nullptr;
+    QLineEdit* txtAssignedTo_ = nullptr;
+    QLineEdit* txtAssignedToCopy_ = nullptr;
+    QLineEdit* txtPosition_ = nullptr;
+    QLineEdit* txtEmailContact_ = nullptr;
+    QPushButton* cmdSend_ = nullptr;
+    QComboBox* cboResidualRisk_ = nullptr;
+    ui::DatePicker* dtpNextReview_ = nullptr;
+    QPlainTextEdit* txtTracking_ = nullptr;
+    QPushButton* cmdAddFiles_ = nullptr;
+    QLabel* lblClosedOn_ = nullptr;
+    ui::DatePicker* dtpClosedOn_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav

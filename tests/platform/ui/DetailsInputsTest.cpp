@@ -1,0 +1,82 @@
+// The details dialogs' shared input helpers: chosen ids and cells of a
+// combo, stored line ends, typed characters and lock tables.
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DetailsInputs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zav::ui;
+
+namespace {
+
+TEST(DetailsInputsTest, ComboIdsAndCellsReadAsNumbers)
+{
+    std::unique_ptr<DataCombo> list(
+        dataCombo("sscboADIList", {gridColumn("ADIID"), gridColumn("ADIReference"), gridColumn("ZAVSystemID")}, "ADIReference"));
+    EXPECT_EQ(list->objectName(), QStringLiteral("sscboADIList"));
+    EXPECT_EQ(comboId(list.get()), 0) << "nothing chosen";
+    EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 0);
+    list->setRows({QStringLiteral("0\t\t"), QStringLiteral("9\tADI-009\t 3 "), QStringLiteral("-1\tAll\tx")});
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->text(), QStringLiteral("ADI-009"));
+    EXPECT_EQ(comboId(list.get()), 9);
+    EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 3);
+    list->setCurrentRow(2);
+    EXPECT_EQ(comboId(list.get()), -1);
+    EXPECT_EQ(comboNumber(list.get(), QStringLiteral("ZAVSystemID")), 0) << "no number";
+}
+
+TEST(DetailsInputsTest, BoxesKeepTheStoredLineEnds)
+{
+    QPlainTextEdit box;
+    setBoxText(&box, QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(boxText(&box), QStringLiteral("one\r\ntwo"));
+}
+
+TEST(DetailsInputsTest, TypedCharacters)
+{
+    const auto typed = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        return typedChar(&event);
+    };
+    EXPECT_EQ(typed(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")), 'a');
+    EXPECT_EQ(typed(Qt::Key_Backspace), 8);
+    EXPECT_EQ(typed(Qt::Key_Return), 13);
+    EXPECT_EQ(typed(Qt::Key_Tab), -1);
+    EXPECT_EQ(typed(Qt::Key_Delete), -1);
+    EXPECT_EQ(typed(Qt::Key_C, Qt::ControlModifier), 3);
+    EXPECT_TRUE(isDeleteKey(Qt::Key_Delete));
+    EXPECT_FALSE(isDeleteKey(Qt::Key_Space));
+}
+
+TEST(DetailsInputsTest, LocksReachTheNamedControls)
+{
+    QWidget form;
+    auto* line = new QLineEdit(&form);
+    line->setObjectName(QStringLiteral("txtReference"));
+    auto* area = new QPlainTextEdit(&form);
+    area->setObjectName(QStringLiteral("txtDetails"));
+    auto* button = new QPushButton(&form);
+    button->setObjectName(QStringLiteral("cmdSend"));
+    applyInputLocks(&form, {{QStringLiteral("txtReference"), InputLock::Locked},
+                            {QStringLiteral("txtDetails"), InputLock::Locked},
+                            {QStringLiteral("cmdSend"), InputLock::Off},
+                            {QStringLiteral("missing"), InputLock::Off}});
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_TRUE(area->isReadOnly());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(line->isEnabled()) << "locked, not disabled";
+    applyInputLocks(&form, {{QStringLiteral("txtReference"), InputLock::Editable},
+                            {QStringLiteral("txtDetails"), InputLock::Unchanged},
+                            {QStringLiteral("cmdSend"), InputLock::On}});
+    EXPECT_FALSE(line->isReadOnly());
+    EXPECT_TRUE(area->isReadOnly());
+    EXPECT_TRUE(button->isEnabled());
+}
+
+}  // namespace
