@@ -68,12 +68,7 @@ void fill(Connection& c)
     WriteRows(c, "tblZAV_Meetings", {"MeetingID", "MeetingName"}, 500,
               [](int i) { return QVariantList{i, QStringLiteral("Review meeting %1").arg(i)}; });
 
-    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"),
-             QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
-                            "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
-                            "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
-                            "fSystemID,fIssuedBy")
-                 .split(QLatin1Char(',')));
+    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"), ActionRowColumns());
     for (int i = 1; i <= kActions; ++i) {
         // 40 % improvement requests, 30 % incidents, 20 % risks, 10 % reviews.
         const int share = i % 10;
@@ -120,8 +115,15 @@ QList<RegisterLoad> loads()
 
 RegisterBench ActionsRegisterBench()
 {
-    return RegisterBench{QStringLiteral("Actions"), QStringLiteral("corrective-actions register"),
-                         QStringLiteral("zavbench_actions"), kActions, fill, zav::ActionsGridColumns(), loads, {}};
+    RegisterBench b;
+    b.key = QStringLiteral("Actions");
+    b.title = QStringLiteral("corrective-actions register");
+    b.pgDatabase = QStringLiteral("zavbench_actions");
+    b.items = kActions;
+    b.fill = fill;
+    b.columns = zav::ActionsGridColumns();
+    b.loads = loads;
+    return b;
 }
 
 }  // namespace zavbench

@@ -101,8 +101,14 @@ QList<RegisterLoad> loads()
 
 RegisterBench ImprovementsRegisterBench()
 {
-    RegisterBench b{QStringLiteral("SIR"), QStringLiteral("improvement-request register, GetSIRRegister"),
-                    QStringLiteral("zavbench_sir"), kRequests, fill, zav::ImprovementsGrid().gridColumns(), loads, {}};
+    RegisterBench b;
+    b.key = QStringLiteral("SIR");
+    b.title = QStringLiteral("improvement-request register, GetSIRRegister");
+    b.pgDatabase = QStringLiteral("zavbench_sir");
+    b.items = kRequests;
+    b.fill = fill;
+    b.columns = zav::ImprovementsGrid().gridColumns();
+    b.loads = loads;
     // The monitor's check of one of the eight people issued requests.
     b.checks << std::pair<QString, std::function<void()>>(
         QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });

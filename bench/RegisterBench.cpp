@@ -350,4 +350,13 @@ void WritePlaces(zav::db::Connection& c, int locations, int departments, int job
               });
 }
 
+QStringList ActionRowColumns()
+{
+    return QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
+                          "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
+                          "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
+                          "fSystemID,fIssuedBy")
+        .split(QLatin1Char(','));
+}
+
 }  // namespace zavbench

@@ -95,6 +95,9 @@ private:
 void WriteRows(zav::db::Connection& c, const char* table, const QStringList& columns, int n,
                const std::function<QVariantList(int)>& row);
 
+// The columns the benchmarks write of an action (tblZAV_ActionsRegister).
+QStringList ActionRowColumns();
+
 // The places the registers point at: locations 101 on ("Office i", above
 // those the schema seeds), departments 1 on ("Department i") and jobs 1 on
 // (J-1001 "Project 1" of "Client 1" ... 40 clients).

@@ -74,12 +74,7 @@ void fill(Connection& c)
                 w.add({m, (m * 7 + k) % kUsers + 1, 0, pick(10) == 0 ? 1 : 0});
         w.flush();
     }
-    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"),
-                QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
-                               "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
-                               "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
-                               "fSystemID,fIssuedBy")
-                    .split(QLatin1Char(',')));
+    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"), ActionRowColumns());
     for (int i = 1; i <= kActions; ++i) {
         const int raised = pick(3000);
         const bool closed = pick(3) == 0;
@@ -148,8 +143,15 @@ QList<RegisterLoad> loads()
 
 RegisterBench ReviewRegisterBench()
 {
-    return RegisterBench{QStringLiteral("Review"), QStringLiteral("management review: the leadership panel's loads and the meetings combo"),
-                         QStringLiteral("zavbench_review"), kMeetings, fill, zav::ActionsGridColumns(), loads, {}};
+    RegisterBench b;
+    b.key = QStringLiteral("Review");
+    b.title = QStringLiteral("management review: the leadership panel's loads and the meetings combo");
+    b.pgDatabase = QStringLiteral("zavbench_review");
+    b.items = kMeetings;
+    b.fill = fill;
+    b.columns = zav::ActionsGridColumns();
+    b.loads = loads;
+    return b;
 }
 
 }  // namespace zavbench

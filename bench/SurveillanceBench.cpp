@@ -142,8 +142,14 @@ void followFindings()
 
 RegisterBench bench()
 {
-    RegisterBench b{QStringLiteral("ADI"), QStringLiteral("surveillance plan, GetADIPlan"),
-                    QStringLiteral("zavbench_adi"), kActivities, fill, zav::ADIPlanGrid().gridColumns(), loads, {}};
+    RegisterBench b;
+    b.key = QStringLiteral("ADI");
+    b.title = QStringLiteral("surveillance plan, GetADIPlan");
+    b.pgDatabase = QStringLiteral("zavbench_adi");
+    b.items = kActivities;
+    b.fill = fill;
+    b.columns = zav::ADIPlanGrid().gridColumns();
+    b.loads = loads;
     b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("FollowFindings"), followFindings);
     return b;
 }
