@@ -115,15 +115,10 @@ QList<RegisterLoad> loads()
 
 RegisterBench ActionsRegisterBench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("Actions");
-    b.title = QStringLiteral("corrective-actions register");
-    b.pgDatabase = QStringLiteral("zavbench_actions");
-    b.items = kActions;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
+    return RegisterBench{.key = QStringLiteral("Actions"),
+                         .title = QStringLiteral("corrective-actions register"),
+                         .pgDatabase = QStringLiteral("zavbench_actions"), .items = kActions, .fill = fill,
+                         .columns = zav::ActionsGridColumns(), .loads = loads};
 }
 
 }  // namespace zavbench

@@ -101,14 +101,10 @@ QList<RegisterLoad> loads()
 
 RegisterBench ImprovementsRegisterBench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("SIR");
-    b.title = QStringLiteral("improvement-request register, GetSIRRegister");
-    b.pgDatabase = QStringLiteral("zavbench_sir");
-    b.items = kRequests;
-    b.fill = fill;
-    b.columns = zav::ImprovementsGrid().gridColumns();
-    b.loads = loads;
+    RegisterBench b{.key = QStringLiteral("SIR"),
+                    .title = QStringLiteral("improvement-request register, GetSIRRegister"),
+                    .pgDatabase = QStringLiteral("zavbench_sir"), .items = kRequests, .fill = fill,
+                    .columns = zav::ImprovementsGrid().gridColumns(), .loads = loads};
     // The monitor's check of one of the eight people issued requests.
     b.checks << std::pair<QString, std::function<void()>>(
         QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });

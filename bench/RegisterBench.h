@@ -40,11 +40,11 @@ struct RegisterBench
     std::function<QList<RegisterLoad>()> loads;
     // Further routines of the register timed on the same database (the
     // monitor's check of one user, say): name and call.
-    QList<std::pair<QString, std::function<void()>>> checks;
+    QList<std::pair<QString, std::function<void()>>> checks = {};
     // The statements a check runs, by its name, for the same work through
     // the engine's own client (BM_<key>CheckBare); a check without them has
     // no bare figure.
-    QMap<QString, std::function<QStringList(const zav::db::SqlDialect&)>> checkStatements;
+    QMap<QString, std::function<QStringList(const zav::db::SqlDialect&)>> checkStatements = {};
 };
 
 // A register's loads: "default", "search" and "sortNN" for each column of

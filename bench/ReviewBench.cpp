@@ -143,15 +143,10 @@ QList<RegisterLoad> loads()
 
 RegisterBench ReviewRegisterBench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("Review");
-    b.title = QStringLiteral("management review: the leadership panel's loads and the meetings combo");
-    b.pgDatabase = QStringLiteral("zavbench_review");
-    b.items = kMeetings;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
+    return RegisterBench{.key = QStringLiteral("Review"),
+                         .title = QStringLiteral("management review: the leadership panel's loads and the meetings combo"),
+                         .pgDatabase = QStringLiteral("zavbench_review"), .items = kMeetings, .fill = fill,
+                         .columns = zav::ActionsGridColumns(), .loads = loads};
 }
 
 }  // namespace zavbench

@@ -142,14 +142,10 @@ void followFindings()
 
 RegisterBench bench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("ADI");
-    b.title = QStringLiteral("surveillance plan, GetADIPlan");
-    b.pgDatabase = QStringLiteral("zavbench_adi");
-    b.items = kActivities;
-    b.fill = fill;
-    b.columns = zav::ADIPlanGrid().gridColumns();
-    b.loads = loads;
+    RegisterBench b{.key = QStringLiteral("ADI"),
+                    .title = QStringLiteral("surveillance plan, GetADIPlan"),
+                    .pgDatabase = QStringLiteral("zavbench_adi"), .items = kActivities, .fill = fill,
+                    .columns = zav::ADIPlanGrid().gridColumns(), .loads = loads};
     b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("FollowFindings"), followFindings);
     return b;
 }
