@@ -32,8 +32,7 @@ void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
-    std::mt19937 random(20261217);
-    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    BenchPick pick;
     const char* const people[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik", "Moreau Claire",
                                   "Tanaka Yui", "Kowalski Jan", "Haddad Rana"};
     const char* const words[] = {"guard rail", "forklift", "ladder", "spill kit", "fire door", "eye wash",
@@ -53,35 +52,24 @@ void fill(Connection& c)
         for (int i = 4; i <= 6; ++i)
             w.add({i, QStringLiteral("ISO %1").arg(27000 + i), QStringLiteral("System %1").arg(i), 1});
     }
-    const auto reference = [&c](const char* table, const QStringList& columns, int n,
-                                const std::function<QVariantList(int)>& row) {
-        RowWriter w(c, QString::fromLatin1(table), columns);
-        for (int i = 1; i <= n; ++i)
-            w.add(row(i));
-    };
-    reference("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
+    WriteRows(c, "tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
               [](int i) { return QVariantList{i + 1, QStringLiteral("Office %1").arg(i), 1}; });
-    reference("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
+    WriteRows(c, "tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
               [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
-    reference("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "Active"}, 300,
+    WriteRows(c, "tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "Active"}, 300,
               [](int i) { return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i), 1}; });
-    reference("tblZAV_ActionsType", {"ActionTypeID", "ActionType", "ArisingFrom", "Active"}, 12,
+    WriteRows(c, "tblZAV_ActionsType", {"ActionTypeID", "ActionType", "ArisingFrom", "Active"}, 12,
               [](int i) { return QVariantList{i, QStringLiteral("Action type %1").arg(i), i % 5, 1}; });
-    reference("tblZAV_ImprovementsRegister", {"SIRID", "SIRReference"}, 5000,
+    WriteRows(c, "tblZAV_ImprovementsRegister", {"SIRID", "SIRReference"}, 5000,
               [](int i) { return QVariantList{i, QStringLiteral("IR-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    reference("tblHSE_IncidentsHazardsRegister", {"IHID", "IHReference"}, 3000,
+    WriteRows(c, "tblHSE_IncidentsHazardsRegister", {"IHID", "IHReference"}, 3000,
               [](int i) { return QVariantList{i, QStringLiteral("IH-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    reference("tblRisk_ItemsRegister", {"ROItemID", "ROReference"}, 2000,
+    WriteRows(c, "tblRisk_ItemsRegister", {"ROItemID", "ROReference"}, 2000,
               [](int i) { return QVariantList{i, QStringLiteral("RO-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    reference("tblZAV_Meetings", {"MeetingID", "MeetingName"}, 500,
+    WriteRows(c, "tblZAV_Meetings", {"MeetingID", "MeetingName"}, 500,
               [](int i) { return QVariantList{i, QStringLiteral("Review meeting %1").arg(i)}; });
 
-    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"),
-             QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
-                            "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
-                            "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
-                            "fSystemID,fIssuedBy")
-                 .split(QLatin1Char(',')));
+    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"), ActionRowColumns());
     for (int i = 1; i <= kActions; ++i) {
         // 40 % improvement requests, 30 % incidents, 20 % risks, 10 % reviews.
         const int share = i % 10;
@@ -112,19 +100,16 @@ QList<RegisterLoad> loads()
 {
     zav::ResetCorrectiveActionsFilter();
     const zav::ActionsFilter byDefault = zav::gCorrectiveActionsFilter;
-    QList<RegisterLoad> loads = RegisterLoads(zav::ActionsGrid(), QStringLiteral("title contains \"%1\"").arg(QLatin1String(kSearchWord)),
-                         [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
-                             zav::ActionsFilter filter = byDefault;
-                             if (search) {
-                                 filter.Flags[zav::ActionsFilter::kTitle] = true;
-                                 filter.ActionTitle = QString::fromLatin1(kSearchWord);
-                             }
-                             return RegisterLoad{name, label,
-                                                 [filter, sort](zav::ui::GridModel& m) { zav::GetAllActions(m, filter, sort, 0); },
-                                                 [filter, sort](const zav::db::SqlDialect& d) {
-                                                     return zav::AllActionsQuery(filter, sort, d);
-                                                 }};
-                         });
+    QList<RegisterLoad> loads = FilterLoads<zav::ActionsFilter>(
+        zav::ActionsGrid(), QStringLiteral("title contains \"%1\"").arg(QLatin1String(kSearchWord)), byDefault,
+        [](zav::ActionsFilter& f) {
+            f.Flags[zav::ActionsFilter::kTitle] = true;
+            f.ActionTitle = QString::fromLatin1(kSearchWord);
+        },
+        [](zav::ui::GridModel& m, const zav::ActionsFilter& f, const QString& sort) { zav::GetAllActions(m, f, sort, 0); },
+        [](const zav::ActionsFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
+            return zav::AllActionsQuery(f, sort, d);
+        });
     // A module's grid (the improvement panel's), here of every request.
     zav::ResetSIRActionsFilter();
     const zav::ActionsFilter module = zav::gSIRActionsFilter;
@@ -139,29 +124,14 @@ QList<RegisterLoad> loads()
     return loads;
 }
 
-RegisterBench bench()
-{
-    RegisterBench b;
-    b.key = QStringLiteral("Actions");
-    b.title = QStringLiteral("corrective-actions register");
-    b.pgDatabase = QStringLiteral("zavbench_actions");
-    b.items = kActions;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
-}
-
 }  // namespace
 
-void RegisterActionsBenchmarks()
+RegisterBench ActionsRegisterBench()
 {
-    RegisterRegisterBenchmarks(bench());
-}
-
-void PrintActionsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
-{
-    PrintRegisterSummary(bench(), timesMs, counters);
+    return RegisterBench{.key = QStringLiteral("Actions"),
+                         .title = QStringLiteral("corrective-actions register"),
+                         .pgDatabase = QStringLiteral("zavbench_actions"), .items = kActions, .fill = fill,
+                         .columns = zav::ActionsGridColumns(), .loads = loads};
 }
 
 }  // namespace zavbench

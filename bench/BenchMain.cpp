@@ -48,9 +48,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    zavbench::RegisterActionsBenchmarks();
-    zavbench::RegisterImprovementsBenchmarks();
-    zavbench::RegisterReviewBenchmarks();
+    const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
+                                                 zavbench::ReviewRegisterBench()};
+    for (const auto& bench : registers)
+        zavbench::RegisterRegisterBenchmarks(bench);
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
@@ -94,9 +95,8 @@ int main(int argc, char** argv)
                     pgloader, migration / pgloader);
     else
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
-    zavbench::PrintActionsSummary(reporter.timesMs, reporter.counters);
-    zavbench::PrintImprovementsSummary(reporter.timesMs, reporter.counters);
-    zavbench::PrintReviewSummary(reporter.timesMs, reporter.counters);
+    for (const auto& bench : registers)
+        zavbench::PrintRegisterSummary(bench, reporter.timesMs, reporter.counters);
     zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);

@@ -34,32 +34,18 @@ void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
-    std::mt19937 random(20261217);
-    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-    const auto list = [&c](const char* table, const QStringList& columns, int n,
-                           const std::function<QVariantList(int)>& row) {
-        RowWriter w(c, QString::fromLatin1(table), columns);
-        for (int i = 1; i <= n; ++i)
-            w.add(row(i));
-    };
+    BenchPick pick;
     // Ids above those the schema seeds.
-    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
-         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
-    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
-         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
-    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
-        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
-                            QStringLiteral("Client %1").arg(i % 40), 1};
-    });
-    list("tblZAV_ImprovementsScope", {"ScopeID", "ScopeName", "Active"}, 6,
+    WritePlaces(c, 20, 15, 300);
+    WriteRows(c, "tblZAV_ImprovementsScope", {"ScopeID", "ScopeName", "Active"}, 6,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Scope %1").arg(i), 1}; });
-    list("tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
+    WriteRows(c, "tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
-    list("tblZAV_ImprovementsClassification", {"ClassificationID", "ClassificationName", "fSIRTypeID", "Active"}, 20,
+    WriteRows(c, "tblZAV_ImprovementsClassification", {"ClassificationID", "ClassificationName", "fSIRTypeID", "Active"}, 20,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Classification %1").arg(i), 101 + i % 5, 1}; });
-    list("tblADI_Register", {"ADIID", "ADIReference"}, 2000,
+    WriteRows(c, "tblADI_Register", {"ADIID", "ADIReference"}, 2000,
          [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
          [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
 
     RowWriter w(c, QStringLiteral("tblZAV_ImprovementsRegister"),
@@ -99,48 +85,30 @@ QList<RegisterLoad> loads()
 {
     zav::SIRFilter byDefault;
     zav::ResetSIRFilter(byDefault);
-    return RegisterLoads(zav::ImprovementsGrid(), QStringLiteral("issued to contains \"%1\"").arg(QLatin1String(kSought)),
-                         [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
-                             zav::SIRFilter filter = byDefault;
-                             if (search) {
-                                 filter.Flags[zav::SIRFilter::kIssuedTo] = true;
-                                 filter.IssuedTo = QString::fromLatin1(kSought);
-                             }
-                             return RegisterLoad{
-                                 name, label,
-                                 [filter, sort](zav::ui::GridModel& m) { zav::GetSIRRegister(m, filter, sort, 0, true); },
-                                 [filter, sort](const zav::db::SqlDialect& d) {
-                                     return zav::SIRRegisterQuery(filter, sort, d, false);
-                                 }};
-                         });
-}
-
-RegisterBench bench()
-{
-    RegisterBench b;
-    b.key = QStringLiteral("SIR");
-    b.title = QStringLiteral("improvement-request register, GetSIRRegister");
-    b.pgDatabase = QStringLiteral("zavbench_sir");
-    b.items = kRequests;
-    b.fill = fill;
-    b.columns = zav::ImprovementsGrid().gridColumns();
-    b.loads = loads;
-    // The monitor's check of one of the eight people issued requests.
-    b.checks << std::pair<QString, std::function<void()>>(
-        QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });
-    return b;
+    return FilterLoads<zav::SIRFilter>(
+        zav::ImprovementsGrid(), QStringLiteral("issued to contains \"%1\"").arg(QLatin1String(kSought)), byDefault,
+        [](zav::SIRFilter& f) {
+            f.Flags[zav::SIRFilter::kIssuedTo] = true;
+            f.IssuedTo = QString::fromLatin1(kSought);
+        },
+        [](zav::ui::GridModel& m, const zav::SIRFilter& f, const QString& sort) { zav::GetSIRRegister(m, f, sort, 0, true); },
+        [](const zav::SIRFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
+            return zav::SIRRegisterQuery(f, sort, d, false);
+        });
 }
 
 }  // namespace
 
-void RegisterImprovementsBenchmarks()
+RegisterBench ImprovementsRegisterBench()
 {
-    RegisterRegisterBenchmarks(bench());
-}
-
-void PrintImprovementsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
-{
-    PrintRegisterSummary(bench(), timesMs, counters);
+    RegisterBench b{.key = QStringLiteral("SIR"),
+                    .title = QStringLiteral("improvement-request register, GetSIRRegister"),
+                    .pgDatabase = QStringLiteral("zavbench_sir"), .items = kRequests, .fill = fill,
+                    .columns = zav::ImprovementsGrid().gridColumns(), .loads = loads};
+    // The monitor's check of one of the eight people issued requests.
+    b.checks << std::pair<QString, std::function<void()>>(
+        QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });
+    return b;
 }
 
 }  // namespace zavbench

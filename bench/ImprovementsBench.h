@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
+#include "RegisterBench.h"
 
 namespace zavbench {
 
 // The improvement-request register loads (both engines, default filter, a
-// text criterion and every sortable column) with Google Benchmark, and
-// their figures beside the engine's own client.
-void RegisterImprovementsBenchmarks();
-void PrintImprovementsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters);
+// text criterion and every sortable column), beside the engine's own client.
+RegisterBench ImprovementsRegisterBench();
 
 }  // namespace zavbench

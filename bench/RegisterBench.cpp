@@ -329,4 +329,34 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
     }
 }
 
+void WriteRows(zav::db::Connection& c, const char* table, const QStringList& columns, int n,
+               const std::function<QVariantList(int)>& row)
+{
+    RowWriter w(c, QString::fromLatin1(table), columns);
+    for (int i = 1; i <= n; ++i)
+        w.add(row(i));
+}
+
+void WritePlaces(zav::db::Connection& c, int locations, int departments, int jobs)
+{
+    WriteRows(c, "tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, locations,
+              [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
+    WriteRows(c, "tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, departments,
+              [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
+    WriteRows(c, "tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"},
+              jobs, [](int i) {
+                  return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
+                                      QStringLiteral("Client %1").arg(i % 40), 1};
+              });
+}
+
+QStringList ActionRowColumns()
+{
+    return QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
+                          "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
+                          "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
+                          "fSystemID,fIssuedBy")
+        .split(QLatin1Char(','));
+}
+
 }  // namespace zavbench

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <random>
 
 // What the register benchmarks share: a register's database made once per
 // engine, its loads through the program's loader into a grid model beside
@@ -39,11 +40,11 @@ struct RegisterBench
     std::function<QList<RegisterLoad>()> loads;
     // Further routines of the register timed on the same database (the
     // monitor's check of one user, say): name and call.
-    QList<std::pair<QString, std::function<void()>>> checks;
+    QList<std::pair<QString, std::function<void()>>> checks = {};
     // The statements a check runs, by its name, for the same work through
     // the engine's own client (BM_<key>CheckBare); a check without them has
     // no bare figure.
-    QMap<QString, std::function<QStringList(const zav::db::SqlDialect&)>> checkStatements;
+    QMap<QString, std::function<QStringList(const zav::db::SqlDialect&)>> checkStatements = {};
 };
 
 // A register's loads: "default", "search" and "sortNN" for each column of
@@ -52,11 +53,54 @@ struct RegisterBench
 using MakeLoad = std::function<RegisterLoad(const QString& name, const QString& label, bool search, const QString& sort)>;
 QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const MakeLoad& make);
 
+// The loads of a register read through a filter record: each starts from
+// `byDefault`, the search has `search` set its criterion, and each runs
+// `load` into the model beside the statement `sql` gives.
+template <typename Filter>
+QList<RegisterLoad> FilterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const Filter& byDefault,
+                                const std::function<void(Filter&)>& search,
+                                const std::function<void(zav::ui::GridModel&, const Filter&, const QString& sort)>& load,
+                                const std::function<QString(const Filter&, const QString& sort, const zav::db::SqlDialect&)>& sql)
+{
+    return RegisterLoads(grid, searchLabel,
+                         [=](const QString& name, const QString& label, bool searched, const QString& sort) {
+                             Filter filter = byDefault;
+                             if (searched)
+                                 search(filter);
+                             return RegisterLoad{name, label,
+                                                 [load, filter, sort](zav::ui::GridModel& m) { load(m, filter, sort); },
+                                                 [sql, filter, sort](const zav::db::SqlDialect& d) { return sql(filter, sort, d); }};
+                         });
+}
+
 void RegisterRegisterBenchmarks(const RegisterBench& bench);
 void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double>& timesMs,
                           const QMap<QString, double>& counters);
 
 // ISO date of a day counted from 2018-01-01.
 QString benchDay(int dayNumber);
+
+// A number below n from a generator seeded alike on every run, so that each
+// run fills the same rows.
+class BenchPick
+{
+public:
+    int operator()(int n) { return int(random_() % unsigned(n)); }
+
+private:
+    std::mt19937 random_{20261217};
+};
+
+// `n` rows into the table, row(i) for i from 1.
+void WriteRows(zav::db::Connection& c, const char* table, const QStringList& columns, int n,
+               const std::function<QVariantList(int)>& row);
+
+// The columns the benchmarks write of an action (tblZAV_ActionsRegister).
+QStringList ActionRowColumns();
+
+// The places the registers point at: locations 101 on ("Office i", above
+// those the schema seeds), departments 1 on ("Department i") and jobs 1 on
+// (J-1001 "Project 1" of "Client 1" ... 40 clients).
+void WritePlaces(zav::db::Connection& c, int locations, int departments, int jobs);
 
 }  // namespace zavbench

@@ -38,27 +38,13 @@ void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
-    std::mt19937 random(20261217);
-    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-    const auto list = [&c](const char* table, const QStringList& columns, int n,
-                           const std::function<QVariantList(int)>& row) {
-        RowWriter w(c, QString::fromLatin1(table), columns);
-        for (int i = 1; i <= n; ++i)
-            w.add(row(i));
-    };
-    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
-         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
-    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 15,
-         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
-    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
-        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
-                            QStringLiteral("Client %1").arg(i % 40), 1};
-    });
-    list("tblZAV_MeetingTypes", {"MeetingTypeID", "MeetingType", "FrequencyInWeeks", "NoticeInDays", "Active"}, 6,
+    BenchPick pick;
+    WritePlaces(c, 20, 15, 300);
+    WriteRows(c, "tblZAV_MeetingTypes", {"MeetingTypeID", "MeetingType", "FrequencyInWeeks", "NoticeInDays", "Active"}, 6,
          [](int i) { return QVariantList{i, QStringLiteral("Meeting type %1").arg(i), i * 4, 7, 1}; });
-    list("tblZAV_UserAccess", {"UserID", "UserName", "UserRole", "ZAVAccessLevel", "Active"}, kUsers,
+    WriteRows(c, "tblZAV_UserAccess", {"UserID", "UserName", "UserRole", "ZAVAccessLevel", "Active"}, kUsers,
          [](int i) { return QVariantList{i, QStringLiteral("User %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Role"), 1, 1}; });
-    list("tblZAV_ObjectivesTargets",
+    WriteRows(c, "tblZAV_ObjectivesTargets",
          {"ObjectiveID", "Objective", "fSystemID", "PriorityLevel", "TargetDate", "Progress", "Outcome", "DateCompleted"},
          kObjectives, [&](int i) {
              const int target = pick(3000);
@@ -68,7 +54,7 @@ void fill(Connection& c)
                                  QStringLiteral("%1 Target date set by User 1.\r\nProgress reviewed.").arg(benchDay(target - 200)),
                                  done ? QStringLiteral("Met") : QString(), done ? QVariant(benchDay(target - 5)) : QVariant()};
          });
-    list("tblZAV_Meetings",
+    WriteRows(c, "tblZAV_Meetings",
          {"MeetingID", "fMeetingTypeID", "MeetingName", "ScheduledFor", "DurationInMinutes", "HeldOn", "fSystemID",
           "fLocationID", "fDepartmentID", "fJobID", "KeyPoints", "Cancelled", "Discontinued", "NoticeGiven", "MinutesSent"},
          kMeetings, [&](int i) {
@@ -88,12 +74,7 @@ void fill(Connection& c)
                 w.add({m, (m * 7 + k) % kUsers + 1, 0, pick(10) == 0 ? 1 : 0});
         w.flush();
     }
-    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"),
-                QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"
-                               "ByWhoEmail,ByDepartment,ByWhen,PriorityLevel,ActionReply,Closed,DateClosed,fActionType,"
-                               "fSIRID,fIHID,fRiskID,fMeetingID,fLocationID,fDepartmentID,fProjectID,fQADocID,"
-                               "fSystemID,fIssuedBy")
-                    .split(QLatin1Char(',')));
+    RowWriter w(c, QStringLiteral("tblZAV_ActionsRegister"), ActionRowColumns());
     for (int i = 1; i <= kActions; ++i) {
         const int raised = pick(3000);
         const bool closed = pick(3) == 0;
@@ -158,29 +139,14 @@ QList<RegisterLoad> loads()
     };
 }
 
-RegisterBench bench()
-{
-    RegisterBench b;
-    b.key = QStringLiteral("Review");
-    b.title = QStringLiteral("management review: the leadership panel's loads and the meetings combo");
-    b.pgDatabase = QStringLiteral("zavbench_review");
-    b.items = kMeetings;
-    b.fill = fill;
-    b.columns = zav::ActionsGridColumns();
-    b.loads = loads;
-    return b;
-}
-
 }  // namespace
 
-void RegisterReviewBenchmarks()
+RegisterBench ReviewRegisterBench()
 {
-    RegisterRegisterBenchmarks(bench());
-}
-
-void PrintReviewSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
-{
-    PrintRegisterSummary(bench(), timesMs, counters);
+    return RegisterBench{.key = QStringLiteral("Review"),
+                         .title = QStringLiteral("management review: the leadership panel's loads and the meetings combo"),
+                         .pgDatabase = QStringLiteral("zavbench_review"), .items = kMeetings, .fill = fill,
+                         .columns = zav::ActionsGridColumns(), .loads = loads};
 }
 
 }  // namespace zavbench

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
+#include "RegisterBench.h"
 
 namespace zavbench {
 
@@ -9,7 +8,6 @@ namespace zavbench {
 // on 10,000 objectives, 10,000 meetings with 50,000 attendees and 50,000
 // review actions (both engines), beside the same statements through the
 // engine's own client.
-void RegisterReviewBenchmarks();
-void PrintReviewSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters);
+RegisterBench ReviewRegisterBench();
 
 }  // namespace zavbench

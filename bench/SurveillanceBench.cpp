@@ -42,31 +42,17 @@ void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
-    std::mt19937 random(20261217);
-    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-    const auto list = [&c](const char* table, const QStringList& columns, int n,
-                           const std::function<QVariantList(int)>& row) {
-        RowWriter w(c, QString::fromLatin1(table), columns);
-        for (int i = 1; i <= n; ++i)
-            w.add(row(i));
-    };
+    BenchPick pick;
     c.exec(QStringLiteral("UPDATE tblZAV_Settings SET ADIReferencePrefix = 'ADI-%YY%-'"));
     // The officer who advances the plan.
-    list("tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, 1,
+    WriteRows(c, "tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, 1,
          [](int i) { return QVariantList{900 + i, QStringLiteral("Bench Officer"), 1, 1}; });
-    list("tblZAV_OfficeLocations", {"LocationID", "Location", "Active"}, 20,
-         [](int i) { return QVariantList{i + 100, QStringLiteral("Office %1").arg(i), 1}; });
-    list("tblZAV_OfficeDepartments", {"DepartmentID", "DepartmentName", "Active"}, 5,
-         [](int i) { return QVariantList{i, QStringLiteral("Department %1").arg(i), 1}; });
-    list("tblZAV_Jobs", {"ProjectID", "ProjectNumber", "ProjectName", "ClientName", "Active"}, 300, [](int i) {
-        return QVariantList{i, QStringLiteral("J-%1").arg(1000 + i), QStringLiteral("Project %1").arg(i),
-                            QStringLiteral("Client %1").arg(i % 40), 1};
-    });
-    list("tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
+    WritePlaces(c, 20, 5, 300);
+    WriteRows(c, "tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
-    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
+    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
          [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
-    list("tblADI_Types", {"ADITypeID", "ADIType", "FrequencyDays", "fRiskID", "StandardScope", "Active"}, 5, [](int i) {
+    WriteRows(c, "tblADI_Types", {"ADITypeID", "ADIType", "FrequencyDays", "fRiskID", "StandardScope", "Active"}, 5, [](int i) {
         return QVariantList{i, QStringLiteral("Activity type %1").arg(i), kFrequencies[i - 1], i - 1,
                             QStringLiteral("Standard scope of type %1").arg(i), 1};
     });
@@ -127,18 +113,14 @@ QList<RegisterLoad> loads()
 {
     zav::ADIFilter byDefault;
     zav::ResetADIFilter(byDefault);
-    return RegisterLoads(zav::ADIPlanGrid(), QStringLiteral("reference contains \"%1\"").arg(QLatin1String(kSought)),
-                         [byDefault](const QString& name, const QString& label, bool search, const QString& sort) {
-                             zav::ADIFilter filter = byDefault;
-                             if (search) {
-                                 filter.CriterionOn[zav::ADIFilter::kReference] = true;
-                                 filter.Reference = QString::fromLatin1(kSought);
-                             }
-                             return RegisterLoad{
-                                 name, label,
-                                 [filter, sort](zav::ui::GridModel& m) { zav::GetADIPlan(m, filter, sort, 0); },
-                                 [filter, sort](const zav::db::SqlDialect& d) { return zav::ADIPlanQuery(filter, sort, d); }};
-                         });
+    return FilterLoads<zav::ADIFilter>(
+        zav::ADIPlanGrid(), QStringLiteral("reference contains \"%1\"").arg(QLatin1String(kSought)), byDefault,
+        [](zav::ADIFilter& f) {
+            f.CriterionOn[zav::ADIFilter::kReference] = true;
+            f.Reference = QString::fromLatin1(kSought);
+        },
+        [](zav::ui::GridModel& m, const zav::ADIFilter& f, const QString& sort) { zav::GetADIPlan(m, f, sort, 0); },
+        [](const zav::ADIFilter& f, const QString& sort, const zav::db::SqlDialect& d) { return zav::ADIPlanQuery(f, sort, d); });
 }
 
 // A plan row change: the findings of that activity, as the panel loads them.
@@ -160,14 +142,10 @@ void followFindings()
 
 RegisterBench bench()
 {
-    RegisterBench b;
-    b.key = QStringLiteral("ADI");
-    b.title = QStringLiteral("surveillance plan, GetADIPlan");
-    b.pgDatabase = QStringLiteral("zavbench_adi");
-    b.items = kActivities;
-    b.fill = fill;
-    b.columns = zav::ADIPlanGrid().gridColumns();
-    b.loads = loads;
+    RegisterBench b{.key = QStringLiteral("ADI"),
+                    .title = QStringLiteral("surveillance plan, GetADIPlan"),
+                    .pgDatabase = QStringLiteral("zavbench_adi"), .items = kActivities, .fill = fill,
+                    .columns = zav::ADIPlanGrid().gridColumns(), .loads = loads};
     b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("FollowFindings"), followFindings);
     return b;
 }

@@ -32,14 +32,6 @@ void ActionsTest::SetUp()
     insert(QStringLiteral("tblRisk_ItemsRegister"), {{"ROItemID", 9}, {"ROReference", "RO-009"}});
 }
 
-QStringList ActionsTest::boxes() const
-{
-    QStringList out;
-    for (const auto& box : prompt_->boxes())
-        out << box.title + QLatin1Char('|') + box.text;
-    return out;
-}
-
 void ActionsTest::addAction(const Action& a)
 {
     insert(QStringLiteral("tblZAV_ActionsRegister"),

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "support/DbFixture.h"
+#include "support/RegisterFixture.h"
 
 #include <QDate>
 #include <QString>
@@ -46,7 +47,7 @@ protected:
 
     zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
     // "title|text" of every box shown.
-    QStringList boxes() const;
+    QStringList boxes() const { return zavtest::BoxTexts(*prompt_); }
 
     void addAction(const Action& a);
     QVariant field(int actionID, const QString& column);

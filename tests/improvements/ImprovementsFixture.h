@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
+#include "support/RegisterFixture.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -39,30 +36,23 @@ struct Request
     int system = 1;
 };
 
-extern const QString kCipherKey;
+inline const QString& kCipherKey = zavtest::kTestCipherKey;
 
-class ImprovementsTest : public zavtest::DbTest
+class ImprovementsTest : public zavtest::RegisterTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const;
 
     void addRequest(const Request& r);
     void addUser(int id, const QString& name, const QString& email, int level, int riskAlert,
-                 const QString& role = QString());
-    static void logIn(int id, const QString& name, int level);
+                 const QString& role = QString())
+    {
+        RegisterTest::addUser(id, name, email, level, role, riskAlert);
+    }
     void setPrefix(const QString& prefix);
     QVariant field(int sirID, const QString& column);
     // The users alerted of a request, by id.
     QList<int> alerted(int sirID);
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
-    QLocale previousLocale_;
 };
 
 }  // namespace improvementstest

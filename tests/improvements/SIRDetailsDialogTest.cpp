@@ -15,6 +15,7 @@
 #include "lists/ConfigState.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "support/DialogDriver.h"
 #include "shell/ShellRegistry.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ QString todayText()
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-class SIRDetailsDialogTest : public ImprovementsTest
+class SIRDetailsDialogTest : public ImprovementsTest, protected zavtest::DialogDriver<frmZAVDetailsSIR>
 {
 protected:
     void SetUp() override
@@ -77,27 +78,7 @@ protected:
         return *dialog;
     }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    ui::DataCombo* list(const char* name) const { return get<ui::DataCombo>(name); }
-    QLineEdit* line(const char* name) const { return get<QLineEdit>(name); }
-    QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
     QTabWidget* tabs() const { return get<QTabWidget>("sstabImprovement"); }
-    bool saveEnabled() const { return get<QPushButton>("cmdSave")->isEnabled(); }
-
-    // A row chosen as the user chooses it.
-    static void pick(QComboBox* combo, const QString& text)
-    {
-        const int row = combo->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
-    }
     static void leave(QWidget* box)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -111,7 +92,6 @@ protected:
                 .tracking = QStringLiteral("10/01/2026 Noted")};
     }
 
-    std::unique_ptr<frmZAVDetailsSIR> dialog;
     QList<int> helpIds;
 };
 

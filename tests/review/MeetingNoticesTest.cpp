@@ -100,15 +100,14 @@ TEST(MeetingNoticeTexts, FolderFilesAreRegularFilesAndLinksInside)
     EXPECT_TRUE(MeetingFolderFiles(folder + QStringLiteral("/sub")).isEmpty());
 }
 
-class MeetingNoticesTest : public ReviewTest, protected mailtest::PlainServerUse
+class MeetingNoticesTest : public mailtest::WithPlainServer<ReviewTest>
 {
 protected:
+    MeetingNoticesTest() : WithPlainServer(QStringLiteral("review")) {}
+
     void SetUp() override
     {
-        ReviewTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        attachServer(QStringLiteral("review"));
+        WithPlainServer::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         gReviewRecordsPath = records.path() + QStringLiteral("/Management Review Records/");

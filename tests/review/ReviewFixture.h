@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
+#include "support/RegisterFixture.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,27 +38,15 @@ struct Objective
     QString outcome = {};
 };
 
-class ReviewTest : public zavtest::DbTest
+class ReviewTest : public zavtest::RegisterTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const;
-
     void addMeeting(const Meeting& m);
     void addObjective(const Objective& o);
     void addAttendee(int meetingID, int userID, int apologies = 0);
-    void addUser(int id, const QString& name, const QString& email, int level, const QString& role = QString());
-    static void logIn(int id, const QString& name, int level);
-    // One stored value, invalid for NULL or no row.
-    QVariant value(const QString& sql, const QVariantList& params = {});
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
-    QLocale previousLocale_;
 };
 
 }  // namespace reviewtest

@@ -19,9 +19,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QTabWidget>
-#include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -47,27 +45,17 @@ void seed(zav::db::Connection& conn)
         " the new sites.', '2026-05-06', 'Ann Lee', 0, 2, 1, 2, 1, 0, 0, 0, 0, 2, 0, 0, 0)");
 }
 
-bool grab(QWidget& window, const QString& path)
-{
-    window.show();
-    QApplication::processEvents();
-    return window.grab().save(path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QString prefix;
-    if (!StartPictureSession(argc, argv, prefix, seed))
-        return 1;
-
-    zav::InstallShell();
-    zav::InstallActionsModule();
-    zav::InstallReviewModule();
-    zav::gStartUpHooks.createFirstWindows();
-    QTimer::singleShot(4500, &app, [&] {
+    const auto start = [] {
+        zav::InstallShell();
+        zav::InstallActionsModule();
+        zav::InstallReviewModule();
+        zav::gStartUpHooks.createFirstWindows();
+    };
+    return RunPictureTool(argc, argv, seed, start, 4500, [](const QString& prefix) {
         bool saved = true;
         if (auto* board = zav::frmZAV::instance())
             board->ShowPanel(2);
@@ -77,7 +65,7 @@ int main(int argc, char** argv)
         {
             zav::gCurrentObjectiveID = 1;
             zav::frmZAVDetailsObjectives objective;
-            saved = grab(objective, prefix + QStringLiteral("-objective.png")) && saved;
+            saved = SaveWindowPicture(objective, prefix, QStringLiteral("objective")) && saved;
         }
         {
             zav::gCurrentMeetingID = 1;
@@ -86,15 +74,13 @@ int main(int argc, char** argv)
             const char* pages[] = {"details", "attendees", "results"};
             for (int page = 0; page < 3; ++page) {
                 tabs->setCurrentIndex(page);
-                saved = grab(meeting, prefix + QStringLiteral("-meeting-%1.png").arg(QLatin1String(pages[page]))) && saved;
+                saved = SaveWindowPicture(meeting, prefix, QStringLiteral("meeting-%1").arg(QLatin1String(pages[page]))) && saved;
             }
         }
         {
             zav::frmZAVConfigLeadership config;
-            saved = grab(config, prefix + QStringLiteral("-config.png")) && saved;
+            saved = SaveWindowPicture(config, prefix, QStringLiteral("config")) && saved;
         }
-        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
-        QApplication::exit(saved ? 0 : 1);
+        return saved;
     });
-    return app.exec();
 }

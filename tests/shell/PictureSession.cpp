@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -47,4 +49,28 @@ bool StartPictureSession(int argc, char** argv, QString& prefix,
         return false;
     }
     return true;
+}
+
+int RunPictureTool(int argc, char** argv, const std::function<void(zav::db::Connection&)>& seed,
+                   const std::function<void()>& start, int delayMs, const std::function<bool(const QString& prefix)>& take)
+{
+    QApplication app(argc, argv);
+    QString prefix;
+    if (!StartPictureSession(argc, argv, prefix, seed))
+        return 1;
+    if (start)
+        start();
+    QTimer::singleShot(delayMs, &app, [&] {
+        const bool saved = take(prefix);
+        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
+        QApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
+
+bool SaveWindowPicture(QWidget& window, const QString& prefix, const QString& name)
+{
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
 }

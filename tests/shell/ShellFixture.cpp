@@ -8,6 +8,7 @@
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "support/RegisterFixture.h"
 #include "platform/db/Slots.h"
 #include "core/schema/ZavSchema.h"
 #include "shell/Help.h"
@@ -110,9 +111,7 @@ void ShellTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gCipherKey = kCipherKey;
+    zavtest::CreateProgramSchema(conn(), engine(), kCipherKey);
 }
 
 void ShellTest::TearDown()

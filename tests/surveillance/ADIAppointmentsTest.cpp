@@ -14,11 +14,8 @@ namespace {
 class ADIAppointmentsTest : public PlanTest
 {
 protected:
-    void SetUp() override
+    void seedPlan() override
     {
-        PlanTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addTypes();
         addActivity({.id = 3, .reference = QStringLiteral("ADI-26-0003")});
         addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.test"), 1, QStringLiteral("QA Lead"));

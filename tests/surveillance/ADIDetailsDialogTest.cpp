@@ -5,6 +5,7 @@
 
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
+#include "support/DialogDriver.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
@@ -30,14 +31,11 @@ using namespace plantest;
 
 namespace {
 
-class ADIDetailsDialogTest : public PlanTest
+class ADIDetailsDialogTest : public PlanTest, protected zavtest::DialogDriver<frmZAVDetailsADI>
 {
 protected:
-    void SetUp() override
+    void seedPlan() override
     {
-        PlanTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addTypes();
         setPrefix(QStringLiteral("ADI-%YY%-"));
         addUser(1, QStringLiteral("Ada Admin"), QStringLiteral("ada@zavora.org"), 2, QStringLiteral("Manager"));
@@ -63,27 +61,7 @@ protected:
         return *dialog;
     }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    ui::DataCombo* list(const char* name) const { return get<ui::DataCombo>(name); }
-    QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
-    ui::DatePicker* picker(const char* name) const { return get<ui::DatePicker>(name); }
     ui::DataGrid* appointments() const { return get<ui::DataGrid>("ssgrdAppointmentsList"); }
-    bool saveEnabled() const { return get<QPushButton>("cmdSave")->isEnabled(); }
-    void save() const { get<QPushButton>("cmdSave")->click(); }
-
-    static void pick(QComboBox* combo, const QString& text)
-    {
-        const int row = combo->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
-    }
     void tickUser(const QString& name) const
     {
         auto* users = get<QListWidget>("lstUserList");
@@ -98,7 +76,6 @@ protected:
         QTest::keyClicks(memo("txtScope"), text);
     }
 
-    std::unique_ptr<frmZAVDetailsADI> dialog;
     QList<int> helpIds;
 };
 
@@ -427,16 +404,10 @@ TEST_P(ADIDetailsDialogTest, TheTimeColumnRefusesLetters)
 ZAV_INSTANTIATE_DB_TEST(ADIDetailsDialogTest);
 
 // The meeting requests reach the SMTP test server.
-class ADIDetailsMailTest : public ADIDetailsDialogTest, protected mailtest::PlainServerUse
+class ADIDetailsMailTest : public mailtest::WithPlainServer<ADIDetailsDialogTest>
 {
 protected:
-    void SetUp() override
-    {
-        ADIDetailsDialogTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        attachServer(QStringLiteral("adi"));
-    }
+    ADIDetailsMailTest() : WithPlainServer(QStringLiteral("adi")) {}
 };
 
 TEST_P(ADIDetailsMailTest, SendMailsEachTaggedAttendeeOnceAndMarksThemSent)

@@ -60,11 +60,8 @@ TEST(ADISeriesPeriods, FollowTheFrequencyOnWeekdays)
 class ADIPlanGeneratorTest : public PlanTest
 {
 protected:
-    void SetUp() override
+    void seedPlan() override
     {
-        PlanTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addTypes();
         addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.test"), 1);
         logIn(1, QStringLiteral("Olga Officer"), 1);

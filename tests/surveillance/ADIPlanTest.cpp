@@ -17,11 +17,8 @@ QString iso(const QDate& date)
 class ADIPlanTest : public PlanTest
 {
 protected:
-    void SetUp() override
+    void seedPlan() override
     {
-        PlanTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addTypes();
         grid.setColumns(ADIPlanGrid().gridColumns());
         gADIPlanSortOrder = kDefaultSortOrder;

@@ -23,11 +23,8 @@ QList<ui::GridColumn> named(std::initializer_list<const char*> names)
 class ADIRegisterTest : public PlanTest
 {
 protected:
-    void SetUp() override
+    void seedPlan() override
     {
-        PlanTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addTypes();
     }
 

@@ -1,54 +1,17 @@
 #include "PlanFixture.h"
 
-#include "core/Cipher.h"
-#include "core/schema/ZavSchema.h"
 #include "platform/db/Recordset.h"
 
 namespace plantest {
 
-const QString kCipherKey = QStringLiteral("Kx7Tq2Lm");
-
 void PlanTest::SetUp()
 {
-    DbTest::SetUp();
+    RegisterTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gCipherKey = kCipherKey;
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gUseNRVDocInfo = false;
-    previousLocale_ = QLocale();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Perth"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 3}, {"Location", "Darwin"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeDepartments"), {{"DepartmentID", 4}, {"DepartmentName", "Works"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 6},
-                                           {"ProjectNumber", "J-100"},
-                                           {"ProjectName", "Bridge"},
-                                           {"ClientName", "City Council"},
-                                           {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 7},
-                                           {"ProjectNumber", "J-200"},
-                                           {"ProjectName", "Tunnel"},
-                                           {"ClientName", "Port Authority"},
-                                           {"Active", 1}});
-}
-
-void PlanTest::TearDown()
-{
-    zav::gCurrentUser = zav::UserRecord();
-    QLocale::setDefault(previousLocale_);
-    DbTest::TearDown();
-}
-
-QStringList PlanTest::boxes() const
-{
-    QStringList out;
-    for (const auto& box : prompt_->boxes())
-        out << box.title + QLatin1Char('|') + box.text;
-    return out;
+    addPlaces();
+    addJob(7, QStringLiteral("J-200"), QStringLiteral("Tunnel"), QStringLiteral("Port Authority"));
+    seedPlan();
 }
 
 void PlanTest::addTypes()
@@ -83,29 +46,6 @@ void PlanTest::addActivity(const Activity& a)
                                                {"Discontinued", a.discontinued}});
 }
 
-void PlanTest::addUser(int id, const QString& name, const QString& email, int level, const QString& role)
-{
-    insert(QStringLiteral("tblZAV_UserAccess"),
-           {{"UserID", id},
-            {"UserName", name},
-            {"NTUserName", zav::EncipherText(name.section(QLatin1Char(' '), 0, 0).toLower(), kCipherKey)},
-            {"EmailContact", email.isEmpty() ? QString() : zav::EncipherText(email, kCipherKey)},
-            {"NRVUserID", 0},
-            {"UserRole", role},
-            {"ZAVAccessLevel", level},
-            {"RiskAlertLevel", 0},
-            {"PriorityAlertLevel", -1},
-            {"Active", 1}});
-}
-
-void PlanTest::logIn(int id, const QString& name, int level)
-{
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gCurrentUser.UserID = id;
-    zav::gCurrentUser.UserName = name;
-    zav::gCurrentUser.ZAVAccessLevel = static_cast<short>(level);
-}
-
 void PlanTest::setPrefix(const QString& prefix)
 {
     conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET ADIReferencePrefix = ?"), {prefix});
@@ -113,9 +53,7 @@ void PlanTest::setPrefix(const QString& prefix)
 
 QVariant PlanTest::field(int adiID, const QString& column)
 {
-    zav::db::Recordset rs;
-    rs.open(conn(), QStringLiteral("SELECT %1 FROM tblADI_Register WHERE ADIID = ?").arg(column), {adiID});
-    return rs.eof() ? QVariant() : rs.value(0);
+    return value(QStringLiteral("SELECT %1 FROM tblADI_Register WHERE ADIID = ?").arg(column), {adiID});
 }
 
 QStringList PlanTest::column(const QString& name)

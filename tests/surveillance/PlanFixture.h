@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
+#include "support/RegisterFixture.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,8 +11,6 @@
 // job 6 J-100 Bridge, systems as seeded), three activity types, users and a
 // scripted prompt. Short dates are dd/MM/yyyy.
 namespace plantest {
-
-extern const QString kCipherKey;
 
 // An activity as a test writes it; dates are ISO text, "" for none.
 struct Activity
@@ -38,30 +33,21 @@ struct Activity
     int discontinued = 0;
 };
 
-class PlanTest : public zavtest::DbTest
+class PlanTest : public zavtest::RegisterTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const;
+    // A test's own rows, written once the lists are (not when the test is skipped).
+    virtual void seedPlan() {}
 
     // Types 1 Fire Drill (30 days, level 3), 2 Internal Audit (365 days,
     // level 1), 3 Spot Check (no repeat, level 4, inactive).
     void addTypes();
     void addActivity(const Activity& a);
-    void addUser(int id, const QString& name, const QString& email, int level, const QString& role = QString());
-    static void logIn(int id, const QString& name, int level);
     void setPrefix(const QString& prefix);
     QVariant field(int adiID, const QString& column);
     // Column values of every activity, ordered by ADIID: "id|value".
     QStringList column(const QString& column);
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
-    QLocale previousLocale_;
 };
 
 }  // namespace plantest

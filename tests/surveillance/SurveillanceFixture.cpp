@@ -14,7 +14,7 @@ void SurveillanceTest::SetUp()
     PlanTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    insert(QStringLiteral("tblZAV_OfficeDepartments"), {{"DepartmentID", 5}, {"DepartmentName", "Office"}, {"Active", 1}});
+    addDepartment(5, QStringLiteral("Office"));
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 1}, {"SIRType", "Opportunity"}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 2}, {"SIRType", "NCR"}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 3}, {"SIRType", "Old Type"}, {"Active", 0}});
@@ -29,12 +29,6 @@ void SurveillanceTest::SetUp()
     type(1, "Internal Audit", 365, 2);
     type(2, "Fire/Evac Drill", 91, 4);
     type(3, "Site Inspection", 30, 1);
-}
-
-void SurveillanceTest::TearDown()
-{
-    zav::gUseNRVDocInfo = false;
-    PlanTest::TearDown();
 }
 
 void SurveillanceTest::addActivity(const Activity& a)

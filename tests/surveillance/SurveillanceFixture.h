@@ -50,7 +50,6 @@ class SurveillanceTest : public plantest::PlanTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void addActivity(const Activity& a);
     void addFinding(const Finding& f);

@@ -18,9 +18,7 @@
 #include <QDate>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -52,43 +50,36 @@ void seed(zav::db::Connection& conn)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QString prefix;
-    if (!StartPictureSession(argc, argv, prefix, seed))
-        return 1;
-    zav::InstallShell();
-    zav::InstallSurveillanceModule();
-
-    bool saved = true;
-    const auto picture = [&](QWidget& window, const char* name) {
-        window.show();
-        QApplication::processEvents();
-        saved = window.grab().save(prefix + QStringLiteral("-%1.png").arg(QLatin1String(name))) && saved;
-        window.close();
+    const auto start = [] {
+        zav::InstallShell();
+        zav::InstallSurveillanceModule();
     };
-    QTimer::singleShot(700, &app, [&] {
+    return RunPictureTool(argc, argv, seed, start, 700, [](const QString& prefix) {
+        bool saved = true;
+        const auto picture = [&](QWidget& window, const QString& name) {
+            saved = SaveWindowPicture(window, prefix, name) && saved;
+            window.close();
+        };
         zav::frmZAV board;
         board.resize(board.screen()->availableGeometry().size());
         board.ShowPanel(5);
-        picture(board, "panel");
+        picture(board, QStringLiteral("panel"));
         zav::gCurrentFindingID = 1;
         zav::frmZAVDetailsADIFinding finding;
-        picture(finding, "finding");
+        picture(finding, QStringLiteral("finding"));
         zav::frmZAVConfigADI config;
-        picture(config, "config");
+        picture(config, QStringLiteral("config"));
         zav::gCurrentADIID = 1;
         zav::frmZAVDetailsADI activity;
         auto* pages = activity.findChild<QTabWidget*>(QStringLiteral("sstabADI"));
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
-            picture(activity, QStringLiteral("activity-%1").arg(page).toLatin1().constData());
+            picture(activity, QStringLiteral("activity-%1").arg(page));
         }
         zav::frmZAVFilterADI planFilter;
-        picture(planFilter, "plan-filter");
+        picture(planFilter, QStringLiteral("plan-filter"));
         zav::frmZAVFilterADIFindings findingsFilter;
-        picture(findingsFilter, "findings-filter");
-        std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
-        QApplication::exit(saved ? 0 : 1);
+        picture(findingsFilter, QStringLiteral("findings-filter"));
+        return saved;
     });
-    return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 
 
 namespace mailtest {
@@ -98,6 +99,25 @@ protected:
     int port_ = 0;
     QString maildir_;
     QString token_;
+};
+
+// A database fixture with the test server attached once its SetUp is done;
+// the tokens begin with `tokenPrefix`.
+template <typename Fixture>
+class WithPlainServer : public Fixture, protected PlainServerUse
+{
+protected:
+    explicit WithPlainServer(QString tokenPrefix) : tokenPrefix_(std::move(tokenPrefix)) {}
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        attachServer(tokenPrefix_);
+    }
+
+private:
+    QString tokenPrefix_;
 };
 
 // A port on loopback where nothing listens.
