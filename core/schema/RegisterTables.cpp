@@ -210,7 +210,9 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("fQADocID"), ColumnType::Integer)
                    .column(QStringLiteral("Failed"), ColumnType::Flag)
                    .column(QStringLiteral("Resolved"), ColumnType::Flag)
-                   .key({QStringLiteral("FindingID")}));
+                   .key({QStringLiteral("FindingID")})
+                   // The findings grid follows the chosen activity.
+                   .index({QStringLiteral("fADIID")}));
 }
 
 }  // namespace zav
