@@ -39,34 +39,7 @@ QString boxName(const char* array, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
 }
 
-ui::GridColumn hidden(const char* name)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString(), 0, true};
-}
-
-ui::GridColumn shown(const char* name, const char* caption, int width)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption), width};
-}
-
-ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = named<ui::DataCombo>(name, QString::fromLatin1(name));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-int rowId(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : int(id);
-}
-
-QString rowText(const ui::DataCombo* list, const char* column)
-{
-    const int row = list->currentRow();
-    return row < 0 ? QString() : list->cellText(row, QLatin1String(column));
-}
+using namespace filterinputs;
 
 void chooseFirst(ui::DataCombo* list)
 {

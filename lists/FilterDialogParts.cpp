@@ -2,6 +2,7 @@
 
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -128,5 +129,35 @@ void SelectRowNamed(ui::DataCombo& list, const QString& name)
     if (list.currentRow() < 0 && list.rowCount() > 0)
         list.setCurrentRow(0);
 }
+
+namespace filterinputs {
+
+ui::GridColumn hidden(const char* name)
+{
+    return ui::GridColumn{QString::fromLatin1(name), QString(), 0, true};
+}
+
+ui::GridColumn shown(const char* name, const char* caption, int width)
+{
+    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption), width};
+}
+
+ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display)
+{
+    return ui::namedCombo(name, columns, QString::fromLatin1(display));
+}
+
+int rowId(const ui::DataCombo* list)
+{
+    return ui::chosenId(list);
+}
+
+QString rowText(const ui::DataCombo* list, const char* column)
+{
+    const int row = list->currentRow();
+    return row < 0 ? QString() : list->cellText(row, QLatin1String(column));
+}
+
+}  // namespace filterinputs
 
 }  // namespace zav

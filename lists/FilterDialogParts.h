@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/GridModel.h"
+
 #include <QString>
 
 #include <QList>
@@ -86,5 +88,15 @@ struct FilterRowPlacer
 // names), else the first (blank) row, so that the list's text and its chosen
 // row always go together.
 void SelectRowNamed(ui::DataCombo& list, const QString& name);
+
+// The filter dialogs' combos: hidden and shown columns, a named combo, and
+// the chosen row's id (0 for none) and cell text ("" for none).
+namespace filterinputs {
+ui::GridColumn hidden(const char* name);
+ui::GridColumn shown(const char* name, const char* caption, int width);
+ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display);
+int rowId(const ui::DataCombo* list);
+QString rowText(const ui::DataCombo* list, const char* column);
+}  // namespace filterinputs
 
 }  // namespace zav

@@ -39,34 +39,7 @@ const QString kLikeThisText = QStringLiteral("Like this text ");
 const QList<int> kFiveBoxes = {1800, 2280, 2760, 3240, 3720};
 const QList<int> kSevenBoxes = {1840, 2320, 2800, 3280, 3760, 4200, 4680};
 
-ui::GridColumn hidden(const char* name)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString(), 0, true};
-}
-
-ui::GridColumn shown(const char* name, const char* caption, int width)
-{
-    return ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(caption), width};
-}
-
-ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display)
-{
-    auto* c = named<ui::DataCombo>(name, QString::fromLatin1(name));
-    c->setColumns(columns, QString::fromLatin1(display));
-    return c;
-}
-
-int rowId(const ui::DataCombo* list)
-{
-    const qint64 id = list->currentId();
-    return id == ui::DataCombo::kNoId ? 0 : int(id);
-}
-
-QString rowText(const ui::DataCombo* list, const char* column)
-{
-    const int row = list->currentRow();
-    return row < 0 ? QString() : list->cellText(row, QLatin1String(column));
-}
+using namespace filterinputs;
 
 QLabel* hoverLabel(const char* name, QWidget* form, const QColor& colour, const QString& text)
 {
