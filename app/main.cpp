@@ -10,12 +10,14 @@
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
+#include "shell/InstallationCheck.h"
 #include "shell/ShellRegistry.h"
 #include "surveillance/SurveillanceModule.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
@@ -23,6 +25,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zavora"));
     QApplication::setOrganizationName(QStringLiteral("ORX"));
     QApplication::setApplicationVersion(zav::GetVersionText());
+    // The desktop entry's name, so that the desktop shows the window with its icon.
+    QApplication::setDesktopFileName(QStringLiteral("com.orx.Zavora"));
+
+    // For an administrator or a package test: are the program's files there?
+    if (QApplication::arguments().contains(QStringLiteral("--check-installation"))) {
+        QTextStream out(stdout);
+        return zav::ReportInstallation(out);
+    }
 
     // The areas plug into the start-up and the shell before anything shows.
     zav::InstallSetUp();

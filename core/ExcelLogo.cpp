@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Folders.h"
+#include "platform/ui/Prompt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,10 +59,22 @@ QString RefreshReportLogo()
         }
     }
     const QStringList local = logoFiles(gGraphicFilesPath);
-    const QString picture = local.isEmpty()
-                                ? sys::programFolder() + QStringLiteral("/Graphic Files/ZAV(Excel).gif")
-                                : local.first();
-    return QFileInfo(picture).isFile() ? picture : QString();
+    if (!local.isEmpty())
+        return local.first();
+    const QString picture = DefaultReportLogo();
+    if (QFileInfo(picture).isFile())
+        return picture;
+    // A picture the installation should carry: say which, so that it can be
+    // put back, rather than leave every report blank without a word.
+    ui::msgBox(QStringLiteral("The default report logo could not be found:\r\n") + QDir::toNativeSeparators(picture) +
+                   QStringLiteral("\r\n\r\nThe report is made without a logo."),
+               ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("Zavora"));
+    return QString();
+}
+
+QString DefaultReportLogo()
+{
+    return sys::programDataFolder() + QStringLiteral("/Graphic Files/ZAV(Excel).gif");
 }
 
 void InsertExcelLogo(excel::Workbook& book, const QString& rows)

@@ -27,4 +27,10 @@ export ZAV_TEST_REQUIRE_PG=1
 . "$work/smtp/env"
 export ZAV_TEST_REQUIRE_SMTP=1
 cd "$build"
-ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300 "$@"
+summary=$build/tests/package/summary.txt
+rm -f "$summary"
+status=0
+ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300 "$@" || status=$?
+# The package test's figures.
+[ ! -f "$summary" ] || cat "$summary"
+exit "$status"

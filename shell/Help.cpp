@@ -1,10 +1,10 @@
 #include "shell/Help.h"
 
 #include "core/Globals.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,7 +40,7 @@ QString HelpGuideFolder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Documentation");
+    return sys::programDataFolder() + QStringLiteral("/Documentation");
 }
 
 void SetHelpGuideFolder(const QString& folder)

@@ -2,14 +2,14 @@
 
 #include <QString>
 
-// The help guide: a folder "Documentation" in the program's folder with a
-// contents page (index.html), an index page (genindex.html), one page per
-// help context id and the table contexts.txt from context id to page. Pages
-// open in the desktop's browser.
+// The help guide: a folder "Documentation" among the program's own files
+// (sys::programDataFolder) with a contents page (index.html), an index page
+// (genindex.html), one page per help context id and the table contexts.txt
+// from context id to page. Pages open in the desktop's browser.
 namespace zav {
 
 // The guide's folder; SetHelpGuideFolder overrides it ("" goes back to the
-// program folder's).
+// program's files).
 QString HelpGuideFolder();
 void SetHelpGuideFolder(const QString& folder);
 

@@ -20,6 +20,13 @@ QString documents();
 // The folder that holds the running program.
 QString programFolder();
 
+// The folder of the program's own files (help guide, graphic files, blank
+// office templates): share/zavora beside the program's folder, so that an
+// installed program (<prefix>/bin) and a built one (<build>/app) find theirs
+// alike. setProgramDataFolder points it elsewhere ("" goes back), for tests.
+QString programDataFolder();
+void setProgramDataFolder(const QString& folder);
+
 // The system's folder for temporary files ($TMPDIR or /tmp).
 QString tempFolder();
 

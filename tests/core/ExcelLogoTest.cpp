@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "platform/excel/Workbook.h"
 #include "platform/sys/FileTimes.h"
+#include "platform/sys/Folders.h"
 
 #include <QDir>
 #include <QImage>
@@ -27,6 +28,13 @@ protected:
         gGraphicFilesPath = coretest::home() + QStringLiteral("/Local/Graphic Files/");
         QDir().mkpath(gGraphicsRecordsPath);
         QDir().mkpath(gGraphicFilesPath);
+        sys::setProgramDataFolder(coretest::home() + QStringLiteral("/program"));
+    }
+
+    void TearDown() override
+    {
+        sys::setProgramDataFolder(QString());
+        CoreTest::TearDown();
     }
 
     // A small picture of the given colour, in the format the name's
@@ -112,13 +120,28 @@ TEST_F(ExcelLogoTest, ASharedPictureOfAnotherTypeIsNotTakenButALocalLogoStillIs)
     EXPECT_EQ(RefreshReportLogo(), gGraphicFilesPath + QStringLiteral("MyLogo.tif"));
 }
 
-TEST_F(ExcelLogoTest, NoPictureAnywhereLeavesTheSheetAlone)
+TEST_F(ExcelLogoTest, WithoutALocalLogoTheProgramsDefaultPictureIsTaken)
+{
+    EXPECT_EQ(DefaultReportLogo(), coretest::home() + QStringLiteral("/program/Graphic Files/ZAV(Excel).gif"));
+    ASSERT_TRUE(QDir().mkpath(coretest::home() + QStringLiteral("/program/Graphic Files")));
+    picture(DefaultReportLogo(), Qt::blue, "PNG");  // Qt writes no GIF; the content decides
+
+    excel::Workbook book;
+    InsertExcelLogo(book);
+    EXPECT_TRUE(localFiles().isEmpty());
+    EXPECT_EQ(savedSheet(book).pictures.size(), 1u);
+    EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_F(ExcelLogoTest, NoPictureAnywhereLeavesTheSheetAloneAndNamesTheMissingDefault)
 {
     excel::Workbook book;
     InsertExcelLogo(book);
     const zavtest::XSheet sheet = savedSheet(book);
     EXPECT_TRUE(sheet.pictures.empty());
     EXPECT_EQ(sheet.rows.value(1).height, 0.0);
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_TRUE(boxes().lastBox().text.contains(DefaultReportLogo())) << boxes().lastBox().text.toStdString();
 }
 
 }  // namespace

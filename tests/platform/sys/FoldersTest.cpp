@@ -39,4 +39,17 @@ TEST(SpecialFolders, ProgramAndTemporaryFolders)
     EXPECT_EQ(zs::tempFolder(), temp);
 }
 
+TEST(SpecialFolders, ProgramDataLiesBesideTheProgramsFolderUnlessPointedElsewhere)
+{
+    // An installed program in <prefix>/bin and a built one in <build>/app
+    // both find share/zavora beside their folder.
+    const QString beside = QDir::cleanPath(zs::programFolder() + QStringLiteral("/../share/zavora"));
+    EXPECT_EQ(zs::programDataFolder(), beside);
+
+    zs::setProgramDataFolder(zavtest::currentHome().path() + QStringLiteral("/program/"));
+    EXPECT_EQ(zs::programDataFolder(), zavtest::currentHome().path() + QStringLiteral("/program"));
+    zs::setProgramDataFolder(QString());
+    EXPECT_EQ(zs::programDataFolder(), beside);
+}
+
 }  // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Debian package end to end: scripts/package.sh makes it; dpkg installs
+# it into a throwaway root (maintainer script included); the installed
+# program starts offscreen and finds its help guide, its report logo and the
+# installation's key; the desktop entry and the metadata pass their
+# validators; a second installation keeps the key; a missing data file is
+# named; removal leaves the key. Writes the package's size and build time to
+# the summary file that scripts/test.sh prints.
+# Arguments: <source folder> <build folder> <summary file>
+set -euo pipefail
+top=$1 build=$2 summary=$3
+
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps groupadd desktop-file-validate appstreamcli; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/zavora-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# dpkg wants root to set owners; elsewhere fakeroot stands in.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(fakeroot)
+
+ZAV_BUILD_DIR=$build "$top/scripts/package.sh" "$work/out" | tee "$work/package.txt"
+grep -E '^Package (size|build time):' "$work/package.txt" >"$summary"
+
+version=$(sed -n 's/^project(Zavora VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+deb=$work/out/zavora_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no package $deb"
+
+# Dependencies from the linked libraries, the drivers, LibreOffice recommended.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6widgets6 libqt6sql6-sqlite libsqlite3-0 libpq5 libxlsxwriter; do
+  grep -q "$p" <<<"$depends" || fail "Depends lacks $p: $depends"
+done
+dpkg-deb -f "$deb" Recommends | grep -q libreoffice || fail "LibreOffice is not recommended"
+
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc"
+: >"$root/var/lib/dpkg/status"
+printf 'root:x:0:\n' >"$root/etc/group"
+printf 'root:*::\n' >"$root/etc/gshadow"
+dpkg_root() {
+  "${as_root[@]}" dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root "$@" \
+    >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg $*"; }
+}
+dpkg_root -i "$deb"
+
+share=$root/usr/share
+data=$share/zavora
+for f in "$root/usr/bin/zavora" "$data/Documentation/index.html" "$data/Documentation/contexts.txt" \
+  "$data/Graphic Files/ZAV(Excel).gif" "$share/icons/hicolor/scalable/apps/com.orx.Zavora.svg"; do
+  [ -f "$f" ] || fail "not installed: $f"
+done
+for size in 16 24 32 48 64 128 256; do
+  [ -f "$share/icons/hicolor/${size}x${size}/apps/com.orx.Zavora.png" ] || fail "no icon of $size pixels"
+done
+[ "$(head -c 4 "$data/Graphic Files/ZAV(Excel).gif")" = GIF8 ] || fail "the report logo is no GIF"
+desktop-file-validate "$share/applications/com.orx.Zavora.desktop" || fail "desktop entry"
+grep -qx 'Categories=Office;' "$share/applications/com.orx.Zavora.desktop" || fail "desktop category"
+appstreamcli validate --no-net "$share/metainfo/com.orx.Zavora.metainfo.xml" || fail "metadata"
+if readelf -d "$root/usr/bin/zavora" "$root"/usr/lib/*/zavora/*.so "$root"/usr/lib/zavora/*.so 2>/dev/null |
+  grep -E 'R(UN)?PATH' | grep -q "$build"; then
+  fail "an installed run path points into the build folder"
+fi
+
+# The installation's key: laid down by the install step, owner and group only.
+conf=$root/etc/ORX/Zavora/Zavora.conf
+gid=$(awk -F: '$1 == "zavora" { print $3 }' "$root/etc/group")
+[ -n "$gid" ] || fail "no group zavora"
+[ "$(stat -c '%a %u %g' "$conf")" = "640 0 $gid" ] || fail "key file mode: $(stat -c '%a %u %g' "$conf")"
+grep -qx 'CipherKey=Diroredu' "$conf" || fail "no cipher key in $conf"
+
+# The installed program, started offscreen with nothing of the build in
+# reach, finds its files and the key through the shared data folder.
+check() {
+  env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$share" XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM=offscreen "$root/usr/bin/zavora" --check-installation
+}
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+check >"$work/check.txt" 2>&1 || { cat "$work/check.txt" >&2; fail "the installed program did not find its files"; }
+cat "$work/check.txt"
+grep -qxF "Help guide: $data/Documentation/index.html (found)" "$work/check.txt" || fail "help guide"
+grep -qxF "Report logo: $data/Graphic Files/ZAV(Excel).gif (found)" "$work/check.txt" || fail "report logo"
+grep -qxF "Installation configuration: $share/ORX/Zavora/Zavora.conf (found)" "$work/check.txt" || fail "key"
+
+# Installed again over itself, the package keeps the key the machine has.
+printf '[General]\nCipherKey=KeptKey\n' >"$conf"
+dpkg_root -i "$deb"
+grep -qx 'CipherKey=KeptKey' "$conf" || fail "the key was replaced"
+[ "$(stat -c '%a' "$conf")" = 640 ] || fail "key file mode changed"
+
+# A data file gone is named.
+rm "$data/Graphic Files/ZAV(Excel).gif"
+if check >"$work/check.txt" 2>&1; then fail "a missing report logo passed the check"; fi
+grep -qxF "Report logo: $data/Graphic Files/ZAV(Excel).gif (missing)" "$work/check.txt" || fail "missing logo not named"
+
+# Removal, even purging, takes the program and leaves the key.
+dpkg_root --purge zavora
+[ ! -e "$root/usr/bin/zavora" ] || fail "the program stayed"
+grep -qx 'CipherKey=KeptKey' "$conf" || fail "removal took the key"
+echo "package test passed"
