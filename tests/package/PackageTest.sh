@@ -60,6 +60,26 @@ for size in 16 24 32 48 64 128 256; do
   [ -f "$share/icons/hicolor/${size}x${size}/apps/com.orx.Zavora.png" ] || fail "no icon of $size pixels"
 done
 [ "$(head -c 4 "$data/Graphic Files/ZAV(Excel).gif")" = GIF8 ] || fail "the report logo is no GIF"
+# The blank office documents: Office packages whose main part has the type
+# their extension stands for.
+/usr/bin/python3 - "$data/Templates" <<'PY' || fail "blank office documents"
+import sys, zipfile
+kinds = {
+    "Word.docx": "wordprocessingml.document.main+xml",
+    "Word (Macro Enabled).docm": "ms-word.document.macroEnabled.main+xml",
+    "Excel.xlsx": "spreadsheetml.sheet.main+xml",
+    "Excel (Macro Enabled).xlsm": "ms-excel.sheet.macroEnabled.main+xml",
+    "PowerPoint.pptx": "presentationml.presentation.main+xml",
+    "PowerPoint (Macro Enabled).pptm": "ms-powerpoint.presentation.macroEnabled.main+xml",
+}
+for name, main in kinds.items():
+    with zipfile.ZipFile(sys.argv[1] + "/" + name) as z:
+        assert z.testzip() is None, name
+        types = z.read("[Content_Types].xml").decode()
+        assert main in types, name
+        for part in ("_rels/.rels", "docProps/core.xml"):
+            z.getinfo(part)
+PY
 desktop-file-validate "$share/applications/com.orx.Zavora.desktop" || fail "desktop entry"
 grep -qx 'Categories=Office;' "$share/applications/com.orx.Zavora.desktop" || fail "desktop category"
 appstreamcli validate --no-net "$share/metainfo/com.orx.Zavora.metainfo.xml" || fail "metadata"
