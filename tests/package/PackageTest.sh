@@ -97,14 +97,19 @@ grep -qx 'CipherKey=Diroredu' "$conf" || fail "no cipher key in $conf"
 
 # The installed program, started offscreen with nothing of the build in
 # reach, finds its files and the key through the shared data folder.
+# The menu entry starts it through zavora-start, which gives a user without
+# a ZAV.ini one naming no database, so that the set-up wizard comes first.
 check() {
   env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$share" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=offscreen "$root/usr/bin/zavora" --check-installation
+    QT_QPA_PLATFORM=offscreen "$root/usr/bin/${1:-zavora}" --check-installation
 }
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
-check >"$work/check.txt" 2>&1 || { cat "$work/check.txt" >&2; fail "the installed program did not find its files"; }
+grep -qx 'Exec=zavora-start' "$share/applications/com.orx.Zavora.desktop" || fail "desktop entry's command"
+check zavora-start >"$work/check.txt" 2>&1 || { cat "$work/check.txt" >&2; fail "the installed program did not find its files"; }
+ini=$work/home/.local/share/ORX/Zavora/ZAV.ini
+printf 'DBSQL:\r\nServerName:\r\nMirrorName:\r\n\r\n\r\n' | cmp -s - "$ini" || fail "first start's ZAV.ini"
 cat "$work/check.txt"
 grep -qxF "Help guide: $data/Documentation/index.html (found)" "$work/check.txt" || fail "help guide"
 grep -qxF "Report logo: $data/Graphic Files/ZAV(Excel).gif (found)" "$work/check.txt" || fail "report logo"
