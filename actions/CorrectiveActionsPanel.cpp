@@ -1,11 +1,11 @@
 #include "actions/CorrectiveActionsPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVFilterActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVFilterActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -49,7 +49,7 @@ void ignoringErrors(Step&& step)
 
 }  // namespace
 
-// --- shared with the other actions grids -------------------------------------
+// --- the notifications' hook ---------------------------------------------------
 
 void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 {
@@ -59,32 +59,6 @@ void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 const IssueCorrectiveActionsFn& IssueCorrectiveActions()
 {
     return issueSlot();
-}
-
-QColor PriorityStyleColour(const QString& styleName)
-{
-    if (styleName == QLatin1String("Critical"))
-        return QColor(255, 102, 102);
-    if (styleName == QLatin1String("High"))
-        return QColor(255, 178, 102);
-    if (styleName == QLatin1String("Medium"))
-        return QColor(255, 255, 102);
-    if (styleName == QLatin1String("Low"))
-        return QColor(102, 255, 102);
-    return QColor();
-}
-
-void ApplyPriorityCellStyles(ui::DataGrid& grid)
-{
-    QList<CellStyle> styles;
-    for (const char* name : {"Critical", "High", "Medium", "Low"})
-        styles << CellStyle{QLatin1String(name), PriorityStyleColour(QLatin1String(name))};
-    SetCellStyles(grid, QStringLiteral("PriorityLevel"), styles);
-}
-
-QString PriorityCellStyle(const ui::DataGrid& grid, int row)
-{
-    return CellStyleOf(grid, QStringLiteral("PriorityLevel"), row);
 }
 
 // --- the panel -------------------------------------------------------------------

@@ -4,14 +4,14 @@
 // for module 2) and GetReviewMeetings into the action dialog's meeting combo,
 // against the statements they run through the engine's own client. A loader
 // that runs two passes is matched by the two statements in one UNION ALL.
-#include "ReviewBench.h"
 #include "RegisterBench.h"
+#include "ReviewBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"

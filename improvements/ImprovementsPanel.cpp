@@ -1,16 +1,16 @@
 #include "improvements/ImprovementsPanel.h"
 #include "improvements/frmZAVFilterSIR.h"
 
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/ModuleActionsGrid.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/ModuleActionsGrid.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileServices.h"
-#include "core/GridClicks.h"
 #include "core/Globals.h"
+#include "core/GridClicks.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "core/RecordsLocation.h"
@@ -263,7 +263,7 @@ void ImprovementsPanelView::ssgrdSIR_DblClick()
 
 void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupSIR::instance();
+    ui::PopupMenuForm& popup = frmZAVPopupSIR::instance();
     const bool rows = grid()->rowCount() > 0;
     ignoringErrors([&] {
         for (int item : {frmZAVPopupSIR::kEdit, frmZAVPopupSIR::kSendAll, frmZAVPopupSIR::kNewAction})

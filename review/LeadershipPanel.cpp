@@ -1,12 +1,12 @@
 #include "review/LeadershipPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/CorrectiveActionsPanel.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVFilterActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVFilterActions.h"
+#include "actionservice/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileOps.h"
 #include "core/FileServices.h"
@@ -272,7 +272,7 @@ void LeadershipPanelView::EditMeeting()
 
 void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = ReviewPopupForm::objectives();
+    ui::PopupMenuForm& popup = ReviewPopupForm::objectives();
     ignoringErrors([&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdObjectives_->rowCount() > 0); });
     QString tag;
     ignoringErrors([&] { tag = popup.popUp(globalPos); });
@@ -287,7 +287,7 @@ void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 
 void LeadershipPanelView::ssgrdManagementReview_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = ReviewPopupForm::meetings();
+    ui::PopupMenuForm& popup = ReviewPopupForm::meetings();
     ignoringErrors(
         [&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdManagementReview_->rowCount() > 0); });
     QString tag;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "lists/ListControl.h"
 
 #include <QDate>

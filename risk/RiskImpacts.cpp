@@ -12,7 +12,7 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
-#include "risk/RiskMatrix.h"
+#include "riskmodel/RiskMatrix.h"
 
 namespace zav {
 

@@ -1,10 +1,10 @@
 #include "risk/RiskPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/ConfigStores.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
@@ -18,13 +18,13 @@
 #include "platform/ui/Twips.h"
 #include "risk/RiskGrid.h"
 #include "risk/RiskImpacts.h"
-#include "risk/RiskLevels.h"
 #include "risk/RiskLists.h"
 #include "risk/RiskLookups.h"
 #include "risk/RiskPanelMenus.h"
 #include "risk/RiskRegister.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
 #include "risk/frmZAVFilterRisk.h"
+#include "riskmodel/RiskLevels.h"
 #include "shell/frmZAV.h"
 
 #include <QHBoxLayout>
@@ -408,7 +408,7 @@ void RiskPanelView::ssddConsequences_CloseUp(int row)
 
 void RiskPanelView::ssgrdRisk_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupRisk();
+    ui::PopupMenuForm& popup = frmZAVPopupRisk();
     const bool any = grid()->rowCount() > 0;
     const bool open = any && !closedRisk();
     const bool details = bool(riskPanelHooks().showDetails);
@@ -552,7 +552,7 @@ void RiskPanelView::NewAction()
 
 void RiskPanelView::ssgrdRiskImpacts_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupRiskImpacts();
+    ui::PopupMenuForm& popup = frmZAVPopupRiskImpacts();
     const bool any = grid()->rowCount() > 0;
     const bool open = any && !closedRisk();
     const bool impacts = ssgrdRiskImpacts_->rowCount() > 0;

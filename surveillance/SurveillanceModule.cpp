@@ -1,7 +1,6 @@
 #include "surveillance/SurveillanceModule.h"
 
 #include "core/Globals.h"
-#include "improvements/frmZAVDetailsSIR.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 #include "surveillance/ADIPickList.h"

@@ -345,7 +345,7 @@ void SurveillancePanelView::ssgrdADIFindings_DblClick()
 
 void SurveillancePanelView::ssgrdADIPlan_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupADI();
+    ui::PopupMenuForm& popup = frmZAVPopupADI();
     using namespace PopupADI;
     ignoringErrors([&] {
         if (planGrid()->rowCount() == 0) {
@@ -382,7 +382,7 @@ void SurveillancePanelView::ssgrdADIPlan_ContextMenu(const QPoint& globalPos)
 
 void SurveillancePanelView::ssgrdADIFindings_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupADIFindings();
+    ui::PopupMenuForm& popup = frmZAVPopupADIFindings();
     using namespace PopupADIFindings;
     ignoringErrors([&] {
         popup.mnushortcut(kNewFinding)->setEnabled(planGrid()->rowCount() > 0);

@@ -1,8 +1,8 @@
-#include "actions/ActionsGrid.h"
-#include "ActionsFixture.h"
+#include "actionservice/ActionsFixture.h"
+#include "actionservice/ActionsGrid.h"
 
 #include "actions/ActionsModule.h"
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/TextHelpers.h"
 #include "platform/ui/DataGrid.h"

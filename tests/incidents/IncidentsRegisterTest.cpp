@@ -2,10 +2,10 @@
 // defaults, the references of a series, the open list and the trend counts.
 #include "IncidentsFixture.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
+#include "core/schema/ZavSchema.h"
 #include "incidents/IncidentLookups.h"
 #include "incidents/IncidentsRegister.h"
-#include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
 #include "setup/SchemaUpgrade.h"

@@ -1,10 +1,10 @@
 // The risk register's load through its filter record, its sorts, single
 // columns of an item and the open items an action can arise from, on both
 // engines.
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/QtPrinters.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "core/ConfigStores.h"
 #include "core/Settings.h"
 #include "platform/ui/GridModel.h"

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "actions/ActionsGrid.h"
+#include "actionservice/ActionsGrid.h"
 #include "improvements/ImprovementsGrid.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
