@@ -3,6 +3,7 @@
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
 #include "actionservice/ActionsRegister.h"
+#include "actionservice/ModuleActionsGrid.h"
 #include "actionservice/frmZAVDetailsActions.h"
 #include "actionservice/frmZAVFilterActions.h"
 #include "actionservice/frmZAVPopupActions.h"
@@ -250,19 +251,7 @@ void CorrectiveActionsPanelView::NewAction(AfterNew after)
 
 void CorrectiveActionsPanelView::refreshImprovementActions(bool clearRequestSelection)
 {
-    auto* requests = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
-    auto* actions = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIActions"));
-    if (!requests || !actions)
-        return;  // the improvement panel is not set up for this user
-    const int row = requests->currentRow();
-    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
-    // The actions grid finds its request by id, which the reference text
-    // alone cannot tell apart ("IR-1" is in "IR-12").
-    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
-    const int current = GetModuleActions(*actions->gridModel(), ZavModule::NonConformanceAndImprovement, gSIRActionsFilter, kDefaultSortOrder, 0);
-    if (current >= 0)
-        actions->setCurrentRow(current);
-    (clearRequestSelection ? requests : actions)->clearSelection();
+    RefreshModuleActionsGrid(ZavModule::NonConformanceAndImprovement, dashboard_, clearRequestSelection);
 }
 
 void CorrectiveActionsPanelView::EditAction()
@@ -313,10 +302,12 @@ DashboardPanel CorrectiveActionsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadOnArrival = [](frmZAV& dashboard) {
+    // Actions raised in other panels show on arriving here.
+    panel.arrive = [](frmZAV& dashboard, int) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdCorrectiveActions"), ActionsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
             view->EditItem();

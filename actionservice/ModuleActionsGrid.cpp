@@ -12,6 +12,7 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -45,9 +46,31 @@ ModuleActionsGrid::ModuleActionsGrid(ModuleActionsGridSetup setup, QWidget& pare
     grid_->viewport()->installEventFilter(this);
 }
 
+namespace {
+
+QHash<int, ActionsGridRefresh>& refreshes()
+{
+    static QHash<int, ActionsGridRefresh> registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterActionsGridRefresh(ZavModule module, ActionsGridRefresh refresh)
+{
+    refreshes().insert(ModuleNo(module), std::move(refresh));
+}
+
+void RefreshModuleActionsGrid(ZavModule module, QWidget& dashboard, bool clearItemSelection)
+{
+    const auto found = refreshes().constFind(ModuleNo(module));
+    if (found != refreshes().constEnd() && *found)
+        (*found)(dashboard, clearItemSelection);
+}
+
 void ModuleActionsGrid::restoreLayout()
 {
-    if (RestoreGridLayout(*grid_, QStringLiteral("IActionsGrid")).isEmpty()) {
+    if (RestoreGridLayout(*grid_, kModuleActionsLayout).isEmpty()) {
         int position = 0;
         for (const QString& name : setup_.displayOrder) {
             const int c = grid_->columnIndex(name);

@@ -52,6 +52,19 @@ struct ModuleActionsGridSetup
     std::function<void(const QString&)> setStatus;
 };
 
+// The name the grids under a register item store their column layout under.
+inline const QString kModuleActionsLayout = QStringLiteral("IActionsGrid");
+
+// A register's actions grid on the dashboard, filled again for the
+// register's current item after an action was raised outside the register
+// (the corrective-action panel); clearItemSelection ends the selection of
+// the register's grid, else that of the actions grid. A register whose
+// panel is not set up does nothing.
+using ActionsGridRefresh = std::function<void(QWidget& dashboard, bool clearItemSelection)>;
+void RegisterActionsGridRefresh(ZavModule module, ActionsGridRefresh refresh);
+// Nothing for a module that registered no refresh.
+void RefreshModuleActionsGrid(ZavModule module, QWidget& dashboard, bool clearItemSelection);
+
 class ModuleActionsGrid final : public QObject
 {
     Q_OBJECT
@@ -61,7 +74,7 @@ public:
 
     ui::DataGrid* grid() const { return grid_; }
 
-    // The stored layout "IActionsGrid" or the default display order, the row
+    // The stored layout kModuleActionsLayout or the default display order, the row
     // height.
     void restoreLayout();
     // The current item's actions with that action current (0: the first),

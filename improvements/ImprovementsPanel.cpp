@@ -24,6 +24,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/frmZAV.h"
+#include "users/AlertLists.h"
+#include "users/UserAlerts.h"
 
 #include <QAction>
 #include <QDir>
@@ -350,6 +352,21 @@ void ImprovementsPanelView::cmdSIRFilter_RightClick()
     panel_->filterRightClick();
 }
 
+void ImprovementsPanelView::refreshActions(bool clearRequestSelection)
+{
+    ui::DataGrid* requests = grid();
+    ui::DataGrid* actions = actionsGrid();
+    const int row = requests->currentRow();
+    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
+    // The actions grid finds its request by id, which the reference text
+    // alone cannot tell apart ("IR-1" is in "IR-12").
+    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
+    const int current = GetModuleActions(*actions->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder, 0);
+    if (current >= 0)
+        actions->setCurrentRow(current);
+    (clearRequestSelection ? requests : actions)->clearSelection();
+}
+
 // --- the dashboard's and the alert panel's hooks --------------------------------
 
 DashboardPanel ImprovementsPanel()
@@ -367,10 +384,16 @@ DashboardPanel ImprovementsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdSIR"), ImprovementsGrid().layoutName},
+                           {QStringLiteral("ssgrdSIActions"), kModuleActionsLayout}};
+    panel.twoLineLabel = true;
     panel.editItem = [](frmZAV& dashboard) {
         if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
             view->EditRequest();
@@ -413,11 +436,39 @@ void InstallImprovementsPanel()
     improvementsPanelHooks().showFilter = [](QWidget* parent) { ShowSIRFilter(parent); };
     RegisterDashboardPanel(kModule, ImprovementsPanel());
 
+    RegisterActionsGridRefresh(kModule, [](QWidget& dashboard, bool clearRequestSelection) {
+        auto* board = qobject_cast<frmZAV*>(&dashboard);
+        if (ImprovementsPanelView* view = board ? ImprovementsPanelView::find(*board) : nullptr)
+            view->refreshActions(clearRequestSelection);
+    });
+
     AlertPageSource alerts;
+    alerts.frameCaption = QStringLiteral("You are ALERTED to the following Improvement Requests: ");
+    alerts.gridName = QStringLiteral("ssgrdSIRAlerts");
+    alerts.titlePrefix = QStringLiteral("ZAV - Improvement Request Alerts for ");
+    alerts.helpTopic = 1370;
     alerts.columns = ImprovementsGrid().gridColumns();
+    alerts.shown = {{QStringLiteral("SIRReference"), QStringLiteral("Identifier"), 1300},
+                    {QStringLiteral("SIRDetails"), QStringLiteral("Improvement Requested"), 4100},
+                    {QStringLiteral("IssuedTo"), QStringLiteral("Issued To"), 1600},
+                    {QStringLiteral("RiskLevel"), QStringLiteral("Risk Level"), 1100}};
+    alerts.fill = [](ui::DataGrid& grid) { RetrieveImprovementAlerts(grid, gCurrentUser.UserID); };
+    alerts.acknowledge = [](ui::DataGrid& grid) {
+        AlertIRUsers(grid.cell(grid.currentRow(), QStringLiteral("SIRID")).toInt(), 0, gCurrentUser.UserID,
+                     QStringLiteral("CLEAR"));
+        RetrieveImprovementAlerts(grid, gCurrentUser.UserID);
+    };
     RegisterAlertPage(0, alerts);
 
     AlertPageSource issued;
+    issued.frameCaption = QStringLiteral("The following Improvement requests have been issued to you:  ");
+    issued.gridName = QStringLiteral("ssgrdSIR");
+    issued.titlePrefix = QStringLiteral("ZAV - Improvement Requests for ");
+    issued.helpTopic = 1630;
+    issued.shown = {{QStringLiteral("SIRReference"), QStringLiteral("Identifier"), 1300},
+                    {QStringLiteral("SIRDetails"), QStringLiteral("Improvement Requested"), 4300},
+                    {QStringLiteral("ResponseDue"), QStringLiteral("Respond By"), 1400},
+                    {QStringLiteral("RiskLevel"), QStringLiteral("Risk Level"), 1100}};
     issued.columns = ImprovementsGrid().gridColumns();
     issued.fill = [](ui::DataGrid& grid) {
         // Due first.

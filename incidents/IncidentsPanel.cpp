@@ -413,10 +413,15 @@ DashboardPanel IncidentsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdHSE"), IncidentsGrid().layoutName}};
+    panel.twoLineLabel = true;
     panel.editItem = [](frmZAV& dashboard) {
         if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
             view->EditIncident();

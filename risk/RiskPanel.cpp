@@ -40,6 +40,9 @@ namespace zav {
 
 namespace {
 
+// The name the risk actions grid stores its column layout under.
+const QString kRiskActionsLayout = QStringLiteral("RiskActionsGrid");
+
 constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
 constexpr int kModuleNo = ModuleNo(kModule);
 const QString kViewName = QStringLiteral("RiskPanel");
@@ -288,7 +291,7 @@ void RiskPanelView::InitRiskPanel()
         }
     }
     ssgrdRiskImpacts_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(450, ssgrdRiskImpacts_->logicalDpiY()));
-    if (RestoreGridLayout(*ssgrdRiskActions_, QStringLiteral("RiskActionsGrid")).isEmpty()) {
+    if (RestoreGridLayout(*ssgrdRiskActions_, kRiskActionsLayout).isEmpty()) {
         QStringList order;
         for (const char* name : kActionsOrder)
             order << QLatin1String(name);
@@ -696,10 +699,16 @@ DashboardPanel RiskPanel()
             view->grid()->setFocus();
         }
     };
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (RiskPanelView* view = RiskPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdRisk"), RiskGrid().layoutName},
+                           {QStringLiteral("ssgrdRiskImpacts"), RiskImpactsGrid().layoutName},
+                           {QStringLiteral("ssgrdRiskActions"), kRiskActionsLayout}};
     panel.editItem = [](frmZAV& dashboard) {
         if (RiskPanelView* view = RiskPanelView::find(dashboard))
             view->EditRisk();
@@ -755,6 +764,14 @@ void InstallRiskPanel()
     RegisterDashboardPanel(kModule, RiskPanel());
 
     AlertPageSource assigned;
+    assigned.frameCaption = QStringLiteral("The following Risks && Opportunities have been assigned to you:  ");
+    assigned.gridName = QStringLiteral("ssgrdRisk");
+    assigned.titlePrefix = QStringLiteral("ZAV - Risks & Opportunities for ");
+    assigned.helpTopic = 1420;
+    assigned.shown = {{QStringLiteral("ROReference"), QStringLiteral("Identifier"), 1300},
+                      {QStringLiteral("RODetails"), QStringLiteral("Risk/Opportunity"), 4200},
+                      {QStringLiteral("ResidualRisk"), QStringLiteral("Residual Risk"), 1300},
+                      {QStringLiteral("NextReviewDate"), QStringLiteral("Next Review"), 1400}};
     assigned.columns = RiskGrid().gridColumns();
     assigned.fill = [](ui::DataGrid& grid) {
         resetAlertRiskFilter();

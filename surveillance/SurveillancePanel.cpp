@@ -506,7 +506,13 @@ DashboardPanel SurveillancePanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = refresh;
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [refresh](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            refresh(dashboard);
+    };
+    panel.storedLayouts = {{QStringLiteral("ssgrdADIPlan"), ADIPlanGrid().layoutName},
+                           {QStringLiteral("ssgrdADIFindings"), FindingsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (SurveillancePanelView* view = SurveillancePanelView::find(dashboard))
             view->EditActivity();

@@ -152,7 +152,7 @@ TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
     EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure && commands->toolbarNewItem);
     EXPECT_TRUE(commands->editNeedsDashboard);
     EXPECT_TRUE(commands->reports.isEmpty()) << "the register report is not built";
-    EXPECT_FALSE(commands->raiseNewItem || commands->newVariant || commands->newVersion || commands->fileNewItem);
+    EXPECT_FALSE(commands->raiseNewItem || !commands->menuEntries.isEmpty() || commands->fileNewItem);
 
     const QList<const zav::AlertCheck*> checks = zav::AlertChecks();
     ASSERT_EQ(checks.size(), 2);
@@ -174,6 +174,10 @@ TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
                 names << column.name;
             EXPECT_EQ(names, zav::ActionsGridColumnNames()) << page;
             EXPECT_TRUE(source->fill && source->respond && source->headClick) << page;
+            const char* grid = page == 4 ? "ssgrdCorrectiveActions" : page == 5 ? "ssgrdReviewActions" : "ssgrdRiskActions";
+            EXPECT_EQ(source->gridName, QLatin1String(grid));
+            EXPECT_FALSE(source->frameCaption.isEmpty() || source->titlePrefix.isEmpty()) << page;
+            EXPECT_EQ(source->closeTitlePrefix.isEmpty(), page != 7) << page;
         } else {
             EXPECT_EQ(source, nullptr) << page;
         }
