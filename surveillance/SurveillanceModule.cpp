@@ -1,6 +1,7 @@
 #include "surveillance/SurveillanceModule.h"
 
 #include "core/Globals.h"
+#include "lists/DetailsListSources.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 #include "surveillance/ADIPickList.h"

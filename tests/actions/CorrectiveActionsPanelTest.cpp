@@ -7,6 +7,7 @@
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/RecordsLocation.h"
 #include "platform/ui/DataGrid.h"

@@ -43,7 +43,7 @@ TEST(PopupActions, TheFormHoldsTheFiveItemsAndAnEmptyTag)
 
 TEST(PopupActions, TheChosenIndexComesBackAndTheItemsAreRestored)
 {
-    ui::ScopedScriptedPopupChooser menu;
+    ScopedScriptedPopupChooser menu;
     menu->queueChoice(0).queueChoice(2).queueChoice(4).queueDismiss();
     const QPoint at(40, 50);
     EXPECT_EQ(PopUpActionsMenu(at), 0);
@@ -60,7 +60,7 @@ TEST(PopupActions, TheChosenIndexComesBackAndTheItemsAreRestored)
 // Another register's actions grid re-captions its items and has no mailer.
 TEST(PopupActions, AnotherGridsCaptionsLastOnlyWhileItsMenuIsOpen)
 {
-    ui::ScopedScriptedPopupChooser menu;
+    ScopedScriptedPopupChooser menu;
     menu->queueChoice(2).queueChoice(4).queueChoice(2).queueChoice(1).queueChoice(0);
     PopupActionsItems review;
     review.newCaption = QStringLiteral("New Review Action");
@@ -93,7 +93,7 @@ TEST(PopupActions, AnotherGridsCaptionsLastOnlyWhileItsMenuIsOpen)
 
 TEST(PopupActions, AnEmptyPlanDismissesTheMenu)
 {
-    ui::ScopedScriptedPopupChooser menu;
+    ScopedScriptedPopupChooser menu;
     EXPECT_EQ(frmZAVPopupActions::instance().popUp({}), QString());
     EXPECT_TRUE(menu->ranDry());
     EXPECT_FALSE(menu->planUsedExactly());
