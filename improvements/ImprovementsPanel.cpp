@@ -352,21 +352,6 @@ void ImprovementsPanelView::cmdSIRFilter_RightClick()
     panel_->filterRightClick();
 }
 
-void ImprovementsPanelView::refreshActions(bool clearRequestSelection)
-{
-    ui::DataGrid* requests = grid();
-    ui::DataGrid* actions = actionsGrid();
-    const int row = requests->currentRow();
-    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
-    // The actions grid finds its request by id, which the reference text
-    // alone cannot tell apart ("IR-1" is in "IR-12").
-    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
-    const int current = GetModuleActions(*actions->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder, 0);
-    if (current >= 0)
-        actions->setCurrentRow(current);
-    (clearRequestSelection ? requests : actions)->clearSelection();
-}
-
 // --- the dashboard's and the alert panel's hooks --------------------------------
 
 DashboardPanel ImprovementsPanel()
@@ -415,6 +400,26 @@ namespace {
 // and Re-issued, issued to the user's name; everything else wide open.
 SIRFilter AlertSIRFilter;
 
+// The actions grid after an action was raised in the corrective-action
+// panel: the current request's actions, the selection of the request grid
+// (clearRequestSelection) or of the actions grid ended.
+void RefreshRequestActions(QWidget& dashboard, bool clearRequestSelection)
+{
+    auto* requests = dashboard.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
+    auto* actions = dashboard.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIActions"));
+    if (!requests || !actions)
+        return;  // the panel is not set up for this user
+    const int row = requests->currentRow();
+    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
+    // The actions grid finds its request by id, which the reference text
+    // alone cannot tell apart ("IR-1" is in "IR-12").
+    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
+    const int current = GetModuleActions(*actions->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder, 0);
+    if (current >= 0)
+        actions->setCurrentRow(current);
+    (clearRequestSelection ? requests : actions)->clearSelection();
+}
+
 void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 {
     AlertSIRFilter = SIRFilter();
@@ -436,11 +441,7 @@ void InstallImprovementsPanel()
     improvementsPanelHooks().showFilter = [](QWidget* parent) { ShowSIRFilter(parent); };
     RegisterDashboardPanel(kModule, ImprovementsPanel());
 
-    RegisterActionsGridRefresh(kModule, [](QWidget& dashboard, bool clearRequestSelection) {
-        auto* board = qobject_cast<frmZAV*>(&dashboard);
-        if (ImprovementsPanelView* view = board ? ImprovementsPanelView::find(*board) : nullptr)
-            view->refreshActions(clearRequestSelection);
-    });
+    RegisterActionsGridRefresh(kModule, RefreshRequestActions);
 
     AlertPageSource alerts;
     alerts.frameCaption = QStringLiteral("You are ALERTED to the following Improvement Requests: ");

@@ -67,10 +67,6 @@ public:
     void NewRequest();
     void EditRequest();
     void NewAction();
-    // The actions grid after an action was raised in the corrective-action
-    // panel: the current request's actions, the selection of the request
-    // grid (clearRequestSelection) or of the actions grid ended.
-    void refreshActions(bool clearRequestSelection);
 
 private:
     void openRecordsFolder();

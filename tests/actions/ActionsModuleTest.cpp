@@ -2,6 +2,7 @@
 #include "actionservice/ActionsGrid.h"
 
 #include "actions/ActionsModule.h"
+#include "improvements/ImprovementsPanel.h"
 #include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/TextHelpers.h"
@@ -534,6 +535,7 @@ TEST_P(CorrectiveActionMenuTest, ToolbarNewActionAlsoReloadsTheImprovementAction
                .closed = 1, .sir = 7});
     addAction({.id = 5, .module = 4, .title = QStringLiteral("Open one"), .raised = QStringLiteral("2019-01-02"),
                .sir = 7});
+    zav::InstallImprovementsPanel();
     zav::DashboardPanel improvements;
     improvements.init = [](zav::frmZAV&, QWidget& content) {
         auto* requests = new zav::ui::DataGrid(QStringLiteral("ssgrdSIR"), &content);

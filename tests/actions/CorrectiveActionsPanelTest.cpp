@@ -4,6 +4,7 @@
 #include "support/UrlCatcher.h"
 
 #include "actions/CorrectiveActionsPanel.h"
+#include "improvements/ImprovementsPanel.h"
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVPopupActions.h"
@@ -591,7 +592,9 @@ TEST_P(CorrectiveActionsPanelTest, EditingAnActionOutOfTheFilterSelectsTheRowAtI
 // Needs the real frmZAVDetailsActions.
 TEST_P(CorrectiveActionsPanelTest, ANewActionReloadsThisGridAndTheImprovementActions)
 {
-    // The improvement panel's two grids, as its module names them.
+    // The improvement panel's two grids, as its module names them, and its
+    // refresh of them.
+    zav::InstallImprovementsPanel();
     zav::DashboardPanel improvements;
     improvements.init = [](frmZAV&, QWidget& content) {
         auto* requests = new zav::ui::DataGrid(QStringLiteral("ssgrdSIR"), &content);
