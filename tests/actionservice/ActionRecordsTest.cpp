@@ -3,6 +3,7 @@
 #include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_P(ActionRecordsTest, OpenActionsCountOnlyOpenRowsOfTheParent)
 
 TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("Joanne Smith"), .byWhen = iso(today.addDays(2))});
     addAction({.id = 2, .module = 6, .byWho = QStringLiteral("Tom O'Neill"), .byWhen = iso(today.addDays(3))});
     addAction({.id = 3, .module = 2, .byWho = QStringLiteral("Ann"), .byWhen = iso(today.addDays(-5))});
@@ -145,6 +146,31 @@ TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
     for (const Case& c : cases)
         EXPECT_EQ(zav::CheckActions(c.kind, QString::fromUtf8(c.name), c.dueSoon), c.expected)
             << zav::ModuleNo(c.kind) << " " << c.name << " " << c.dueSoon;
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ActionRecordsTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
+{
+    const struct
+    {
+        QDate today;
+        const char* due;
+        bool soon;
+    } cases[] = {
+        {QDate(2026, 12, 30), "2027-01-01", true},  {QDate(2026, 12, 30), "2027-01-02", false},
+        {QDate(2026, 12, 31), "2026-12-31", true},  {QDate(2026, 12, 31), "2027-01-02", true},
+        {QDate(2026, 12, 31), "2027-01-03", false}, {QDate(2027, 1, 1), "2026-12-31", true},
+        {QDate(2027, 1, 1), "2027-01-03", true},    {QDate(2027, 1, 1), "2027-01-04", false},
+        {QDate(2028, 2, 28), "2028-03-01", true},   {QDate(2028, 2, 28), "2028-03-02", false},
+    };
+    for (const auto& c : cases) {
+        const zav::sys::FixedClock clock(c.today);
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " due " + c.due);
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_ActionsRegister"));
+        addAction({.id = 1, .module = 4, .byWho = QStringLiteral("Ann Lee"), .byWhen = QLatin1String(c.due)});
+        EXPECT_EQ(zav::CheckActions(zav::ZavModule::CorrectiveAction, QStringLiteral("Ann Lee"), true), c.soon);
+        EXPECT_TRUE(zav::CheckActions(zav::ZavModule::CorrectiveAction, QStringLiteral("Ann Lee"), false));
+    }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -347,7 +373,7 @@ TEST_P(ActionRecordsTest, ResetGivesEachInstanceItsSwitches)
     EXPECT_EQ(f.PrioritySet, QStringLiteral("0123"));
     EXPECT_TRUE(f.IncludeClosed);
     EXPECT_EQ(f.RaisedFrom, QDate(1930, 1, 1));
-    EXPECT_EQ(f.ActionByTo, QDate::currentDate());
+    EXPECT_EQ(f.ActionByTo, zav::sys::today());
     EXPECT_EQ(f.ClosedTo, QDate(2029, 1, 1));
     for (int i = 0; i <= 15; ++i)
         EXPECT_EQ(f.Flags[i], i == 3 || i == 12) << i;

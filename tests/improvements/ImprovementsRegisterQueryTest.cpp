@@ -5,6 +5,7 @@
 #include "core/RegisterDescription.h"
 #include "improvements/ImprovementsGrid.h"
 #include "improvements/ImprovementsRegisterQuery.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "core/schema/ZavSchema.h"
@@ -199,7 +200,7 @@ TEST_P(ImprovementsRegisterQueryTest, EachCriterionNarrowsTheRegister)
 
 TEST_P(ImprovementsRegisterQueryTest, OverdueMeansDueByTodayAndNotClosed)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     add(1, QStringLiteral("IR-001"), 2, {{"ResponseDue", today.toString(Qt::ISODate)}});
     add(2, QStringLiteral("IR-002"), 2, {{"ResponseDue", today.addDays(1).toString(Qt::ISODate)}});
     add(3, QStringLiteral("IR-003"), 5, {{"ResponseDue", today.addDays(-3).toString(Qt::ISODate)}});
@@ -209,6 +210,34 @@ TEST_P(ImprovementsRegisterQueryTest, OverdueMeansDueByTodayAndNotClosed)
     f.ShowOverdue = true;
     load(f);
     EXPECT_EQ(column("SIRReference"), QStringList{"IR-001"});
+}
+
+TEST_P(ImprovementsRegisterQueryTest, OverdueFollowsTheClockOverTheYearsEnd)
+{
+    add(1, QStringLiteral("IR-001"), 2, {{"ResponseDue", "2026-12-30"}});
+    add(2, QStringLiteral("IR-002"), 2, {{"ResponseDue", "2026-12-31"}});
+    add(3, QStringLiteral("IR-003"), 2, {{"ResponseDue", "2027-01-01"}});
+    add(4, QStringLiteral("IR-004"), 2, {{"ResponseDue", "2027-01-02"}});
+    const struct
+    {
+        QDateTime now;
+        QStringList expected;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 30), QTime(12, 0)), {"IR-001"}},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), {"IR-002", "IR-001"}},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), {"IR-002", "IR-001"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), {"IR-003", "IR-002", "IR-001"}},
+        {QDateTime(QDate(2027, 1, 2), QTime(9, 0)), {"IR-004", "IR-003", "IR-002", "IR-001"}},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        SIRFilter f = defaults();
+        f.StatusSet.clear();
+        f.ShowOverdue = true;
+        load(f, QStringLiteral("SIRReference DESC"));
+        EXPECT_EQ(column("SIRReference"), c.expected);
+    }
 }
 
 TEST_P(ImprovementsRegisterQueryTest, TheCellsOfARow)
@@ -324,7 +353,7 @@ TEST_P(ImprovementsRegisterQueryTest, TheResetTakesThePreferencesAndKeepsSystemA
     EXPECT_EQ(f.RiskLevelSet, QStringLiteral("01234"));
     EXPECT_EQ(f.RaisedFrom, QDate(1930, 1, 1));
     EXPECT_EQ(f.RespondByTo, QDate(2029, 1, 1));
-    EXPECT_EQ(f.IssuedOnTo, QDate::currentDate());
+    EXPECT_EQ(f.IssuedOnTo, zav::sys::today());
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(f.Flags[size_t(i)], i >= 18) << i;
     SaveRegSetting(QStringLiteral("Nowhere"), QStringLiteral("Location"));

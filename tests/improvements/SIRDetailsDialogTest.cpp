@@ -13,6 +13,7 @@
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/DialogDriver.h"
@@ -37,7 +38,7 @@ namespace {
 
 QString todayText()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return zav::sys::today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 class SIRDetailsDialogTest : public ImprovementsTest, protected zavtest::DialogDriver<frmZAVDetailsSIR>
@@ -114,8 +115,8 @@ TEST_P(SIRDetailsDialogTest, ANewRequestOpensRaisedWithItsDefaults)
     EXPECT_EQ(list("sscboClassification")->currentId(), 0);
     EXPECT_EQ(get<QComboBox>("cboRiskLevel")->currentText(), QStringLiteral("Moderate"));
     EXPECT_EQ(line("txtRaisedBy")->text(), QStringLiteral("Olga Officer"));
-    EXPECT_EQ(get<ui::DatePicker>("dtpRaisedOn")->date(), QDate::currentDate());
-    EXPECT_EQ(get<ui::DatePicker>("dtpRespondBy")->date(), QDate::currentDate().addDays(14));
+    EXPECT_EQ(get<ui::DatePicker>("dtpRaisedOn")->date(), zav::sys::today());
+    EXPECT_EQ(get<ui::DatePicker>("dtpRespondBy")->date(), zav::sys::today().addDays(14));
     EXPECT_TRUE(tabs()->isTabVisible(0));
     EXPECT_TRUE(tabs()->isTabVisible(1));
     for (int page : {2, 3, 4})
@@ -156,7 +157,7 @@ TEST_P(SIRDetailsDialogTest, AnOfficersNewRequestIsNumberedAlertedAndStaysOpen)
     ASSERT_TRUE(saveEnabled());
     get<QPushButton>("cmdSave")->click();
 
-    const QString year = QDate::currentDate().toString(QStringLiteral("yy"));
+    const QString year = zav::sys::today().toString(QStringLiteral("yy"));
     EXPECT_EQ(gCurrentSIRID, 1);
     EXPECT_EQ(field(1, QStringLiteral("SIRReference")).toString(), QStringLiteral("NCR-%1-0001").arg(year));
     EXPECT_EQ(field(1, QStringLiteral("fSIRStatusID")).toInt(), 1);
@@ -173,6 +174,35 @@ TEST_P(SIRDetailsDialogTest, AnOfficersNewRequestIsNumberedAlertedAndStaysOpen)
     EXPECT_TRUE(memo("txtTracking")->toPlainText().startsWith(todayText() +
                                                               QStringLiteral(" NCR or Improvement created by Olga Officer")));
     EXPECT_EQ(GetRegSetting(QStringLiteral("CreateLocation")), QStringLiteral("Darwin")) << "the first location by name";
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(SIRDetailsDialogTest, ANewRequestIsNumberedInTheSeriesOfTheDayItIsRaised)
+{
+    setPrefix(QStringLiteral("NCR-%YY%-"));
+    addRequest({.id = 1, .reference = QStringLiteral("NCR-26-0007"), .raised = QStringLiteral("2026-03-01")});
+    // In turn: each request saved stays in the register for the next.
+    const struct
+    {
+        QDateTime now;
+        const char* reference;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "NCR-26-0008"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), "NCR-27-0001"},
+        {QDateTime(QDate(2027, 1, 1), QTime(8, 0)), "NCR-27-0002"},
+        {QDateTime(QDate(2026, 1, 1), QTime(9, 0)), "NCR-26-0009"},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.reference);
+        open(0);
+        QTest::keyClicks(memo("txtDetails"), QStringLiteral("Guard missing"));
+        get<QPushButton>("cmdSave")->click();
+        const int id = gCurrentSIRID;
+        EXPECT_EQ(field(id, QStringLiteral("SIRReference")).toString(), QLatin1String(c.reference));
+        EXPECT_EQ(field(id, QStringLiteral("DateRaised")).toString().left(10), c.now.date().toString(Qt::ISODate));
+        dialog.reset();
+    }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -216,7 +246,7 @@ TEST_P(SIRDetailsDialogTest, IssuingChecksItsInputsThenSavesAlertsAndTracks)
     EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), 2);
     EXPECT_EQ(field(3, QStringLiteral("IssuedTo")).toString(), QStringLiteral("Bob Stone"));
     EXPECT_EQ(field(3, QStringLiteral("fIssuedBy")).toInt(), 2);
-    EXPECT_EQ(field(3, QStringLiteral("IssuedDate")).toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(field(3, QStringLiteral("IssuedDate")).toString(), zav::sys::today().toString(Qt::ISODate));
     EXPECT_EQ(alerted(3), (QList<int>{1, 5})) << "thresholds up to Moderate";
     EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(),
               todayText() + QStringLiteral(" Issued to Bob Stone\r\n10/01/2026 Noted"));
@@ -503,7 +533,7 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     Request r = raisedRequest();
     r.status = 4;
     r.issuedTo = QStringLiteral("Olga Officer");
-    r.due = QDate::currentDate().toString(Qt::ISODate);
+    r.due = zav::sys::today().toString(Qt::ISODate);
     addRequest(r);
     const AlertCheckFn* check = FindAlertCheck(kOutstandingIRsCheckOrder);
     ASSERT_NE(check, nullptr);

@@ -1,6 +1,7 @@
 #include "PlanFixture.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "surveillance/ADIPlanGenerator.h"
 
 using namespace zav;
@@ -85,7 +86,7 @@ protected:
 
 TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     // Monday-based dates so that no weekend shift interferes: a series of
     // type 1 (30 days) on two projects, its latest activity 10 days ago.
     QDate latest = today.addDays(-10);
@@ -117,9 +118,39 @@ TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 9);
 }
 
+TEST_P(ADIPlanGeneratorTest, AMissedSeriesRestartsTomorrowInTheYearItFallsIn)
+{
+    // A monthly series last held on Friday 20 November 2026: its next start,
+    // Sunday 20 December, is kept on that day and missed after it.
+    addActivity({.id = 1, .reference = QStringLiteral("ADI-26-0005"), .plannedStart = QStringLiteral("2026-11-20"),
+                 .plannedEnd = QStringLiteral("2026-11-20")});
+    const QString tail = QStringLiteral(" 6 Internal Evacuate all floors");
+    const struct
+    {
+        QDate today;
+        QStringList added;
+    } cases[] = {
+        {QDate(2026, 12, 20), {"ADI-26-0006 2026-12-21 2026-12-21", "ADI-27-0001 2027-01-19 2027-01-19"}},
+        {QDate(2026, 12, 30), {"ADI-26-0006 2026-12-31 2026-12-31"}},
+        {QDate(2026, 12, 31), {"ADI-27-0001 2027-01-01 2027-01-01"}},
+        {QDate(2027, 1, 1), {"ADI-27-0001 2027-01-04 2027-01-04"}},  // Saturday 2 January
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.today);
+        SCOPED_TRACE(iso(c.today).toStdString());
+        conn().exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > 1"));
+        QStringList expected;
+        for (const QString& added : c.added)
+            expected << added + tail;
+        EXPECT_EQ(AdvanceADIPlan(QDate(2027, 1, 20)), expected.size());
+        EXPECT_EQ(addedAfter(1), expected);
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(ADIPlanGeneratorTest, LatestWithoutPlannedEndStopsTheRunThere)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     // Series of type 1 sort before those of type 2: type 1's is added, then
     // type 2's latest activity has no planned end.
     addActivity({.id = 1, .reference = QStringLiteral("A"), .type = 1, .plannedStart = iso(today), .plannedEnd = iso(today)});
@@ -135,8 +166,8 @@ TEST_P(ADIPlanGeneratorTest, NeedsAnOfficer)
 {
     addUser(2, QStringLiteral("Uma User"), QString(), 0);
     logIn(2, QStringLiteral("Uma User"), 0);
-    addActivity({.id = 1, .reference = QStringLiteral("A"), .plannedStart = iso(QDate::currentDate())});
-    EXPECT_EQ(AdvanceADIPlan(QDate::currentDate().addYears(1)), 0);
+    addActivity({.id = 1, .reference = QStringLiteral("A"), .plannedStart = iso(zav::sys::today())});
+    EXPECT_EQ(AdvanceADIPlan(zav::sys::today().addYears(1)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 1);
     EXPECT_EQ(boxes().size(), 1);
 }

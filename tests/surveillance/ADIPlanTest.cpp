@@ -1,6 +1,7 @@
 #include "PlanFixture.h"
 
 #include "core/ConfigStores.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADIPlan.h"
 
@@ -61,18 +62,56 @@ TEST_P(ADIPlanTest, ResetKeepsThePlannedRangeOnly)
     for (int i = 0; i < ADIFilter::kCriterionCount; ++i)
         EXPECT_EQ(f.CriterionOn[size_t(i)], i == ADIFilter::kPlanned) << i;
     EXPECT_TRUE(f.CriterionOn[15]);
-    EXPECT_EQ(f.PlannedFrom.date(), QDate::currentDate().addDays(-182));
-    EXPECT_EQ(f.PlannedTo.date(), QDate::currentDate().addDays(365));
+    EXPECT_EQ(f.PlannedFrom.date(), zav::sys::today().addDays(-182));
+    EXPECT_EQ(f.PlannedTo.date(), zav::sys::today().addDays(365));
 
     // Planned 181 days ago and 365 ahead pass; 182 days ago (earlier today
     // than now) and 366 ahead do not.
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addActivity({.id = 1, .reference = QStringLiteral("in-181"), .plannedStart = iso(today.addDays(-181))});
     addActivity({.id = 2, .reference = QStringLiteral("out-182"), .plannedStart = iso(today.addDays(-182))});
     addActivity({.id = 3, .reference = QStringLiteral("in+365"), .location = 3, .plannedStart = iso(today.addDays(365)), .cancelled = 1});
     addActivity({.id = 4, .reference = QStringLiteral("out+366"), .plannedStart = iso(today.addDays(366))});
     EXPECT_EQ(GetADIPlan(grid, f, kDefaultSortOrder, 1), 1);
     EXPECT_EQ(references(), (QStringList{QStringLiteral("in+365"), QStringLiteral("in-181")}));
+}
+
+TEST_P(ADIPlanTest, ThePlannedWindowRunsFromTheClockOverTheYearsEnd)
+{
+    // From 182 days back to 365 ahead at the present time of day: a day on a
+    // bound is in only when the clock stands at midnight.
+    const struct
+    {
+        QDateTime now;
+        QDate from, to;
+        QStringList starts;  // planned starts of four activities
+        QStringList listed;  // those listed, latest first
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(10, 0)), QDate(2026, 7, 2), QDate(2027, 12, 31),
+         {"2026-07-02", "2026-07-03", "2027-12-31", "2028-01-01"}, {"2027-12-31", "2026-07-03"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDate(2026, 7, 3), QDate(2028, 1, 1),
+         {"2026-07-02", "2026-07-03", "2028-01-01", "2028-01-02"}, {"2028-01-01", "2026-07-03"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)), QDate(2026, 7, 3), QDate(2028, 1, 1),
+         {"2026-07-03", "2026-07-04", "2028-01-01", "2028-01-02"}, {"2028-01-01", "2026-07-04"}},
+        {QDateTime(QDate(2028, 2, 29), QTime(12, 0)), QDate(2027, 8, 31), QDate(2029, 2, 28),
+         {"2027-08-31", "2027-09-01", "2029-02-28", "2029-03-01"}, {"2029-02-28", "2027-09-01"}},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        ADIFilter f;
+        ResetADIFilter(f);
+        EXPECT_EQ(f.PlannedFrom, QDateTime(c.from, c.now.time()));
+        EXPECT_EQ(f.PlannedTo, QDateTime(c.to, c.now.time()));
+        conn().exec(QStringLiteral("DELETE FROM tblADI_Register"));
+        int id = 0;
+        for (const QString& start : c.starts) {
+            ++id;
+            addActivity({.id = id, .reference = start, .plannedStart = start});
+        }
+        GetADIPlan(grid, f, kDefaultSortOrder, 1);
+        EXPECT_EQ(references(), c.listed);
+    }
 }
 
 struct FilterCase
@@ -174,7 +213,7 @@ TEST_P(ADIPlanTest, RowsCarryTheGridsColumns)
 
 TEST_P(ADIPlanTest, SelectsTheGivenRowOrTheNextDue)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addActivity({.id = 1, .reference = QStringLiteral("today"), .plannedStart = iso(today)});
     addActivity({.id = 2, .reference = QStringLiteral("in 9 days"), .plannedStart = iso(today.addDays(9))});
     addActivity({.id = 3, .reference = QStringLiteral("in 3 days a"), .plannedStart = iso(today.addDays(3))});
