@@ -37,6 +37,14 @@ bool isSchemaChange(const QString& sql)
         || head.startsWith(QLatin1String("DROP"));
 }
 
+// COMMIT or END, or RELEASE of a savepoint (which commits the outermost one).
+bool commitsTransaction(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("END"))
+        || head.startsWith(QLatin1String("RELEASE"));
+}
+
 QVariant normalizedParam(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -690,6 +698,11 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
 
 void Connection::requireSqliteFile(const QString& sql) const
 {
+    // Inside a transaction nothing is stored before it ends: the file is
+    // looked at when the transaction begins and when it commits, not at
+    // every statement of it (a system call each).
+    if (!sqlite3_get_autocommit(d_->lite) && !commitsTransaction(sql))
+        return;
     if (d_->sqliteFileMoved())
         throw DbError(QString::number(SQLITE_READONLY_DBMOVED),
                       QStringLiteral("The database file %1 was deleted or moved while Zavora was using it, so nothing "
