@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -172,6 +173,18 @@ zav::db::ConnectionParams serverParams(const QString& database)
 {
     return zav::db::ConnectionParams::postgres(qEnvironmentVariable("ZAV_TEST_PGHOST"),
                                                qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
+}
+
+pg_conn* connectServerClient(benchmark::State& state, const zav::db::ConnectionParams& params)
+{
+    const QByteArray info =
+        QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
+    PGconn* pg = PQconnectdb(info.constData());
+    if (PQstatus(pg) == CONNECTION_OK)
+        return pg;
+    state.SkipWithError(PQerrorMessage(pg));
+    PQfinish(pg);
+    return nullptr;
 }
 
 RowWriter::RowWriter(zav::db::Connection& c, const QString& table, const QStringList& columns)

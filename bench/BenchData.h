@@ -16,6 +16,7 @@ class State;
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace zav::db {
 class Connection;
@@ -51,6 +52,9 @@ long long residentBytes();
 // The PostgreSQL server of the benchmarks (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT).
 bool haveServer();
 zav::db::ConnectionParams serverParams(const QString& database);
+// libpq's own connection to the database of `params`; nullptr, with the
+// benchmark skipped, when it cannot be made.
+pg_conn* connectServerClient(benchmark::State& state, const zav::db::ConnectionParams& params);
 
 // Rows written many at a time, as literals.
 class RowWriter

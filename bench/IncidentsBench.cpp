@@ -191,14 +191,9 @@ void bareSave(benchmark::State& state, Engine engine)
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     } else {
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
-        PGconn* pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK) {
-            state.SkipWithError(PQerrorMessage(pg));
-            PQfinish(pg);
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
             return;
-        }
         PQclear(PQprepare(pg, "update", kUpdate, 7, nullptr));
         for (auto _ : state) {
             ++round;

@@ -197,14 +197,9 @@ void bareMoves(benchmark::State& state, Engine engine)
         }
         sqlite3_close(db);
     } else {
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
-        PGconn* pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK) {
-            state.SkipWithError(PQerrorMessage(pg));
-            PQfinish(pg);
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
             return;
-        }
         for (auto _ : state) {
             rows = 0;
             for (int move = 0; move < kMoves; ++move) {

@@ -292,14 +292,9 @@ void insertSame(benchmark::State& state, Engine engine)
         sqlite3_close(db);
     } else {
         const zav::db::ConnectionParams params = c.params();
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
-        PGconn* pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK) {
-            state.SkipWithError(PQerrorMessage(pg));
-            PQfinish(pg);
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
             return;
-        }
         QList<QByteArray> inserts;
         QStringList batch;
         for (qsizetype r = 0; r < rows.size(); ++r) {
