@@ -398,13 +398,15 @@ struct Connection::Impl
         sqlite3_stmt* st = prepareSqlite(sql);
         Reset reset{st};
         bindSqlite(st, params, sql);
+        // The columns are read after the first step: a kept statement whose
+        // tables changed since is prepared again there, "*" with them.
+        int rc = sqlite3_step(st);
         const int n = sqlite3_column_count(st);
         QStringList names;
         for (int i = 0; i < n; ++i)
             names << QString::fromUtf8(sqlite3_column_name(st, i));
         out.reset(names);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(st, i)) {
                 case SQLITE_INTEGER: out.appendInt(sqlite3_column_int64(st, i)); break;
