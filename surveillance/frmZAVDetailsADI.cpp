@@ -11,6 +11,7 @@
 #include "lists/ReferenceLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
@@ -349,7 +350,7 @@ void frmZAVDetailsADI::fillLists(bool existing)
 void frmZAVDetailsADI::load()
 {
     DetailsDialogCycle::Loading loading(*cycle_);
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     if (gCurrentADIID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Activity"));
         GetADIDetails(gCurrentADIID, mADI);

@@ -1,5 +1,6 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ DatePicker::DatePicker(const QString& objectName, QWidget* parent, bool optional
         checkBox_->setObjectName(QStringLiteral("check"));
         layout->addWidget(checkBox_);
     }
-    edit_ = new QDateEdit(QDate::currentDate(), this);
+    edit_ = new QDateEdit(sys::today(), this);
     edit_->setObjectName(QStringLiteral("date"));
     edit_->setMinimumDate(QDate(100, 1, 1));  // old dates must not be clamped silently
     edit_->setCalendarPopup(true);

@@ -14,6 +14,7 @@
 #include "actions/ActionsFilter.h"
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "users/UserAlerts.h"
@@ -232,7 +233,7 @@ protected:
         return out;
     }
 
-    static QDate today() { return QDate::currentDate(); }
+    static QDate today() { return zav::sys::today(); }
 
     std::unique_ptr<frmZAVDetailsActions> dialog;
     QList<int> helpIds;
