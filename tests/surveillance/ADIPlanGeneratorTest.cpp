@@ -120,7 +120,7 @@ TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
 
 TEST_P(ADIPlanGeneratorTest, ASeriesWithoutProjectIsProjectZeroAndItsLatestIsTheFirstById)
 {
-    QDate latest = QDate::currentDate().addDays(-10);
+    QDate latest = zav::sys::today().addDays(-10);
     while (latest.addDays(30).dayOfWeek() > 5)
         latest = latest.addDays(-1);
     // One series over no project and project 0; another with two activities
