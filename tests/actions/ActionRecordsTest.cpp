@@ -149,6 +149,31 @@ TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(ActionRecordsTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
+{
+    const struct
+    {
+        QDate today;
+        const char* due;
+        bool soon;
+    } cases[] = {
+        {QDate(2026, 12, 30), "2027-01-01", true},  {QDate(2026, 12, 30), "2027-01-02", false},
+        {QDate(2026, 12, 31), "2026-12-31", true},  {QDate(2026, 12, 31), "2027-01-02", true},
+        {QDate(2026, 12, 31), "2027-01-03", false}, {QDate(2027, 1, 1), "2026-12-31", true},
+        {QDate(2027, 1, 1), "2027-01-03", true},    {QDate(2027, 1, 1), "2027-01-04", false},
+        {QDate(2028, 2, 28), "2028-03-01", true},   {QDate(2028, 2, 28), "2028-03-02", false},
+    };
+    for (const auto& c : cases) {
+        const zav::sys::FixedClock clock(c.today);
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " due " + c.due);
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_ActionsRegister"));
+        addAction({.id = 1, .module = 4, .byWho = QStringLiteral("Ann Lee"), .byWhen = QLatin1String(c.due)});
+        EXPECT_EQ(zav::CheckActions(zav::ZavModule::CorrectiveAction, QStringLiteral("Ann Lee"), true), c.soon);
+        EXPECT_TRUE(zav::CheckActions(zav::ZavModule::CorrectiveAction, QStringLiteral("Ann Lee"), false));
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 zav::ActionValues values()
 {
     zav::ActionValues v;

@@ -141,6 +141,36 @@ TEST_P(ADIPlanGeneratorTest, ASeriesWithoutProjectIsProjectZeroAndItsLatestIsThe
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(ADIPlanGeneratorTest, AMissedSeriesRestartsTomorrowInTheYearItFallsIn)
+{
+    // A monthly series last held on Friday 20 November 2026: its next start,
+    // Sunday 20 December, is kept on that day and missed after it.
+    addActivity({.id = 1, .reference = QStringLiteral("ADI-26-0005"), .plannedStart = QStringLiteral("2026-11-20"),
+                 .plannedEnd = QStringLiteral("2026-11-20")});
+    const QString tail = QStringLiteral(" 6 Internal Evacuate all floors");
+    const struct
+    {
+        QDate today;
+        QStringList added;
+    } cases[] = {
+        {QDate(2026, 12, 20), {"ADI-26-0006 2026-12-21 2026-12-21", "ADI-27-0001 2027-01-19 2027-01-19"}},
+        {QDate(2026, 12, 30), {"ADI-26-0006 2026-12-31 2026-12-31"}},
+        {QDate(2026, 12, 31), {"ADI-27-0001 2027-01-01 2027-01-01"}},
+        {QDate(2027, 1, 1), {"ADI-27-0001 2027-01-04 2027-01-04"}},  // Saturday 2 January
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.today);
+        SCOPED_TRACE(iso(c.today).toStdString());
+        conn().exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > 1"));
+        QStringList expected;
+        for (const QString& added : c.added)
+            expected << added + tail;
+        EXPECT_EQ(AdvanceADIPlan(QDate(2027, 1, 20)), expected.size());
+        EXPECT_EQ(addedAfter(1), expected);
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(ADIPlanGeneratorTest, LatestWithoutPlannedEndStopsTheRunThere)
 {
     const QDate today = zav::sys::today();
