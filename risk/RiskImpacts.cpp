@@ -15,6 +15,8 @@
 #include "platform/ui/Prompt.h"
 #include "riskmodel/RiskMatrix.h"
 
+#include <optional>
+
 namespace zav {
 
 namespace {
@@ -122,10 +124,13 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
                                          d);
         db::Recordset rs;
         rs.open(conn, sql, {riskID});
+        std::optional<RiskRewardLevels> levels;
         for (; !rs.eof(); rs.moveNext()) {
             const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
             const int consequence = rs.value(QStringLiteral("fConsequenceID")).toInt();
-            const int level = GetRiskRewardLevel(opportunity, likelihoodID, consequence);
+            if (!levels)
+                levels.emplace(likelihoodID);
+            const int level = levels->level(opportunity, consequence);
             if (!filter.ImpactLevels.isEmpty() && !filter.ImpactLevels.contains(QChar(u'0' + level)))
                 continue;
             const int criteria = rs.value(QStringLiteral("fCriteriaID")).toInt();

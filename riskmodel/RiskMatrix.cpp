@@ -60,6 +60,21 @@ void applyScrollBars(ui::DataGrid& grid, int setting)
 
 }  // namespace
 
+namespace {
+
+const QString kLevelTitle = QStringLiteral("ZAV - Get Risk/Reward Level");
+
+int cellLevel(const QVariant& stored)
+{
+    bool ok = false;
+    const int level = stored.toString().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error("The level of the matrix cell is not a number.");
+    return level;
+}
+
+}  // namespace
+
 int GetRiskRewardLevel(bool isOpportunity, int likelihoodID, int consequenceID)
 {
     try {
@@ -71,13 +86,41 @@ int GetRiskRewardLevel(bool isOpportunity, int likelihoodID, int consequenceID)
                 {likelihoodID, consequenceID});
         if (rs.eof())
             return 0;
-        bool ok = false;
-        const int level = rs.value(QStringLiteral("RiskRewardLevelID")).toString().toInt(&ok);
-        if (!ok)
-            throw std::runtime_error("The level of the matrix cell is not a number.");
-        return level;
+        return cellLevel(rs.value(QStringLiteral("RiskRewardLevelID")));
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Get Risk/Reward Level"), error);
+        ShowError(kLevelTitle, error);
+        return 0;
+    }
+}
+
+RiskRewardLevels::RiskRewardLevels(int likelihoodID)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT IsOpportunity, fConsequenceID, RiskRewardLevelID FROM tblRisk_Matrix"
+                               " WHERE fLikelihoodID = ? AND IsOpportunity IS NOT NULL AND fConsequenceID IS NOT NULL"
+                               " ORDER BY IsOpportunity, fConsequenceID"),
+                {likelihoodID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint64 key = cellKey(rs.value(0).toDouble() != 0 ? 1 : 0, rs.value(1).toLongLong());
+            if (!cells_.contains(key))
+                cells_.insert(key, rs.value(2));
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+int RiskRewardLevels::level(bool isOpportunity, int consequenceID) const
+{
+    try {
+        if (failure_)
+            std::rethrow_exception(failure_);
+        const auto cell = cells_.constFind(cellKey(isOpportunity ? 1 : 0, consequenceID));
+        return cell == cells_.cend() ? 0 : cellLevel(*cell);
+    } catch (const std::exception& error) {
+        ShowError(kLevelTitle, error);
         return 0;
     }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
+
+#include <exception>
 
 // The likelihood-by-consequence matrices of risks and of opportunities
 // (tblRisk_Matrix): the level of one cell, the editable grid of the risk
@@ -17,6 +21,20 @@ struct GridColumn;
 // The level 0-4 of a cell; 0 for a cell the matrix lacks and after a failure
 // ("ZAV - Get Risk/Reward Level").
 int GetRiskRewardLevel(bool isOpportunity, int likelihoodID, int consequenceID);
+
+// The cells of one likelihood in both matrices, read once for many look-ups:
+// level() gives what GetRiskRewardLevel gives for that cell, a failure to
+// read or a cell that holds no number shown at each look-up as it shows it.
+class RiskRewardLevels
+{
+public:
+    explicit RiskRewardLevels(int likelihoodID);
+    int level(bool isOpportunity, int consequenceID) const;
+
+private:
+    QHash<qint64, QVariant> cells_;
+    std::exception_ptr failure_;
+};
 
 // The columns of the configuration grid (ssgrdROMatrix): LikelihoodID,
 // Likelihood, ConsequenceID, Consequence, RiskRewardID and the level name

@@ -118,6 +118,29 @@ TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 9);
 }
 
+TEST_P(ADIPlanGeneratorTest, ASeriesWithoutProjectIsProjectZeroAndItsLatestIsTheFirstById)
+{
+    QDate latest = zav::sys::today().addDays(-10);
+    while (latest.addDays(30).dayOfWeek() > 5)
+        latest = latest.addDays(-1);
+    // One series over no project and project 0; another with two activities
+    // on its latest day.
+    addActivity({.id = 1, .reference = QStringLiteral("A1"), .project = 0, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("NoProject")});
+    addActivity({.id = 2, .reference = QStringLiteral("A2"), .project = 0, .plannedStart = iso(latest.addDays(-30)), .plannedEnd = iso(latest.addDays(-30)), .company = QStringLiteral("ProjectZero")});
+    conn().exec(QStringLiteral("UPDATE tblADI_Register SET fProjectID = NULL WHERE ADIID = 1"));
+    addActivity({.id = 3, .reference = QStringLiteral("B3"), .project = 7, .plannedStart = iso(latest.addDays(-30)), .plannedEnd = iso(latest.addDays(-30)), .company = QStringLiteral("Older")});
+    addActivity({.id = 4, .reference = QStringLiteral("B4"), .project = 7, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("First")});
+    addActivity({.id = 5, .reference = QStringLiteral("B5"), .project = 7, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("Second")});
+
+    EXPECT_EQ(AdvanceADIPlan(latest.addDays(31)), 2);
+    const QStringList added = addedAfter(5);
+    ASSERT_EQ(added.size(), 2);
+    const QString start = iso(latest.addDays(30));
+    EXPECT_TRUE(added.at(0).endsWith(QStringLiteral(" %1 %1 0 NoProject Evacuate all floors").arg(start))) << added.at(0).toStdString();
+    EXPECT_TRUE(added.at(1).endsWith(QStringLiteral(" %1 %1 7 First Evacuate all floors").arg(start))) << added.at(1).toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(ADIPlanGeneratorTest, AMissedSeriesRestartsTomorrowInTheYearItFallsIn)
 {
     // A monthly series last held on Friday 20 November 2026: its next start,
