@@ -1,16 +1,18 @@
 #include "actions/ActionsModule.h"
-#include "actions/ActionsGrid.h"
 
-#include "actions/ActionsRegister.h"
 #include "actions/CorrectiveActionsPanel.h"
 #include "actions/frmZAVConfigActions.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/ActionsFilter.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
 #include "core/Globals.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
+#include "users/AlertLists.h"
+#include "users/UserAlerts.h"
 
 #include <QDate>
 
@@ -71,6 +73,11 @@ QWidget* dialogParent()
 
 struct AlertPage
 {
+    const char* frameCaption;
+    const char* gridName;
+    const char* titlePrefix;
+    int helpTopic;
+    QList<AlertPageSource::ShownColumn> shown;
     ActionsFilter* filter;
     QList<int> switches;  // the modules of the register page
     std::optional<ZavModule> module;  // none: the register (modules 4, 6 and 3)
@@ -79,12 +86,44 @@ struct AlertPage
 };
 
 // Due first.
-const AlertPage kCorrectivePage{&AlertCorrectiveActionsFilter, {12, 13, 14}, std::nullopt, true,
+const AlertPageSource::ShownColumn kAction{QStringLiteral("ActionDescription"), QStringLiteral("Action Required"), 4700};
+const AlertPageSource::ShownColumn kByWhen{QStringLiteral("ByWhen"), QStringLiteral("For Action By"), 1400};
+const AlertPageSource::ShownColumn kPriority{QStringLiteral("PriorityLevel"), QStringLiteral("Priority"), 1100};
+const AlertPageSource::ShownColumn kModuleColumn{QStringLiteral("ZAVModule"), QStringLiteral("ZAV Module"), 1600};
+
+const AlertPage kCorrectivePage{"The following Corrective Actions have been assigned to you:  ",
+                                "ssgrdCorrectiveActions",
+                                "ZAV - Corrective Actions for ",
+                                1380,
+                                {{QStringLiteral("ActionDescription"), QStringLiteral("Action Required"), 3500}, kByWhen,
+                                 kPriority, kModuleColumn},
+                                &AlertCorrectiveActionsFilter,
+                                {12, 13, 14},
+                                std::nullopt,
+                                true,
                                 QStringLiteral("tblZAV_ActionsRegister.ByWhen ASC")};
-const AlertPage kReviewPage{&AlertReviewActionsFilter, {}, ZavModule::LeadershipAndCommitment, true, {}};
+const AlertPage kReviewPage{"The following Review Actions have been assigned to you:  ",
+                            "ssgrdReviewActions",
+                            "ZAV - Review Actions for ",
+                            1390,
+                            {kAction, kByWhen, kPriority},
+                            &AlertReviewActionsFilter,
+                            {},
+                            ZavModule::LeadershipAndCommitment,
+                            true,
+                            {}};
 // Risk actions of the "Not Applicable" system only: the others are in the
 // corrective-actions page already.
-const AlertPage kRiskPage{&AlertRiskActionsFilter, {}, ZavModule::RiskAndOpportunity, false, {}};
+const AlertPage kRiskPage{"The following Risk Actions have been assigned to you:  ",
+                          "ssgrdRiskActions",
+                          "ZAV - Risk Actions for ",
+                          1640,
+                          {kAction, kByWhen, kPriority},
+                          &AlertRiskActionsFilter,
+                          {},
+                          ZavModule::RiskAndOpportunity,
+                          false,
+                          {}};
 
 void loadAlertPage(const AlertPage& page, ui::DataGrid& grid, const QString& sortText)
 {
@@ -94,9 +133,23 @@ void loadAlertPage(const AlertPage& page, ui::DataGrid& grid, const QString& sor
     showLoadedRow(grid, row);
 }
 
+// Acknowledge on the user's own action alerts: the selected action's alert
+// cleared, the page filled again (moduleSelector as RetrieveActionAlerts).
+void acknowledgeActionAlert(ui::DataGrid& grid, int moduleSelector)
+{
+    AlertActionUsers(grid.cell(grid.currentRow(), QStringLiteral("ActionID")).toInt(), 0, gCurrentUser.UserID,
+                     QStringLiteral("CLEAR"));
+    RetrieveActionAlerts(grid, moduleSelector, gCurrentUser.UserID);
+}
+
 AlertPageSource alertPage(const AlertPage& page)
 {
     AlertPageSource source;
+    source.frameCaption = QString::fromLatin1(page.frameCaption);
+    source.gridName = QString::fromLatin1(page.gridName);
+    source.titlePrefix = QString::fromLatin1(page.titlePrefix);
+    source.helpTopic = page.helpTopic;
+    source.shown = page.shown;
     source.columns = ActionsGridColumns();
     source.fill = [page](ui::DataGrid& grid) {
         ResetAlertActionsFilter(*page.filter, page.switches);
@@ -178,14 +231,33 @@ void InstallActionsModule()
     review.run = [](const UserRecord& user, bool dueSoon) { return CheckActions(ZavModule::LeadershipAndCommitment, user.UserName, dueSoon); };
     RegisterAlertCheck(std::move(review));
 
-    // The user's own action alerts: their columns.
-    AlertPageSource alerts;
-    alerts.columns = ActionsGridColumns();
-    RegisterAlertPage(1, alerts);
-    RegisterAlertPage(2, alerts);
+    // The user's own action alerts: corrective actions of every module, and
+    // review actions.
+    AlertPageSource actionAlerts;
+    actionAlerts.frameCaption = QStringLiteral("You are ALERTED to the  following Corrective Actions:  ");
+    actionAlerts.gridName = QStringLiteral("ssgrdCorrectiveActionAlerts");
+    actionAlerts.titlePrefix = QStringLiteral("ZAV - Corrective Action Alerts for ");
+    actionAlerts.helpTopic = 1640;
+    actionAlerts.columns = ActionsGridColumns();
+    actionAlerts.shown = {{QStringLiteral("ActionDescription"), QStringLiteral("Action Required"), 3800},
+                        {QStringLiteral("ByWho"), QStringLiteral("Assigned To"), 1700}, kPriority, kModuleColumn};
+    AlertPageSource reviewAlerts = actionAlerts;
+    actionAlerts.fill = [](ui::DataGrid& grid) { RetrieveActionAlerts(grid, -1, gCurrentUser.UserID); };
+    actionAlerts.acknowledge = [](ui::DataGrid& grid) { acknowledgeActionAlert(grid, -1); };
+    RegisterAlertPage(1, actionAlerts);
+    reviewAlerts.frameCaption = QStringLiteral("You are ALERTED to the following Review Actions:  ");
+    reviewAlerts.gridName = QStringLiteral("ssgrdReviewActionAlerts");
+    reviewAlerts.titlePrefix = QStringLiteral("ZAV - Review Action Alerts for ");
+    reviewAlerts.helpTopic = 1620;
+    reviewAlerts.shown = {kAction, kByWhen, kPriority};
+    reviewAlerts.fill = [](ui::DataGrid& grid) { RetrieveActionAlerts(grid, 2, gCurrentUser.UserID); };
+    reviewAlerts.acknowledge = [](ui::DataGrid& grid) { acknowledgeActionAlert(grid, 2); };
+    RegisterAlertPage(2, reviewAlerts);
     RegisterAlertPage(4, alertPage(kCorrectivePage));
     RegisterAlertPage(5, alertPage(kReviewPage));
-    RegisterAlertPage(7, alertPage(kRiskPage));
+    AlertPageSource risk = alertPage(kRiskPage);
+    risk.closeTitlePrefix = QStringLiteral("ZAV - Risk & Opportunity Actions for ");
+    RegisterAlertPage(7, risk);
 }
 
 }  // namespace zav

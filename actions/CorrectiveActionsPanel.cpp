@@ -1,11 +1,12 @@
 #include "actions/CorrectiveActionsPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVFilterActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/ModuleActionsGrid.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVFilterActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -49,7 +50,7 @@ void ignoringErrors(Step&& step)
 
 }  // namespace
 
-// --- shared with the other actions grids -------------------------------------
+// --- the notifications' hook ---------------------------------------------------
 
 void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 {
@@ -59,32 +60,6 @@ void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 const IssueCorrectiveActionsFn& IssueCorrectiveActions()
 {
     return issueSlot();
-}
-
-QColor PriorityStyleColour(const QString& styleName)
-{
-    if (styleName == QLatin1String("Critical"))
-        return QColor(255, 102, 102);
-    if (styleName == QLatin1String("High"))
-        return QColor(255, 178, 102);
-    if (styleName == QLatin1String("Medium"))
-        return QColor(255, 255, 102);
-    if (styleName == QLatin1String("Low"))
-        return QColor(102, 255, 102);
-    return QColor();
-}
-
-void ApplyPriorityCellStyles(ui::DataGrid& grid)
-{
-    QList<CellStyle> styles;
-    for (const char* name : {"Critical", "High", "Medium", "Low"})
-        styles << CellStyle{QLatin1String(name), PriorityStyleColour(QLatin1String(name))};
-    SetCellStyles(grid, QStringLiteral("PriorityLevel"), styles);
-}
-
-QString PriorityCellStyle(const ui::DataGrid& grid, int row)
-{
-    return CellStyleOf(grid, QStringLiteral("PriorityLevel"), row);
 }
 
 // --- the panel -------------------------------------------------------------------
@@ -276,19 +251,7 @@ void CorrectiveActionsPanelView::NewAction(AfterNew after)
 
 void CorrectiveActionsPanelView::refreshImprovementActions(bool clearRequestSelection)
 {
-    auto* requests = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
-    auto* actions = dashboard_.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIActions"));
-    if (!requests || !actions)
-        return;  // the improvement panel is not set up for this user
-    const int row = requests->currentRow();
-    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
-    // The actions grid finds its request by id, which the reference text
-    // alone cannot tell apart ("IR-1" is in "IR-12").
-    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
-    const int current = GetModuleActions(*actions->gridModel(), ZavModule::NonConformanceAndImprovement, gSIRActionsFilter, kDefaultSortOrder, 0);
-    if (current >= 0)
-        actions->setCurrentRow(current);
-    (clearRequestSelection ? requests : actions)->clearSelection();
+    RefreshModuleActionsGrid(ZavModule::NonConformanceAndImprovement, dashboard_, clearRequestSelection);
 }
 
 void CorrectiveActionsPanelView::EditAction()
@@ -339,10 +302,12 @@ DashboardPanel CorrectiveActionsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadOnArrival = [](frmZAV& dashboard) {
+    // Actions raised in other panels show on arriving here.
+    panel.arrive = [](frmZAV& dashboard, int) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdCorrectiveActions"), ActionsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
             view->EditItem();

@@ -3,7 +3,6 @@
 #include "core/RegisterPanel.h"
 #include "shell/ShellRegistry.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -32,16 +31,6 @@ DashboardPanel CorrectiveActionsPanel();
 using IssueCorrectiveActionsFn = std::function<void(frmZAV&)>;
 void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn);
 const IssueCorrectiveActionsFn& IssueCorrectiveActions();
-
-// The four named cell styles of the actions grids: the background of
-// "Critical", "High", "Medium" and "Low" (exact case); an invalid colour for
-// any other name.
-QColor PriorityStyleColour(const QString& styleName);
-// Gives the grid's PriorityLevel cells the style named by their text. Only
-// that cell is coloured.
-void ApplyPriorityCellStyles(ui::DataGrid& grid);
-// The style a row's PriorityLevel cell shows, "" when none.
-QString PriorityCellStyle(const ui::DataGrid& grid, int row);
 
 // Panel 8: the register grid ssgrdCorrectiveActions on the shared register
 // panel, with the details box of the current action. Built by the panel's

@@ -8,9 +8,9 @@
 #include "ActionsBench.h"
 #include "RegisterBench.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"

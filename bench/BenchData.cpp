@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -173,6 +175,18 @@ zav::db::ConnectionParams serverParams(const QString& database)
                                                qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
 }
 
+pg_conn* connectServerClient(benchmark::State& state, const zav::db::ConnectionParams& params)
+{
+    const QByteArray info =
+        QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
+    PGconn* pg = PQconnectdb(info.constData());
+    if (PQstatus(pg) == CONNECTION_OK)
+        return pg;
+    state.SkipWithError(PQerrorMessage(pg));
+    PQfinish(pg);
+    return nullptr;
+}
+
 RowWriter::RowWriter(zav::db::Connection& c, const QString& table, const QStringList& columns)
     : c_(c), head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(','))))
 {
@@ -248,6 +262,74 @@ bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QStr
     *params = made.value(key).params;
     *why = made.value(key).why;
     return why->isEmpty();
+}
+
+namespace {
+
+int rounds()
+{
+    const int set = qEnvironmentVariableIntValue("ZAV_BENCH_ROUNDS");
+    return set > 0 ? set : 5;
+}
+
+void registerRound(const std::string& name, int round, const BenchRun& run)
+{
+    benchmark::RegisterBenchmark((name + "/round:" + std::to_string(round)).c_str(), run)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+}
+
+}  // namespace
+
+void RegisterInterleaved(const std::vector<std::pair<std::string, BenchRun>>& runs)
+{
+    for (int round = 1; round <= rounds(); ++round)
+        for (const auto& [name, run] : runs)
+            registerRound(name, round, run);
+}
+
+void RegisterPair(const std::string& program, const BenchRun& programRun, const std::string& floor,
+                  const BenchRun& floorRun)
+{
+    RegisterInterleaved({{program, programRun}, {floor, floorRun}});
+}
+
+void RegisterRounds(const std::string& name, const BenchRun& run)
+{
+    RegisterInterleaved({{name, run}});
+}
+
+Rounds RoundsOf(const QMap<QString, double>& map, const QString& name, const QString& tail)
+{
+    const QString prefix = name + QStringLiteral("/round:");
+    const QString end = tail.isEmpty() ? QStringLiteral("real_time") : tail;
+    QList<double> values;
+    for (auto it = map.lowerBound(prefix); it != map.end() && it.key().startsWith(prefix); ++it)
+        if (it.key().endsWith(end))
+            values << it.value();
+    Rounds r;
+    if (values.isEmpty())
+        return r;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    r.count = int(n);
+    r.min = values.front();
+    r.median = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    return r;
+}
+
+QString PairText(const Rounds& program, const Rounds& floor, double goal)
+{
+    const double ratio = floor.median > 0 ? program.median / floor.median : 0;
+    return QStringLiteral("min %1 / median %2 ms, floor min %3 / median %4 ms, ratio of medians %5x (goal <= %6x%7)")
+        .arg(program.min, 0, 'f', 1)
+        .arg(program.median, 0, 'f', 1)
+        .arg(floor.min, 0, 'f', 1)
+        .arg(floor.median, 0, 'f', 1)
+        .arg(ratio, 0, 'f', 2)
+        .arg(goal, 0, 'f', 2)
+        .arg(ratio > goal ? QStringLiteral(", ABOVE") : QString());
 }
 
 }  // namespace zavbench

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace benchmark {
+class State;
+}
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace zav::db {
 class Connection;
@@ -43,6 +52,9 @@ long long residentBytes();
 // The PostgreSQL server of the benchmarks (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT).
 bool haveServer();
 zav::db::ConnectionParams serverParams(const QString& database);
+// libpq's own connection to the database of `params`; nullptr, with the
+// benchmark skipped, when it cannot be made.
+pg_conn* connectServerClient(benchmark::State& state, const zav::db::ConnectionParams& params);
 
 // Rows written many at a time, as literals.
 class RowWriter
@@ -66,5 +78,35 @@ private:
 bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QString& pgDatabase, const char* what,
                    const std::function<void(zav::db::Connection&)>& fill, zav::db::ConnectionParams* params,
                    QString* why);
+
+// A program's run and its floor's, in turns: round 1 of each, then round 2
+// ... (ZAV_BENCH_ROUNDS, 5 by default), one iteration a round, so that a
+// busy machine weighs on both sides alike. Each round is the benchmark
+// "<name>/round:<k>" of Google Benchmark's own table.
+using BenchRun = std::function<void(benchmark::State&)>;
+void RegisterPair(const std::string& program, const BenchRun& programRun, const std::string& floor,
+                  const BenchRun& floorRun);
+// One benchmark alone, or several in turns, in rounds named the same way.
+void RegisterRounds(const std::string& name, const BenchRun& run);
+void RegisterInterleaved(const std::vector<std::pair<std::string, BenchRun>>& runs);
+
+// The benchmarks without a register: the recordset layer beside sqlite3,
+// the spreadsheet model beside libxlsxwriter, the migration beside pgloader.
+void RegisterRecordsetBenchmarks();
+void RegisterExcelBenchmarks();
+void RegisterMigrationBenchmarks();
+
+// The rounds of one benchmark: the fastest and the median time (ms), or
+// with a tail such as ":rows" those of that counter; 0 when none ran.
+struct Rounds
+{
+    double min = 0;
+    double median = 0;
+    int count = 0;
+};
+Rounds RoundsOf(const QMap<QString, double>& map, const QString& name, const QString& tail = QString());
+// "min a ms, median b ms" of the program and of the floor, and the ratio of
+// the medians set against the goal.
+QString PairText(const Rounds& program, const Rounds& floor, double goal);
 
 }  // namespace zavbench

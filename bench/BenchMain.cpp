@@ -24,6 +24,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
             const QString name = QString::fromStdString(run.benchmark_name());
             timesMs[name] = run.GetAdjustedRealTime();  // in the run's unit (ms)
             for (const auto& [key, counter] : run.counters)
@@ -50,6 +52,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench()};
+    zavbench::RegisterRecordsetBenchmarks();
+    zavbench::RegisterExcelBenchmarks();
+    zavbench::RegisterMigrationBenchmarks();
     for (const auto& bench : registers)
         zavbench::RegisterRegisterBenchmarks(bench);
     zavbench::RegisterRiskBenchmarks();
@@ -59,40 +64,45 @@ int main(int argc, char** argv)
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double layer = find(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAll/"));
-    const double byName = find(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAllByName"));
-    const double direct = find(reporter.timesMs, QStringLiteral("BM_SqliteDirectReadAll"));
+    using zavbench::PairText;
+    using zavbench::Rounds;
+    using zavbench::RoundsOf;
+    // Goals: a load or save at most 1.25x its floor, a report at most 1.0x,
+    // the migration at most 0.5x pgloader.
+    constexpr double kLoadGoal = 1.25, kReportGoal = 1.0, kMigrationGoal = 0.5;
+    std::printf("\nEach program and its floor run in turns (ZAV_BENCH_ROUNDS rounds, 5 by default); the figures are "
+                "the fastest and the median round, the ratio that of the medians.\n");
+    const Rounds layer = RoundsOf(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAll"));
+    const Rounds byName = RoundsOf(reporter.timesMs, QStringLiteral("BM_RecordsetOpenAndReadAllByName"));
+    const Rounds direct = RoundsOf(reporter.timesMs, QStringLiteral("BM_SqliteDirectReadAll"));
     const double grid = find(reporter.timesMs, QStringLiteral("BM_DataGridFill"));
     const double path = find(reporter.timesMs, QStringLiteral("BM_RegisterToGrid"));
     const double pathMB = find(reporter.counters, QStringLiteral("BM_RegisterToGrid"));
     const double gridMB = find(reporter.counters, QStringLiteral("BM_DataGridFill"));
     std::printf("\nSummary (100,000 rows, SQLite)\n");
-    if (layer > 0 && direct > 0)
-        std::printf("  recordset open + read all fields: %.1f ms, direct sqlite3: %.1f ms, ratio %.2fx (target <= 1.5x)\n",
-                    layer, direct, layer / direct);
-    if (byName > 0 && direct > 0)
-        std::printf("  the same reading fields by name:  %.1f ms, ratio %.2fx\n", byName, byName / direct);
+    if (layer.count > 0 && direct.count > 0)
+        std::printf("  recordset open + read all fields by position: %s\n", qPrintable(PairText(layer, direct, kLoadGoal)));
+    if (byName.count > 0 && direct.count > 0)
+        std::printf("  the same reading fields by name:              %s\n", qPrintable(PairText(byName, direct, kLoadGoal)));
     if (grid > 0)
         std::printf("  DataGrid fill: %.1f ms (target < 1000 ms), memory %.1f MB (target < 200 MB)\n", grid, gridMB);
     if (path > 0)
         std::printf("  query + list rows + grid, the whole panel load: %.1f ms, memory %.1f MB\n", path, pathMB);
-    const double excelModel = find(reporter.timesMs, QStringLiteral("BM_ExcelReportModel"));
-    const double excelDirect = find(reporter.timesMs, QStringLiteral("BM_ExcelReportDirect"));
-    const double excelMB = find(reporter.counters, QStringLiteral("BM_ExcelReportModel"));
-    if (excelModel > 0 && excelDirect > 0) {
-        std::printf("\nSummary (spreadsheet report, 20,000 rows x 30 columns)\n");
-        std::printf("  workbook model, built and saved: %.1f ms, libxlsxwriter directly: %.1f ms, ratio %.2fx "
-                    "(target <= 1.5x)\n",
-                    excelModel, excelDirect, excelModel / excelDirect);
-        std::printf("  memory, peak growth while the model's report is built and saved: %.1f MB (target < 300 MB)\n",
-                    excelMB);
+    const Rounds excelModel = RoundsOf(reporter.timesMs, QStringLiteral("BM_ExcelReportModel"));
+    const Rounds excelDirect = RoundsOf(reporter.timesMs, QStringLiteral("BM_ExcelReportDirect"));
+    const Rounds excelMB = RoundsOf(reporter.counters, QStringLiteral("BM_ExcelReportModel"), QStringLiteral(":peakMB"));
+    if (excelModel.count > 0 && excelDirect.count > 0) {
+        std::printf("\nSummary (spreadsheet report, 20,000 rows x 30 columns, the workbook model built and saved "
+                    "against libxlsxwriter directly)\n");
+        std::printf("  %s\n", qPrintable(PairText(excelModel, excelDirect, kReportGoal)));
+        std::printf("  memory, peak growth while the model's report is built and saved: %.1f MB median (target < 300 MB)\n",
+                    excelMB.median);
     }
-    const double migration = find(reporter.timesMs, QStringLiteral("BM_MigrateToServer"));
-    const double pgloader = find(reporter.timesMs, QStringLiteral("BM_PgloaderSqlite"));
-    std::printf("\nSummary (migration of a SQLite database with 100,000 register rows to PostgreSQL)\n");
-    if (migration > 0 && pgloader > 0)
-        std::printf("  Zavora's migration: %.1f ms, pgloader: %.1f ms, ratio %.2fx (target <= 1.0x)\n", migration,
-                    pgloader, migration / pgloader);
+    const Rounds migration = RoundsOf(reporter.timesMs, QStringLiteral("BM_MigrateToServer"));
+    const Rounds pgloader = RoundsOf(reporter.timesMs, QStringLiteral("BM_PgloaderSqlite"));
+    std::printf("\nSummary (migration of a SQLite database with 100,000 register rows to PostgreSQL, against pgloader)\n");
+    if (migration.count > 0 && pgloader.count > 0)
+        std::printf("  %s\n", qPrintable(PairText(migration, pgloader, kMigrationGoal)));
     else
         std::printf("  skipped: needs a PostgreSQL server (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT) and pgloader\n");
     for (const auto& bench : registers)

@@ -4,6 +4,7 @@
 // written through the workbook model and saved; beside it libxlsxwriter
 // writing the same cells directly with formats made beforehand. Memory is the
 // process's peak resident set while the model's report is built and saved.
+#include "BenchData.h"
 #include "platform/excel/Workbook.h"
 
 #include <QDir>
@@ -278,7 +279,6 @@ void BM_ExcelReportModel(benchmark::State& state)
     }
     state.counters["peakMB"] = peak;
 }
-BENCHMARK(BM_ExcelReportModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same sheet through libxlsxwriter, every format made before the cells.
 void BM_ExcelReportDirect(benchmark::State& state)
@@ -406,6 +406,10 @@ void BM_ExcelReportDirect(benchmark::State& state)
     }
     state.counters["peakMB"] = peak;
 }
-BENCHMARK(BM_ExcelReportDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+void zavbench::RegisterExcelBenchmarks()
+{
+    RegisterPair("BM_ExcelReportModel", BM_ExcelReportModel, "BM_ExcelReportDirect", BM_ExcelReportDirect);
+}

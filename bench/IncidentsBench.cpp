@@ -192,14 +192,9 @@ void bareSave(benchmark::State& state, Engine engine)
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     } else {
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
-        PGconn* pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK) {
-            state.SkipWithError(PQerrorMessage(pg));
-            PQfinish(pg);
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
             return;
-        }
         PQclear(PQprepare(pg, "update", kUpdate, 7, nullptr));
         for (auto _ : state) {
             ++round;
@@ -312,6 +307,11 @@ void fillRegister(Connection& c)
                notifiable ? QVariant(benchDay(occurred + 2)) : QVariant()});
     }
     w.flush();
+    // One incident in fifty of 2020 on meets every criterion of the "all"
+    // load, so that it lists rows rather than only filtering them out.
+    c.exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET fSystemID = 2, fIHTypeID = 1, fClassification1ID = 3,"
+                          " fADIID = 5, ReportedBy = 'Okafor Ada', fQADocID = 7, fLocationID = 105, fDepartmentID = 4,"
+                          " fProjectID = 1, fIHSeverityID = 2 WHERE IHID % 50 = 0 AND DateOccurred >= '2020-01-01'"));
     t.commit();
 }
 
@@ -426,14 +426,6 @@ RegisterBench registerBench()
     return b;
 }
 
-double figure(const QMap<QString, double>& map, const QString& name)
-{
-    for (auto it = map.begin(); it != map.end(); ++it)
-        if (it.key().startsWith(name))
-            return it.value();
-    return 0;
-}
-
 }  // namespace
 
 void RegisterIncidentsBenchmarks()
@@ -441,31 +433,24 @@ void RegisterIncidentsBenchmarks()
     RegisterRegisterBenchmarks(registerBench());
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();
-        benchmark::RegisterBenchmark(("BM_IncidentClassificationsSave/" + suffix).c_str(),
-                                     [engine](benchmark::State& s) { layerSave(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_IncidentClassificationsBareUpdates/" + suffix).c_str(),
-                                     [engine](benchmark::State& s) { bareSave(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->UseRealTime();
+        RegisterPair("BM_IncidentClassificationsSave/" + suffix, [engine](benchmark::State& s) { layerSave(s, engine); },
+                     "BM_IncidentClassificationsBareUpdates/" + suffix,
+                     [engine](benchmark::State& s) { bareSave(s, engine); });
     }
 }
 
 void PrintIncidentsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
 {
     PrintRegisterSummary(registerBench(), timesMs, counters);
-    std::printf("\nSummary (incident classifications grid of %d rows, every row changed, saved)\n", kRows);
+    std::printf("\nSummary (incident classifications grid of %d rows, every row changed, saved, against the same "
+                "UPDATEs in one transaction through the engine's client)\n",
+                kRows);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const QString name = zav::db::engineName(engine);
-        const double layer = figure(timesMs, QStringLiteral("BM_IncidentClassificationsSave/") + name);
-        const double bare = figure(timesMs, QStringLiteral("BM_IncidentClassificationsBareUpdates/") + name);
-        if (layer > 0 && bare > 0)
-            std::printf("  %s: SaveAIHClassifications %.1f ms, %d UPDATEs in one transaction through the engine's "
-                        "client %.1f ms, ratio %.2fx (target <= 2x)\n",
-                        qPrintable(name), layer, kRows, bare, layer / bare);
+        const Rounds layer = RoundsOf(timesMs, QStringLiteral("BM_IncidentClassificationsSave/") + name);
+        const Rounds bare = RoundsOf(timesMs, QStringLiteral("BM_IncidentClassificationsBareUpdates/") + name);
+        if (layer.count > 0 && bare.count > 0)
+            std::printf("  %s: SaveAIHClassifications %s\n", qPrintable(name), qPrintable(PairText(layer, bare, 1.25)));
         else
             std::printf("  %s: skipped\n", qPrintable(name));
     }

@@ -12,6 +12,8 @@
 #include "setup/Migration.h"
 #include "setup/NewDatabase.h"
 
+#include "BenchData.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -116,6 +118,10 @@ QString databaseFolder()
         for (int i = 1; i <= shares[5].rows; ++i)
             c.exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) VALUES (?, ?, ?)"),
                    {i, QStringLiteral("EXE-QP-%1").arg(i), QStringLiteral("Procedure number %1").arg(i)});
+        // The administrator who migrates, stored as the migration checks him.
+        c.exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 1"));
+        c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (1, ?, ?, 1)"),
+               {QStringLiteral("Bench Administrator"), int(zav::kLevelAdministrator)});
         c.exec(QStringLiteral("COMMIT"));
         c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return path;
@@ -178,7 +184,6 @@ void BM_MigrateToServer(benchmark::State& state)
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_MigrateToServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PgloaderSqlite(benchmark::State& state)
 {
@@ -238,6 +243,10 @@ void BM_PgloaderSqlite(benchmark::State& state)
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_PgloaderSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
+
+void zavbench::RegisterMigrationBenchmarks()
+{
+    RegisterPair("BM_MigrateToServer", BM_MigrateToServer, "BM_PgloaderSqlite", BM_PgloaderSqlite);
+}

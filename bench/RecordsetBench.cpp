@@ -46,7 +46,6 @@ void BM_RecordsetOpenAndReadAll(benchmark::State& state)
         return touched;
     });
 }
-BENCHMARK(BM_RecordsetOpenAndReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same, with fields read by name as the data routines read them.
 void BM_RecordsetOpenAndReadAllByName(benchmark::State& state)
@@ -58,7 +57,6 @@ void BM_RecordsetOpenAndReadAllByName(benchmark::State& state)
         return touched;
     });
 }
-BENCHMARK(BM_RecordsetOpenAndReadAllByName)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SqliteDirectReadAll(benchmark::State& state)
 {
@@ -77,6 +75,12 @@ void BM_SqliteDirectReadAll(benchmark::State& state)
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SqliteDirectReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+void zavbench::RegisterRecordsetBenchmarks()
+{
+    RegisterInterleaved({{"BM_RecordsetOpenAndReadAll", BM_RecordsetOpenAndReadAll},
+                         {"BM_RecordsetOpenAndReadAllByName", BM_RecordsetOpenAndReadAllByName},
+                         {"BM_SqliteDirectReadAll", BM_SqliteDirectReadAll}});
+}

@@ -207,17 +207,6 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
     bareRun(state, bench, engine, [&load](const zav::db::SqlDialect& d) { return QStringList{load.sql(d)}; });
 }
 
-// A figure of the benchmark `name`, whatever Google Benchmark appended to
-// the name: its time, or with a tail such as ":rows" that counter.
-double figure(const QMap<QString, double>& map, const QString& name, const QString& tail)
-{
-    const QString end = tail.isEmpty() ? QStringLiteral("real_time") : tail;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        if (it.key().startsWith(name + QLatin1Char('/')) && it.key().endsWith(end))
-            return it.value();
-    return 0;
-}
-
 }  // namespace
 
 QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const MakeLoad& make)
@@ -243,38 +232,23 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench)
     // The filter resets read the user's preferences: a store of the
     // benchmark's own, not the account's.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().path() + QStringLiteral("/config")));
+    const std::string key = bench.key.toStdString();
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         for (const RegisterLoad& load : bench.loads()) {
             const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + load.name).toStdString();
-            const std::string key = bench.key.toStdString();
-            benchmark::RegisterBenchmark(("BM_" + key + "Load/" + suffix).c_str(),
-                                         [bench, engine, load](benchmark::State& s) { layerLoad(s, bench, engine, load); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("BM_" + key + "BareSql/" + suffix).c_str(),
-                                         [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->UseRealTime();
+            RegisterPair(
+                "BM_" + key + "Load/" + suffix, [bench, engine, load](benchmark::State& s) { layerLoad(s, bench, engine, load); },
+                "BM_" + key + "BareSql/" + suffix, [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); });
         }
         for (const auto& [name, check] : bench.checks) {
             const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + name).toStdString();
-            benchmark::RegisterBenchmark(("BM_" + bench.key.toStdString() + "Check/" + suffix).c_str(),
-                                         [bench, engine, check](benchmark::State& s) { checkRun(s, bench, engine, check); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->UseRealTime();
+            const BenchRun program = [bench, engine, check](benchmark::State& s) { checkRun(s, bench, engine, check); };
             const auto statements = bench.checkStatements.value(name);
             if (!statements)
-                continue;
-            benchmark::RegisterBenchmark(("BM_" + bench.key.toStdString() + "CheckBare/" + suffix).c_str(),
-                                         [bench, engine, statements](benchmark::State& s) {
-                                             bareRun(s, bench, engine, statements);
-                                         })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->UseRealTime();
+                RegisterRounds("BM_" + key + "Check/" + suffix, program);
+            else
+                RegisterPair("BM_" + key + "Check/" + suffix, program, "BM_" + key + "CheckBare/" + suffix,
+                             [bench, engine, statements](benchmark::State& s) { bareRun(s, bench, engine, statements); });
         }
     }
 }
@@ -283,7 +257,7 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
                           const QMap<QString, double>& counters)
 {
     std::printf("\nSummary (%s, %d items; the program's loader into the grid model against the same SQL through "
-                "the engine's own client; target ratio <= 1.25x)\n",
+                "the engine's own client, interleaved rounds; goal ratio of medians <= 1.25x)\n",
                 qPrintable(bench.title), bench.items);
     const QString layerName = QStringLiteral("BM_") + bench.key + QStringLiteral("Load/");
     const QString bareName = QStringLiteral("BM_") + bench.key + QStringLiteral("BareSql/");
@@ -294,18 +268,18 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
         double worstRatio = 0;
         for (const RegisterLoad& load : bench.loads()) {
             const QString suffix = name + QLatin1Char('/') + load.name;
-            const double layer = figure(timesMs, layerName + suffix, QString());
-            const double bare = figure(timesMs, bareName + suffix, QString());
-            if (layer <= 0 || bare <= 0)
+            const Rounds layer = RoundsOf(timesMs, layerName + suffix);
+            const Rounds bare = RoundsOf(timesMs, bareName + suffix);
+            if (layer.count == 0 || bare.median <= 0)
                 continue;
             if (!any)
                 std::printf("  %s:\n", qPrintable(name));
             any = true;
-            worst = std::max(worst, layer);
-            worstRatio = std::max(worstRatio, layer / bare);
-            const double rows = figure(counters, layerName + suffix, QStringLiteral(":rows"));
-            std::printf("    %-8s %-78s %7.0f rows  %7.1f ms  bare %7.1f ms  ratio %.2fx\n", qPrintable(load.name),
-                        qPrintable(load.label), rows, layer, bare, layer / bare);
+            worst = std::max(worst, layer.median);
+            worstRatio = std::max(worstRatio, layer.median / bare.median);
+            const Rounds rows = RoundsOf(counters, layerName + suffix, QStringLiteral(":rows"));
+            std::printf("    %-8s %-70s %7.0f rows  %s\n", qPrintable(load.name), qPrintable(load.label), rows.median,
+                        qPrintable(PairText(layer, bare, 1.25)));
         }
         if (!any)
             std::printf("  %s: skipped%s\n", qPrintable(name),
@@ -313,18 +287,18 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
                             ? " (ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set)"
                             : "");
         else
-            std::printf("    slowest load %.1f ms%s, highest ratio %.2fx\n", worst,
+            std::printf("    slowest load (median) %.1f ms%s, highest ratio of medians %.2fx\n", worst,
                         engine == Engine::SQLite ? " (target < 1000 ms per load)" : "", worstRatio);
         for (const auto& [check, run] : bench.checks) {
             const QString suffix = name + QLatin1Char('/') + check;
-            const double layer = figure(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("Check/") + suffix, QString());
-            const double bare = figure(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("CheckBare/") + suffix, QString());
-            if (layer <= 0)
+            const Rounds layer = RoundsOf(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("Check/") + suffix);
+            const Rounds bare = RoundsOf(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("CheckBare/") + suffix);
+            if (layer.count == 0)
                 continue;
-            if (bare > 0)
-                std::printf("    %-30s %7.1f ms  bare %7.1f ms  ratio %.2fx\n", qPrintable(check), layer, bare, layer / bare);
+            if (bare.count > 0)
+                std::printf("    %-30s %s\n", qPrintable(check), qPrintable(PairText(layer, bare, 1.25)));
             else
-                std::printf("    %-30s %7.1f ms\n", qPrintable(check), layer);
+                std::printf("    %-30s min %.1f / median %.1f ms\n", qPrintable(check), layer.min, layer.median);
         }
     }
 }

@@ -2,16 +2,15 @@
 // 50,000 attendee rows) and 50,000 review actions: the three loads of
 // InitLeadershipPanel (GetObjectives, GetReviewMeetings, GetModuleActions
 // for module 2) and GetReviewMeetings into the action dialog's meeting combo,
-// against the statements they run through the engine's own client. A loader
-// that runs two passes is matched by the two statements in one UNION ALL.
-#include "ReviewBench.h"
+// against the statement each runs through the engine's own client.
 #include "RegisterBench.h"
+#include "ReviewBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -90,15 +89,6 @@ void fill(Connection& c)
     t.commit();
 }
 
-// The passes of a two-pass loader as one statement giving the same rows.
-QString unionOf(const QStringList& statements)
-{
-    QStringList parts;
-    for (int i = 0; i < statements.size(); ++i)
-        parts << QStringLiteral("SELECT * FROM (%1) AS pass%2").arg(statements.at(i)).arg(i);
-    return parts.join(QStringLiteral(" UNION ALL "));
-}
-
 QList<RegisterLoad> loads()
 {
     zav::ActionsFilter reviewFilter;
@@ -108,11 +98,11 @@ QList<RegisterLoad> loads()
         reviewFilter = zav::gReviewActionsFilter;
         zav::gReviewActionsFilter = kept;
     }
-    const auto meetings = [](const zav::db::SqlDialect&) { return unionOf(zav::ReviewMeetingsStatements(false)); };
+    const auto meetings = [](const zav::db::SqlDialect&) { return zav::ReviewMeetingsStatement(false); };
     return {
         RegisterLoad{QStringLiteral("objectives"), QStringLiteral("GetObjectives (open, then completed)"),
                      [](zav::ui::GridModel& m) { zav::GetObjectives(m, 0); },
-                     [](const zav::db::SqlDialect&) { return unionOf(zav::ObjectivesStatements()); }},
+                     [](const zav::db::SqlDialect&) { return zav::ObjectivesStatement(); }},
         RegisterLoad{QStringLiteral("meetings"), QStringLiteral("GetReviewMeetings into the panel's grid"),
                      [](zav::ui::GridModel& m) { zav::GetReviewMeetings(m, 0, false); }, meetings},
         RegisterLoad{QStringLiteral("actions"), QStringLiteral("GetModuleActions for module 2, the panel's filter"),

@@ -197,14 +197,9 @@ void bareMoves(benchmark::State& state, Engine engine)
         }
         sqlite3_close(db);
     } else {
-        const QByteArray info =
-            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
-        PGconn* pg = PQconnectdb(info.constData());
-        if (PQstatus(pg) != CONNECTION_OK) {
-            state.SkipWithError(PQerrorMessage(pg));
-            PQfinish(pg);
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
             return;
-        }
         for (auto _ : state) {
             rows = 0;
             for (int move = 0; move < kMoves; ++move) {
@@ -369,33 +364,27 @@ void RegisterRiskBenchmarks()
     RegisterRegisterBenchmarks(registerBench());
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();
-        benchmark::RegisterBenchmark(("BM_RiskImpactsMoves/" + suffix).c_str(),
-                                     [engine](benchmark::State& s) { layerMoves(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("BM_RiskImpactsBareSql/" + suffix).c_str(),
-                                     [engine](benchmark::State& s) { bareMoves(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        RegisterPair("BM_RiskImpactsMoves/" + suffix, [engine](benchmark::State& s) { layerMoves(s, engine); },
+                     "BM_RiskImpactsBareSql/" + suffix, [engine](benchmark::State& s) { bareMoves(s, engine); });
     }
 }
 
 void PrintRiskSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
 {
     PrintRegisterSummary(registerBench(), timesMs, counters);
-    std::printf("\nSummary (risk panel: impacts of %d items in turn, %d items of %d impacts)\n", kMoves, kItems,
-                kImpacts);
+    std::printf("\nSummary (risk panel: GetROImpacts of %d items in turn, %d items of %d impacts, against one query "
+                "per item)\n",
+                kMoves, kItems, kImpacts);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const QString name = zav::db::engineName(engine);
-        const double layer = timesMs.value(QStringLiteral("BM_RiskImpactsMoves/") + name + QStringLiteral("/iterations:3"));
-        const double bare = timesMs.value(QStringLiteral("BM_RiskImpactsBareSql/") + name + QStringLiteral("/iterations:3"));
-        if (layer <= 0 || bare <= 0) {
+        const Rounds layer = RoundsOf(timesMs, QStringLiteral("BM_RiskImpactsMoves/") + name);
+        const Rounds bare = RoundsOf(timesMs, QStringLiteral("BM_RiskImpactsBareSql/") + name);
+        if (layer.count == 0 || bare.count == 0) {
             std::printf("  %s: skipped\n", qPrintable(name));
             continue;
         }
-        std::printf("  %s: GetROImpacts %.3f ms per item%s, one query per item %.3f ms, ratio %.2fx\n",
-                    qPrintable(name), layer / kMoves, engine == Engine::SQLite ? " (target < 20 ms)" : "",
-                    bare / kMoves, layer / bare);
+        std::printf("  %s: %.3f ms per item (median)%s; %s\n", qPrintable(name), layer.median / kMoves,
+                    engine == Engine::SQLite ? " (target < 20 ms)" : "", qPrintable(PairText(layer, bare, 1.25)));
     }
 }
 

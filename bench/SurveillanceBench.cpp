@@ -19,7 +19,11 @@
 #include <QDate>
 #include <QDir>
 #include <QHash>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <random>
 
@@ -209,7 +213,10 @@ void advance(benchmark::State& state, Engine engine)
     state.counters["rows"] = added;
 }
 
-// The rows one advance adds, inserted again in one transaction.
+// The same work through the engine's own client: the latest-per-series
+// SELECT with every field read, then the rows one advance adds inserted in
+// one transaction (SQLite: one prepared INSERT stepped per row; PostgreSQL:
+// INSERTs of 50 rows as literals).
 void insertSame(benchmark::State& state, Engine engine)
 {
     if (!generatorDatabase(state, engine))
@@ -231,27 +238,106 @@ void insertSame(benchmark::State& state, Engine engine)
             rows << row;
         }
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        dropAdded(c);
-        state.ResumeTiming();
-        zav::db::Transaction t(c);
-        RowWriter w(c, QStringLiteral("tblADI_Register"), columns);
-        for (const QVariantList& row : rows)
-            w.add(row);
-        w.flush();
-        t.commit();
+    dropAdded(c);
+    const QByteArray latest = zav::ADILatestPerSeriesSql().toUtf8();
+    const QString head = QStringLiteral("INSERT INTO tblADI_Register (%1) VALUES ").arg(columns.join(QLatin1Char(',')));
+    if (engine == Engine::SQLite) {
+        sqlite3* db = nullptr;
+        if (openSqliteClient(QFile::encodeName(c.params().sqliteFile).constData(), &db,
+                             SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        sqlite3_busy_timeout(db, 10000);
+        QList<QList<QByteArray>> texts;
+        for (const QVariantList& row : rows) {
+            QList<QByteArray> t;
+            for (const QVariant& v : row)
+                t << (v.isNull() ? QByteArray() : v.toString().toUtf8());
+            texts << t;
+        }
+        const QByteArray insert =
+            (head + QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'))
+                .toUtf8();
+        for (auto _ : state) {
+            state.PauseTiming();
+            dropAdded(c);
+            state.ResumeTiming();
+            sqlite3_stmt* select = nullptr;
+            sqlite3_prepare_v2(db, latest.constData(), -1, &select, nullptr);
+            stepReadingEveryField(select);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, insert.constData(), -1, &stmt, nullptr);
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                for (int f = 0; f < columns.size(); ++f) {
+                    const QVariant& v = rows.at(r).at(f);
+                    if (v.isNull())
+                        sqlite3_bind_null(stmt, f + 1);
+                    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                        sqlite3_bind_int64(stmt, f + 1, v.toLongLong());
+                    else
+                        sqlite3_bind_text(stmt, f + 1, texts.at(r).at(f).constData(), int(texts.at(r).at(f).size()),
+                                          SQLITE_STATIC);
+                }
+                if (sqlite3_step(stmt) != SQLITE_DONE) {
+                    state.SkipWithError(sqlite3_errmsg(db));
+                    break;
+                }
+                sqlite3_reset(stmt);
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    } else {
+        const zav::db::ConnectionParams params = c.params();
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
+            return;
+        QList<QByteArray> inserts;
+        QStringList batch;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QStringList literals;
+            for (const QVariant& v : rows.at(r))
+                literals << (v.isNull() ? QStringLiteral("NULL") : c.dialect().valueLiteral(v));
+            batch << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+            if (batch.size() == 50 || r + 1 == rows.size()) {
+                inserts << (head + batch.join(QLatin1Char(','))).toUtf8();
+                batch.clear();
+            }
+        }
+        const auto run = [&](const char* sql, ExecStatusType expected) {
+            PGresult* result = PQexec(pg, sql);
+            const bool ok = PQresultStatus(result) == expected;
+            if (!ok)
+                state.SkipWithError(PQresultErrorMessage(result));
+            return result;
+        };
+        for (auto _ : state) {
+            state.PauseTiming();
+            dropAdded(c);
+            state.ResumeTiming();
+            PGresult* result = run(latest.constData(), PGRES_TUPLES_OK);
+            const int fields = PQnfields(result);
+            qint64 touched = 0;
+            for (int r = 0; r < PQntuples(result); ++r)
+                for (int f = 0; f < fields; ++f)
+                    if (!PQgetisnull(result, r, f)) {
+                        benchmark::DoNotOptimize(PQgetvalue(result, r, f));
+                        touched += PQgetlength(result, r, f);
+                    }
+            benchmark::DoNotOptimize(touched);
+            PQclear(result);
+            PQclear(run("BEGIN", PGRES_COMMAND_OK));
+            for (const QByteArray& sql : inserts)
+                PQclear(run(sql.constData(), PGRES_COMMAND_OK));
+            PQclear(run("COMMIT", PGRES_COMMAND_OK));
+        }
+        PQfinish(pg);
     }
     state.counters["rows"] = double(rows.size());
-}
-
-// A benchmark's time, or with a tail such as ":rows" that counter.
-double figure(const QMap<QString, double>& map, const QString& name, const QString& tail = QStringLiteral("real_time"))
-{
-    for (auto it = map.begin(); it != map.end(); ++it)
-        if (it.key().startsWith(name + QLatin1Char('/')) && it.key().endsWith(tail))
-            return it.value();
-    return 0;
 }
 
 }  // namespace
@@ -261,36 +347,27 @@ void RegisterSurveillanceBenchmarks()
     RegisterRegisterBenchmarks(bench());
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string name = zav::db::engineName(engine).toStdString();
-        benchmark::RegisterBenchmark(("BM_ADIAdvance/" + name).c_str(), [engine](benchmark::State& s) { advance(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_ADIInsertSame/" + name).c_str(),
-                                     [engine](benchmark::State& s) { insertSame(s, engine); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->UseRealTime();
+        RegisterPair("BM_ADIAdvance/" + name, [engine](benchmark::State& s) { advance(s, engine); },
+                     "BM_ADIInsertSame/" + name, [engine](benchmark::State& s) { insertSame(s, engine); });
     }
 }
 
 void PrintSurveillanceSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
 {
     PrintRegisterSummary(bench(), timesMs, counters);
-    std::printf("\nSummary (surveillance: a plan row's findings, and AdvanceADIPlan by one year against the same rows "
-                "inserted in one transaction)\n");
+    std::printf("\nSummary (surveillance: AdvanceADIPlan by one year against the same latest-per-series SELECT and "
+                "the same rows inserted in one transaction through the engine's own client)\n");
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const QString name = zav::db::engineName(engine);
-        const double follow = figure(timesMs, QStringLiteral("BM_ADICheck/") + name + QStringLiteral("/FollowFindings"));
-        const double advanced = figure(timesMs, QStringLiteral("BM_ADIAdvance/") + name);
-        const double bare = figure(timesMs, QStringLiteral("BM_ADIInsertSame/") + name);
-        const double rows = figure(counters, QStringLiteral("BM_ADIAdvance/") + name, QStringLiteral(":rows"));
-        if (follow <= 0 && advanced <= 0) {
+        const Rounds advanced = RoundsOf(timesMs, QStringLiteral("BM_ADIAdvance/") + name);
+        const Rounds bare = RoundsOf(timesMs, QStringLiteral("BM_ADIInsertSame/") + name);
+        const Rounds rows = RoundsOf(counters, QStringLiteral("BM_ADIAdvance/") + name, QStringLiteral(":rows"));
+        if (advanced.count == 0) {
             std::printf("  %s: skipped\n", qPrintable(name));
             continue;
         }
-        std::printf("  %s: findings of one activity %.1f ms; advance %.0f activities %.1f ms, inserted alone %.1f ms, "
-                    "ratio %.2fx\n",
-                    qPrintable(name), follow, rows, advanced, bare, bare > 0 ? advanced / bare : 0.0);
+        std::printf("  %s: advance %.0f activities %s\n", qPrintable(name), rows.median,
+                    qPrintable(PairText(advanced, bare, 1.25)));
     }
 }
 

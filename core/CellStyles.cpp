@@ -66,4 +66,30 @@ QString CellStyleOf(const ui::DataGrid& grid, const QString& columnName, int row
     return delegate->styleOf(grid.cell(row, columnName));
 }
 
+QColor PriorityStyleColour(const QString& styleName)
+{
+    if (styleName == QLatin1String("Critical"))
+        return QColor(255, 102, 102);
+    if (styleName == QLatin1String("High"))
+        return QColor(255, 178, 102);
+    if (styleName == QLatin1String("Medium"))
+        return QColor(255, 255, 102);
+    if (styleName == QLatin1String("Low"))
+        return QColor(102, 255, 102);
+    return QColor();
+}
+
+void ApplyPriorityCellStyles(ui::DataGrid& grid)
+{
+    QList<CellStyle> styles;
+    for (const char* name : {"Critical", "High", "Medium", "Low"})
+        styles << CellStyle{QLatin1String(name), PriorityStyleColour(QLatin1String(name))};
+    SetCellStyles(grid, QStringLiteral("PriorityLevel"), styles);
+}
+
+QString PriorityCellStyle(const ui::DataGrid& grid, int row)
+{
+    return CellStyleOf(grid, QStringLiteral("PriorityLevel"), row);
+}
+
 }  // namespace zav

@@ -22,4 +22,14 @@ void SetCellStyles(ui::DataGrid& grid, const QString& column, const QList<CellSt
 // The style a row's cell shows, "" when none.
 QString CellStyleOf(const ui::DataGrid& grid, const QString& column, int row);
 
+// The four named cell styles of the actions grids: the background of
+// "Critical", "High", "Medium" and "Low" (exact case); an invalid colour for
+// any other name.
+QColor PriorityStyleColour(const QString& styleName);
+// Gives the grid's PriorityLevel cells the style named by their text. Only
+// that cell is coloured.
+void ApplyPriorityCellStyles(ui::DataGrid& grid);
+// The style a row's PriorityLevel cell shows, "" when none.
+QString PriorityCellStyle(const ui::DataGrid& grid, int row);
+
 }  // namespace zav

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 
 #include <QList>
 #include <QString>

@@ -1,16 +1,16 @@
 #include "improvements/ImprovementsPanel.h"
 #include "improvements/frmZAVFilterSIR.h"
 
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/ModuleActionsGrid.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/ModuleActionsGrid.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileServices.h"
-#include "core/GridClicks.h"
 #include "core/Globals.h"
+#include "core/GridClicks.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "core/RecordsLocation.h"
@@ -24,6 +24,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/frmZAV.h"
+#include "users/AlertLists.h"
+#include "users/UserAlerts.h"
 
 #include <QAction>
 #include <QDir>
@@ -263,7 +265,7 @@ void ImprovementsPanelView::ssgrdSIR_DblClick()
 
 void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupSIR::instance();
+    ui::PopupMenuForm& popup = frmZAVPopupSIR::instance();
     const bool rows = grid()->rowCount() > 0;
     ignoringErrors([&] {
         for (int item : {frmZAVPopupSIR::kEdit, frmZAVPopupSIR::kSendAll, frmZAVPopupSIR::kNewAction})
@@ -367,10 +369,16 @@ DashboardPanel ImprovementsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdSIR"), ImprovementsGrid().layoutName},
+                           {QStringLiteral("ssgrdSIActions"), kModuleActionsLayout}};
+    panel.twoLineLabel = true;
     panel.editItem = [](frmZAV& dashboard) {
         if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
             view->EditRequest();
@@ -391,6 +399,26 @@ namespace {
 // The alert panel's own filter of the requests issued to the user: Issued
 // and Re-issued, issued to the user's name; everything else wide open.
 SIRFilter AlertSIRFilter;
+
+// The actions grid after an action was raised in the corrective-action
+// panel: the current request's actions, the selection of the request grid
+// (clearRequestSelection) or of the actions grid ended.
+void RefreshRequestActions(QWidget& dashboard, bool clearRequestSelection)
+{
+    auto* requests = dashboard.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIR"));
+    auto* actions = dashboard.findChild<ui::DataGrid*>(QStringLiteral("ssgrdSIActions"));
+    if (!requests || !actions)
+        return;  // the panel is not set up for this user
+    const int row = requests->currentRow();
+    gSIRActionsFilter.Reference = requests->cell(row, QStringLiteral("SIRReference"));
+    // The actions grid finds its request by id, which the reference text
+    // alone cannot tell apart ("IR-1" is in "IR-12").
+    gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
+    const int current = GetModuleActions(*actions->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder, 0);
+    if (current >= 0)
+        actions->setCurrentRow(current);
+    (clearRequestSelection ? requests : actions)->clearSelection();
+}
 
 void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 {
@@ -413,11 +441,35 @@ void InstallImprovementsPanel()
     improvementsPanelHooks().showFilter = [](QWidget* parent) { ShowSIRFilter(parent); };
     RegisterDashboardPanel(kModule, ImprovementsPanel());
 
+    RegisterActionsGridRefresh(kModule, RefreshRequestActions);
+
     AlertPageSource alerts;
+    alerts.frameCaption = QStringLiteral("You are ALERTED to the following Improvement Requests: ");
+    alerts.gridName = QStringLiteral("ssgrdSIRAlerts");
+    alerts.titlePrefix = QStringLiteral("ZAV - Improvement Request Alerts for ");
+    alerts.helpTopic = 1370;
     alerts.columns = ImprovementsGrid().gridColumns();
+    alerts.shown = {{QStringLiteral("SIRReference"), QStringLiteral("Identifier"), 1300},
+                    {QStringLiteral("SIRDetails"), QStringLiteral("Improvement Requested"), 4100},
+                    {QStringLiteral("IssuedTo"), QStringLiteral("Issued To"), 1600},
+                    {QStringLiteral("RiskLevel"), QStringLiteral("Risk Level"), 1100}};
+    alerts.fill = [](ui::DataGrid& grid) { RetrieveImprovementAlerts(grid, gCurrentUser.UserID); };
+    alerts.acknowledge = [](ui::DataGrid& grid) {
+        AlertIRUsers(grid.cell(grid.currentRow(), QStringLiteral("SIRID")).toInt(), 0, gCurrentUser.UserID,
+                     QStringLiteral("CLEAR"));
+        RetrieveImprovementAlerts(grid, gCurrentUser.UserID);
+    };
     RegisterAlertPage(0, alerts);
 
     AlertPageSource issued;
+    issued.frameCaption = QStringLiteral("The following Improvement requests have been issued to you:  ");
+    issued.gridName = QStringLiteral("ssgrdSIR");
+    issued.titlePrefix = QStringLiteral("ZAV - Improvement Requests for ");
+    issued.helpTopic = 1630;
+    issued.shown = {{QStringLiteral("SIRReference"), QStringLiteral("Identifier"), 1300},
+                    {QStringLiteral("SIRDetails"), QStringLiteral("Improvement Requested"), 4300},
+                    {QStringLiteral("ResponseDue"), QStringLiteral("Respond By"), 1400},
+                    {QStringLiteral("RiskLevel"), QStringLiteral("Risk Level"), 1100}};
     issued.columns = ImprovementsGrid().gridColumns();
     issued.fill = [](ui::DataGrid& grid) {
         // Due first.

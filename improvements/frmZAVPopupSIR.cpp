@@ -2,11 +2,11 @@
 
 namespace zav {
 
-PopupMenuForm& frmZAVPopupSIR::instance()
+ui::PopupMenuForm& frmZAVPopupSIR::instance()
 {
-    static QPointer<PopupMenuForm> form;
-    return KeptPopupForm(form, [] {
-        return new PopupMenuForm(QStringLiteral("frmZAVPopupSIR"),
+    static QPointer<ui::PopupMenuForm> form;
+    return ui::KeptPopupForm(form, [] {
+        return new ui::PopupMenuForm(QStringLiteral("frmZAVPopupSIR"),
                                  {QStringLiteral("New Improvement Request"), QStringLiteral("-"),
                                   QStringLiteral("Edit Improvement Request"), QStringLiteral("-"),
                                   QStringLiteral("Send All Requests"), QStringLiteral("-"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/PopupMenuForm.h"
+#include "platform/ui/PopupMenuForm.h"
 
 namespace zav {
 
@@ -15,7 +15,7 @@ struct frmZAVPopupSIR
     static constexpr int kNewAction = 6;
     static constexpr int kItemCount = 7;
 
-    static PopupMenuForm& instance();
+    static ui::PopupMenuForm& instance();
 };
 
 }  // namespace zav

@@ -1,10 +1,10 @@
 #include "incidents/IncidentsPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/ModuleActionsGrid.h"
-#include "actions/frmZAVDetailsActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/ModuleActionsGrid.h"
+#include "actionservice/frmZAVDetailsActions.h"
 #include "core/CellStyles.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -413,10 +413,15 @@ DashboardPanel IncidentsPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdHSE"), IncidentsGrid().layoutName}};
+    panel.twoLineLabel = true;
     panel.editItem = [](frmZAV& dashboard) {
         if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
             view->EditIncident();

@@ -1,6 +1,6 @@
 #include "incidents/frmZAVDetailsHSE.h"
 
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
 #include "core/FileServices.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/DetailsInputs.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
-#include "risk/RiskMatrix.h"
+#include "riskmodel/RiskMatrix.h"
 #include "users/UserAccounts.h"
 #include "vault/VaultDocumentLists.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
-#include "documents/DocumentLists.h"
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ConfigState.h"
+#include "lists/DocumentLists.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"

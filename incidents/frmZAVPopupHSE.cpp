@@ -11,7 +11,7 @@ frmZAVPopupHSE& frmZAVPopupHSE::instance()
 }
 
 frmZAVPopupHSE::frmZAVPopupHSE()
-    : PopupMenuForm(QStringLiteral("frmZAVPopupHSE"),
+    : ui::PopupMenuForm(QStringLiteral("frmZAVPopupHSE"),
                     {QStringLiteral("New Accident/Incident/Hazard"), QStringLiteral("-"),
                      QStringLiteral("Edit Accident/Incident/Hazard"), QStringLiteral("-"),
                      QStringLiteral("New Corrective Action"), QStringLiteral("View Related Actions")})

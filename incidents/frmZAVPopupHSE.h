@@ -1,13 +1,13 @@
 #pragma once
 
-#include "actions/PopupMenuForm.h"
+#include "platform/ui/PopupMenuForm.h"
 
 namespace zav {
 
 // The incident grid's context menu: mnushortcut(0..5): 0 "New
 // Accident/Incident/Hazard", 2 "Edit Accident/Incident/Hazard", 4 "New
 // Corrective Action", separators 1 and 3, 5 "View Related Actions" hidden.
-class frmZAVPopupHSE final : public PopupMenuForm
+class frmZAVPopupHSE final : public ui::PopupMenuForm
 {
     Q_OBJECT
 

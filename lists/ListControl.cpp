@@ -34,6 +34,17 @@ void ListControl::endFill(const QStringList& rows, int position)
         combo_->addItems(rows);
     else
         model_->addItems(rows);
+    finishFill(position);
+}
+
+void ListControl::endFillFrom(std::unique_ptr<ui::GridRowSource> rows, int position)
+{
+    model_->setSource(std::move(rows));
+    finishFill(position);
+}
+
+void ListControl::finishFill(int position)
+{
     QWidget* widget = grid_ ? static_cast<QWidget*>(grid_) : static_cast<QWidget*>(combo_);
     if (widget)
         widget->setUpdatesEnabled(repaintWasOn_);

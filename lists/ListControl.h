@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zav {
 
 namespace ui {
@@ -10,6 +12,7 @@ class DataCombo;
 class DataDropDown;
 class DataGrid;
 class GridModel;
+class GridRowSource;
 }  // namespace ui
 
 // The control a list filler fills: a data grid, a combo, an in-cell
@@ -34,8 +37,12 @@ public:
     // combo then shows its display column); nothing is current in an empty
     // control.
     void endFill(const QStringList& rows, int position);
+    // The same with the rows of a source, each made when it is shown.
+    void endFillFrom(std::unique_ptr<ui::GridRowSource> rows, int position);
 
 private:
+    void finishFill(int position);
+
     ui::GridModel* model_ = nullptr;
     ui::DataGrid* grid_ = nullptr;
     ui::DataCombo* combo_ = nullptr;

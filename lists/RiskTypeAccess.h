@@ -6,9 +6,13 @@
 class QListWidget;
 
 // The risk types each user may work with, as the risk area provides them
-// for the settings dialog's "Risk Access" tab. Until the area registers
-// them the tab stays disabled.
+// for the settings dialog's "Risk Access" tab and the set-up wizard. Until
+// the area registers them the tab stays disabled and the wizard grants none.
 namespace zav {
+
+namespace db {
+class Connection;
+}
 
 struct RiskTypeAccess
 {
@@ -19,6 +23,9 @@ struct RiskTypeAccess
     std::function<void(int userID, QListWidget& list)> fillGranted;
     // "ADD" grants, "REMOVE" takes a grant away; reports its own failures.
     std::function<void(int userID, int typeID, const QString& action)> save;
+    // Grants a type on a connection whose transaction the caller holds (the
+    // set-up wizard's first administrator); throws DbError.
+    std::function<void(db::Connection& connection, int userID, int typeID)> grant;
 };
 
 void RegisterRiskTypeAccess(RiskTypeAccess access);

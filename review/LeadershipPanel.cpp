@@ -1,12 +1,12 @@
 #include "review/LeadershipPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/CorrectiveActionsPanel.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVFilterActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVFilterActions.h"
+#include "actionservice/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/FileOps.h"
 #include "core/FileServices.h"
@@ -39,6 +39,11 @@
 namespace zav {
 
 namespace {
+
+// The names the objectives and meetings grids store their column layouts
+// under.
+const QString kObjectivesLayout = QStringLiteral("ObjectivesGrid");
+const QString kMeetingsLayout = QStringLiteral("ReviewMeetingsGrid");
 
 constexpr int kModule = ModuleNo(ZavModule::LeadershipAndCommitment);
 const QString kViewName = QStringLiteral("LeadershipPanel");
@@ -186,13 +191,13 @@ QLabel* LeadershipPanelView::countLabel() const
 void LeadershipPanelView::InitLeadershipPanel()
 {
     reloadObjectives(0);
-    if (RestoreGridLayout(*ssgrdObjectives_, QStringLiteral("ObjectivesGrid")).isEmpty())
+    if (RestoreGridLayout(*ssgrdObjectives_, kObjectivesLayout).isEmpty())
         applyOrder(*ssgrdObjectives_, ObjectivesDisplayOrder());
     ApplyPriorityCellStyles(*ssgrdObjectives_);
     ssgrdObjectives_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(840, ssgrdObjectives_->logicalDpiY()));
 
     reloadMeetings(0);
-    if (RestoreGridLayout(*ssgrdManagementReview_, QStringLiteral("ReviewMeetingsGrid")).isEmpty())
+    if (RestoreGridLayout(*ssgrdManagementReview_, kMeetingsLayout).isEmpty())
         applyOrder(*ssgrdManagementReview_, MeetingsDisplayOrder());
     ssgrdManagementReview_->verticalHeader()->setDefaultSectionSize(
         ui::twipsToPixels(450, ssgrdManagementReview_->logicalDpiY()));
@@ -272,7 +277,7 @@ void LeadershipPanelView::EditMeeting()
 
 void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = ReviewPopupForm::objectives();
+    ui::PopupMenuForm& popup = ReviewPopupForm::objectives();
     ignoringErrors([&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdObjectives_->rowCount() > 0); });
     QString tag;
     ignoringErrors([&] { tag = popup.popUp(globalPos); });
@@ -287,7 +292,7 @@ void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
 
 void LeadershipPanelView::ssgrdManagementReview_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = ReviewPopupForm::meetings();
+    ui::PopupMenuForm& popup = ReviewPopupForm::meetings();
     ignoringErrors(
         [&] { popup.mnushortcut(ReviewPopupForm::kEdit)->setEnabled(ssgrdManagementReview_->rowCount() > 0); });
     QString tag;
@@ -444,7 +449,14 @@ DashboardPanel LeadershipPanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = refresh;
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [refresh](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            refresh(dashboard);
+    };
+    panel.storedLayouts = {{QStringLiteral("ssgrdManagementReview"), kMeetingsLayout},
+                           {QStringLiteral("ssgrdReviewActions"), ReviewActionsGrid().layoutName},
+                           {QStringLiteral("ssgrdObjectives"), kObjectivesLayout}};
     panel.editItem = [](frmZAV& dashboard) {
         if (LeadershipPanelView* view = LeadershipPanelView::find(dashboard))
             view->EditReviewAction();

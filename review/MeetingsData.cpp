@@ -20,6 +20,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <memory>
 
 namespace zav {
 
@@ -77,55 +78,64 @@ QString frequencyText(const QVariant& weeks)
     return number.isEmpty() ? QStringLiteral(" ") : number + QLatin1Char(' ') + unit;
 }
 
-QString jobText(const db::Recordset& rs)
+QString jobText(const db::Recordset& rs, int row)
 {
-    if (rs.value(fJobID).toInt() <= 0)
+    if (rs.valueAt(row, fJobID).toInt() <= 0)
         return QString();
-    const QVariant number = rs.value(fProjectNumber);
-    const QString name = GridText(rs.value(fProjectName));
+    const QVariant number = rs.valueAt(row, fProjectNumber);
+    const QString name = GridText(rs.valueAt(row, fProjectName));
     return number.isNull() ? name : GridText(number) + QLatin1Char(' ') + name;
 }
 
-QString gridRow(const db::Recordset& rs, ShortDateCache& dates)
+// The grid's seventeen columns, or the combo's three, each made when shown.
+QList<RowCell> meetingCells(bool combo)
 {
-    const QString system = GridText(rs.value(fSystemName));
-    QStringList cells{GridText(rs.value(fMeetingID)),
-                      GridText(rs.value(fMeetingType)),
-                      frequencyText(rs.value(fFrequency)),
-                      GridText(rs.value(fMeetingName)),
-                      GridText(rs.value(fSystemID)),
-                      system.isEmpty() ? QStringLiteral("All ZAV Systems") : system,
-                      dates(rs.value(fScheduledFor)),
-                      GridText(rs.value(fLocationID)),
-                      GridText(rs.value(fDepartmentID)),
-                      GridText(rs.value(fJobID)),
-                      dates(rs.value(fHeldOn)),
-                      flagText(rs.value(fCancelled)),
-                      flagText(rs.value(fDiscontinued)),
-                      GridText(rs.value(fKeyPoints)),
-                      GridText(rs.value(fLocation)),
-                      GridText(rs.value(fDepartmentName)),
-                      jobText(rs)};
-    return cells.join(kTab);
+    const auto field = [](int column) -> RowCell {
+        return [column](const db::Recordset& rs, int row) { return GridText(rs.valueAt(row, column)); };
+    };
+    if (combo)
+        return {field(fMeetingID), field(fMeetingType), field(fMeetingName)};
+    const auto dates = std::make_shared<ShortDateCache>();
+    const auto date = [dates](int column) -> RowCell {
+        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+    };
+    const auto flag = [](int column) -> RowCell {
+        return [column](const db::Recordset& rs, int row) { return flagText(rs.valueAt(row, column)); };
+    };
+    return {field(fMeetingID),
+            field(fMeetingType),
+            [](const db::Recordset& rs, int row) { return frequencyText(rs.valueAt(row, fFrequency)); },
+            field(fMeetingName),
+            field(fSystemID),
+            [](const db::Recordset& rs, int row) {
+                const QString system = GridText(rs.valueAt(row, fSystemName));
+                return system.isEmpty() ? QStringLiteral("All ZAV Systems") : system;
+            },
+            date(fScheduledFor),
+            field(fLocationID),
+            field(fDepartmentID),
+            field(fJobID),
+            date(fHeldOn),
+            flag(fCancelled),
+            flag(fDiscontinued),
+            field(fKeyPoints),
+            field(fLocation),
+            field(fDepartmentName),
+            jobText};
 }
 
-// Runs the two passes (pending, then past) and hands each row over.
-// A failure of the first pass is shown; one of the second ends it quietly.
-template <typename Visit>
-void readMeetings(bool pendingOnly, Visit&& visit)
+// The meetings of ReviewMeetingsStatement; none after a failure, which is
+// shown.
+std::unique_ptr<db::Recordset> readMeetings(bool pendingOnly)
 {
-    const QStringList passes = ReviewMeetingsStatements(pendingOnly);
-    for (int pass = 0; pass < passes.size(); ++pass) {
-        try {
-            db::Recordset rs;
-            rs.open(gMainConnection(), passes.at(pass));
-            for (; !rs.eof(); rs.moveNext())
-                visit(rs);
-        } catch (const std::exception& error) {
-            if (pass == 0)
-                ShowError(QStringLiteral("ZAV - Get Review Meetings"), error);
-        }
+    try {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(gMainConnection(), ReviewMeetingsStatement(pendingOnly));
+        return rs;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Review Meetings"), error);
     }
+    return nullptr;
 }
 
 QString shortDateTimeText(const QVariant& stored)
@@ -176,12 +186,19 @@ QVariant flagValue(const QVariant& value)
 
 }  // namespace
 
-QStringList ReviewMeetingsStatements(bool pendingOnly)
+QString ReviewMeetingsStatement(bool pendingOnly)
 {
-    QStringList statements{kMeetingsSelect + kMeetingsFrom + kPending};
-    if (!pendingOnly)
-        statements << kMeetingsSelect + kMeetingsFrom + kPast;
-    return statements;
+    if (pendingOnly)
+        return kMeetingsSelect + kMeetingsFrom + kPending;
+    // The pending ones by date, then the held or cancelled ones latest first.
+    const QString pending =
+        QStringLiteral("tblZAV_Meetings.HeldOn IS NULL AND tblZAV_Meetings.Cancelled = 0");
+    return kMeetingsSelect + kMeetingsFrom
+           + QStringLiteral(" WHERE (%1) OR tblZAV_Meetings.HeldOn IS NOT NULL OR tblZAV_Meetings.Cancelled <> 0"
+                            " ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END,"
+                            " CASE WHEN %1 THEN tblZAV_Meetings.ScheduledFor END,"
+                            " CASE WHEN %1 THEN NULL ELSE tblZAV_Meetings.ScheduledFor END DESC")
+                 .arg(pending);
 }
 
 QStringList ReviewMeetingColumnNames()
@@ -196,35 +213,27 @@ QStringList ReviewMeetingColumnNames()
 
 int GetReviewMeetings(ListControl list, int selectID, bool pendingOnly)
 {
-    const bool combo = list.combo() != nullptr;
     list.beginFill();
-    QStringList rows;
-    int position = -1;
-    ShortDateCache dates;
-    readMeetings(pendingOnly, [&](const db::Recordset& rs) {
-        if (position < 0 && rs.value(fMeetingID).toInt() == selectID)
-            position = int(rows.size());
-        if (combo)
-            rows << GridText(rs.value(fMeetingID)) + kTab + GridText(rs.value(fMeetingType)) + kTab
-                        + GridText(rs.value(fMeetingName));
-        else
-            rows << gridRow(rs, dates);
-    });
-    if (rows.isEmpty())
-        position = -1;
-    else if (position < 0)
-        position = 0;
-    list.endFill(rows, position);
+    std::unique_ptr<db::Recordset> rs = readMeetings(pendingOnly);
+    const int rows = rs ? rs->recordCount() : 0;
+    int position = rows > 0 ? 0 : -1;
+    for (int row = 0; row < rows; ++row)
+        if (rs->valueAt(row, fMeetingID).toInt() == selectID) {
+            position = row;
+            break;
+        }
+    list.endFillFrom(std::make_unique<RecordsetRows>(std::move(rs), meetingCells(list.combo() != nullptr)), position);
     return position;
 }
 
 QList<ParentItemRow> GetReviewMeetingParents(bool)
 {
     QList<ParentItemRow> items;
-    readMeetings(false, [&](const db::Recordset& rs) {
-        items.append({rs.value(fMeetingID).toInt(), GridText(rs.value(fMeetingName)),
-                      GridText(rs.value(fMeetingType))});
-    });
+    const std::unique_ptr<db::Recordset> rs = readMeetings(false);
+    const int rows = rs ? rs->recordCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        items.append({rs->valueAt(row, fMeetingID).toInt(), GridText(rs->valueAt(row, fMeetingName)),
+                      GridText(rs->valueAt(row, fMeetingType))});
     return items;
 }
 

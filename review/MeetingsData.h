@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "lists/ListControl.h"
 
 #include <QDate>
@@ -58,8 +58,8 @@ QStringList ReviewMeetingColumnNames();
 // Meetings".
 int GetReviewMeetings(ListControl list, int selectID, bool pendingOnly);
 
-// The statements GetReviewMeetings runs, one per pass.
-QStringList ReviewMeetingsStatements(bool pendingOnly);
+// The statement GetReviewMeetings runs.
+QString ReviewMeetingsStatement(bool pendingOnly);
 
 // The meetings as the action dialog's parent list (id, name, type): the
 // pending ones first. includeClosed has no bearing: every meeting is listed.

@@ -11,6 +11,8 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
+#include <memory>
+
 namespace zav {
 
 int gCurrentObjectiveID = 0;
@@ -48,43 +50,47 @@ QStringList ObjectiveColumnNames()
             QStringLiteral("Outcome"),     QStringLiteral("PriorityLevel")};
 }
 
-QStringList ObjectivesStatements()
+QString ObjectivesStatement()
 {
-    return {kSelect + QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NULL"
-                                     " ORDER BY tblZAV_ObjectivesTargets.TargetDate"),
-            kSelect + QStringLiteral(" WHERE tblZAV_ObjectivesTargets.DateCompleted IS NOT NULL"
-                                     " ORDER BY tblZAV_ObjectivesTargets.TargetDate DESC")};
+    // The open ones by target date, then the completed ones latest first.
+    return kSelect + QStringLiteral(
+               " ORDER BY CASE WHEN tblZAV_ObjectivesTargets.DateCompleted IS NULL THEN 0 ELSE 1 END,"
+               " CASE WHEN tblZAV_ObjectivesTargets.DateCompleted IS NULL THEN tblZAV_ObjectivesTargets.TargetDate END,"
+               " CASE WHEN tblZAV_ObjectivesTargets.DateCompleted IS NOT NULL"
+               " THEN tblZAV_ObjectivesTargets.TargetDate END DESC");
 }
 
 int GetObjectives(ui::GridModel& grid, int selectID)
 {
-    QStringList rows;
-    int position = -1;
-    ShortDateCache dates;
     try {
-        for (const QString& pass : ObjectivesStatements()) {
-            db::Recordset rs;
-            rs.open(gMainConnection(), pass);
-            for (; !rs.eof(); rs.moveNext()) {
-                if (position < 0 && rs.value(fID).toInt() == selectID)
-                    position = int(rows.size());
-                const QString system = rs.value(fSystemName).isNull() ? QStringLiteral("All ZAV Systems")
-                                                                      : rs.value(fSystemName).toString();
-                // The notes keep their line breaks; a TAB cannot be stored.
-                rows << QStringList{GridText(rs.value(fID)), GridText(system), GridText(rs.value(fObjective)),
-                                    dates(rs.value(fTarget)), GridText(rs.value(fProgress)),
-                                    dates(rs.value(fCompleted)), GridText(rs.value(fOutcome)),
-                                    priorityName(rs.value(fPriority))}
-                            .join(QLatin1Char('\t'));
-            }
-        }
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(gMainConnection(), ObjectivesStatement());
+        const auto dates = std::make_shared<ShortDateCache>();
+        const auto field = [](int column) -> RowCell {
+            return [column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); };
+        };
+        const auto date = [dates](int column) -> RowCell {
+            return [dates, column](const db::Recordset& r, int row) { return (*dates)(r.valueAt(row, column)); };
+        };
+        // The notes keep their line breaks; a TAB cannot be stored.
+        QList<RowCell> cells{
+            field(fID),
+            [](const db::Recordset& r, int row) {
+                const QVariant system = r.valueAt(row, fSystemName);
+                return system.isNull() ? QStringLiteral("All ZAV Systems") : GridText(system);
+            },
+            field(fObjective),
+            date(fTarget),
+            field(fProgress),
+            date(fCompleted),
+            field(fOutcome),
+            [](const db::Recordset& r, int row) { return priorityName(r.valueAt(row, fPriority)); },
+        };
+        return FillGridRows(grid, std::move(rs), std::move(cells), 0, selectID);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Objectives"), error);
     }
-    grid.setRows(rows);
-    if (rows.isEmpty())
-        return -1;
-    return position < 0 ? 0 : position;
+    return FillGridRows(grid, QStringList(), 0, selectID);
 }
 
 void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record)

@@ -37,8 +37,8 @@ QStringList ObjectiveColumnNames();
 // not listed, -1 for none). Titled "ZAV - Get Objectives".
 int GetObjectives(ui::GridModel& grid, int selectID);
 
-// The statements GetObjectives runs: the open objectives, the completed ones.
-QStringList ObjectivesStatements();
+// The statement GetObjectives runs.
+QString ObjectivesStatement();
 
 // The record of an objective; the reset record with the id when there is
 // none. Titled "ZAV - Get Objective Details".

@@ -1,6 +1,6 @@
 #include "review/ReviewGrids.h"
 
-#include "actions/ActionsGrid.h"
+#include "actionservice/ActionsGrid.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
 

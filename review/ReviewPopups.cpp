@@ -4,23 +4,23 @@ namespace zav {
 
 namespace {
 
-PopupMenuForm* newItemMenu(const QString& formName, const QString& item)
+ui::PopupMenuForm* newItemMenu(const QString& formName, const QString& item)
 {
-    return new PopupMenuForm(formName, {QStringLiteral("New ") + item, QStringLiteral("-"), QStringLiteral("Edit ") + item});
+    return new ui::PopupMenuForm(formName, {QStringLiteral("New ") + item, QStringLiteral("-"), QStringLiteral("Edit ") + item});
 }
 
 }  // namespace
 
-PopupMenuForm& ReviewPopupForm::objectives()
+ui::PopupMenuForm& ReviewPopupForm::objectives()
 {
-    static QPointer<PopupMenuForm> form;
-    return KeptPopupForm(form, [] { return newItemMenu(QStringLiteral("frmZAVPopupObjectives"), QStringLiteral("Objective")); });
+    static QPointer<ui::PopupMenuForm> form;
+    return ui::KeptPopupForm(form, [] { return newItemMenu(QStringLiteral("frmZAVPopupObjectives"), QStringLiteral("Objective")); });
 }
 
-PopupMenuForm& ReviewPopupForm::meetings()
+ui::PopupMenuForm& ReviewPopupForm::meetings()
 {
-    static QPointer<PopupMenuForm> form;
-    return KeptPopupForm(form, [] { return newItemMenu(QStringLiteral("frmZAVPopupReview"), QStringLiteral("Meeting")); });
+    static QPointer<ui::PopupMenuForm> form;
+    return ui::KeptPopupForm(form, [] { return newItemMenu(QStringLiteral("frmZAVPopupReview"), QStringLiteral("Meeting")); });
 }
 
 }  // namespace zav

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/PopupMenuForm.h"
+#include "platform/ui/PopupMenuForm.h"
 
 namespace zav {
 
@@ -13,8 +13,8 @@ struct ReviewPopupForm
     static constexpr int kEdit = 2;
     static constexpr int kItemCount = 3;
 
-    static PopupMenuForm& objectives();
-    static PopupMenuForm& meetings();
+    static ui::PopupMenuForm& objectives();
+    static ui::PopupMenuForm& meetings();
 };
 
 }  // namespace zav

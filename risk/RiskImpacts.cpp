@@ -13,7 +13,9 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
-#include "risk/RiskMatrix.h"
+#include "riskmodel/RiskMatrix.h"
+
+#include <optional>
 
 namespace zav {
 
@@ -122,10 +124,13 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
                                          d);
         db::Recordset rs;
         rs.open(conn, sql, {riskID});
+        std::optional<RiskRewardLevels> levels;
         for (; !rs.eof(); rs.moveNext()) {
             const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
             const int consequence = rs.value(QStringLiteral("fConsequenceID")).toInt();
-            const int level = GetRiskRewardLevel(opportunity, likelihoodID, consequence);
+            if (!levels)
+                levels.emplace(likelihoodID);
+            const int level = levels->level(opportunity, consequence);
             if (!filter.ImpactLevels.isEmpty() && !filter.ImpactLevels.contains(QChar(u'0' + level)))
                 continue;
             const int criteria = rs.value(QStringLiteral("fCriteriaID")).toInt();

@@ -35,13 +35,19 @@ void showNewItem()
 
 }  // namespace
 
-void InstallRiskModule()
+void InstallRiskTypeAccess()
 {
     RiskTypeAccess access;
     access.fillTypes = [](QListWidget& list) { GetROTypes(list, false, true); };
     access.fillGranted = [](int userID, QListWidget& list) { GetUserROTypeAccess(userID, list); };
     access.save = [](int userID, int typeID, const QString& action) { SaveUserROTypeAccess(userID, typeID, action); };
+    access.grant = [](db::Connection& connection, int userID, int typeID) { GrantROType(connection, userID, typeID); };
     RegisterRiskTypeAccess(std::move(access));
+}
+
+void InstallRiskModule()
+{
+    InstallRiskTypeAccess();
 
     riskPanelHooks().showDetails = [](QWidget* parent, int riskID) { return ShowRiskDetails(parent, riskID); };
 

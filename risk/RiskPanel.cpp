@@ -1,10 +1,10 @@
 #include "risk/RiskPanel.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/ActionsRegister.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/ConfigStores.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
@@ -19,13 +19,13 @@
 #include "platform/ui/Twips.h"
 #include "risk/RiskGrid.h"
 #include "risk/RiskImpacts.h"
-#include "risk/RiskLevels.h"
 #include "risk/RiskLists.h"
 #include "risk/RiskLookups.h"
 #include "risk/RiskPanelMenus.h"
 #include "risk/RiskRegister.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
 #include "risk/frmZAVFilterRisk.h"
+#include "riskmodel/RiskLevels.h"
 #include "shell/frmZAV.h"
 
 #include <QHBoxLayout>
@@ -40,6 +40,9 @@
 namespace zav {
 
 namespace {
+
+// The name the risk actions grid stores its column layout under.
+const QString kRiskActionsLayout = QStringLiteral("RiskActionsGrid");
 
 constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
 constexpr int kModuleNo = ModuleNo(kModule);
@@ -289,7 +292,7 @@ void RiskPanelView::InitRiskPanel()
         }
     }
     ssgrdRiskImpacts_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(450, ssgrdRiskImpacts_->logicalDpiY()));
-    if (RestoreGridLayout(*ssgrdRiskActions_, QStringLiteral("RiskActionsGrid")).isEmpty()) {
+    if (RestoreGridLayout(*ssgrdRiskActions_, kRiskActionsLayout).isEmpty()) {
         QStringList order;
         for (const char* name : kActionsOrder)
             order << QLatin1String(name);
@@ -409,7 +412,7 @@ void RiskPanelView::ssddConsequences_CloseUp(int row)
 
 void RiskPanelView::ssgrdRisk_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupRisk();
+    ui::PopupMenuForm& popup = frmZAVPopupRisk();
     const bool any = grid()->rowCount() > 0;
     const bool open = any && !closedRisk();
     const bool details = bool(riskPanelHooks().showDetails);
@@ -553,7 +556,7 @@ void RiskPanelView::NewAction()
 
 void RiskPanelView::ssgrdRiskImpacts_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupRiskImpacts();
+    ui::PopupMenuForm& popup = frmZAVPopupRiskImpacts();
     const bool any = grid()->rowCount() > 0;
     const bool open = any && !closedRisk();
     const bool impacts = ssgrdRiskImpacts_->rowCount() > 0;
@@ -697,10 +700,16 @@ DashboardPanel RiskPanel()
             view->grid()->setFocus();
         }
     };
-    panel.reloadFromActionsPanel = [](frmZAV& dashboard) {
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
+            return;
         if (RiskPanelView* view = RiskPanelView::find(dashboard))
             view->reloadKeepingCurrent();
     };
+    panel.storedLayouts = {{QStringLiteral("ssgrdRisk"), RiskGrid().layoutName},
+                           {QStringLiteral("ssgrdRiskImpacts"), RiskImpactsGrid().layoutName},
+                           {QStringLiteral("ssgrdRiskActions"), kRiskActionsLayout}};
     panel.editItem = [](frmZAV& dashboard) {
         if (RiskPanelView* view = RiskPanelView::find(dashboard))
             view->EditRisk();
@@ -756,6 +765,14 @@ void InstallRiskPanel()
     RegisterDashboardPanel(kModule, RiskPanel());
 
     AlertPageSource assigned;
+    assigned.frameCaption = QStringLiteral("The following Risks && Opportunities have been assigned to you:  ");
+    assigned.gridName = QStringLiteral("ssgrdRisk");
+    assigned.titlePrefix = QStringLiteral("ZAV - Risks & Opportunities for ");
+    assigned.helpTopic = 1420;
+    assigned.shown = {{QStringLiteral("ROReference"), QStringLiteral("Identifier"), 1300},
+                      {QStringLiteral("RODetails"), QStringLiteral("Risk/Opportunity"), 4200},
+                      {QStringLiteral("ResidualRisk"), QStringLiteral("Residual Risk"), 1300},
+                      {QStringLiteral("NextReviewDate"), QStringLiteral("Next Review"), 1400}};
     assigned.columns = RiskGrid().gridColumns();
     assigned.fill = [](ui::DataGrid& grid) {
         resetAlertRiskFilter();

@@ -2,19 +2,19 @@
 
 namespace zav {
 
-PopupMenuForm& frmZAVPopupRisk()
+ui::PopupMenuForm& frmZAVPopupRisk()
 {
-    static PopupMenuForm* form = new PopupMenuForm(
+    static ui::PopupMenuForm* form = new ui::PopupMenuForm(
         QStringLiteral("frmZAVPopupRisk"),
         {QStringLiteral("New Risk/Opportunity"), QStringLiteral("-"), QStringLiteral("Edit Risk/Opportunity"),
          QStringLiteral("-"), QStringLiteral("New Impact"), QStringLiteral("-"), QStringLiteral("New Corrective Action")});
     return *form;
 }
 
-PopupMenuForm& frmZAVPopupRiskImpacts()
+ui::PopupMenuForm& frmZAVPopupRiskImpacts()
 {
-    static PopupMenuForm* form =
-        new PopupMenuForm(QStringLiteral("frmZAVPopupRiskImpacts"),
+    static ui::PopupMenuForm* form =
+        new ui::PopupMenuForm(QStringLiteral("frmZAVPopupRiskImpacts"),
                           {QStringLiteral("New Impact"), QStringLiteral("-"), QStringLiteral("Edit Impact"),
                            QStringLiteral("-"), QStringLiteral("Delete Impact")});
     return *form;

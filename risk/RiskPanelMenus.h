@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/PopupMenuForm.h"
+#include "platform/ui/PopupMenuForm.h"
 
 // The context menus of the risk panel's register and impacts grids (the
 // actions grid uses frmZAVPopupActions).
@@ -15,7 +15,7 @@ struct RiskMenu
     static constexpr int kNewImpact = 4;
     static constexpr int kNewAction = 6;
 };
-PopupMenuForm& frmZAVPopupRisk();
+ui::PopupMenuForm& frmZAVPopupRisk();
 
 // frmZAVPopupRiskImpacts: 0 "New Impact", 2 "Edit Impact", 4 "Delete
 // Impact", separators between.
@@ -25,6 +25,6 @@ struct RiskImpactsMenu
     static constexpr int kEdit = 2;
     static constexpr int kDelete = 4;
 };
-PopupMenuForm& frmZAVPopupRiskImpacts();
+ui::PopupMenuForm& frmZAVPopupRiskImpacts();
 
 }  // namespace zav

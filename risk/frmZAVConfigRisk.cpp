@@ -8,9 +8,9 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskConfigSavers.h"
-#include "risk/RiskLevels.h"
 #include "risk/RiskLists.h"
-#include "risk/RiskMatrix.h"
+#include "riskmodel/RiskLevels.h"
+#include "riskmodel/RiskMatrix.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "risk/frmZAVDetailsRisk.h"
 
-#include "actions/ActionDetailsRules.h"
-#include "actions/ActionsRegister.h"
+#include "actionservice/ActionDetailsRules.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
 #include "core/FileOps.h"
@@ -23,8 +23,8 @@
 #include "risk/RiskDetailsRules.h"
 #include "risk/RiskImpacts.h"
 #include "risk/RiskLists.h"
-#include "users/UserAccounts.h"
 #include "users/NameCompletion.h"
+#include "users/UserAccounts.h"
 
 #include <QApplication>
 #include <QCheckBox>

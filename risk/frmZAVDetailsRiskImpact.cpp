@@ -10,7 +10,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskLists.h"
-#include "risk/RiskMatrix.h"
+#include "riskmodel/RiskMatrix.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

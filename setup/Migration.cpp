@@ -242,9 +242,158 @@ void requireFittingValues(db::Connection& source, const db::TableInfo& target, c
                                target.columns[size_t(target.indexOf(name))].type));
 }
 
-// A table's content as a sorted list of one digest per row, computed from
-// the values as the layer reads them, so that the file and the server give
-// the same list exactly when they hold the same rows.
+// What a server column takes, for the check of the values read for the copy.
+struct ColumnFit
+{
+    enum Kind { SmallInt, Integer, BigInt, Number, Bytes, Varchar, Other } kind = Other;
+    qint64 length = 0;  // Varchar
+};
+
+ColumnFit columnFit(const QString& type)
+{
+    static const QRegularExpression varchar(QStringLiteral("^character varying\\((\\d+)\\)$"));
+    if (type == QLatin1String("smallint"))
+        return {ColumnFit::SmallInt};
+    if (type == QLatin1String("integer"))
+        return {ColumnFit::Integer};
+    if (type == QLatin1String("bigint"))
+        return {ColumnFit::BigInt};
+    if (type == QLatin1String("double precision") || type == QLatin1String("real") || type.startsWith(QLatin1String("numeric")))
+        return {ColumnFit::Number};
+    if (type == QLatin1String("bytea"))
+        return {ColumnFit::Bytes};
+    if (const QRegularExpressionMatch m = varchar.match(type); m.hasMatch())
+        return {ColumnFit::Varchar, m.captured(1).toLongLong()};
+    return {};
+}
+
+// SQLite's length() of a text: its characters before the first NUL.
+qint64 sqliteLength(const char* bytes, qsizetype size)
+{
+    const auto* z = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* end = z + size;
+    qint64 n = 0;
+    while (z < end && *z) {
+        ++n;
+        if (*z++ >= 0xc0)
+            while (z < end && (*z & 0xc0) == 0x80)
+                ++z;
+    }
+    return n;
+}
+
+// Whether a value read from the file may not fit its server column as
+// requireFittingValues tells it (a real number in a text column is left to
+// it: only SQLite knows the length of its text).
+bool mayNotFit(const db::RowStore::Cell& cell, const ColumnFit& fit)
+{
+    using Cell = db::RowStore::Cell;
+    if (cell.kind == Cell::Null)
+        return false;
+    if (cell.kind == Cell::Variant)
+        return true;
+    switch (fit.kind) {
+    case ColumnFit::SmallInt: return cell.kind != Cell::Int || cell.i < -32768 || cell.i > 32767;
+    case ColumnFit::Integer: return cell.kind != Cell::Int || cell.i < -2147483648LL || cell.i > 2147483647LL;
+    case ColumnFit::BigInt: return cell.kind != Cell::Int;
+    case ColumnFit::Number: return cell.kind != Cell::Int && cell.kind != Cell::Double;
+    case ColumnFit::Bytes: return cell.kind != Cell::Blob;
+    case ColumnFit::Varchar:
+        switch (cell.kind) {
+        case Cell::Text: return qint64(cell.size) > fit.length && sqliteLength(cell.bytes, qsizetype(cell.size)) > fit.length;
+        case Cell::Int: return QByteArray::number(cell.i).size() > fit.length;
+        default: return true;
+        }
+    case ColumnFit::Other: return cell.kind == Cell::Blob;
+    }
+    return true;
+}
+
+bool isAscii(const char* bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// A row's digest from its values as the layer reads them (their kind, size
+// and bytes), alike for the file and the server exactly when they hold the
+// same values.
+QByteArray rowDigest(const db::RowStore& rows, qsizetype r, QCryptographicHash& hash)
+{
+    hash.reset();
+    const db::RowStore::Cell* cells = rows.row(r);
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const db::RowStore::Cell& cell = cells[c];
+        char kind = 'n';
+        QByteArray owned;
+        QByteArrayView data;
+        switch (cell.kind) {
+        case db::RowStore::Cell::Null: break;
+        case db::RowStore::Cell::Int:
+            kind = 'i';
+            owned = QByteArray::number(cell.i);
+            data = owned;
+            break;
+        case db::RowStore::Cell::Double:
+            kind = 'd';
+            owned = QByteArray::number(cell.d, 'g', 17);
+            data = owned;
+            break;
+        case db::RowStore::Cell::Text:
+            kind = 't';
+            // As the text the layer gives: other than ASCII, through its decoding.
+            if (isAscii(cell.bytes, qsizetype(cell.size)))
+                data = QByteArrayView(cell.bytes, qsizetype(cell.size));
+            else
+                data = owned = QString::fromUtf8(cell.bytes, qsizetype(cell.size)).toUtf8();
+            break;
+        case db::RowStore::Cell::Blob:
+            kind = 'b';
+            data = QByteArrayView(cell.bytes, qsizetype(cell.size));
+            break;
+        case db::RowStore::Cell::Variant: {
+            const QVariant v = rows.value(cell);
+            if (!v.isValid()) {
+                kind = 'n';
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                kind = 'b';
+                owned = v.toByteArray();
+            } else if (v.typeId() == QMetaType::Double) {
+                kind = 'd';
+                owned = QByteArray::number(v.toDouble(), 'g', 17);
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                kind = 'i';
+                owned = QByteArray::number(v.toLongLong());
+            } else {
+                kind = 't';
+                owned = v.toString().toUtf8();
+            }
+            data = owned;
+            break;
+        }
+        }
+        const qint64 size = data.size();
+        hash.addData(QByteArrayView(&kind, 1));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(data);
+    }
+    return hash.result();
+}
+
+// A table's content as a sorted list of one digest per row.
+std::vector<QByteArray> rowDigests(const db::RowStore& rows)
+{
+    std::vector<QByteArray> out;
+    out.reserve(size_t(rows.rowCount()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        out.push_back(rowDigest(rows, r, hash));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::vector<QByteArray> rowDigests(db::Connection& connection, const QString& quotedTable, const QStringList& columns)
 {
     QStringList selected;
@@ -254,39 +403,13 @@ std::vector<QByteArray> rowDigests(db::Connection& connection, const QString& qu
     db::RowStore rows;
     connection.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quotedTable), {},
                       rows);
-    std::vector<QByteArray> out;
-    out.reserve(size_t(rows.rowCount()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        hash.reset();
-        for (int c = 0; c < rows.columnCount(); ++c) {
-            const QVariant v = rows.value(r, c);
-            QByteArray cell;
-            char kind = 'n';
-            if (!v.isValid()) {
-                kind = 'n';
-            } else if (v.typeId() == QMetaType::QByteArray) {
-                kind = 'b';
-                cell = v.toByteArray();
-            } else if (v.typeId() == QMetaType::Double) {
-                kind = 'd';
-                cell = QByteArray::number(v.toDouble(), 'g', 17);
-            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-                kind = 'i';
-                cell = QByteArray::number(v.toLongLong());
-            } else {
-                kind = 't';
-                cell = v.toString().toUtf8();
-            }
-            const qint64 size = cell.size();
-            hash.addData(QByteArrayView(&kind, 1));
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-            hash.addData(cell);
-        }
-        out.push_back(hash.result());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return rowDigests(rows);
+}
+
+// SQLite's count of the changes other connections committed to the file.
+qint64 fileDataVersion(db::Connection& source)
+{
+    return source.select(QStringLiteral("PRAGMA data_version")).cells.front().toLongLong();
 }
 
 // Copies one table into the server database in one transaction, a batch of
@@ -294,7 +417,7 @@ std::vector<QByteArray> rowDigests(db::Connection& connection, const QString& qu
 // into rows, which spares it parsing a value list per row. False when the
 // progress callback cancelled (the transaction is then rolled back).
 bool copyTable(db::Connection& source, db::Connection& target, const SourceTable& table, MigrationProgress& progress,
-               const MigrationCallback& callback)
+               const MigrationCallback& callback, std::vector<QByteArray>* digests)
 {
     const db::SqlDialect& out = target.dialect();
     const db::TableInfo& info = target.tableInfo(table.name);
@@ -312,11 +435,27 @@ bool copyTable(db::Connection& source, db::Connection& target, const SourceTable
         arrays << QStringLiteral("?::%1[]").arg(type.startsWith(QLatin1String("character varying")) ? QStringLiteral("text")
                                                                                                        : type);
     }
-    requireFittingValues(source, info, table);
     db::RowStore rows;
     source.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")),
                                                             db::Connection::quoteExact(table.name)),
                   {}, rows);
+    // The values are checked as read; one that may not fit is told by the
+    // file's own check, which names its row.
+    std::vector<ColumnFit> fits;
+    for (const QString& c : table.columns)
+        fits.push_back(columnFit(info.columns[size_t(info.indexOf(c))].type));
+    const auto anyMayNotFit = [&] {
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            const db::RowStore::Cell* cells = rows.row(r);
+            for (int c = 0; c < rows.columnCount(); ++c)
+                if (mayNotFit(cells[c], fits[size_t(c)]))
+                    return true;
+        }
+        return false;
+    };
+    if (anyMayNotFit())
+        requireFittingValues(source, info, table);
+    *digests = rowDigests(rows);
     progress.tableRows = rows.rowCount();
 
     const int columns = int(table.columns.size());
@@ -427,10 +566,15 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
 
     try {
         current = QStringLiteral("(tables)");
+        // The file's rows are digested as they are copied; a change another
+        // user commits to the file meanwhile has them read again.
+        const qint64 fileVersion = fileDataVersion(source);
+        std::vector<std::vector<QByteArray>> copied(tables.size());
         target.createTables(schema, true);
         target.grantGroups();
         progress.tableCount = int(tables.size());
-        for (const SourceTable& table : tables) {
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const SourceTable& table = tables[t];
             current = table.name;
             ++progress.tableIndex;
             progress.table = table.name;
@@ -439,7 +583,7 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
             if (callback && !callback(progress))
                 return end(MigrationResult::Cancelled,
                            QStringLiteral("The migration was cancelled before the table %1.").arg(table.name));
-            if (!copyTable(source, target.connection(), table, progress, callback))
+            if (!copyTable(source, target.connection(), table, progress, callback, &copied[t]))
                 return end(MigrationResult::Cancelled,
                            QStringLiteral("The migration was cancelled while copying the table %1.").arg(table.name));
             log.line(QStringLiteral("%1: %2 rows copied.").arg(table.name).arg(progress.tableDone));
@@ -447,10 +591,12 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
 
         // Every row of every table, compared by content on both sides.
         QStringList differing;
-        for (const SourceTable& table : tables) {
+        const bool fileChanged = fileDataVersion(source) != fileVersion;
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const SourceTable& table = tables[t];
             current = table.name;
             const std::vector<QByteArray> inFile =
-                rowDigests(source, db::Connection::quoteExact(table.name), table.columns);
+                fileChanged ? rowDigests(source, db::Connection::quoteExact(table.name), table.columns) : copied[t];
             const std::vector<QByteArray> onServer = rowDigests(
                 target.connection(), target.connection().dialect().quoteIdentifier(table.name), table.columns);
             std::vector<QByteArray> mismatched;

@@ -9,6 +9,7 @@
 #include "core/StartUp.h"
 #include "lists/AppearanceImages.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/RiskTypeAccess.h"
 #include "lists/SetupOptions.h"
 #include "platform/config/Stores.h"
 #include "platform/config/ZavIni.h"
@@ -16,7 +17,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
-#include "risk/RiskConfigSavers.h"
 #include "platform/mail/Address.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/System.h"
@@ -650,8 +650,9 @@ bool frmHOJSetUp::finishSetUp()
         if (userID < 1)
             return false;  // its own box; the transaction is rolled back
         // The first administrator works with the four risk types from the start.
-        for (int type = 1; type <= 4; ++type)
-            GrantROType(connection, userID, type);
+        if (const RiskTypeAccess* access = FindRiskTypeAccess(); access && access->grant)
+            for (int type = 1; type <= 4; ++type)
+                access->grant(connection, userID, type);
         if (!writeIni()) {
             restoreBytes(gIniPath, iniBefore, iniExisted);
             tell(QStringLiteral("The ZAV.ini file could not be written:\r\n") + gIniPath);

@@ -7,8 +7,6 @@ long gDashboardHeightDelta = 0;
 long gDashboardWidthDelta = 0;
 bool gHideMainBackground = false;
 QString gEnquiryKind;
-int gSIRGridActive = 0;
-int gHSEGridActive = 0;
 
 void ResetShellGlobals()
 {
@@ -17,8 +15,6 @@ void ResetShellGlobals()
     gDashboardWidthDelta = 0;
     gHideMainBackground = false;
     gEnquiryKind.clear();
-    gSIRGridActive = 0;
-    gHSEGridActive = 0;
 }
 
 }  // namespace zav

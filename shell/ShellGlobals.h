@@ -16,10 +16,6 @@ extern long gDashboardWidthDelta;
 extern bool gHideMainBackground;
 // "ADMINISTRATOR" or "SALES": whom the e-mail enquiry goes to.
 extern QString gEnquiryKind;
-// -1 while the register grid of the improvement (incident) panel is the
-// panel's active grid, 0 while its actions grid is.
-extern int gSIRGridActive;
-extern int gHSEGridActive;
 
 inline const QString kEnquiryAdministrator = QStringLiteral("ADMINISTRATOR");
 inline const QString kEnquirySales = QStringLiteral("SALES");

@@ -4,7 +4,9 @@
 #include "core/ModuleNumbers.h"
 #include "platform/ui/GridModel.h"
 
+#include <QColor>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -38,12 +40,9 @@ struct DashboardPanel
     // cmdRefreshActiveTab_Click (the visible panel).
     std::function<void(frmZAV&)> refreshAll;
     std::function<void(frmZAV&)> refreshVisible;
-    // A navigation click from the corrective-action panel (8) to this panel
-    // reloads it with this.
-    std::function<void(frmZAV&)> reloadFromActionsPanel;
-    // Corrective actions only: a navigation click from any other panel to
-    // panel 8 reloads it with this.
-    std::function<void(frmZAV&)> reloadOnArrival;
+    // A navigation click to this panel while another is visible: the panel
+    // shown until then (-1 for none) decides whether this one reloads.
+    std::function<void(frmZAV&, int fromPanel)> arrive;
     // The dashboard's activation while this panel is visible (grid focus).
     std::function<void(frmZAV&)> activate;
     // The dashboard's unload, after the grid layouts were saved: the
@@ -52,9 +51,22 @@ struct DashboardPanel
     // The toolbar's "EditItem" and "SendAll" while this panel is visible.
     std::function<void(frmZAV&)> editItem;
     std::function<void(frmZAV&)> sendAll;
-    // Equipment only: the silent run of the equipment notices that the
-    // dashboard's tmrAutoNotifyIMTE makes (Issue_IMTENotifications(False)).
-    std::function<void()> autoNotify;
+    // A silent run the dashboard's daily timer (tmrAutoNotifyIMTE) makes two
+    // seconds after the load and then once a day, while the panel is offered
+    // and wantsDailyRun holds for the logged-in user.
+    std::function<bool(const UserRecord&)> wantsDailyRun;
+    std::function<void()> dailyRun;
+    // The panel's grids whose column layouts the dashboard restores after
+    // init and keeps at its unload: the grid's name and the name its layout
+    // is stored under (the layoutName of its description).
+    struct StoredLayout
+    {
+        QString gridName;
+        QString layoutName;
+    };
+    QList<StoredLayout> storedLayouts;
+    // The navigation label wraps its text to two lines (a long name).
+    bool twoLineLabel = false;
 };
 
 void RegisterDashboardPanel(ZavModule module, DashboardPanel panel);
@@ -110,9 +122,9 @@ struct ModuleCommands
     // The monitor's Raise buttons (improvement requests, incidents): a new
     // item's details dialog, modal, nothing reloaded.
     std::function<void()> raiseNewItem;
-    // Documented information only: New Variant and New Version.
-    std::function<void()> newVariant;
-    std::function<void()> newVersion;
+    // Further entries of the module's menu by their index in its array,
+    // beyond those above; the main window offers only the entries given.
+    QMap<int, std::function<void()>> menuEntries;
 };
 
 void RegisterModuleCommands(ZavModule module, ModuleCommands commands);
@@ -162,17 +174,43 @@ QList<const AlertCheck*> AlertChecks();
 // --- Pages of the alert panel --------------------------------------------------------
 
 // 0-2 the user's own alerts of improvement requests, corrective and review
-// actions (columns only: the shell fills them from the user's alerts); 3
-// improvement requests issued to the user, 4 corrective actions, 5 review
-// actions, 6 risks and opportunities, 7 risk actions assigned to the user, 8
-// equipment the user holds that needs service.
+// actions (acknowledged, not responded to); 3 improvement requests issued to
+// the user, 4 corrective actions, 5 review actions, 6 risks and
+// opportunities, 7 risk actions assigned to the user, 8 equipment the user
+// holds that needs service.
 struct AlertPageSource
 {
-    // The full column layout the fill writes; the panel shows only the
-    // page's columns and hides the rest.
+    // The page's frame caption ("&&" shows "&"), its grid's name, the window
+    // title before the user's name while the page shows (closeTitlePrefix
+    // when Close reached it, "" for the same) and its help topic.
+    QString frameCaption;
+    QString gridName;
+    QString titlePrefix;
+    QString closeTitlePrefix;
+    int helpTopic = 0;
+    // The full column layout the fill writes; the user's alert pages take
+    // only its column names.
     QList<ui::GridColumn> columns;
+    // The columns the page shows, with their captions and widths, the rest
+    // hidden; none: every column as `columns` has it.
+    struct ShownColumn
+    {
+        QString name;
+        QString caption;
+        int widthTwips = 1440;
+    };
+    QList<ShownColumn> shown;
+    // Columns the fill moves, in this order, to the display positions from
+    // 4 on.
+    QStringList movedColumns;
+    int rowHeightTwips = 675;
+    // The page's background; invalid: the button face.
+    QColor background;
     // Resets the page's own filter record and sort order and fills the grid.
     std::function<void(ui::DataGrid&)> fill;
+    // The user's alert pages: Acknowledge clears the selected row's alert
+    // and fills the grid again.
+    std::function<void(ui::DataGrid&)> acknowledge;
     // Respond: the selected row's details dialog, modal, then the reload.
     std::function<void(ui::DataGrid&)> respond;
     // A click on a column header: the new sort order and the reload.

@@ -63,25 +63,6 @@ constexpr PanelText kPanelTexts[frmZAV::kPanelCount] = {
 constexpr int kPanelHelp[frmZAV::kPanelCount] = {360, 220, 1830, 1670, 1680, 2010, 1730,
                                                   220, 1690, 1710, 220,  220,  1720, 70};
 
-// The grids whose column layouts the dashboard keeps, in saving order.
-constexpr std::pair<const char*, const char*> kGridLayouts[] = {
-    {"ssgrdComplianceMatrix", "ComplianceGrid"},
-    {"ssgrdSIR", "ImprovementsGrid"},
-    {"ssgrdSIActions", "IActionsGrid"},
-    {"ssgrdRiskActions", "RiskActionsGrid"},
-    {"ssgrdCorrectiveActions", "CorrectiveActionsGrid"},
-    {"ssgrdManagementReview", "ReviewMeetingsGrid"},
-    {"ssgrdReviewActions", "ReviewActionsGrid"},
-    {"ssgrdIMTE", "IMTEGrid"},
-    {"ssgrdHSE", "HSEGrid"},
-    {"ssgrdADIPlan", "ADIPlanGrid"},
-    {"ssgrdADIFindings", "ADIFindingsGrid"},
-    {"ssgrdObjectives", "ObjectivesGrid"},
-    {"ssgrdRisk", "RisksGrid"},
-    {"ssgrdRiskImpacts", "RiskImpactsGrid"},
-    {"ssgrdDVXDocumentList", "DocInfoGrid"},
-};
-
 // The configuration dialogs of the first-run walk-through after the lists:
 // help topic and module.
 constexpr std::pair<int, int> kWalkthroughModules[] = {
@@ -98,10 +79,10 @@ constexpr int kAutoNotifyFirstMs = 2000;
 constexpr int kAutoNotifyMinuteMs = 60000;
 constexpr int kAutoNotifyTicksPerDay = 1440;
 
-bool twoLines(int module)
+bool twoLines(int panel)
 {
-    return module == ModuleNo(ZavModule::NonConformanceAndImprovement) || module == ModuleNo(ZavModule::AccidentIncidentAndHazard)
-        || module == ModuleNo(ZavModule::Equipment);
+    const DashboardPanel* p = FindDashboardPanel(panel);
+    return p && p->twoLineLabel;
 }
 
 void runSafely(const std::function<void(frmZAV&)>& step, frmZAV& dashboard)
@@ -314,10 +295,10 @@ void frmZAV::Form_Load()
         runSafely([p, this, i](frmZAV&) { p->init(*this, *content_[size_t(i)]); }, *this);
         // The user's column layouts of the panel's grids, as the last unload
         // kept them.
-        for (const auto& [gridName, valueName] : kGridLayouts)
-            if (auto* grid = content_[size_t(i)]->findChild<ui::DataGrid*>(QString::fromLatin1(gridName)))
-                RestoreGridLayout(*grid, QString::fromLatin1(valueName));
-        if (i == ModuleNo(ZavModule::Equipment) && gCurrentUser.SendIMTENotifications && p->autoNotify) {
+        for (const DashboardPanel::StoredLayout& stored : p->storedLayouts)
+            if (auto* grid = content_[size_t(i)]->findChild<ui::DataGrid*>(stored.gridName))
+                RestoreGridLayout(*grid, stored.layoutName);
+        if (p->dailyRun && p->wantsDailyRun && p->wantsDailyRun(gCurrentUser)) {
             autoNotifyTicks_ = 0;
             tmrAutoNotifyIMTE_->setInterval(kAutoNotifyFirstMs);
             tmrAutoNotifyIMTE_->start();
@@ -365,9 +346,11 @@ void frmZAV::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    for (const auto& [gridName, valueName] : kGridLayouts)
-        if (const auto* grid = findChild<ui::DataGrid*>(QString::fromLatin1(gridName)))
-            SaveGridLayout(*grid, QString::fromLatin1(valueName));
+    for (int i = 0; i < kPanelCount; ++i)
+        if (const DashboardPanel* p = FindDashboardPanel(i); p && offered_[size_t(i)])
+            for (const DashboardPanel::StoredLayout& stored : p->storedLayouts)
+                if (const auto* grid = content_[size_t(i)]->findChild<ui::DataGrid*>(stored.gridName))
+                    SaveGridLayout(*grid, stored.layoutName);
     for (int i = 0; i < kPanelCount; ++i)
         if (const DashboardPanel* p = FindDashboardPanel(i); p && offered_[size_t(i)])
             runSafely(p->unload, *this);
@@ -462,14 +445,10 @@ void frmZAV::lblZAVControl_Click(int index)
 {
     if (!isOffered(index))
         return;
-    if (isPanelVisible(ModuleNo(ZavModule::CorrectiveAction))) {
-        if (index != ModuleNo(ZavModule::CorrectiveAction))
-            if (const DashboardPanel* p = FindDashboardPanel(index))
-                runSafely(p->reloadFromActionsPanel, *this);
-    } else if (index == ModuleNo(ZavModule::CorrectiveAction)) {
-        if (const DashboardPanel* p = FindDashboardPanel(ZavModule::CorrectiveAction))
-            runSafely(p->reloadOnArrival, *this);
-    }
+    const int from = visiblePanel();
+    if (from != index)
+        if (const DashboardPanel* p = FindDashboardPanel(index); p && p->arrive)
+            runSafely([p, from](frmZAV& board) { p->arrive(board, from); }, *this);
     for (QFrame* frame : fraZAV_)
         frame->hide();
     fraZAV_[size_t(index)]->show();
@@ -552,19 +531,24 @@ void frmZAV::tmrConfigZAV_Timer()
 
 void frmZAV::tmrAutoNotifyIMTE_Timer()
 {
-    const DashboardPanel* p = FindDashboardPanel(ZavModule::Equipment);
     if (tmrAutoNotifyIMTE_->interval() != kAutoNotifyMinuteMs) {
         tmrAutoNotifyIMTE_->setInterval(kAutoNotifyMinuteMs);
         autoNotifyTicks_ = 0;
-        if (p && p->autoNotify)
-            p->autoNotify();
+        runDailyRuns();
         return;
     }
     if (++autoNotifyTicks_ < kAutoNotifyTicksPerDay)
         return;
     autoNotifyTicks_ = 0;
-    if (p && p->autoNotify)
-        p->autoNotify();
+    runDailyRuns();
+}
+
+void frmZAV::runDailyRuns()
+{
+    for (int i = 0; i < kPanelCount; ++i)
+        if (const DashboardPanel* p = FindDashboardPanel(i); p && offered_[size_t(i)] && p->dailyRun && p->wantsDailyRun
+                                                             && p->wantsDailyRun(gCurrentUser))
+            p->dailyRun();
 }
 
 PanelSplitter* frmZAV::addSplitter(int index, PanelSplitter::Spec spec, QWidget* parent)

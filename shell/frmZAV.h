@@ -107,6 +107,8 @@ private:
     void Form_Load();
     int firstPanel() const;
     void setHighlight(int index, bool on);
+    // The daily runs of the offered panels whose user wants them.
+    void runDailyRuns();
 
     std::array<QFrame*, kPanelCount> fraZAV_{};
     std::array<QWidget*, kPanelCount> content_{};

@@ -5,8 +5,6 @@
 #include "shell/Help.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
-#include "users/AlertLists.h"
-#include "users/UserAlerts.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,65 +20,6 @@ const QColor frmZAVAlertPanel::kEquipmentColour(255, 224, 192);
 
 namespace {
 
-struct Shown
-{
-    const char* column;
-    const char* caption;
-    int widthTwips;
-};
-
-struct PageDef
-{
-    const char* frameCaption;
-    const char* grid;
-    const char* prefix;
-    int help;
-    std::initializer_list<Shown> columns;
-};
-
-const Shown kAction{"ActionDescription", "Action Required", 4700};
-const Shown kByWhen{"ByWhen", "For Action By", 1400};
-const Shown kPriority{"PriorityLevel", "Priority", 1100};
-const Shown kModule{"ZAVModule", "ZAV Module", 1600};
-
-const PageDef kPages[frmZAVAlertPanel::kPageCount] = {
-    {"You are ALERTED to the following Improvement Requests: ", "ssgrdSIRAlerts",
-     "ZAV - Improvement Request Alerts for ", 1370,
-     {{"SIRReference", "Identifier", 1300},
-      {"SIRDetails", "Improvement Requested", 4100},
-      {"IssuedTo", "Issued To", 1600},
-      {"RiskLevel", "Risk Level", 1100}}},
-    {"You are ALERTED to the  following Corrective Actions:  ", "ssgrdCorrectiveActionAlerts",
-     "ZAV - Corrective Action Alerts for ", 1640,
-     {{"ActionDescription", "Action Required", 3800}, {"ByWho", "Assigned To", 1700}, kPriority, kModule}},
-    {"You are ALERTED to the following Review Actions:  ", "ssgrdReviewActionAlerts",
-     "ZAV - Review Action Alerts for ", 1620, {kAction, kByWhen, kPriority}},
-    {"The following Improvement requests have been issued to you:  ", "ssgrdSIR", "ZAV - Improvement Requests for ",
-     1630,
-     {{"SIRReference", "Identifier", 1300},
-      {"SIRDetails", "Improvement Requested", 4300},
-      {"ResponseDue", "Respond By", 1400},
-      {"RiskLevel", "Risk Level", 1100}}},
-    {"The following Corrective Actions have been assigned to you:  ", "ssgrdCorrectiveActions",
-     "ZAV - Corrective Actions for ", 1380,
-     {{"ActionDescription", "Action Required", 3500}, kByWhen, kPriority, kModule}},
-    {"The following Review Actions have been assigned to you:  ", "ssgrdReviewActions", "ZAV - Review Actions for ",
-     1390, {kAction, kByWhen, kPriority}},
-    {"The following Risks && Opportunities have been assigned to you:  ", "ssgrdRisk",
-     "ZAV - Risks & Opportunities for ", 1420,
-     {{"ROReference", "Identifier", 1300},
-      {"RODetails", "Risk/Opportunity", 4200},
-      {"ResidualRisk", "Residual Risk", 1300},
-      {"NextReviewDate", "Next Review", 1400}}},
-    {"The following Risk Actions have been assigned to you:  ", "ssgrdRiskActions", "ZAV - Risk Actions for ", 1640,
-     {kAction, kByWhen, kPriority}},
-    {"You are NOTIFIED the following IMTE Items require servicing: ", "ssgrdIMTE",
-     "IMTE - Item Service Notifications for ", 1410, {}},
-};
-
-// The equipment columns the load moves to display positions 4 to 7.
-constexpr const char* kEquipmentMoved[] = {"Status", "NextService", "Indicator", "ServiceType"};
-
 bool isAlertPage(int page)
 {
     return page >= 0 && page <= 2;
@@ -95,21 +34,33 @@ QList<ui::GridColumn> plainColumns(const QStringList& names)
 }
 
 // Only the page's own columns show, with their captions and widths.
-void showColumns(ui::DataGrid& grid, const PageDef& def)
+void showColumns(ui::DataGrid& grid, const AlertPageSource& source)
 {
-    if (def.columns.size() == 0)
+    if (source.shown.isEmpty())
         return;
     for (int c = 0; c < grid.columnCount(); ++c)
         grid.setColumnHidden(c, true);
-    for (const Shown& shown : def.columns) {
-        const QString name = QString::fromLatin1(shown.column);
-        const int column = grid.columnIndex(name);
+    for (const AlertPageSource::ShownColumn& shown : source.shown) {
+        const int column = grid.columnIndex(shown.name);
         if (column < 0)
             continue;
         grid.setColumnHidden(column, false);
-        grid.setColumnCaption(name, QString::fromUtf8(shown.caption));
+        grid.setColumnCaption(shown.name, shown.caption);
         grid.setColumnWidthTwips(column, shown.widthTwips);
     }
+}
+
+// A page no module registered: an empty frame and grid.
+const AlertPageSource& unregisteredPage()
+{
+    static const AlertPageSource page;
+    return page;
+}
+
+const AlertPageSource& pageSource(int page)
+{
+    const AlertPageSource* source = FindAlertPage(page);
+    return source ? *source : unregisteredPage();
 }
 
 }  // namespace
@@ -130,28 +81,25 @@ frmZAVAlertPanel::~frmZAVAlertPanel() = default;
 void frmZAVAlertPanel::buildControls()
 {
     for (int i = 0; i < kPageCount; ++i) {
-        const PageDef& def = kPages[i];
-        auto* frame = new QGroupBox(QString::fromUtf8(def.frameCaption).replace(QStringLiteral("&&"), QStringLiteral("&")),
-                                    this);
+        const AlertPageSource& source = pageSource(i);
+        auto* frame = new QGroupBox(QString(source.frameCaption).replace(QStringLiteral("&&"), QStringLiteral("&")), this);
         frame->setObjectName(shellui::arrayName(QStringLiteral("fraAlerts"), i));
         frame->setGeometry(shellui::px(75), shellui::px(120), shellui::px(8655), shellui::px(4215));
         shellui::setBackground(frame, Qt::white);
-        auto* grid = new ui::DataGrid(QString::fromLatin1(def.grid), frame);
+        auto* grid = new ui::DataGrid(source.gridName, frame);
         grid->setGeometry(shellui::px(120), shellui::px(480), shellui::px(8385), shellui::px(3585));
         // The registers give every page its columns; the user's own alerts
         // (pages 0-2) show only the page's, under their names.
-        if (const AlertPageSource* source = FindAlertPage(i)) {
-            if (isAlertPage(i)) {
-                QStringList names;
-                for (const ui::GridColumn& column : source->columns)
-                    names << column.name;
-                grid->setColumns(plainColumns(names));
-            } else {
-                grid->setColumns(source->columns);
-            }
+        if (isAlertPage(i)) {
+            QStringList names;
+            for (const ui::GridColumn& column : source.columns)
+                names << column.name;
+            grid->setColumns(plainColumns(names));
+        } else {
+            grid->setColumns(source.columns);
         }
-        showColumns(*grid, def);
-        grid->verticalHeader()->setDefaultSectionSize(shellui::px(i == 8 ? 280 : 675));
+        showColumns(*grid, source);
+        grid->verticalHeader()->setDefaultSectionSize(shellui::px(source.rowHeightTwips));
         if (i >= 3 && i <= 7)
             connect(grid, &ui::DataGrid::headClick, this, [this, i](int column) { headClick(i, column); });
         frame->hide();
@@ -192,22 +140,17 @@ void frmZAVAlertPanel::buildControls()
 
 void frmZAVAlertPanel::Form_Load()
 {
-    const int user = gCurrentUser.UserID;
-    RetrieveImprovementAlerts(*grids_[0], user);
-    RetrieveActionAlerts(*grids_[1], -1, user);
-    RetrieveActionAlerts(*grids_[2], 2, user);
-    for (int i = 3; i < kPageCount; ++i) {
-        const AlertPageSource* source = FindAlertPage(i);
-        if (!source || !source->fill)
-            continue;
-        source->fill(*grids_[size_t(i)]);
-    }
-    ui::DataGrid& equipment = *grids_[8];
-    int position = 4;
-    for (const char* name : kEquipmentMoved) {
-        const int column = equipment.columnIndex(QString::fromLatin1(name));
-        if (column >= 0)
-            equipment.moveColumn(column, position++);
+    for (int i = 0; i < kPageCount; ++i) {
+        const AlertPageSource& source = pageSource(i);
+        ui::DataGrid& grid = *grids_[size_t(i)];
+        if (source.fill)
+            source.fill(grid);
+        int position = 4;
+        for (const QString& name : source.movedColumns) {
+            const int column = grid.columnIndex(name);
+            if (column >= 0)
+                grid.moveColumn(column, position++);
+        }
     }
     for (int i = 0; i < kPageCount; ++i)
         if (grids_[size_t(i)]->rowCount() > 0) {
@@ -230,15 +173,16 @@ void frmZAVAlertPanel::showPage(int index, bool reachedByClose)
         cmdRespond_->hide();
     } else {
         tmrFlashBackground_->stop();
-        setColour(index == 8 ? kEquipmentColour : shellui::buttonFace(), false);
+        const QColor background = pageSource(index).background;
+        setColour(background.isValid() ? background : shellui::buttonFace(), false);
         cmdAcknowledge_->hide();
         cmdRespond_->show();
         if (!reachedByClose || index >= 4)
             cmdRespond_->setEnabled(true);
     }
-    QString prefix = QString::fromUtf8(kPages[index].prefix);
-    if (index == 7 && reachedByClose)
-        prefix = QStringLiteral("ZAV - Risk & Opportunity Actions for ");
+    const AlertPageSource& source = pageSource(index);
+    const QString& prefix =
+        reachedByClose && !source.closeTitlePrefix.isEmpty() ? source.closeTitlePrefix : source.titlePrefix;
     setWindowTitle(prefix + SwapNameOrder(gCurrentUser.UserName));
 }
 
@@ -294,14 +238,8 @@ void frmZAVAlertPanel::cmdAcknowledge_Click()
     const int row = g.currentRow();
     if (g.rowCount() == 0 || row < 0)
         return;
-    const int user = gCurrentUser.UserID;
-    if (current == 0) {
-        AlertIRUsers(g.cell(row, QStringLiteral("SIRID")).toInt(), 0, user, QStringLiteral("CLEAR"));
-        RetrieveImprovementAlerts(g, user);
-    } else {
-        AlertActionUsers(g.cell(row, QStringLiteral("ActionID")).toInt(), 0, user, QStringLiteral("CLEAR"));
-        RetrieveActionAlerts(g, current == 2 ? 2 : -1, user);
-    }
+    if (const AlertPageSource& source = pageSource(current); source.acknowledge)
+        source.acknowledge(g);
 }
 
 void frmZAVAlertPanel::cmdRespond_Click()
@@ -321,8 +259,8 @@ void frmZAVAlertPanel::cmdRespond_Click()
 void frmZAVAlertPanel::cmdHelp_Click()
 {
     const int current = visiblePage();
-    if (current >= 0)
-        OpenHelpTopic(kPages[current].help);
+    if (current >= 0 && pageSource(current).helpTopic > 0)
+        OpenHelpTopic(pageSource(current).helpTopic);
 }
 
 void frmZAVAlertPanel::headClick(int pageIndex, int column)

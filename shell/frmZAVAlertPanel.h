@@ -22,7 +22,8 @@ class DataGrid;
 // first page with rows; Close moves on to the next page with rows and ends
 // the panel after the last; Acknowledge clears the user's alert of the
 // selected row on an alert page; Respond opens the selected item of an
-// assignment page. Pages 3 to 8 come from their modules (ShellRegistry.h).
+// assignment page. Every page, its captions and columns come from its
+// module (ShellRegistry.h); a page no module registered stays empty.
 class frmZAVAlertPanel : public QDialog
 {
     Q_OBJECT

@@ -590,8 +590,8 @@ void frmZAVMain::applyRights()
         };
         offer(0, bool(commands->newItem));
         if (isDocs) {
-            offer(1, bool(commands->newVariant));
-            offer(2, bool(commands->newVersion));
+            offer(1, commands->menuEntries.contains(1));
+            offer(2, commands->menuEntries.contains(2));
             offer(4, bool(commands->editItem));
             offer(6, !commands->reports.isEmpty());
             offer(8, bool(commands->configure));
@@ -809,12 +809,9 @@ void frmZAVMain::moduleMenu_Click(int moduleNo, int index)
                 commands->newItem();
             break;
         case 1:
-            if (own && commands->newVariant)
-                commands->newVariant();
-            break;
         case 2:
-            if (own && commands->newVersion)
-                commands->newVersion();
+            if (own && commands->menuEntries.contains(index))
+                commands->menuEntries.value(index)();
             break;
         case 4:
             if (own && commands->editItem)

@@ -49,12 +49,40 @@ QList<QPair<QDate, QDate>> ADISeriesPeriods(const QDate& latestStart, const QDat
     return periods;
 }
 
+QString ADILatestPerSeriesSql()
+{
+    // The series first, then each one's latest activity by one walk down the
+    // series index (latest planned start, then the lowest id).
+    return QStringLiteral(
+        "SELECT r.fADITypeID, r.fZAVSystemID, r.fLocationID, r.fDepartmentID, r.fProjectID, r.PlannedStart,"
+        " r.PlannedEnd, r.ADICompany, r.ADILead, r.Discontinued"
+        " FROM (SELECT s.TypeID, s.SystemID, s.LocationID, s.DepartmentID, s.ProjectID,"
+        " (SELECT x.ADIID FROM tblADI_Register x WHERE x.fADITypeID = s.TypeID"
+        " AND COALESCE(x.fZAVSystemID, 0) = s.SystemID AND x.fLocationID = s.LocationID"
+        " AND x.fDepartmentID = s.DepartmentID AND COALESCE(x.fProjectID, 0) = s.ProjectID"
+        " ORDER BY x.PlannedStart DESC, x.ADIID LIMIT 1) AS LatestID"
+        " FROM (SELECT DISTINCT fADITypeID AS TypeID, COALESCE(fZAVSystemID, 0) AS SystemID,"
+        " fLocationID AS LocationID, fDepartmentID AS DepartmentID, COALESCE(fProjectID, 0) AS ProjectID"
+        " FROM tblADI_Register) s) latest"
+        " INNER JOIN tblADI_Types t ON t.ADITypeID = latest.TypeID"
+        " INNER JOIN tblADI_Register r ON r.ADIID = latest.LatestID"
+        " ORDER BY latest.TypeID, latest.SystemID, latest.LocationID, latest.DepartmentID, latest.ProjectID");
+}
+
 int AdvanceADIPlan(const QDate& target)
 {
     if (!CheckAccessLevel(kLevelOfficer, kTitle))
         return 0;
     const QString suffix = QStringLiteral(" <%1>").arg(sys::toShortDate(sys::isoDate(target)));
-    QList<ADIRecord> added;
+    // Each series' record, and the planned dates of its new activities (ISO).
+    struct Added
+    {
+        qsizetype series;
+        QString start;
+        QString end;
+    };
+    QList<ADIRecord> series;
+    QList<Added> added;
     try {
         db::Connection& conn = gMainConnection();
         // The types' intervals and scopes.
@@ -67,19 +95,7 @@ int AdvanceADIPlan(const QDate& target)
                              qMakePair(rs.value(QStringLiteral("FrequencyDays")).toInt(), rs.text(QStringLiteral("StandardScope"))));
         }
         db::Recordset rs;
-        // The latest activity of each series (the first by id of those on
-        // its latest planned start), found by the engine.
-        rs.open(conn,
-                QStringLiteral(
-                    "SELECT fADITypeID, fZAVSystemID, fLocationID, fDepartmentID, fProjectID, PlannedStart, PlannedEnd,"
-                    " ADICompany, ADILead, Discontinued FROM (SELECT r.fADITypeID, r.fZAVSystemID, r.fLocationID,"
-                    " r.fDepartmentID, r.fProjectID, r.PlannedStart, r.PlannedEnd, r.ADICompany, r.ADILead,"
-                    " r.Discontinued, ROW_NUMBER() OVER (PARTITION BY"
-                    " r.fADITypeID, COALESCE(r.fZAVSystemID, 0), r.fLocationID, r.fDepartmentID, COALESCE(r.fProjectID, 0)"
-                    " ORDER BY r.PlannedStart DESC, r.ADIID) AS Place"
-                    " FROM tblADI_Register r INNER JOIN tblADI_Types t ON r.fADITypeID = t.ADITypeID) latest"
-                    " WHERE Place = 1 ORDER BY fADITypeID, COALESCE(fZAVSystemID, 0), fLocationID, fDepartmentID,"
-                    " COALESCE(fProjectID, 0)"));
+        rs.open(conn, ADILatestPerSeriesSql());
         const int keyFields[5] = {0, 1, 2, 3, 4};
         const int rows = rs.recordCount();
         SeriesKey current{0, 0, 0, 0, 0};
@@ -107,11 +123,12 @@ int AdvanceADIPlan(const QDate& target)
             r.DepartmentID = int(key[3]);
             r.ProjectID = int(key[4]);
             r.PlannedScope = type.second;
-            for (const auto& [plannedStart, plannedEnd] : ADISeriesPeriods(start, end, type.first, target, today)) {
-                r.PlannedStart = sys::toShortDate(sys::isoDate(plannedStart));
-                r.PlannedEnd = sys::toShortDate(sys::isoDate(plannedEnd));
-                added << r;
-            }
+            const QList<QPair<QDate, QDate>> periods = ADISeriesPeriods(start, end, type.first, target, today);
+            if (periods.isEmpty())
+                continue;
+            series << r;
+            for (const auto& [plannedStart, plannedEnd] : periods)
+                added << Added{series.size() - 1, sys::isoDate(plannedStart), sys::isoDate(plannedEnd)};
         }
     } catch (const std::exception& error) {
         ShowError(kTitle, error, suffix);
@@ -122,8 +139,8 @@ int AdvanceADIPlan(const QDate& target)
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         ADIBatchWriter writer(conn);
-        for (const ADIRecord& r : added)
-            writer.add(r);
+        for (const Added& a : added)
+            writer.add(series.at(a.series), a.start, a.end);
         writer.flush();
         transaction.commit();
         return int(added.size());

@@ -30,6 +30,11 @@ QList<QPair<QDate, QDate>> ADISeriesPeriods(const QDate& latestStart, const QDat
 // added.
 int AdvanceADIPlan(const QDate& target);
 
+// The statement AdvanceADIPlan finds each series' latest activity with:
+// type, system, location, department, project, planned start and end,
+// company, coordinator and discontinued flag, in the series' order.
+QString ADILatestPerSeriesSql();
+
 // Ends the series of an activity just discontinued: each later activity of
 // the series (planned at least a day after it) that has not started and has
 // no findings is deleted with its appointments; the others are marked

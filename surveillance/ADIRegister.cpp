@@ -268,7 +268,11 @@ ADIBatchWriter::~ADIBatchWriter() = default;
 
 int ADIBatchWriter::add(const ADIRecord& r)
 {
-    const QString plannedStart = plannedStartOf(r);
+    return add(r, plannedStartOf(r), isoOf(r.PlannedEnd));
+}
+
+int ADIBatchWriter::add(const ADIRecord& r, const QString& plannedStart, const QString& plannedEnd)
+{
     QString reference = ReplaceTabs(r.ADIReference.trimmed(), QStringLiteral("-"));
     if (r.ADIReference.isEmpty()) {
         const ReferenceSeries series = ExpandReferencePrefix(prefix(), sys::dateFromIso(plannedStart));
@@ -283,11 +287,13 @@ int ADIBatchWriter::add(const ADIRecord& r)
         reference = *last;
     }
     const qint64 key = nextKey_++;
-    QVariantMap row{{QStringLiteral("ADIID"), key}, {QStringLiteral("ADIReference"), reference}};
-    for (const auto& [column, value] : fieldsOf(r, plannedStart, true))
-        row.insert(column, value);
-    for (const QString& column : batchColumns())
-        pending_ << row.value(column);
+    // In the order of batchColumns(), each as UpdateADI adds it.
+    const auto date = [](const QString& iso) { return iso.isEmpty() ? QVariant() : QVariant(iso); };
+    const auto actual = [&](const QString& shortDate) { return r.Cancelled ? QVariant() : date(isoOf(shortDate)); };
+    pending_ << key << reference << r.ADICompany << r.ADILead << r.ADITypeID << r.SystemID << r.DepartmentID
+             << r.LocationID << r.ProjectID << plannedStart << date(plannedEnd) << actual(r.ActualStart)
+             << actual(r.ActualEnd) << ReplaceTabs(r.PlannedScope, QString()).trimmed()
+             << ReplaceTabs(r.KeyFindings, QString()).trimmed() << (r.Cancelled ? 1 : 0) << (r.Discontinued ? 1 : 0);
     if (pending_.size() >= kBatchRows * batchColumns().size())
         flush();
     return int(key);

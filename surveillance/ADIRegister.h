@@ -104,6 +104,9 @@ public:
     explicit ADIBatchWriter(db::Connection& connection);
     ~ADIBatchWriter();
     int add(const ADIRecord& record);
+    // The same with the planned dates given as stored (ISO text), the
+    // record's own ignored.
+    int add(const ADIRecord& record, const QString& plannedStart, const QString& plannedEnd);
     void flush();
 
 private:

@@ -1,7 +1,7 @@
 #include "surveillance/SurveillanceModule.h"
 
 #include "core/Globals.h"
-#include "improvements/frmZAVDetailsSIR.h"
+#include "lists/DetailsListSources.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 #include "surveillance/ADIPickList.h"

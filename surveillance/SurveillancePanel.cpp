@@ -346,7 +346,7 @@ void SurveillancePanelView::ssgrdADIFindings_DblClick()
 
 void SurveillancePanelView::ssgrdADIPlan_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupADI();
+    ui::PopupMenuForm& popup = frmZAVPopupADI();
     using namespace PopupADI;
     ignoringErrors([&] {
         if (planGrid()->rowCount() == 0) {
@@ -383,7 +383,7 @@ void SurveillancePanelView::ssgrdADIPlan_ContextMenu(const QPoint& globalPos)
 
 void SurveillancePanelView::ssgrdADIFindings_ContextMenu(const QPoint& globalPos)
 {
-    PopupMenuForm& popup = frmZAVPopupADIFindings();
+    ui::PopupMenuForm& popup = frmZAVPopupADIFindings();
     using namespace PopupADIFindings;
     ignoringErrors([&] {
         popup.mnushortcut(kNewFinding)->setEnabled(planGrid()->rowCount() > 0);
@@ -507,7 +507,13 @@ DashboardPanel SurveillancePanel()
     };
     panel.refreshAll = refresh;
     panel.refreshVisible = refresh;
-    panel.reloadFromActionsPanel = refresh;
+    // Actions changed in the corrective-action panel show on leaving it.
+    panel.arrive = [refresh](frmZAV& dashboard, int fromPanel) {
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            refresh(dashboard);
+    };
+    panel.storedLayouts = {{QStringLiteral("ssgrdADIPlan"), ADIPlanGrid().layoutName},
+                           {QStringLiteral("ssgrdADIFindings"), FindingsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (SurveillancePanelView* view = SurveillancePanelView::find(dashboard))
             view->EditActivity();

@@ -4,10 +4,10 @@
 
 namespace zav {
 
-PopupMenuForm& frmZAVPopupADI()
+ui::PopupMenuForm& frmZAVPopupADI()
 {
-    static PopupMenuForm* form = [] {
-        auto* f = new PopupMenuForm(QStringLiteral("frmZAVPopupADI"),
+    static ui::PopupMenuForm* form = [] {
+        auto* f = new ui::PopupMenuForm(QStringLiteral("frmZAVPopupADI"),
                                     {QStringLiteral("New Surveillance Activity"), QStringLiteral("-"),
                                      QStringLiteral("Edit Surveillance Activity"), QStringLiteral("-"),
                                      QStringLiteral("New Finding"), QStringLiteral("-"),
@@ -20,9 +20,9 @@ PopupMenuForm& frmZAVPopupADI()
     return *form;
 }
 
-PopupMenuForm& frmZAVPopupADIFindings()
+ui::PopupMenuForm& frmZAVPopupADIFindings()
 {
-    static PopupMenuForm* form = new PopupMenuForm(
+    static ui::PopupMenuForm* form = new ui::PopupMenuForm(
         QStringLiteral("frmZAVPopupADIFindings"),
         {QStringLiteral("New Finding"), QStringLiteral("-"), QStringLiteral("Edit Finding")});
     return *form;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/PopupMenuForm.h"
+#include "platform/ui/PopupMenuForm.h"
 
 // The context menus of the surveillance panel's two grids.
 namespace zav {
@@ -15,13 +15,13 @@ inline constexpr int kNewFinding = 4;
 inline constexpr int kAdvancePlan = 6;
 inline constexpr int kSendAppointments = 8;
 }  // namespace PopupADI
-PopupMenuForm& frmZAVPopupADI();
+ui::PopupMenuForm& frmZAVPopupADI();
 
 // The findings grid's menu: 0 "New Finding", 2 "Edit Finding".
 namespace PopupADIFindings {
 inline constexpr int kNewFinding = 0;
 inline constexpr int kEditFinding = 2;
 }  // namespace PopupADIFindings
-PopupMenuForm& frmZAVPopupADIFindings();
+ui::PopupMenuForm& frmZAVPopupADIFindings();
 
 }  // namespace zav

@@ -1,7 +1,7 @@
 #include "surveillance/frmZAVFilterADIFindings.h"
 
 #include "core/Globals.h"
-#include "documents/DocumentLists.h"
+#include "lists/DocumentLists.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"

@@ -37,7 +37,12 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("KeyFindings"), ColumnType::Memo)
                    .column(QStringLiteral("Cancelled"), ColumnType::Flag, 0, true, 0)
                    .column(QStringLiteral("Discontinued"), ColumnType::Flag, 0, true, 0)
-                   .key({QStringLiteral("ADIID")}));
+                   .key({QStringLiteral("ADIID")})
+                   // Each series' latest activity, found without sorting the plan.
+                   .index({QStringLiteral("fADITypeID"), QStringLiteral("COALESCE(fZAVSystemID, 0)"),
+                           QStringLiteral("fLocationID"), QStringLiteral("fDepartmentID"),
+                           QStringLiteral("COALESCE(fProjectID, 0)"), QStringLiteral("PlannedStart DESC"),
+                           QStringLiteral("ADIID")}));
     schema.add(TableDef(QStringLiteral("tblADI_Appointments"))
                    .column(QStringLiteral("AppointmentID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("fADIID"), ColumnType::Integer)

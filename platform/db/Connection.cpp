@@ -3,6 +3,7 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include "platform/db/SqliteUnicode.h"
@@ -34,6 +35,14 @@ bool isSchemaChange(const QString& sql)
     const QString head = sql.trimmed().left(6).toUpper();
     return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
         || head.startsWith(QLatin1String("DROP"));
+}
+
+// COMMIT or END, or RELEASE of a savepoint (which commits the outermost one).
+bool commitsTransaction(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("END"))
+        || head.startsWith(QLatin1String("RELEASE"));
 }
 
 QVariant normalizedParam(const QVariant& v)
@@ -176,6 +185,14 @@ struct Connection::Impl
     sqlite3* lite = nullptr;
     PGconn* pg = nullptr;
     QHash<QString, sqlite3_stmt*> statements;
+    // PostgreSQL: statements prepared in this session, by their text. A text
+    // is prepared on its second run, so that one-off statements cost the
+    // server nothing; a schema change forgets them all (their plans and
+    // result types may no longer hold).
+    QHash<QByteArray, QByteArray> pgPrepared;
+    QSet<QByteArray> pgSeen;
+    quint64 pgNames = 0;
+    bool pgStale = false;  // statements left on the server to deallocate
 
     ~Impl() { finalizeAll(); }
 
@@ -226,7 +243,54 @@ struct Connection::Impl
                               .arg(QString::fromUtf8(PQerrorMessage(pg)).trimmed()));
         if (PQsetClientEncoding(pg, "UTF8") != 0)
             throw DbError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+        // A new session holds none of the old one's statements.
+        pgPrepared.clear();
+        pgSeen.clear();
+        pgStale = false;
         initPgSession();
+    }
+
+    void forgetPgStatements()
+    {
+        if (!pgPrepared.isEmpty())
+            pgStale = true;
+        pgPrepared.clear();
+        pgSeen.clear();
+    }
+
+    // The name of the statement prepared for `text`, preparing it on its
+    // second run; nullptr to run it unprepared (its first run, a schema
+    // change, or a text the server would not prepare, which then fails as
+    // it would have anyway).
+    const QByteArray* pgStatement(const QByteArray& text, int params, const QString& sql)
+    {
+        const auto found = pgPrepared.constFind(text);
+        if (found != pgPrepared.constEnd())
+            return &found.value();
+        if (isSchemaChange(sql))
+            return nullptr;
+        if (!pgSeen.contains(text)) {
+            if (pgSeen.size() >= 4 * kStatementCacheSize)
+                pgSeen.clear();
+            pgSeen.insert(text);
+            return nullptr;
+        }
+        if (PQtransactionStatus(pg) == PQTRANS_INERROR)
+            return nullptr;
+        if (pgStale || pgPrepared.size() >= kStatementCacheSize) {
+            PgResult done;
+            done.r = PQexec(pg, "DEALLOCATE ALL");
+            if (PQresultStatus(done.r) != PGRES_COMMAND_OK)
+                return nullptr;
+            pgPrepared.clear();
+            pgStale = false;
+        }
+        const QByteArray name = "zav_s" + QByteArray::number(++pgNames);
+        PgResult prepared;
+        prepared.r = PQprepare(pg, name.constData(), text.constData(), params, nullptr);
+        if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
+            return nullptr;
+        return &pgPrepared.insert(text, name).value();
     }
 
     void finalizeAll()
@@ -334,13 +398,15 @@ struct Connection::Impl
         sqlite3_stmt* st = prepareSqlite(sql);
         Reset reset{st};
         bindSqlite(st, params, sql);
+        // The columns are read after the first step: a kept statement whose
+        // tables changed since is prepared again there, "*" with them.
+        int rc = sqlite3_step(st);
         const int n = sqlite3_column_count(st);
         QStringList names;
         for (int i = 0; i < n; ++i)
             names << QString::fromUtf8(sqlite3_column_name(st, i));
         out.reset(names);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(st, i)) {
                 case SQLITE_INTEGER: out.appendInt(sqlite3_column_int64(st, i)); break;
@@ -392,7 +458,10 @@ struct Connection::Impl
             values[i] = store[i].isEmpty() ? "" : store[i].constData();  // "" is text, not NULL
             lengths[i] = int(store[i].size());
         }
-        res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+        if (const QByteArray* name = pgStatement(text, n, sql))
+            res.r = PQexecPrepared(pg, name->constData(), n, values.data(), lengths.data(), formats.data(), 0);
+        else
+            res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
         const ExecStatusType status = res.r ? PQresultStatus(res.r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return;
@@ -595,8 +664,10 @@ void Connection::requireOpen(const QString& sql) const
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
     requireOpen(sql);
-    if (isSchemaChange(sql))
+    if (isSchemaChange(sql)) {
         tables_.clear();
+        d_->forgetPgStatements();
+    }
     try {
         if (d_->lite) {
             requireSqliteFile(sql);
@@ -629,6 +700,11 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
 
 void Connection::requireSqliteFile(const QString& sql) const
 {
+    // Inside a transaction nothing is stored before it ends: the file is
+    // looked at when the transaction begins and when it commits, not at
+    // every statement of it (a system call each).
+    if (!sqlite3_get_autocommit(d_->lite) && !commitsTransaction(sql))
+        return;
     if (d_->sqliteFileMoved())
         throw DbError(QString::number(SQLITE_READONLY_DBMOVED),
                       QStringLiteral("The database file %1 was deleted or moved while Zavora was using it, so nothing "

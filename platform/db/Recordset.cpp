@@ -416,6 +416,8 @@ QString Recordset::text(const QString& name) const
         return QString::fromUtf8(cell.bytes, qsizetype(cell.size));
     if (cell.kind == RowStore::Cell::Null)
         return QString(QLatin1String(""));
+    if (cell.kind == RowStore::Cell::Int)  // as QVariant::toString() gives it, without the QVariant
+        return QString::number(cell.i);
     return store_.value(cell).toString();
 }
 

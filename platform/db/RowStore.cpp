@@ -1,5 +1,6 @@
 #include "platform/db/RowStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -9,9 +10,13 @@ namespace {
 
 constexpr qsizetype kBlockSize = qsizetype(1) << 20;
 // Blocks kept for the next recordset: reading a large result again (a grid
-// reloaded) then reuses memory the process already has instead of faulting
-// in fresh pages.
-constexpr size_t kMaxIdleBlocks = 48;
+// reloaded, a sort changed) then reuses memory the process already has
+// instead of faulting in fresh pages, and the heap is not trimmed and grown
+// again under the engine's own allocations. The pool keeps as many blocks
+// as the largest store released so far held (a reload opens the new
+// recordset while the old one is still shown), at least 48 and at most 512.
+constexpr size_t kMinIdleBlocks = 48;
+constexpr size_t kMaxIdleBlocks = 512;
 
 class BlockPool
 {
@@ -28,21 +33,28 @@ public:
         }
         return new char[size_t(kBlockSize)];  // not zeroed: every byte is written before it is read
     }
-    void give(char* b)
+    // The blocks of one store, given back together.
+    void give(const std::vector<char*>& blocks)
     {
+        std::vector<char*> surplus;
         {
             std::lock_guard lock(mutex_);
-            if (idle_.size() < kMaxIdleBlocks) {
-                idle_.push_back(b);
-                return;
+            keep_ = std::min(kMaxIdleBlocks, std::max(keep_, blocks.size()));
+            for (char* b : blocks) {
+                if (idle_.size() < keep_)
+                    idle_.push_back(b);
+                else
+                    surplus.push_back(b);
             }
         }
-        delete[] b;
+        for (char* b : surplus)
+            delete[] b;
     }
 
 private:
     std::mutex mutex_;
     std::vector<char*> idle_;
+    size_t keep_ = kMinIdleBlocks;
 };
 
 BlockPool& pool()
@@ -77,14 +89,15 @@ RowStore::~RowStore()
 void RowStore::release()
 {
     const bool pooled = chunkCells_ * qsizetype(sizeof(Cell)) <= kBlockSize;
+    std::vector<char*> blocks = std::move(blocks_);
     for (Cell* c : chunks_) {
         if (pooled)
-            pool().give(reinterpret_cast<char*>(c));
+            blocks.push_back(reinterpret_cast<char*>(c));
         else
             delete[] c;
     }
-    for (char* b : blocks_)
-        pool().give(b);
+    if (!blocks.empty())
+        pool().give(blocks);
     for (char* b : bigBlocks_)
         delete[] b;
     chunks_.clear();
@@ -176,7 +189,7 @@ void RowStore::removeLastRow()
         Cell* last = chunks_.back();
         chunks_.pop_back();
         if (chunkCells_ * qsizetype(sizeof(Cell)) <= kBlockSize)
-            pool().give(reinterpret_cast<char*>(last));
+            pool().give({reinterpret_cast<char*>(last)});
         else
             delete[] last;
         used_ = chunkCells_;

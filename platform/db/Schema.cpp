@@ -1,5 +1,7 @@
 #include "platform/db/Schema.h"
 
+#include <QRegularExpression>
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
@@ -139,11 +141,19 @@ QStringList Schema::indexDdl(const TableDef& t, Engine engine)
     int n = 0;
     for (const QStringList& index : t.indexes) {
         QStringList terms;
-        for (const QString& col : index) {
-            const ColumnDef* c = t.findColumn(col);
+        for (const QString& term : index) {
+            // "<column>", "COALESCE(<column>, <number>)", either with " DESC".
+            static const QRegularExpression shape(
+                QStringLiteral("^(?:COALESCE\\((\\w+), *(-?\\d+)\\)|(\\w+))( DESC)?$"));
+            const QRegularExpressionMatch m = shape.match(term);
+            const QString col = m.hasMatch() ? m.captured(1) + m.captured(3) : term;
+            const ColumnDef* c = m.hasMatch() ? t.findColumn(col) : nullptr;
             if (!c)
                 badDefinition(QStringLiteral("An index of %1 names the missing column %2.").arg(t.name, col));
-            terms << d.quoteIdentifier(c->name);
+            QString sql = d.quoteIdentifier(c->name);
+            if (m.capturedLength(1) > 0)
+                sql = QStringLiteral("COALESCE(%1, %2)").arg(sql, m.captured(2));
+            terms << sql + m.captured(4);
         }
         const QString indexName = QStringLiteral("%1_i%2").arg(t.name.toLower().left(56)).arg(++n);
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")

@@ -29,7 +29,8 @@ struct TableDef
     QList<ColumnDef> columns;
     QStringList primaryKey;
     QList<QStringList> uniqueIndexes;
-    // Plain indexes, for the lookups a register makes often.
+    // Plain indexes, for the lookups a register makes often: each term a
+    // column, or "COALESCE(<column>, <number>)", either followed by " DESC".
     QList<QStringList> indexes;
     QList<QVariantMap> seedRows;
 

@@ -79,6 +79,7 @@ struct SheetData
     std::vector<Rule> rules;  // in priority order
     int nextRuleId = 1;
     std::vector<Picture> pictures;
+    size_t widestRow = 1;  // the most cells a row has held
 
     Cell* find(int row, int col);
     const Cell* find(int row, int col) const;

@@ -37,8 +37,14 @@ Cell& SheetData::touch(int row, int col)
     if (row >= int(rows.size()))
         rows.resize(size_t(row) + 1);
     RowCells& cells = rows[size_t(row)];
+    // A report's rows are mostly alike: a new row takes room for as many
+    // cells as the widest one so far, instead of growing one cell at a time.
+    if (cells.capacity() == 0)
+        cells.reserve(widestRow);
     // Cells mostly arrive left to right.
     if (cells.empty() || cells.back().col < col) {
+        if (cells.size() == cells.capacity())
+            widestRow = std::max(widestRow, cells.size() + 1);
         cells.emplace_back();
         cells.back().col = col;
         return cells.back();
@@ -49,6 +55,7 @@ Cell& SheetData::touch(int row, int col)
         return *it;
     Cell cell;
     cell.col = col;
+    widestRow = std::max(widestRow, cells.size() + 1);
     return *cells.insert(it, std::move(cell));
 }
 

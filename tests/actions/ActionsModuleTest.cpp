@@ -1,8 +1,9 @@
-#include "actions/ActionsGrid.h"
-#include "ActionsFixture.h"
+#include "actionservice/ActionsFixture.h"
+#include "actionservice/ActionsGrid.h"
 
 #include "actions/ActionsModule.h"
-#include "actions/ActionsRegister.h"
+#include "improvements/ImprovementsPanel.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/TextHelpers.h"
 #include "platform/sys/Clock.h"
@@ -153,7 +154,7 @@ TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
     EXPECT_TRUE(commands->newItem && commands->editItem && commands->configure && commands->toolbarNewItem);
     EXPECT_TRUE(commands->editNeedsDashboard);
     EXPECT_TRUE(commands->reports.isEmpty()) << "the register report is not built";
-    EXPECT_FALSE(commands->raiseNewItem || commands->newVariant || commands->newVersion || commands->fileNewItem);
+    EXPECT_FALSE(commands->raiseNewItem || !commands->menuEntries.isEmpty() || commands->fileNewItem);
 
     const QList<const zav::AlertCheck*> checks = zav::AlertChecks();
     ASSERT_EQ(checks.size(), 2);
@@ -175,6 +176,10 @@ TEST(ActionsModuleRegistry, PlugsIntoEveryHookOfTheShell)
                 names << column.name;
             EXPECT_EQ(names, zav::ActionsGridColumnNames()) << page;
             EXPECT_TRUE(source->fill && source->respond && source->headClick) << page;
+            const char* grid = page == 4 ? "ssgrdCorrectiveActions" : page == 5 ? "ssgrdReviewActions" : "ssgrdRiskActions";
+            EXPECT_EQ(source->gridName, QLatin1String(grid));
+            EXPECT_FALSE(source->frameCaption.isEmpty() || source->titlePrefix.isEmpty()) << page;
+            EXPECT_EQ(source->closeTitlePrefix.isEmpty(), page != 7) << page;
         } else {
             EXPECT_EQ(source, nullptr) << page;
         }
@@ -531,6 +536,7 @@ TEST_P(CorrectiveActionMenuTest, ToolbarNewActionAlsoReloadsTheImprovementAction
                .closed = 1, .sir = 7});
     addAction({.id = 5, .module = 4, .title = QStringLiteral("Open one"), .raised = QStringLiteral("2019-01-02"),
                .sir = 7});
+    zav::InstallImprovementsPanel();
     zav::DashboardPanel improvements;
     improvements.init = [](zav::frmZAV&, QWidget& content) {
         auto* requests = new zav::ui::DataGrid(QStringLiteral("ssgrdSIR"), &content);

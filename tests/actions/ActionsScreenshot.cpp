@@ -5,9 +5,9 @@
 #include "../shell/PictureSession.h"
 
 #include "actions/ActionsModule.h"
-#include "actions/ActionsRegister.h"
-#include "actions/frmZAVDetailsActions.h"
-#include "actions/frmZAVFilterActions.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/db/Connection.h"

@@ -1,13 +1,15 @@
-#include "actions/ActionsGrid.h"
-#include "ActionsFixture.h"
+#include "actionservice/ActionsFixture.h"
+#include "actionservice/ActionsGrid.h"
 
 #include "support/UrlCatcher.h"
 
-#include "actions/ActionsRegister.h"
 #include "actions/CorrectiveActionsPanel.h"
-#include "actions/frmZAVPopupActions.h"
+#include "improvements/ImprovementsPanel.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVPopupActions.h"
+#include "core/CellStyles.h"
 #include "core/ConfigStores.h"
-#include "actions/ActionsFilter.h"
 #include "core/RecordsLocation.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Twips.h"
@@ -481,7 +483,7 @@ TEST_P(CorrectiveActionsPanelTest, TheMenuOffersEditAndSendOnlyForAFilledGrid)
         ++sent;
     });
     openShown();
-    zav::ScopedScriptedPopupChooser menu;
+    zav::ui::ScopedScriptedPopupChooser menu;
     menu->queueDismiss().queueChoice(4).queueDismiss();
     rightClickGrid();
 
@@ -495,7 +497,7 @@ TEST_P(CorrectiveActionsPanelTest, TheMenuOffersEditAndSendOnlyForAFilledGrid)
     ASSERT_TRUE(menu->planUsedExactly()) << menu->planErrors().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(menu->popups().size(), 3);
 
-    const auto states = [](const zav::ScriptedPopupChooser::Popup& p) {
+    const auto states = [](const zav::ui::ScriptedPopupChooser::Popup& p) {
         QStringList out;
         for (const auto& item : p.items)
             out << item.caption + (item.visible ? (item.enabled ? QString() : QStringLiteral(" off")) : QStringLiteral(" hidden"));
@@ -562,7 +564,7 @@ TEST_P(CorrectiveActionsPanelTest, EditingAnActionOutOfTheFilterSelectsTheRowAtI
                                        "WHERE ActionID = ?"),
                         {edited});
         });
-        zav::ScopedScriptedPopupChooser menu;
+        zav::ui::ScopedScriptedPopupChooser menu;
         menu->queueChoice(frmZAVPopupActions::kEdit);
         rightClickGrid(c.position);
         EXPECT_EQ(closer.seen, QStringList{QStringLiteral("frmZAVDetailsActions")});
@@ -579,7 +581,7 @@ TEST_P(CorrectiveActionsPanelTest, EditingAnActionOutOfTheFilterSelectsTheRowAtI
     const int kept = currentID();
     {
         ModalCloser closer;
-        zav::ScopedScriptedPopupChooser menu;
+        zav::ui::ScopedScriptedPopupChooser menu;
         menu->queueChoice(frmZAVPopupActions::kEdit);
         rightClickGrid(1);
     }
@@ -590,7 +592,9 @@ TEST_P(CorrectiveActionsPanelTest, EditingAnActionOutOfTheFilterSelectsTheRowAtI
 // Needs the real frmZAVDetailsActions.
 TEST_P(CorrectiveActionsPanelTest, ANewActionReloadsThisGridAndTheImprovementActions)
 {
-    // The improvement panel's two grids, as its module names them.
+    // The improvement panel's two grids, as its module names them, and its
+    // refresh of them.
+    zav::InstallImprovementsPanel();
     zav::DashboardPanel improvements;
     improvements.init = [](frmZAV&, QWidget& content) {
         auto* requests = new zav::ui::DataGrid(QStringLiteral("ssgrdSIR"), &content);
@@ -630,7 +634,7 @@ TEST_P(CorrectiveActionsPanelTest, ANewActionReloadsThisGridAndTheImprovementAct
                 zav::gCurrentActionID = 9;
             }
         });
-        zav::ScopedScriptedPopupChooser menu;
+        zav::ui::ScopedScriptedPopupChooser menu;
         menu->queueChoice(frmZAVPopupActions::kNew);
         rightClickGrid(2);
         EXPECT_EQ(closer.seen, QStringList{QStringLiteral("frmZAVDetailsActions")});

@@ -1,4 +1,4 @@
-#include "actions/ActionsFilter.h"
+#include "actionservice/ActionsFilter.h"
 #include "core/FilterDefaults.h"
 #include "documents/DocumentFilter.h"
 #include "equipment/IMTEFilter.h"

@@ -1,10 +1,10 @@
 // The improvement-request register as the action dialog reads it: the list
 // of requests an action can arise from and single columns of one request.
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "core/Globals.h"
+#include "core/schema/ZavSchema.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
 
 #include <QLocale>

@@ -1,10 +1,10 @@
 // Dashboard panel 4 on the shared register panel: set-up, search, sorts,
 // the filter button's reset, the context menu's hooks and the alert page of
 // the requests issued to the user.
-#include "../actions/ActionsFixture.h"
+#include "actionservice/ActionsFixture.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/RegisterPanel.h"
@@ -240,7 +240,7 @@ TEST_P(ImprovementsPanelTest, TheContextMenuOpensTheDetailsThroughItsHook)
     open();
     zav::gSIRFilter.StatusSet.clear();  // closed ones too
     view->reload(0);
-    zav::ScopedScriptedPopupChooser menu;
+    zav::ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(zav::frmZAVPopupSIR::kNew).queueChoice(zav::frmZAVPopupSIR::kEdit).queueDismiss();
     view->ssgrdSIR_ContextMenu({});
     EXPECT_EQ(current(), QStringLiteral("IR-009")) << "the saved request is current";

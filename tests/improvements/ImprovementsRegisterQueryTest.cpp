@@ -212,6 +212,34 @@ TEST_P(ImprovementsRegisterQueryTest, OverdueMeansDueByTodayAndNotClosed)
     EXPECT_EQ(column("SIRReference"), QStringList{"IR-001"});
 }
 
+TEST_P(ImprovementsRegisterQueryTest, OverdueFollowsTheClockOverTheYearsEnd)
+{
+    add(1, QStringLiteral("IR-001"), 2, {{"ResponseDue", "2026-12-30"}});
+    add(2, QStringLiteral("IR-002"), 2, {{"ResponseDue", "2026-12-31"}});
+    add(3, QStringLiteral("IR-003"), 2, {{"ResponseDue", "2027-01-01"}});
+    add(4, QStringLiteral("IR-004"), 2, {{"ResponseDue", "2027-01-02"}});
+    const struct
+    {
+        QDateTime now;
+        QStringList expected;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 30), QTime(12, 0)), {"IR-001"}},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), {"IR-002", "IR-001"}},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), {"IR-002", "IR-001"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), {"IR-003", "IR-002", "IR-001"}},
+        {QDateTime(QDate(2027, 1, 2), QTime(9, 0)), {"IR-004", "IR-003", "IR-002", "IR-001"}},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        SIRFilter f = defaults();
+        f.StatusSet.clear();
+        f.ShowOverdue = true;
+        load(f, QStringLiteral("SIRReference DESC"));
+        EXPECT_EQ(column("SIRReference"), c.expected);
+    }
+}
+
 TEST_P(ImprovementsRegisterQueryTest, TheCellsOfARow)
 {
     add(30, QStringLiteral("IR-000123"), 2,

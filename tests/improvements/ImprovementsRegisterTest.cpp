@@ -300,6 +300,31 @@ TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDa
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Check Outstanding IRs|Error (")));
 }
 
+TEST_P(ImprovementsRegisterTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
+{
+    const struct
+    {
+        QDate today;
+        const char* due;
+        bool soon;
+    } cases[] = {
+        {QDate(2026, 12, 30), "2027-01-01", true},  {QDate(2026, 12, 30), "2027-01-02", false},
+        {QDate(2026, 12, 31), "2026-12-31", true},  {QDate(2026, 12, 31), "2027-01-02", true},
+        {QDate(2026, 12, 31), "2027-01-03", false}, {QDate(2027, 1, 1), "2026-12-31", true},
+        {QDate(2027, 1, 1), "2027-01-03", true},    {QDate(2027, 1, 1), "2027-01-04", false},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.today);
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " due " + c.due);
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsRegister"));
+        addRequest({.id = 1, .reference = QStringLiteral("A"), .status = 2, .issuedTo = QStringLiteral("Ann Lee"),
+                    .due = QLatin1String(c.due)});
+        EXPECT_EQ(CheckOutstandingIRs(QStringLiteral("Ann Lee"), true), c.soon);
+        EXPECT_TRUE(CheckOutstandingIRs(QStringLiteral("Ann Lee"), false));
+    }
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
 TEST_P(ImprovementsRegisterTest, HistoryYearsCountFromTheEarliestRaisedDate)
 {
     const QDate today = zav::sys::today();

@@ -177,6 +177,35 @@ TEST_P(SIRDetailsDialogTest, AnOfficersNewRequestIsNumberedAlertedAndStaysOpen)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(SIRDetailsDialogTest, ANewRequestIsNumberedInTheSeriesOfTheDayItIsRaised)
+{
+    setPrefix(QStringLiteral("NCR-%YY%-"));
+    addRequest({.id = 1, .reference = QStringLiteral("NCR-26-0007"), .raised = QStringLiteral("2026-03-01")});
+    // In turn: each request saved stays in the register for the next.
+    const struct
+    {
+        QDateTime now;
+        const char* reference;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "NCR-26-0008"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), "NCR-27-0001"},
+        {QDateTime(QDate(2027, 1, 1), QTime(8, 0)), "NCR-27-0002"},
+        {QDateTime(QDate(2026, 1, 1), QTime(9, 0)), "NCR-26-0009"},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.reference);
+        open(0);
+        QTest::keyClicks(memo("txtDetails"), QStringLiteral("Guard missing"));
+        get<QPushButton>("cmdSave")->click();
+        const int id = gCurrentSIRID;
+        EXPECT_EQ(field(id, QStringLiteral("SIRReference")).toString(), QLatin1String(c.reference));
+        EXPECT_EQ(field(id, QStringLiteral("DateRaised")).toString().left(10), c.now.date().toString(Qt::ISODate));
+        dialog.reset();
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(SIRDetailsDialogTest, AUsersNewRequestClosesTheDialog)
 {
     logIn(3, QStringLiteral("Uma User"), kLevelUser);

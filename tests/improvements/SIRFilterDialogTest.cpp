@@ -1,15 +1,15 @@
 // The improvement filter dialog driven through its named controls: how it
 // opens on the register's filter, how its boxes follow the inputs, Reset,
 // Run and the close box.
-#include "actions/ActionsFilter.h"
+#include "actionservice/ActionsFilter.h"
 #include "core/ConfigStores.h"
 #include "improvements/frmZAVFilterSIR.h"
 #include "lists/ListsFixture.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
-#include "support/ComboDriver.h"
 #include "platform/ui/Twips.h"
+#include "support/ComboDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>

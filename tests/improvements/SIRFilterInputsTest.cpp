@@ -1,7 +1,7 @@
 // The improvement filter dialog's rules without its widgets: the record
 // shown and stored, Reset, the opening corrections and how the boxes follow
 // the user's changes.
-#include "actions/ActionsFilter.h"
+#include "actionservice/ActionsFilter.h"
 #include "core/ConfigStores.h"
 #include "improvements/SIRFilterInputs.h"
 #include "support/QtPrinters.h"

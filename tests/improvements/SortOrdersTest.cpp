@@ -1,4 +1,4 @@
-#include "actions/ActionsGrid.h"
+#include "actionservice/ActionsGrid.h"
 #include "improvements/ImprovementsGrid.h"
 
 #include <gtest/gtest.h>

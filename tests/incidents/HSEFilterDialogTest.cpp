@@ -3,8 +3,8 @@
 // inputs, the system's lists, Reset, Run and the close box).
 #include "IncidentsFixture.h"
 
+#include "actionservice/ActionsFilter.h"
 #include "core/ConfigStores.h"
-#include "actions/ActionsFilter.h"
 #include "incidents/HSEFilter.h"
 #include "incidents/HSEFilterInputs.h"
 #include "incidents/IncidentReferenceLists.h"

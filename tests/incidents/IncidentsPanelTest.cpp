@@ -3,9 +3,9 @@
 // folder and the module's wiring.
 #include "IncidentsFixture.h"
 
-#include "actions/ActionParents.h"
-#include "actions/ActionsFilter.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionParents.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
@@ -165,7 +165,7 @@ TEST_P(IncidentsPanelTest, AnEmptyRegisterShowsNothingAndOffersOnlyNew)
     view->registerPanel().Search();
     EXPECT_EQ(board->statusText(), QStringLiteral("Searched to end of list!"));
 
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(frmZAVPopupHSE::kNew);
     view->ssgrdHSE_ContextMenu({});
     ASSERT_EQ(menu->popups().size(), 1);
@@ -202,7 +202,7 @@ TEST_P(IncidentsPanelTest, TheMenuOpensTheDetailsAndKeepsTheEditedPlace)
         return id;
     };
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(frmZAVPopupHSE::kNew).queueChoice(frmZAVPopupHSE::kEdit).queueDismiss();
     view->ssgrdHSE_ContextMenu({});
     EXPECT_EQ(current(), QStringLiteral("IH-009")) << "the saved incident is current";
@@ -229,7 +229,7 @@ TEST_P(IncidentsPanelTest, TheActionsMenuFollowsTheSelectedIncident)
     incident(2, QStringLiteral("b"));
     action(40, 2, QStringLiteral("Lag the pipe"));
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueDismiss().queueDismiss();
     QTest::mouseClick(view->actionsGrid()->viewport(), Qt::RightButton);
     choose(QStringLiteral("IH-001"));

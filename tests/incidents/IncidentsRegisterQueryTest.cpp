@@ -147,6 +147,33 @@ TEST_P(IncidentsRegisterQueryTest, EachCriterionAppliesOnlyWithItsSwitch)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(IncidentsRegisterQueryTest, OverdueFollowsTheClockOverTheYearsEnd)
+{
+    addIncident({.id = 1, .reference = QStringLiteral("A"), .occurred = QStringLiteral("2026-01-01"),
+                 .target = QStringLiteral("2026-12-31")});
+    addIncident({.id = 2, .reference = QStringLiteral("B"), .occurred = QStringLiteral("2026-01-02"),
+                 .target = QStringLiteral("2027-01-01")});
+    addIncident({.id = 3, .reference = QStringLiteral("C"), .occurred = QStringLiteral("2026-01-03"),
+                 .target = QStringLiteral("2027-01-02")});
+    const struct
+    {
+        QDateTime now;
+        QList<int> expected;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 30), QTime(23, 59, 59)), {}},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), {1}},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), {1}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), {2, 1}},
+        {QDateTime(QDate(2027, 1, 2), QTime(12, 0)), {3, 2, 1}},
+    };
+    filter.Statuses.clear();
+    filter.OverdueOnly = true;
+    for (const auto& c : cases) {
+        const zav::sys::FixedClock clock(c.now);
+        EXPECT_EQ(load(), c.expected) << c.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_P(IncidentsRegisterQueryTest, CellsShowTheRowAsThePanelReadsIt)
 {
     addSeven();

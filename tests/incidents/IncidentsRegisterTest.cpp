@@ -2,10 +2,10 @@
 // defaults, the references of a series, the open list and the trend counts.
 #include "IncidentsFixture.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
+#include "core/schema/ZavSchema.h"
 #include "incidents/IncidentLookups.h"
 #include "incidents/IncidentsRegister.h"
-#include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
 #include "platform/sys/Clock.h"
@@ -284,6 +284,33 @@ TEST_P(IncidentsRegisterTest, CountsByColumnAndPeriodWithoutASixteenBitLimit)
     conn().exec(QStringLiteral("DROP TABLE tblHSE_IncidentsHazardsRegister"));
     EXPECT_ANY_THROW(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 3, QStringLiteral("YTD")));
     EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_P(IncidentsRegisterTest, YearToDateAndPreviousYearFollowTheClocksYear)
+{
+    int id = 0;
+    for (const char* occurred : {"2024-12-31", "2025-01-01", "2025-12-31", "2026-01-01", "2026-06-30", "2026-12-31",
+                                 "2027-01-01"})
+        addIncident({.id = ++id, .reference = QString::number(id), .occurred = QLatin1String(occurred), .risk = 3});
+    const struct
+    {
+        QDateTime now;
+        qint64 ytd, py;
+    } cases[] = {
+        {QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)), 2, 1},
+        {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 3, 2},
+        {QDateTime(QDate(2026, 6, 30), QTime(12, 0)), 3, 2},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 3, 2},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 1, 3},
+        {QDateTime(QDate(2028, 1, 1), QTime(0, 0)), 0, 1},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 3, QStringLiteral("YTD")), c.ytd);
+        EXPECT_EQ(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 3, QStringLiteral("PY")), c.py);
+        EXPECT_EQ(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 3, QStringLiteral("ALL")), 7);
+    }
 }
 
 TEST_P(IncidentsRegisterTest, MoreThanAShortsWorthAreCounted)

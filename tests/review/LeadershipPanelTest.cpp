@@ -2,9 +2,9 @@
 // the meetings' records folder and the review actions' search and sorts.
 #include "ReviewFixture.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/ActionsGrid.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
 #include "core/RegisterPanel.h"
@@ -207,7 +207,7 @@ TEST_P(LeadershipPanelTest, ObjectiveAndMeetingMenusOpenTheDialogsAndReselect)
         }
     };
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(ReviewPopupForm::kNew).queueChoice(ReviewPopupForm::kNew).queueDismiss();
     view->ssgrdObjectives_ContextMenu({});
     EXPECT_EQ(current(*view->objectivesGrid(), "ObjectiveID"), QStringLiteral("7"));
@@ -236,7 +236,7 @@ TEST_P(LeadershipPanelTest, ObjectiveAndMeetingMenusOpenTheDialogsAndReselect)
 TEST_P(LeadershipPanelTest, ReviewActionsMenuOffersNewOnlyWithMeetingsAndHidesSendAll)
 {
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueDismiss();
     view->ssgrdReviewActions_ContextMenu({});
     ASSERT_EQ(menu->popups().size(), 1);

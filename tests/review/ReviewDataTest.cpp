@@ -1,12 +1,12 @@
 #include "ReviewFixture.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
+#include "core/schema/ZavSchema.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
-#include "core/schema/ZavSchema.h"
 #include "setup/SchemaUpgrade.h"
 
 #include <QDate>

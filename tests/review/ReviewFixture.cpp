@@ -1,6 +1,6 @@
 #include "ReviewFixture.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "core/ConfigStores.h"
 #include "review/MeetingsData.h"
 

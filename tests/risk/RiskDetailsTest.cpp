@@ -2,14 +2,14 @@
 // dialog driven offscreen through its named controls with the boxes answered
 // by a scripted prompt, and the assignment e-mail received by the SMTP test
 // server; both engines.
-#include "RiskFixture.h"
 #include "platform/sys/Clock.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/ComboDriver.h"
 #include "support/QtPrinters.h"
 
 #include "../platform/mail/MailSupport.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"

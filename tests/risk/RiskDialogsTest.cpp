@@ -1,4 +1,4 @@
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 
 #include "lists/ConfigState.h"
 #include "lists/RiskTypeAccess.h"
@@ -10,10 +10,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskImpacts.h"
-#include "risk/RiskMatrix.h"
 #include "risk/RiskModule.h"
 #include "risk/frmZAVConfigRisk.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
+#include "riskmodel/RiskMatrix.h"
 #include "shell/ShellRegistry.h"
 #include "users/UserAccounts.h"
 

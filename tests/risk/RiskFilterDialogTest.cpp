@@ -1,11 +1,11 @@
 // The risk filter: its rules bare, and the dialog driven through its named
 // controls (opening, the boxes following the inputs, Run, Reset and the
 // close box).
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/ComboDriver.h"
 #include "support/QtPrinters.h"
 
-#include "actions/ActionsFilter.h"
+#include "actionservice/ActionsFilter.h"
 #include "core/ConfigStores.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"

@@ -1,4 +1,4 @@
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/QtPrinters.h"
 
 #include "platform/sys/Dates.h"

@@ -1,11 +1,11 @@
 // Dashboard panel 3 driven offscreen through its named controls: set-up,
 // the sub-grids following the selection, in-place edits, search, the
 // context menus and the alert page of the items assigned to the user.
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/QtPrinters.h"
 
-#include "actions/ActionsFilter.h"
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/ConfigStores.h"
 #include "core/RegisterPanel.h"
 #include "platform/ui/DataDropDown.h"
@@ -107,7 +107,7 @@ protected:
     }
     QString current() const { return grid->cell(grid->currentRow(), QStringLiteral("ROReference")); }
     QString countText() const { return view->countLabel()->text(); }
-    QStringList enabledItems(const ScriptedPopupChooser::Popup& popup) const
+    QStringList enabledItems(const ui::ScriptedPopupChooser::Popup& popup) const
     {
         QStringList out;
         for (const auto& i : popup.items)
@@ -180,7 +180,7 @@ TEST_P(RiskPanelTest, AnEmptyRegisterEmptiesEverythingAndItsMenusOfferNothing)
     EXPECT_EQ(gRiskActionsFilter.Reference, QString());
     EXPECT_EQ(view->impactsGrid()->rowCount(), 0);
 
-    ScopedScriptedPopupChooser chooser;
+    ui::ScopedScriptedPopupChooser chooser;
     chooser->queueDismiss().queueDismiss().queueDismiss();
     view->ssgrdRisk_ContextMenu(QPoint());
     view->ssgrdRiskImpacts_ContextMenu(QPoint());
@@ -214,7 +214,7 @@ TEST_P(RiskPanelTest, AClosedItemOffersOnlyItsEdits)
     view->reloadKeepingCurrent();
     ASSERT_EQ(grid->rowCount(), 1);
     riskPanelHooks().showDetails = [](QWidget*, int) { return 0; };
-    ScopedScriptedPopupChooser chooser;
+    ui::ScopedScriptedPopupChooser chooser;
     chooser->queueDismiss().queueDismiss().queueDismiss();
     view->ssgrdRisk_ContextMenu(QPoint());
     view->ssgrdRiskImpacts_ContextMenu(QPoint());
@@ -237,7 +237,7 @@ TEST_P(RiskPanelTest, DeleteImpactRemovesTheRowAndThenWritesItsLine)
     ASSERT_EQ(view->impactsGrid()->rowCount(), 2);
     view->impactsGrid()->setCurrentRow(1);  // People
 
-    ScopedScriptedPopupChooser chooser;
+    ui::ScopedScriptedPopupChooser chooser;
     chooser->queueChoice(RiskImpactsMenu::kDelete);
     prompt().queueAnswer(ui::Answer::No);
     view->ssgrdRiskImpacts_ContextMenu(QPoint());
@@ -399,7 +399,7 @@ TEST_P(RiskPanelTest, NewAndEditReloadOnTheItemTheDialogLeaves)
     item(1);
     item(2);
     open();
-    ScopedScriptedPopupChooser chooser;
+    ui::ScopedScriptedPopupChooser chooser;
     // A dialog closed without saving leaves the grid as it was.
     riskPanelHooks().showDetails = [](QWidget*, int) { return 0; };
     grid->setCurrentRow(1);

@@ -1,12 +1,13 @@
 // The risk register's load through its filter record, its sorts, single
 // columns of an item and the open items an action can arise from, on both
 // engines.
-#include "RiskFixture.h"
+#include "riskmodel/RiskFixture.h"
 #include "support/QtPrinters.h"
 
-#include "actions/ActionParents.h"
+#include "actionservice/ActionParents.h"
 #include "core/ConfigStores.h"
 #include "core/Settings.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskGrid.h"
 #include "risk/RiskLookups.h"
@@ -207,6 +208,39 @@ TEST_P(RiskRegisterTest, CriteriaAdmitWhatTheyName)
         RiskFilter f = filter;
         c.set(f);
         EXPECT_EQ(ids(f), QLatin1String(c.ids)) << c.name;
+    }
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_P(RiskRegisterTest, ReviewDueCountsItsDaysFromTheClockOverTheYearsEnd)
+{
+    item({.id = 1, .reference = QStringLiteral("RO-1"), .raised = QStringLiteral("2020-01-01"),
+          .nextReview = QStringLiteral("2027-01-30")});
+    item({.id = 2, .reference = QStringLiteral("RO-2"), .raised = QStringLiteral("2020-01-02"),
+          .nextReview = QStringLiteral("2027-01-31")});
+    item({.id = 3, .reference = QStringLiteral("RO-3"), .raised = QStringLiteral("2020-01-03"),
+          .nextReview = QStringLiteral("2027-02-01")});
+    item({.id = 4, .reference = QStringLiteral("RO-4"), .raised = QStringLiteral("2020-01-04"),
+          .nextReview = QStringLiteral("2026-12-01"), .closedOn = QStringLiteral("2026-12-01")});
+    const struct
+    {
+        QDateTime now;
+        int days;
+        const char* ids;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), 30, "1"},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 31, "2,1"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 30, "2,1"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 31, "3,2,1"},
+        {QDateTime(QDate(2025, 12, 31), QTime(12, 0)), 366, ""},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        RiskFilter f = filter;
+        f.Statuses.clear();
+        f.ReviewDueDays = c.days;
+        EXPECT_EQ(ids(f), QLatin1String(c.ids)) << c.days;
     }
     EXPECT_TRUE(boxes().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Schema.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
 #include "setup/NewDatabase.h"
 #include "setup/frmHOJSetUp.h"
@@ -54,6 +55,7 @@ protected:
     {
         resetState();
         InstallSetUp();
+        InstallRiskTypeAccess();
         gStartUpHooks.getUserSettings = login;
         gStartUpHooks.createFirstWindows = [this] { ++windows; };
         return StartProgram();

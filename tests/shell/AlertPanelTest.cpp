@@ -1,7 +1,8 @@
 #include "ShellFixture.h"
 
-#include "actions/ActionsGrid.h"
-#include "improvements/ImprovementsGrid.h"
+#include "actions/ActionsModule.h"
+#include "actionservice/ActionsGrid.h"
+#include "improvements/ImprovementsPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
@@ -27,14 +28,19 @@ protected:
         addUser(1, QStringLiteral("Ann Lee"), 1);
         addUser(2, QStringLiteral("Bob Ray"), 1);
         logIn(1);
-        // The registers give the user's alert pages their columns.
-        zav::AlertPageSource requests;
-        requests.columns = zav::ImprovementsGrid().gridColumns();
-        zav::RegisterAlertPage(0, requests);
-        zav::AlertPageSource actions;
-        actions.columns = zav::ActionsGridColumns();
-        zav::RegisterAlertPage(1, actions);
-        zav::RegisterAlertPage(2, actions);
+        // The registers give the pages their captions, columns and loads.
+        zav::InstallImprovementsPanel();
+        zav::InstallActionsModule();
+        // The assignment pages keep their captions without their loads: each
+        // test feeds the pages it needs.
+        for (int page = 3; page < frmZAVAlertPanel::kPageCount; ++page)
+            if (const zav::AlertPageSource* source = zav::FindAlertPage(page)) {
+                zav::AlertPageSource shown = *source;
+                shown.fill = nullptr;
+                shown.respond = nullptr;
+                shown.headClick = nullptr;
+                zav::RegisterAlertPage(page, shown);
+            }
     }
 
     void addRequest(int id, const QString& reference, int riskLevel)
@@ -75,10 +81,11 @@ protected:
         return out;
     }
 
-    // A page fed by the test, with the layout of the actions grids.
-    static zav::AlertPageSource actionsPage(QStringList* rows, QStringList* calls)
+    // A page as its register shows it, fed by the test.
+    static zav::AlertPageSource actionsPage(int page, QStringList* rows, QStringList* calls)
     {
-        zav::AlertPageSource source;
+        zav::AlertPageSource source = *zav::FindAlertPage(page);
+        source.columns.clear();
         for (const QString& name : zav::ActionsGridColumnNames())
             source.columns.append({.name = name, .caption = name});
         source.fill = [rows](zav::ui::DataGrid& grid) {
@@ -185,9 +192,9 @@ TEST_P(AlertPanelTest, AssignmentPagesOfTheModulesRespondAndReload)
     QStringList riskActions = {QStringLiteral("50\tT\tReduce the exposure")};
     QStringList requests;
     QStringList calls;
-    zav::RegisterAlertPage(3, actionsPage(&requests, &calls));
-    zav::RegisterAlertPage(4, actionsPage(&actions, &calls));
-    zav::RegisterAlertPage(7, actionsPage(&riskActions, &calls));
+    zav::RegisterAlertPage(3, actionsPage(3, &requests, &calls));
+    zav::RegisterAlertPage(4, actionsPage(4, &actions, &calls));
+    zav::RegisterAlertPage(7, actionsPage(7, &riskActions, &calls));
 
     frmZAVAlertPanel panel;
     ASSERT_EQ(panel.visiblePage(), 4);
@@ -230,6 +237,11 @@ TEST_P(AlertPanelTest, EquipmentPageHasItsColourAndMovesTheServiceColumns)
     for (const QString& name : names)
         source.columns.append({.name = name, .caption = name});
     source.fill = [](zav::ui::DataGrid& grid) { grid.addItem(QStringLiteral("1\tGauge\tG-1")); };
+    source.titlePrefix = QStringLiteral("IMTE - Item Service Notifications for ");
+    source.movedColumns = {QStringLiteral("Status"), QStringLiteral("NextService"), QStringLiteral("Indicator"),
+                           QStringLiteral("ServiceType")};
+    source.rowHeightTwips = 280;
+    source.background = frmZAVAlertPanel::kEquipmentColour;
     zav::RegisterAlertPage(8, source);
 
     frmZAVAlertPanel panel;

@@ -39,8 +39,9 @@ protected:
     }
 
     // A panel of the test: its grid carries the module's register grid name
-    // and every hook writes to the log.
-    void registerPanel(int module, const QString& gridName = QString())
+    // (its layout kept under layoutName when one is given) and every hook
+    // writes to the log.
+    void registerPanel(int module, const QString& gridName = QString(), const QString& layoutName = QString())
     {
         zav::DashboardPanel panel;
         const QString m = QString::number(module);
@@ -54,8 +55,11 @@ protected:
         };
         panel.refreshAll = [this, m](frmZAV&) { log << QStringLiteral("refreshAll ") + m; };
         panel.refreshVisible = [this, m](frmZAV&) { log << QStringLiteral("refreshVisible ") + m; };
-        panel.reloadFromActionsPanel = [this, m](frmZAV&) { log << QStringLiteral("fromActions ") + m; };
-        panel.reloadOnArrival = [this, m](frmZAV&) { log << QStringLiteral("arrival ") + m; };
+        panel.arrive = [this, m](frmZAV&, int from) { log << QStringLiteral("arrive %1 from %2").arg(m).arg(from); };
+        if (!layoutName.isEmpty())
+            panel.storedLayouts = {{gridName, layoutName}};
+        // The long names wrap, as their registers ask.
+        panel.twoLineLabel = module == 4 || module == 6 || module == 9;
         panel.activate = [this, m](frmZAV&) { log << QStringLiteral("activate ") + m; };
         panel.unload = [this, m](frmZAV&) {
             log << QStringLiteral("unload ") + m + QStringLiteral(" open=") +
@@ -161,8 +165,8 @@ TEST_P(DashboardTest, TheFirstPanelIsTheRememberedOneTheUserMayOpen)
 
 TEST_P(DashboardTest, UnloadKeepsTheLayoutsThePanelAndThePanelsOwnValues)
 {
-    registerPanel(4, QStringLiteral("ssgrdSIR"));
-    registerPanel(12, QStringLiteral("ssgrdDVXDocumentList"));
+    registerPanel(4, QStringLiteral("ssgrdSIR"), QStringLiteral("ImprovementsGrid"));
+    registerPanel(12, QStringLiteral("ssgrdDVXDocumentList"), QStringLiteral("DocInfoGrid"));
     registerPanel(2, QStringLiteral("ssgrdUnsavedName"));
     logIn(1);
     QString layout;
@@ -208,7 +212,7 @@ TEST_P(DashboardTest, ActivationFocusesTheVisiblePanelAndStartsTheWalkThroughOnc
     EXPECT_FALSE(board.tmrConfigZAV()->isActive());
 }
 
-TEST_P(DashboardTest, NavigationReloadsWhenLeavingOrEnteringTheActionsPanel)
+TEST_P(DashboardTest, NavigationTellsThePanelShownWhichPanelItLeaves)
 {
     registerAll();
     logIn(1);
@@ -219,12 +223,12 @@ TEST_P(DashboardTest, NavigationReloadsWhenLeavingOrEnteringTheActionsPanel)
         QStringList log;
     };
     const Step steps[] = {
-        {3, {}},                    // 12 to 3: nothing
-        {8, {"arrival 8"}},         // into the actions panel
+        {3, {"arrive 3 from 12"}},
+        {8, {"arrive 8 from 3"}},
         {8, {}},                    // the same panel again
-        {4, {"fromActions 4"}},     // out of the actions panel
-        {8, {"arrival 8"}},
-        {0, {"fromActions 0"}},
+        {4, {"arrive 4 from 8"}},
+        {8, {"arrive 8 from 4"}},
+        {0, {"arrive 0 from 8"}},
     };
     for (const Step& step : steps) {
         log.clear();
@@ -342,7 +346,8 @@ TEST_P(DashboardTest, EquipmentNoticesGoOutAfterTwoSecondsThenDaily)
     int sent = 0;
     zav::DashboardPanel equipment;
     equipment.init = [](frmZAV&, QWidget&) {};
-    equipment.autoNotify = [&sent] { ++sent; };
+    equipment.wantsDailyRun = [](const zav::UserRecord& user) { return user.SendIMTENotifications; };
+    equipment.dailyRun = [&sent] { ++sent; };
     zav::RegisterDashboardPanel(zav::ZavModule::Equipment, equipment);
     registerPanel(12);
     grantTab(3, 9);

@@ -78,8 +78,8 @@ protected:
                 commands.reports.append(monthly);
             }
             if (m == 12) {
-                commands.newVariant = [this] { log << QStringLiteral("variant"); };
-                commands.newVersion = [this] { log << QStringLiteral("version"); };
+                commands.menuEntries.insert(1, [this] { log << QStringLiteral("variant"); });
+                commands.menuEntries.insert(2, [this] { log << QStringLiteral("version"); });
                 zav::ReportCommand review;
                 review.objectName = QStringLiteral("mnuReportDocuments(1)");
                 review.hiddenWithVaultDocuments = true;

@@ -1,16 +1,15 @@
-#include "actions/ActionsGrid.h"
+#include "ShellFixture.h"
+#include "actionservice/ActionsGrid.h"
 #include "core/RegisterDescription.h"
 #include "improvements/ImprovementsGrid.h"
-#include "ShellFixture.h"
 
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
+#include "core/schema/ZavSchema.h"
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "support/RegisterFixture.h"
 #include "platform/db/Slots.h"
-#include "core/schema/ZavSchema.h"
 #include "shell/Help.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
@@ -18,6 +17,7 @@
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 #include "shell/frmZAVSplash.h"
+#include "support/RegisterFixture.h"
 #include "users/UserAccounts.h"
 
 #include <QApplication>

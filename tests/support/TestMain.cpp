@@ -1,4 +1,6 @@
+#include "platform/sys/Clock.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,6 +19,15 @@ private:
     std::unique_ptr<zavtest::TempHome> home_;
 };
 
+// Stands every test on one day, so that none depends on the day it runs; a
+// test that needs another day sets the clock itself.
+class ClockPerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { zav::sys::setClock(zavtest::kTestNow); }
+    void OnTestEnd(const ::testing::TestInfo&) override { zav::sys::resetClock(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -30,5 +41,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zavora"));
     QApplication::setOrganizationName(QStringLiteral("ORX"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClockPerTest);
     return RUN_ALL_TESTS();
 }

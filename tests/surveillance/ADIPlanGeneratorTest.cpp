@@ -118,6 +118,59 @@ TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 9);
 }
 
+TEST_P(ADIPlanGeneratorTest, ASeriesWithoutProjectIsProjectZeroAndItsLatestIsTheFirstById)
+{
+    QDate latest = zav::sys::today().addDays(-10);
+    while (latest.addDays(30).dayOfWeek() > 5)
+        latest = latest.addDays(-1);
+    // One series over no project and project 0; another with two activities
+    // on its latest day.
+    addActivity({.id = 1, .reference = QStringLiteral("A1"), .project = 0, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("NoProject")});
+    addActivity({.id = 2, .reference = QStringLiteral("A2"), .project = 0, .plannedStart = iso(latest.addDays(-30)), .plannedEnd = iso(latest.addDays(-30)), .company = QStringLiteral("ProjectZero")});
+    conn().exec(QStringLiteral("UPDATE tblADI_Register SET fProjectID = NULL WHERE ADIID = 1"));
+    addActivity({.id = 3, .reference = QStringLiteral("B3"), .project = 7, .plannedStart = iso(latest.addDays(-30)), .plannedEnd = iso(latest.addDays(-30)), .company = QStringLiteral("Older")});
+    addActivity({.id = 4, .reference = QStringLiteral("B4"), .project = 7, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("First")});
+    addActivity({.id = 5, .reference = QStringLiteral("B5"), .project = 7, .plannedStart = iso(latest), .plannedEnd = iso(latest), .company = QStringLiteral("Second")});
+
+    EXPECT_EQ(AdvanceADIPlan(latest.addDays(31)), 2);
+    const QStringList added = addedAfter(5);
+    ASSERT_EQ(added.size(), 2);
+    const QString start = iso(latest.addDays(30));
+    EXPECT_TRUE(added.at(0).endsWith(QStringLiteral(" %1 %1 0 NoProject Evacuate all floors").arg(start))) << added.at(0).toStdString();
+    EXPECT_TRUE(added.at(1).endsWith(QStringLiteral(" %1 %1 7 First Evacuate all floors").arg(start))) << added.at(1).toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ADIPlanGeneratorTest, AMissedSeriesRestartsTomorrowInTheYearItFallsIn)
+{
+    // A monthly series last held on Friday 20 November 2026: its next start,
+    // Sunday 20 December, is kept on that day and missed after it.
+    addActivity({.id = 1, .reference = QStringLiteral("ADI-26-0005"), .plannedStart = QStringLiteral("2026-11-20"),
+                 .plannedEnd = QStringLiteral("2026-11-20")});
+    const QString tail = QStringLiteral(" 6 Internal Evacuate all floors");
+    const struct
+    {
+        QDate today;
+        QStringList added;
+    } cases[] = {
+        {QDate(2026, 12, 20), {"ADI-26-0006 2026-12-21 2026-12-21", "ADI-27-0001 2027-01-19 2027-01-19"}},
+        {QDate(2026, 12, 30), {"ADI-26-0006 2026-12-31 2026-12-31"}},
+        {QDate(2026, 12, 31), {"ADI-27-0001 2027-01-01 2027-01-01"}},
+        {QDate(2027, 1, 1), {"ADI-27-0001 2027-01-04 2027-01-04"}},  // Saturday 2 January
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.today);
+        SCOPED_TRACE(iso(c.today).toStdString());
+        conn().exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > 1"));
+        QStringList expected;
+        for (const QString& added : c.added)
+            expected << added + tail;
+        EXPECT_EQ(AdvanceADIPlan(QDate(2027, 1, 20)), expected.size());
+        EXPECT_EQ(addedAfter(1), expected);
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(ADIPlanGeneratorTest, LatestWithoutPlannedEndStopsTheRunThere)
 {
     const QDate today = zav::sys::today();

@@ -76,6 +76,44 @@ TEST_P(ADIPlanTest, ResetKeepsThePlannedRangeOnly)
     EXPECT_EQ(references(), (QStringList{QStringLiteral("in+365"), QStringLiteral("in-181")}));
 }
 
+TEST_P(ADIPlanTest, ThePlannedWindowRunsFromTheClockOverTheYearsEnd)
+{
+    // From 182 days back to 365 ahead at the present time of day: a day on a
+    // bound is in only when the clock stands at midnight.
+    const struct
+    {
+        QDateTime now;
+        QDate from, to;
+        QStringList starts;  // planned starts of four activities
+        QStringList listed;  // those listed, latest first
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(10, 0)), QDate(2026, 7, 2), QDate(2027, 12, 31),
+         {"2026-07-02", "2026-07-03", "2027-12-31", "2028-01-01"}, {"2027-12-31", "2026-07-03"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDate(2026, 7, 3), QDate(2028, 1, 1),
+         {"2026-07-02", "2026-07-03", "2028-01-01", "2028-01-02"}, {"2028-01-01", "2026-07-03"}},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)), QDate(2026, 7, 3), QDate(2028, 1, 1),
+         {"2026-07-03", "2026-07-04", "2028-01-01", "2028-01-02"}, {"2028-01-01", "2026-07-04"}},
+        {QDateTime(QDate(2028, 2, 29), QTime(12, 0)), QDate(2027, 8, 31), QDate(2029, 2, 28),
+         {"2027-08-31", "2027-09-01", "2029-02-28", "2029-03-01"}, {"2029-02-28", "2027-09-01"}},
+    };
+    for (const auto& c : cases) {
+        const sys::FixedClock clock(c.now);
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        ADIFilter f;
+        ResetADIFilter(f);
+        EXPECT_EQ(f.PlannedFrom, QDateTime(c.from, c.now.time()));
+        EXPECT_EQ(f.PlannedTo, QDateTime(c.to, c.now.time()));
+        conn().exec(QStringLiteral("DELETE FROM tblADI_Register"));
+        int id = 0;
+        for (const QString& start : c.starts) {
+            ++id;
+            addActivity({.id = id, .reference = start, .plannedStart = start});
+        }
+        GetADIPlan(grid, f, kDefaultSortOrder, 1);
+        EXPECT_EQ(references(), c.listed);
+    }
+}
+
 struct FilterCase
 {
     const char* name;

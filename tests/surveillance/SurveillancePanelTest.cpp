@@ -2,20 +2,20 @@
 // activity, the FILTER buttons, the two context menus and the plan advance.
 #include "SurveillanceFixture.h"
 
-#include "actions/frmZAVPopupActions.h"
+#include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/RegisterPanel.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "platform/sys/Clock.h"
-#include "platform/ui/DataCombo.h"
-#include "support/ComboDriver.h"
-#include "support/UrlCatcher.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/PanelSplitter.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
+#include "support/ComboDriver.h"
+#include "support/UrlCatcher.h"
 #include "surveillance/ADIPlan.h"
 #include "surveillance/FindingRecord.h"
 #include "surveillance/FindingsGrid.h"
@@ -210,7 +210,7 @@ TEST_P(SurveillancePanelTest, ThePlanFilterReloadsAndKeepsTheActivity)
 TEST_P(SurveillancePanelTest, ThePlanMenuOffersWhatTheActivityAllows)
 {
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueDismiss().queueDismiss().queueDismiss();
     view->ssgrdADIPlan_ContextMenu({});  // 20: not started
     choosePlanRow(QStringLiteral("30"));  // cancelled
@@ -244,7 +244,7 @@ TEST_P(SurveillancePanelTest, ANewFindingFromThePlanBecomesTheCurrentFinding)
         addFinding({.id = 4, .adi = gCurrentFindingADIID, .details = QStringLiteral("Ten C")});
         gCurrentFindingID = 4;
     };
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADI::kNewFinding);
     view->ssgrdADIPlan_ContextMenu({});
     EXPECT_EQ(askedFor, 10);
@@ -259,7 +259,7 @@ TEST_P(SurveillancePanelTest, TheFindingsMenu)
     open();
     int opened = 0;
     surveillancePanelHooks().showFinding = [&opened](QWidget*) { ++opened; };
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADIFindings::kNewFinding).queueChoice(PopupADIFindings::kEditFinding);
     view->ssgrdADIFindings_ContextMenu({});
     EXPECT_EQ(opened, 1);
@@ -279,7 +279,7 @@ TEST_P(SurveillancePanelTest, EditingAFindingKeepsItCurrent)
     findings->setCurrentRow(1);
     int edited = 0;
     surveillancePanelHooks().showFinding = [&edited](QWidget*) { edited = gCurrentFindingID; };
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADIFindings::kEditFinding);
     view->ssgrdADIFindings_ContextMenu({});
     EXPECT_EQ(edited, 2);
@@ -289,7 +289,7 @@ TEST_P(SurveillancePanelTest, EditingAFindingKeepsItCurrent)
 TEST_P(SurveillancePanelTest, ActivityCommandsNeedTheActivityDialog)
 {
     open();
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADI::kNewActivity);
     view->ssgrdADIPlan_ContextMenu({});
     EXPECT_EQ(board->statusText(), QStringLiteral("Requested function not available!"));
@@ -308,7 +308,7 @@ TEST_P(SurveillancePanelTest, AdvancingThePlanShowsAllDatesAndResetsTheFindings)
 {
     open();
     view->planPanel().headClick(plan->columnIndex(QStringLiteral("ADIReference")));
-    ScopedScriptedPopupChooser menu;
+    ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADI::kAdvancePlan).queueChoice(PopupADI::kAdvancePlan).queueChoice(PopupADI::kAdvancePlan);
     prompt().queueCancel().queueText(QStringLiteral("not a date"));
     view->ssgrdADIPlan_ContextMenu({});

@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
 #include "support/DbFixture.h"
 #include "support/TempHome.h"
 
@@ -95,6 +96,29 @@ TEST_P(ConnectionTest, ValuesKeepTheirTypesThroughParameters)
     EXPECT_EQ(rows.cells[3].toString(), QStringLiteral("Zoë's \\ \"quote\""));
     EXPECT_EQ(rows.cells[4].toByteArray(), blob);
     EXPECT_EQ(rows.cells[5].toString(), QStringLiteral("2030-01-02"));
+}
+
+TEST_P(ConnectionTest, StatementsRunAgainFollowTheSchema)
+{
+    // Run often enough to be kept prepared, then the table changes under it.
+    dbtest::createPeople(conn());
+    dbtest::addPerson(conn(), 1, QStringLiteral("Ann"));
+    const QString sql = QStringLiteral("SELECT * FROM tblPeople WHERE ID = ?");
+    int columns = 0;
+    for (int run = 0; run < 3; ++run)
+        columns = int(conn().select(sql, {1}).names.size());
+    conn().exec(QStringLiteral("ALTER TABLE tblPeople ADD COLUMN Extra INTEGER"));
+    conn().exec(QStringLiteral("UPDATE tblPeople SET Extra = 7"));
+    const RowSet after = conn().select(sql, {1});
+    ASSERT_EQ(int(after.names.size()), columns + 1);
+    EXPECT_EQ(after.cells.back().toInt(), 7);
+    // A failure inside a transaction leaves the kept statements usable after it.
+    {
+        Transaction tx(conn());
+        EXPECT_THROW(conn().select(QStringLiteral("SELECT * FROM tblNowhere")), DbError);
+    }
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(conn().select(sql, {1}).rowCount(), 1);
 }
 
 TEST_P(ConnectionTest, OnlyOneStatementRunsPerCall)

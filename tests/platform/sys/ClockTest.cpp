@@ -10,6 +10,8 @@ namespace {
 class ClockTest : public ::testing::Test
 {
 protected:
+    // The test runner sets the clock for every test; these start unset.
+    void SetUp() override { zs::resetClock(); }
     void TearDown() override { zs::resetClock(); }
 };
 

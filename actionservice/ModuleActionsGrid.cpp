@@ -1,0 +1,209 @@
+#include "actionservice/ModuleActionsGrid.h"
+
+#include "actionservice/ActionsFilter.h"
+#include "actionservice/ActionsGrid.h"
+#include "actionservice/ActionsRegister.h"
+#include "actionservice/frmZAVDetailsActions.h"
+#include "actionservice/frmZAVPopupActions.h"
+#include "core/GridHelpers.h"
+#include "core/GridSearch.h"
+#include "core/RegisterDescription.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+
+#include <QHash>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <exception>
+
+namespace zav {
+
+namespace {
+
+// A step of a menu handler that runs with errors ignored.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+ModuleActionsGrid::ModuleActionsGrid(ModuleActionsGridSetup setup, QWidget& parent)
+    : QObject(&parent), setup_(std::move(setup))
+{
+    grid_ = new ui::DataGrid(setup_.gridName, &parent);
+    grid_->setToolTip(QStringLiteral("Right click for pop-up menu or double click to access related information "));
+    grid_->setColumns(setup_.columns);
+    grid_->setAllowUpdate(false);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(true);
+    grid_->viewport()->installEventFilter(this);
+}
+
+namespace {
+
+QHash<int, ActionsGridRefresh>& refreshes()
+{
+    static QHash<int, ActionsGridRefresh> registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterActionsGridRefresh(ZavModule module, ActionsGridRefresh refresh)
+{
+    refreshes().insert(ModuleNo(module), std::move(refresh));
+}
+
+void RefreshModuleActionsGrid(ZavModule module, QWidget& dashboard, bool clearItemSelection)
+{
+    const auto found = refreshes().constFind(ModuleNo(module));
+    if (found != refreshes().constEnd() && *found)
+        (*found)(dashboard, clearItemSelection);
+}
+
+void ModuleActionsGrid::restoreLayout()
+{
+    if (RestoreGridLayout(*grid_, kModuleActionsLayout).isEmpty()) {
+        int position = 0;
+        for (const QString& name : setup_.displayOrder) {
+            const int c = grid_->columnIndex(name);
+            if (c >= 0)
+                grid_->moveColumn(c, position++);
+        }
+    }
+    grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(setup_.rowHeightTwips, grid_->logicalDpiY()));
+}
+
+void ModuleActionsGrid::refill(int selectActionID)
+{
+    ActionsFilter& filter = *setup_.filter;
+    const int parent = setup_.parentID ? setup_.parentID() : 0;
+    if (parent <= 0) {
+        filter.Reference.clear();
+        filter.ParentID = 0;
+        grid_->removeAll();
+        return;
+    }
+    filter.Reference = setup_.parentReference ? setup_.parentReference() : QString();
+    // The item's own actions, by its id: a reference is also part of longer
+    // ones ("IR-1" is in "IR-12").
+    filter.ParentID = parent;
+    const int row = GetModuleActions(*grid_->gridModel(), ModuleNo(setup_.module), filter, kDefaultSortOrder, selectActionID);
+    if (row >= 0)
+        grid_->setCurrentRow(row);
+    grid_->clearSelection();
+}
+
+void ModuleActionsGrid::showCount()
+{
+    if (!setup_.setCount)
+        return;
+    const int rows = grid_->rowCount();
+    setup_.setCount(rows == 0 ? ItemCountText(-1, 0) : ItemCountText(grid_->currentRow(), rows));
+}
+
+void ModuleActionsGrid::Click()
+{
+    if (setup_.clearRegisterSelection)
+        setup_.clearRegisterSelection();
+}
+
+void ModuleActionsGrid::DblClick()
+{
+    if (grid_->rowCount() == 0)
+        return;
+    if (setup_.openRecordsFolder)
+        setup_.openRecordsFolder();
+    Click();
+}
+
+void ModuleActionsGrid::NewAction()
+{
+    const int parent = setup_.parentID ? setup_.parentID() : 0;
+    if (parent <= 0) {
+        ui::msgBox(setup_.noParentText, ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
+        return;
+    }
+    gCurrentActionID = 0;
+    gActionModuleNo = ModuleNo(setup_.module);
+    gActionParentID = parent;
+    ShowActionDetails(grid_->window());
+    // A cancelled dialog leaves the grid as it was.
+    if (gCurrentActionID > 0) {
+        refill(gCurrentActionID);
+        showCount();
+    }
+}
+
+void ModuleActionsGrid::EditAction()
+{
+    if (grid_->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("There are no Actions to edit."), ui::Buttons::OKOnly, ui::Icon::None,
+                   QStringLiteral("ZAV - Edit Action"));
+        return;
+    }
+    const int row = grid_->currentRow();
+    const int actionID = grid_->cell(row, QStringLiteral("ActionID")).toInt();
+    gCurrentActionID = actionID;
+    gActionModuleNo = grid_->cell(row, QStringLiteral("ModuleNo")).toInt();
+    gActionParentID = grid_->cell(row, QStringLiteral("ReferenceID")).toInt();
+    ShowActionDetails(grid_->window());
+    const int again = GetModuleActions(*grid_->gridModel(), ModuleNo(setup_.module), *setup_.filter, gActionsSortOrder, actionID);
+    if (again >= 0) {
+        grid_->setCurrentRow(again);
+        grid_->addSelectedRow(again);
+    }
+    showCount();
+}
+
+void ModuleActionsGrid::ContextMenu(const QPoint& globalPos)
+{
+    const bool parent = setup_.parentID && setup_.parentID() > 0;
+    PopupActionsItems items;
+    items.canNew = parent && (!setup_.parentTakesActions || setup_.parentTakesActions());
+    items.canEdit = grid_->rowCount() > 0;
+    items.showSend = false;
+    int chosen = -1;
+    ignoringErrors([&] { chosen = PopUpActionsMenu(globalPos, items); });
+    switch (chosen) {
+    case -1:
+    case frmZAVPopupActions::kSendAll: break;
+    case frmZAVPopupActions::kNew: ignoringErrors([this] { NewAction(); }); break;
+    case frmZAVPopupActions::kEdit: ignoringErrors([this] { EditAction(); }); break;
+    default:
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Requested function not available!"));
+        break;
+    }
+}
+
+bool ModuleActionsGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (!afterDoubleClick_)
+                    Click();
+                afterDoubleClick_ = false;
+            } else if (mouse->button() == Qt::RightButton) {
+                ContextMenu(mouse->globalPosition().toPoint());
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            DblClick();
+            afterDoubleClick_ = true;
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zav
