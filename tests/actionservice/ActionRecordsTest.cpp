@@ -4,6 +4,7 @@
 #include "core/ConfigStores.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
+#include "support/TestClock.h"
 #include "platform/sys/Dates.h"
 
 #include <gtest/gtest.h>
@@ -151,19 +152,7 @@ TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
 
 TEST_P(ActionRecordsTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
 {
-    const struct
-    {
-        QDate today;
-        const char* due;
-        bool soon;
-    } cases[] = {
-        {QDate(2026, 12, 30), "2027-01-01", true},  {QDate(2026, 12, 30), "2027-01-02", false},
-        {QDate(2026, 12, 31), "2026-12-31", true},  {QDate(2026, 12, 31), "2027-01-02", true},
-        {QDate(2026, 12, 31), "2027-01-03", false}, {QDate(2027, 1, 1), "2026-12-31", true},
-        {QDate(2027, 1, 1), "2027-01-03", true},    {QDate(2027, 1, 1), "2027-01-04", false},
-        {QDate(2028, 2, 28), "2028-03-01", true},   {QDate(2028, 2, 28), "2028-03-02", false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : zavtest::kDueSoonCases) {
         const zav::sys::FixedClock clock(c.today);
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " due " + c.due);
         conn().exec(QStringLiteral("DELETE FROM tblZAV_ActionsRegister"));

@@ -7,6 +7,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegister.h"
 #include "platform/sys/Clock.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -302,18 +303,7 @@ TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDa
 
 TEST_P(ImprovementsRegisterTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
 {
-    const struct
-    {
-        QDate today;
-        const char* due;
-        bool soon;
-    } cases[] = {
-        {QDate(2026, 12, 30), "2027-01-01", true},  {QDate(2026, 12, 30), "2027-01-02", false},
-        {QDate(2026, 12, 31), "2026-12-31", true},  {QDate(2026, 12, 31), "2027-01-02", true},
-        {QDate(2026, 12, 31), "2027-01-03", false}, {QDate(2027, 1, 1), "2026-12-31", true},
-        {QDate(2027, 1, 1), "2027-01-03", true},    {QDate(2027, 1, 1), "2027-01-04", false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : zavtest::kDueSoonCases) {
         const sys::FixedClock clock(c.today);
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " due " + c.due);
         conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsRegister"));
