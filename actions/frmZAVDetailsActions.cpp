@@ -147,7 +147,7 @@ frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
 
     DetailsDialogCycle::Hooks hooks;
     hooks.saveRule = [this] { return saveRuleHolds(); };
-    hooks.save = [this] { return newAction_ ? saveNew() : saveExisting(); };
+    hooks.save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); };
     hooks.close = [this] { closeDialog(); };
     hooks.blankRequiredField = [this] {
         return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText());
@@ -348,6 +348,18 @@ void frmZAVDetailsActions::build()
     // Edits and choices.
     using Trigger = DetailsDialogCycle::Trigger;
     connect(txtActionTitle_, &QLineEdit::textEdited, this, [this] { cycle_->edited(Trigger::Rule); });
+    // Typing and pasting are judged by the text they leave.
+    connect(txtEmailContact_, &QLineEdit::textEdited, this, [this] {
+        if (!txtEmailContact_->isReadOnly())
+            cycle_->edited(Trigger::Rule);
+    });
+    connect(txtActionReply_, &QPlainTextEdit::textChanged, this, [this] {
+        if (cycle_->loading() || txtActionReply_->isReadOnly())
+            return;
+        const bool holds = saveRuleHolds();
+        cycle_->setUnsavedChanges(holds);
+        replyEdited_ = replyEdited_ || holds;
+    });
     connect(dtpRaisedOn_, &ui::DatePicker::dateChanged, this, [this] { cycle_->edited(Trigger::Rule); });
     connect(dtpActionBy_, &ui::DatePicker::dateChanged, this, [this] { cycle_->edited(Trigger::Rule); });
     connect(cboPriorityLevel_, &QComboBox::activated, this, [this] { priorityPicked(); });
@@ -784,30 +796,12 @@ bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 
 void frmZAVDetailsActions::afterKey(QObject* watched, QKeyEvent* key)
 {
-    using Trigger = DetailsDialogCycle::Trigger;
     const int code = ui::typedCharCode(key);
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             detailsKey_ = 0;
         else
             detailsKey_ = isDeleteKey(key) ? 2 : (code >= 0 ? 1 : 0);
-    } else if (watched == txtEmailContact_) {
-        if (txtEmailContact_->isReadOnly())
-            cycle_->setUnsavedChanges(false);
-        else
-            cycle_->edited(Trigger::Rule);
-    } else if (watched == txtActionReply_) {
-        if (isDeleteKey(key)) {
-            if (!txtActionReply_->isReadOnly())
-                cycle_->edited(Trigger::Rule);
-        } else if (code >= 0) {
-            if (saveRuleHolds() && !txtActionReply_->isReadOnly()) {
-                cycle_->setUnsavedChanges(true);
-                replyEdited_ = true;
-            } else {
-                cycle_->setUnsavedChanges(false);
-            }
-        }
     }
 }
 
@@ -910,6 +904,20 @@ void frmZAVDetailsActions::LockActionControlsByStatus()
 bool frmZAVDetailsActions::saveRuleHolds() const
 {
     return ActionSaveRuleHolds(txtActionTitle_->text(), txtDetails_->toPlainText());
+}
+
+bool frmZAVDetailsActions::actionByAccepted() const
+{
+    const QDate raisedOn = dtpRaisedOn_->date();
+    const QDate actionBy = dtpActionBy_->date();
+    // The date is stored with an assignee only.
+    if (txtIssuedTo_->text().trimmed().isEmpty() || !raisedOn.isValid() || !actionBy.isValid() || actionBy >= raisedOn)
+        return true;
+    const QString question = QStringLiteral("The Action By date %1 is before the Raised On date %2.\r\n"
+                                            "Save the action with these dates?")
+                                 .arg(sys::toShortDate(sys::isoDate(actionBy)), sys::toShortDate(sys::isoDate(raisedOn)));
+    return ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Update Action"),
+                      ui::DefaultButton::Second) == ui::Answer::Yes;
 }
 
 bool frmZAVDetailsActions::SaveAction(int actionID)

@@ -178,6 +178,13 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
 
     txtImpactDetails_->installEventFilter(this);
     txtMitigation_->installEventFilter(this);
+    // Typing and pasting are judged by the text they leave.
+    connect(txtImpactDetails_, &QPlainTextEdit::textChanged, this,
+            [this] { cycle_->edited(DetailsDialogCycle::Trigger::Rule); });
+    connect(txtMitigation_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading())
+            cycle_->setUnsavedChanges(true);
+    });
     connect(sscboCriteria_, &QComboBox::activated, this, [this] { cycle_->edited(DetailsDialogCycle::Trigger::Rule); });
     connect(sscboConsequences_, &QComboBox::activated, this, [this] {
         if (loading())
@@ -267,21 +274,10 @@ void frmZAVDetailsRiskImpact::chkIsOpportunity_Click()
 
 bool frmZAVDetailsRiskImpact::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool details = watched == txtImpactDetails_;
-    if ((details || watched == txtMitigation_) && !loading()) {
-        auto* edit = static_cast<QPlainTextEdit*>(watched);
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                return true;  // a TAB never enters the text
-            // The box held text before the key: a change worth saving.
-            if (!key->text().isEmpty() && !edit->toPlainText().isEmpty())
-                cycle_->setUnsavedChanges(true);
-        } else if (details && event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
-                cycle_->setUnsavedChanges(!edit->toPlainText().isEmpty());
-        }
+    if ((watched == txtImpactDetails_ || watched == txtMitigation_) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;  // a TAB never enters the text
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/GridTyping.h"
+
 using namespace zav;
 using risktest::RiskTest;
 
@@ -135,6 +137,25 @@ TEST_P(RiskDialogsTest, ConfigurationOpensWithEveryListAndTheRiskMatrix)
         dialog.cmdHelp_Click();
     }
     EXPECT_EQ(helpIds, (QList<int>{620, 630, 640, 650, 660}));
+}
+
+TEST_P(RiskDialogsTest, TabMovesToTheNextCellAndCtrlASelectsTheCellText)
+{
+    frmZAVConfigRisk dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    child<QTabWidget>(dialog, "sstabConfigRisk")->setCurrentIndex(1);
+    auto* grid = child<ui::DataGrid>(dialog, "ssgrdClassifications");
+    const int line = grid->rowCount() - 1;
+    zavtest::TypeAcrossCells(grid, line, QStringLiteral("Classification"),
+                             {QStringLiteral("Environment"), QStringLiteral("Spills to water")});
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Classification")), QStringLiteral("Environment"));
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Description")), QStringLiteral("Spills to water"));
+
+    zavtest::RetypeCell(grid, line, QStringLiteral("Classification"), QStringLiteral("Emissions"));
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Classification")), QStringLiteral("Emissions"));
+    EXPECT_TRUE(child<QPushButton>(dialog, "cmdSave")->isEnabled());
 }
 
 TEST_P(RiskDialogsTest, ConfigurationSavesANewCriterionAndRefusesTheApostrophe)
