@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
+#include "lists/EmptyListGuide.h"
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Dates.h"
@@ -18,9 +19,9 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DetailsInputs.h"
 #include "platform/ui/Prompt.h"
-#include "platform/ui/WidgetHelpers.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
+#include "shell/ShellRegistry.h"
 #include "users/UserAccounts.h"
 #include "users/NameCompletion.h"
 #include "users/UserNotice.h"
@@ -365,6 +366,21 @@ void frmZAVDetailsActions::build()
     connect(cboPriorityLevel_, &QComboBox::activated, this, [this] { priorityPicked(); });
     for (ui::DataCombo* list : {sscboLocation_, sscboActionType_, sscboMeetings_})
         connect(list, &QComboBox::activated, this, [this] { cycle_->edited(Trigger::Rule); });
+    // Review actions take their types from the leadership configuration.
+    const ZavModule typesModule = ModuleFromNo(gActionModuleNo) == ZavModule::LeadershipAndCommitment
+                                      ? ZavModule::LeadershipAndCommitment
+                                      : ZavModule::CorrectiveAction;
+    GuideEmptyList(*sscboActionType_,
+                   {QStringLiteral("action types"),
+                    typesModule == ZavModule::CorrectiveAction
+                        ? QStringLiteral("ZAV Modules > Corrective Action > Configure Module")
+                        : QStringLiteral("ZAV Modules > Leadership & Commitment > Configure Module"),
+                    QStringLiteral("ZAV - Action Type"),
+                    [typesModule] {
+                        if (const ModuleCommands* commands = FindModuleCommands(typesModule); commands && commands->configure)
+                            commands->configure();
+                    },
+                    [this] { fillActionTypes(ModuleFromNo(gActionModuleNo), sscboActionType_->text(), true); }});
     connect(sscboZAVSystem_, &QComboBox::activated, this, [this] {
         if (cycle_->loading())
             return;

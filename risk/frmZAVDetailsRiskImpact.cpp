@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "lists/ConfigState.h"
+#include "lists/EmptyListGuide.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskLists.h"
 #include "risk/RiskMatrix.h"
+#include "shell/ShellRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -119,7 +121,7 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     auto* impact = new QGridLayout(impactPage);
     impact->addWidget(caption(QStringLiteral("Impact Details:"), true), 0, 0, 1, 2);
     impact->addWidget(txtImpactDetails_, 1, 0, 1, 2);
-    impact->addWidget(new QLabel(QStringLiteral("Impacts On:")), 2, 0);
+    impact->addWidget(caption(QStringLiteral("Impacts On:"), true), 2, 0);
     impact->addWidget(sscboCriteria_, 2, 1);
     impact->addWidget(chkIsOpportunity_, 3, 0, 1, 2, Qt::AlignLeft);
     impact->addWidget(caption(QStringLiteral("Consequence:"), true), 4, 0);
@@ -186,6 +188,16 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
             cycle_->setUnsavedChanges(true);
     });
     connect(sscboCriteria_, &QComboBox::activated, this, [this] { cycle_->edited(DetailsDialogCycle::Trigger::Rule); });
+    GuideEmptyList(*sscboCriteria_,
+                   {QStringLiteral("risk criteria"),
+                    QStringLiteral("ZAV Modules > Risk & Opportunity > Configure Module, Criteria List"),
+                    QStringLiteral("ZAV - Impacts On"),
+                    [] {
+                        const ModuleCommands* commands = FindModuleCommands(ZavModule::RiskAndOpportunity);
+                        if (commands && commands->configure)
+                            commands->configure();
+                    },
+                    [this] { GetROCriteria(*sscboCriteria_, false, true, sscboCriteria_->text()); }});
     connect(sscboConsequences_, &QComboBox::activated, this, [this] {
         if (loading())
             return;

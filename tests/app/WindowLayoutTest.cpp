@@ -200,6 +200,10 @@ void collectCuts(QWidget* window, QSet<QString>& cuts)
                 if (head->isSectionHidden(c) || head->sectionSize(c) == 0)
                     continue;
                 const QString caption = table->model()->headerData(c, Qt::Horizontal).toString();
+                // A column the user sees says what it holds (a tick column
+                // with its box in the header aside).
+                if (caption.isEmpty() && !table->property("headerless").toBool())
+                    cuts << QStringLiteral("%1 column %2 has no header").arg(nameOf(table)).arg(c);
                 if (!caption.isEmpty() && head->sectionSize(c) < head->sectionSizeHint(c))
                     cuts << QStringLiteral("%1 column \"%2\": %3 < %4")
                                 .arg(nameOf(table), caption)
@@ -207,6 +211,14 @@ void collectCuts(QWidget* window, QSet<QString>& cuts)
                                 .arg(head->sectionSizeHint(c));
             }
             continue;
+        }
+        // A mnemonic belongs at the start of a word or syllable the eye finds,
+        // never on the last letter ("Cance&l").
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            const QString text = button->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 2 == text.size() && text.size() > 3 && text.at(amp + 1) != QLatin1Char('&'))
+                cuts << QStringLiteral("%1 \"%2\" has its mnemonic on the last letter").arg(nameOf(w), text);
         }
         const int needed = neededWidth(w);
         if (needed < 0)
