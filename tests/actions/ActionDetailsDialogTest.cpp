@@ -16,6 +16,7 @@
 #include "lists/ConfigState.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "shell/ShellRegistry.h"
 #include "users/UserAlerts.h"
 
 #include <QAbstractButton>
@@ -559,6 +560,25 @@ TEST_P(ActionDetailsDialogTest, AnActionByDateBeforeTheRaisedOnDateIsAskedFor)
     get<QPushButton>("cmdSave")->click();
     EXPECT_EQ(prompt().boxCount(), 2);
     EXPECT_EQ(field(1, QStringLiteral("ByWhen")).toString().left(10), QStringLiteral("2027-03-10"));
+}
+
+TEST_P(ActionDetailsDialogTest, AnEmptyTypeListSaysWhereTypesAreSetUp)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_ActionsType"));
+    int configured = 0;
+    ModuleCommands commands;
+    commands.configure = [&configured] { ++configured; };
+    RegisterModuleCommands(ZavModule::CorrectiveAction, commands);
+    open(0, 4, 5);
+    auto* types = list("sscboActionType");
+    prompt().queueAnswer(ui::Answer::Yes);
+    QTest::mouseClick(types, Qt::LeftButton);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().text,
+              QStringLiteral("There are no action types yet. They are set up in ZAV Modules > Corrective Action > "
+                             "Configure Module.\r\n\r\nDo you want to set them up now?"));
+    EXPECT_EQ(configured, 1) << "an officer opens the page from there";
+    ClearShellRegistry();
 }
 
 TEST_P(ActionDetailsDialogTest, AnExistingActionShowsItsValues)

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTextCursor>
 #include <QTemporaryDir>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -280,13 +281,16 @@ TEST_P(HSEDetailsDialogTest, SaveFollowsTheTypingRules)
 {
     open(0);
     type(memo("txtDetails"), QStringLiteral("F"));
-    EXPECT_FALSE(saveEnabled()) << "the first key sees an empty box";
-    type(memo("txtDetails"), QStringLiteral("a"));
-    EXPECT_TRUE(saveEnabled());
-    // Without an identifier a key in Corrective Action does not enable Save,
-    // and Backspace there disables it.
+    EXPECT_TRUE(saveEnabled()) << "the first key counts";
+    QTest::keyClick(memo("txtDetails"), Qt::Key_Backspace);
+    EXPECT_FALSE(saveEnabled()) << "emptied again";
+    QApplication::clipboard()->setText(QStringLiteral("Fall from ladder"));
+    QTest::keyClick(memo("txtDetails"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(saveEnabled()) << "a paste counts";
+    // Backspace in an empty box changes nothing; without an identifier a key
+    // in Corrective Action disables Save.
     QTest::keyClick(memo("txtCorrectiveAction"), Qt::Key_Backspace);
-    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(saveEnabled());
     type(memo("txtCorrectiveAction"), QStringLiteral("x"));
     EXPECT_FALSE(saveEnabled());
     // Enter in the identifier is discarded; a letter there with Reported By
@@ -559,6 +563,20 @@ TEST_P(HSEDetailsDialogTest, CloseAsksBeforeDroppingChanges)
     EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Update Accident/Incident/Hazard|Save changes?"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor"));
+}
+
+TEST_P(HSEDetailsDialogTest, EscFromAnUnchangedIncidentClosesWithoutAQuestion)
+{
+    addIncident(fullIncident(3, 1));
+    for (int id : {3, 0}) {
+        open(id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_FALSE(saveEnabled()) << id;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << id;
+        EXPECT_TRUE(boxes().isEmpty()) << id << boxes().join(QLatin1Char('\n')).toStdString();
+        dialog.reset();
+    }
 }
 
 TEST_P(HSEDetailsDialogTest, AnIdentifierInUseIsNamedOnLeavingTheBox)

@@ -259,6 +259,32 @@ struct ImpactDialog
 
 }  // namespace
 
+TEST_P(RiskDialogsTest, ImpactsOnIsRequiredAndSaysWhereCriteriaAreSetUp)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblRisk_Criteria"));
+    ImpactDialog d(0);
+    frmZAVDetailsRiskImpact& w = *d;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* criteria = child<ui::DataCombo>(w, "sscboCriteria");
+    // The caption carries the red mark beside it.
+    QLabel* caption = nullptr;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->text() == QLatin1String("Impacts On:"))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    QStringList beside;
+    for (QLabel* label : caption->parentWidget()->findChildren<QLabel*>())
+        beside << label->text();
+    EXPECT_TRUE(beside.contains(QStringLiteral("*"))) << beside.join(u',').toStdString();
+
+    prompt().queueAnswer(ui::Answer::No);
+    QTest::mouseClick(criteria, Qt::LeftButton);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(
+        QStringLiteral("There are no risk criteria yet. They are set up in ZAV Modules > Risk & Opportunity > "
+                       "Configure Module")));
+}
+
 TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
 {
     ImpactDialog d(0);
@@ -283,7 +309,10 @@ TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
 
     auto* details = child<QPlainTextEdit>(w, "txtImpactDetails");
     QTest::keyClick(details, 'S');
-    EXPECT_FALSE(save->isEnabled()) << "the first character leaves Save as it was";
+    EXPECT_TRUE(save->isEnabled()) << "the first character counts";
+    QTest::keyClick(details, Qt::Key_Backspace);
+    EXPECT_FALSE(save->isEnabled()) << "no details, nothing to save";
+    QTest::keyClick(details, 'S');
     QTest::keyClicks(details, QStringLiteral("taff\tleave"));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(details->toPlainText(), QStringLiteral("Staffleave")) << "TAB is discarded";
