@@ -53,6 +53,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -454,6 +455,26 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }
+}
+
+// The splash picture's texts stand whole: no text pixel touches its left or
+// right edge.
+TEST_P(WindowLayoutTest, TheSplashTextsAreNotCutAtTheEdges)
+{
+    std::unique_ptr<zav::frmZAVSplash> splash(new zav::frmZAVSplash);
+    splash->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* picture = splash->findChild<QLabel*>(QStringLiteral("imgSplash"));
+    ASSERT_NE(picture, nullptr);
+    const QImage image = picture->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    int touching = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x : {0, 1, 2, image.width() - 3, image.width() - 2, image.width() - 1}) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() > 180 && c.blue() > 200)
+                ++touching;
+        }
+    EXPECT_EQ(touching, 0) << "text pixels at the picture's edges";
 }
 
 // The layout does not depend on the engine.
