@@ -161,8 +161,11 @@ TEST_P(FilterDialogsTest, ThePlanFilterOpensWithTheRulesOfItsBoxes)
     child<ui::DatePicker>(&dialog, QStringLiteral("dtpPlannedTo"))->setDate(QDate::currentDate().addDays(30));
     EXPECT_TRUE(criterion(&dialog, ADIFilter::kPlanned)->isChecked()) << "a date change ticks it again";
 
-    for (int i : {0, 1, 2, 3, 4})
+    const QStringList levels = {"Insignificant", "Minor", "Moderate", "Major", "Catastrophic"};
+    for (int i : {0, 1, 2, 3, 4}) {
+        EXPECT_EQ(box(&dialog, QStringLiteral("chkRisk(%1)").arg(i))->text(), levels.at(i)) << "each box names its level";
         box(&dialog, QStringLiteral("chkRisk(%1)").arg(i))->setChecked(i % 2 == 1);
+    }
     child<QPushButton>(&dialog, QStringLiteral("cmdRun"))->click();
     EXPECT_TRUE(gADIFilter.Overdue);
     EXPECT_FALSE(gADIFilter.Cancelled);
