@@ -376,10 +376,7 @@ void frmZAVDetailsActions::build()
                         ? QStringLiteral("ZAV Modules > Corrective Action > Configure Module")
                         : QStringLiteral("ZAV Modules > Leadership & Commitment > Configure Module"),
                     QStringLiteral("ZAV - Action Type"),
-                    [typesModule] {
-                        if (const ModuleCommands* commands = FindModuleCommands(typesModule); commands && commands->configure)
-                            commands->configure();
-                    },
+                    [typesModule] { ConfigureModule(typesModule); },
                     [this] { fillActionTypes(ModuleFromNo(gActionModuleNo), sscboActionType_->text(), true); }});
     connect(sscboZAVSystem_, &QComboBox::activated, this, [this] {
         if (cycle_->loading())

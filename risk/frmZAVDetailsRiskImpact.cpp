@@ -192,11 +192,7 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
                    {QStringLiteral("risk criteria"),
                     QStringLiteral("ZAV Modules > Risk & Opportunity > Configure Module, Criteria List"),
                     QStringLiteral("ZAV - Impacts On"),
-                    [] {
-                        const ModuleCommands* commands = FindModuleCommands(ZavModule::RiskAndOpportunity);
-                        if (commands && commands->configure)
-                            commands->configure();
-                    },
+                    [] { ConfigureModule(ZavModule::RiskAndOpportunity); },
                     [this] { GetROCriteria(*sscboCriteria_, false, true, sscboCriteria_->text()); }});
     connect(sscboConsequences_, &QComboBox::activated, this, [this] {
         if (loading())

@@ -304,11 +304,7 @@ void frmZAVDetailsADI::build()
                    {QStringLiteral("surveillance types"),
                     QStringLiteral("ZAV Modules > Audit, Drill & Inspection > Configure Module"),
                     QStringLiteral("ZAV - ADI Type"),
-                    [] {
-                        const ModuleCommands* commands = FindModuleCommands(ZavModule::AuditDrillAndInspection);
-                        if (commands && commands->configure)
-                            commands->configure();
-                    },
+                    [] { ConfigureModule(ZavModule::AuditDrillAndInspection); },
                     [this] { GetADITypes(*sscboADITypes_, 0, false, true); }});
     for (int i = 0; i < 2; ++i) {
         connect(dtpPlanned_[i], &ui::DatePicker::dateChanged, this, [this, i] { plannedChanged(i); });

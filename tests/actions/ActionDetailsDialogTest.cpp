@@ -235,6 +235,17 @@ protected:
 
     static QDate today() { return QDate::currentDate(); }
 
+    // A new action typed in full, assigned to someone who is no user (no
+    // notice is offered), the window active for typing into its dates.
+    void openAssignedNewAction()
+    {
+        open(0, 4, 5);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        typeTitleAndDetails(QStringLiteral("Fix pump"), QStringLiteral("Replace the seal"));
+        QTest::keyClicks(line("txtIssuedTo"), QStringLiteral("Walter White"));
+        pick(list("sscboActionType"), rowOf(list("sscboActionType"), 2));
+    }
+
     std::unique_ptr<frmZAVDetailsActions> dialog;
     QList<int> helpIds;
 };
@@ -502,11 +513,7 @@ void typeDate(ui::DatePicker* picker, const QString& typed)
 
 TEST_P(ActionDetailsDialogTest, TypedDatesAreStoredAsTyped)
 {
-    open(0, 4, 5);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    typeTitleAndDetails(QStringLiteral("Fix pump"), QStringLiteral("Replace the seal"));
-    QTest::keyClicks(line("txtIssuedTo"), QStringLiteral("Walter White"));
-    pick(list("sscboActionType"), rowOf(list("sscboActionType"), 2));
+    openAssignedNewAction();
     typeDate(picker("dtpRaisedOn"), QStringLiteral("05/03/2027"));
     EXPECT_EQ(picker("dtpRaisedOn")->date(), QDate(2027, 3, 5));
     // No such day: refused with a word, the date before kept.
@@ -532,11 +539,7 @@ TEST_P(ActionDetailsDialogTest, TypedDatesAreStoredAsTyped)
 
 TEST_P(ActionDetailsDialogTest, AnActionByDateBeforeTheRaisedOnDateIsAskedFor)
 {
-    open(0, 4, 5);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    typeTitleAndDetails(QStringLiteral("Fix pump"), QStringLiteral("Replace the seal"));
-    QTest::keyClicks(line("txtIssuedTo"), QStringLiteral("Walter White"));
-    pick(list("sscboActionType"), rowOf(list("sscboActionType"), 2));
+    openAssignedNewAction();
     typeDate(picker("dtpRaisedOn"), QStringLiteral("10/03/2027"));
     typeDate(picker("dtpActionBy"), QStringLiteral("01/03/2027"));
 
