@@ -568,13 +568,16 @@ TEST_P(HSEDetailsDialogTest, CloseAsksBeforeDroppingChanges)
 TEST_P(HSEDetailsDialogTest, EscFromAnUnchangedIncidentClosesWithoutAQuestion)
 {
     addIncident(fullIncident(3, 1));
-    for (int id : {3, 0}) {
+    // Esc in a text box is no typing.
+    for (const auto& [id, box] : {std::pair{3, "txtDetails"}, std::pair{0, "txtReference"}, std::pair{0, "txtDetails"}}) {
         open(id);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         EXPECT_FALSE(saveEnabled()) << id;
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), Qt::Key_Escape);
-        EXPECT_FALSE(dialog->isVisible()) << id;
-        EXPECT_TRUE(boxes().isEmpty()) << id << boxes().join(QLatin1Char('\n')).toStdString();
+        QWidget* typed = get<QWidget>(box);
+        typed->setFocus();
+        QTest::keyClick(typed, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << id << box;
+        EXPECT_TRUE(boxes().isEmpty()) << id << box << boxes().join(QLatin1Char('\n')).toStdString();
         dialog.reset();
     }
 }
