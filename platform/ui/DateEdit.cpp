@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOption>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -73,6 +75,22 @@ QString maskOf(const QString& format)
     return mask;
 }
 
+// The arrow the style draws on a drop-down list, so that the calendar
+// button looks like the lists beside the box.
+QIcon dropDownArrow(const QWidget& widget)
+{
+    const int side = widget.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &widget);
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QStyleOption option;
+    option.initFrom(&widget);
+    option.rect = QRect(side / 4, side / 4, side / 2, side / 2);
+    widget.style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, &widget);
+    painter.end();
+    return QIcon(picture);
+}
+
 }  // namespace
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), format_(paddedFormat(sys::shortDateFormat()))
@@ -81,7 +99,7 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), format_(paddedFormat(sy
     if (!fields_.isEmpty())
         setInputMask(maskOf(format_));
 
-    auto* open = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), tr("Calendar"), this);
+    auto* open = new QAction(dropDownArrow(*this), tr("Calendar"), this);
     open->setObjectName(QStringLiteral("calendarAction"));
     addAction(open, QLineEdit::TrailingPosition);
     connect(open, &QAction::triggered, this, &DateEdit::showCalendar);
