@@ -7,6 +7,7 @@
 #include "actions/frmZAVDetailsActions.h"
 #include "actions/ActionsFilter.h"
 #include "core/Globals.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -32,7 +33,7 @@ void ResetAlertActionsFilter(ActionsFilter& f, const QList<int>& modules)
     f.PrioritySet = QStringLiteral("0123");
     f.AssignedTo = gCurrentUser.UserName;
     const QDate start(1930, 1, 1);
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     f.RaisedFrom = start;
     f.RaisedTo = today;
     f.ActionByFrom = start;

@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -112,7 +113,7 @@ QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, cons
     if (f.OutstandingOnly)
         where << outstandingCondition(d);
     else if (f.ShowOverdue)
-        where << QLatin1Char('(') + dueBefore(d, QDate::currentDate().addDays(1)) + QStringLiteral(" AND ")
+        where << QLatin1Char('(') + dueBefore(d, sys::today().addDays(1)) + QStringLiteral(" AND ")
                      + outstandingCondition(d) + QLatin1Char(')');
     else if (!f.IncludeClosed)
         where << act("Closed") + QStringLiteral(" = 0");
@@ -301,7 +302,7 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
         }
         where << d.ciEquals(act("ByWho"), QStringLiteral("?"));
         if (dueSoon)
-            where << QLatin1Char('(') + dueBefore(d, QDate::currentDate().addDays(3)) + QStringLiteral(" AND ")
+            where << QLatin1Char('(') + dueBefore(d, sys::today().addDays(3)) + QStringLiteral(" AND ")
                          + outstandingCondition(d) + QLatin1Char(')');
         else
             where << outstandingCondition(d);
@@ -432,7 +433,7 @@ void ResetActionsFilter(ActionsFilter& f, bool includeClosed, std::initializer_l
     f.DepartmentID = 0;
     f.ProjectNo = GetRegSetting(QStringLiteral("ProjectNo"));
     const QDate start(1930, 1, 1);
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     f.RaisedFrom = start;
     f.ActionByFrom = start;
     f.ClosedFrom = start;

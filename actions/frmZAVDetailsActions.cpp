@@ -13,6 +13,7 @@
 #include "lists/EmptyListGuide.h"
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
@@ -469,7 +470,7 @@ void frmZAVDetailsActions::loadExisting()
     GetActionDetails(gCurrentActionID, held_);
     const std::optional<ZavModule> module = ModuleFromNo(gActionModuleNo);
     const bool review = module == ZavModule::LeadershipAndCommitment;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     if (review) {
         setWindowTitle(QStringLiteral("ZAV - Edit Review Action"));
@@ -568,7 +569,7 @@ void frmZAVDetailsActions::setupNew()
     newAction_ = true;
     held_ = ActionRecord();
     setWindowTitle(QStringLiteral("ZAV - New Corrective Action"));
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     const std::optional<ZavModule> given = ModuleFromNo(gActionModuleNo);
     if (given == ZavModule::LeadershipAndCommitment) {
@@ -746,7 +747,7 @@ void frmZAVDetailsActions::priorityPicked()
     if (cycle_->loading())
         return;
     if (txtIssuedTo_->text().isEmpty())
-        dtpActionBy_->setDate(ActionByFromPriority(cboPriorityLevel_->currentIndex(), QDate::currentDate()));
+        dtpActionBy_->setDate(ActionByFromPriority(cboPriorityLevel_->currentIndex(), sys::today()));
     cycle_->edited(DetailsDialogCycle::Trigger::Rule);
 }
 

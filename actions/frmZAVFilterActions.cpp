@@ -4,6 +4,7 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -411,7 +412,7 @@ void frmZAVFilterActions::cmdActionsReset_Click()
 {
     const ActionsFilterInputs in = ResetActionsFilterInputs(reviewMode_, GetRegSetting(QStringLiteral("Location")),
                                                             GetRegSetting(QStringLiteral("ProjectNo")),
-                                                            QDate::currentDate());
+                                                            sys::today());
     loading_ = true;
     sscboActionType_->setCurrentRow(0);
     selectLocationNamed(in.Location);

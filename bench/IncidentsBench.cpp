@@ -27,6 +27,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "core/schema/ZavSchema.h"
@@ -286,7 +287,7 @@ void fillRegister(Connection& c)
                                "PreventiveAction,CloseoutReport,RootCause,IsNotifiable,DateNotified")
                     .split(QLatin1Char(',')));
     // Up to the end of this year, so that this year and the last have theirs.
-    const int days = int(QDate(2018, 1, 1).daysTo(QDate(QDate::currentDate().year(), 12, 31)));
+    const int days = int(QDate(2018, 1, 1).daysTo(QDate(zav::sys::today().year(), 12, 31)));
     for (int i = 1; i <= kIncidents; ++i) {
         const int occurred = pick(days);
         const int status = 1 + pick(7);

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "surveillance/ADIPlan.h"
 #include "surveillance/ADIPlanGenerator.h"
@@ -60,7 +61,7 @@ void fill(Connection& c)
     // Series s: type, system, location and department from s (2,000 keys),
     // its latest activity within the last 20 days, 50 activities back by
     // the type's frequency; references count per year.
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     struct Row
     {
         QDate start;
@@ -187,7 +188,7 @@ void dropAdded(Connection& c)
 
 QDate advanceTarget()
 {
-    return QDate::currentDate().addYears(1);
+    return zav::sys::today().addYears(1);
 }
 
 void advance(benchmark::State& state, Engine engine)

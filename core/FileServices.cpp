@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/config/Ansi.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/FileTimes.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/System.h"
@@ -32,7 +33,7 @@ void LogMessage(const QString& text)
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::now();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral("  ") + text +
                          QStringLiteral("\r\n");
@@ -60,7 +61,7 @@ void SetFileTimes(const QString& path, const QDateTime& localTime)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QDateTime when = localTime.isValid() ? localTime : QDateTime::currentDateTime();
+    const QDateTime when = localTime.isValid() ? localTime : sys::now();
     if (!when.isValid() || when.date().year() < 1601) {
         LogMessage(QStringLiteral("SystemTime Error(%1)  %2").arg(EINVAL).arg(GetSystemErrorText(EINVAL)));
         return;
@@ -117,7 +118,7 @@ bool IsFilePresent(const QString& path)
 
 QDateTime LocalToUTC(const QDateTime& local)
 {
-    const QDateTime at = local.isValid() ? local : QDateTime::currentDateTime();
+    const QDateTime at = local.isValid() ? local : sys::now();
     const QDateTime wall(at.date(), at.time(), Qt::LocalTime);
     // The offset in force at that moment, taken off the wall-clock reading;
     // shifting the local moment itself would land in the other offset near a
@@ -128,7 +129,7 @@ QDateTime LocalToUTC(const QDateTime& local)
 
 int GetUTCOffsetSeconds()
 {
-    return sys::timeZoneOffsetSeconds(QDateTime::currentDateTime());
+    return sys::timeZoneOffsetSeconds(sys::now());
 }
 
 QString GetSystemErrorText(int code)

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 namespace zav {
@@ -105,7 +106,7 @@ bool CheckOutstandingIRs(const QString& person, bool dueSoon)
             sql += QStringLiteral(" AND tblZAV_ImprovementsRegister.ResponseDue IS NOT NULL"
                                   " AND tblZAV_ImprovementsRegister.ResponseDue <> ''"
                                   " AND tblZAV_ImprovementsRegister.ResponseDue < ?");
-            params << db::SqlDialect::dateText(QDate::currentDate().addDays(3));
+            params << db::SqlDialect::dateText(sys::today().addDays(3));
         }
         db::Recordset rs;
         rs.open(conn, sql + d.limit(1), params);
@@ -127,7 +128,7 @@ int GetSIRHistoryYears()
         const QDate earliest = sys::dateFromIso(first.toString());
         if (!earliest.isValid())
             return 0;
-        const qint64 days = earliest.daysTo(QDate::currentDate());
+        const qint64 days = earliest.daysTo(sys::today());
         // Whole years rounded down, also below zero.
         return int(days >= 0 ? days / 365 : -((-days + 364) / 365));
     } catch (const std::exception&) {

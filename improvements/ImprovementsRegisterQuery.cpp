@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 
 #include <QDate>
@@ -245,7 +246,7 @@ void ResetSIRFilter(SIRFilter& f)
     f.IssuedTo.clear();
     f.IssuedCompany.clear();
     const QDate start(1930, 1, 1);
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     f.RaisedFrom = start;
     f.RaisedTo = today;
     f.IssuedOnFrom = start;
@@ -315,7 +316,7 @@ QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d)
     // A request without a response date is never overdue.
     if (f.ShowOverdue)
         where << QStringLiteral("(%1 IS NOT NULL AND %1 <> '' AND %1 < %2 AND tblZAV_ImprovementsStatus.SIRStatus <> 'Closed')")
-                     .arg(reg("ResponseDue"), d.dateLiteral(QDate::currentDate().addDays(1)));
+                     .arg(reg("ResponseDue"), d.dateLiteral(sys::today().addDays(1)));
     return JoinConditions(where);
 }
 

@@ -13,6 +13,7 @@
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
@@ -396,7 +397,7 @@ void frmZAVDetailsSIR::loadExisting()
     setWindowTitle(QStringLiteral("ZAV - Edit Improvement Request"));
     GetSIRDetails(gCurrentSIRID, CurrentSIR);
     const SIRRecord& r = CurrentSIR;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     txtReference_->setText(r.SIRReference);
     GetCertifiedSystems(*sscboZAVSystem_, 0, r.SystemName, false, true, false, false, false);
@@ -459,7 +460,7 @@ void frmZAVDetailsSIR::setupNew()
     CurrentSIR = SIRRecord();
     CurrentSIR.SIRID = 0;
     txtReference_->clear();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     GetSIRScopes(*sscboScope_, QString(), false, true);
     GetSIRTypes(*sscboType_, QStringLiteral("Opportunity"), false, true);
@@ -703,7 +704,7 @@ void frmZAVDetailsSIR::closeChosen()
         return;
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     QDate closedOn;
     while (!closedOn.isValid()) {
         const std::optional<QString> answer =
@@ -824,7 +825,7 @@ void frmZAVDetailsSIR::trackingClicked()
 {
     if (txtTracking_->isReadOnly() || !bStampTracking)
         return;
-    const QString stamp = SIRTrackingStamp(QDate::currentDate());
+    const QString stamp = SIRTrackingStamp(sys::today());
     txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
     QTextCursor cursor = txtTracking_->textCursor();
     cursor.setPosition(int(stamp.size()) - 1);
@@ -923,7 +924,7 @@ SIRValues frmZAVDetailsSIR::shownValues() const
 
 void frmZAVDetailsSIR::putTrackingLine(const QString& text)
 {
-    QString line = SIRTrackingLine(QDate::currentDate(), text);
+    QString line = SIRTrackingLine(sys::today(), text);
     line.chop(2);  // the box keeps its lines with LF
     txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());
 }

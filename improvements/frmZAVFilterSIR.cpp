@@ -7,6 +7,7 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -256,7 +257,7 @@ void frmZAVFilterSIR::load()
         query.visibilityKey = QStringLiteral("VISHOJ");
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = QDate::currentDate();
+        query.createdTo = sys::today();
         query.documentID = in.DocumentID;
         RetrieveVaultDocumentList(*sscboQADocument_, query);
     }
@@ -386,7 +387,7 @@ bool frmZAVFilterSIR::eventFilter(QObject* watched, QEvent* event)
 void frmZAVFilterSIR::cmdReset_Click()
 {
     const SIRFilterInputs in = ResetSIRFilterInputs(GetRegSetting(QStringLiteral("Location")),
-                                                    GetRegSetting(QStringLiteral("ProjectNo")), QDate::currentDate());
+                                                    GetRegSetting(QStringLiteral("ProjectNo")), sys::today());
     loading_ = true;
     for (ui::DataCombo* list : {sscboSystem_, sscboScope_, sscboType_, sscboClassification_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);

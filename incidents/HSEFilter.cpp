@@ -3,6 +3,7 @@
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 
 namespace zav {
 
@@ -35,7 +36,7 @@ void ResetHSEFilter(HSEFilter& f)
     f.ClientName.clear();
     // Today without a time of day: an upper bound is the whole of its day.
     const QDateTime start(QDate(1930, 1, 1), QTime(0, 0));
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime today(sys::today(), QTime(0, 0));
     f.OccurredFrom = f.ReportedFrom = f.NotifiedFrom = f.TargetFrom = f.ClosedFrom = start;
     f.OccurredTo = f.ReportedTo = f.NotifiedTo = f.ClosedTo = today;
     f.TargetTo = QDateTime(QDate(2029, 1, 1), QTime(0, 0));

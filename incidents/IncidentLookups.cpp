@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 namespace zav {
@@ -101,7 +102,7 @@ QString CountHSEIncidentsSql(int systemID, const QString& column, qint64 value, 
                       .arg(kRegister, def->name)
                       .arg(systemID)
                       .arg(value);
-    const int year = QDate::currentDate().year();
+    const int year = sys::today().year();
     const auto yearRange = [&](int y) {
         return QStringLiteral(" AND (%1.DateOccurred >= %2 AND %1.DateOccurred < %3)")
             .arg(kRegister, d.dateLiteral(QDate(y, 1, 1)), d.dateLiteral(QDate(y + 1, 1, 1)));

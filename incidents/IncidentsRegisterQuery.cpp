@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 
 #include <memory>
@@ -245,7 +246,7 @@ QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d)
     // is never overdue.
     if (f.OverdueOnly)
         where << QStringLiteral("(%1 IS NOT NULL AND %1 <> '' AND %1 < %2 AND tblHSE_IHStatus.IHStatus <> 'Closed')")
-                     .arg(reg("TargetCloseOut"), d.dateLiteral(QDate::currentDate().addDays(1)));
+                     .arg(reg("TargetCloseOut"), d.dateLiteral(sys::today().addDays(1)));
     if (f.NotifiableOnly)
         where << QStringLiteral("(%1 <> 0)").arg(reg("IsNotifiable"));
     return JoinConditions(where);

@@ -15,6 +15,7 @@
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -404,7 +405,7 @@ void frmZAVDetailsHSE::loadNew()
     setWindowTitle(QStringLiteral("ZAV - New Accident/Incident/Hazard"));
     mAIHItem = AIHRecord();
     mAIHItem.IHID = 0;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     GetIncidentStatusList(*sscboStatus_, 0);
 
@@ -468,7 +469,7 @@ void frmZAVDetailsHSE::loadExisting()
     mAIHItem = GetAIHDetails(gCurrentIHID);
     mRowRead.row = ReadAIHRow(gCurrentIHID);
     const AIHRecord& r = mAIHItem;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
 
     GetCertifiedSystems(*sscboZAVSystem_, 0, r.SystemName, false, true, true, false, false);
     const int system = chosenId(sscboZAVSystem_);
@@ -704,7 +705,7 @@ void frmZAVDetailsHSE::adiPicked()
 void frmZAVDetailsHSE::notifiableClicked()
 {
     const bool ticked = chkNotifiable_->isChecked();
-    dtpNotifiedOn_->setDate(ticked ? QDate::currentDate() : ui::kNoDate);
+    dtpNotifiedOn_->setDate(ticked ? sys::today() : ui::kNoDate);
     dtpNotifiedOn_->setVisible(ticked);
     lblNotifiedOn_->setVisible(ticked);
     enableSaveWhen(R() && D());
@@ -779,7 +780,7 @@ void frmZAVDetailsHSE::trackingClicked()
 {
     if (txtTracking_->isReadOnly() || !mbStampTracking)
         return;
-    const QString stamp = AIHTrackingStamp(QDate::currentDate());
+    const QString stamp = AIHTrackingStamp(sys::today());
     txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
     QTextCursor cursor = txtTracking_->textCursor();
     cursor.setPosition(int(stamp.size()) - 1);
@@ -866,7 +867,7 @@ void frmZAVDetailsHSE::putStatusBack()
 
 void frmZAVDetailsHSE::putTrackingLine(const QString& text)
 {
-    QString line = AIHTrackingLine(QDate::currentDate(), text);
+    QString line = AIHTrackingLine(sys::today(), text);
     line.chop(2);  // the box keeps its lines with LF
     txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());
 }
@@ -972,7 +973,7 @@ void frmZAVDetailsHSE::sscboStatus_Click()
             const std::optional<QString> answer = ui::inputBox(
                 QStringLiteral("ZAV - Accident/Incident/Hazard Closed"),
                 QStringLiteral("Please enter the date this Incident or Hazard was closed."),
-                sys::toShortDate(sys::isoDate(QDate::currentDate())));
+                sys::toShortDate(sys::isoDate(sys::today())));
             if (!answer || answer->trimmed().isEmpty()) {
                 putStatusBack();
                 return;

@@ -7,6 +7,7 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -297,7 +298,7 @@ void frmZAVFilterHSE::load()
         query.visibilityKey = QStringLiteral("VISHOJ");
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = QDate::currentDate();
+        query.createdTo = sys::today();
         query.documentID = in.DocumentID;
         RetrieveVaultDocumentList(*sscboQADocument_, query);
     }
@@ -473,7 +474,7 @@ bool frmZAVFilterHSE::eventFilter(QObject* watched, QEvent* event)
 void frmZAVFilterHSE::cmdReset_Click()
 {
     const HSEFilterInputs in = ResetHSEFilterInputs(GetRegSetting(QStringLiteral("Location")),
-                                                    GetRegSetting(QStringLiteral("ProjectNo")), QDate::currentDate());
+                                                    GetRegSetting(QStringLiteral("ProjectNo")), sys::today());
     loading_ = true;
     chooseFirst(sscboSystem_);
     gHSEFilter.TypeID = 0;

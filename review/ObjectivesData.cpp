@@ -6,6 +6,7 @@
 #include "core/RegisterLoader.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -127,7 +128,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
         return saved;
     }
     const QString format = sys::shortDateFormat();
-    const QString today = QDate::currentDate().toString(format);
+    const QString today = sys::today().toString(format);
     const QString target = input.targetDate.toString(format);
     const QString completed = input.completedOn.toString(format);
     // The lines of this save, newest (put on top last) first.

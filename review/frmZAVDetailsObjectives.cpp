@@ -5,6 +5,7 @@
 #include "core/Names.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
@@ -151,7 +152,7 @@ void frmZAVDetailsObjectives::load()
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     cboPriorityLevel_->addItems({QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
                                  QStringLiteral("Critical")});
-    dtpCompletedOn_->setDate(QDate::currentDate());
+    dtpCompletedOn_->setDate(sys::today());
     if (gCurrentObjectiveID != 0) {
         GetObjectiveDetails(gCurrentObjectiveID, mObjective);
         GetCertifiedSystems(*sscboZAVSystem_, 0, mObjective.SystemName, false, true, false, true, false);
@@ -172,7 +173,7 @@ void frmZAVDetailsObjectives::load()
     } else {
         GetCertifiedSystems(*sscboZAVSystem_, 0, QStringLiteral("Quality"), false, true, false, true, false);
         cboPriorityLevel_->setCurrentIndex(2);
-        dtpTargetDate_->setDate(QDate::currentDate().addDays(182));
+        dtpTargetDate_->setDate(sys::today().addDays(182));
     }
     mbNewProgressLine_ = true;
     cycle_->setUnsavedChanges(false);
@@ -212,7 +213,7 @@ void frmZAVDetailsObjectives::txtProgress_MouseDown()
 {
     if (txtProgress_->isReadOnly() || !mbNewProgressLine_)
         return;
-    const QString stamp = QDate::currentDate().toString(sys::shortDateFormat()) + QStringLiteral("  ");
+    const QString stamp = sys::today().toString(sys::shortDateFormat()) + QStringLiteral("  ");
     {
         // The stamp alone is no edit.
         DetailsDialogCycle::Loading stamping(*cycle_);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
@@ -308,7 +309,7 @@ void frmZAVDetailsReview::load()
         }
         txtDuration_->setText(QString::number(mMeeting.DurationInMinutes));
         const QDate held = sys::dateFromIso(sys::fromShortDate(mMeeting.HeldOn));
-        dtpHeldOn_->setDate(held.isValid() ? held : QDate::currentDate());
+        dtpHeldOn_->setDate(held.isValid() ? held : sys::today());
         const bool shown = held.isValid() || !mMeeting.KeyPoints.isEmpty();
         dtpHeldOn_->setVisible(shown);
         lblHeldOn_->setVisible(shown);
@@ -325,10 +326,10 @@ void frmZAVDetailsReview::load()
         mMeeting = MeetingRecord();
         mMeeting.MeetingID = 0;
         fillCombos(mMeeting, true);
-        dtpSheduledFor_->setDate(QDate::currentDate());
-        txtSheduledTime_->setText(QTime::currentTime().toString(QStringLiteral("HH")) + QStringLiteral(":00"));
+        dtpSheduledFor_->setDate(sys::today());
+        txtSheduledTime_->setText(sys::timeNow().toString(QStringLiteral("HH")) + QStringLiteral(":00"));
         txtDuration_->setText(QStringLiteral("30"));
-        dtpHeldOn_->setDate(QDate::currentDate());
+        dtpHeldOn_->setDate(sys::today());
         dtpHeldOn_->hide();
         lblHeldOn_->hide();
         ssgrdAttendeesList_->removeAll();

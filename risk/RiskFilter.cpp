@@ -3,6 +3,7 @@
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ QString DigitCondition(const QString& digits, int first, int last, const QString
 void ResetRiskFilter(RiskFilter& filter)
 {
     const QDateTime start(QDate(1930, 1, 1), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::now();
     filter.Reference.clear();
     filter.RaisedBy.clear();
     filter.Likelihoods = QStringLiteral("12345");

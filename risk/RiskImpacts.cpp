@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -243,7 +244,7 @@ void PrependROTracking(db::Connection& connection, int riskID, const QString& te
             {riskID});
     if (rs.eof())
         return;
-    const QString line = QDate::currentDate().toString(sys::shortDateFormat()) + QStringLiteral("  ") +
+    const QString line = sys::today().toString(sys::shortDateFormat()) + QStringLiteral("  ") +
                          ReplaceTabs(text, kBlank) + QStringLiteral("\r\n");
     rs.setValue(QStringLiteral("ROTracking"), line + rs.text(QStringLiteral("ROTracking")));
     rs.update();

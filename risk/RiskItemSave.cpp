@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Prompt.h"
 #include "risk/RiskDetailsRules.h"
 #include "risk/RiskItems.h"
@@ -84,7 +85,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         else if (rs.eof())
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The Risk/Opportunity no longer exists."));
 
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         QString lines;
         // A line goes on top of those before it: the last one added stands first.
         const auto track = [&](const QString& column, int chosen, const QString& what, const QString& name) {

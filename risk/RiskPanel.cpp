@@ -12,6 +12,7 @@
 #include "core/Names.h"
 #include "core/RecordsLocation.h"
 #include "core/RegisterPanel.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -718,7 +719,7 @@ void resetAlertRiskFilter()
     RiskFilter& f = AlertRiskFilter;
     f = RiskFilter();
     const QDateTime start(QDate(1930, 1, 1), QTime(0, 0));
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime today(sys::today(), QTime(0, 0));
     f.Statuses = QStringLiteral("236");
     f.Likelihoods = QStringLiteral("12345");
     f.ResidualLevels = QStringLiteral("01234");

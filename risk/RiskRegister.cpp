@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskGrid.h"
 
@@ -237,7 +238,7 @@ QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d)
     where << DigitCondition(f.ResidualLevels, 0, 4, reg("fResidualRiskID"));
     where << DigitCondition(f.Likelihoods, 1, 5, reg("fLikelihoodID"));
     if (f.ReviewDueDays > 0) {
-        const QDateTime due = QDateTime::currentDateTime().addDays(f.ReviewDueDays);
+        const QDateTime due = sys::now().addDays(f.ReviewDueDays);
         where << QStringLiteral("((%1 IS NULL OR %1 <= %2) AND %3 IS NULL)")
                      .arg(reg("NextReviewDate"), d.dateTimeLiteral(due), reg("ClosedOn"));
     }

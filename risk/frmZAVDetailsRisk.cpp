@@ -14,6 +14,7 @@
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
@@ -424,7 +425,7 @@ void frmZAVDetailsRisk::Form_Load()
         GetProjects(*sscboJobList_, 0, GetRegSetting(QStringLiteral("ProjectNo")), true, true);
 
         txtReference_->clear();
-        dtpRaisedOn_->setDate(QDate::currentDate());
+        dtpRaisedOn_->setDate(sys::today());
         if (gCurrentUser.UserName != QLatin1String("Guest"))
             txtRaisedBy_->setText(gCurrentUser.UserName);
         for (QLineEdit* box : {txtAssignedTo_, txtPosition_, txtEmailContact_})
@@ -516,7 +517,7 @@ void frmZAVDetailsRisk::LoadRiskDetails()
     chkConfidential_->setChecked(r.Confidential);
     setPlainTextCrLf(txtTracking_, r.ROTracking);
 
-    dtpRaisedOn_->setDate(QDate::currentDate());
+    dtpRaisedOn_->setDate(sys::today());
     const QDate raised = shortDate(r.DateRaised.section(QLatin1Char(' '), 0, 0));
     if (raised.isValid())
         dtpRaisedOn_->setDate(raised);
@@ -665,7 +666,7 @@ void frmZAVDetailsRisk::statusPicked()
         return;
     }
     if (status >= 4 && status <= 6 && dtpNextReview_->date() == kNoDate)
-        dtpNextReview_->setDate(QDate::currentDate().addDays(28));
+        dtpNextReview_->setDate(sys::today().addDays(28));
     if (saveCommand())
         LockRiskControlsByStatus(statusID());
 }
@@ -682,7 +683,7 @@ void frmZAVDetailsRisk::closeChosen()
                        ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Close Item"));
         return;
     }
-    const QString today = sys::toShortDate(sys::isoDate(QDate::currentDate()));
+    const QString today = sys::toShortDate(sys::isoDate(sys::today()));
     QDate closedOn;
     while (!closedOn.isValid()) {
         const std::optional<QString> answer =
@@ -820,7 +821,7 @@ void frmZAVDetailsRisk::trackingClicked()
 {
     if (txtTracking_->isReadOnly() || !mbStampTracking)
         return;
-    const QString stamp = RiskTrackingStamp(QDate::currentDate());
+    const QString stamp = RiskTrackingStamp(sys::today());
     DetailsDialogCycle::Loading stampOnly(*cycle_);
     txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
     QTextCursor cursor = txtTracking_->textCursor();
@@ -964,7 +965,7 @@ bool frmZAVDetailsRisk::saveCommand()
 
 void frmZAVDetailsRisk::putTrackingLine(const QString& text)
 {
-    QString line = RiskTrackingLine(QDate::currentDate(), text);
+    QString line = RiskTrackingLine(sys::today(), text);
     line.chop(2);  // the box keeps its lines with LF
     DetailsDialogCycle::Loading programLine(*cycle_);
     txtTracking_->setPlainText(line + QLatin1Char('\n') + txtTracking_->toPlainText());

@@ -7,6 +7,7 @@
 #include "lists/ConfigState.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -313,7 +314,7 @@ void frmZAVFilterRisk::load()
         query.visibilityKey = QStringLiteral("VISHOJ");
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = QDate::currentDate();
+        query.createdTo = sys::today();
         query.documentID = in.DocumentID;
         RetrieveVaultDocumentList(*sscboQADocument_, query);
     }
@@ -489,7 +490,7 @@ void frmZAVFilterRisk::cmdReset_Click()
 {
     RiskFilterInputs in = inputs();
     ResetRiskFilterInputs(in, GetRegSetting(QStringLiteral("Location")), GetRegSetting(QStringLiteral("ProjectNo")),
-                          QDate::currentDate());
+                          sys::today());
     loading_ = true;
     for (ui::DataCombo* list : {sscboType_, sscboClassification_, sscboCriteria_, sscboDepartment_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);

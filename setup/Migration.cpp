@@ -11,6 +11,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "setup/NewDatabase.h"
 #include "core/schema/ZavSchema.h"
 #include "users/UserAdmin.h"
@@ -48,7 +49,7 @@ public:
     {
         if (!file_.isOpen())
             return;
-        file_.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
+        file_.write((sys::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
                      text + QLatin1Char('\n'))
                         .toUtf8());
         file_.flush();

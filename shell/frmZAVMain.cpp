@@ -9,6 +9,7 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/mail/MailWindow.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ContactMail.h"
@@ -460,7 +461,7 @@ void frmZAVMain::buildStatusBar()
 
 void frmZAVMain::updateClock()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::now();
     statusPanels_[3]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
     statusPanels_[4]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }
@@ -501,7 +502,7 @@ void frmZAVMain::MDIForm_Load()
                    gCurrentUser.UserName + QLatin1Char(']'));
     statusPanels_[0]->setText(QStringLiteral("Build ") + GetVersionText() + QStringLiteral(".30"));
     statusPanels_[1]->setText(QStringLiteral("Copyright \u00a9 2009-%1 Orlix. All rights reserved.")
-                                  .arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
+                                  .arg(sys::today().year(), 4, 10, QLatin1Char('0')));
     statusPanels_[2]->setText(gIsSqlServer == 1 ? QStringLiteral("PostgreSQL: ") + gServerName
                                                 : QStringLiteral("Server: SQLite"));
     // The designed widths are for another font: the fixed texts get the room

@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/StartUp.h"
+#include "platform/sys/Clock.h"
 #include "shell/ShellUi.h"
 
 #include <QDate>
@@ -107,7 +108,7 @@ frmZAVSplash::frmZAVSplash(QWidget* parent)
     footer->setFont(font);
     footer->setText(QStringLiteral("Version %1   \u00a9 2009-%2 Orlix. All rights reserved.")
                         .arg(GetVersionText())
-                        .arg(QDate::currentDate().year()));
+                        .arg(sys::today().year()));
 
     tmrClose_ = new QTimer(this);
     tmrClose_->setObjectName(QStringLiteral("tmrClose"));

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/mail/Mailer.h"
 #include "platform/mail/Message.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
@@ -189,7 +190,7 @@ bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
             rs.setValue(QStringLiteral("fADIID"), adiID);
             rs.setValue(QStringLiteral("fUserID"), grid.cell(row, QStringLiteral("UserID")).toInt());
             rs.setValue(QStringLiteral("AppointmentDateTime"),
-                        sys::isoDateTime(at.isValid() ? at : QDateTime::currentDateTime()));
+                        sys::isoDateTime(at.isValid() ? at : sys::now()));
             rs.setValue(QStringLiteral("DurationHrs"), grid.cell(row, QStringLiteral("Duration")).toDouble());
             rs.setValue(QStringLiteral("AttendedOK"), ui::GridModel::isCheckedText(grid.cell(row, QStringLiteral("Done"))) ? 1 : 0);
             rs.update();

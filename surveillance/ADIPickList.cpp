@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 
 #include <QDateTime>
 
@@ -21,7 +22,7 @@ void GetADIsList(ListControl list, bool recent, bool completed, bool overdue, bo
         const db::SqlDialect& d = gMainConnection().dialect();
         // Now with its time of day: a start stored as a bare date 365 days
         // ago lies before the lower bound.
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = sys::now();
         if (recent)
             condition = QStringLiteral(" WHERE tblADI_Register.ActualStart <= %1 AND tblADI_Register.ActualStart >= %2"
                                        " AND tblADI_Register.Cancelled = 0")

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADITypes.h"
@@ -195,7 +196,7 @@ int nextDueRow(const db::Recordset& rs, int plannedStart)
 {
     // A planned start (a day without a time) is at or after now from
     // tomorrow on, or today at the stroke of midnight.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::now();
     const QDate first = now.time() == QTime(0, 0) ? now.date() : now.date().addDays(1);
     QDate best(2029, 1, 1);
     int found = -1;
@@ -237,7 +238,7 @@ void ResetADIFilter(ADIFilter& f)
     f.ProjectNo = GetRegSetting(QStringLiteral("ProjectNo"));
     f.ADICompany.clear();
     f.ADILead.clear();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::now();
     f.PlannedFrom = now.addDays(-182);
     f.PlannedTo = now.addDays(365);
     f.ActualFrom = QDateTime(QDate(1930, 1, 1), QTime(0, 0));
@@ -297,7 +298,7 @@ QString ADIPlanConditions(const ADIFilter& f, const db::SqlDialect& d)
     // is never overdue.
     if (f.Overdue)
         where << QStringLiteral("(%1 < %2 AND %1 <> '' AND %3)")
-                     .arg(reg("PlannedEnd"), d.dateLiteral(QDate::currentDate().addDays(1)), d.isEmptyText(reg("ActualEnd")));
+                     .arg(reg("PlannedEnd"), d.dateLiteral(sys::today().addDays(1)), d.isEmptyText(reg("ActualEnd")));
     if (f.Cancelled)
         where << reg("Cancelled") + QStringLiteral(" <> 0");
     return JoinConditions(where);

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 #include <array>
@@ -82,7 +83,7 @@ int AdvanceADIPlan(const QDate& target)
         const int keyFields[5] = {0, 1, 2, 3, 4};
         const int rows = rs.recordCount();
         SeriesKey current{0, 0, 0, 0, 0};
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         for (int row = 0; row < rows; ++row) {
             SeriesKey key;
             for (int i = 0; i < 5; ++i)

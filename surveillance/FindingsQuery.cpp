@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/FindingsGrid.h"
 
@@ -33,7 +34,7 @@ void ResetADIFindingsFilter(ADIFindingsFilter& f)
     f.LocationID = location.isEmpty() ? 0 : GetLocationID(location);
     f.ProjectNo = GetRegSetting(QStringLiteral("ProjectNo"));
     f.ActualFrom = QDateTime(QDate(1930, 1, 1), QTime(0, 0));
-    f.ActualTo = QDateTime(QDate::currentDate(), QTime(23, 59, 59));
+    f.ActualTo = QDateTime(sys::today(), QTime(23, 59, 59));
     f.ShowPassed = f.ShowFailed = f.ShowResolved = f.ShowUnresolved = true;
     f.RiskLevels = QStringLiteral("01234");
     for (int i = 0; i < ADIFindingsFilter::kCriterionCount; ++i)

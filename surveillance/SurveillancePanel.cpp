@@ -7,6 +7,7 @@
 #include "core/RecordsLocation.h"
 #include "core/RegisterPanel.h"
 #include "core/TextHelpers.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -469,7 +470,7 @@ void SurveillancePanelView::EditFinding()
 
 void SurveillancePanelView::AdvancePlan()
 {
-    const QString proposed = QDate::currentDate().addMonths(12).toString(sys::shortDateFormat());
+    const QString proposed = sys::today().addMonths(12).toString(sys::shortDateFormat());
     const std::optional<QString> answer = ui::inputBox(
         QStringLiteral("ZAV - Advance Surveillance Plan"),
         QStringLiteral("Please enter a date to advance the Surveillance Plan.\r\nActivities will be added based on "

@@ -13,6 +13,7 @@
 #include "shell/ShellRegistry.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
@@ -357,7 +358,7 @@ void frmZAVDetailsADI::fillLists(bool existing)
 void frmZAVDetailsADI::load()
 {
     DetailsDialogCycle::Loading loading(*cycle_);
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     if (gCurrentADIID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Activity"));
         GetADIDetails(gCurrentADIID, mADI);

@@ -6,6 +6,7 @@
 #include "documents/DocumentLists.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -218,7 +219,7 @@ void frmZAVDetailsADIFinding::fillLists()
         VaultDocumentListQuery query;
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = QDate::currentDate();
+        query.createdTo = sys::today();
         query.documentID = documentID < 0 ? -documentID : documentID;
         RetrieveVaultDocumentList(*sscboZAVDocument_, query);
         // A stored vault document no longer offered keeps its id.

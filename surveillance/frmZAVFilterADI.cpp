@@ -1,5 +1,6 @@
 #include "surveillance/frmZAVFilterADI.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -91,7 +92,7 @@ void frmZAVFilterADI::reset()
 {
     txtReference_->clear();
     resetCommonInputs();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     dtpPlannedFrom_->setDate(today.addDays(-182));
     dtpPlannedTo_->setDate(today.addDays(365));
     dtpActualFrom_->setDate(QDate(1930, 1, 1));

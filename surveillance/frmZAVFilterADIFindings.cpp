@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "documents/DocumentLists.h"
 #include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -102,7 +103,7 @@ void frmZAVFilterADIFindings::load()
         query.visibilityKey = QStringLiteral("VISHOJ");
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = QDate::currentDate();
+        query.createdTo = sys::today();
         query.documentID = document;
         RetrieveVaultDocumentList(*sscboZAVDocument_, query);
     } else {
@@ -127,7 +128,7 @@ void frmZAVFilterADIFindings::reset()
     for (ui::DataCombo* l : {sscboSIRType_, sscboZAVDocument_})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
     dtpActualFrom_->setDate(QDate(1930, 1, 1));
-    dtpActualTo_->setDate(QDate::currentDate());
+    dtpActualTo_->setDate(sys::today());
     for (QCheckBox* box : {chkResolved_[0], chkResolved_[1], chkResult_[0], chkResult_[1]})
         box->setChecked(true);
     for (int i = 0; i < F::kCriterionCount; ++i)

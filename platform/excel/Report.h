@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,7 @@ QString reportFileName(const QString& title, const QDateTime& when);
 // Saves into the reports folder (made when missing) and returns the path.
 // A name already taken gets " (2)", " (3)", ... before ".xlsx", so an earlier
 // report is never overwritten. Throws ExcelError when it cannot be saved.
-QString saveReport(Workbook& workbook, const QString& title, const QDateTime& when = QDateTime::currentDateTime());
+QString saveReport(Workbook& workbook, const QString& title, const QDateTime& when = sys::now());
 
 enum class ShowResult {
     Opened,     // saved and handed to the desktop's handler

@@ -1,6 +1,7 @@
 #include "platform/mail/Calendar.h"
 
 #include "platform/mail/Message.h"
+#include "platform/sys/Clock.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -98,7 +99,7 @@ QByteArray calendarText(const Message& message, const CalendarOptions& options)
     const QString uid = m.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@zavora")
                                         : m.uid;
     icalcomponent_add_property(event, icalproperty_new_uid(utf8(uid).constData()));
-    const QDateTime stamp = options.stamp.isValid() ? options.stamp : QDateTime::currentDateTimeUtc();
+    const QDateTime stamp = options.stamp.isValid() ? options.stamp : sys::nowUtc();
     icalcomponent_add_property(event, icalproperty_new_dtstamp(utcTime(stamp)));
     if (m.allDay) {
         const QDate first = m.start.date();

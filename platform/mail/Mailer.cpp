@@ -5,6 +5,7 @@
 #include "platform/mail/Calendar.h"
 #include "platform/mail/Mime.h"
 #include "platform/mail/Smtp.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
@@ -117,7 +118,7 @@ Result saveDraft(const Message& message, const QString& folder)
     const QString dir = folder.isEmpty() ? outboxFolder() : folder;
     if (!QDir().mkpath(dir))
         return Result::failed(Reason::Other, QStringLiteral("The folder '%1' could not be made.").arg(dir));
-    const QString stem = QDir(dir).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss "))
+    const QString stem = QDir(dir).filePath(sys::now().toString(QStringLiteral("yyyy-MM-dd HHmmss "))
                                             + safeFileName(message.subject));
     QString path = stem + QStringLiteral(".eml");
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -1,6 +1,7 @@
 #include "platform/mail/Mime.h"
 
 #include "platform/mail/Calendar.h"
+#include "platform/sys/Clock.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -328,7 +329,7 @@ Composed composeMessage(const Message& message, const ComposeOptions& options)
     if (!message.cc.isEmpty())
         head += header("Cc", addressList(message.cc));
     head += textHeader("Subject", message.subject);
-    head += header("Date", rfc5322Date(options.date.isValid() ? options.date : QDateTime::currentDateTime()));
+    head += header("Date", rfc5322Date(options.date.isValid() ? options.date : sys::now()));
     head += header("Message-ID", '<' + result.messageId.toLatin1() + '>');
     for (const auto& p : message.properties) {
         const QByteArray name = propertyHeaderName(p.first).toLatin1();

@@ -1,5 +1,7 @@
 #include "platform/sys/System.h"
 
+#include "platform/sys/Clock.h"
+
 #include <QTimeZone>
 
 #include <cerrno>
@@ -27,7 +29,7 @@ QString accountName()
 
 int timeZoneOffsetSeconds(const QDateTime& at)
 {
-    return QTimeZone::systemTimeZone().offsetFromUtc(at.isValid() ? at : QDateTime::currentDateTime());
+    return QTimeZone::systemTimeZone().offsetFromUtc(at.isValid() ? at : sys::now());
 }
 
 QString systemErrorText(int error)

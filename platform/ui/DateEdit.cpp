@@ -1,5 +1,6 @@
 #include "platform/ui/DateEdit.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 
@@ -202,7 +203,7 @@ void DateEdit::step(int amount)
     if (!commit())
         return;
     const QChar kind = index >= 0 ? fields_[index].kind : QLatin1Char('d');
-    const QDate base = date_.isValid() ? date_ : QDate::currentDate();
+    const QDate base = date_.isValid() ? date_ : sys::today();
     QDate next = kind == QLatin1Char('y')   ? base.addYears(amount)
                  : kind == QLatin1Char('M') ? base.addMonths(amount)
                                             : base.addDays(amount);
@@ -282,7 +283,7 @@ void DateEdit::showCalendar()
         connect(calendar_, &QCalendarWidget::clicked, this, pick);
         connect(calendar_, &QCalendarWidget::activated, this, pick);
     }
-    calendar_->setSelectedDate(date_.isValid() ? date_ : QDate::currentDate());
+    calendar_->setSelectedDate(date_.isValid() ? date_ : sys::today());
     popup_->adjustSize();
     QPoint at = mapToGlobal(rect().bottomLeft());
     if (const QScreen* screen = this->screen()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/ui/DateEdit.h"
 
 #include <QCheckBox>
@@ -20,7 +21,7 @@ DatePicker::DatePicker(const QString& objectName, QWidget* parent, bool optional
     }
     edit_ = new DateEdit(this);
     edit_->setObjectName(QStringLiteral("date"));
-    edit_->setDate(QDate::currentDate());
+    edit_->setDate(sys::today());
     layout->addWidget(edit_, 1);
     setFocusProxy(edit_);
 

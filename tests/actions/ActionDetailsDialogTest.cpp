@@ -14,6 +14,7 @@
 #include "actions/ActionsFilter.h"
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "shell/ShellRegistry.h"
@@ -233,7 +234,7 @@ protected:
         return out;
     }
 
-    static QDate today() { return QDate::currentDate(); }
+    static QDate today() { return zav::sys::today(); }
 
     // A new action typed in full, assigned to someone who is no user (no
     // notice is offered), the window active for typing into its dates.

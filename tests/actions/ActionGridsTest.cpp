@@ -3,6 +3,7 @@
 
 #include "actions/ActionsRegister.h"
 #include "core/Names.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
@@ -147,8 +148,8 @@ TEST_P(ActionGridsTest, AReviewActionShowsItsMeetingOrTheStoredReference)
 
 TEST_P(ActionGridsTest, CriteriaOfTheFilter)
 {
-    const QString tomorrow = iso(QDate::currentDate().addDays(1));
-    const QString today = iso(QDate::currentDate());
+    const QString tomorrow = iso(zav::sys::today().addDays(1));
+    const QString today = iso(zav::sys::today());
     addAction({.id = 1, .title = QStringLiteral("A"), .byWhen = today, .priority = 1, .location = 2, .sir = 5});
     addAction({.id = 2, .title = QStringLiteral("B"), .byWhen = tomorrow, .priority = 3, .location = 0, .sir = 7});
     addAction({.id = 3, .module = 6, .title = QStringLiteral("C"), .byWhen = today, .reply = QStringLiteral("r"), .priority = 0,

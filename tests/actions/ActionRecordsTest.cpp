@@ -3,6 +3,7 @@
 #include "actions/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_P(ActionRecordsTest, OpenActionsCountOnlyOpenRowsOfTheParent)
 
 TEST_P(ActionRecordsTest, CheckActionsMatchesWholeNameAndDueDates)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("Joanne Smith"), .byWhen = iso(today.addDays(2))});
     addAction({.id = 2, .module = 6, .byWho = QStringLiteral("Tom O'Neill"), .byWhen = iso(today.addDays(3))});
     addAction({.id = 3, .module = 2, .byWho = QStringLiteral("Ann"), .byWhen = iso(today.addDays(-5))});
@@ -347,7 +348,7 @@ TEST_P(ActionRecordsTest, ResetGivesEachInstanceItsSwitches)
     EXPECT_EQ(f.PrioritySet, QStringLiteral("0123"));
     EXPECT_TRUE(f.IncludeClosed);
     EXPECT_EQ(f.RaisedFrom, QDate(1930, 1, 1));
-    EXPECT_EQ(f.ActionByTo, QDate::currentDate());
+    EXPECT_EQ(f.ActionByTo, zav::sys::today());
     EXPECT_EQ(f.ClosedTo, QDate(2029, 1, 1));
     for (int i = 0; i <= 15; ++i)
         EXPECT_EQ(f.Flags[i], i == 3 || i == 12) << i;

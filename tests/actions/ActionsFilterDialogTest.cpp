@@ -6,6 +6,7 @@
 #include "equipment/IMTEFilter.h"
 #include "improvements/SIRFilter.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/ComboDriver.h"
@@ -420,7 +421,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
         EXPECT_EQ(r.DepartmentID, 2);
         EXPECT_EQ(r.ProjectNo, QStringLiteral("J-7")) << "trimmed by the defaults";
         EXPECT_EQ(r.ActionByFrom, QDate(2025, 1, 1));
-        EXPECT_EQ(r.ActionByTo, QDate::currentDate());
+        EXPECT_EQ(r.ActionByTo, zav::sys::today());
         EXPECT_EQ(r.ClosedTo, QDate(2029, 1, 1));
         EXPECT_TRUE(r.IncludeClosed);
         EXPECT_FALSE(r.ShowOverdue);
@@ -478,7 +479,7 @@ TEST_P(ActionsFilterDialogTest, ResetSetsTheInputsOnlyAndTheCloseBoxStoresNothin
         EXPECT_EQ(list("sscboDepartment")->currentRow(), 0);
         EXPECT_EQ(edit("txtProjectNo")->text(), QStringLiteral(" J-9 "));
         EXPECT_EQ(picker("dtpActionRaisedFrom")->date(), QDate(1930, 1, 1));
-        EXPECT_EQ(picker("dtpActionRaisedTo")->date(), QDate::currentDate());
+        EXPECT_EQ(picker("dtpActionRaisedTo")->date(), zav::sys::today());
         EXPECT_EQ(picker("dtpActionClosedTo")->date(), QDate(2029, 1, 1));
         EXPECT_FALSE(check("chkShowOverdue")->isChecked());
         EXPECT_FALSE(check("chkShowClosed")->isChecked());

@@ -5,6 +5,7 @@
 #include "actions/ActionsRegister.h"
 #include "core/ConfigStores.h"
 #include "core/TextHelpers.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/AlertChecks.h"
 #include "shell/ShellGlobals.h"
@@ -235,9 +236,9 @@ protected:
 
 TEST_P(ActionsModuleTest, AlertChecksFindTheUsersOutstandingActions)
 {
-    const QString today = iso(QDate::currentDate());
-    const QString soon = iso(QDate::currentDate().addDays(2));
-    const QString later = iso(QDate::currentDate().addDays(10));
+    const QString today = iso(zav::sys::today());
+    const QString soon = iso(zav::sys::today().addDays(2));
+    const QString later = iso(zav::sys::today().addDays(10));
     struct Case
     {
         const char* what;

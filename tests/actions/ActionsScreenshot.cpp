@@ -11,6 +11,7 @@
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
 #include "shell/frmZAVMain.h"
@@ -30,7 +31,7 @@ namespace {
 
 void seed(zav::db::Connection& conn)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = zav::sys::today().toString(Qt::ISODate);
     conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (2, 'Perth', 1)"));
     conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) "
                              "VALUES (1, 'Works', 1)"));

@@ -1,6 +1,7 @@
 #include "core/FileServices.h"
 
 #include "CoreDbFixture.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/FileTimes.h"
 
 #include <QLocale>
@@ -273,10 +274,10 @@ TEST_F(FileServicesTest, UTCOffsetFollowsTheSystemZone)
 TEST_F(FileServicesTest, LogMessageAppendsDatedLinesInTheCodePage)
 {
     const QLocale locale;
-    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+    const QDateTime before = sys::now().addMSecs(-1000);
     LogMessage(QStringLiteral("First entry \u20ac"));
     LogMessage(QStringLiteral("Zweite Zeile: Gr\u00fc\u00dfe"));
-    const QDateTime after = QDateTime::currentDateTime().addMSecs(1000);
+    const QDateTime after = sys::now().addMSecs(1000);
 
     const QByteArray bytes = readBytes(home() + QStringLiteral("/data/ORX/Zavora/ZAV Messages.log"));
     EXPECT_TRUE(bytes.contains("  First entry \x80\r\n"));  // the euro sign is byte 0x80

@@ -5,6 +5,7 @@
 #include "core/RegisterDescription.h"
 #include "improvements/ImprovementsGrid.h"
 #include "improvements/ImprovementsRegisterQuery.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "core/schema/ZavSchema.h"
@@ -199,7 +200,7 @@ TEST_P(ImprovementsRegisterQueryTest, EachCriterionNarrowsTheRegister)
 
 TEST_P(ImprovementsRegisterQueryTest, OverdueMeansDueByTodayAndNotClosed)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     add(1, QStringLiteral("IR-001"), 2, {{"ResponseDue", today.toString(Qt::ISODate)}});
     add(2, QStringLiteral("IR-002"), 2, {{"ResponseDue", today.addDays(1).toString(Qt::ISODate)}});
     add(3, QStringLiteral("IR-003"), 5, {{"ResponseDue", today.addDays(-3).toString(Qt::ISODate)}});
@@ -324,7 +325,7 @@ TEST_P(ImprovementsRegisterQueryTest, TheResetTakesThePreferencesAndKeepsSystemA
     EXPECT_EQ(f.RiskLevelSet, QStringLiteral("01234"));
     EXPECT_EQ(f.RaisedFrom, QDate(1930, 1, 1));
     EXPECT_EQ(f.RespondByTo, QDate(2029, 1, 1));
-    EXPECT_EQ(f.IssuedOnTo, QDate::currentDate());
+    EXPECT_EQ(f.IssuedOnTo, zav::sys::today());
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(f.Flags[size_t(i)], i >= 18) << i;
     SaveRegSetting(QStringLiteral("Nowhere"), QStringLiteral("Location"));

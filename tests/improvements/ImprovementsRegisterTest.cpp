@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegister.h"
+#include "platform/sys/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ TEST_P(ImprovementsRegisterTest, TheTrackingWriterWritesTheTextAlone)
 
 TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDays)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addRequest({.id = 1, .reference = QStringLiteral("A"), .status = 2, .issuedTo = QStringLiteral("Joanne Smith"),
                 .due = iso(today.addDays(2))});
     addRequest({.id = 2, .reference = QStringLiteral("B"), .status = 4, .issuedTo = QStringLiteral("Tom O'Neill"),
@@ -301,7 +302,7 @@ TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDa
 
 TEST_P(ImprovementsRegisterTest, HistoryYearsCountFromTheEarliestRaisedDate)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     EXPECT_EQ(GetSIRHistoryYears(), 0);
     addRequest({.id = 1, .reference = QStringLiteral("A"), .raised = QString()});
     EXPECT_EQ(GetSIRHistoryYears(), 0) << "a request without a raised date only";

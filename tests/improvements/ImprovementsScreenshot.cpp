@@ -6,6 +6,7 @@
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 
 #include <QApplication>
 #include <QDate>
@@ -31,8 +32,8 @@ void seed(zav::db::Connection& conn)
                              "fDepartmentID, fProjectID, fSystemID) VALUES (5, 'NCR-26-0005', ?, 'Ann Lee', "
                              "'Handrail loose on level 2 of the east stair; two fixings missing.', 'Bob Stone', "
                              "'Zavora Ltd', 'Foreman', 'bob@zavora.org', ?, ?, ?, 3, 2, 1, 1, 2, 1, 1, 1)"),
-              {QDate::currentDate().toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate),
-               QDate::currentDate().addDays(14).toString(Qt::ISODate),
+              {zav::sys::today().toString(Qt::ISODate), zav::sys::today().toString(Qt::ISODate),
+               zav::sys::today().addDays(14).toString(Qt::ISODate),
                QStringLiteral("Issued to Bob Stone\r\nNCR or Improvement created by Ann Lee")});
 }
 

@@ -13,6 +13,7 @@
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/DialogDriver.h"
@@ -38,7 +39,7 @@ namespace {
 
 QString todayText()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return zav::sys::today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 class SIRDetailsDialogTest : public ImprovementsTest, protected zavtest::DialogDriver<frmZAVDetailsSIR>
@@ -115,8 +116,8 @@ TEST_P(SIRDetailsDialogTest, ANewRequestOpensRaisedWithItsDefaults)
     EXPECT_EQ(list("sscboClassification")->currentId(), 0);
     EXPECT_EQ(get<QComboBox>("cboRiskLevel")->currentText(), QStringLiteral("Moderate"));
     EXPECT_EQ(line("txtRaisedBy")->text(), QStringLiteral("Olga Officer"));
-    EXPECT_EQ(get<ui::DatePicker>("dtpRaisedOn")->date(), QDate::currentDate());
-    EXPECT_EQ(get<ui::DatePicker>("dtpRespondBy")->date(), QDate::currentDate().addDays(14));
+    EXPECT_EQ(get<ui::DatePicker>("dtpRaisedOn")->date(), zav::sys::today());
+    EXPECT_EQ(get<ui::DatePicker>("dtpRespondBy")->date(), zav::sys::today().addDays(14));
     EXPECT_TRUE(tabs()->isTabVisible(0));
     EXPECT_TRUE(tabs()->isTabVisible(1));
     for (int page : {2, 3, 4})
@@ -178,7 +179,7 @@ TEST_P(SIRDetailsDialogTest, AnOfficersNewRequestIsNumberedAlertedAndStaysOpen)
     ASSERT_TRUE(saveEnabled());
     get<QPushButton>("cmdSave")->click();
 
-    const QString year = QDate::currentDate().toString(QStringLiteral("yy"));
+    const QString year = zav::sys::today().toString(QStringLiteral("yy"));
     EXPECT_EQ(gCurrentSIRID, 1);
     EXPECT_EQ(field(1, QStringLiteral("SIRReference")).toString(), QStringLiteral("NCR-%1-0001").arg(year));
     EXPECT_EQ(field(1, QStringLiteral("fSIRStatusID")).toInt(), 1);
@@ -238,7 +239,7 @@ TEST_P(SIRDetailsDialogTest, IssuingChecksItsInputsThenSavesAlertsAndTracks)
     EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), 2);
     EXPECT_EQ(field(3, QStringLiteral("IssuedTo")).toString(), QStringLiteral("Bob Stone"));
     EXPECT_EQ(field(3, QStringLiteral("fIssuedBy")).toInt(), 2);
-    EXPECT_EQ(field(3, QStringLiteral("IssuedDate")).toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(field(3, QStringLiteral("IssuedDate")).toString(), zav::sys::today().toString(Qt::ISODate));
     EXPECT_EQ(alerted(3), (QList<int>{1, 5})) << "thresholds up to Moderate";
     EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(),
               todayText() + QStringLiteral(" Issued to Bob Stone\r\n10/01/2026 Noted"));
@@ -525,7 +526,7 @@ TEST_P(SIRDetailsDialogTest, TheModuleRaisesFromMenuAndMonitorAndChecksIssuedReq
     Request r = raisedRequest();
     r.status = 4;
     r.issuedTo = QStringLiteral("Olga Officer");
-    r.due = QDate::currentDate().toString(Qt::ISODate);
+    r.due = zav::sys::today().toString(Qt::ISODate);
     addRequest(r);
     const AlertCheckFn* check = FindAlertCheck(kOutstandingIRsCheckOrder);
     ASSERT_NE(check, nullptr);

@@ -5,6 +5,7 @@
 #include "core/ConfigStores.h"
 #include "improvements/frmZAVFilterSIR.h"
 #include "lists/ListsFixture.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/ComboDriver.h"
@@ -43,9 +44,9 @@ SIRFilter defaultFilter()
     f.StatusSet = QStringLiteral("0123");
     f.RiskLevelSet = QStringLiteral("01234");
     f.RaisedFrom = QDate(1930, 1, 1);
-    f.RaisedTo = QDate::currentDate();
+    f.RaisedTo = zav::sys::today();
     f.IssuedOnFrom = QDate(1930, 1, 1);
-    f.IssuedOnTo = QDate::currentDate();
+    f.IssuedOnTo = zav::sys::today();
     f.RespondByFrom = QDate(1930, 1, 1);
     f.RespondByTo = QDate(2029, 1, 1);
     return f;
@@ -535,7 +536,7 @@ TEST_P(SIRFilterDialogTest, ResetThenRunStoresTheRegisterDefaults)
     EXPECT_EQ(levels(), (Five{true, true, true, true, true}));
     EXPECT_EQ(boxes(), Boxes{});
     EXPECT_FALSE(overdue()->isChecked());
-    EXPECT_EQ(picker("dtpIssuedTo")->date(), QDate::currentDate());
+    EXPECT_EQ(picker("dtpIssuedTo")->date(), zav::sys::today());
     EXPECT_EQ(picker("dtpRespondTo")->date(), QDate(2029, 1, 1));
     EXPECT_EQ(dump(gSIRFilter), dump(f)) << "Reset stores nothing";
 

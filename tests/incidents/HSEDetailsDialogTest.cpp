@@ -9,6 +9,7 @@
 #include "incidents/frmZAVDetailsHSE.h"
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
@@ -156,7 +157,7 @@ TEST_P(HSEDetailsDialogTest, ANewIncidentOpensWithItsDefaults)
     SaveRegSetting(QStringLiteral("Darwin"), QStringLiteral("CreateLocation"));
     SaveRegSetting(QStringLiteral("J-100"), QStringLiteral("ProjectNo"));
     open(0);
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - New Accident/Incident/Hazard"));
     EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Raised"));
     EXPECT_FALSE(list("sscboStatus")->isEnabled());
@@ -374,7 +375,7 @@ TEST_P(HSEDetailsDialogTest, NotifiableShowsAndHidesItsDate)
     QTest::mouseClick(notifiable, Qt::LeftButton, {}, QPoint(notifiable->width() - 8, notifiable->height() / 2));
     ASSERT_TRUE(notifiable->isChecked());
     EXPECT_TRUE(!picker("dtpNotifiedOn")->isHidden());
-    EXPECT_EQ(picker("dtpNotifiedOn")->date(), QDate::currentDate());
+    EXPECT_EQ(picker("dtpNotifiedOn")->date(), zav::sys::today());
     notifiable->click();
     EXPECT_FALSE(!picker("dtpNotifiedOn")->isHidden());
     EXPECT_EQ(picker("dtpNotifiedOn")->date(), QDate(1930, 1, 1));
@@ -602,7 +603,7 @@ TEST_P(HSEDetailsDialogTest, TheFirstClickIntoTheNotesStampsThemAndLeavingStores
     tabs()->setCurrentIndex(1);
     QPlainTextEdit* notes = memo("txtTracking");
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
-    const QString stamp = shortText(QDate::currentDate()) + QStringLiteral("  ");
+    const QString stamp = shortText(zav::sys::today()) + QStringLiteral("  ");
     EXPECT_TRUE(notes->toPlainText().startsWith(stamp + QStringLiteral("\n10/01/2026 Noted")));
     EXPECT_EQ(notes->textCursor().selectedText(), QStringLiteral(" "));
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
@@ -678,7 +679,7 @@ TEST_P(HSEDetailsDialogTest, AnAcceptedStatusIsTrackedAndStoredAtOnce)
     addIncident(fullIncident(3, 1));
     open(3);
     pick(list("sscboStatus"), QStringLiteral("Initial Response"));
-    const QString line2 = shortText(QDate::currentDate()) + QStringLiteral(" Initial Response to Accident/Incident/Hazard.");
+    const QString line2 = shortText(zav::sys::today()) + QStringLiteral(" Initial Response to Accident/Incident/Hazard.");
     EXPECT_EQ(memo("txtTracking")->toPlainText(), line2 + QStringLiteral("\n10/01/2026 Noted"));
     EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 2);
     EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), line2 + QStringLiteral("\r\n10/01/2026 Noted"));
@@ -738,7 +739,7 @@ TEST_P(HSEDetailsDialogTest, ClosingAsksForTheDateUntilItIsOne)
     pick(list("sscboStatus"), QStringLiteral("Closed"));
     EXPECT_EQ(prompt().boxCount(), 2);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Accident/Incident/Hazard Closed"));
-    EXPECT_EQ(prompt().lastBox().defaultText, shortText(QDate::currentDate()));
+    EXPECT_EQ(prompt().lastBox().defaultText, shortText(zav::sys::today()));
     EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Providing Feedback"));
     EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 6);
 
@@ -748,7 +749,7 @@ TEST_P(HSEDetailsDialogTest, ClosingAsksForTheDateUntilItIsOne)
     EXPECT_EQ(QDate::fromString(field(3, QStringLiteral("DateClosed")).toString().left(10), Qt::ISODate), QDate(2026, 2, 1));
     EXPECT_TRUE(field(3, QStringLiteral("IHTracking"))
                     .toString()
-                    .startsWith(shortText(QDate::currentDate()) + QStringLiteral(" Closed by Olga Officer.\r\n")));
+                    .startsWith(shortText(zav::sys::today()) + QStringLiteral(" Closed by Olga Officer.\r\n")));
     EXPECT_TRUE(!picker("dtpClosedOn")->isHidden());
     EXPECT_TRUE(memo("txtDetails")->isReadOnly()) << "closed for an officer";
     EXPECT_FALSE(list("sscboStatus")->isEnabled());

@@ -6,6 +6,7 @@
 #include "incidents/HSEFilter.h"
 #include "incidents/IncidentsGrid.h"
 #include "incidents/IncidentsRegisterQuery.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 
 using namespace zav;
@@ -74,7 +75,7 @@ TEST_P(IncidentsRegisterQueryTest, TheResetFilterShowsEveryOpenIncidentWithALeve
     EXPECT_EQ(filter.RiskLevels, QStringLiteral("01234"));
     EXPECT_EQ(filter.Severities, QStringLiteral(";"));
     EXPECT_EQ(filter.TargetTo.date(), QDate(2029, 1, 1));
-    EXPECT_EQ(filter.OccurredTo.date(), QDate::currentDate());
+    EXPECT_EQ(filter.OccurredTo.date(), zav::sys::today());
     // No status and no level chosen: every one the joins find.
     filter.Statuses.clear();
     filter.RiskLevels = QStringLiteral("x");

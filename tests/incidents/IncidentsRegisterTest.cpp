@@ -8,6 +8,7 @@
 #include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
+#include "platform/sys/Clock.h"
 #include "setup/SchemaUpgrade.h"
 
 using namespace zav;
@@ -250,7 +251,7 @@ TEST_P(IncidentsRegisterTest, TheOpenListLeavesOutClosedIncidentsNewestReference
 
 TEST_P(IncidentsRegisterTest, CountsByColumnAndPeriodWithoutASixteenBitLimit)
 {
-    const int y = QDate::currentDate().year();
+    const int y = zav::sys::today().year();
     const auto day = [](int year, int month, int d) { return QDate(year, month, d).toString(Qt::ISODate); };
     int id = 0;
     addIncident({.id = ++id, .reference = QStringLiteral("a"), .occurred = day(y, 1, 1), .risk = 3});

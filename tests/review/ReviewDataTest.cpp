@@ -1,6 +1,7 @@
 #include "ReviewFixture.h"
 
 #include "actions/ActionParents.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
@@ -33,7 +34,7 @@ QStringList column(const ui::GridModel& grid, const QString& name)
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return zav::sys::today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 class ReviewDataTest : public ReviewTest

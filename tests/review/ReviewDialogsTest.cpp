@@ -4,6 +4,7 @@
 
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
@@ -38,7 +39,7 @@ T* child(const QWidget& form, const char* name)
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return zav::sys::today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 class ReviewDialogsTest : public ReviewTest
@@ -63,7 +64,7 @@ TEST_P(ReviewDialogsTest, NewObjectiveOpensWithItsDefaultsAndSavesOneTargetLine)
     auto* progress = child<QPlainTextEdit>(dialog, "txtProgress");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZAV - New Objective"));
     EXPECT_EQ(child<QComboBox>(dialog, "cboPriorityLevel")->currentText(), QStringLiteral("High"));
-    EXPECT_EQ(child<ui::DatePicker>(dialog, "dtpTargetDate")->date(), QDate::currentDate().addDays(182));
+    EXPECT_EQ(child<ui::DatePicker>(dialog, "dtpTargetDate")->date(), zav::sys::today().addDays(182));
     EXPECT_EQ(child<ui::DataCombo>(dialog, "sscboZAVSystem")->text(), QStringLiteral("Quality"));
     EXPECT_TRUE(child<ui::DatePicker>(dialog, "dtpCompletedOn")->isHidden());
     EXPECT_FALSE(save->isEnabled());
@@ -75,7 +76,7 @@ TEST_P(ReviewDialogsTest, NewObjectiveOpensWithItsDefaultsAndSavesOneTargetLine)
     EXPECT_EQ(gCurrentObjectiveID, 1);
     EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(progress->toPlainText(), today() + QStringLiteral(" Target date ")
-                                           + QDate::currentDate().addDays(182).toString(QStringLiteral("dd/MM/yyyy"))
+                                           + zav::sys::today().addDays(182).toString(QStringLiteral("dd/MM/yyyy"))
                                            + QStringLiteral(" set by Ada Admin.\ntyped"));
     EXPECT_EQ(value(QStringLiteral("SELECT PriorityLevel FROM tblZAV_ObjectivesTargets")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ObjectivesTargets")).toInt(), 1);
@@ -172,7 +173,7 @@ TEST_P(ReviewDialogsTest, OutcomeCompletesAndClearingItReopens)
     EXPECT_FALSE(child<ui::DatePicker>(dialog, "dtpCompletedOn")->isHidden());
     child<QPushButton>(dialog, "cmdSave")->click();
     EXPECT_EQ(value(QStringLiteral("SELECT DateCompleted FROM tblZAV_ObjectivesTargets")).toString(),
-              QDate::currentDate().toString(Qt::ISODate));
+              zav::sys::today().toString(Qt::ISODate));
     outcome->clear();
     EXPECT_TRUE(child<ui::DatePicker>(dialog, "dtpCompletedOn")->isHidden());
     child<QPushButton>(dialog, "cmdSave")->click();
@@ -191,7 +192,7 @@ TEST_P(ReviewDialogsTest, NewMeetingWithAttendeesIsStoredByItsFirstSave)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZAV - New Review Meeting"));
     EXPECT_EQ(child<QLineEdit>(dialog, "txtSheduledTime")->text(),
-              QTime::currentTime().toString(QStringLiteral("HH")) + QStringLiteral(":00"));
+              zav::sys::timeNow().toString(QStringLiteral("HH")) + QStringLiteral(":00"));
     EXPECT_EQ(child<QLineEdit>(dialog, "txtDuration")->text(), QStringLiteral("30"));
     EXPECT_EQ(child<ui::DataCombo>(dialog, "sscboMeetingTypes")->text(), QStringLiteral("Board Review"));
     EXPECT_EQ(child<ui::DataCombo>(dialog, "sscboZAVSystem")->text(), QStringLiteral("All ZAV Systems"));

@@ -3,6 +3,7 @@
 // by a scripted prompt, and the assignment e-mail received by the SMTP test
 // server; both engines.
 #include "RiskFixture.h"
+#include "platform/sys/Clock.h"
 #include "support/ComboDriver.h"
 #include "support/QtPrinters.h"
 
@@ -43,7 +44,7 @@ namespace {
 
 QString today()
 {
-    return sys::toShortDate(sys::isoDate(QDate::currentDate()));
+    return sys::toShortDate(sys::isoDate(sys::today()));
 }
 
 QString shortDate(const char* iso)
@@ -588,7 +589,7 @@ TEST_P(RiskDetailsTest, StatusWithoutCauseIsSavedAtEvaluatedWithItsLocks)
     chooseStatus(4);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(field(20, "fROStatusID").toInt(), 4);
-    EXPECT_EQ(field(20, "NextReviewDate").toString(), sys::isoDate(QDate::currentDate().addDays(28)));
+    EXPECT_EQ(field(20, "NextReviewDate").toString(), sys::isoDate(sys::today().addDays(28)));
     EXPECT_EQ(tabs()->currentIndex(), kRiskPageTreat);
     EXPECT_TRUE(list("sscboTreatment")->isEnabled());
     EXPECT_TRUE(get<QLineEdit>("txtAssignedTo")->isEnabled());
@@ -734,7 +735,7 @@ TEST_P(RiskDetailsTest, TheModulesNewCommandRaisesAnItemThatActionsCanAriseFrom)
     commands->newItem();
     ASSERT_TRUE(filled);
     EXPECT_EQ(gCurrentRiskID, 21);
-    EXPECT_EQ(field(21, "ROReference").toString(), QDate::currentDate().toString(QStringLiteral("'RO-'yy'-0001'")));
+    EXPECT_EQ(field(21, "ROReference").toString(), sys::today().toString(QStringLiteral("'RO-'yy'-0001'")));
     QStringList parents;
     for (const ParentItemRow& row : ActionParentList(ZavModule::RiskAndOpportunity, false))
         parents << row.reference + QLatin1Char('|') + row.details;

@@ -3,6 +3,7 @@
 #include "lists/ConfigState.h"
 #include "lists/RiskTypeAccess.h"
 #include "lists/frmZAVConfig.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
@@ -334,7 +335,7 @@ TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
     EXPECT_EQ(r.ImpactDetails, QStringLiteral("Staffleave"));
     EXPECT_TRUE(r.IsOpportunity);
     EXPECT_EQ(r.fConsequenceID, 4);
-    EXPECT_EQ(tracking(9), QDate::currentDate().toString(sys::shortDateFormat()) +
+    EXPECT_EQ(tracking(9), sys::today().toString(sys::shortDateFormat()) +
                                QStringLiteral("  New Impact relating to People created by Ann Admin\r\n"));
     click(w, "cmdClose");
     EXPECT_FALSE(w.isVisible());

@@ -1,4 +1,5 @@
 #include "RiskFixture.h"
+#include "platform/sys/Clock.h"
 #include "support/QtPrinters.h"
 
 #include "platform/db/Recordset.h"
@@ -381,7 +382,7 @@ TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
 
 TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
 {
-    const QString today = QDate::currentDate().toString(sys::shortDateFormat());
+    const QString today = sys::today().toString(sys::shortDateFormat());
     addItem(11, 1, QStringLiteral("old line\r\n"));
     UpdateROTracking(11, QStringLiteral(" Assigned to\tBob "));
     EXPECT_EQ(tracking(11), today + QStringLiteral("  Assigned to Bob\r\nold line\r\n"));
@@ -394,7 +395,7 @@ TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
 
 TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
 {
-    const QString today = QDate::currentDate().toString(sys::shortDateFormat());
+    const QString today = sys::today().toString(sys::shortDateFormat());
     RiskImpactInput in;
     in.riskID = 9;
     in.criteriaID = 2;

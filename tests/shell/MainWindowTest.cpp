@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "shell/Help.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
@@ -221,7 +222,7 @@ TEST_P(MainWindowTest, CaptionAndStatusBarNameTheUserAndTheDatabase)
     std::unique_ptr<frmZAVMain> main(loaded(1));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Zavora   [Administrator: Ann Lee]"));
     EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Build 3.2.0.30"));
-    EXPECT_TRUE(main->statusPanelText(2).contains(QString::number(QDate::currentDate().year())));
+    EXPECT_TRUE(main->statusPanelText(2).contains(QString::number(zav::sys::today().year())));
     if (engine() == zav::db::Engine::PostgreSQL) {
         EXPECT_EQ(main->statusPanelText(3), QStringLiteral("PostgreSQL: dbhost"));
         EXPECT_FALSE(visible(main.get(), QStringLiteral("mnuMigrateSQL")));

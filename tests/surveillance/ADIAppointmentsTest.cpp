@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/mail/Message.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADIAppointments.h"
 #include "tests/platform/mail/MailSupport.h"
@@ -85,7 +86,7 @@ TEST_P(ADIAppointmentsTest, MakeStoresTheNewActivitysGridInOrder)
     grid.setRows({QStringLiteral("0\t2\tUma User\t\tFitter\t05/05/2021\t8:00 AM\t1\t0\t0\t0"),
                   QStringLiteral("0\t1\tOlga Officer\tolga@zavora.test\tQA Lead\t06/05/2021\t02:30 PM\t1.5\t0\t-1\t0"),
                   QStringLiteral("0\t1\tOlga Officer\tolga@zavora.test\tQA Lead\tsoon\t\t1\t0\t0\t0")});
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = zav::sys::now().addSecs(-1);
     EXPECT_TRUE(MakeADIAppointments(3, grid));
     const QStringList rows = stored();
     ASSERT_EQ(rows.size(), 4);

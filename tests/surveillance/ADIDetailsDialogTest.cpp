@@ -5,6 +5,7 @@
 
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
+#include "platform/sys/Clock.h"
 #include "support/DialogDriver.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -92,7 +93,7 @@ TEST_P(ADIDetailsDialogTest, ANewActivityOpensWithItsDefaults)
     EXPECT_EQ(list("sscboLocation")->currentText(), QStringLiteral("All Office Locations"));
     EXPECT_EQ(list("sscboDepartment")->currentId(), 0);
     for (const char* name : {"dtpPlanned_0", "dtpPlanned_1", "dtpActual_0", "dtpActual_1"})
-        EXPECT_EQ(picker(name)->date(), QDate::currentDate()) << name;
+        EXPECT_EQ(picker(name)->date(), zav::sys::today()) << name;
     EXPECT_FALSE(picker("dtpActual_0")->isEnabled());
     EXPECT_FALSE(saveEnabled());
     EXPECT_FALSE(get<QPushButton>("cmdSendAppointments")->isEnabled());

@@ -1,6 +1,7 @@
 #include "PlanFixture.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "surveillance/ADIPlanGenerator.h"
 
 using namespace zav;
@@ -85,7 +86,7 @@ protected:
 
 TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     // Monday-based dates so that no weekend shift interferes: a series of
     // type 1 (30 days) on two projects, its latest activity 10 days ago.
     QDate latest = today.addDays(-10);
@@ -119,7 +120,7 @@ TEST_P(ADIPlanGeneratorTest, AdvancesEachSeriesFromItsLatestActivity)
 
 TEST_P(ADIPlanGeneratorTest, LatestWithoutPlannedEndStopsTheRunThere)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     // Series of type 1 sort before those of type 2: type 1's is added, then
     // type 2's latest activity has no planned end.
     addActivity({.id = 1, .reference = QStringLiteral("A"), .type = 1, .plannedStart = iso(today), .plannedEnd = iso(today)});
@@ -135,8 +136,8 @@ TEST_P(ADIPlanGeneratorTest, NeedsAnOfficer)
 {
     addUser(2, QStringLiteral("Uma User"), QString(), 0);
     logIn(2, QStringLiteral("Uma User"), 0);
-    addActivity({.id = 1, .reference = QStringLiteral("A"), .plannedStart = iso(QDate::currentDate())});
-    EXPECT_EQ(AdvanceADIPlan(QDate::currentDate().addYears(1)), 0);
+    addActivity({.id = 1, .reference = QStringLiteral("A"), .plannedStart = iso(zav::sys::today())});
+    EXPECT_EQ(AdvanceADIPlan(zav::sys::today().addYears(1)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 1);
     EXPECT_EQ(boxes().size(), 1);
 }

@@ -1,6 +1,7 @@
 #include "PlanFixture.h"
 
 #include "core/ConfigStores.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADIPlan.h"
 
@@ -61,12 +62,12 @@ TEST_P(ADIPlanTest, ResetKeepsThePlannedRangeOnly)
     for (int i = 0; i < ADIFilter::kCriterionCount; ++i)
         EXPECT_EQ(f.CriterionOn[size_t(i)], i == ADIFilter::kPlanned) << i;
     EXPECT_TRUE(f.CriterionOn[15]);
-    EXPECT_EQ(f.PlannedFrom.date(), QDate::currentDate().addDays(-182));
-    EXPECT_EQ(f.PlannedTo.date(), QDate::currentDate().addDays(365));
+    EXPECT_EQ(f.PlannedFrom.date(), zav::sys::today().addDays(-182));
+    EXPECT_EQ(f.PlannedTo.date(), zav::sys::today().addDays(365));
 
     // Planned 181 days ago and 365 ahead pass; 182 days ago (earlier today
     // than now) and 366 ahead do not.
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addActivity({.id = 1, .reference = QStringLiteral("in-181"), .plannedStart = iso(today.addDays(-181))});
     addActivity({.id = 2, .reference = QStringLiteral("out-182"), .plannedStart = iso(today.addDays(-182))});
     addActivity({.id = 3, .reference = QStringLiteral("in+365"), .location = 3, .plannedStart = iso(today.addDays(365)), .cancelled = 1});
@@ -174,7 +175,7 @@ TEST_P(ADIPlanTest, RowsCarryTheGridsColumns)
 
 TEST_P(ADIPlanTest, SelectsTheGivenRowOrTheNextDue)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = zav::sys::today();
     addActivity({.id = 1, .reference = QStringLiteral("today"), .plannedStart = iso(today)});
     addActivity({.id = 2, .reference = QStringLiteral("in 9 days"), .plannedStart = iso(today.addDays(9))});
     addActivity({.id = 3, .reference = QStringLiteral("in 3 days a"), .plannedStart = iso(today.addDays(3))});

@@ -2,6 +2,7 @@
 
 #include "core/ConfigStores.h"
 #include "improvements/SIRFilter.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "support/ComboDriver.h"
@@ -90,7 +91,7 @@ TEST_P(FilterDialogsTest, TheFindingsFilterOpensOnTheActivityAndResetKeepsIt)
     EXPECT_FALSE(gADIFindingsFilter.CriterionOn[ADIFindingsFilter::kCompany]);
     EXPECT_TRUE(gADIFindingsFilter.ShowPassed && gADIFindingsFilter.ShowFailed && gADIFindingsFilter.ShowResolved
                 && gADIFindingsFilter.ShowUnresolved);
-    EXPECT_EQ(gADIFindingsFilter.ActualTo, QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+    EXPECT_EQ(gADIFindingsFilter.ActualTo, QDateTime(zav::sys::today(), QTime(23, 59, 59)));
     EXPECT_EQ(gADIFindingsFilter.RiskLevels, QStringLiteral("01234"));
 }
 
@@ -158,7 +159,7 @@ TEST_P(FilterDialogsTest, ThePlanFilterOpensWithTheRulesOfItsBoxes)
     EXPECT_FALSE(box(&dialog, QStringLiteral("chkCancelled"))->isChecked());
     EXPECT_FALSE(criterion(&dialog, ADIFilter::kPlanned)->isChecked());
     EXPECT_FALSE(criterion(&dialog, ADIFilter::kActual)->isChecked());
-    child<ui::DatePicker>(&dialog, QStringLiteral("dtpPlannedTo"))->setDate(QDate::currentDate().addDays(30));
+    child<ui::DatePicker>(&dialog, QStringLiteral("dtpPlannedTo"))->setDate(zav::sys::today().addDays(30));
     EXPECT_TRUE(criterion(&dialog, ADIFilter::kPlanned)->isChecked()) << "a date change ticks it again";
 
     const QStringList levels = {"Insignificant", "Minor", "Moderate", "Major", "Catastrophic"};
@@ -170,7 +171,7 @@ TEST_P(FilterDialogsTest, ThePlanFilterOpensWithTheRulesOfItsBoxes)
     EXPECT_TRUE(gADIFilter.Overdue);
     EXPECT_FALSE(gADIFilter.Cancelled);
     EXPECT_TRUE(gADIFilter.CriterionOn[ADIFilter::kPlanned]);
-    EXPECT_EQ(gADIFilter.PlannedTo.date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(gADIFilter.PlannedTo.date(), zav::sys::today().addDays(30));
     EXPECT_EQ(gADIFilter.RiskLevels, QStringLiteral("13"));
 }
 

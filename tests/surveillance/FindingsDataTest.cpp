@@ -1,6 +1,7 @@
 #include "SurveillanceFixture.h"
 
 #include "core/ConfigStores.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADIPickList.h"
@@ -273,7 +274,7 @@ TEST_P(FindingsDataTest, FindingsCriteria)
         {"actual start on", [](F& f) { f.CriterionOn[F::kActualStart] = true; }, {"1", "2", "3"}},
         {"actual start recent",
          [](F& f) {
-             f.ActualFrom = QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0));
+             f.ActualFrom = QDateTime(zav::sys::today().addDays(-30), QTime(0, 0));
              f.CriterionOn[F::kActualStart] = true;
          },
          {"1", "2"}},
@@ -379,7 +380,7 @@ TEST_P(FindingsDataTest, ResetKeepsTheActivityAndReadsThePreferences)
     EXPECT_EQ(f.SystemID, -1);
     EXPECT_TRUE(f.ShowPassed);
     EXPECT_EQ(f.RiskLevels, QStringLiteral("01234"));
-    EXPECT_EQ(f.ActualTo, QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+    EXPECT_EQ(f.ActualTo, QDateTime(zav::sys::today(), QTime(23, 59, 59)));
     for (int i = 0; i < ADIFindingsFilter::kCriterionCount; ++i)
         EXPECT_FALSE(f.CriterionOn[size_t(i)]);
 }

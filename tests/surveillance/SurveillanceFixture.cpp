@@ -1,12 +1,13 @@
 #include "SurveillanceFixture.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 
 namespace surveillancetest {
 
 QString daysFromToday(int days)
 {
-    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    return zav::sys::today().addDays(days).toString(Qt::ISODate);
 }
 
 void SurveillanceTest::SetUp()

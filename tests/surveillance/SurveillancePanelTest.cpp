@@ -6,6 +6,7 @@
 #include "core/CellStyles.h"
 #include "core/RegisterPanel.h"
 #include "improvements/frmZAVDetailsSIR.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "support/ComboDriver.h"
 #include "support/UrlCatcher.h"
@@ -116,8 +117,8 @@ TEST_P(SurveillancePanelTest, SetUpShowsThePlanAndTheFindingsOfItsActivity)
     const QString format = sys::shortDateFormat();
     EXPECT_EQ(view->planCaption()->text(),
               QStringLiteral("ZAV System Surveillance Plan  (From %1 to %2)")
-                  .arg(QDate::currentDate().addDays(-182).toString(format),
-                       QDate::currentDate().addDays(365).toString(format)));
+                  .arg(sys::today().addDays(-182).toString(format),
+                       sys::today().addDays(365).toString(format)));
     EXPECT_EQ(plan->rowCount(), 3);
     EXPECT_EQ(currentActivity(), QStringLiteral("20"));
     EXPECT_EQ(column(findings, "FindingID"), QStringList{QStringLiteral("3")});
@@ -313,13 +314,13 @@ TEST_P(SurveillancePanelTest, AdvancingThePlanShowsAllDatesAndResetsTheFindings)
     view->ssgrdADIPlan_ContextMenu({});
     view->ssgrdADIPlan_ContextMenu({});
     EXPECT_EQ(gADIPlanSortOrder, QStringLiteral("ADIReference")) << "nothing changed";
-    const QString target = QDate::currentDate().addDays(40).toString(sys::shortDateFormat());
+    const QString target = sys::today().addDays(40).toString(sys::shortDateFormat());
     prompt().queueText(target);
     view->ssgrdADIPlan_ContextMenu({});
     ASSERT_EQ(prompt().boxCount(), 3);
     EXPECT_EQ(prompt().boxes().at(0).title, QStringLiteral("ZAV - Advance Surveillance Plan"));
     EXPECT_EQ(prompt().boxes().at(0).defaultText,
-              QDate::currentDate().addMonths(12).toString(sys::shortDateFormat()));
+              sys::today().addMonths(12).toString(sys::shortDateFormat()));
     EXPECT_EQ(gADIPlanSortOrder, kDefaultSortOrder);
     EXPECT_EQ(gADIFindingsSortOrder, kDefaultSortOrder);
     EXPECT_FALSE(gADIFilter.CriterionOn[ADIFilter::kPlanned]);

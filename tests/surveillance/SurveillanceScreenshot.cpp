@@ -4,6 +4,7 @@
 #include "../shell/PictureSession.h"
 
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
 #include "surveillance/FindingRecord.h"
@@ -25,7 +26,7 @@ namespace {
 
 QString day(int offset)
 {
-    return QDate::currentDate().addDays(offset).toString(Qt::ISODate);
+    return zav::sys::today().addDays(offset).toString(Qt::ISODate);
 }
 
 void seed(zav::db::Connection& conn)

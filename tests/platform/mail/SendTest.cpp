@@ -3,6 +3,7 @@
 #include "platform/mail/Calendar.h"
 #include "platform/mail/Html.h"
 #include "platform/mail/Mailer.h"
+#include "platform/sys/Clock.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -113,7 +114,7 @@ TEST_F(MailServer, MessageWithCopiesAttachmentAndLongBodyArrivesIntact)
         << p.text("Message-ID").toStdString();
     const QDateTime date = QDateTime::fromString(p.text("Date"), Qt::RFC2822Date);
     ASSERT_TRUE(date.isValid()) << p.text("Date").toStdString();
-    EXPECT_LE(std::abs(date.secsTo(QDateTime::currentDateTime())), 3600);
+    EXPECT_LE(std::abs(date.secsTo(zav::sys::now())), 3600);
 
     EXPECT_EQ(p.mimeType(), QStringLiteral("multipart/mixed"));
     ASSERT_EQ(p.parts.size(), 3);

@@ -1,3 +1,4 @@
+#include "platform/sys/Clock.h"
 #include "platform/sys/FileTimes.h"
 
 #include "platform/sys/System.h"
@@ -87,7 +88,7 @@ TEST_F(FileTimes, AReadOnlyFileGetsItsTimesAndStaysReadOnly)
 TEST_F(FileTimes, FailuresCarryTheSystemError)
 {
     const QString missing = dir + QStringLiteral("/missing.txt");
-    const zs::SysResult result = zs::setFileTimes(missing, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+    const zs::SysResult result = zs::setFileTimes(missing, zav::sys::now(), zav::sys::now());
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error, ENOENT);
     EXPECT_EQ(result.text, zs::systemErrorText(ENOENT));

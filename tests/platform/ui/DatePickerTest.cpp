@@ -1,3 +1,4 @@
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DatePicker.h"
@@ -60,7 +61,7 @@ TEST(DatePicker, RequiredPickerAlwaysHasADate)
     DatePicker picker(QStringLiteral("dtpDate"));
     EXPECT_FALSE(picker.isOptional());
     EXPECT_EQ(picker.checkBox(), nullptr);
-    EXPECT_EQ(picker.date(), QDate::currentDate());
+    EXPECT_EQ(picker.date(), zav::sys::today());
     picker.setDate(QDate(1999, 12, 31));
     picker.setDate(QDate());
     EXPECT_TRUE(picker.isChecked());
