@@ -164,9 +164,6 @@ void SurveillanceFilterDialog::addRiskRow(QGridLayout& page)
     row->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
         chkRisk_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkRisk(%1)").arg(i).toLatin1().constData());
-        // Each box carries its level's name, so that none has to be found by
-        // pointing at it.
-        chkRisk_[size_t(i)]->setText(QLatin1String(kLevelNames[i]));
         chkRisk_[size_t(i)]->setMouseTracking(true);
         chkRisk_[size_t(i)]->installEventFilter(this);
         row->addWidget(chkRisk_[size_t(i)]);

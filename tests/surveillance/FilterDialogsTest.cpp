@@ -162,11 +162,8 @@ TEST_P(FilterDialogsTest, ThePlanFilterOpensWithTheRulesOfItsBoxes)
     child<ui::DatePicker>(&dialog, QStringLiteral("dtpPlannedTo"))->setDate(zav::sys::today().addDays(30));
     EXPECT_TRUE(criterion(&dialog, ADIFilter::kPlanned)->isChecked()) << "a date change ticks it again";
 
-    const QStringList levels = {"Insignificant", "Minor", "Moderate", "Major", "Catastrophic"};
-    for (int i : {0, 1, 2, 3, 4}) {
-        EXPECT_EQ(box(&dialog, QStringLiteral("chkRisk(%1)").arg(i))->text(), levels.at(i)) << "each box names its level";
+    for (int i : {0, 1, 2, 3, 4})
         box(&dialog, QStringLiteral("chkRisk(%1)").arg(i))->setChecked(i % 2 == 1);
-    }
     child<QPushButton>(&dialog, QStringLiteral("cmdRun"))->click();
     EXPECT_TRUE(gADIFilter.Overdue);
     EXPECT_FALSE(gADIFilter.Cancelled);
