@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
+#include "lists/EmptyListGuide.h"
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
@@ -21,7 +22,7 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
-#include "platform/ui/WidgetHelpers.h"
+#include "shell/ShellRegistry.h"
 #include "users/NameCompletion.h"
 #include "users/UserAccounts.h"
 #include "users/UserNotice.h"
@@ -148,7 +149,7 @@ frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
 
     DetailsDialogCycle::Hooks hooks;
     hooks.saveRule = [this] { return saveRuleHolds(); };
-    hooks.save = [this] { return newAction_ ? saveNew() : saveExisting(); };
+    hooks.save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); };
     hooks.close = [this] { closeDialog(); };
     hooks.blankRequiredField = [this] {
         return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText());
@@ -349,11 +350,35 @@ void frmZAVDetailsActions::build()
     // Edits and choices.
     using Trigger = DetailsDialogCycle::Trigger;
     connect(txtActionTitle_, &QLineEdit::textEdited, this, [this] { cycle_->edited(Trigger::Rule); });
+    // Typing and pasting are judged by the text they leave.
+    connect(txtEmailContact_, &QLineEdit::textEdited, this, [this] {
+        if (!txtEmailContact_->isReadOnly())
+            cycle_->edited(Trigger::Rule);
+    });
+    connect(txtActionReply_, &QPlainTextEdit::textChanged, this, [this] {
+        if (cycle_->loading() || txtActionReply_->isReadOnly())
+            return;
+        const bool holds = saveRuleHolds();
+        cycle_->setUnsavedChanges(holds);
+        replyEdited_ = replyEdited_ || holds;
+    });
     connect(dtpRaisedOn_, &ui::DatePicker::dateChanged, this, [this] { cycle_->edited(Trigger::Rule); });
     connect(dtpActionBy_, &ui::DatePicker::dateChanged, this, [this] { cycle_->edited(Trigger::Rule); });
     connect(cboPriorityLevel_, &QComboBox::activated, this, [this] { priorityPicked(); });
     for (ui::DataCombo* list : {sscboLocation_, sscboActionType_, sscboMeetings_})
         connect(list, &QComboBox::activated, this, [this] { cycle_->edited(Trigger::Rule); });
+    // Review actions take their types from the leadership configuration.
+    const ZavModule typesModule = ModuleFromNo(gActionModuleNo) == ZavModule::LeadershipAndCommitment
+                                      ? ZavModule::LeadershipAndCommitment
+                                      : ZavModule::CorrectiveAction;
+    GuideEmptyList(*sscboActionType_,
+                   {QStringLiteral("action types"),
+                    typesModule == ZavModule::CorrectiveAction
+                        ? QStringLiteral("ZAV Modules > Corrective Action > Configure Module")
+                        : QStringLiteral("ZAV Modules > Leadership & Commitment > Configure Module"),
+                    QStringLiteral("ZAV - Action Type"),
+                    [typesModule] { ConfigureModule(typesModule); },
+                    [this] { fillActionTypes(ModuleFromNo(gActionModuleNo), sscboActionType_->text(), true); }});
     connect(sscboZAVSystem_, &QComboBox::activated, this, [this] {
         if (cycle_->loading())
             return;
@@ -785,30 +810,12 @@ bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
 
 void frmZAVDetailsActions::afterKey(QObject* watched, QKeyEvent* key)
 {
-    using Trigger = DetailsDialogCycle::Trigger;
     const int code = ui::typedCharCode(key);
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             detailsKey_ = 0;
         else
             detailsKey_ = isDeleteKey(key) ? 2 : (code >= 0 ? 1 : 0);
-    } else if (watched == txtEmailContact_) {
-        if (txtEmailContact_->isReadOnly())
-            cycle_->setUnsavedChanges(false);
-        else
-            cycle_->edited(Trigger::Rule);
-    } else if (watched == txtActionReply_) {
-        if (isDeleteKey(key)) {
-            if (!txtActionReply_->isReadOnly())
-                cycle_->edited(Trigger::Rule);
-        } else if (code >= 0) {
-            if (saveRuleHolds() && !txtActionReply_->isReadOnly()) {
-                cycle_->setUnsavedChanges(true);
-                replyEdited_ = true;
-            } else {
-                cycle_->setUnsavedChanges(false);
-            }
-        }
     }
 }
 
@@ -911,6 +918,20 @@ void frmZAVDetailsActions::LockActionControlsByStatus()
 bool frmZAVDetailsActions::saveRuleHolds() const
 {
     return ActionSaveRuleHolds(txtActionTitle_->text(), txtDetails_->toPlainText());
+}
+
+bool frmZAVDetailsActions::actionByAccepted() const
+{
+    const QDate raisedOn = dtpRaisedOn_->date();
+    const QDate actionBy = dtpActionBy_->date();
+    // The date is stored with an assignee only.
+    if (txtIssuedTo_->text().trimmed().isEmpty() || !raisedOn.isValid() || !actionBy.isValid() || actionBy >= raisedOn)
+        return true;
+    const QString question = QStringLiteral("The Action By date %1 is before the Raised On date %2.\r\n"
+                                            "Save the action with these dates?")
+                                 .arg(sys::toShortDate(sys::isoDate(actionBy)), sys::toShortDate(sys::isoDate(raisedOn)));
+    return ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Update Action"),
+                      ui::DefaultButton::Second) == ui::Answer::Yes;
 }
 
 bool frmZAVDetailsActions::SaveAction(int actionID)

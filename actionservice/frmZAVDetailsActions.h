@@ -110,6 +110,9 @@ private:
     void afterKey(QObject* watched, QKeyEvent* key);
 
     bool saveRuleHolds() const;
+    // An Action By date before the Raised On date is stored only when the
+    // user says so.
+    bool actionByAccepted() const;
     bool saveNew();
     bool saveExisting();
     void offerRequestEmail(const QString& question);

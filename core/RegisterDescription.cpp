@@ -116,6 +116,23 @@ QString RegisterDescription::clickedSortText(const QString& currentText, int col
     return c.sortDescending;
 }
 
+int RegisterDescription::sortedColumn(const QString& sortText, Qt::SortOrder& order) const
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].sortAscending.isEmpty())
+            continue;
+        if (sortText == columns[c].sortAscending) {
+            order = Qt::AscendingOrder;
+            return c;
+        }
+        if (sortText == columns[c].sortDescending) {
+            order = Qt::DescendingOrder;
+            return c;
+        }
+    }
+    return -1;
+}
+
 QString RegisterDescription::orderBy(const QString& sortText, const QString& defaultOrder,
                                      const db::SqlDialect& dialect) const
 {

@@ -84,6 +84,9 @@ struct RegisterDescription
     // a first click after another column's order sorts descending);
     // "DEFAULT" for a column that does not sort.
     QString clickedSortText(const QString& currentText, int columnIndex) const;
+    // The column a sort text orders by, with its direction in `order`; -1
+    // for "DEFAULT" and texts no column's header sorts by.
+    int sortedColumn(const QString& sortText, Qt::SortOrder& order) const;
     // The ORDER BY list of a sort text (BuildOrderBy over sortColumns).
     QString orderBy(const QString& sortText, const QString& defaultOrder, const db::SqlDialect& dialect) const;
     // The cells of the query's rows, one per column in column order.

@@ -121,6 +121,7 @@ void RegisterPanel::reload(int selectID)
         grid_->ensureRowVisible(row);
     }
     showCount();
+    showSortArrow();
     if (setup_.showRow)
         setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
 }
@@ -138,6 +139,7 @@ void RegisterPanel::reloadAfterEdit(int key, int oldRow)
         ScrollGridToRow(*grid_, current);
     }
     showCount();
+    showSortArrow();
     if (setup_.showRow)
         setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
 }
@@ -145,6 +147,16 @@ void RegisterPanel::reloadAfterEdit(int key, int oldRow)
 void RegisterPanel::reloadKeepingCurrent()
 {
     reload(currentKey());
+}
+
+void RegisterPanel::showSortArrow()
+{
+    Qt::SortOrder order = Qt::AscendingOrder;
+    const int column = setup_.sortText ? setup_.description->sortedColumn(*setup_.sortText, order) : -1;
+    QHeaderView* head = grid_->horizontalHeader();
+    head->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        head->setSortIndicator(column, order);
 }
 
 void RegisterPanel::showCount()

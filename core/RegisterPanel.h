@@ -104,6 +104,8 @@ public:
     bool searchUnderWay() const { return *setup_.searchNext; }
     // The count label from the grid's current row.
     void showCount();
+    // The arrow on the header of the column the sort text orders by.
+    void showSortArrow();
 
     // Handlers.
     void filterClick();

@@ -351,6 +351,18 @@ void frmZAVDetailsSIR::build()
         connect(picker, &ui::DatePicker::dateChanged, this, [this] { saveOnWhen(R() && D() && F()); });
     for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_})
         connect(box, &QPlainTextEdit::textChanged, this, [this] { bResponseEdited = true; });
+    // Typing and pasting are judged by the text they leave.
+    for (QLineEdit* box : {txtReference_, txtRaisedBy_, txtIssuedCompany_, txtPosition_, txtEmailContact_})
+        connect(box, &QLineEdit::textEdited, this, [this] { setSave(R() && D()); });
+    connect(txtDetails_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!txtDetails_->isReadOnly())
+            setSave(R() && D());
+    });
+    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_})
+        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                setSave(R() && D() && F());
+        });
 
     // Commands.
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
@@ -725,20 +737,11 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
 {
     const int code = typedCharCode(key);
     const bool lineBreak = code == 10 || code == 13;
-    if (watched == txtReference_) {
-        if (lineBreak)
-            return true;
-        if (code >= 0)
-            setSave(R() && D());
-        return false;
-    }
-    if (watched == txtRaisedBy_)
+    // Save is judged on the text a change leaves (textEdited, textChanged),
+    // so that a paste and the first character count.
+    if (watched == txtReference_ || watched == txtRaisedBy_ || watched == txtIssuedCompany_ ||
+        watched == txtPosition_ || watched == txtEmailContact_)
         return lineBreak;
-    if (watched == txtIssuedCompany_ || watched == txtPosition_ || watched == txtEmailContact_) {
-        if (code >= 0)
-            setSave(R() && D());
-        return lineBreak;
-    }
     if (watched == txtIssuedTo_) {
         if (code >= 0 && !IssuedToAcceptsChar(code)) {
             QApplication::beep();
@@ -749,8 +752,6 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
-        if (code >= 0)
-            setSave(R() && D());
         return false;
     }
     if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
@@ -758,8 +759,6 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
         auto* box = static_cast<QPlainTextEdit*>(watched);
         if (box->isReadOnly())
             return (code >= 0 && code != 3) || isDeleteKey(key->key());  // copying stays possible
-        if (code >= 0)
-            setSave(R() && D() && F());
         return false;
     }
     if (watched == txtTracking_) {
@@ -776,13 +775,6 @@ void frmZAVDetailsSIR::keyRelease(QObject* watched, QKeyEvent* key)
         issuedToKeyUp(key->key());
     } else if (watched == txtRaisedBy_) {
         raisedByKeyUp(key->key());
-    } else if (watched == txtDetails_) {
-        if (isDeleteKey(key->key()) && !txtDetails_->isReadOnly())
-            cycle_->setUnsavedChanges(R() && D());
-    } else if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
-               watched == txtCloseoutEvidence_) {
-        if (isDeleteKey(key->key()) && !static_cast<QPlainTextEdit*>(watched)->isReadOnly())
-            cycle_->setUnsavedChanges(R() && F() && D());
     }
 }
 

@@ -361,6 +361,17 @@ void frmZAVDetailsHSE::build()
     connect(chkNotifiable_, &QCheckBox::clicked, this, [this] { notifiableClicked(); });
     for (ui::DatePicker* picker : {dtpNotifiedOn_, dtpRecordedOn_})
         connect(picker, &ui::DatePicker::dateChanged, this, [this] { enableSaveWhen(R() && D()); });
+    // Typing and pasting are judged by the text they leave.
+    connect(txtReference_, &QLineEdit::textEdited, this, [this] { setSave(R() && D()); });
+    connect(txtDetails_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!txtDetails_->isReadOnly())
+            setSave(R() && D());
+    });
+    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutReport_})
+        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
+            if (!box->isReadOnly())
+                setSave(R() && D() && F());
+        });
 
     // Commands.
     connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -704,29 +715,21 @@ bool frmZAVDetailsHSE::keyPress(QObject* watched, QKeyEvent* key)
 {
     const int code = ui::typedCharCode(key);
     const bool types = code >= 0 || ui::isDeleteKey(key->key());
-    if (watched == txtReference_) {
-        if (!AIHLineBoxTakesChar(code))
-            return true;
-        // A locked box takes no key and leaves Save alone.
-        if (types && !txtReference_->isReadOnly())
-            setSave(R() && D());
-        return false;
-    }
+    // Save is judged on the text a change leaves (textEdited, textChanged),
+    // so that a paste and the first character count.
+    if (watched == txtReference_)
+        return !AIHLineBoxTakesChar(code);
     if (watched == txtReportedBy_ || watched == txtRecordedBy_)
         return !AIHLineBoxTakesChar(code);
     if (watched == txtDetails_) {
         if (txtDetails_->isReadOnly())
             return (code >= 0 && code != 3) || ui::isDeleteKey(key->key());  // copying stays possible
-        if (code >= 0)
-            enableSaveWhen(R() && D());
         return false;
     }
     if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
         watched == txtCloseoutReport_) {
         if (static_cast<QPlainTextEdit*>(watched)->isReadOnly())
             return (code >= 0 && code != 3) || ui::isDeleteKey(key->key());
-        if (code >= 0)
-            enableSaveWhen(R() && D() && F());
         return false;
     }
     if (watched == txtTracking_) {
@@ -743,13 +746,6 @@ void frmZAVDetailsHSE::keyRelease(QObject* watched, QKeyEvent* key)
         nameKeyUp(txtReportedBy_, txtReportedByCopy_, key->key());
     } else if (watched == txtRecordedBy_) {
         nameKeyUp(txtRecordedBy_, txtRecordedByCopy_, key->key());
-    } else if (watched == txtDetails_) {
-        if (ui::isDeleteKey(key->key()) && !txtDetails_->isReadOnly())
-            cycle_->setUnsavedChanges(R() && D());
-    } else if (watched == txtCorrectiveAction_ || watched == txtPreventiveAction_ || watched == txtRootCause_ ||
-               watched == txtCloseoutReport_) {
-        if (ui::isDeleteKey(key->key()) && !static_cast<QPlainTextEdit*>(watched)->isReadOnly())
-            cycle_->setUnsavedChanges(R() && D() && F());
     }
 }
 

@@ -35,7 +35,7 @@ ConfigButtonBar MakeConfigButtonBar(QWidget* dialog, const ConfigButtonHandlers&
     bar.help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
     bar.help->setToolTip(QStringLiteral("Help on NRV setup "));
     bar.help->setFixedSize(twips(dialog, 450), twips(dialog, 450));
-    bar.cancel = button("cmdCancel", QStringLiteral("Cance&l"), handlers.cancel);
+    bar.cancel = button("cmdCancel", QStringLiteral("Ca&ncel"), handlers.cancel);
     bar.save = button("cmdSave", QStringLiteral("&Save"), handlers.save);
     bar.close = button("cmdClose", QStringLiteral("&Close"), handlers.close);
     for (QPushButton* b : {bar.cancel, bar.save, bar.close})

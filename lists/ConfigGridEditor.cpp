@@ -155,8 +155,15 @@ bool ConfigGridEditor::eventFilter(QObject* watched, QEvent* event)
     if (!typed_)
         return QObject::eventFilter(watched, event);
     const int code = KeyAsciiOf(*key);
-    if (code < 0)
+    // Tab, Enter and Escape move between cells or end the edit, Ctrl+A
+    // selects the cell's text: they type nothing and are the grid's and the
+    // editor's. Ctrl+X cuts, which changes the cell like a paste.
+    if (code < 0 || code == 9 || code == 13 || code == 27 || code == 1)
         return QObject::eventFilter(watched, event);
+    if (code == 24) {
+        typed_();
+        return QObject::eventFilter(watched, event);
+    }
     const bool allowed = ListKeyAllowed(code);
     if (!allowed) {
         QApplication::beep();

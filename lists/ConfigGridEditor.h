@@ -56,7 +56,8 @@ public:
 
     // Filters typed characters by ListKeyAllowed: a refused one is dropped
     // with a beep (and keyRefused). `typed` runs for every character typed,
-    // passed or not.
+    // passed or not, and for a cut. Tab, Enter, Escape and Ctrl+A are left to
+    // the grid and its editor.
     void setKeyFilter(std::function<void()> typed);
 
     // Ends the edit in progress, storing what was typed, or dropping it.

@@ -126,7 +126,7 @@ void frmZAVConfig::buildFrame()
     cmdHelp_->setFixedSize(twips(this, 450), twips(this, 450));
     cmdResynchNRVUsers_ = button("cmdResynchNRVUsers", QStringLiteral("Re-Synch NRV Users"));
     cmdResynchNRVUsers_->hide();
-    cmdCancel_ = button("cmdCancel", QStringLiteral("Cance&l"));
+    cmdCancel_ = button("cmdCancel", QStringLiteral("Ca&ncel"));
     cmdSave_ = button("cmdSave", QStringLiteral("&Save"));
     cmdClose_ = button("cmdClose", QStringLiteral("&Close"));
     for (QPushButton* b : {cmdCancel_, cmdSave_, cmdClose_}) {

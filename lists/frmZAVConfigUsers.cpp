@@ -116,7 +116,7 @@ void frmZAVConfig::buildUserAccessPage()
     ssgrdUserSettings_->setColumns({
         GridColumn{kUserID, kUserID, 0, true, false, true},
         text("UserName", "User Name", 1800),
-        text("NTUserName", "Windows Name", 1400),
+        text("NTUserName", "Login Name", 1400),
         text("UserRole", "User Role", 1500),
         text("EmailContact", "Email Contact", 2200),
         text("ZAVAccessLevel", "Access Level", 1300),
@@ -471,8 +471,8 @@ bool frmZAVConfig::saveUsersTab(int tab)
         return false;
     }
     if (withoutAccount >= 0 &&
-        ui::msgBox(QStringLiteral("Some active Users do not have a valid Windows Name. Users can only login to "
-                                  "Zavora using a valid Windows Name."),
+        ui::msgBox(QStringLiteral("Some active Users do not have a valid Login Name. Users can only login to "
+                                  "Zavora using a valid Login Name."),
                    ui::Buttons::OKCancel, ui::Icon::Question, title) != ui::Answer::OK)
         return false;
     usersEditor_->removeNewRow();

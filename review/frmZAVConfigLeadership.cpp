@@ -55,8 +55,8 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent)
     sstabConfigLeadership_ = named<QTabWidget>("sstabConfigLeadership");
     ssgrdMeetingTypes_ = named<ui::DataGrid>("ssgrdMeetingTypes", QStringLiteral("ssgrdMeetingTypes"));
     ssgrdMeetingTypes_->setColumns({hidden("TypeID"), text("MeetingType", "Meeting Type", 3000),
-                                    text("Frequency", "Every", 700), text("Period", "", 1000),
-                                    text("NoticeInDays", "Notice", 700), text("Days", "", 650, true), ConfigActiveColumn()});
+                                    text("Frequency", "Every", 700), text("Period", "Period", 1000),
+                                    text("NoticeInDays", "Notice", 700), text("Days", "Unit", 650, true), ConfigActiveColumn()});
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
     ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 4200),
                                        hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), ConfigActiveColumn()});

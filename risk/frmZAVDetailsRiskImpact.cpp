@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "lists/ConfigState.h"
+#include "lists/EmptyListGuide.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskLists.h"
 #include "riskmodel/RiskMatrix.h"
+#include "shell/ShellRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -119,7 +121,7 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     auto* impact = new QGridLayout(impactPage);
     impact->addWidget(caption(QStringLiteral("Impact Details:"), true), 0, 0, 1, 2);
     impact->addWidget(txtImpactDetails_, 1, 0, 1, 2);
-    impact->addWidget(new QLabel(QStringLiteral("Impacts On:")), 2, 0);
+    impact->addWidget(caption(QStringLiteral("Impacts On:"), true), 2, 0);
     impact->addWidget(sscboCriteria_, 2, 1);
     impact->addWidget(chkIsOpportunity_, 3, 0, 1, 2, Qt::AlignLeft);
     impact->addWidget(caption(QStringLiteral("Consequence:"), true), 4, 0);
@@ -178,7 +180,20 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
 
     txtImpactDetails_->installEventFilter(this);
     txtMitigation_->installEventFilter(this);
+    // Typing and pasting are judged by the text they leave.
+    connect(txtImpactDetails_, &QPlainTextEdit::textChanged, this,
+            [this] { cycle_->edited(DetailsDialogCycle::Trigger::Rule); });
+    connect(txtMitigation_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading())
+            cycle_->setUnsavedChanges(true);
+    });
     connect(sscboCriteria_, &QComboBox::activated, this, [this] { cycle_->edited(DetailsDialogCycle::Trigger::Rule); });
+    GuideEmptyList(*sscboCriteria_,
+                   {QStringLiteral("risk criteria"),
+                    QStringLiteral("ZAV Modules > Risk & Opportunity > Configure Module, Criteria List"),
+                    QStringLiteral("ZAV - Impacts On"),
+                    [] { ConfigureModule(ZavModule::RiskAndOpportunity); },
+                    [this] { GetROCriteria(*sscboCriteria_, false, true, sscboCriteria_->text()); }});
     connect(sscboConsequences_, &QComboBox::activated, this, [this] {
         if (loading())
             return;
@@ -267,21 +282,10 @@ void frmZAVDetailsRiskImpact::chkIsOpportunity_Click()
 
 bool frmZAVDetailsRiskImpact::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool details = watched == txtImpactDetails_;
-    if ((details || watched == txtMitigation_) && !loading()) {
-        auto* edit = static_cast<QPlainTextEdit*>(watched);
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                return true;  // a TAB never enters the text
-            // The box held text before the key: a change worth saving.
-            if (!key->text().isEmpty() && !edit->toPlainText().isEmpty())
-                cycle_->setUnsavedChanges(true);
-        } else if (details && event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
-                cycle_->setUnsavedChanges(!edit->toPlainText().isEmpty());
-        }
+    if ((watched == txtImpactDetails_ || watched == txtMitigation_) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;  // a TAB never enters the text
     }
     return QDialog::eventFilter(watched, event);
 }

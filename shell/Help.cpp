@@ -25,13 +25,23 @@ QString boxTitle()
     return gMainWindow ? gMainWindow->windowTitle() : QStringLiteral("Zavora");
 }
 
+// Whether the user was told that the desktop cannot show the guide.
+bool& noHandlerTold()
+{
+    static bool told = false;
+    return told;
+}
+
 // A page the desktop has no program for is said so, never dropped in
-// silence.
+// silence; once a run is enough, as every later page fails alike (the
+// first-run walk-through opens seven).
 void openPage(const QString& page)
 {
-    if (sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page) == sys::OpenResult::NoHandler)
-        ui::msgBox(QStringLiteral("[0] No program is set up to show the pages of the help guide."),
-                   ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora"));
+    if (sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page) != sys::OpenResult::NoHandler || noHandlerTold())
+        return;
+    noHandlerTold() = true;
+    ui::msgBox(QStringLiteral("No program is set up to show the pages of the help guide."), ui::Buttons::OKOnly,
+               ui::Icon::None, QStringLiteral("Zavora"));
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ QString HelpGuideFolder()
 void SetHelpGuideFolder(const QString& folder)
 {
     folderOverride() = folder;
+    noHandlerTold() = false;  // another guide, another try
 }
 
 QString HelpGuideFile()

@@ -135,6 +135,13 @@ inline const ModuleCommands* FindModuleCommands(int moduleNo)
     return module ? FindModuleCommands(*module) : nullptr;
 }
 
+// Opens the module's configuration dialog, when it registered one.
+inline void ConfigureModule(ZavModule module)
+{
+    if (const ModuleCommands* commands = FindModuleCommands(module); commands && commands->configure)
+        commands->configure();
+}
+
 // True when the module registered a panel or commands.
 bool IsModuleBuilt(ZavModule module);
 

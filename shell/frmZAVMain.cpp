@@ -65,7 +65,7 @@ struct ModuleMenuDef
 };
 
 constexpr ModuleMenuDef kModuleMenus[] = {
-    {2, "mnuLeadership", "&Leadership && Committment", "mnuReviewActions", "New Review Action", "Edit Review Action"},
+    {2, "mnuLeadership", "&Leadership && Commitment", "mnuReviewActions", "New Review Action", "Edit Review Action"},
     {3, "mnuRisk", "&Risk && Opportunity", "mnuRisks", "New Risk/Opportunity", "Edit Risk/Opportunity"},
     {4, "mnuImprovement", "&Non-Conformance && Improvement", "mnuImprovements", "New Improvement Request",
      "Edit Improvement Request"},

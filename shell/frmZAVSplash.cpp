@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,10 +36,14 @@ QPixmap splashPicture(int width, int height)
     painter.setFont(font);
     painter.drawText(picture.rect().adjusted(0, 0, 0, -height / 6), Qt::AlignCenter, QStringLiteral("Zavora"));
     font.setBold(false);
-    font.setPixelSize(height / 16);
+    // The subtitle shrinks until it fits the picture with a margin each side.
+    const QString subtitle = QStringLiteral("Integrated Quality, Safety, Environment & Risk Management");
+    int size = height / 16;
+    font.setPixelSize(size);
+    while (size > 6 && QFontMetrics(font).horizontalAdvance(subtitle) > width * 9 / 10)
+        font.setPixelSize(--size);
     painter.setFont(font);
-    painter.drawText(picture.rect().adjusted(0, height / 4, 0, 0), Qt::AlignCenter,
-                     QStringLiteral("Integrated Quality, Safety, Environment & Risk Management"));
+    painter.drawText(picture.rect().adjusted(0, height / 4, 0, 0), Qt::AlignCenter, subtitle);
     return picture;
 }
 

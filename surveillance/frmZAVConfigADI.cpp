@@ -52,7 +52,7 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent)
     ssgrdADITypes_->setColumns({ui::GridColumn{kTypeID, kTypeID, 0, true},
                                 ui::GridColumn{QStringLiteral("ADIType"), QStringLiteral("Type"), 3255},
                                 ui::GridColumn{QStringLiteral("Frequency"), QStringLiteral("Every"), 900},
-                                ui::GridColumn{QStringLiteral("Period"), QString(), 900},
+                                ui::GridColumn{QStringLiteral("Period"), QStringLiteral("Period"), 900},
                                 ui::GridColumn{kRiskLevel, QStringLiteral("Risk Level"), 1560},
                                 ui::GridColumn{kScope, QStringLiteral("Standard Scope"), 0, true},
                                 ConfigActiveColumn(690)});

@@ -8,7 +8,9 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
+#include "lists/EmptyListGuide.h"
 #include "lists/ReferenceLists.h"
+#include "shell/ShellRegistry.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
@@ -299,6 +301,12 @@ void frmZAVDetailsADI::build()
     for (ui::DataCombo* list : {sscboZAVSystem_, sscboLocation_, sscboDepartment_, sscboJobList_})
         connect(list, &QComboBox::activated, this, rule);
     connect(sscboADITypes_, &QComboBox::activated, this, [this] { typePicked(); });
+    GuideEmptyList(*sscboADITypes_,
+                   {QStringLiteral("surveillance types"),
+                    QStringLiteral("ZAV Modules > Audit, Drill & Inspection > Configure Module"),
+                    QStringLiteral("ZAV - ADI Type"),
+                    [] { ConfigureModule(ZavModule::AuditDrillAndInspection); },
+                    [this] { GetADITypes(*sscboADITypes_, 0, false, true); }});
     for (int i = 0; i < 2; ++i) {
         connect(dtpPlanned_[i], &ui::DatePicker::dateChanged, this, [this, i] { plannedChanged(i); });
         connect(dtpActual_[i], &ui::DatePicker::dateChanged, this, [this, i] { actualChanged(i); });

@@ -156,7 +156,9 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
     };
     hooks.close = [this] { accept(); };
     hooks.blankRequiredField = [this] {
-        return chosenID(sscboADIList_) > 0 ? QString() : QStringLiteral("ADI Reference");
+        if (chosenID(sscboADIList_) < 1)
+            return QStringLiteral("ADI Reference");
+        return chosenID(sscboSIRType_) > 0 ? QString() : QStringLiteral("SIR Type");
     };
     cycle_ = std::make_unique<DetailsDialogCycle>(cmdSave_, QStringLiteral("ZAV - Update ADI Finding"), hooks);
 

@@ -1,10 +1,9 @@
 #include "platform/ui/DatePicker.h"
 
 #include "platform/sys/Clock.h"
-#include "platform/sys/Dates.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 
 namespace zav::ui {
@@ -20,11 +19,9 @@ DatePicker::DatePicker(const QString& objectName, QWidget* parent, bool optional
         checkBox_->setObjectName(QStringLiteral("check"));
         layout->addWidget(checkBox_);
     }
-    edit_ = new QDateEdit(sys::today(), this);
+    edit_ = new DateEdit(this);
     edit_->setObjectName(QStringLiteral("date"));
-    edit_->setMinimumDate(QDate(100, 1, 1));  // old dates must not be clamped silently
-    edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(sys::shortDateFormat());
+    edit_->setDate(sys::today());
     layout->addWidget(edit_, 1);
     setFocusProxy(edit_);
 
@@ -34,7 +31,7 @@ DatePicker::DatePicker(const QString& objectName, QWidget* parent, bool optional
             report();
         });
     }
-    connect(edit_, &QDateEdit::dateChanged, this, &DatePicker::report);
+    connect(edit_, &DateEdit::dateChanged, this, &DatePicker::report);
     updateEnabled();
     reported_ = date();
 }

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDateEdit;
 
 namespace zav::ui {
 
-// A date field with a calendar pop-up in the program's short-date format. A
+class DateEdit;
+
+// A date field with a calendar pop-up in the program's short-date format
+// (typing as DateEdit describes). A
 // picker that may be empty carries a check box: unchecked means no date, and
 // the date field is greyed. A new optional picker starts unchecked; a required
 // one starts at today.
@@ -30,7 +32,7 @@ public:
     bool isChecked() const;  // always true for a required picker
     void setChecked(bool checked);
 
-    QDateEdit* dateEdit() const { return edit_; }
+    DateEdit* dateEdit() const { return edit_; }
     QCheckBox* checkBox() const { return checkBox_; }  // nullptr for a required picker
 
 signals:
@@ -42,7 +44,7 @@ private:
     void report();
 
     QCheckBox* checkBox_ = nullptr;
-    QDateEdit* edit_ = nullptr;
+    DateEdit* edit_ = nullptr;
     QDate reported_;
 };
 

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace zav::ui {
@@ -122,6 +124,15 @@ Answer escapeAnswer(Buttons buttons)
     }
 }
 
+// The width a window needs for its title to show whole beside the window
+// manager's buttons.
+int titleRoom(const QWidget& window, const QString& title)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 160;
+}
+
 class QtPrompt final : public Prompt
 {
 public:
@@ -141,6 +152,11 @@ public:
         box.setDefaultButton(toStandard(defaultAnswer(buttons, defaultButton)));
         const Answer escape = escapeAnswer(buttons);
         box.setEscapeButton(box.button(toStandard(escape)));
+        // A short question under a long title ("Save changes?" in "ZAV -
+        // Update Impact") would have its title cut by the window manager.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(titleRoom(box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         box.exec();
         return answerOf.value(box.clickedButton(), escape);
     }

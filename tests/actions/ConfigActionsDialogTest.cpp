@@ -129,7 +129,7 @@ TEST_P(ConfigActionsDialogTest, ListsEveryTypeButTheReviewOnesInNameOrder)
                            QStringLiteral("3\tAccident, Incident or Hazard"), QStringLiteral("4\tRisk or Opportunity")}));
     EXPECT_FALSE(saveEnabled());
     EXPECT_EQ(button("cmdSave")->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(button("cmdCancel")->text(), QStringLiteral("Cance&l"));
+    EXPECT_EQ(button("cmdCancel")->text(), QStringLiteral("Ca&ncel"));
     EXPECT_EQ(button("cmdClose")->text(), QStringLiteral("&Close"));
 }
 

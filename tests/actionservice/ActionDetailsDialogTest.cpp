@@ -17,6 +17,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "shell/ShellRegistry.h"
 #include "users/UserAlerts.h"
 
 #include <QAbstractButton>
@@ -234,6 +235,17 @@ protected:
     }
 
     static QDate today() { return zav::sys::today(); }
+
+    // A new action typed in full, assigned to someone who is no user (no
+    // notice is offered), the window active for typing into its dates.
+    void openAssignedNewAction()
+    {
+        open(0, 4, 5);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        typeTitleAndDetails(QStringLiteral("Fix pump"), QStringLiteral("Replace the seal"));
+        QTest::keyClicks(line("txtIssuedTo"), QStringLiteral("Walter White"));
+        pick(list("sscboActionType"), rowOf(list("sscboActionType"), 2));
+    }
 
     std::unique_ptr<frmZAVDetailsActions> dialog;
     QList<int> helpIds;
@@ -489,6 +501,89 @@ TEST_P(ActionDetailsDialogTest, ANewReviewActionUsesTheMeetingAndThePreferences)
 }
 
 // ---------------------------------------------------------------- existing actions
+
+// A date typed as the user types it: the focus comes by Tab, so the whole
+// text is selected, and leaves by Tab.
+void typeDate(ui::DatePicker* picker, const QString& typed)
+{
+    QWidget* box = picker->focusProxy();
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+TEST_P(ActionDetailsDialogTest, TypedDatesAreStoredAsTyped)
+{
+    openAssignedNewAction();
+    typeDate(picker("dtpRaisedOn"), QStringLiteral("05/03/2027"));
+    EXPECT_EQ(picker("dtpRaisedOn")->date(), QDate(2027, 3, 5));
+    // No such day: refused with a word, the date before kept.
+    const QDate actionBy = picker("dtpActionBy")->date();
+    typeDate(picker("dtpActionBy"), QStringLiteral("31/02/2027"));
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("is not a date")));
+    EXPECT_EQ(picker("dtpActionBy")->date(), actionBy);
+    typeDate(picker("dtpActionBy"), QStringLiteral("20/03/2027"));
+    get<QPushButton>("cmdSave")->click();
+
+    ASSERT_EQ(gCurrentActionID, 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(field(1, QStringLiteral("DateRaised")).toString().left(10), QStringLiteral("2027-03-05"));
+    EXPECT_EQ(field(1, QStringLiteral("ByWhen")).toString().left(10), QStringLiteral("2027-03-20"));
+
+    // Over a stored date the typed day is kept too.
+    typeDate(picker("dtpActionBy"), QStringLiteral("07/04/2027"));
+    EXPECT_TRUE(saveEnabled());
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(field(1, QStringLiteral("ByWhen")).toString().left(10), QStringLiteral("2027-04-07"));
+}
+
+TEST_P(ActionDetailsDialogTest, AnActionByDateBeforeTheRaisedOnDateIsAskedFor)
+{
+    openAssignedNewAction();
+    typeDate(picker("dtpRaisedOn"), QStringLiteral("10/03/2027"));
+    typeDate(picker("dtpActionBy"), QStringLiteral("01/03/2027"));
+
+    prompt().queueAnswer(ui::Answer::No);
+    get<QPushButton>("cmdSave")->click();
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(prompt().lastBox().defaultButton, ui::DefaultButton::Second);
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("01/03/2027")));
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("10/03/2027")));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ActionsRegister")), 0) << "No stores nothing";
+    EXPECT_TRUE(saveEnabled());
+
+    prompt().queueAnswer(ui::Answer::Yes);
+    get<QPushButton>("cmdSave")->click();
+    ASSERT_EQ(gCurrentActionID, 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(1, QStringLiteral("ByWhen")).toString().left(10), QStringLiteral("2027-03-01"));
+
+    // Dates in order are stored without a question.
+    typeDate(picker("dtpActionBy"), QStringLiteral("10/03/2027"));
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(prompt().boxCount(), 2);
+    EXPECT_EQ(field(1, QStringLiteral("ByWhen")).toString().left(10), QStringLiteral("2027-03-10"));
+}
+
+TEST_P(ActionDetailsDialogTest, AnEmptyTypeListSaysWhereTypesAreSetUp)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_ActionsType"));
+    int configured = 0;
+    ModuleCommands commands;
+    commands.configure = [&configured] { ++configured; };
+    RegisterModuleCommands(ZavModule::CorrectiveAction, commands);
+    open(0, 4, 5);
+    auto* types = list("sscboActionType");
+    prompt().queueAnswer(ui::Answer::Yes);
+    QTest::mouseClick(types, Qt::LeftButton);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().text,
+              QStringLiteral("There are no action types yet. They are set up in ZAV Modules > Corrective Action > "
+                             "Configure Module.\r\n\r\nDo you want to set them up now?"));
+    EXPECT_EQ(configured, 1) << "an officer opens the page from there";
+    ClearShellRegistry();
+}
 
 TEST_P(ActionDetailsDialogTest, AnExistingActionShowsItsValues)
 {

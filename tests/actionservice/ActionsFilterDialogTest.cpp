@@ -15,7 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,7 +330,7 @@ TEST_P(ActionsFilterDialogTest, OverdueExcludesClosedActionsAndTheDateRanges)
 
     click(check("chkShowOverdue"));
     // A raised date changed by the user ticks its range, which ends overdue.
-    QDateEdit* raised = picker("dtpActionRaisedFrom")->dateEdit();
+    zav::ui::DateEdit* raised = picker("dtpActionRaisedFrom")->dateEdit();
     raised->setFocus();
     QTest::keyClick(raised, Qt::Key_Up);
     EXPECT_TRUE(box(7)->isChecked());
@@ -343,7 +343,7 @@ TEST_P(ActionsFilterDialogTest, OverdueExcludesClosedActionsAndTheDateRanges)
     ASSERT_FALSE(box(7)->isChecked());
     click(check("chkShowClosed"));
     ASSERT_TRUE(check("chkShowClosed")->isChecked());
-    QDateEdit* closedTo = picker("dtpActionClosedTo")->dateEdit();
+    zav::ui::DateEdit* closedTo = picker("dtpActionClosedTo")->dateEdit();
     closedTo->setFocus();
     QTest::keyClick(closedTo, Qt::Key_Up);
     EXPECT_TRUE(box(9)->isChecked());
@@ -406,7 +406,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
         QTest::keyClick(projectNo, Qt::Key_A, Qt::ControlModifier);  // typed over what it shows
         QTest::keyClicks(projectNo, QStringLiteral("  J-7 "));
         page(2);
-        QDateEdit* from = picker("dtpActionActionedFrom")->dateEdit();
+        zav::ui::DateEdit* from = picker("dtpActionActionedFrom")->dateEdit();
         from->setDate(QDate(2025, 1, 1));
         click(check("chkShowClosed"));
         click("cmdActionsRun");

@@ -53,6 +53,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -200,6 +201,10 @@ void collectCuts(QWidget* window, QSet<QString>& cuts)
                 if (head->isSectionHidden(c) || head->sectionSize(c) == 0)
                     continue;
                 const QString caption = table->model()->headerData(c, Qt::Horizontal).toString();
+                // A column the user sees says what it holds (a tick column
+                // with its box in the header aside).
+                if (caption.isEmpty() && !table->property("headerless").toBool())
+                    cuts << QStringLiteral("%1 column %2 has no header").arg(nameOf(table)).arg(c);
                 if (!caption.isEmpty() && head->sectionSize(c) < head->sectionSizeHint(c))
                     cuts << QStringLiteral("%1 column \"%2\": %3 < %4")
                                 .arg(nameOf(table), caption)
@@ -207,6 +212,14 @@ void collectCuts(QWidget* window, QSet<QString>& cuts)
                                 .arg(head->sectionSizeHint(c));
             }
             continue;
+        }
+        // A mnemonic belongs at the start of a word or syllable the eye finds,
+        // never on the last letter ("Cance&l").
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            const QString text = button->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 2 == text.size() && text.size() > 3 && text.at(amp + 1) != QLatin1Char('&'))
+                cuts << QStringLiteral("%1 \"%2\" has its mnemonic on the last letter").arg(nameOf(w), text);
         }
         const int needed = neededWidth(w);
         if (needed < 0)
@@ -442,6 +455,26 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
     }
+}
+
+// The splash picture's texts stand whole: no text pixel touches its left or
+// right edge.
+TEST_P(WindowLayoutTest, TheSplashTextsAreNotCutAtTheEdges)
+{
+    std::unique_ptr<zav::frmZAVSplash> splash(new zav::frmZAVSplash);
+    splash->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* picture = splash->findChild<QLabel*>(QStringLiteral("imgSplash"));
+    ASSERT_NE(picture, nullptr);
+    const QImage image = picture->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    int touching = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x : {0, 1, 2, image.width() - 3, image.width() - 2, image.width() - 1}) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() > 180 && c.blue() > 200)
+                ++touching;
+        }
+    EXPECT_EQ(touching, 0) << "text pixels at the picture's edges";
 }
 
 // The layout does not depend on the engine.

@@ -57,6 +57,18 @@ TEST(RegisterDescription, SortTextsReadAsColumnAndDirection)
             EXPECT_EQ(d.readSort(d.sortText({c, desc})), (RegisterSort{c, desc}));
 }
 
+TEST(RegisterDescription, TheSortedColumnAndItsDirectionForTheHeaderArrow)
+{
+    const RegisterDescription d = sample();
+    Qt::SortOrder order = Qt::DescendingOrder;
+    EXPECT_EQ(d.sortedColumn(QStringLiteral("Owner, Raised DESC"), order), 1);
+    EXPECT_EQ(order, Qt::AscendingOrder);
+    EXPECT_EQ(d.sortedColumn(QStringLiteral("Ref DESC"), order), 0);
+    EXPECT_EQ(order, Qt::DescendingOrder);
+    for (const char* none : {"DEFAULT", "", "Nothing"})
+        EXPECT_EQ(d.sortedColumn(QLatin1String(none), order), -1) << none;
+}
+
 TEST(RegisterDescription, ColumnsSearchAndOrder)
 {
     const RegisterDescription d = sample();

@@ -211,7 +211,7 @@ TEST_P(ConfigSIRDialogTest, OpensOnTypesWithEveryEntryAndWithoutTheStatusTab)
         << "a blank row, then the active types";
     EXPECT_FALSE(saveEnabled());
     EXPECT_EQ(button("cmdSave")->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(button("cmdCancel")->text(), QStringLiteral("Cance&l"));
+    EXPECT_EQ(button("cmdCancel")->text(), QStringLiteral("Ca&ncel"));
     EXPECT_EQ(button("cmdClose")->text(), QStringLiteral("&Close"));
     EXPECT_EQ(button("cmdHelp")->toolTip(), QStringLiteral("Help on NRV setup "));
 }

@@ -20,6 +20,7 @@
 #include "shell/ShellRegistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -128,7 +129,7 @@ TEST_P(SIRDetailsDialogTest, ANewRequestOpensRaisedWithItsDefaults)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_P(SIRDetailsDialogTest, TheFirstKeyInAnEmptyDetailsBoxSeesItEmpty)
+TEST_P(SIRDetailsDialogTest, SaveIsJudgedOnTheTextAChangeLeaves)
 {
     logIn(1, QStringLiteral("Guest"), kLevelOfficer);
     open(0);
@@ -139,13 +140,34 @@ TEST_P(SIRDetailsDialogTest, TheFirstKeyInAnEmptyDetailsBoxSeesItEmpty)
     EXPECT_TRUE(saveEnabled());
 
     memo("txtDetails")->clear();
+    EXPECT_FALSE(saveEnabled());
     QTest::keyClick(memo("txtDetails"), Qt::Key_G);
-    EXPECT_FALSE(saveEnabled()) << "the first key still sees the box empty";
-    QTest::keyClick(memo("txtDetails"), Qt::Key_U);
-    EXPECT_TRUE(saveEnabled());
-    QTest::keyClick(memo("txtDetails"), Qt::Key_Backspace);
+    EXPECT_TRUE(saveEnabled()) << "the first key counts";
     QTest::keyClick(memo("txtDetails"), Qt::Key_Backspace);
     EXPECT_FALSE(saveEnabled()) << "emptied with Backspace";
+    QTest::keyClick(memo("txtDetails"), Qt::Key_U);
+    QTest::keyClick(memo("txtDetails"), Qt::Key_Delete);
+    EXPECT_TRUE(saveEnabled()) << "Delete at the end removes nothing";
+}
+
+TEST_P(SIRDetailsDialogTest, APastedRequestCanBeSaved)
+{
+    open(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QApplication::clipboard()->setText(QStringLiteral("Guard missing on press 4"));
+    memo("txtDetails")->setFocus();
+    QTest::keyClick(memo("txtDetails"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo("txtDetails")->toPlainText(), QStringLiteral("Guard missing on press 4"));
+    ASSERT_TRUE(saveEnabled()) << "the pasted text counts";
+    // A date typed as the user types it lands as typed.
+    QWidget* raisedOn = picker("dtpRaisedOn")->focusProxy();
+    raisedOn->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(raisedOn, QStringLiteral("05/03/2027"));
+    QTest::keyClick(raisedOn, Qt::Key_Tab);
+    save();
+    ASSERT_EQ(gCurrentSIRID, 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(1, QStringLiteral("SIRDetails")).toString(), QStringLiteral("Guard missing on press 4"));
+    EXPECT_EQ(field(1, QStringLiteral("DateRaised")).toString().left(10), QStringLiteral("2027-03-05"));
 }
 
 TEST_P(SIRDetailsDialogTest, AnOfficersNewRequestIsNumberedAlertedAndStaysOpen)

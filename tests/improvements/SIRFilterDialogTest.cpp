@@ -13,7 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -363,7 +363,7 @@ TEST_P(SIRFilterDialogTest, EachInputTicksItsCriterion)
     page(2);
     const std::pair<const char*, int> dates[] = {{"dtpRaisedFrom", 8}, {"dtpIssuedTo", 9}, {"dtpRespondFrom", 10}};
     for (const auto& [name, index] : dates) {
-        QDateEdit* e = picker(name)->dateEdit();
+        zav::ui::DateEdit* e = picker(name)->dateEdit();
         e->setFocus();
         QTest::keyClick(e, Qt::Key_Up);
         EXPECT_TRUE(box(index)->isChecked()) << name;
@@ -410,7 +410,7 @@ TEST_P(SIRFilterDialogTest, OverdueAndRespondByExcludeEachOther)
 
     click(overdue());
     EXPECT_FALSE(box(10)->isChecked());
-    QDateEdit* e = picker("dtpRespondTo")->dateEdit();
+    zav::ui::DateEdit* e = picker("dtpRespondTo")->dateEdit();
     e->setFocus();
     QTest::keyClick(e, Qt::Key_Up);
     ASSERT_NE(picker("dtpRespondTo")->date(), QDate(2029, 1, 1));

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTextCursor>
 #include <QTemporaryDir>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -281,13 +282,16 @@ TEST_P(HSEDetailsDialogTest, SaveFollowsTheTypingRules)
 {
     open(0);
     type(memo("txtDetails"), QStringLiteral("F"));
-    EXPECT_FALSE(saveEnabled()) << "the first key sees an empty box";
-    type(memo("txtDetails"), QStringLiteral("a"));
-    EXPECT_TRUE(saveEnabled());
-    // Without an identifier a key in Corrective Action does not enable Save,
-    // and Backspace there disables it.
+    EXPECT_TRUE(saveEnabled()) << "the first key counts";
+    QTest::keyClick(memo("txtDetails"), Qt::Key_Backspace);
+    EXPECT_FALSE(saveEnabled()) << "emptied again";
+    QApplication::clipboard()->setText(QStringLiteral("Fall from ladder"));
+    QTest::keyClick(memo("txtDetails"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(saveEnabled()) << "a paste counts";
+    // Backspace in an empty box changes nothing; without an identifier a key
+    // in Corrective Action disables Save.
     QTest::keyClick(memo("txtCorrectiveAction"), Qt::Key_Backspace);
-    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(saveEnabled());
     type(memo("txtCorrectiveAction"), QStringLiteral("x"));
     EXPECT_FALSE(saveEnabled());
     // Enter in the identifier is discarded; a letter there with Reported By
@@ -560,6 +564,23 @@ TEST_P(HSEDetailsDialogTest, CloseAsksBeforeDroppingChanges)
     EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Update Accident/Incident/Hazard|Save changes?"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor"));
+}
+
+TEST_P(HSEDetailsDialogTest, EscFromAnUnchangedIncidentClosesWithoutAQuestion)
+{
+    addIncident(fullIncident(3, 1));
+    // Esc in a text box is no typing.
+    for (const auto& [id, box] : {std::pair{3, "txtDetails"}, std::pair{0, "txtReference"}, std::pair{0, "txtDetails"}}) {
+        open(id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_FALSE(saveEnabled()) << id;
+        QWidget* typed = get<QWidget>(box);
+        typed->setFocus();
+        QTest::keyClick(typed, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << id << box;
+        EXPECT_TRUE(boxes().isEmpty()) << id << box << boxes().join(QLatin1Char('\n')).toStdString();
+        dialog.reset();
+    }
 }
 
 TEST_P(HSEDetailsDialogTest, AnIdentifierInUseIsNamedOnLeavingTheBox)

@@ -167,8 +167,8 @@ TEST_P(ConfigUsersDialogTest, AnActiveUserWithoutAWindowsNameIsAskedAbout)
     EXPECT_EQ(grid->cell(line, QStringLiteral("ZAVAccessLevel")), QStringLiteral("User"));
     EXPECT_TRUE(ui::GridModel::isCheckedText(grid->cell(line, QStringLiteral("Active"))));
 
-    const QString question = QStringLiteral("ZAV - Save Users|Some active Users do not have a valid Windows Name. Users "
-                                            "can only login to Zavora using a valid Windows Name.");
+    const QString question = QStringLiteral("ZAV - Save Users|Some active Users do not have a valid Login Name. Users "
+                                            "can only login to Zavora using a valid Login Name.");
     prompt->queueAnswer(ui::Answer::Cancel);
     click(*dialog, QStringLiteral("cmdSave"));
     EXPECT_EQ(shown(), QStringList{question});

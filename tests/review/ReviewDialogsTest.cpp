@@ -16,7 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/GridTyping.h"
+
 using namespace zav;
 using risktest::RiskTest;
 
@@ -138,6 +140,25 @@ TEST_P(RiskDialogsTest, ConfigurationOpensWithEveryListAndTheRiskMatrix)
     EXPECT_EQ(helpIds, (QList<int>{620, 630, 640, 650, 660}));
 }
 
+TEST_P(RiskDialogsTest, TabMovesToTheNextCellAndCtrlASelectsTheCellText)
+{
+    frmZAVConfigRisk dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    child<QTabWidget>(dialog, "sstabConfigRisk")->setCurrentIndex(1);
+    auto* grid = child<ui::DataGrid>(dialog, "ssgrdClassifications");
+    const int line = grid->rowCount() - 1;
+    zavtest::TypeAcrossCells(grid, line, QStringLiteral("Classification"),
+                             {QStringLiteral("Environment"), QStringLiteral("Spills to water")});
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Classification")), QStringLiteral("Environment"));
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Description")), QStringLiteral("Spills to water"));
+
+    zavtest::RetypeCell(grid, line, QStringLiteral("Classification"), QStringLiteral("Emissions"));
+    EXPECT_EQ(grid->cell(line, QStringLiteral("Classification")), QStringLiteral("Emissions"));
+    EXPECT_TRUE(child<QPushButton>(dialog, "cmdSave")->isEnabled());
+}
+
 TEST_P(RiskDialogsTest, ConfigurationSavesANewCriterionAndRefusesTheApostrophe)
 {
     frmZAVConfigRisk dialog;
@@ -239,6 +260,32 @@ struct ImpactDialog
 
 }  // namespace
 
+TEST_P(RiskDialogsTest, ImpactsOnIsRequiredAndSaysWhereCriteriaAreSetUp)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblRisk_Criteria"));
+    ImpactDialog d(0);
+    frmZAVDetailsRiskImpact& w = *d;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* criteria = child<ui::DataCombo>(w, "sscboCriteria");
+    // The caption carries the red mark beside it.
+    QLabel* caption = nullptr;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->text() == QLatin1String("Impacts On:"))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    QStringList beside;
+    for (QLabel* label : caption->parentWidget()->findChildren<QLabel*>())
+        beside << label->text();
+    EXPECT_TRUE(beside.contains(QStringLiteral("*"))) << beside.join(u',').toStdString();
+
+    prompt().queueAnswer(ui::Answer::No);
+    QTest::mouseClick(criteria, Qt::LeftButton);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(
+        QStringLiteral("There are no risk criteria yet. They are set up in ZAV Modules > Risk & Opportunity > "
+                       "Configure Module")));
+}
+
 TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
 {
     ImpactDialog d(0);
@@ -263,7 +310,10 @@ TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
 
     auto* details = child<QPlainTextEdit>(w, "txtImpactDetails");
     QTest::keyClick(details, 'S');
-    EXPECT_FALSE(save->isEnabled()) << "the first character leaves Save as it was";
+    EXPECT_TRUE(save->isEnabled()) << "the first character counts";
+    QTest::keyClick(details, Qt::Key_Backspace);
+    EXPECT_FALSE(save->isEnabled()) << "no details, nothing to save";
+    QTest::keyClick(details, 'S');
     QTest::keyClicks(details, QStringLiteral("taff\tleave"));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(details->toPlainText(), QStringLiteral("Staffleave")) << "TAB is discarded";

@@ -102,14 +102,14 @@ TEST_F(HelpTest, AMissingGuideIsReportedByEveryHelpCommand)
     EXPECT_TRUE(urls.opened.isEmpty());
 }
 
-TEST_F(HelpTest, ADesktopWithoutABrowserIsSaidSoByEveryHelpCommand)
+TEST_F(HelpTest, ADesktopWithoutABrowserIsSaidSoOnceARun)
 {
     urls.release();  // the test platform has no program for the pages
     zav::ShowHelpContents();
     zav::ShowHelpSearch();
     zav::OpenHelpTopic(1690);
-    const QString box = QStringLiteral("Zavora|[0] No program is set up to show the pages of the help guide.");
-    EXPECT_EQ(boxes(), (QStringList{box, box, box}));
+    const QString box = QStringLiteral("Zavora|No program is set up to show the pages of the help guide.");
+    EXPECT_EQ(boxes(), (QStringList{box}));
 }
 
 TEST_F(HelpTest, InstallShellWiresTheStartUpAndTheHelpButtons)

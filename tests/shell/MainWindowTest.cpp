@@ -200,6 +200,21 @@ TEST_P(MainWindowTest, ModulesNotBuiltAreNotOffered)
     EXPECT_TRUE(visible(main.get(), QStringLiteral("mnuConfigureZAV")));
 }
 
+TEST_P(MainWindowTest, ModuleMenusAreSpelledRight)
+{
+    std::unique_ptr<frmZAVMain> main(loaded(1));
+    const std::pair<const char*, const char*> menus[] = {
+        {"mnuLeadership", "&Leadership && Commitment"},
+        {"mnuRisk", "&Risk && Opportunity"},
+        {"mnuCorrectiveAction", "&Corrective Action"},
+    };
+    for (const auto& [name, caption] : menus) {
+        QAction* action = main->menuAction(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->text(), QString::fromLatin1(caption)) << name;
+    }
+}
+
 TEST_P(MainWindowTest, CaptionAndStatusBarNameTheUserAndTheDatabase)
 {
     zav::gServerName = QStringLiteral("dbhost");

@@ -18,7 +18,7 @@
 #include "tests/platform/mail/MailSupport.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

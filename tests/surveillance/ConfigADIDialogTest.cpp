@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
+#include "support/GridTyping.h"
 #include "surveillance/frmZAVConfigADI.h"
 
 #include <QPlainTextEdit>
@@ -164,6 +165,21 @@ TEST_P(ConfigADIDialogTest, TheTabStripAndCloseAskBeforeDroppingEdits)
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT ADIType FROM tblADI_Types WHERE ADITypeID = 1")).toString(),
               QStringLiteral("Audit of systems"));
     EXPECT_FALSE(dialog_->isVisible());
+}
+
+TEST_P(ConfigADIDialogTest, TabMovesToTheNextCellAndCtrlASelectsTheCellText)
+{
+    open();
+    const int line = grid_->rowCount() - 1;
+    zavtest::TypeAcrossCells(grid_, line, QStringLiteral("ADIType"), {QStringLiteral("Internal Audit ISO 14001"), QStringLiteral("12")});
+    EXPECT_EQ(grid_->cell(line, QStringLiteral("ADIType")), QStringLiteral("Internal Audit ISO 14001"));
+    EXPECT_EQ(grid_->cell(line, QStringLiteral("Frequency")), QStringLiteral("12"));
+
+    const int audit = rowOf(QStringLiteral("Internal Audit"));
+    ASSERT_GE(audit, 0);
+    zavtest::RetypeCell(grid_, audit, QStringLiteral("ADIType"), QStringLiteral("Supplier Audit"));
+    EXPECT_EQ(grid_->cell(audit, QStringLiteral("ADIType")), QStringLiteral("Supplier Audit"));
+    EXPECT_TRUE(button("cmdSave")->isEnabled());
 }
 
 ZAV_INSTANTIATE_DB_TEST(ConfigADIDialogTest);

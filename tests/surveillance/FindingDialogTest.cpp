@@ -217,6 +217,23 @@ TEST_P(FindingDialogTest, NoActivityNoSave)
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update ADI Finding|Please enter the ADI Reference.")});
 }
 
+TEST_P(FindingDialogTest, NoSIRTypeNoSave)
+{
+    // A new database has no SIR types yet: the list is empty.
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsType"));
+    logInAs(kLevelOfficer);
+    gCurrentFindingADIID = 1;
+    open();
+    EXPECT_EQ(combo("sscboSIRType")->currentRow(), -1);
+    type(QStringLiteral("Guard missing"));
+    ASSERT_TRUE(save()->isEnabled());
+    save()->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Findings")), 0);
+    EXPECT_EQ(gCurrentFindingID, 0);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update ADI Finding|Please enter the SIR Type.")});
+    EXPECT_TRUE(dialog_->isVisible());
+}
+
 TEST_P(FindingDialogTest, CloseAnsweredNoWritesNothing)
 {
     logInAs(kLevelOfficer);

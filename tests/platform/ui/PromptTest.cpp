@@ -268,6 +268,21 @@ TEST(QtPrompt, MessageBoxShowsTextTitleIconDefaultAndReturnsTheClickedAnswer)
               Answer::Retry);
 }
 
+TEST(QtPrompt, AShortQuestionLeavesRoomForALongTitle)
+{
+    auto real = makeQtPrompt();
+    const QString title = QStringLiteral("ZAV - Update Risk or Opportunity Impact");
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << box->width();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(real->message(QStringLiteral("Save changes?"), Buttons::YesNo, Icon::Question, title,
+                            DefaultButton::First),
+              Answer::No);
+}
+
 TEST(QtPrompt, InputBoxGivesTypedTextOrNothingWhenCancelled)
 {
     auto real = makeQtPrompt();

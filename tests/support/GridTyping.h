@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridModel.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+// Typing into a grid's cells as the user types: a click on the first cell,
+// the texts one after another with Tab between them, Enter after the last.
+namespace zavtest {
+
+inline QPoint CellCenter(zav::ui::DataGrid* grid, int row, int column)
+{
+    const QModelIndex index = grid->gridModel()->index(row, column);
+    grid->scrollTo(index);
+    return grid->visualRect(index).center();
+}
+
+inline void TypeAcrossCells(zav::ui::DataGrid* grid, int row, const QString& column, const QStringList& texts)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, grid->columnIndex(column)));
+    QTest::keyClick(grid, Qt::Key_F2);  // opens the cell's editor
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), texts.at(i));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Opens a cell's editor, selects its text with Ctrl+A and types over it.
+inline void RetypeCell(zav::ui::DataGrid* grid, int row, const QString& column, const QString& text)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, grid->columnIndex(column)));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+}  // namespace zavtest
