@@ -30,7 +30,7 @@ cd "$build"
 summary=$build/tests/package/summary.txt
 rm -f "$summary"
 status=0
-ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300 "$@" || status=$?
+ctest --output-on-failure --parallel "${ZAV_TEST_JOBS:-$(( $(nproc) * 2 ))}" --timeout 300 "$@" || status=$?
 # The package test's figures.
 [ ! -f "$summary" ] || cat "$summary"
 exit "$status"
