@@ -146,7 +146,7 @@ TEST_P(RiskDialogsTest, TabMovesToTheNextCellAndCtrlASelectsTheCellText)
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    child<QTabWidget>(dialog, "sstabConfigRisk")->setCurrentIndex(1);
+    child<QTabWidget>(dialog, "sstabConfigRisk")->setCurrentIndex(2);  // Classifications
     auto* grid = child<ui::DataGrid>(dialog, "ssgrdClassifications");
     const int line = grid->rowCount() - 1;
     zavtest::TypeAcrossCells(grid, line, QStringLiteral("Classification"),

@@ -28,6 +28,7 @@ inline void TypeAcrossCells(zav::ui::DataGrid* grid, int row, const QString& col
         QTest::keyClicks(QApplication::focusWidget(), texts.at(i));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits an edit ended by Enter on its next turn
 }
 
 // Opens a cell's editor, selects its text with Ctrl+A and types over it.
@@ -40,6 +41,7 @@ inline void RetypeCell(zav::ui::DataGrid* grid, int row, const QString& column, 
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace zavtest
