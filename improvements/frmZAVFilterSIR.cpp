@@ -68,13 +68,13 @@ frmZAVFilterSIR::~frmZAVFilterSIR() = default;
 void frmZAVFilterSIR::build()
 {
     const auto tw = [this](int value) { return ui::twips(this, value); };
-    setFixedSize(tw(7110), tw(5520));
+    setFixedSize(tw(7110), tw(5520 + 240));  // the level boxes take two lines
 
     for (int i = 0; i < kSIRCriterionBoxes; ++i)
         chkFilter_[size_t(i)] = named<QCheckBox>(boxName("chkFilter", i).toLatin1().constData());
 
     const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6870, 4680, "cmdReset", "cmdRun",
+        MakeFilterDialogFrame(this, 6870, 4680 + 240, "cmdReset", "cmdRun",
                               {[this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }});
     SSTab1_ = frame.tabs;
     cmdHelp_ = frame.help;
@@ -123,8 +123,13 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
     rows.add(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
     rows.add(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
-    const QList<QCheckBox*> levels = rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kSIRLevelBoxes, lblRiskLevel_, this);
+    const QList<QCheckBox*> levels =
+        rows.addNamedBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kSIRLevelBoxes, 2, lblRiskLevel_, this);
     std::copy(levels.begin(), levels.end(), chkRisk_.begin());
+    QStringList names;
+    for (int i = 0; i < kSIRLevelBoxes; ++i)
+        names << SIRLevelBoxName(i);
+    NameBoxRow(levels, names, ui::twips(this, 6550), ui::twips(this, FilterRowPlacer::kNamedLineStep));
     hovered(chkRisk_[kSIRLevelBoxes - 1]);
     for (QLineEdit* edit : {txtRaisedBy_, txtADIReference_})
         edit->setToolTip(kLikeThisText);

@@ -134,7 +134,11 @@ QWidget* frmZAVFilterHSE::buildWhatPage()
     }
     rows.add(HSEFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4800);
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
-    chkRisk_ = rows.addBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kHSELevelBoxes, lblRiskLevel_, this);
+    chkRisk_ = rows.addNamedBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kHSELevelBoxes, 2, lblRiskLevel_, this);
+    QStringList levels;
+    for (int i = 0; i < kHSELevelBoxes; ++i)
+        levels << HSELevelBoxName(i);
+    NameBoxRow(chkRisk_, levels, ui::twips(this, 6800), ui::twips(this, FilterRowPlacer::kNamedLineStep));
     ShowHoverLabel(lblRiskLevel_, chkRisk_.last(), HSELevelBoxName(kHSELevelBoxes - 1));
     // One line high until the mouse comes; open, it lies over the rows below.
     lstSeverities_->resize(lstSeverities_->width(), ui::twips(this, kSeveritiesLow));

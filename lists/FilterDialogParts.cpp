@@ -4,6 +4,8 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/WidgetHelpers.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -100,6 +102,38 @@ QList<QCheckBox*> FilterRowPlacer::addBoxRow(const QString& label, const char* a
     for (int i = 0; i < count; ++i)
         lefts << inputLeft + i * kBoxStep;
     return addBoxRow(label, array, first, lefts, hover, watcher);
+}
+
+QList<QCheckBox*> FilterRowPlacer::addNamedBoxRow(const QString& label, const char* array, int first, int count,
+                                                  int lines, QLabel* hover, QObject* watcher)
+{
+    QList<QCheckBox*> row = addBoxRow(label, array, first, count, hover, watcher);
+    const int extra = std::max(0, lines - 1) * kNamedLineStep;
+    hover->move(hover->x(), hover->y() + tw(extra));
+    y += extra;
+    return row;
+}
+
+void NameBoxRow(const QList<QCheckBox*>& boxes, const QStringList& names, int rightPixels, int lineStepPixels)
+{
+    if (boxes.isEmpty())
+        return;
+    const int startLeft = boxes.first()->x();
+    const int gap = boxes.first()->fontMetrics().averageCharWidth() * 2;
+    int left = startLeft;
+    int top = boxes.first()->y();
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QCheckBox* box = boxes.at(i);
+        // A name with '&' shows it instead of making a mnemonic.
+        box->setText(i < names.size() ? QString(names.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString());
+        const int width = box->sizeHint().width();
+        if (left > startLeft && left + width > rightPixels) {
+            left = startLeft;
+            top += lineStepPixels;
+        }
+        box->setGeometry(left, top, width, box->height());
+        left += width + gap;
+    }
 }
 
 QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int heightPixels)

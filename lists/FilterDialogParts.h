@@ -82,7 +82,17 @@ struct FilterRowPlacer
     // `count` boxes kBoxStep apart from the input column.
     QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, int count, QLabel* hover,
                                 QObject* watcher);
+    // `count` boxes that will carry their names (NameBoxRow), with room for
+    // `lines` lines of them above the hover label.
+    QList<QCheckBox*> addNamedBoxRow(const QString& label, const char* array, int first, int count, int lines,
+                                     QLabel* hover, QObject* watcher);
+    static constexpr int kNamedLineStep = 330;  // between the lines of a named box row
 };
+
+// Gives each box of a row its name and lays them out from the first box's
+// place, as wide as their names, onto a further line (`lineStepPixels`
+// below) where the next would pass `rightPixels`.
+void NameBoxRow(const QList<QCheckBox*>& boxes, const QStringList& names, int rightPixels, int lineStepPixels);
 
 // Chooses the row showing the name (compared as the database compares
 // names), else the first (blank) row, so that the list's text and its chosen

@@ -37,7 +37,6 @@ constexpr int kLabelLeft = 540;
 constexpr int kInputLeft = 2100;
 
 const QString kLikeThisText = QStringLiteral("Like this text ");
-const QList<int> kFiveBoxes = {1800, 2280, 2760, 3240, 3720};
 const QList<int> kSevenBoxes = {1840, 2320, 2800, 3280, 3760, 4200, 4680};
 
 using namespace filterinputs;
@@ -85,12 +84,12 @@ frmZAVFilterRisk::~frmZAVFilterRisk() = default;
 
 void frmZAVFilterRisk::build()
 {
-    setFixedSize(ui::twips(this, 7110), ui::twips(this, 5085));
+    setFixedSize(ui::twips(this, 7110), ui::twips(this, 5085 + 360));  // the level boxes take two lines
     for (int i = 0; i < kRiskCriterionBoxes; ++i)
         chkFilter_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkFilter(%1)").arg(i).toLatin1().constData());
 
     const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6975, 4335, "cmdReset", "cmdRun",
+        MakeFilterDialogFrame(this, 6975, 4335 + 360, "cmdReset", "cmdRun",
                               {[this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }});
     sstabRO_ = frame.tabs;
     sstabRO_->setObjectName(QStringLiteral("sstabRO"));
@@ -146,10 +145,10 @@ QWidget* frmZAVFilterRisk::buildWhatPage()
     rows.add(RiskFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
     rows.add(RiskFilter::kNotConfidential, QStringLiteral("Exclude Confidential Items"), nullptr, 0);
     lblLikelihood_ = hoverLabel("lblLikelihood", this, QColor(0, 128, 128), QStringLiteral("Almost Certain"));
-    keep(chkLikelihood_, rows.addBoxRow(QStringLiteral("Likelihood:"), "chkLikelihood", 1, kFiveBoxes, lblLikelihood_, this), 1);
+    keep(chkLikelihood_, rows.addNamedBoxRow(QStringLiteral("Likelihood:"), "chkLikelihood", 1, 5, 2, lblLikelihood_, this), 1);
     lblResidualRiskLevel_ = hoverLabel("lblResidualRiskLevel", this, QColor(128, 128, 128), QStringLiteral("Catastrophic"));
     keep(chkResidualRisk_,
-         rows.addBoxRow(QStringLiteral("Residual Risk:"), "chkResidualRisk", 0, kFiveBoxes, lblResidualRiskLevel_, this), 0);
+         rows.addNamedBoxRow(QStringLiteral("Residual Risk:"), "chkResidualRisk", 0, 5, 2, lblResidualRiskLevel_, this), 0);
     ShowHoverLabel(lblLikelihood_, chkLikelihood_[5], lblLikelihood_->text());
     ShowHoverLabel(lblResidualRiskLevel_, chkResidualRisk_[4], lblResidualRiskLevel_->text());
     txtRaisedBy_->setToolTip(kLikeThisText);
@@ -174,11 +173,11 @@ QWidget* frmZAVFilterRisk::buildImpactPage()
     rows.add(RiskFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
     lblConsequence_ = hoverLabel("lblConsequence", this, QColor(128, 0, 128), QStringLiteral("Consequential"));
     keep(chkConsequence_,
-         rows.addBoxRow(QStringLiteral("Consequence:"), "chkConsequence", 1, kFiveBoxes, lblConsequence_, this), 1);
+         rows.addNamedBoxRow(QStringLiteral("Consequence:"), "chkConsequence", 1, 5, 2, lblConsequence_, this), 1);
     lblImpactRiskLevel_ =
         hoverLabel("lblImpactRiskLevel", this, QColor(128, 128, 128), QStringLiteral("Catastrophic/Transformative"));
     keep(chkImpactRisk_,
-         rows.addBoxRow(QStringLiteral("Risk/Reward:"), "chkImpactRisk", 0, kFiveBoxes, lblImpactRiskLevel_, this), 0);
+         rows.addNamedBoxRow(QStringLiteral("Risk/Reward:"), "chkImpactRisk", 0, 5, 2, lblImpactRiskLevel_, this), 0);
     ShowHoverLabel(lblConsequence_, chkConsequence_[5], lblConsequence_->text());
     ShowHoverLabel(lblImpactRiskLevel_, chkImpactRisk_[4], lblImpactRiskLevel_->text());
     return page;
@@ -323,6 +322,7 @@ void frmZAVFilterRisk::load()
     GetROStatusList();
     GetROLikelihoods();
     GetROConsequences();
+    nameLevelBoxes();
     loading_ = false;
 
     // What the lists could select is what the dialog shows and Run stores.
@@ -447,6 +447,31 @@ void frmZAVFilterRisk::follow(Rule rule)
     RiskFilterInputs in = inputs();
     rule(in);
     showBoxes(in);
+}
+
+void frmZAVFilterRisk::nameLevelBoxes()
+{
+    // The likelihood and consequence names come from the lists just read.
+    QStringList likelihoods, consequences, residual, impact;
+    QList<QCheckBox*> likelihoodBoxes, consequenceBoxes, residualBoxes, impactBoxes;
+    for (int i = 1; i <= 5; ++i) {
+        likelihoods << gROLikelihoodNames[size_t(i)];
+        likelihoodBoxes << chkLikelihood_[size_t(i)];
+        consequences << gROConsequenceNames[size_t(i)];
+        consequenceBoxes << chkConsequence_[size_t(i)];
+    }
+    for (int i = 0; i <= 4; ++i) {
+        residual << RiskResidualBoxName(i);
+        residualBoxes << chkResidualRisk_[size_t(i)];
+        impact << RiskImpactLevelBoxName(i);
+        impactBoxes << chkImpactRisk_[size_t(i)];
+    }
+    const int right = ui::twips(this, 6700);
+    const int step = ui::twips(this, FilterRowPlacer::kNamedLineStep);
+    NameBoxRow(likelihoodBoxes, likelihoods, right, step);
+    NameBoxRow(residualBoxes, residual, right, step);
+    NameBoxRow(consequenceBoxes, consequences, right, step);
+    NameBoxRow(impactBoxes, impact, right, step);
 }
 
 void frmZAVFilterRisk::hovered(QObject* box)

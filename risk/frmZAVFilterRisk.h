@@ -58,6 +58,7 @@ private:
     void load();
     void showInputs(const RiskFilterInputs& in);
     void showBoxes(const RiskFilterInputs& in);
+    void nameLevelBoxes();
     void hovered(QObject* box);
 
     // A user's change: the inputs after it go through the rule and the boxes

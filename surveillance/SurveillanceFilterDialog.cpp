@@ -160,24 +160,28 @@ void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const 
 void SurveillanceFilterDialog::addRiskRow(QGridLayout& page)
 {
     auto* boxes = new QWidget;
-    auto* row = new QHBoxLayout(boxes);
+    // Each box carries its level's name, three to a line.
+    auto* row = new QGridLayout(boxes);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setVerticalSpacing(ui::twips(this, 45));
     for (int i = 0; i < 5; ++i) {
         chkRisk_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkRisk(%1)").arg(i).toLatin1().constData());
+        chkRisk_[size_t(i)]->setText(QLatin1String(kLevelNames[i]));
         chkRisk_[size_t(i)]->setMouseTracking(true);
         chkRisk_[size_t(i)]->installEventFilter(this);
-        row->addWidget(chkRisk_[size_t(i)]);
+        row->addWidget(chkRisk_[size_t(i)], i / 3, i % 3);
     }
-    row->addStretch(1);
+    row->setColumnStretch(3, 1);
     // Room under the boxes for the label that names the level under the
     // mouse; it moves under the box, outside the row's layout.
     const int boxHeight = ui::twips(this, 285);
     const int labelHeight = ui::twips(this, 255);
     row->setAlignment(Qt::AlignTop);
-    boxes->setFixedHeight(boxHeight + labelHeight + 6);
+    const int linesHeight = 2 * boxHeight + row->verticalSpacing();
+    boxes->setFixedHeight(linesHeight + labelHeight + 6);
     addRow(page, -1, QStringLiteral("Risk Level:"), boxes);
     lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", boxes, ui::twips(this, 1500), labelHeight);
-    lblRiskLevel_->move(0, boxHeight + 4);
+    lblRiskLevel_->move(0, linesHeight + 4);
     lblRiskLevel_->setText(QLatin1String(kLevelNames[4]));
 }
 

@@ -11,6 +11,7 @@
 #include "actionservice/frmZAVFilterActions.h"
 #include "core/StartUp.h"
 #include "improvements/ImprovementLookups.h"
+#include "improvements/frmZAVFilterSIR.h"
 #include "incidents/IncidentsModule.h"
 #include "incidents/IncidentsRegister.h"
 #include "incidents/frmZAVDetailsHSE.h"
@@ -437,6 +438,7 @@ const WindowCase kWindows[] = {
      }},
     {"frmZAVConfigLeadership", [] { return shown<zav::frmZAVConfigLeadership>(); }},
     {"frmZAVFilterRisk", [] { return shown<zav::frmZAVFilterRisk>(); }},
+    {"frmZAVFilterSIR", [] { return shown<zav::frmZAVFilterSIR>(); }},
     {"frmZAVDetailsRisk new", [] { return riskDetails(0); }},
     {"MailWindow", [] { return shown<zav::mail::MailWindow>(zav::mail::Message()); }},
     {"MailSettingsPage", [] { return shown<zav::mail::MailSettingsPage>(); }},
@@ -454,6 +456,39 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
         zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
+    }
+}
+
+// A filter's level boxes each carry their level's name, so that none has to
+// be found by pointing at it.
+TEST_P(WindowLayoutTest, EveryLevelBoxOfTheFiltersNamesItsLevel)
+{
+    const QStringList levels = {"Insignificant", "Minor", "Moderate", "Major", "Catastrophic"};
+    const QStringList likelihoods = {"Rare", "Unlikely", "Possible", "Likely", "Almost Certain"};
+    const struct {
+        const char* window;
+        std::function<QWidget*()> open;
+        const char* boxes;
+        int first;
+        QStringList names;
+    } cases[] = {
+        {"incidents", [] { return shown<zav::frmZAVFilterHSE>(); }, "chkRisk", 0, levels},
+        {"improvements", [] { return shown<zav::frmZAVFilterSIR>(); }, "chkRisk", 0, levels},
+        {"surveillance plan", [] { return shown<zav::frmZAVFilterADI>(); }, "chkRisk", 0, levels},
+        {"surveillance findings", [] { return shown<zav::frmZAVFilterADIFindings>(); }, "chkRisk", 0, levels},
+        {"risk residual", [] { return shown<zav::frmZAVFilterRisk>(); }, "chkResidualRisk", 0, levels},
+        {"risk likelihood", [] { return shown<zav::frmZAVFilterRisk>(); }, "chkLikelihood", 1, likelihoods},
+        {"risk impact", [] { return shown<zav::frmZAVFilterRisk>(); }, "chkImpactRisk", 0,
+         {"Insignificant", "Minor", "Moderate", "Major", "Catastrophic/Transformative"}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> window(c.open());
+        for (int i = 0; i < c.names.size(); ++i) {
+            const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(c.boxes)).arg(c.first + i);
+            const auto* box = window->findChild<QCheckBox*>(name);
+            ASSERT_NE(box, nullptr) << c.window << " " << name.toStdString();
+            EXPECT_EQ(shownText(box->text(), true), c.names.at(i)) << c.window << " " << name.toStdString();
+        }
     }
 }
 
