@@ -107,6 +107,16 @@ frmZAVConfig::frmZAVConfig(QWidget* parent) : QDialog(parent)
     LoadConfigGrids();
 }
 
+void frmZAVConfig::showEvent(QShowEvent* event)
+{
+    // Shown, the users grid has its own width to compare its columns with.
+    if (mode_ == kConfigUserAccess && !widened_) {
+        widened_ = true;
+        widenForUserColumns();
+    }
+    QDialog::showEvent(event);
+}
+
 frmZAVConfig::~frmZAVConfig() = default;
 
 bool frmZAVConfig::gbInitForm() const

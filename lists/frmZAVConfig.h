@@ -61,6 +61,7 @@ public:
     void ResynchConfigUsers();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +71,8 @@ private:
     void buildOptionsPage();
     void loadListsMode();
     void loadUserAccessMode();
+    void widenForUserColumns();
+    bool widened_ = false;
     void loadOptionsMode();
     void loadLists();
     void loadOptions();

@@ -17,6 +17,10 @@
 #include "users/UserAdmin.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +28,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zav {
 
@@ -222,6 +228,24 @@ void frmZAVConfig::loadUserAccessMode()
         ssgrdUserSettings_->moveColumn(ssgrdUserSettings_->columnIndex(QString::fromLatin1(kUserColumnOrder[position])),
                                        position);
     ui::setDesignedFixedSize(this, QSize(twips(this, 10110), twips(this, 5460)));
+}
+
+void frmZAVConfig::widenForUserColumns()
+{
+    // Every column of the users grid in view, as far as the screen allows:
+    // the designed width cuts the last ones off on a wide screen.
+    ui::DataGrid& grid = *ssgrdUserSettings_;
+    int columns = 0;
+    for (int column = 0; column < grid.gridModel()->columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            columns += grid.columnWidth(column);
+    const int shown = grid.width() - 2 * grid.frameWidth() - grid.verticalHeader()->sizeHint().width() -
+                      grid.verticalScrollBar()->sizeHint().width();
+    if (columns <= shown)
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 95 / 100 : width();
+    setFixedSize(std::min(width() + columns - shown, std::max(widest, width())), height());
 }
 
 bool frmZAVConfig::isAdministratorRow(int row) const

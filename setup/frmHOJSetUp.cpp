@@ -120,7 +120,7 @@ void restoreBytes(const QString& path, const QByteArray& bytes, bool existed)
 frmHOJSetUp::frmHOJSetUp(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHOJSetUp"));
-    setWindowTitle(QStringLiteral("Zavora Set-Up"));
+    setWindowTitle(QStringLiteral("Zavora - Set-Up"));
     setModal(true);
     isSqlServerBefore_ = gIsSqlServer;
     if (gWindowsUserName.isEmpty())

@@ -26,7 +26,7 @@ constexpr int kBarSteps = 1000;
 frmZAVMigrateSQL::frmZAVMigrateSQL(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVMigrateSQL"));
-    setWindowTitle(QStringLiteral("Migrate to PostgreSQL"));
+    setWindowTitle(kTitle);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);

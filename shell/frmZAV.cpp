@@ -12,6 +12,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
+#include "shell/frmZAVMonitor.h"
 #include "users/SynchNRVUsers.h"
 #include "users/TabRights.h"
 
@@ -136,7 +137,9 @@ frmZAV::~frmZAV()
 void frmZAV::buildControls()
 {
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
+    // The right margin keeps the registers' grids clear of the monitor tab,
+    // which stays on top at the screen's right edge.
+    outer->setContentsMargins(4, 4, 4 + shellui::px(frmZAVMonitor::kCollapsedGapTwips), 4);
 
     fraZAVControls_ = new QFrame(this);
     fraZAVControls_->setObjectName(QStringLiteral("fraZAVControls"));

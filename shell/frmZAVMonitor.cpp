@@ -34,7 +34,7 @@ constexpr int kDesignWidth = 2175;
 constexpr int kDesignHeight = 3915;
 constexpr int kCollapsedWidth = 465;
 constexpr int kCollapsedHeight = 960;
-constexpr int kCollapsedGap = 500;
+constexpr int kCollapsedGap = frmZAVMonitor::kCollapsedGapTwips;
 constexpr int kExpandedWidth = 2295;
 constexpr int kExpandedHeight = 2820;
 constexpr int kExposeExpandedLeft = 1800;
@@ -45,6 +45,8 @@ const QString kCollapsed = QStringLiteral("<");
 const QString kOutstanding = QStringLiteral("!");
 const QString kExpanded = QStringLiteral(">");
 const QString kRespondCaption = QStringLiteral("Respond to Alerts");
+const QString kRespondAlertStyle =
+    QStringLiteral("QPushButton { background-color: rgb(200, 30, 30); color: white; }");
 
 // A button whose caption wraps onto a second line when it is too long for
 // the tab's width.
@@ -255,6 +257,7 @@ void frmZAVMonitor::showNormalIcon()
     imgZAV_[0]->show();
     imgZAV_[1]->hide();
     cmdRespond_->setText(kRespondCaption);
+    cmdRespond_->setStyleSheet(QString());
 }
 
 void frmZAVMonitor::Form_Activate()
@@ -372,7 +375,9 @@ void frmZAVMonitor::tmrFlashAlert_Timer()
     if (imgZAV_[0]->isVisibleTo(this)) {
         imgZAV_[0]->hide();
         imgZAV_[1]->show();
-        cmdRespond_->setText(QString());
+        // The button flashes in the alert's red with its caption kept: a
+        // blank grey button beside the mark reads as a broken one.
+        cmdRespond_->setStyleSheet(kRespondAlertStyle);
     } else {
         showNormalIcon();
     }

@@ -26,6 +26,8 @@ class frmZAVMonitor : public QWidget
 public:
     static constexpr int kFirstCheckMs = 1000;
     static constexpr int kCheckMs = 50000;
+    // The collapsed tab covers this much of the screen's right edge (twips).
+    static constexpr int kCollapsedGapTwips = 500;
 
     explicit frmZAVMonitor(QWidget* parent = nullptr);
     ~frmZAVMonitor() override;

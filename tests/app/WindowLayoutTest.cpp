@@ -53,12 +53,15 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
@@ -278,6 +281,19 @@ QStringList outOfSight(const QString& window)
 class WindowLayoutTest : public ShellTest
 {
 protected:
+    // Back to a logged-in shell with every module, as the next window expects.
+    void startAgain()
+    {
+        resetShellState();
+        logIn(1);
+        zav::InstallShell();
+        zav::InstallActionsModule();
+        zav::InstallImprovementActionParents();
+        zav::InstallIncidentsModule();
+        zav::InstallSurveillanceModule();
+        zav::InstallReviewModule();
+    }
+
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -448,14 +464,7 @@ TEST_P(WindowLayoutTest, NoCaptionIsCut)
 {
     for (const WindowCase& c : kWindows) {
         check(c);
-        resetShellState();
-        logIn(1);
-        zav::InstallShell();
-        zav::InstallActionsModule();
-        zav::InstallImprovementActionParents();
-        zav::InstallIncidentsModule();
-        zav::InstallSurveillanceModule();
-        zav::InstallReviewModule();
+        startAgain();
     }
 }
 
@@ -490,6 +499,50 @@ TEST_P(WindowLayoutTest, EveryLevelBoxOfTheFiltersNamesItsLevel)
             EXPECT_EQ(shownText(box->text(), true), c.names.at(i)) << c.window << " " << name.toStdString();
         }
     }
+}
+
+// Every window's title takes one of the program's two forms: "ZAV - " for
+// the registers' and settings' windows, "Zavora" for the program's own.
+TEST_P(WindowLayoutTest, EveryWindowTitleTakesTheProgramsForm)
+{
+    // The main window adds the user in brackets.
+    const QRegularExpression form(QStringLiteral("^(ZAV - \\S.*|Zavora( - \\S.*|   \\[.+\\])?|About Zavora)$"));
+    for (const WindowCase& c : kWindows) {
+        std::unique_ptr<QWidget> window(c.open());
+        // Not checked: the dashboard's panels (child windows), the caption-less
+        // splash, a settings page shown inside another window, and the mail
+        // window, which the message's subject titles.
+        const QString name = QString::fromLatin1(c.name);
+        if (name.startsWith(QStringLiteral("frmZAV ")) ||
+            QStringList{"frmZAVSplash", "MailSettingsPage", "MailWindow"}.contains(name))
+            continue;
+        EXPECT_TRUE(form.match(window->windowTitle()).hasMatch())
+            << c.name << ": \"" << window->windowTitle().toStdString() << "\"";
+        window.reset();
+        startAgain();
+    }
+}
+
+// The monitor tab stays on top at the screen's right edge: the register
+// panels of a full-screen dashboard end before it.
+TEST_P(WindowLayoutTest, TheMonitorTabCoversNoRegisterPanel)
+{
+    std::unique_ptr<QWidget> board(dashboard(8));
+    board->showMaximized();
+    std::unique_ptr<zav::frmZAVMonitor> monitor(new zav::frmZAVMonitor);
+    monitor->show();
+    QApplication::processEvents();
+    ASSERT_NEAR(board->geometry().right(), monitor->screen()->geometry().right(), 4) << "the dashboard fills the screen";
+    const QRect tab = monitor->geometry();
+    int panels = 0;
+    for (const QFrame* frame : board->findChildren<QFrame*>()) {
+        if (!frame->objectName().startsWith(QStringLiteral("fraZAV(")) || !frame->isVisible())
+            continue;
+        ++panels;
+        const QRect panel(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        EXPECT_FALSE(panel.intersects(tab)) << frame->objectName().toStdString();
+    }
+    EXPECT_EQ(panels, 1);
 }
 
 // The splash picture's texts stand whole: no text pixel touches its left or

@@ -2,13 +2,18 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
+#include "platform/ui/Twips.h"
 #include "users/SynchNRVUsers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace zav;
 using namespace liststest;
@@ -102,6 +107,25 @@ protected:
     ui::DataGrid* grid = nullptr;
     NRVWaitFunction previousWait;
 };
+
+// The users grid's columns are all in view, or the dialog is as wide as the
+// screen lets it be: the designed width cut the last ones off.
+TEST_P(ConfigUsersDialogTest, TheDialogWidensToShowEveryUserColumn)
+{
+    auto dialog = open();
+    QApplication::processEvents();
+    int columns = 0;
+    for (int column = 0; column < grid->gridModel()->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            columns += grid->columnWidth(column);
+    const int designed = ui::twipsToPixels(10110, dialog->logicalDpiX());
+    const int widest = dialog->screen()->availableGeometry().width() * 95 / 100;
+    EXPECT_GT(dialog->width(), designed);
+    EXPECT_TRUE(columns <= grid->viewport()->width() || dialog->width() >= widest - 1)
+        << columns << " px of columns in " << grid->viewport()->width() << " px; dialog " << dialog->width()
+        << " px of at most " << widest;
+    EXPECT_LE(dialog->width(), std::max(widest, designed));
+}
 
 TEST_P(ConfigUsersDialogTest, TheAccessLevelDropDownKeepsAnActiveAdministrator)
 {

@@ -235,10 +235,13 @@ TEST_P(MonitorTest, AnUrgentHitExpandsAndFlashesUntilCollapsed)
     m->tmrFlashAlert_Timer();
     EXPECT_TRUE(icon(m.get(), 0)->isHidden());
     EXPECT_FALSE(icon(m.get(), 1)->isHidden());
-    EXPECT_EQ(button(m.get(), "cmdRespond")->text(), QString());
+    // The Respond button flashes red with its caption kept.
+    EXPECT_EQ(button(m.get(), "cmdRespond")->text(), QStringLiteral("Respond to Alerts"));
+    EXPECT_TRUE(button(m.get(), "cmdRespond")->styleSheet().contains(QStringLiteral("rgb(200, 30, 30)")));
     m->tmrFlashAlert_Timer();
     EXPECT_FALSE(icon(m.get(), 0)->isHidden());
     EXPECT_EQ(button(m.get(), "cmdRespond")->text(), QStringLiteral("Respond to Alerts"));
+    EXPECT_TRUE(button(m.get(), "cmdRespond")->styleSheet().isEmpty());
     m->tmrFlashAlert_Timer();
 
     // Only the outstanding group decides the collapsed mark.

@@ -4,6 +4,8 @@
 #include "PictureSession.h"
 
 #include "core/StartUp.h"
+#include "lists/ConfigState.h"
+#include "lists/frmZAVConfig.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
@@ -36,6 +38,14 @@ int main(int argc, char** argv)
             monitor->btnExposeMonitor_Click();
             QApplication::processEvents();
             saved = screen->grabWindow(0).save(prefix + QStringLiteral("-expanded.png")) && saved;
+        }
+        // The settings dialog's lists and user access pages.
+        for (const auto& [mode, name] : {std::pair{zav::kConfigLists, "lists"}, {zav::kConfigUserAccess, "user-access"}}) {
+            zav::gConfigMode = mode;
+            zav::frmZAVConfig dialog(zav::frmZAVMain::instance());
+            dialog.show();
+            QApplication::processEvents();
+            saved = dialog.grab().save(prefix + QStringLiteral("-config-%1.png").arg(QLatin1String(name))) && saved;
         }
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
