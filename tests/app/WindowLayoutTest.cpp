@@ -281,10 +281,9 @@ QStringList outOfSight(const QString& window)
 class WindowLayoutTest : public ShellTest
 {
 protected:
-    // Back to a logged-in shell with every module, as the next window expects.
-    void startAgain()
+    // A logged-in shell with every module, as each window expects.
+    void logInWithEveryModule()
     {
-        resetShellState();
         logIn(1);
         zav::InstallShell();
         zav::InstallActionsModule();
@@ -303,13 +302,13 @@ protected:
         insert(QStringLiteral("tblZAV_OfficeLocations"),
                {{QStringLiteral("LocationID"), 2}, {QStringLiteral("Location"), QStringLiteral("Perth")},
                 {QStringLiteral("Active"), 1}});
-        logIn(1);
-        zav::InstallShell();
-        zav::InstallActionsModule();
-        zav::InstallImprovementActionParents();
-        zav::InstallIncidentsModule();
-        zav::InstallSurveillanceModule();
-        zav::InstallReviewModule();
+        logInWithEveryModule();
+    }
+
+    void startAgain()
+    {
+        resetShellState();
+        logInWithEveryModule();
     }
 
     // Checks the window as it opens and, for the windows that can be

@@ -402,9 +402,13 @@ TEST_P(ConfigListsDialogTest, HelpOpensTheTopicOfTheTabShown)
         auto* tabs = child<QTabWidget>(*dialog, k.tabs);
         EXPECT_TRUE(tabs->isVisible());
         EXPECT_EQ(tabs->currentIndex(), 0);
-        EXPECT_EQ(dialog->width(), std::max(ui::twipsToPixels(k.widthTwips, dialog->logicalDpiX()),
-                                            dialog->layout()->totalMinimumSize().width()))
-            << "the designed width, grown where this desktop's fonts need more";
+        const int designed = std::max(ui::twipsToPixels(k.widthTwips, dialog->logicalDpiX()),
+                                      dialog->layout()->totalMinimumSize().width());
+        // User access grows further to show its users' columns.
+        if (k.mode == kConfigUserAccess)
+            EXPECT_GE(dialog->width(), designed);
+        else
+            EXPECT_EQ(dialog->width(), designed) << "the designed width, grown where this desktop's fonts need more";
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             click(*dialog, "cmdHelp");
