@@ -1,6 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "EquipmentBench.h"
 #include "ImprovementsBench.h"
 #include "ReviewBench.h"
 #include "IncidentsBench.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
-                                                 zavbench::ReviewRegisterBench()};
+                                                 zavbench::ReviewRegisterBench(), zavbench::EquipmentRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();

@@ -224,7 +224,8 @@ void RegisterPanel::headClick(int column)
 {
     if (!setup_.sortText)
         return;
-    *setup_.sortText = setup_.description->clickedSortText(*setup_.sortText, column);
+    *setup_.sortText = setup_.clickedSort ? setup_.clickedSort(column)
+                                          : setup_.description->clickedSortText(*setup_.sortText, column);
     reloadKeepingCurrent();
 }
 

@@ -46,6 +46,9 @@ struct RegisterPanelSetup
     int rowHeightTwips = 650;
     // The register's sort-order global, which header clicks toggle.
     QString* sortText = nullptr;
+    // The order a header click gives (optional; the description's toggle
+    // otherwise), for a register with columns of its own rule.
+    std::function<QString(int column)> clickedSort;
     // Whether the next search continues below the last find; a panel may
     // share it with others (the dashboard's bSearchNext).
     bool* searchNext = nullptr;

@@ -42,6 +42,13 @@ RegisterDescription build()
         d.columns << c;
         d.displayOrder << c.name;
     }
+    const auto shade = [&d](const char* name, const QColor& colour) {
+        d.columns[d.columnIndex(QLatin1String(name))].backColor = colour;
+    };
+    shade("ADIType", QColor(191, 191, 255));
+    shade("ZAVDocument", QColor(255, 255, 128));
+    shade("ClauseNo", QColor(255, 255, 128));
+    shade("Resolved", QColor(128, 255, 255));
     d.keyColumn = QStringLiteral("FindingID");
     d.layoutName = QStringLiteral("ADIFindingsGrid");
     const auto sort = [&d](const char* name, const char* sql) {

@@ -14,6 +14,7 @@ const db::Schema& ZavSchema()
         addIncidentTables(s);
         addUserTables(s);
         addRiskTables(s);
+        addEquipmentTables(s);
         return s;
     }();
     return schema;
