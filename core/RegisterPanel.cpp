@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -246,6 +247,17 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QPlainTextEdit* MakePanelDetailBox(QWidget& content, const char* name, int heightTwips)
+{
+    auto* box = new QPlainTextEdit(&content);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+    box->setFixedHeight(ui::twipsToPixels(heightTwips, content.logicalDpiY()));
+    return box;
 }
 
 }  // namespace zav

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -130,5 +131,10 @@ private:
     QHBoxLayout* top_ = nullptr;
     bool ownSearchNext_ = false;
 };
+
+// A read-only box under a register panel's grid (the current item's details,
+// tracking or notes): dark blue on white, always with its scroll bar, the
+// given height.
+QPlainTextEdit* MakePanelDetailBox(QWidget& content, const char* name, int heightTwips);
 
 }  // namespace zav

@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
+#include "shell/frmZAVAlertPanel.h"
 
 namespace zav {
 
@@ -99,6 +100,7 @@ void InstallEquipmentModule()
     page.titlePrefix = QStringLiteral("IMTE - Item Service Notifications for ");
     page.helpTopic = 1410;
     page.rowHeightTwips = 280;
+    page.background = frmZAVAlertPanel::kEquipmentColour;
     page.columns = alertColumns();
     page.movedColumns = {QStringLiteral("Status"), QStringLiteral("NextService"), QStringLiteral("Indicator"),
                          QStringLiteral("ServiceType")};

@@ -160,15 +160,7 @@ EquipmentPanelView::EquipmentPanelView(frmZAV& dashboard, QWidget& content) : QO
     column->addLayout(labels);
     auto* boxes = new QHBoxLayout;
     column->addLayout(boxes);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(1200, content.logicalDpiY()));
-        return box;
-    };
+    const auto textBox = [&content](const char* name) { return MakePanelDetailBox(content, name, 1200); };
     const auto label = [&content](const char* name, const char* text) {
         auto* l = new QLabel(QLatin1String(text), &content);
         l->setObjectName(QLatin1String(name));

@@ -159,15 +159,7 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
+    const auto textBox = [&content](const char* name) { return MakePanelDetailBox(content, name, 840); };
     txtSIRDetails_ = textBox("txtSIRDetails");
     txtSIRTracking_ = textBox("txtSIRTracking");
     bottom->addWidget(txtSIRDetails_, 4515);

@@ -177,15 +177,7 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
+    const auto textBox = [&content](const char* name) { return MakePanelDetailBox(content, name, 840); };
     txtIHDetails_ = textBox("txtIHDetails");
     txtIHTracking_ = textBox("txtIHTracking");
     bottom->addWidget(txtIHDetails_, 4515);

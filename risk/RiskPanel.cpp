@@ -209,15 +209,7 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
+    const auto textBox = [&content](const char* name) { return MakePanelDetailBox(content, name, 840); };
     txtRiskDetails_ = textBox("txtRiskDetails");
     txtRiskTracking_ = textBox("txtRiskTracking");
     bottom->addWidget(txtRiskDetails_, 4515);

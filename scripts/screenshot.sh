@@ -21,7 +21,7 @@
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png
 # and -config.png; the equipment windows: <out>/equipment-<size>-details-<page>.png,
-# -config.png and -filter-<tab>.png.
+# -panel.png, -config-<tab>.png and -filter-<tab>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail

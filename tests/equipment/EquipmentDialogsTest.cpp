@@ -16,16 +16,21 @@
 #include "equipment/frmZAVConfigIMTE.h"
 #include "equipment/frmZAVDetailsIMTE.h"
 #include "equipment/frmZAVFilterIMTE.h"
+#include "equipment/frmZAVPopupIMTE.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/PopupMenuForm.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 #include "support/DialogDriver.h"
+#include "support/UrlCatcher.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -365,6 +370,106 @@ TEST_P(PanelTest, ThePanelListsColoursAndCountsItsItems)
     EXPECT_EQ(grid->cell(0, QStringLiteral("Identifier")), QStringLiteral("G-2"));
     EXPECT_EQ(gIMTESortOrder, QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier DESC"));
     EXPECT_EQ(grid->cell(grid->currentRow(), QStringLiteral("Identifier")), QStringLiteral("G-1")) << "the item stays current";
+}
+
+TEST_P(PanelTest, TheContextMenuOpensTheItemThroughItsHookAndOffersTheReminderOnceThereIsOne)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(3)}, {"HolderName", "Site Store"}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(9)}});
+    QList<int> opened;
+    equipmentPanelHooks().showDetails = [this, &opened](QWidget*) {
+        opened << gCurrentIMTEItem.ItemID;
+        if (gCurrentIMTEItem.ItemID == 0) {
+            addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(20)}});
+            gCurrentIMTEItem.ItemID = 3;
+            gCurrentIMTEItem.Identifier = QStringLiteral("G-3");
+        }
+    };
+    board = std::make_unique<frmZAV>();
+    board->ShowPanel(9);
+    EquipmentPanelView* view = EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+    ui::DataGrid* grid = view->grid();
+    const auto current = [grid] { return grid->cell(grid->currentRow(), QStringLiteral("Identifier")); };
+
+    ui::ScopedScriptedPopupChooser menu;
+    menu->queueChoice(frmZAVPopupIMTE::kNew).queueChoice(frmZAVPopupIMTE::kEdit).queueDismiss();
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(current(), QStringLiteral("G-3")) << "the saved item is current";
+    grid->setCurrentRow(grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("ItemID")), QStringLiteral("2")));
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(current(), QStringLiteral("G-2")) << "the edited item stays current";
+    EXPECT_EQ(opened, (QList<int>{0, 2}));
+    view->ssgrdIMTE_ContextMenu({});
+    ASSERT_EQ(menu->popups().size(), 3);
+    EXPECT_FALSE(menu->popups().at(2).items.at(frmZAVPopupIMTE::kSendReminder).visible)
+        << "no reminder until the e-mail notifications give one";
+
+    // With the holder notice given, "Selected Item" hands it the current row.
+    QString notified;
+    equipmentPanelHooks().notifyHolder = [&notified](QWidget*) {
+        notified = gCurrentIMTEItem.Identifier + QLatin1Char('|') + gCurrentIMTEItem.HolderName;
+        return true;
+    };
+    grid->setCurrentRow(grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("ItemID")), QStringLiteral("1")));
+    menu->queueChoice(frmZAVPopupIMTE::kSelectedItem).queueChoice(frmZAVPopupIMTE::kAllOverdueItems);
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(notified, QStringLiteral("G-1|Site Store"));
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(menu->planErrors().size(), 1) << "All Overdue Items is hidden";
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_P(PanelTest, ADoubleClickOpensTheItemsFolderUnderItsType)
+{
+    addType(1, QStringLiteral("Gauge.Set"), 365);
+    addItem(1, 1, QStringLiteral("A/1"), {{"NextServiceDue", today().addDays(3)}});
+    board = std::make_unique<frmZAV>();
+    board->ShowPanel(9);
+    EquipmentPanelView* view = EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+
+    gIMTERecordsPath = QStringLiteral("/nonexistent/IMTE Records/");
+    view->ssgrdIMTE_DblClick();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Setup Records Location|Please have your Administrator set up "
+                                                  "the ZAV records folders manually.")});
+
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
+    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
+    zavtest::UrlCatcher catcher;
+    view->ssgrdIMTE_DblClick();
+    const QString folder = gIMTERecordsPath + QStringLiteral("[Gauge_Set]/A_1");
+    EXPECT_TRUE(QDir(folder).exists());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()), QDir::cleanPath(folder));
+    gIMTERecordsPath.clear();
+}
+
+TEST_P(PanelTest, TheAlertPageAndTheMonitorsCheckTakeTheHoldersDueItems)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(2)}, {"HolderUserID", 1}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(-4)}, {"HolderUserID", 1}});
+    addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(-4)}, {"HolderUserID", 2}});
+    const AlertCheckFn* check = FindAlertCheck(kOutstandingIMTECheckOrder);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE((*check)(gCurrentUser, false));
+    const AlertPageSource* page = FindAlertPage(8);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titlePrefix, QStringLiteral("IMTE - Item Service Notifications for "));
+    ui::DataGrid alerts;
+    alerts.setColumns(page->columns);
+    page->fill(alerts);
+    ASSERT_EQ(alerts.rowCount(), 2);
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("Identifier")), QStringLiteral("G-2"));
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("Indicator")), QStringLiteral("OVERDUE!"));
+    EXPECT_EQ(alerts.cell(1, QStringLiteral("Indicator")), QStringLiteral("IMPENDING"));
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("HolderName")), QStringLiteral("Olga Officer")) << "the holder user's name";
+    EXPECT_TRUE(alerts.isColumnHidden(QStringLiteral("LastServicedBy")));
+    EXPECT_FALSE(alerts.isColumnHidden(QStringLiteral("Indicator")));
 }
 
 ZAV_INSTANTIATE_DB_TEST(ItemDialogTest);

@@ -7,6 +7,7 @@
 #include "equipment/IMTESetupLists.h"
 #include "lists/ListControl.h"
 #include "platform/ui/GridModel.h"
+#include "setup/SchemaUpgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,25 @@ TEST_P(IMTESetupListsTest, EverySetupSaverRunByAUserStoresNothing)
     EXPECT_EQ(value(QStringLiteral("SELECT Active FROM tblIMTE_SuppliersList")).toInt(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_PreferredSuppliers")), 0);
     EXPECT_EQ(boxes().size(), 5);
+}
+
+TEST_P(IMTESetupListsTest, AnOlderDatabaseGainsTheEquipmentTablesWithRecalibration)
+{
+    // Start again from a database made without the equipment tables.
+    QStringList tables = {QStringLiteral("tblIMTE_ServiceTypes"),        QStringLiteral("tblIMTE_ItemTypes"),
+                          QStringLiteral("tblIMTE_SuppliersList"),       QStringLiteral("tblIMTE_PreferredSuppliers"),
+                          QStringLiteral("tblIMTE_ItemsRegister"),       QStringLiteral("tblIMTE_ServiceRecords"),
+                          QStringLiteral("tblIMTE_ServiceValues")};
+    for (const QString& table : tables)
+        conn().exec(QStringLiteral("DROP TABLE ") + table);
+    QStringList added = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0")).tables;
+    added.sort();
+    tables.sort();
+    EXPECT_EQ(added, tables);
+    // A new item type's default service.
+    EXPECT_EQ(value(QStringLiteral("SELECT ServiceName FROM tblIMTE_ServiceTypes WHERE ServiceID = 3")).toString(),
+              QStringLiteral("Recalibration"));
+    EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).tables.isEmpty());
 }
 
 ZAV_INSTANTIATE_DB_TEST(IMTESetupListsTest);
