@@ -232,14 +232,11 @@ ActionNoticeRun::ActionNoticeRun(ui::GridModel& grid, bool review)
       byWho_(grid.columnIndex(QStringLiteral("ByWho"))),
       byWhoEmail_(grid.columnIndex(QStringLiteral("ByWhoEmail"))),
       closed_(grid.columnIndex(QStringLiteral("Closed"))),
-      emailSent_(grid.columnIndex(QStringLiteral("EmailSent"))),
-      marks_(size_t(grid.count()), 0)
+      marks_(grid)
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        marks_[size_t(row)] = ui::GridModel::isCheckedText(grid.cell(row, emailSent_)) ? 1 : 0;
+    for (int row = 0; row < rowCount(); ++row)
         if (!closed(row))
             open_[{byWho(row), byWhoEmail(row)}].append(row);
-    }
 }
 
 QString ActionNoticeRun::cell(int row, const QString& column) const
@@ -260,20 +257,6 @@ QString ActionNoticeRun::byWhoEmail(int row) const
 bool ActionNoticeRun::closed(int row) const
 {
     return ui::GridModel::isCheckedText(grid_.cell(row, closed_));
-}
-
-void ActionNoticeRun::mark(int row, bool on)
-{
-    if (marked(row) == on)
-        return;
-    marks_[size_t(row)] = on ? 1 : 0;
-    grid_.setCell(row, emailSent_, on ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-void ActionNoticeRun::clearMarks()
-{
-    for (int row = 0; row < rowCount(); ++row)
-        mark(row, false);
 }
 
 QList<int> ActionNoticeRun::markedRows() const

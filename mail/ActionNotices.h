@@ -1,10 +1,11 @@
 #pragma once
 
+#include "mail/NoticeMarks.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <vector>
 
 // The e-mails of the action batches: one request per assignee listing his
 // open actions of the grid (SendActionsEmail), and information-only copies
@@ -27,7 +28,7 @@ public:
     ActionNoticeRun(ui::GridModel& grid, bool review);
 
     bool review() const { return review_; }
-    int rowCount() const { return int(marks_.size()); }
+    int rowCount() const { return marks_.rowCount(); }
     QString cell(int row, const QString& column) const;
 
     // Assignee name and address of a row, exact.
@@ -35,10 +36,9 @@ public:
     QString byWhoEmail(int row) const;
     bool closed(int row) const;
 
-    bool marked(int row) const { return marks_[size_t(row)] != 0; }
-    void mark(int row, bool on);
-    // Every mark of the run cleared, in the grid too.
-    void clearMarks();
+    bool marked(int row) const { return marks_.marked(row); }
+    void mark(int row, bool on) { marks_.mark(row, on); }
+    void clearMarks() { marks_.clearAll(); }
     // The marked rows, in grid order.
     QList<int> markedRows() const;
 
@@ -53,8 +53,8 @@ public:
 private:
     ui::GridModel& grid_;
     bool review_;
-    int byWho_, byWhoEmail_, closed_, emailSent_;
-    std::vector<char> marks_;
+    int byWho_, byWhoEmail_, closed_;
+    NoticeMarks marks_;
     QHash<QPair<QString, QString>, QList<int>> open_;
     QHash<QString, QString> parents_;
 };

@@ -61,35 +61,19 @@ QString noticeBody(SIRNoticeRun& run, const QList<int>& rows, const QString& nam
 }  // namespace
 
 SIRNoticeRun::SIRNoticeRun(ui::GridModel& grid)
-    : grid_(grid), emailSent_(grid.columnIndex(QStringLiteral("EmailSent"))), marks_(size_t(grid.count()), 0)
+    : grid_(grid), marks_(grid)
 {
     const int to = grid.columnIndex(QStringLiteral("IssuedTo"));
     const int address = grid.columnIndex(QStringLiteral("IssuedEmailContact"));
     const int status = grid.columnIndex(QStringLiteral("SIRStatus"));
-    for (int row = 0; row < rowCount(); ++row) {
-        marks_[size_t(row)] = ui::GridModel::isCheckedText(grid.cell(row, emailSent_)) ? 1 : 0;
+    for (int row = 0; row < rowCount(); ++row)
         if (issued(grid.cell(row, status), Qt::CaseInsensitive))
             issued_[{grid.cell(row, to), grid.cell(row, address)}].append(row);
-    }
 }
 
 QString SIRNoticeRun::cell(int row, const QString& column) const
 {
     return grid_.cell(row, column);
-}
-
-void SIRNoticeRun::mark(int row, bool on)
-{
-    if (marked(row) == on)
-        return;
-    marks_[size_t(row)] = on ? 1 : 0;
-    grid_.setCell(row, emailSent_, on ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-void SIRNoticeRun::clearMarks()
-{
-    for (int row = 0; row < rowCount(); ++row)
-        mark(row, false);
 }
 
 const QList<int>& SIRNoticeRun::issuedRowsOf(const QString& name, const QString& address) const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "mail/NoticeMarks.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <vector>
 
 // The e-mails of the improvement request batch: one notice per person a
 // request is issued to, listing his issued requests of the dashboard's
@@ -22,12 +23,12 @@ class SIRNoticeRun
 public:
     explicit SIRNoticeRun(ui::GridModel& grid);
 
-    int rowCount() const { return int(marks_.size()); }
+    int rowCount() const { return marks_.rowCount(); }
     QString cell(int row, const QString& column) const;
 
-    bool marked(int row) const { return marks_[size_t(row)] != 0; }
-    void mark(int row, bool on);
-    void clearMarks();
+    bool marked(int row) const { return marks_.marked(row); }
+    void mark(int row, bool on) { marks_.mark(row, on); }
+    void clearMarks() { marks_.clearAll(); }
 
     // The rows issued or re-issued (any case) to that name and address
     // (compared exactly), in grid order, marked or not.
@@ -35,8 +36,7 @@ public:
 
 private:
     ui::GridModel& grid_;
-    int emailSent_;
-    std::vector<char> marks_;
+    NoticeMarks marks_;
     QHash<QPair<QString, QString>, QList<int>> issued_;
 };
 
