@@ -5,6 +5,7 @@
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
+#include "mail/InstallNotifications.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallEquipmentModule();
+    zav::InstallNotifications();
 
     if (!zav::StartProgram())
         return 0;
