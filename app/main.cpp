@@ -3,6 +3,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
+#include "reports/InstallReports.h"
 #include "incidents/IncidentsModule.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallReports();
 
     if (!zav::StartProgram())
         return 0;

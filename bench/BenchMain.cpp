@@ -6,6 +6,7 @@
 #include "IncidentsBench.h"
 #include "SurveillanceBench.h"
 #include "RiskBench.h"
+#include "ReportsBench.h"
 
 #include "platform/db/Slots.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
+    zavbench::RegisterReportsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
     zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();
