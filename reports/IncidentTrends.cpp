@@ -68,16 +68,7 @@ struct Writer
                                    QStringLiteral("Previous Year")};
         for (int c = 0; c < 5; ++c)
             sheet.cell(h, c + 1).setText(texts[c]);
-        Range cells = sheet.cells(h, 1, h, 5);
-        cells.font().setColor(16777215);
-        Interior fill = cells.interior();
-        fill.setPattern(Pattern::Solid);
-        fill.setPatternColorIndex(-4105);
-        fill.setColor(excelRgb(128, 128, 128));
-        fill.setTintAndShade(0);
-        fill.setPatternTintAndShade(0);
-        cells.font().setSize(10);
-        cells.font().setBold(true);
+        HeadingStyle(sheet.cells(h, 1, h, 5));
         if (block == 1) {
             sheet.columns(QStringLiteral("A:A")).setColumnWidth(50);
             for (const char* column : {"B:B", "C:C", "D:D", "E:E"})

@@ -60,13 +60,7 @@ const Column kColumns[] = {
 void fill(Worksheet& sheet, const QString& columns, int lastRow, qint64 color)
 {
     const QStringList ends = columns.split(QLatin1Char(':'));
-    Interior interior =
-        sheet.range(QStringLiteral("%1%2:%3%4").arg(ends[0]).arg(6).arg(ends[1]).arg(lastRow)).interior();
-    interior.setPattern(Pattern::Solid);
-    interior.setPatternColorIndex(-4105);
-    interior.setColor(color);
-    interior.setTintAndShade(0);
-    interior.setPatternTintAndShade(0);
+    SolidFill(sheet.range(QStringLiteral("%1%2:%3%4").arg(ends[0]).arg(6).arg(ends[1]).arg(lastRow)), color);
 }
 
 }  // namespace

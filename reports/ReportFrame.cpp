@@ -30,6 +30,24 @@ void WriteTopRows(Worksheet& sheet, const FrameValues& values)
     sheet.rows(QStringLiteral("3:4")).setRowHeight(8);
 }
 
+void SolidFill(Range range, qint64 color)
+{
+    Interior interior = range.interior();
+    interior.setPattern(Pattern::Solid);
+    interior.setPatternColorIndex(-4105);
+    interior.setColor(color);
+    interior.setTintAndShade(0);
+    interior.setPatternTintAndShade(0);
+}
+
+void HeadingStyle(Range cells)
+{
+    cells.font().setColor(16777215);
+    SolidFill(cells, excelRgb(128, 128, 128));
+    cells.font().setSize(10);
+    cells.font().setBold(true);
+}
+
 void WriteHeadingRow(Worksheet& sheet, int row, const QList<SheetColumn>& columns)
 {
     if (columns.isEmpty())
@@ -39,15 +57,7 @@ void WriteHeadingRow(Worksheet& sheet, int row, const QList<SheetColumn>& column
         if (!columns[c].caption.isEmpty())
             sheet.cell(row, c + 1).setText(columns[c].caption);
     Range headings = sheet.cells(row, 1, row, last);
-    headings.font().setColor(16777215);
-    Interior fill = headings.interior();
-    fill.setPattern(Pattern::Solid);
-    fill.setPatternColorIndex(-4105);
-    fill.setColor(excelRgb(128, 128, 128));
-    fill.setTintAndShade(0);
-    fill.setPatternTintAndShade(0);
-    headings.font().setSize(10);
-    headings.font().setBold(true);
+    HeadingStyle(headings);
     headings.setVerticalAlignment(VAlign::Bottom);
     for (int c = 0; c < last; ++c) {
         const QString letters = columnName(c);

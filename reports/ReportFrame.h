@@ -51,6 +51,12 @@ excel::Worksheet& OpenReportSheet(excel::Workbook& book, const QString& sheetNam
 // Logo, title and the two thin rows. Throws ExcelError.
 void WriteTopRows(excel::Worksheet& sheet, const FrameValues& values);
 
+// A solid fill of that colour, as the reports set their fills.
+void SolidFill(excel::Range range, qint64 color);
+
+// The heading style's font and fill: white, bold, 10 points on grey.
+void HeadingStyle(excel::Range cells);
+
 // The headings from column A on in the heading style, with the columns'
 // widths, number formats and wraps. Throws ExcelError.
 void WriteHeadingRow(excel::Worksheet& sheet, int row, const QList<SheetColumn>& columns);

@@ -97,16 +97,6 @@ const RiskCell kImpactCells[] = {
     {15, "QADocument", CellKind::Text},
 };
 
-void solidFill(const Range& range, qint64 color)
-{
-    Interior interior = range.interior();
-    interior.setPattern(Pattern::Solid);
-    interior.setPatternColorIndex(-4105);
-    interior.setColor(color);
-    interior.setTintAndShade(0);
-    interior.setPatternTintAndShade(0);
-}
-
 void writeGroupsAndHeadings(Worksheet& sheet)
 {
     const struct
@@ -126,7 +116,7 @@ void writeGroupsAndHeadings(Worksheet& sheet)
         first.setHorizontalAlignment(HAlign::Center);
         Range all = sheet.range(range);
         all.setMergeCells(true);
-        solidFill(all, group.color);
+        SolidFill(all, group.color);
     }
     QList<SheetColumn> columns;
     for (const Column& c : kColumns)
@@ -274,10 +264,10 @@ void FormatRiskRegisterReport(Worksheet& sheet, int lastRow, const QString& kind
         return RuleSpec{ConditionType::CellValue, op, QStringLiteral("=now()"), {black, fill}};
     };
     if (kind == QLatin1String("LayoutFill")) {
-        solidFill(range("A7:G"), excelRgb(228, 223, 236));
-        solidFill(range("H7:Q"), excelRgb(218, 238, 243));
-        solidFill(range("R7:U"), excelRgb(253, 233, 217));
-        solidFill(range("V7:AF"), excelRgb(235, 241, 222));
+        SolidFill(range("A7:G"), excelRgb(228, 223, 236));
+        SolidFill(range("H7:Q"), excelRgb(218, 238, 243));
+        SolidFill(range("R7:U"), excelRgb(253, 233, 217));
+        SolidFill(range("V7:AF"), excelRgb(235, 241, 222));
     } else if (kind == QLatin1String("OverdueTarget")) {
         AddRules(range("Y7:Y"), {empty, dated(ConditionOperator::LessEqual, kRedLook.fillColor),
                                  dated(ConditionOperator::Greater, kGreenLook.fillColor)});
