@@ -3,8 +3,9 @@
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
-#include "reports/InstallReports.h"
 #include "incidents/IncidentsModule.h"
+#include "mail/InstallNotifications.h"
+#include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallNotifications();
     zav::InstallReports();
 
     if (!zav::StartProgram())
