@@ -6,6 +6,7 @@
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
 #include "mail/InstallNotifications.h"
+#include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     zav::InstallReviewModule();
     zav::InstallEquipmentModule();
     zav::InstallNotifications();
+    zav::InstallReports();
 
     if (!zav::StartProgram())
         return 0;

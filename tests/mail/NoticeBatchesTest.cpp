@@ -5,6 +5,9 @@
 #include "actions/CorrectiveActionsPanel.h"
 #include "actionservice/ActionsGrid.h"
 #include "core/Globals.h"
+#include "improvements/ImprovementsGrid.h"
+#include "improvements/ImprovementsPanel.h"
+#include "improvements/SIRFilter.h"
 #include "mail/InstallNotifications.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellGlobals.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace noticestest {
 
@@ -36,6 +40,9 @@ protected:
         zav::gActionsSortOrder = QStringLiteral("DEFAULT");
         zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
         zav::RegisterDashboardPanel(zav::ZavModule::CorrectiveAction, zav::CorrectiveActionsPanel());
+        zav::InstallImprovementsPanel();
+        zav::gSIRSortOrder = QStringLiteral("SIRReference");
+        zav::gSIRFilter = zav::SIRFilter();
         zav::InstallNotifications();
         addMailUser(61, QStringLiteral("Watt Wes"), QStringLiteral("w"), 0);
         addAction({.id = 71, .title = QStringLiteral("First"), .description = QStringLiteral("First details"),
@@ -51,6 +58,8 @@ protected:
         board.reset();
         zav::ClearShellRegistry();
         zav::SetIssueCorrectiveActions({});
+        zav::improvementsPanelHooks().issueSIRs = {};
+        zav::gSIRSortOrder = zav::kDefaultSortOrder;
         NoticesTest::TearDown();
     }
 
@@ -105,6 +114,50 @@ TEST_P(NoticeBatchesTest, SendingReloadsThePanelOnItsFirstRow)
     EXPECT_TRUE(grid.updatesEnabled());
     for (int row = 0; row < grid.rowCount(); ++row)
         EXPECT_EQ(grid.cell(row, QStringLiteral("EmailSent")), QStringLiteral("False"));
+}
+
+// The request panel: a notice per person, and the reload keeps the grid's
+// last request current.
+TEST_P(NoticeBatchesTest, RequestsGoOutAndThePanelKeepsItsLastRow)
+{
+    for (const auto& [id, to, local] : {std::tuple{11, "Ash Al", "sa"}, std::tuple{12, "Bay Bo", "sb"},
+                                         std::tuple{13, "Cole Cy", ""}}) {
+        insert(QStringLiteral("tblZAV_ImprovementsRegister"),
+               {{"SIRID", id},
+                {"SIRReference", QStringLiteral("IR-%1").arg(id)},
+                {"fSIRStatusID", 2},
+                {"DateRaised", "2026-01-10"},
+                {"SIRInitiator", "Site Office"},
+                {"SIRDetails", "Guard missing"},
+                {"IssuedTo", QString::fromLatin1(to)},
+                {"IssuedEmailContact", *local ? address(QLatin1String(local)) : QString()},
+                {"IssuedDate", "2026-01-11"},
+                {"ResponseDue", "2026-01-25"},
+                {"RiskLevel", 2},
+                {"fSystemID", 1}});
+    }
+    board = std::make_unique<frmZAV>();
+    zav::ImprovementsPanelView* requests = zav::ImprovementsPanelView::find(*board);
+    ASSERT_NE(requests, nullptr);
+    board->ShowPanel(4);
+    ASSERT_EQ(requests->grid()->rowCount(), 3);
+    requests->grid()->setCurrentRow(0);
+    prompt().queueAnswer(zav::ui::Answer::No);
+
+    zav::improvementsPanelHooks().issueSIRs(*board);
+
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Send Improvement Request"));
+    EXPECT_EQ(prompt().lastBox().text,
+              QStringLiteral("Do you wish to view the Improvement Request emails before sending?"));
+    const QList<Notice> all = notices(2);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_TRUE(noticeTo(all, QStringLiteral("sa")).html.contains(QStringLiteral("IR-11")));
+    EXPECT_TRUE(noticeTo(all, QStringLiteral("sb")).html.contains(QStringLiteral("IR-12")));
+    EXPECT_EQ(alertedUsersOfRequest(11), QList<int>({61}));
+    EXPECT_EQ(alertedUsersOfRequest(13), QList<int>());
+    EXPECT_EQ(requests->grid()->currentRow(), 2);
+    EXPECT_EQ(requests->detailsBox()->toPlainText(), QStringLiteral("Guard missing"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(NoticeBatchesTest);
