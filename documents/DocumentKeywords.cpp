@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
@@ -48,11 +49,9 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
     } else {
         throw KeywordTemplateError(QStringLiteral("A keyword is not written as a LIKE test: ") + unit.trimmed());
     }
-    const QString pattern = dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(withoutControls(term))
-                                                 + QLatin1Char('%'));
     QStringList tests;
     for (const QString& column : columns) {
-        const QString like = dialect.like(column, pattern);
+        const QString like = ContainsCondition(dialect, column, withoutControls(term));
         tests << (negated ? QStringLiteral("NOT (") + like + QLatin1Char(')') : like);
     }
     return QLatin1Char('(') + tests.join(negated ? QStringLiteral(" AND ") : QStringLiteral(" OR "))

@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "documents/DocumentConditions.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentKeywords.h"
 #include "documents/DocumentsGrid.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <functional>
 
 namespace zav {
@@ -53,11 +53,6 @@ QStringList idsOf(const QString& list)
             ids << QString::number(id);
     }
     return ids;
-}
-
-QString contains(const db::SqlDialect& d, const QString& column, const QString& text)
-{
-    return d.like(column, d.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%')));
 }
 
 // Names (keys, variant level) of the variant definitions, read once per load.
@@ -106,11 +101,8 @@ public:
         return made(positions_[row], column);
     }
 
-    bool setCell(int row, int column, const QString& text) override
-    {
-        set_.insert(qint64(row) << 8 | column, text);
-        return true;
-    }
+    // A cell the load itself sets (the chosen row's tag and levels).
+    void preset(int row, int column, const QString& text) { set_.insert(qint64(row) << 8 | column, text); }
 
     // The cell as the query gives it.
     QString made(int pos, int column) const
@@ -237,43 +229,20 @@ QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d)
     QString sql = kSelect + QStringLiteral(" WHERE ") + d.flagTrue(QStringLiteral("tblZAV_DocInfoTypes.Active"))
         + QStringLiteral(" AND tblZAV_DocInfoTypes.DocTypeID IN (") + types.join(QStringLiteral(", "))
         + QLatin1Char(')');
-    if (a.createdFrom.isValid())
-        sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.DateCreated >= ") + d.dateTimeLiteral(a.createdFrom);
-    if (a.createdTo.isValid())
-        sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.DateCreated <= ") + d.dateTimeLiteral(a.createdTo);
+    sql += CreatedCondition(d, a.createdFrom, a.createdTo);
     if (!a.keywordCondition.isEmpty() && std::find(a.keywordFlags.begin(), a.keywordFlags.end(), 1) != a.keywordFlags.end()) {
         const QString keywords = ExpandDocKeywordsClause(a.keywordCondition, d);
         if (!keywords.isEmpty())
             sql += QStringLiteral(" AND (") + keywords + QLatin1Char(')');
     }
-    if (a.workStatusDigits == QLatin1String("0123456")) {
-        sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.fWorkStatusID <> 7");
-    } else {
-        QStringList statuses;
-        for (int s = 0; s <= 7; ++s)
-            if (a.workStatusDigits.contains(QChar(u'0' + s)))
-                statuses << QString::number(s);
-        if (!statuses.isEmpty())
-            sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.fWorkStatusID IN (")
-                + statuses.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    if (!a.ownerText.isEmpty())
-        sql += QStringLiteral(" AND ") + contains(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.DocOwner"), a.ownerText);
-    if (!a.authorText.isEmpty())
-        sql += QStringLiteral(" AND ") + contains(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
+    sql += WorkStatusCondition(a.workStatusDigits);
+    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.DocOwner"), a.ownerText);
+    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
     if (a.minPriority > 1)
         sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fPriorityID >= ") + QString::number(a.minPriority);
     if (a.themeID != 0 && a.themeID != -1)
         sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fThemeID = ") + QString::number(a.themeID);
-    const QStringList words = a.officeText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (!words.isEmpty()) {
-        const QString office = QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation");
-        QStringList tests;
-        for (const QString& word : words)
-            tests << contains(d, office, word);
-        tests << d.isEmptyText(office);
-        sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
+    sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText);
     if (a.systemID > 0)
         sql += QStringLiteral(" AND (tblZAV_DocInfoRegister.fSystemID = -1 OR tblZAV_DocInfoRegister.fSystemID = %1)")
                    .arg(a.systemID);
@@ -334,22 +303,24 @@ int RetrieveDocumentList(ui::GridModel& grid, const DocumentListArgs& a)
             if (a.progressLabel && positions.size() % 100 == 0)
                 a.progressLabel->setText(QStringLiteral("Retrieving %1 of %2 records").arg(positions.size()).arg(n));
         }
-        grid.setSource(std::make_unique<DocumentRows>(std::move(rs), std::move(positions), std::move(definitions)));
+        auto rows = std::make_unique<DocumentRows>(std::move(rs), std::move(positions), std::move(definitions));
+        if (a.clearAndChoose && rows->rowCount() > 0) {
+            const RegisterDescription& d = description;
+            if (a.view == 0) {
+                if (a.variantLevel)
+                    rows->preset(chosen, d.columnIndex(QStringLiteral("VariantLevel")), QString::number(*a.variantLevel));
+                if (a.versionLevel)
+                    rows->preset(chosen, d.columnIndex(QStringLiteral("VersionLevel")), *a.versionLevel);
+            }
+            rows->preset(chosen, d.columnIndex(QStringLiteral("Tag")), QStringLiteral("True"));
+        }
+        grid.setSource(std::move(rows));
     } catch (const std::exception& error) {
         ShowErrorOld(QStringLiteral("ZAV - Retrieve Document List"), error);
         ClearConnectionErrors();
     }
     if (!a.clearAndChoose)
         return grid.count() > 0 ? 0 : -1;
-    if (grid.count() > 0) {
-        if (a.view == 0) {
-            if (a.variantLevel)
-                grid.setCell(chosen, QStringLiteral("VariantLevel"), QString::number(*a.variantLevel));
-            if (a.versionLevel)
-                grid.setCell(chosen, QStringLiteral("VersionLevel"), *a.versionLevel);
-        }
-        grid.setCell(chosen, QStringLiteral("Tag"), QStringLiteral("True"));
-    }
     if (a.progressLabel)
         a.progressLabel->setText(grid.count() > 0 ? QStringLiteral("Document %1 of %2").arg(chosen + 1).arg(grid.count())
                                                   : QStringLiteral("Document 0 of 0"));

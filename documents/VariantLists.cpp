@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "documents/DocumentConditions.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentTypes.h"
 #include "platform/db/Recordset.h"
@@ -9,7 +10,6 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 
-#include <QRegularExpression>
 
 namespace zav {
 
@@ -18,29 +18,10 @@ namespace {
 QString conditions(const VariantListArgs& a, const db::SqlDialect& d)
 {
     QString sql;
-    if (a.dateRange) {
-        if (a.createdFrom.isValid())
-            sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.DateCreated >= ") + d.dateTimeLiteral(a.createdFrom);
-        if (a.createdTo.isValid())
-            sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.DateCreated <= ") + d.dateTimeLiteral(a.createdTo);
-    }
-    if (a.workStatusDigits == QLatin1String("0123456")) {
-        sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.fWorkStatusID <> 7");
-    } else {
-        QStringList statuses;
-        for (int s = 0; s <= 7; ++s)
-            if (a.workStatusDigits.contains(QChar(u'0' + s)))
-                statuses << QString::number(s);
-        if (!statuses.isEmpty())
-            sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.fWorkStatusID IN (")
-                + statuses.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    if (a.dateRange)
+        sql += CreatedCondition(d, a.createdFrom, a.createdTo);
+    sql += WorkStatusCondition(a.workStatusDigits);
     return sql;
-}
-
-QString contains(const db::SqlDialect& d, const QString& column, const QString& text)
-{
-    return d.like(column, d.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%')));
 }
 
 QString field(const db::Recordset& rs, const char* name)
@@ -81,21 +62,12 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
                           " WHERE (tblZAV_DocInfoRegisterVariants.fCatalogueID = %1)")
                           .arg(catalogueID)
             + conditions(a, d);
-        if (!a.authorText.isEmpty())
-            sql += QStringLiteral(" AND ") + contains(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
+        sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
         if (a.minPriority > 0)
             sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fPriorityID >= %1").arg(a.minPriority);
         if (a.themeID != 0 && a.themeID != -1)
             sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fThemeID = %1").arg(a.themeID);
-        const QStringList words = a.officeText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        if (!words.isEmpty()) {
-            const QString office = QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation");
-            QStringList tests;
-            for (const QString& word : words)
-                tests << contains(d, office, word);
-            tests << d.isEmptyText(office);
-            sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        }
+        sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText);
         sql += QStringLiteral(" ORDER BY tblZAV_DocInfoRegisterVariants.VariantLevel DESC");
         db::Recordset rs;
         rs.open(conn, sql);

@@ -1,6 +1,7 @@
 #include "lists/DocumentLists.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "lists/ListQuery.h"
 #include "platform/db/Recordset.h"
@@ -51,6 +52,26 @@ const QString kDocTitle = QStringLiteral("tblZAV_DocInfoRegister.DocTitle");
 
 }  // namespace
 
+QString LinkableDocumentsQuery(int documentID, bool approvedOnly, const db::SqlDialect& dialect)
+{
+    // A document with a version of a qualifying status; the record's own
+    // document whatever its versions' statuses.
+    QString qualifies = approvedOnly ? QStringLiteral("tblZAV_DocInfoRegisterVersions.fWorkStatusID IN (4, 6)")
+                                     : QStringLiteral("tblZAV_DocInfoRegisterVersions.fWorkStatusID <> 7");
+    if (documentID > 0)
+        qualifies = QStringLiteral("(%1 OR tblZAV_DocInfoRegisterVersions.fCatalogueID = %2)").arg(qualifies).arg(documentID);
+    QStringList terms;
+    for (const QString& c : {kDocType, kDocCode, kDocTitle})
+        terms << dialect.orderAsc(c);
+    return QStringLiteral("SELECT tblZAV_DocInfoTypes.DocType, tblZAV_DocInfoRegister.CatalogueID,"
+                          " tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle"
+                          " FROM tblZAV_DocInfoRegister INNER JOIN tblZAV_DocInfoTypes"
+                          " ON tblZAV_DocInfoRegister.fDocTypeID = tblZAV_DocInfoTypes.DocTypeID"
+                          " WHERE EXISTS (SELECT 1 FROM tblZAV_DocInfoRegisterVersions"
+                          " WHERE tblZAV_DocInfoRegisterVersions.fCatalogueID = tblZAV_DocInfoRegister.CatalogueID AND ")
+        + qualifies + QStringLiteral(") ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
 void GetReferencedDocumentsList(ListControl list, int moduleNo, int documentID, bool addBlank)
 {
     ListQuery q;
@@ -97,27 +118,30 @@ void GetLinkableDocumentsList(ListControl list, int documentID, bool addBlank, b
         list.endFill(q.firstRows, 0);
         return;
     }
-    // A document with a version of a qualifying status; the record's own
-    // document whatever its versions' statuses.
-    const QString statuses = approvedOnly ? QStringLiteral("tblZAV_DocInfoRegisterVersions.fWorkStatusID IN (4, 6)")
-                                          : QStringLiteral("tblZAV_DocInfoRegisterVersions.fWorkStatusID <> 7");
-    QString qualifies = statuses;
-    if (documentID > 0) {
-        qualifies = QStringLiteral("(") + statuses + QStringLiteral(" OR tblZAV_DocInfoRegisterVersions.fCatalogueID = ?)");
-        q.params = {documentID};
-    }
-    q.sql = QStringLiteral("SELECT tblZAV_DocInfoTypes.DocType, tblZAV_DocInfoRegister.CatalogueID,"
-                           " tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle"
-                           " FROM tblZAV_DocInfoRegister INNER JOIN tblZAV_DocInfoTypes"
-                           " ON tblZAV_DocInfoRegister.fDocTypeID = tblZAV_DocInfoTypes.DocTypeID"
-                           " WHERE EXISTS (SELECT 1 FROM tblZAV_DocInfoRegisterVersions"
-                           " WHERE tblZAV_DocInfoRegisterVersions.fCatalogueID = tblZAV_DocInfoRegister.CatalogueID AND ")
-        + qualifies + QLatin1Char(')') + orderBy({kDocType, kDocCode, kDocTitle});
+    q.sql = LinkableDocumentsQuery(documentID, approvedOnly, gMainConnection().dialect());
     q.row = documentRow;
     q.matches = [documentID](const db::Recordset& rs) {
         return documentID > 0 && rs.value(QStringLiteral("CatalogueID")).toInt() == documentID;
     };
     FillList(list, q);
+}
+
+QString GetControllingDocumentsString(int requirementID)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT fDocInfoID FROM tblZAV_ISOResponse WHERE fISORequirementID = ? ORDER BY fDocInfoID"),
+                {requirementID});
+        QString text = QStringLiteral(";");
+        for (; !rs.eof(); rs.moveNext())
+            text += QString::number(qAbs(rs.value(QStringLiteral("fDocInfoID")).toLongLong())) + QLatin1Char(';');
+        return text;
+    } catch (const std::exception& error) {
+        ShowErrorOld(QStringLiteral("ZAV - Controlling Documens String"), error, QStringLiteral(">"));
+        ClearConnectionErrors();
+        return QString();
+    }
 }
 
 }  // namespace zav

@@ -6,6 +6,10 @@
 // document register.
 namespace zav {
 
+namespace db {
+class SqlDialect;
+}
+
 // The documents that records of a register refer to, for that register's
 // filter: CatalogueID, DocCode, DocTitle and the text shown ("<code>
 // <title>", the title alone without a code), one row per document whose
@@ -26,5 +30,12 @@ void GetReferencedDocumentsList(ListControl list, int moduleNo, int documentID, 
 // holds at most the blank row. Makes current the row of documentID, else the
 // first. Failures: "ZAV - Get Documents List 1"; the rows read stay.
 void GetLinkableDocumentsList(ListControl list, int documentID, bool addBlank, bool approvedOnly);
+// The statement of that list.
+QString LinkableDocumentsQuery(int documentID, bool approvedOnly, const db::SqlDialect& dialect);
+
+// The documents that answer an ISO requirement: ";" and each document's
+// number without its sign followed by ";" (";12;57;"), ";" alone for none;
+// "" after a box titled "ZAV - Controlling Documens String".
+QString GetControllingDocumentsString(int requirementID);
 
 }  // namespace zav

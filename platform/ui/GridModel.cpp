@@ -259,11 +259,6 @@ bool GridModel::setCell(int row, int column, const QString& text)
         return false;
     QString clean = text;
     clean.replace(u'\t', u' ');
-    if (source_ && source_->setCell(row, column, clean)) {
-        const QModelIndex i = index(row, column);
-        emit dataChanged(i, i);
-        return true;
-    }
     materialize();
     QString& line = rows_[row];
     const Span s = fieldSpan(line, column);

@@ -22,15 +22,6 @@ public:
     virtual int rowCount() const = 0;
     // The text of a cell; column is the grid's.
     virtual QString cell(int row, int column) const = 0;
-    // Changes one cell in place; false (the default) when the source cannot,
-    // and the model then turns its rows into texts first.
-    virtual bool setCell(int row, int column, const QString& text)
-    {
-        Q_UNUSED(row);
-        Q_UNUSED(column);
-        Q_UNUSED(text);
-        return false;
-    }
 };
 
 // One column of a grid, combo or drop-down, as its form designs it.

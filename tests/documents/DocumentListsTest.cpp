@@ -317,6 +317,22 @@ TEST_P(DocumentListsTest, VariantsVersionsAndTheirNames)
     EXPECT_EQ(grid.cell(2, 0), QStringLiteral("True"));
 }
 
+TEST_P(DocumentListsTest, ControllingDocumentsOfARequirement)
+{
+    // The compliance area owns the links; without its table the text is
+    // empty after a box.
+    EXPECT_EQ(GetControllingDocumentsString(1), QString());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Controlling Documens String|[Error ")));
+    EXPECT_TRUE(boxes().first().endsWith(QStringLiteral(">")));
+    conn().exec(QStringLiteral("CREATE TABLE tblZAV_ISOResponse (fISORequirementID INTEGER, fDocInfoID INTEGER)"));
+    for (const auto& [requirement, document] : {std::pair{1, 57}, std::pair{1, 12}, std::pair{2, -57}, std::pair{2, -12}})
+        insert(QStringLiteral("tblZAV_ISOResponse"), {{"fISORequirementID", requirement}, {"fDocInfoID", document}});
+    EXPECT_EQ(GetControllingDocumentsString(1), QStringLiteral(";12;57;"));
+    EXPECT_EQ(GetControllingDocumentsString(2), QStringLiteral(";57;12;"));
+    EXPECT_EQ(GetControllingDocumentsString(3), QStringLiteral(";"));
+}
+
 ZAV_INSTANTIATE_DB_TEST(DocumentListsTest);
 
 }  // namespace documentstest
