@@ -26,8 +26,10 @@ const Referrer kReferrers[] = {{3, "tblRisk_Impacts", false},
 
 QString documentRow(const db::Recordset& rs)
 {
-    const bool noCode = rs.isNull(QStringLiteral("DocCode"));
+    // An empty code shows the title alone, as the documents grid's
+    // certificate does, not a title behind a blank.
     const QString code = rs.text(QStringLiteral("DocCode"));
+    const bool noCode = code.trimmed().isEmpty();
     const QString title = rs.text(QStringLiteral("DocTitle"));
     const QString shown = noCode ? title : code + QLatin1Char(' ') + title;
     QStringList fields{rs.text(QStringLiteral("CatalogueID")), code, title, shown};

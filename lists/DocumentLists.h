@@ -3,7 +3,8 @@
 #include "lists/ListControl.h"
 
 // The pick-lists through which other registers name a document of the own
-// document register.
+// document register. A row shows "<code> <title>", the title alone for a
+// document without a code.
 namespace zav {
 
 namespace db {
