@@ -5,6 +5,8 @@
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
+#include "mail/InstallNotifications.h"
+#include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
+    zav::InstallNotifications();
+    zav::InstallReports();
 
     if (!zav::StartProgram())
         return 0;

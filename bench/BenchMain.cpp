@@ -3,10 +3,12 @@
 #include "ActionsBench.h"
 #include "DocumentsBench.h"
 #include "ImprovementsBench.h"
+#include "NoticesBench.h"
 #include "ReviewBench.h"
 #include "IncidentsBench.h"
 #include "SurveillanceBench.h"
 #include "RiskBench.h"
+#include "ReportsBench.h"
 
 #include "platform/db/Slots.h"
 
@@ -52,7 +54,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
-                                                 zavbench::ReviewRegisterBench(), zavbench::DocumentsRegisterBench()};
+                                                 zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
+                                                 zavbench::DocumentsRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();
@@ -61,6 +64,8 @@ int main(int argc, char** argv)
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
+    zavbench::RegisterNoticeBatchBenchmarks();
+    zavbench::RegisterReportsBenchmarks();
     zavbench::RegisterDocumentsWorkbookBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
@@ -112,6 +117,8 @@ int main(int argc, char** argv)
     zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
