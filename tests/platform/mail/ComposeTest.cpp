@@ -1,3 +1,4 @@
+#include "AttachmentFile.h"
 #include "MailSupport.h"
 
 #include "platform/config/Stores.h"

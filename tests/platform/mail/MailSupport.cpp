@@ -1,5 +1,4 @@
 #include "MailSupport.h"
-#include "support/TempHome.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -417,16 +416,6 @@ int closedPort()
     const int port = listener.serverPort();
     listener.close();
     return port;
-}
-
-// An attachment file in the test's home.
-QString writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = zavtest::currentHome().path() + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
 }
 
 }  // namespace mailtest

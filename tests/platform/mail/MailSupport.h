@@ -123,7 +123,4 @@ private:
 // A port on loopback where nothing listens.
 int closedPort();
 
-// Writes a file of these bytes into the test's home and returns its path.
-QString writeFile(const QString& name, const QByteArray& bytes);
-
 }  // namespace mailtest

@@ -1,3 +1,4 @@
+#include "AttachmentFile.h"
 #include "MailSupport.h"
 #include "support/UrlCatcher.h"
 
