@@ -1,5 +1,6 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
+#include "documents/DocumentsModule.h"
 #include "equipment/EquipmentModule.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallDocumentsModule();
     zav::InstallEquipmentModule();
     zav::InstallNotifications();
     zav::InstallReports();

@@ -230,7 +230,8 @@ protected:
         gIMTEFilter = {};
         gIMTEFilter.Location = QStringLiteral("Store 9");
         gIMTEFilter.Project = QStringLiteral("IMTE");
-        gDocumentFilter = {9, QStringLiteral("DOC")};
+        gDocumentFilter = {};
+        gDocumentFilter.OwnerLike = QStringLiteral("DOC");
         gCorrectiveActionsFilter = ActionsFilter();
         gReviewActionsFilter = ActionsFilter();
         gRiskActionsFilter = ActionsFilter();
@@ -273,7 +274,7 @@ TEST_F(ActionsFilterRunTest, RunStoresThePreferencesAndEveryRegistersDefaults)
         EXPECT_EQ(gRiskFilter.ProjectNo, QString::fromLatin1(k.storedProject));
         EXPECT_EQ(gReviewActionsFilter.ActionTitle, QStringLiteral("kept")) << "only the defaults of the others";
         EXPECT_EQ(gIMTEFilter.Location, QStringLiteral("Store 9"));
-        EXPECT_EQ(gDocumentFilter.ProjectNo, QStringLiteral("DOC"));
+        EXPECT_EQ(gDocumentFilter.OwnerLike, QStringLiteral("DOC"));
     }
 }
 

@@ -44,7 +44,8 @@ protected:
         zav::gIMTEFilter = {};
         zav::gIMTEFilter.Location = QString::number(location);
         zav::gIMTEFilter.Project = project;
-        zav::gDocumentFilter = {location, project};
+        zav::gDocumentFilter = {};
+        zav::gDocumentFilter.OwnerLike = project;
     }
 
     struct Snapshot
@@ -78,8 +79,7 @@ protected:
     {
         EXPECT_EQ(zav::gIMTEFilter.Location, QStringLiteral("7"));
         EXPECT_EQ(zav::gIMTEFilter.Project, QStringLiteral("J-7"));
-        EXPECT_EQ(zav::gDocumentFilter.LocationID, 7);
-        EXPECT_EQ(zav::gDocumentFilter.ProjectNo, QStringLiteral("J-7"));
+        EXPECT_EQ(zav::gDocumentFilter.OwnerLike, QStringLiteral("J-7"));
     }
 };
 
