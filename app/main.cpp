@@ -4,6 +4,7 @@
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
+#include "mail/InstallNotifications.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallNotifications();
 
     if (!zav::StartProgram())
         return 0;

@@ -74,6 +74,9 @@ QList<RegisterLoad> FilterLoads(const zav::RegisterDescription& grid, const QStr
 }
 
 void RegisterRegisterBenchmarks(const RegisterBench& bench);
+// The register's database on the engine as the program's main connection;
+// false, with the benchmark skipped, when it cannot be.
+bool OpenRegisterMain(benchmark::State& state, const RegisterBench& bench, zav::db::Engine engine);
 void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double>& timesMs,
                           const QMap<QString, double>& counters);
 
