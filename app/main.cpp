@@ -5,6 +5,7 @@
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
 #include "mail/InstallNotifications.h"
+#include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallNotifications();
+    zav::InstallReports();
 
     if (!zav::StartProgram())
         return 0;

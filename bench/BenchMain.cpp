@@ -7,6 +7,7 @@
 #include "IncidentsBench.h"
 #include "SurveillanceBench.h"
 #include "RiskBench.h"
+#include "ReportsBench.h"
 
 #include "platform/db/Slots.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
     zavbench::RegisterNoticeBatchBenchmarks();
+    zavbench::RegisterReportsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -113,6 +115,7 @@ int main(int argc, char** argv)
     zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();
