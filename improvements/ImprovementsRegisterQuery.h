@@ -1,6 +1,7 @@
 #pragma once
 
 #include "improvements/SIRFilter.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 
@@ -10,9 +11,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The register's defaults on gSIRFilter: every switch 0-17 off, statuses

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "incidents/HSEFilter.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 
@@ -10,9 +11,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The WHERE conditions of a filter ("" when none applies): the statuses and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -7,10 +9,6 @@
 // The objectives and targets: the panel's loader, one objective's record and
 // the objective dialog's writer with its dated tracking lines.
 namespace zav {
-
-namespace ui {
-class GridModel;
-}
 
 // The objective the objective dialog opens, 0 for a new one; its first save
 // writes the new id back.

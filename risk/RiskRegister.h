@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "risk/RiskFilter.h"
 
 #include <QString>
@@ -10,9 +11,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The dashboard's defaults on gRiskFilter (ResetRiskFilter(RiskFilter&)).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RegisterDescription.h"
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
 #include <QString>
@@ -12,9 +13,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 const RegisterDescription& ADIPlanGrid();

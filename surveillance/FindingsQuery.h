@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
 #include <QString>
@@ -9,9 +10,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The defaults of the findings filter: every criterion off, no texts, type,
