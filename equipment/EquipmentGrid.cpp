@@ -66,12 +66,12 @@ RegisterDescription build()
 {
     RegisterDescription d;
     for (const Design& design : kColumns) {
-        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden, design.align == 'c');
-        c.rightAligned = design.align == 'r';
         const QString then = design.then == Then::Identifier ? QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier")
                              : design.then == Then::TypeAndIdentifier ? kTypeThenIdentifier
                                                                       : QString();
-        c.setSortKey(QLatin1String(design.sortKey), then);
+        RegisterColumn c = DesignedColumn(
+            {design.name, design.caption, design.width, design.hidden, design.align == 'c', design.sortKey}, then);
+        c.rightAligned = design.align == 'r';
         d.columns << c;
     }
     const auto at = [&d](const char* name) -> RegisterColumn& { return d.columns[d.columnIndex(QLatin1String(name))]; };
