@@ -40,8 +40,7 @@ void fill(Connection& c)
     WritePlaces(c, 10, 10, 300);
     WriteRows(c, "tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, kHolderUsers,
               [](int i) { return QVariantList{i, QStringLiteral("Holder %1").arg(i), 0, 1}; });
-    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 40,
-              [](int i) { return QVariantList{i, QStringLiteral("WI-%1").arg(i), QStringLiteral("Check %1").arg(i)}; });
+    WriteProcedures(c, 40);
     WriteRows(c, "tblIMTE_ItemTypes",
               {"ItemTypeID", "ItemTypeName", "Category", "fServiceTypeRequired", "RecommendedInterval", "fControllingDocID", "Active"},
               60, [](int i) {
