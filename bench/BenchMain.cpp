@@ -2,6 +2,7 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "DocumentsBench.h"
+#include "DocumentsPdfBench.h"
 #include "EquipmentBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     zavbench::RegisterNoticeBatchBenchmarks();
     zavbench::RegisterReportsBenchmarks();
     zavbench::RegisterDocumentsWorkbookBenchmarks();
+    zavbench::RegisterDocumentsPdfBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -121,6 +123,7 @@ int main(int argc, char** argv)
     zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
+    zavbench::PrintDocumentsPdfSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();
