@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lists/ListControl.h"
+
+#include <QString>
+
+class QListWidget;
+
+// The vault's document categories as the documents filter and the
+// documented-information configuration offer them, and its file providers.
+namespace zav {
+
+// Fills the check-box list: "SELECT All" (item number -1) first, then the
+// categories of the ";"-list `categoryIDs` in name order (item number the
+// CategoryID, in Qt::UserRole), those of `tickedIDs` ticked; item 0
+// current. Nothing at all for an empty id list. A failure shows
+// "[Error <n>] <description>>" titled "ZAV - NRV Categories List".
+void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const QString& tickedIDs);
+
+// Fills the grid (CategoryID, LinkToZAV, CategoryName, ApprovedOnly,
+// OpenAsPDF) with every vault category above 2 whose name contains the text
+// (matched literally, any case), in name order, with its link switches from
+// tblZAV_DocInfoNRVSourced; the first row current. A failure shows
+// "[Error <n>] <description>>" titled "ZAV - All NRV Categories List".
+void GetAllNRVCategoriesList(ListControl grid, const QString& nameFilter);
+
+// A provider's "NAME" or "EXTENSION" (exact case): the built-in kinds -3 to
+// -6 without a query, ".*" for any other id of 0 or below, else the vault's
+// provider row; "" for a positive id without a row, another attribute and on
+// any failure. Shows nothing.
+QString GetVaultProvider(int providerID, const QString& attribute);
+
+}  // namespace zav
