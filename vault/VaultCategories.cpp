@@ -2,8 +2,11 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/Prompt.h"
 #include "vault/VaultDocumentQuery.h"
 #include "vault/VaultFormat.h"
 #include "vault/VaultRead.h"
@@ -16,9 +19,15 @@ namespace zav {
 
 namespace {
 
-QString boolText(bool on)
+struct Link
 {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
+    bool approvedOnly = false;
+    bool pdf = false;
+};
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 }  // namespace
@@ -59,50 +68,46 @@ void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const Q
         list.setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
-void GetAllNRVCategoriesList(ListControl grid, const QString& nameFilter)
+void GetAllNRVCategoriesList(ListControl grid, const QString& filterText)
 {
     grid.beginFill();
     QStringList rows;
     try {
-        const db::SqlDialect& dialect = vaultread::vault().dialect();
-        QString sql = QStringLiteral("SELECT * FROM tblDVX_CategoriesList");
-        if (!nameFilter.isEmpty())
-            sql += QStringLiteral(" WHERE ")
-                + dialect.like(QStringLiteral("CategoryName"),
-                               dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(nameFilter)
-                                                    + QLatin1Char('%')));
-        sql += QStringLiteral(" ORDER BY CategoryName");
-        struct Link
-        {
-            bool approvedOnly = false;
-            bool openAsPdf = false;
-        };
-        QHash<int, Link> links;
-        bool linksRead = false;
-        vaultread::eachRow(sql, [&](const db::Recordset& rs) {
-            if (!linksRead) {
-                linksRead = true;
-                db::Recordset own;
-                own.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced"));
-                for (; !own.eof(); own.moveNext())
-                    links.insert(own.value(QStringLiteral("fNRVCategoryID")).toInt(),
-                                 {own.value(QStringLiteral("ShowApprovedOnly")).toInt() != 0,
-                                  own.value(QStringLiteral("OpenAsPDF")).toInt() != 0});
-            }
-            const int id = rs.value(QStringLiteral("CategoryID")).toInt();
-            if (id <= 2)
-                return;
+        QHash<qint64, Link> links;
+        db::Recordset linked;
+        linked.open(gMainConnection(),
+                    QStringLiteral("SELECT fNRVCategoryID, ShowApprovedOnly, OpenAsPDF FROM tblZAV_DocInfoNRVSourced"));
+        for (; !linked.eof(); linked.moveNext())
+            links.insert(linked.value(QStringLiteral("fNRVCategoryID")).toLongLong(),
+                         {linked.value(QStringLiteral("ShowApprovedOnly")).toLongLong() != 0,
+                          linked.value(QStringLiteral("OpenAsPDF")).toLongLong() != 0});
+
+        db::Connection& vault = db::slot(db::kVaultSlot);
+        const db::SqlDialect& dialect = vault.dialect();
+        QString sql = QStringLiteral("SELECT CategoryID, CategoryName FROM tblDVX_CategoriesList WHERE CategoryID > 2");
+        QVariantList params;
+        if (!filterText.isEmpty()) {
+            sql += QStringLiteral(" AND ") + dialect.like(QStringLiteral("CategoryName"), QStringLiteral("?"));
+            params << QStringLiteral("%") + db::SqlDialect::escapeLike(filterText) + QStringLiteral("%");
+        }
+        sql += QStringLiteral(" ORDER BY ") + dialect.orderAsc(QStringLiteral("CategoryName"));
+        const db::RowSet found = vault.select(sql, params);
+        for (qsizetype r = 0; r < found.rowCount(); ++r) {
+            const qint64 id = found.cells[size_t(r * found.names.size())].toLongLong();
+            QString name = found.cells[size_t(r * found.names.size() + 1)].toString();
+            name.replace(QLatin1Char('\t'), QLatin1Char(' '));
             const auto link = links.constFind(id);
-            const bool linked = link != links.constEnd();
-            rows << QStringList{QString::number(id), boolText(linked),
-                                VaultCellText(rs.value(QStringLiteral("CategoryName"))),
-                                boolText(linked && link->approvedOnly), boolText(linked && link->openAsPdf)}
+            const bool isLinked = link != links.constEnd();
+            rows << QStringList{QString::number(id), flag(isLinked), name, flag(isLinked && link->approvedOnly),
+                                flag(isLinked && link->pdf)}
                         .join(QLatin1Char('\t'));
-        });
-    } catch (const std::exception& error) {
-        ShowErrorOld(QStringLiteral("ZAV - All NRV Categories List"), error, QStringLiteral(">"));
+        }
+    } catch (const db::DbError& error) {
+        ui::msgBox(QStringLiteral("[Error %1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly,
+                   ui::Icon::Exclamation, QStringLiteral("ZAV - All NRV Categories List"));
+        ClearConnectionErrors();
     }
-    grid.endFill(rows, 0);
+    grid.endFill(rows, rows.isEmpty() ? -1 : 0);
 }
 
 QString GetVaultProvider(int providerID, const QString& attribute)

@@ -17,12 +17,12 @@ namespace zav {
 // "[Error <n>] <description>>" titled "ZAV - NRV Categories List".
 void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const QString& tickedIDs);
 
-// Fills the grid (CategoryID, LinkToZAV, CategoryName, ApprovedOnly,
-// OpenAsPDF) with every vault category above 2 whose name contains the text
-// (matched literally, any case), in name order, with its link switches from
-// tblZAV_DocInfoNRVSourced; the first row current. A failure shows
-// "[Error <n>] <description>>" titled "ZAV - All NRV Categories List".
-void GetAllNRVCategoriesList(ListControl grid, const QString& nameFilter);
+// Every vault category above id 2 by name, those whose name contains
+// `filterText` (taken literally) when it is given: rows CategoryID,
+// linked, CategoryName, ShowApprovedOnly, OpenAsPDF, the three flags from
+// the program's own link rows (unlinked: 0). A failure shows "[Error
+// <number>] <description>" titled "ZAV - All NRV Categories List".
+void GetAllNRVCategoriesList(ListControl grid, const QString& filterText);
 
 // A provider's "NAME" or "EXTENSION" (exact case): the built-in kinds -3 to
 // -6 without a query, ".*" for any other id of 0 or below, else the vault's

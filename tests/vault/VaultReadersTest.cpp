@@ -276,8 +276,8 @@ TEST_P(VaultReadersTest, CategoryListsAndProviders)
     grid.setColumns(namedColumns({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
     zav::GetAllNRVCategoriesList(grid, QString());
     ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.rowText(0), QStringLiteral("6\tFalse\tBob's 50% list\tFalse\tFalse"));
-    EXPECT_EQ(grid.rowText(1), QStringLiteral("5\tTrue\tForms\tTrue\tTrue"));
+    EXPECT_EQ(grid.rowText(0), QStringLiteral("6\t0\tBob's 50% list\t0\t0"));
+    EXPECT_EQ(grid.rowText(1), QStringLiteral("5\t1\tForms\t1\t1"));
     EXPECT_EQ(grid.currentRow(), 0);
     zav::GetAllNRVCategoriesList(grid, QStringLiteral("B'S 50%"));
     EXPECT_EQ(grid.rowCount(), 1);
