@@ -1,8 +1,14 @@
 #include "documents/DocumentsModule.h"
 
+#include "core/Globals.h"
+#include "documents/DocumentRecord.h"
+#include "documents/OfficeDocuments.h"
+#include "documents/frmZAVConfigDocInfo.h"
+#include "documents/frmZAVDetailsDocInfo.h"
 #include "lists/DetailsListSources.h"
 #include "lists/DocumentLists.h"
 #include "platform/ui/DataCombo.h"
+#include "shell/ShellRegistry.h"
 
 namespace zav {
 
@@ -13,6 +19,15 @@ void InstallDocumentsModule()
     detailsListSources().GetLinkableDocumentsList = [](ui::DataCombo& list, int documentID) {
         GetLinkableDocumentsList(list, documentID, true, true);
     };
+
+    ModuleCommands commands;
+    commands.newItem = [] {
+        if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer)
+            DetectOfficeVersions();
+        ShowDocInfoDetails(gMainWindow, kNewDocument, nullptr, -1);
+    };
+    commands.configure = [] { ShowConfigDocInfo(gMainWindow); };
+    RegisterModuleCommands(ZavModule::DocumentedInformation, std::move(commands));
 }
 
 }  // namespace zav
