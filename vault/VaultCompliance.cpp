@@ -1,18 +1,20 @@
 #include "vault/VaultCompliance.h"
 
+#include "core/Connections.h"
 #include "core/ErrorBox.h"
-#include "vault/VaultFormat.h"
-#include "vault/VaultRead.h"
-
-#include <QStringList>
+#include "lists/DocumentLists.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
+#include "platform/db/SqlDialect.h"
+#include "vault/VaultVariants.h"
 
 namespace zav {
 
 namespace {
 
-// Versions join variants on the document alone: a document is found when
-// any version is in force, with every variant, the highest first.
-const QString kInForceQuery = QStringLiteral(
+// The in-force documents with their variants; versions join the document
+// alone, so a document in force carries its highest variant first.
+const QString kInForceSelect = QStringLiteral(
     "SELECT UtblDVX_Documents.CatalogueID, UtblDVX_Documents.DocCode, UtblDVX_Documents.DocTitle,"
     " UtblDVX_Versions.VerFileExtension, UtblDVX_Versions.fDocProvider, tblDVX_RepositoriesList.DriveName,"
     " tblDVX_RepositoriesList.PathName, UtblDVX_Versions.WinFolderID, UtblDVX_Versions.WorkStatus,"
@@ -24,82 +26,112 @@ const QString kInForceQuery = QStringLiteral(
     " INNER JOIN UtblDVX_Versions ON UtblDVX_Variants.fCatalogueID = UtblDVX_Versions.fCatalogueID"
     " LEFT JOIN tblDVX_ExternalLinks ON tblDVX_ExternalLinks.fCatalogueID = UtblDVX_Documents.CatalogueID");
 
-const QString kInForce =
-    QStringLiteral(" AND (UtblDVX_Versions.WorkStatus = 4 OR UtblDVX_Versions.WorkStatus = 6)"
-                   " AND UtblDVX_Versions.Deleted = 0");
+const QString kInForce = QStringLiteral(
+    " AND (UtblDVX_Versions.WorkStatus = 4 OR UtblDVX_Versions.WorkStatus = 6) AND UtblDVX_Versions.Deleted = 0");
+
+QString rowField(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return out;
+}
 
 }  // namespace
 
-int GetVaultISOComplianceResponse(ListControl dropDown, const QString& controllingIDs, int wantedCatalogueID,
-                                  int wantedVariantLevel)
+void GetVaultISOComplianceDocument(VaultComplianceDocument& doc)
+{
+    if (doc.id < 1)
+        return;
+    try {
+        db::Connection& vault = db::slot(db::kVaultSlot);
+        db::Recordset rs;
+        rs.open(vault,
+                kInForceSelect + QStringLiteral(" WHERE UtblDVX_Documents.CatalogueID = ?") + kInForce
+                    + QStringLiteral(" ORDER BY UtblDVX_Variants.VariantLevel DESC"),
+                {doc.id});
+        if (rs.eof()) {
+            doc.id = 0;
+            return;
+        }
+        doc.categoryID = rs.value(QStringLiteral("fCategoryID")).toInt();
+        doc.variantLevel = rs.value(QStringLiteral("VariantLevel")).toInt();
+        doc.code = rs.text(QStringLiteral("DocCode"));
+        doc.title = rs.text(QStringLiteral("DocTitle"));
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Document"), error);
+        ClearConnectionErrors();
+    }
+}
+
+int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int catalogueID, int variantLevel)
 {
     dropDown.beginFill();
     QStringList rows;
-    int selected = 0;
-    QStringList terms;
-    for (const QString& part : controllingIDs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok)
-            terms << QStringLiteral("UtblDVX_Documents.CatalogueID = %1").arg(qAbs(id));
+    int chosen = 0;
+    const QString linked = GetControllingDocumentsString(requirementID);
+    QVariantList ids;
+    for (const QString& part : linked.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        ids << part.toInt();
+    if (ids.isEmpty()) {
+        dropDown.endFill(rows, -1);
+        return -1;
     }
-    if (!terms.isEmpty()) {
-        try {
-            QVariant previous;
-            vaultread::eachRow(
-                kInForceQuery + QStringLiteral(" WHERE (") + terms.join(QLatin1String(" OR ")) + QLatin1Char(')')
+    try {
+        db::Connection& vault = db::slot(db::kVaultSlot);
+        const db::SqlDialect& d = vault.dialect();
+        QStringList marks;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            marks << QStringLiteral("?");
+        db::Recordset rs;
+        rs.open(vault,
+                kInForceSelect
+                    + QStringLiteral(" WHERE UtblDVX_Documents.CatalogueID IN (%1)").arg(marks.join(QLatin1Char(',')))
                     + kInForce
-                    + QStringLiteral(" ORDER BY UtblDVX_Documents.fCategoryID, UtblDVX_Documents.DocCode,"
-                                     " UtblDVX_Documents.DocTitle, UtblDVX_Documents.CatalogueID,"
-                                     " UtblDVX_Variants.VariantLevel DESC"),
-                [&](const db::Recordset& rs) {
-                    const auto v = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)); };
-                    if (!rows.isEmpty() && v("CatalogueID") == previous)
-                        return;
-                    previous = v("CatalogueID");
-                    const int id = previous.toInt();
-                    const int level = v("VariantLevel").toInt();
-                    if (id == wantedCatalogueID && (level == wantedVariantLevel || selected == 0))
-                        selected = int(rows.size());
-                    rows << QStringList{VaultCellText(v("CatalogueID")), VaultCellText(v("DocCode")),
-                                        VaultCellText(v("DocTitle")), VaultCellText(v("VerFileExtension")),
-                                        VaultCellText(v("fDocProvider")),
-                                        VaultCellText(v("DriveName")) + VaultCellText(v("PathName")),
-                                        VaultCellText(v("WinFolderID")), VaultCellText(v("LinkedPath")),
-                                        VaultCellText(v("VariantLevel")), VaultCellText(v("fCategoryID"))}
-                                .join(QLatin1Char('\t'));
-                });
-        } catch (const std::exception& error) {
-            ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Response"), error);
+                    + QStringLiteral(" ORDER BY UtblDVX_Documents.fCategoryID, %1, %2, UtblDVX_Documents.CatalogueID,"
+                                     " UtblDVX_Variants.VariantLevel DESC")
+                          .arg(d.orderAsc(QStringLiteral("UtblDVX_Documents.DocCode")),
+                               d.orderAsc(QStringLiteral("UtblDVX_Documents.DocTitle"))),
+                ids);
+        int previous = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
+            if (!rows.isEmpty() && id == previous)
+                continue;
+            previous = id;
+            const int level = rs.value(QStringLiteral("VariantLevel")).toInt();
+            if (id == catalogueID && (level == variantLevel || chosen == 0))
+                chosen = int(rows.size());
+            const auto text = [&rs](const char* name) { return rowField(rs.text(QLatin1String(name))); };
+            rows << QStringList{QString::number(id),
+                                text("DocCode"),
+                                text("DocTitle"),
+                                text("VerFileExtension"),
+                                text("fDocProvider"),
+                                text("DriveName") + text("PathName"),
+                                text("WinFolderID"),
+                                text("LinkedPath"),
+                                QString::number(level),
+                                text("fCategoryID")}
+                        .join(QLatin1Char('\t'));
         }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Response"), error);
+        ClearConnectionErrors();
     }
-    dropDown.endFill(rows, selected);
-    return rows.isEmpty() ? -1 : selected;
+    const int position = rows.isEmpty() ? -1 : chosen;
+    dropDown.endFill(rows, position);
+    return position;
 }
 
-void GetVaultISOComplianceDocument(ControllingDocumentRecord& document)
+void GetVaultDocumentVariants(ListControl list, int categoryID, int catalogueID, const QString& workStatuses,
+                              int minPriority)
 {
-    if (document.catalogueID < 1)
-        return;
-    try {
-        bool found = false;
-        vaultread::eachRow(kInForceQuery + QStringLiteral(" WHERE UtblDVX_Documents.CatalogueID = %1")
-                                               .arg(document.catalogueID)
-                               + kInForce + QStringLiteral(" ORDER BY UtblDVX_Variants.VariantLevel DESC"),
-                           [&](const db::Recordset& rs) {
-                               if (found)
-                                   return;
-                               found = true;
-                               document.categoryID = rs.value(QStringLiteral("fCategoryID")).toInt();
-                               document.variantLevel = rs.value(QStringLiteral("VariantLevel")).toInt();
-                               document.code = VaultCellText(rs.value(QStringLiteral("DocCode")));
-                               document.title = VaultCellText(rs.value(QStringLiteral("DocTitle")));
-                           });
-        if (!found)
-            document.catalogueID = 0;
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Document"), error);
-    }
+    VaultDocumentCriteria criteria;
+    criteria.workStatusSet = workStatuses;
+    criteria.minPriority = minPriority;
+    criteria.archiveBox = -1;
+    criteria.useDateRange = false;
+    GetVaultDocumentVariants(list, categoryID, catalogueID, criteria);
 }
 
 }  // namespace zav

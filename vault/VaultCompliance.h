@@ -4,35 +4,43 @@
 
 #include <QString>
 
-// The vault documents in force (a version APPROVED or CERT FINAL, not
-// deleted) that the ISO compliance matrix links to its requirements.
+// The vault's documents that stand in the compliance matrix while documented
+// information comes from the sibling vault: those in force, that is with a
+// version APPROVED or CERT FINAL that is not deleted.
 namespace zav {
 
-// One document asked for by its catalogue id; the rest is filled in.
-struct ControllingDocumentRecord
+// One controlling document as a loader asks for it.
+struct VaultComplianceDocument
 {
-    int catalogueID = 0;  // 0 on return when the document is not in force
+    int id = 0;  // the positive vault CatalogueID; 0 when none is in force
     QString code;
     QString title;
     int variantLevel = 0;
     int categoryID = 0;
 };
 
-// Fills the drop-down of controlling documents (CatalogueID, DocCode,
-// DocTitle, FileVerExtension, FileType, RepositoryPath, WinFolderID,
-// ExternalPath, fVariantLevelID, fDocTypeID) with the documents in force
-// among `controllingIDs` (";12;15;" as the requirement's links give them),
-// each once with its highest variant. The wanted document is current (its
-// variant when listed, else its first row), else the first row. Returns
-// the current row, -1 when empty. A failure shows "Error (<n>) <description>"
-// titled "ZAV - Get NRV ISO Compliance Response".
-int GetVaultISOComplianceResponse(ListControl dropDown, const QString& controllingIDs, int wantedCatalogueID,
-                                  int wantedVariantLevel);
+// Fills code, title, highest variant level and category of the in-force
+// vault document `doc.id`, or sets the id to 0 when it is not in force.
+// An id below 1 is left alone. A failure shows a box titled "ZAV - Get NRV
+// ISO Compliance Document" and leaves the record as it was.
+void GetVaultISOComplianceDocument(VaultComplianceDocument& doc);
 
-// Fills code, title, highest variant level and category of the document in
-// force with the record's catalogue id, or sets that id to 0; nothing for an
-// id below 1. A failure shows "Error (<n>) <description>" titled "ZAV - Get
-// NRV ISO Compliance Document".
-void GetVaultISOComplianceDocument(ControllingDocumentRecord& document);
+// The in-force vault documents linked to the requirement, each once, by
+// category, code and title, in the columns of the own register's rows
+// (CatalogueID, DocCode, DocTitle, FileNameExt, FileType (the provider),
+// FileRepository (drive and path), FolderNo, ExternalPath, VariantLevel,
+// CategoryID). The row of catalogueID and variantLevel current, else the
+// first of catalogueID, else the first. Failures: "ZAV - Get NRV ISO
+// Compliance Response". Returns the current row, -1 for none.
+int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int catalogueID, int variantLevel);
+
+// The variants of a vault document that have a version of the work
+// statuses (digits; by default APPROVED and CERT FINAL) and a priority of
+// at least minPriority, highest first, in the columns of the own register's
+// variant rows (Level, Note, Author, DateCreated, Priority, fEventID,
+// fThemeID, Definition, Complete, Budget, Actual, Forecast, OfficeLoc,
+// FileNameExt, FileType, ExternalPath); the first current.
+void GetVaultDocumentVariants(ListControl list, int categoryID, int catalogueID,
+                              const QString& workStatuses = QStringLiteral("46"), int minPriority = 1);
 
 }  // namespace zav

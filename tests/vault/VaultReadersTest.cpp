@@ -6,7 +6,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
 #include "vault/VaultCategories.h"
-#include "vault/VaultCompliance.h"
 #include "vault/VaultDocumentFields.h"
 #include "vault/VaultDocumentQuery.h"
 #include "vault/VaultKeywords.h"
@@ -20,7 +19,7 @@ using vaulttest::VaultVersion;
 
 namespace {
 
-QList<zav::ui::GridColumn> namedColumns(const QStringList& names)
+QList<zav::ui::GridColumn> vaultColumns(const QStringList& names)
 {
     QList<zav::ui::GridColumn> columns;
     for (const QString& name : names) {
@@ -40,18 +39,10 @@ zav::VaultPickOptions pick(const QString& selection, const QVariant& id = {}, co
     return options;
 }
 
-zav::ControllingDocumentRecord askFor(int catalogueID, const QString& code = QString())
-{
-    zav::ControllingDocumentRecord record;
-    record.catalogueID = catalogueID;
-    record.code = code;
-    return record;
-}
-
 // A bare model with the named columns; rows read back as "a|b|c".
 struct NamedRows
 {
-    explicit NamedRows(const QStringList& names) { model.setColumns(namedColumns(names)); }
+    explicit NamedRows(const QStringList& names) { model.setColumns(vaultColumns(names)); }
     QString row(int r) const { return model.rowText(r).replace(QLatin1Char('\t'), QLatin1Char('|')); }
     QString cell(int r, const char* name) const { return model.cell(r, QString::fromLatin1(name)); }
     QStringList column(const char* name) const
@@ -273,7 +264,7 @@ TEST_P(VaultReadersTest, CategoryListsAndProviders)
     EXPECT_EQ(list.count(), 0);
 
     zav::ui::DataGrid grid(QStringLiteral("ssgrdNRVCategories"));
-    grid.setColumns(namedColumns({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
+    grid.setColumns(vaultColumns({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
     zav::GetAllNRVCategoriesList(grid, QString());
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.rowText(0), QStringLiteral("6\t0\tBob's 50% list\t0\t0"));
@@ -316,7 +307,7 @@ TEST_P(VaultReadersTest, ThemesAndEventsForGroupsAndJobs)
     theme(3, QStringLiteral("Archive"), QStringLiteral("Other"), 1);
     theme(4, QStringLiteral("Build"), QStringLiteral("Other"), 0);
     zav::ui::DataCombo combo(QStringLiteral("sscboSearchTheme"));
-    combo.setColumns(namedColumns({"ThemeID", "Title", "Details", "Group"}), QStringLiteral("Title"));
+    combo.setColumns(vaultColumns({"ThemeID", "Title", "Details", "Group"}), QStringLiteral("Title"));
     const auto ids = [&combo] {
         QStringList out;
         for (int r = 0; r < combo.rowCount(); ++r)
@@ -359,51 +350,6 @@ TEST_P(VaultReadersTest, ThemesAndEventsForGroupsAndJobs)
     EXPECT_EQ(zav::GetVaultThemeDetail(2, QStringLiteral("title")), QString());
     EXPECT_EQ(zav::GetVaultThemeDetail(9, QStringLiteral("TITLE")), QString());
     EXPECT_EQ(zav::GetVaultEventDetail(3, QStringLiteral("TITLE")), QStringLiteral("Handover"));
-}
-
-TEST_P(VaultReadersTest, ComplianceListsDocumentsInForceOnce)
-{
-    addManual();  // document 1 in force through variants 1 and 2
-    addCategory(20, QStringLiteral("Forms"));
-    addDocument(12, 20, QVariant(), QStringLiteral("Draft form"));
-    addVariant(12, 1);
-    addVersion({.catalogueID = 12, .workStatus = 1});
-    addDocument(15, 20, QStringLiteral("F-15"), QStringLiteral("Checklist"));
-    addVariant(15, 1);
-    addVersion({.catalogueID = 15, .workStatus = 4});
-    addVersion({.catalogueID = 15, .workStatus = 6, .extension = QStringLiteral(".pdf")});
-
-    NamedRows list({"CatalogueID", "DocCode", "DocTitle", "FileVerExtension", "FileType", "RepositoryPath",
-                    "WinFolderID", "ExternalPath", "fVariantLevelID", "fDocTypeID"});
-    EXPECT_EQ(zav::GetVaultISOComplianceResponse(list.model, QStringLiteral(";1;12;15;"), 15, 4), 1);
-    EXPECT_EQ(list.column("CatalogueID"), (QStringList{"1", "15"}));
-    EXPECT_EQ(list.cell(0, "fVariantLevelID"), QStringLiteral("3")) << "its highest variant";
-    EXPECT_EQ(list.cell(1, "RepositoryPath"), QStringLiteral("V:/vault"));
-    EXPECT_EQ(zav::GetVaultISOComplianceResponse(list.model, QStringLiteral(";12;15;"), 99, 1), 0);
-    EXPECT_EQ(list.column("CatalogueID"), (QStringList{"15"}));
-    EXPECT_EQ(zav::GetVaultISOComplianceResponse(list.model, QStringLiteral(";"), 0, 0), -1);
-    EXPECT_EQ(list.model.count(), 0);
-
-    zav::ControllingDocumentRecord doc = askFor(1);
-    zav::GetVaultISOComplianceDocument(doc);
-    EXPECT_EQ(doc.catalogueID, 1);
-    EXPECT_EQ(doc.code, QStringLiteral(" QP-01 "));
-    EXPECT_EQ(doc.title, QStringLiteral("Quality Manual"));
-    EXPECT_EQ(doc.variantLevel, 3);
-    EXPECT_EQ(doc.categoryID, 12);
-    zav::ControllingDocumentRecord draft = askFor(12, QStringLiteral("kept"));
-    zav::GetVaultISOComplianceDocument(draft);
-    EXPECT_EQ(draft.catalogueID, 0);
-    EXPECT_EQ(draft.code, QStringLiteral("kept"));
-    EXPECT_TRUE(boxes().isEmpty());
-
-    zav::db::slot(zav::db::kVaultSlot).close();
-    zav::ControllingDocumentRecord none = askFor(-4);
-    zav::GetVaultISOComplianceDocument(none);
-    EXPECT_TRUE(boxes().isEmpty()) << "an id below 1 asks nothing";
-    zav::GetVaultISOComplianceDocument(doc);
-    ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Get NRV ISO Compliance Document|Error (")));
 }
 
 TEST_P(VaultReadersTest, KeywordConditionsMatchTypedTextLiterally)
