@@ -466,8 +466,10 @@ void frmZAVDetailsHSE::loadNew()
 void frmZAVDetailsHSE::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
-    mAIHItem = GetAIHDetails(gCurrentIHID);
+    // The row first: a change stored before the details are read is then
+    // another user's, never written over.
     mRowRead.row = ReadAIHRow(gCurrentIHID);
+    mAIHItem = GetAIHDetails(gCurrentIHID);
     const AIHRecord& r = mAIHItem;
     const QDate today = sys::today();
 
@@ -792,7 +794,7 @@ void frmZAVDetailsHSE::trackingClicked()
 void frmZAVDetailsHSE::trackingLeft()
 {
     if (mAIHItem.IHID > 0)
-        UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), &mRowRead);
+        UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), mRowRead);
 }
 
 bool frmZAVDetailsHSE::eventFilter(QObject* watched, QEvent* event)
@@ -1041,7 +1043,7 @@ bool frmZAVDetailsHSE::SaveAIHItem(int id)
 {
     if (id == 0)
         mRowRead = AIHRowRead();
-    const int written = zav::SaveAIHItem(id, shownValues(), &mRowRead);
+    const int written = zav::SaveAIHItem(id, shownValues(), mRowRead);
     if (written > 0 && id == 0)
         gCurrentIHID = written;
     return written > 0;

@@ -191,14 +191,18 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
     }
 }
 
-int SaveADIRow(int id, const ADIValues& v)
+int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id});
+        // A row gone meanwhile is added again.
+        const bool stored = id > 0 && db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"),
+                                                 {id}).isValid();
+        RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), stored ? id : 0, read,
+                     QStringLiteral("The activity no longer exists."));
+        db::Recordset& rs = save.rs();
         const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
-        if (id < 1 || rs.eof()) {
+        if (save.adding()) {
             QString reference = v.reference.trimmed();
             if (reference.isEmpty()) {
                 const std::optional<QString> next = GetNextADIReference(v.plannedStart);
@@ -229,7 +233,7 @@ int SaveADIRow(int id, const ADIValues& v)
         rs.setValue(QStringLiteral("ActualEnd"), completed && v.actualEnd.isValid() ? QVariant(sys::isoDate(v.actualEnd)) : QVariant());
         rs.setValue(QStringLiteral("Cancelled"), v.cancelled ? 1 : 0);
         rs.setValue(QStringLiteral("Discontinued"), v.discontinued ? 1 : 0);
-        rs.update();
+        save.update();
         return rs.value(QStringLiteral("ADIID")).toInt();
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));

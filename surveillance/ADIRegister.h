@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -82,8 +84,10 @@ struct ADIValues
     bool discontinued = false;
 };
 
-// The dialog's save (SaveADI): rewrites the activity of that id, or adds one
-// under the next ADIID when there is none (id 0, or a row gone meanwhile),
+// The dialog's save (SaveADI): writes what the dialog changed in the activity
+// of that id, against the row as it read it (see RowAsRead: another user's
+// change meanwhile is never overwritten), or adds one under the next ADIID
+// when there is none (id 0, or a row gone meanwhile),
 // with the next reference of its planned start's year when the identifier
 // is empty. A stored reference is never renumbered. Provider, coordinator
 // and an existing activity's identifier lose their TABs; scope and key
@@ -91,7 +95,7 @@ struct ADIValues
 // findings and not cancelled. Returns the ADIID written; 0 when nothing was
 // stored (a failed reference look-up with its own box, or any failure shown
 // by its description titled "ZAV - Save ADI").
-int SaveADIRow(int id, const ADIValues& values);
+int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);
 
 // Adds many activities in one run (the plan generator's): the next key and
 // each series' next reference read once and counted on, the rows written

@@ -181,12 +181,14 @@ TEST_P(RiskModelTest, ImpactDetailsReadOneImpact)
 TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
 {
     addImpact(9, 1, 2);
-    EXPECT_TRUE(UpdateROLikelihood(9, 4));
-    EXPECT_TRUE(UpdateROResidualRisk(9, 3));
-    EXPECT_TRUE(UpdateImpactConsequence(9, 1, 5));
-    EXPECT_TRUE(UpdateROLikelihood(0, 1));
-    EXPECT_TRUE(UpdateROLikelihood(77, 1));
-    EXPECT_TRUE(UpdateImpactConsequence(9, 3, 1));
+    const int likelihood = value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt();
+    const int residual = value(QStringLiteral("SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt();
+    EXPECT_TRUE(UpdateROLikelihood(9, likelihood, 4));
+    EXPECT_TRUE(UpdateROResidualRisk(9, residual, 3));
+    EXPECT_TRUE(UpdateImpactConsequence(9, 1, 2, 5));
+    EXPECT_TRUE(UpdateROLikelihood(0, 0, 1));
+    EXPECT_TRUE(UpdateROLikelihood(77, 0, 1));
+    EXPECT_TRUE(UpdateImpactConsequence(9, 3, 0, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT fConsequenceID FROM tblRisk_Impacts WHERE fROItemID = 9")).toInt(), 5);
@@ -199,10 +201,43 @@ TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
     EXPECT_EQ(prompt().boxCount(), 0);
 
     refuse(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("UPDATE"), QStringLiteral("NEW.ROItemID = 9"));
-    EXPECT_FALSE(UpdateROResidualRisk(9, 0));
+    EXPECT_FALSE(UpdateROResidualRisk(9, 3, 0));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"));
     EXPECT_FALSE(prompt().lastBox().text.startsWith(QStringLiteral("Error ("))) << "the description alone";
+}
+
+// A level chosen in the grid is written against the level the grid read:
+// another user's choice meanwhile is refused with a box, not written over.
+TEST_P(RiskModelTest, InPlaceWritesRefuseALevelChangedMeanwhile)
+{
+    addImpact(9, 1, 2);
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fLikelihoodID = 2, fResidualRiskID = 2 WHERE ROItemID = 9"));
+    conn().exec(QStringLiteral("UPDATE tblRisk_Impacts SET fConsequenceID = 3 WHERE fROItemID = 9"));
+    struct Case
+    {
+        const char* title;
+        std::function<bool()> write;
+        const char* check;
+        int stored;
+    };
+    const Case cases[] = {
+        {"ZAV - Update Risk/Opportunity Likelihood", [] { return UpdateROLikelihood(9, 1, 4); },
+         "SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9", 2},
+        {"ZAV - Update Risk/Opportunity Residual Risk", [] { return UpdateROResidualRisk(9, 1, 4); },
+         "SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9", 2},
+        {"ZAV - Update Impact Consequence", [] { return UpdateImpactConsequence(9, 1, 2, 5); },
+         "SELECT fConsequenceID FROM tblRisk_Impacts WHERE fROItemID = 9", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompt().clear();
+        EXPECT_FALSE(c.write());
+        ASSERT_EQ(prompt().boxCount(), 1);
+        EXPECT_EQ(prompt().lastBox().title, QLatin1String(c.title));
+        EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Row cannot be located")));
+        EXPECT_EQ(value(QLatin1String(c.check)).toInt(), c.stored);
+    }
 }
 
 TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
