@@ -126,7 +126,8 @@ void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record)
     }
 }
 
-// An objective completed (as read) is changed by an administrator only.
+// An objective completed (as read) keeps all but its priority unless an
+// administrator changes it.
 const LevelLimit kSaveCompletedObjective{"SaveObjective (completed)", kLevelAdministrator};
 
 ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName, RowAsRead& read)
@@ -155,12 +156,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
         RowSave save(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
                      adding ? 0 : objectiveID, read, QStringLiteral("The objective no longer exists."));
         db::Recordset& rs = save.rs();
-        if (!adding && !save.asReadIsNull(QStringLiteral("DateCompleted"))
-            && !save.asRead(QStringLiteral("DateCompleted")).toString().isEmpty()
-            && !kSaveCompletedObjective.allows(title)) {
-            rs.cancelUpdate();
-            return saved;
-        }
+        const bool completedAsRead = !adding && !save.asRead(QStringLiteral("DateCompleted")).toString().isEmpty();
         if (adding) {
             rs.setValue(QStringLiteral("ObjectiveID"),
                         db::nextKey(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID")));
@@ -200,6 +196,16 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             progress = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + progress;
         progress = cleaned(progress);
         rs.setValue(QStringLiteral("Progress"), progress);
+        if (completedAsRead) {
+            bool others = cleaned(input.progress) != cleaned(save.asRead(QStringLiteral("Progress")).toString());
+            for (const char* column : {"Objective", "fSystemID", "Outcome", "TargetDate", "DateCompleted"})
+                others = others
+                         || rs.value(QLatin1String(column)).toString() != save.asRead(QLatin1String(column)).toString();
+            if (others && !kSaveCompletedObjective.allows(title)) {
+                rs.cancelUpdate();
+                return saved;
+            }
+        }
         save.update();
         saved.objectiveID = rs.value(QStringLiteral("ObjectiveID")).toInt();
         saved.progress = progress;

@@ -283,26 +283,37 @@ bool UpdateROTracking(int riskID, const QString& text, RowAsRead& read)
     }
 }
 
-ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName)
+RowAsRead ReadROImpactRow(int riskID, int criteriaID)
+{
+    RowAsRead read;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                {riskID, criteriaID});
+        if (!rs.eof())
+            read.row = rs.rowValues();
+    } catch (const std::exception&) {
+        // Unread: a save over a stored impact then refuses, saying so.
+    }
+    return read;
+}
+
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
-                {input.riskID, input.criteriaID});
-        const bool added = rs.eof();
-        if (added) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("fROItemID"), input.riskID);
-            rs.setValue(QStringLiteral("fCriteriaID"), input.criteriaID);
-        }
+        RowSave save(conn, QStringLiteral("tblRisk_Impacts"),
+                     {{QStringLiteral("fROItemID"), input.riskID}, {QStringLiteral("fCriteriaID"), input.criteriaID}},
+                     read);
+        db::Recordset& rs = save.rs();
+        const bool added = save.adding();
         rs.setValue(QStringLiteral("IsOpportunity"), input.isOpportunity ? 1 : 0);
         rs.setValue(QStringLiteral("fConsequenceID"), input.consequenceID);
         rs.setValue(QStringLiteral("Mitigation"), ReplaceTabs(input.mitigation.trimmed(), kBlank));
         rs.setValue(QStringLiteral("ImpactDetails"), ReplaceTabs(input.details.trimmed(), kBlank));
         rs.setValue(QStringLiteral("fQADocID"), input.qaDocID);
-        rs.update();
+        save.update();
         PrependROTracking(conn, input.riskID,
                           added ? QStringLiteral("New Impact relating to %1 created by %2").arg(input.criteriaName, userName)
                                 : QStringLiteral("Impact relating to %1 updated by %2").arg(input.criteriaName, userName));

@@ -101,8 +101,13 @@ enum class ImpactSaveResult { Added, Updated, Failed };
 // "New Impact relating to <criterion> created by <user>" (or "Impact
 // relating to <criterion> updated by <user>") on the item, both or neither.
 // A failure shows the error's description ("ZAV - Save Risk/Opportunity
-// Impact").
-ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName);
+// Impact"). A stored impact is written against the row as the dialog read it
+// (see RowAsRead): another user's change meanwhile is refused, never
+// written over.
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read);
+// The stored impact of the item on the criterion as a dialog reads it; an
+// empty row when there is none.
+RowAsRead ReadROImpactRow(int riskID, int criteriaID);
 
 // The rows of the impact dialog's document list: the blank row, then the
 // impact's own document, so that an impact keeps its document (QADocID,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "risk/RiskImpacts.h"
 
 #include <QDialog>
@@ -64,6 +65,8 @@ private:
     bool SaveROImpact(int riskID, int criteriaID);
 
     RiskImpactRecord record_;
+    RowAsRead rowRead_;      // the stored impact as last read or written
+    int rowCriteriaID_ = 0;  // the criterion of that impact
     std::unique_ptr<DetailsDialogCycle> cycle_;
     QPlainTextEdit* txtRODetails_ = nullptr;
     QTabWidget* sstabRiskImpact_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/ReferenceSeries.h"
+#include "core/RowAsRead.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -132,23 +133,25 @@ void GetADIDetails(int id, ADIRecord& r)
     }
 }
 
-int UpdateADI(int id, const ADIRecord& r)
+int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id < 0 ? -id : id});
         if (id < 0) {
-            if (!rs.eof())
-                rs.deleteCurrent();
+            db::Recordset gone;
+            gone.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {-id});
+            if (!gone.eof())
+                gone.deleteCurrent();
             return -id;
         }
-        if (id > 0 && rs.eof())
+        if (id > 0 && !db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"), {id}).isValid())
             return 0;
+        RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id, read,
+                     QStringLiteral("The activity no longer exists."));
+        db::Recordset& rs = save.rs();
 
         const QString plannedStart = plannedStartOf(r);
         if (id == 0) {
-            rs.addNew();
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
             QString reference = r.ADIReference;
             if (reference.isEmpty()) {
@@ -163,7 +166,7 @@ int UpdateADI(int id, const ADIRecord& r)
             }
             rs.setValue(QStringLiteral("ADIReference"), reference);
         } else {
-            const QDate stored = sys::dateFromIso(rs.text(QStringLiteral("PlannedStart")));
+            const QDate stored = sys::dateFromIso(save.asRead(QStringLiteral("PlannedStart")).toString());
             const QDate planned = sys::dateFromIso(plannedStart);
             QString reference = ReplaceTabs(r.ADIReference, QStringLiteral("-"));
             if (stored.isValid() && stored.year() % 100 != planned.year() % 100)
@@ -171,7 +174,7 @@ int UpdateADI(int id, const ADIRecord& r)
             rs.setValue(QStringLiteral("ADIReference"), reference);
         }
         writeFields(rs, r, plannedStart, id == 0);
-        rs.update();
+        save.update();
         return rs.value(QStringLiteral("ADIID")).toInt();
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Update ADI"), error, idSuffix(id));
@@ -210,7 +213,6 @@ int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
                     return 0;
                 reference = *next;
             }
-            rs.addNew();
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
             rs.setValue(QStringLiteral("ADIReference"), reference);
         } else {

@@ -57,11 +57,12 @@ void GetADIDetails(int id, ADIRecord& record);
 
 // The register's own writer: id below 0 deletes the activity -id (its
 // appointments and findings stay), 0 adds the record under the next ADIID
-// (with the next reference when its reference is empty), above 0 rewrites
-// that activity (an empty date keeps the stored one). Failures: "ZAV -
-// Update ADI" with " <id>"; nothing of the row is stored. Returns the ADIID
-// written, 0 when nothing was.
-int UpdateADI(int id, const ADIRecord& record);
+// (with the next reference when its reference is empty), above 0 writes
+// what changed in that activity against the row as read (see RowAsRead; an
+// empty date keeps the stored one). Failures: "ZAV - Update ADI" with
+// " <id>"; nothing of the row is stored. Returns the ADIID written, 0 when
+// nothing was.
+int UpdateADI(int id, const ADIRecord& record, RowAsRead& read);
 
 // What the activity dialog's save writes, as its controls hold it.
 struct ADIValues

@@ -68,13 +68,16 @@ QVariant normalized(const QVariant& v)
     }
 }
 
-// A stored date: ISO yyyy-MM-dd, optionally followed by a time.
-bool isStoredDate(const QString& text)
+// A stored date: ISO yyyy-MM-dd, for a DateTime column optionally followed
+// by a time (a Date column holds ten characters on PostgreSQL).
+bool isStoredDate(const QString& text, bool withTime)
 {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[T ](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch() || !QDate::fromString(m.captured(1), Qt::ISODate).isValid())
+        return false;
+    if (!withTime && !m.captured(2).isEmpty())
         return false;
     return m.captured(2).isEmpty() || QTime::fromString(m.captured(2), Qt::ISODate).isValid();
 }
@@ -123,7 +126,8 @@ void checkDefinedValue(const QString& table, const QString& column, const QVaria
                                    .arg(def->size)
                                    .arg(length));
     }
-    if ((def->type == ColumnType::Date || def->type == ColumnType::DateTime) && !t.isEmpty() && !isStoredDate(t))
+    if ((def->type == ColumnType::Date || def->type == ColumnType::DateTime) && !t.isEmpty()
+        && !isStoredDate(t, def->type == ColumnType::DateTime))
         throw refusedValue(QStringLiteral("%1 \"%2\" is not a date. Please enter a valid date and save again.")
                                .arg(def->name, t.left(40)));
 }

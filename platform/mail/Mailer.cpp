@@ -97,6 +97,8 @@ Result sendWithProgress(const Message& message, const SmtpSettings& settings, QW
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // Starts the wait after which the box shows itself.
+    progress.setValue(0);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });

@@ -312,7 +312,7 @@ TEST_P(IncidentsRegisterQueryTest, TypedTextsAreBoundAndBounded)
         const char* box;
     };
     const Case cases[] = {
-        {"an apostrophe", QStringLiteral("o'h"), {1}, ""},
+        {"an apostrophe", QStringLiteral("o'h"), {7, 1}, ""},
         {"a NUL", QStringLiteral("Ann") + QChar::Null, {}, "A text to look for cannot hold a NUL character."},
         {"too long", QString(100000, QLatin1Char('%')), {},
          "A text to look for may have at most 255 characters; the one given has 100000."},

@@ -122,7 +122,7 @@ TEST_P(ReferenceSaversTest, AnEmptyOrBlankNameIsRefusedAndNothingStored)
         EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral("Location cannot be left empty.")))
             << prompt->lastBox().text.toStdString();
         EXPECT_EQ(stored("tblZAV_OfficeLocations", "LocationID"),
-                  QStringList{QStringLiteral("1|Head Office Location|-1")});
+                  QStringList{QStringLiteral("1|Head Office Location|1")});
     }
 }
 

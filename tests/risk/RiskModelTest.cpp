@@ -2,6 +2,7 @@
 #include "platform/sys/Clock.h"
 #include "support/QtPrinters.h"
 
+#include "core/RowAsRead.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
@@ -253,6 +254,13 @@ TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
     EXPECT_EQ(prompt().boxCount(), 0);
 }
 
+// The impact writer as the dialog calls it, with the row read just before.
+ImpactSaveResult saveImpact(const RiskImpactInput& in)
+{
+    RowAsRead read = ReadROImpactRow(in.riskID, in.criteriaID);
+    return SaveROImpact(in, QStringLiteral("Ann Admin"), read);
+}
+
 TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
 {
     const QString today = sys::today().toString(sys::shortDateFormat());
@@ -265,7 +273,7 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     in.details = QStringLiteral("  staff\tleave ");
     in.mitigation = QStringLiteral(" train ");
     in.qaDocID = -12;
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Added);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Added);
     RiskImpactRecord r;
     GetImpactDetails(9, 3, 2, r);
     EXPECT_EQ(r.ImpactDetails, QStringLiteral("staff leave"));
@@ -275,7 +283,7 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     EXPECT_EQ(tracking(9), today + QStringLiteral("  New Impact relating to People created by Ann Admin\r\n"));
 
     in.isOpportunity = false;
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Updated);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Updated);
     EXPECT_TRUE(tracking(9).startsWith(today + QStringLiteral("  Impact relating to People updated by Ann Admin\r\n")));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_Impacts")), 1);
 
@@ -283,8 +291,30 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     refuse(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("UPDATE"), QStringLiteral("NEW.ROItemID = 9"));
     in.criteriaID = 3;
     in.criteriaName = QStringLiteral("Reputation");
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Failed);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Failed);
     EXPECT_FALSE(ImpactExists(9, 3));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Risk/Opportunity Impact"));
+}
+
+// The impact dialog writes against the impact as it read it.
+TEST_P(RiskModelTest, AStaleImpactDialogIsRefused)
+{
+    addImpact(9, 1, 2);
+    RowAsRead read = ReadROImpactRow(9, 1);
+    conn().exec(QStringLiteral("UPDATE tblRisk_Impacts SET Mitigation = 'Theirs' WHERE fROItemID = 9"));
+    RiskImpactInput in;
+    in.riskID = 9;
+    in.criteriaID = 1;
+    in.criteriaName = QStringLiteral("Cost");
+    in.consequenceID = 2;
+    in.mitigation = QStringLiteral("Mine");
+    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin"), read), ImpactSaveResult::Failed);
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_EQ(value(QStringLiteral("SELECT Mitigation FROM tblRisk_Impacts WHERE fROItemID = 9")).toString(),
+              QStringLiteral("Theirs"));
+    RowAsRead none;
+    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin"), none), ImpactSaveResult::Failed);
+    EXPECT_EQ(value(QStringLiteral("SELECT Mitigation FROM tblRisk_Impacts WHERE fROItemID = 9")).toString(),
+              QStringLiteral("Theirs"));
 }

@@ -29,6 +29,16 @@ void RiskTest::SetUp()
     addItem(10, 5);
 }
 
+void RiskTest::storeLoggedInUser(int level)
+{
+    insert(QStringLiteral("tblZAV_UserAccess"), {{"UserID", zav::gCurrentUser.UserID},
+                                                {"UserName", zav::gCurrentUser.UserName},
+                                                {"PriorityAlertLevel", -1},
+                                                {"RiskAlertLevel", -1},
+                                                {"ZAVAccessLevel", level},
+                                                {"Active", 1}});
+}
+
 QStringList RiskTest::boxes() const
 {
     QStringList out;

@@ -397,6 +397,7 @@ TEST_P(RecordsetTest, ValuesAgainstTheCheckedSchemaAreRefusedNamingTheField)
         {"Stamp", QStringLiteral("2026-13-01 10:00:00"), "Stamp \"2026-13-01 10:00:00\" is not a date."},
         {"Stamp", QStringLiteral("2026-12-01 25:00:00"), "Stamp \"2026-12-01 25:00:00\" is not a date."},
         {"Raised", QStringLiteral("2024-02-29"), ""},
+        {"Raised", QStringLiteral("2024-02-29 10:00:00"), "Raised \"2024-02-29 10:00:00\" is not a date."},
         {"Stamp", QStringLiteral("2026-12-01T10:30:00"), ""},
         {"Raised", QString(QLatin1String("")), ""},
         {"Code", QString(21, QLatin1Char('x')), "Code can hold at most 20 characters; the text given has 21."},
