@@ -300,6 +300,8 @@ RowAsRead ReadROImpactRow(int riskID, int criteriaID)
 
 ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
 {
+    // Undone with the transaction: the row stays as the dialog read it.
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -320,6 +322,9 @@ ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userN
         transaction.commit();
         return added ? ImpactSaveResult::Added : ImpactSaveResult::Updated;
     } catch (const std::exception& error) {
+        // A newer change met keeps the row as RowSave left it, for the next save.
+        if (!read.changedMeanwhile)
+            read = before;
         failedWrite(QStringLiteral("ZAV - Save Risk/Opportunity Impact"), error);
         return ImpactSaveResult::Failed;
     }

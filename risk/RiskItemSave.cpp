@@ -76,6 +76,8 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
     const bool adding = id < 1;
+    // Undone with the transaction: the row stays as the dialog read it.
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -166,6 +168,9 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         transaction.commit();
         return {stored, tracking, assignedTo};
     } catch (const std::exception& error) {
+        // A newer change met keeps the row as RowSave left it, for the next save.
+        if (!read.changedMeanwhile)
+            read = before;
         showFailure(title, error);
     }
     return {};

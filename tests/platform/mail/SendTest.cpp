@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
@@ -360,7 +361,8 @@ TEST_F(MailServer, ASilentServerCanBeCancelledWhileTheWindowGoesOn)
     QTimer::singleShot(1500, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
-                progress->cancel();
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();  // as the user cancels
     });
     QElapsedTimer clock;
     clock.start();
