@@ -4,6 +4,8 @@
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "incidents/IncidentsModule.h"
+#include "mail/InstallNotifications.h"
+#include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
 #include "risk/RiskModule.h"
 #include "setup/InstallSetUp.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallNotifications();
+    zav::InstallReports();
 
     if (!zav::StartProgram())
         return 0;

@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,6 +139,42 @@ long long residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+namespace {
+
+double statusMB(const QByteArray& field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+}  // namespace
+
+void resetPeakMemory()
+{
+    // Writing 5 resets the peak (QFile would also try to truncate the file).
+    malloc_trim(0);
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, "5", 1);
+        ::close(fd);
+    }
+}
+
+double residentMB()
+{
+    return statusMB("VmRSS:");
+}
+
+double peakResidentMB()
+{
+    return statusMB("VmHWM:");
 }
 
 long long stepReadingEveryField(sqlite3_stmt* stmt)

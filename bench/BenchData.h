@@ -48,6 +48,12 @@ int openSqliteClient(const char* file, sqlite3** db, int flags, const char* vfs)
 
 // Resident memory of the process in bytes.
 long long residentBytes();
+// The peak growth of the resident set: reset the peak (memory freed before
+// goes back first, so that it is not counted again), then read the
+// resident set now and its peak since the reset, in MB.
+void resetPeakMemory();
+double residentMB();
+double peakResidentMB();
 
 // The PostgreSQL server of the benchmarks (ZAV_TEST_PGHOST, ZAV_TEST_PGPORT).
 bool haveServer();

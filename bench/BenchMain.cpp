@@ -2,10 +2,12 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "ImprovementsBench.h"
+#include "NoticesBench.h"
 #include "ReviewBench.h"
 #include "IncidentsBench.h"
 #include "SurveillanceBench.h"
 #include "RiskBench.h"
+#include "ReportsBench.h"
 
 #include "platform/db/Slots.h"
 
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
-                                                 zavbench::ReviewRegisterBench()};
+                                                 zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
     zavbench::RegisterRiskBenchmarks();
     zavbench::RegisterIncidentsBenchmarks();
     zavbench::RegisterSurveillanceBenchmarks();
+    zavbench::RegisterNoticeBatchBenchmarks();
+    zavbench::RegisterReportsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
     zavbench::PrintRiskSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintIncidentsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

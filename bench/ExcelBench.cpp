@@ -16,9 +16,6 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,38 +110,15 @@ double widthOf(Kind kind)
 // process holds before (the input rows among it) is not counted.
 void resetPeak()
 {
-    // Memory freed by an earlier run goes back first, so that it is not
-    // counted again; writing 5 then resets the peak (QFile would also try to
-    // truncate the file).
-    malloc_trim(0);
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
-    if (fd >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, "5", 1);
-        ::close(fd);
-    }
-}
-
-double statusMB(const QByteArray& field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// Resident now, and the peak since the last reset.
-double residentMB()
-{
-    return statusMB("VmRSS:");
+    zavbench::resetPeakMemory();
 }
 
 double peakMB()
 {
-    return statusMB("VmHWM:");
+    return zavbench::peakResidentMB();
 }
+
+using zavbench::residentMB;
 
 QString lastRowText()
 {

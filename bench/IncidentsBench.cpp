@@ -6,7 +6,8 @@
 // (HSERegisterQuery) through the engine's own client; and the trend sheets'
 // counts (CountHSEIncidents by type, risk level, severity and level-1
 // classification for this year, last year and the open incidents, for the
-// safety and the environment systems) against the same statements.
+// safety and the environment systems) against the same statements, and the
+// trend report's own count, one grouped statement per sheet, against it.
 //
 // The incident configuration's level-1 classification grid of 2,000 rows,
 // every row changed, saved through SaveAIHClassifications, beside the same
@@ -31,6 +32,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "core/schema/ZavSchema.h"
+#include "reports/IncidentTrends.h"
 
 #include <QDir>
 #include <QFile>
@@ -421,6 +423,20 @@ RegisterBench registerBench()
         for (const TrendRow& r : trendRows())
             for (const char* period : kPeriods)
                 statements << zav::CountHSEIncidentsSql(r.system, QLatin1String(r.column), r.value, QLatin1String(period), d);
+        return statements;
+    });
+    // The report's own count: one grouped statement per sheet.
+    const QString sheets = QStringLiteral("trend sheets (2 grouped statements)");
+    b.checks << std::pair<QString, std::function<void()>>(sheets, [] {
+        qint64 total = 0;
+        for (int system : kTrendSystems)
+            total += zav::reports::CountIncidentTrends(system, zav::sys::today()).size();
+        benchmark::DoNotOptimize(total);
+    });
+    b.checkStatements.insert(sheets, [](const zav::db::SqlDialect& d) {
+        QStringList statements;
+        for (int system : kTrendSystems)
+            statements << zav::reports::IncidentTrendsSql(system, zav::sys::today(), d);
         return statements;
     });
     return b;

@@ -238,6 +238,11 @@ QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QS
     return out;
 }
 
+bool OpenRegisterMain(benchmark::State& state, const RegisterBench& bench, Engine engine)
+{
+    return openMain(state, bench, engine);
+}
+
 QString benchDay(int dayNumber)
 {
     return QDate(2018, 1, 1).addDays(dayNumber).toString(QStringLiteral("yyyy-MM-dd"));

@@ -86,6 +86,9 @@ QString Inlined(const zav::db::SqlDialect& dialect, Make make)
 }
 
 void RegisterRegisterBenchmarks(const RegisterBench& bench);
+// The register's database on the engine as the program's main connection;
+// false, with the benchmark skipped, when it cannot be.
+bool OpenRegisterMain(benchmark::State& state, const RegisterBench& bench, zav::db::Engine engine);
 void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double>& timesMs,
                           const QMap<QString, double>& counters);
 

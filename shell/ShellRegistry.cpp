@@ -45,6 +45,15 @@ void RegisterModuleCommands(ZavModule module, ModuleCommands commands)
     registry().commands[ModuleNo(module)] = std::move(commands);
 }
 
+bool AppendModuleReport(ZavModule module, ReportCommand report)
+{
+    auto found = registry().commands.find(ModuleNo(module));
+    if (found == registry().commands.end())
+        return false;
+    found->second.reports.append(std::move(report));
+    return true;
+}
+
 const ModuleCommands* FindModuleCommands(ZavModule module)
 {
     return find(registry().commands, ModuleNo(module));

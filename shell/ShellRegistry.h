@@ -128,6 +128,9 @@ struct ModuleCommands
 };
 
 void RegisterModuleCommands(ZavModule module, ModuleCommands commands);
+// Adds a report at the end of a module's "Reports" sub-menu. A module that
+// registered no commands (not built) gets none: false.
+bool AppendModuleReport(ZavModule module, ReportCommand report);
 const ModuleCommands* FindModuleCommands(ZavModule module);
 inline const ModuleCommands* FindModuleCommands(int moduleNo)
 {

@@ -548,6 +548,21 @@ void frmZAV::tmrAutoNotifyIMTE_Timer()
 
 void frmZAV::runDailyRuns()
 {
+    // No tick while a run lasts (its boxes and windows run their own event
+    // loops); the next day counts from its end.
+    const bool active = tmrAutoNotifyIMTE_->isActive();
+    tmrAutoNotifyIMTE_->stop();
+    struct Resume
+    {
+        QTimer* timer;
+        bool active;
+        const bool& unloaded;
+        ~Resume()
+        {
+            if (active && !unloaded)
+                timer->start();
+        }
+    } resume{tmrAutoNotifyIMTE_, active, unloaded_};
     for (int i = 0; i < kPanelCount; ++i)
         if (const DashboardPanel* p = FindDashboardPanel(i); p && offered_[size_t(i)] && p->dailyRun && p->wantsDailyRun
                                                              && p->wantsDailyRun(gCurrentUser))

@@ -344,10 +344,17 @@ TEST_P(DashboardTest, TheWalkThroughOpensEveryConfigurationAfterItsHelpTopic)
 TEST_P(DashboardTest, EquipmentNoticesGoOutAfterTwoSecondsThenDaily)
 {
     int sent = 0;
+    bool tickingDuringRun = true;
+    frmZAV* running = nullptr;
     zav::DashboardPanel equipment;
     equipment.init = [](frmZAV&, QWidget&) {};
     equipment.wantsDailyRun = [](const zav::UserRecord& user) { return user.SendIMTENotifications; };
-    equipment.dailyRun = [&sent] { ++sent; };
+    equipment.dailyRun = [&] {
+        ++sent;
+        // A run's boxes run their own event loop: the timer must not fire meanwhile.
+        if (running)
+            tickingDuringRun = running->tmrAutoNotifyIMTE()->isActive();
+    };
     zav::RegisterDashboardPanel(zav::ZavModule::Equipment, equipment);
     registerPanel(12);
     grantTab(3, 9);
@@ -359,10 +366,13 @@ TEST_P(DashboardTest, EquipmentNoticesGoOutAfterTwoSecondsThenDaily)
     }
     logIn(3);
     frmZAV board;
+    running = &board;
     ASSERT_TRUE(board.tmrAutoNotifyIMTE()->isActive());
     EXPECT_EQ(board.tmrAutoNotifyIMTE()->interval(), 2000);
     board.tmrAutoNotifyIMTE_Timer();
     EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(tickingDuringRun);
+    EXPECT_TRUE(board.tmrAutoNotifyIMTE()->isActive());
     EXPECT_EQ(board.tmrAutoNotifyIMTE()->interval(), 60000);
     for (int minute = 1; minute < 1440; ++minute)
         board.tmrAutoNotifyIMTE_Timer();

@@ -1,0 +1,355 @@
+#include "reports/RiskRegisterReport.h"
+
+#include "platform/ui/DataGrid.h"
+#include "reports/GridReport.h"
+#include "reports/RegisterFormats.h"
+#include "risk/RiskFilter.h"
+#include "risk/RiskGrid.h"
+#include "risk/RiskImpacts.h"
+#include "shell/frmZAV.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace zav::reports {
+
+using namespace excel;
+
+namespace {
+
+const QString kTitle = QStringLiteral("ZAV - Risk & Opportunities Register Report");
+constexpr int kLastColumn = 32;  // AF
+
+enum Align { None, Centre, Right };
+
+struct Column
+{
+    const char* heading;
+    double width;
+    Align align;
+    bool wrap;
+    bool date;
+};
+
+const Column kColumns[kLastColumn] = {
+    {"Identifier", 15, None, false, false},                           // A
+    {"Type", 12, Centre, false, false},                               // B
+    {"Details (What May or May Not Occur)", 40, None, true, false},   // C
+    {"Raised On", 12, Right, false, true},                            // D
+    {"Raised By", 15, Centre, false, false},                          // E
+    {"Confidential", 10, Centre, false, false},                       // F
+    {"Status", 15, Centre, false, false},                             // G
+    {"Likelihood", 15, Centre, false, false},                         // H
+    {"Impacts On", 25, None, true, false},                            // I
+    {"Impact Details", 40, None, true, false},                        // J
+    {"Opportunity", 10, Centre, false, false},                        // K
+    {"Consequence", 12, Centre, false, false},                        // L
+    {"Risk/Reward", 12, Centre, false, false},                        // M
+    {"Mitigation Plan", 40, None, true, false},                       // N
+    {"Supporting ZAV Document", 20, None, true, false},               // O
+    {"Cause", 40, None, true, false},                                 // P
+    {"Classification", 20, None, true, false},                        // Q
+    {"Level Of Control", 20, None, true, false},                      // R
+    {"Control Impact", 20, None, false, false},                       // S
+    {"Control Strategy", 40, None, true, false},                      // T
+    {"Treatment", 15, Centre, false, false},                          // U
+    {"Assigned To", 15, None, false, false},                          // V
+    {"Residual Risk", 12, Centre, false, false},                      // W
+    {"", 0, None, false, false},                                      // X
+    {"Next Review", 12, Right, false, true},                          // Y
+    {"Closed On", 12, Right, false, true},                            // Z
+    {"Closed By", 15, Centre, false, false},                          // AA
+    {"Location", 15, None, false, false},                             // AB
+    {"Department", 20, Centre, false, false},                         // AC
+    {"Project", 20, None, false, false},                              // AD
+    {"Client", 20, None, false, false},                               // AE
+    {"Tracking History", 40, None, true, false},                      // AF
+};
+
+// A risk's own cells: column (1-based), grid column, kind. AF, the tracking,
+// only on a risk's first row.
+struct RiskCell
+{
+    int column;
+    const char* name;
+    CellKind kind;
+};
+
+const RiskCell kRiskCells[] = {
+    {1, "ROReference", CellKind::Reference}, {2, "ROType", CellKind::Text},
+    {3, "RODetails", CellKind::Text},        {4, "DateRaised", CellKind::Date},
+    {5, "RaisedBy", CellKind::Text},         {6, "Confidential", CellKind::UpperYesNo},
+    {7, "Status", CellKind::Text},           {8, "Likelihood", CellKind::Text},
+    {16, "ROCause", CellKind::Text},         {17, "Classification", CellKind::Text},
+    {18, "LevelOfControl", CellKind::Text},  {19, "ControlImpact", CellKind::Text},
+    {20, "ROControlStrategy", CellKind::Text}, {21, "ROTreatment", CellKind::Text},
+    {22, "AssignedTo", CellKind::Text},      {23, "ResidualRisk", CellKind::Text},
+    {25, "NextReviewDate", CellKind::Date},  {26, "ClosedOn", CellKind::Date},
+    {27, "ClosedBy", CellKind::Text},        {28, "Location", CellKind::Text},
+    {29, "Department", CellKind::Text},      {30, "ProjectNumber", CellKind::Project},
+    {31, "ClientName", CellKind::Text},
+};
+
+const RiskCell kImpactCells[] = {
+    {9, "Criteria", CellKind::Text},      {10, "ImpactDetails", CellKind::Text},
+    {11, "Opportunity", CellKind::YesNo}, {12, "Consequence", CellKind::Text},
+    {13, "RiskRewardLevel", CellKind::Text}, {14, "Mitigation", CellKind::Text},
+    {15, "QADocument", CellKind::Text},
+};
+
+void writeGroupsAndHeadings(Worksheet& sheet)
+{
+    const struct
+    {
+        const char* range;
+        const char* text;
+        qint64 color;
+    } groups[] = {{"A5:G5", "IDENTIFY", excelRgb(228, 223, 236)},
+                  {"H5:Q5", "ASSESS & EVALUATE", excelRgb(218, 238, 243)},
+                  {"R5:U5", "TREAT", excelRgb(253, 233, 217)},
+                  {"V5:AF5", "MONITOR", excelRgb(235, 241, 222)}};
+    for (const auto& group : groups) {
+        const QString range = QLatin1String(group.range);
+        Range first = sheet.range(range.section(QLatin1Char(':'), 0, 0));
+        first.setText(QLatin1String(group.text));
+        first.font().setBold(true);
+        first.setHorizontalAlignment(HAlign::Center);
+        Range all = sheet.range(range);
+        all.setMergeCells(true);
+        SolidFill(all, group.color);
+    }
+    QList<SheetColumn> columns;
+    for (const Column& c : kColumns)
+        columns << SheetColumn{QLatin1String(c.heading), c.width, c.date ? kDateFormat : QString(), c.wrap};
+    WriteHeadingRow(sheet, 6, columns);
+    sheet.range(QStringLiteral("A2")).setHorizontalAlignment(HAlign::Left);
+    sheet.range(QStringLiteral("A3")).setHorizontalAlignment(HAlign::Left);
+}
+
+struct RowWriter
+{
+    Worksheet& sheet;
+    const RiskPanelControls& panel;
+    QList<int> riskSources;
+    QList<int> impactSources;
+    int projectName = -1;
+    int tracking = -1;
+
+    explicit RowWriter(Worksheet& s, const RiskPanelControls& p) : sheet(s), panel(p)
+    {
+        for (const RiskCell& c : kRiskCells)
+            riskSources << panel.risks->columnIndex(QLatin1String(c.name));
+        for (const RiskCell& c : kImpactCells)
+            impactSources << panel.impacts->columnIndex(QLatin1String(c.name));
+        projectName = panel.risks->columnIndex(QStringLiteral("ProjectName"));
+        tracking = panel.risks->columnIndex(QStringLiteral("ROTracking"));
+    }
+
+    static QString text(const ui::DataGrid* grid, int row, int column)
+    {
+        return column < 0 ? QString() : grid->cell(row, column);
+    }
+
+    void riskCells(int row, int risk, bool first)
+    {
+        for (int i = 0; i < int(std::size(kRiskCells)); ++i)
+            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind,
+                          text(panel.risks, risk, riskSources[i]), text(panel.risks, risk, projectName));
+        if (first) {
+            const QString history = text(panel.risks, risk, tracking);
+            if (!history.isEmpty())
+                sheet.cell(row, kLastColumn).setText(history);
+        }
+    }
+
+    // Writes every risk from the row given on; leaves it on the first row
+    // after them (or on the row a failure interrupted).
+    void write(int& row)
+    {
+        const int risks = panel.risks->rowCount();
+        for (int risk = 0; risk < risks; ++risk) {
+            showOnPanel(risk, risks);
+            riskCells(row, risk, true);
+            bool ok = false;
+            const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
+            const int likelihoodID = panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt();
+            if (ok)
+                GetROImpacts(*panel.impacts->gridModel(), roID, likelihoodID, gRiskFilter, gRiskImpactsSortOrder, 0);
+            else
+                panel.impacts->removeAll();
+            const int impacts = panel.impacts->rowCount();
+            if (impacts < 1) {
+                ++row;
+                continue;
+            }
+            for (int impact = 0; impact < impacts; ++impact, ++row) {
+                for (int i = 0; i < int(std::size(kImpactCells)); ++i)
+                    WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
+                                  text(panel.impacts, impact, impactSources[i]));
+                if (impact > 0) {
+                    riskCells(row, risk, false);
+                    const qint64 grey = excelRgb(161, 161, 161);
+                    sheet.range(QStringLiteral("A%1:H%1").arg(row)).font().setColor(grey);
+                    sheet.range(QStringLiteral("P%1:AF%1").arg(row)).font().setColor(grey);
+                }
+            }
+        }
+    }
+
+    void showOnPanel(int risk, int risks)
+    {
+        if (panel.details)
+            panel.details->setPlainText(panel.risks->cell(risk, QStringLiteral("RODetails")));
+        if (panel.tracking)
+            panel.tracking->setPlainText(panel.risks->cell(risk, QStringLiteral("ROTracking")));
+        if (panel.count)
+            panel.count->setText(QStringLiteral("Item %1 of %2").arg(risk + 1).arg(risks));
+    }
+};
+
+void finish(Worksheet& sheet, int row)
+{
+    const int last = row - 1;
+    if (last < 7)
+        return;
+    Finishing([&] { DataAreaBorders(sheet, 7, last, kLastColumn); });
+    Finishing([&] {
+        for (int c = 0; c < kLastColumn; ++c)
+            if (kColumns[c].align != None)
+                sheet.cells(7, c + 1, row, c + 1)
+                    .setHorizontalAlignment(kColumns[c].align == Centre ? HAlign::Center : HAlign::Right);
+    });
+    Finishing([&] { sheet.range(QStringLiteral("A6:AF%1").arg(last)).autoFilter(); });
+    Finishing([&] { sheet.rows(QStringLiteral("7:%1").arg(last)).setRowHeight(46); });
+    for (const char* kind : {"LayoutFill", "ResidualRisk", "RiskRewardLevels", "OverdueTarget"})
+        Finishing([&] { FormatRiskRegisterReport(sheet, last, QLatin1String(kind)); });
+    Finishing([&] {
+        for (const char* columns : {"D:F", "J:Q", "T:U", "AA:AE"})
+            sheet.columns(QLatin1String(columns)).group();
+        sheet.showOutlineLevels(1, 1);
+    });
+    Finishing([&] {
+        sheet.freezePanes(QStringLiteral("H7"));
+        sheet.range(QStringLiteral("A7")).select();
+    });
+    Finishing([&] { WriteFooter(sheet, last + 4); });
+    Finishing([&] { SmallPrint(sheet, 7, last + 5); });
+}
+
+}  // namespace
+
+RiskPanelControls DashboardRiskPanel()
+{
+    RiskPanelControls panel;
+    frmZAV* board = frmZAV::instance();
+    if (!board)
+        return panel;
+    panel.risks = board->findChild<ui::DataGrid*>(QStringLiteral("ssgrdRisk"));
+    panel.impacts = board->findChild<ui::DataGrid*>(QStringLiteral("ssgrdRiskImpacts"));
+    panel.details = board->findChild<QPlainTextEdit*>(QStringLiteral("txtRiskDetails"));
+    panel.tracking = board->findChild<QPlainTextEdit*>(QStringLiteral("txtRiskTracking"));
+    panel.count = board->findChild<QLabel*>(QStringLiteral("lblRiskCount"));
+    return panel;
+}
+
+void FormatRiskRegisterReport(Worksheet& sheet, int lastRow, const QString& kind)
+{
+    if (lastRow < 7)
+        return;
+    const auto range = [&](const char* prefix) { return sheet.range(QLatin1String(prefix) + QString::number(lastRow)); };
+    const qint64 black = excelRgb(0, 0, 0);
+    const RuleSpec empty{ConditionType::CellValue, ConditionOperator::Equal, QStringLiteral("=\"\""),
+                         {kDarkRed, excelRgb(255, 255, 255)}};
+    const auto dated = [&](ConditionOperator op, qint64 fill) {
+        return RuleSpec{ConditionType::CellValue, op, QStringLiteral("=now()"), {black, fill}};
+    };
+    if (kind == QLatin1String("LayoutFill")) {
+        SolidFill(range("A7:G"), excelRgb(228, 223, 236));
+        SolidFill(range("H7:Q"), excelRgb(218, 238, 243));
+        SolidFill(range("R7:U"), excelRgb(253, 233, 217));
+        SolidFill(range("V7:AF"), excelRgb(235, 241, 222));
+    } else if (kind == QLatin1String("OverdueTarget")) {
+        AddRules(range("Y7:Y"), {empty, dated(ConditionOperator::LessEqual, kRedLook.fillColor),
+                                 dated(ConditionOperator::Greater, kGreenLook.fillColor)});
+        AddRules(range("Z7:Z"), {empty, dated(ConditionOperator::LessEqual, kGreenLook.fillColor),
+                                 dated(ConditionOperator::Greater, kGreenLook.fillColor)});
+    } else if (kind == QLatin1String("ResidualRisk")) {
+        AddRules(range("W7:W"), {EqualRule(QStringLiteral("Catastrophic"), kRedLook),
+                                 EqualRule(QStringLiteral("Major"), {std::nullopt, 6931199}),
+                                 EqualRule(QStringLiteral("Moderate"), {std::nullopt, 9699327}),
+                                 EqualRule(QStringLiteral("Minor"), {std::nullopt, 8706192}),
+                                 EqualRule(QStringLiteral("Insignificant"), kGreenLook)});
+    } else if (kind == QLatin1String("RiskRewardLevels")) {
+        const qint64 darkRed = kDarkRed;
+        const qint64 darkGreen = kDarkGreen;
+        AddRules(range("M7:M"),
+                 {EqualRule(QStringLiteral("Catastrophic"), {darkRed, excelRgb(255, 102, 102)}),
+                  EqualRule(QStringLiteral("Transformative"), {darkGreen, excelRgb(62, 255, 62)}),
+                  EqualRule(QStringLiteral("Major"), {std::nullopt, excelRgb(255, 153, 51)}),
+                  EqualRule(QStringLiteral("Compelling"), {std::nullopt, excelRgb(133, 243, 199)}),
+                  EqualRule(QStringLiteral("Moderate"), {std::nullopt, excelRgb(255, 178, 102)}),
+                  EqualRule(QStringLiteral("Significant"), {std::nullopt, excelRgb(102, 255, 232)}),
+                  EqualRule(QStringLiteral("Minor"), {std::nullopt, excelRgb(255, 255, 0)}),
+                  EqualRule(QStringLiteral("Minimal"), {std::nullopt, excelRgb(108, 164, 255)}),
+                  EqualRule(QStringLiteral("Insignificant"), {darkGreen, excelRgb(255, 255, 149)}),
+                  EqualRule(QStringLiteral("Negligible"), {darkGreen, excelRgb(174, 174, 255)})});
+    }
+}
+
+bool WriteRiskRegister(Workbook& book, const RiskPanelControls& panel)
+{
+    FrameValues frame;
+    frame.title = QStringLiteral("RISKS & OPPORTUNITIES REGISTER");
+    Worksheet* sheet = nullptr;
+    try {
+        sheet = &OpenReportSheet(book, QStringLiteral("Risks and Opportunities"));
+    } catch (const ExcelError&) {
+        return false;
+    }
+    int row = 0;
+    try {
+        WriteTopRows(*sheet, frame);
+        row = 5;
+        writeGroupsAndHeadings(*sheet);
+        row = 7;
+        RowWriter writer(*sheet, panel);
+        writer.write(row);
+    } catch (const ExcelError&) {
+        // The finishing runs on what was written.
+    }
+    finish(*sheet, row);
+    return true;
+}
+
+bool ReportRORegister(const RiskPanelControls& panel)
+{
+    if (!panel.risks || !panel.impacts)
+        return false;
+    if (panel.risks->rowCount() < 1) {
+        ShowNothingToReport(kTitle);
+        return false;
+    }
+    const int current = panel.risks->currentRow();
+    Workbook book;
+    if (!WriteRiskRegister(book, panel)) {
+        ShowReportFailed(kTitle);
+        return true;
+    }
+    FrameValues frame;
+    frame.sheetName = QStringLiteral("Risks and Opportunities");
+    frame.failureTitle = kTitle;
+    HandOver(book, frame);
+    if (current >= 0) {
+        panel.risks->setCurrentRow(current);
+        panel.risks->addSelectedRow(current);
+    }
+    panel.risks->viewport()->update();
+    return true;
+}
+
+bool ReportRORegister()
+{
+    return ReportRORegister(DashboardRiskPanel());
+}
+
+}  // namespace zav::reports

@@ -1,0 +1,86 @@
+#include "ReportsFixture.h"
+
+#include "support/TempHome.h"
+
+#include "core/Globals.h"
+#include "platform/excel/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace reportstest {
+
+ReportSetting::ReportSetting() : catcher_(std::make_unique<zavtest::UrlCatcher>())
+{
+    zav::gGraphicsRecordsPath.clear();
+    zav::gGraphicFilesPath = zavtest::currentHome().path() + QStringLiteral("/Graphic Files/");
+    QDir().mkpath(zav::gGraphicFilesPath);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    logo.save(zav::gGraphicFilesPath + QStringLiteral("MyLogo.png"), "PNG");
+}
+
+ReportSetting::~ReportSetting()
+{
+    zav::gGraphicFilesPath.clear();
+}
+
+QStringList ReportSetting::boxes() const
+{
+    QStringList out;
+    for (const auto& box : prompt_->boxes())
+        out << box.title + QLatin1Char('|') + box.text;
+    return out;
+}
+
+QStringList ReportSetting::savedFiles() const
+{
+    return QDir(zav::excel::reportsFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name);
+}
+
+QString ReportSetting::openedPath() const
+{
+    return catcher_->opened.isEmpty() ? QString() : catcher_->opened.back().toLocalFile();
+}
+
+void BlockReportsFolder()
+{
+    const QString folder = zav::excel::reportsFolder();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);
+    blocker.open(QIODevice::WriteOnly);
+}
+
+QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    const QString home = zavtest::currentHome().path();
+    const QString out = home + QStringLiteral("/csv");
+    QDir().mkpath(out);
+    const QString copy = out + QStringLiteral("/report.xlsx");
+    QFile::remove(copy);
+    QFile::copy(xlsx, copy);
+    QProcess process;
+    process.setProgram(soffice);
+    // Every sheet, cells as shown.
+    process.setArguments({QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(home + QStringLiteral("/lo")).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                          QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+                          QStringLiteral("--outdir"), out, copy});
+    process.start();
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return {};
+    QFile f(out + QStringLiteral("/report-") + sheetName + QStringLiteral(".csv"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+}  // namespace reportstest
