@@ -1,5 +1,6 @@
 #include "actions/ActionsModule.h"
 #include "core/StartUp.h"
+#include "documents/DocumentsModule.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     zav::InstallIncidentsModule();
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
+    zav::InstallDocumentsModule();
     zav::InstallNotifications();
     zav::InstallReports();
 

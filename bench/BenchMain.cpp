@@ -1,6 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "DocumentsBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
 #include "ReviewBench.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
-                                                 zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench()};
+                                                 zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
+                                                 zavbench::DocumentsRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
     zavbench::RegisterSurveillanceBenchmarks();
     zavbench::RegisterNoticeBatchBenchmarks();
     zavbench::RegisterReportsBenchmarks();
+    zavbench::RegisterDocumentsWorkbookBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -116,6 +119,7 @@ int main(int argc, char** argv)
     zavbench::PrintSurveillanceSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
+    zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

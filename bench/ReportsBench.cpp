@@ -530,7 +530,13 @@ RiskFixture* riskFixture(Engine engine, QString* why)
         return f.get();
     logo();
     f = std::make_unique<RiskFixture>();
+    // As an Administrator, who sees every risk, with the panel's reset
+    // filter and every impact.
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = 1;
+    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
     zav::RiskFilter filter;
+    zav::ResetRiskFilter(filter);
     filter.Consequences = QStringLiteral("12345");
     filter.ImpactLevels = QStringLiteral("01234");
     filter.Flags[zav::RiskFilter::kRiskImpacts] = -1;
@@ -540,7 +546,7 @@ RiskFixture* riskFixture(Engine engine, QString* why)
     f->risks->setColumns(zav::RiskGrid().gridColumns());
     f->impacts = std::make_unique<zav::ui::DataGrid>(QStringLiteral("ssgrdRiskImpacts"));
     f->impacts->setColumns(zav::RiskImpactsGridColumns());
-    zav::GetROItems(*f->risks->gridModel(), 0, filter, zav::kDefaultSortOrder, 0, true);
+    zav::GetROItems(*f->risks->gridModel(), 1, filter, zav::kDefaultSortOrder, 0, true);
     zav::reports::RiskPanelControls panel{f->risks.get(), f->impacts.get()};
     zav::excel::Workbook book;
     zav::reports::WriteRiskRegister(book, panel);
@@ -633,8 +639,10 @@ void PrintReportsSummary(const QMap<QString, double>& timesMs, const QMap<QStrin
         const Rounds a = RoundsOf(timesMs, program);
         const Rounds b = RoundsOf(timesMs, floor);
         if (a.count == 0 || b.count == 0) {
-            std::printf("  %-44s skipped (needs a PostgreSQL server: ZAV_TEST_PGHOST, ZAV_TEST_PGPORT)\n",
-                        qPrintable(label));
+            std::printf("  %-44s not run%s\n", qPrintable(label),
+                        label.contains(QLatin1String("PostgreSQL"))
+                            ? " (filtered out, or no PostgreSQL server: ZAV_TEST_PGHOST, ZAV_TEST_PGPORT)"
+                            : " (filtered out)");
             return;
         }
         const Rounds aMB = RoundsOf(counters, program, QStringLiteral(":peakMB"));

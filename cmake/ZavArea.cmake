@@ -42,6 +42,11 @@ function(zav_test name)
   target_link_libraries(${name} PRIVATE zav_testsupport ${A_DEPS})
   zav_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM zav_test_pch)
+  # A test program is compiled as a few large files rather than one per
+  # source: the Qt and GoogleTest headers are then read a few times, not once
+  # per source, which was over half the build. Helpers in a test file's
+  # anonymous namespace must therefore not clash with those of its siblings.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()

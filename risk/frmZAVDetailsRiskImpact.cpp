@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "lists/ConfigState.h"
+#include "lists/DocumentLists.h"
 #include "lists/EmptyListGuide.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -255,10 +256,14 @@ void frmZAVDetailsRiskImpact::load()
     }
     txtImpactDetails_->setPlainText(record_.ImpactDetails);
     txtMitigation_->setPlainText(record_.Mitigation);
-    sscboZAVDocument_->setRows(ImpactDocumentChoices(record_.fQADocID));
-    const qint64 listedDoc = record_.fQADocID < 0 ? -qint64(record_.fQADocID) : record_.fQADocID;
-    if (!sscboZAVDocument_->selectId(listedDoc))
-        sscboZAVDocument_->setCurrentRow(0);
+    if (gUseNRVDocInfo || record_.fQADocID < 0) {
+        sscboZAVDocument_->setRows(ImpactDocumentChoices(record_.fQADocID));
+        const qint64 listedDoc = record_.fQADocID < 0 ? -qint64(record_.fQADocID) : record_.fQADocID;
+        if (!sscboZAVDocument_->selectId(listedDoc))
+            sscboZAVDocument_->setCurrentRow(0);
+    } else {
+        GetLinkableDocumentsList(*sscboZAVDocument_, record_.fQADocID, true, true);
+    }
 
     ShowROMatrix(*ssgrdShowMatrix_, opportunity());
     showLevel();

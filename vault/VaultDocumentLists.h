@@ -9,24 +9,28 @@
 // documented information comes from the vault.
 namespace zav {
 
-// What a register's document pick-list asks of the vault (mode 4: another
-// register's pick-list).
+// What a register's document pick-list asks of the vault: documents of the
+// listed categories with an approved or certified version created in the
+// range, one row per document.
 struct VaultDocumentListQuery
 {
     int mode = 4;
     QString visibilityKey;  // "VISHOJ"
-    QString workStatuses;   // digits of the version work statuses, "46"
-    QDate createdFrom;
-    QDate createdTo;
+    QString workStatuses = QStringLiteral("46");
+    QDate createdFrom = QDate(1930, 1, 1);
+    QDate createdTo;  // none: up to now
     QString sort = QStringLiteral("DEFAULT");
     int documentID = 0;  // the vault CatalogueID to make current
     bool clearFirst = true;
     bool addBlank = true;
+    QString categories;  // ";"-list of the vault categories to list
 };
 
-// Clears the list and its text (clearFirst); when no vault category is
-// linked into the program it stops there and the list stays empty. Until
-// the documents' set-up links categories, none is.
+// Fills a pick list with rows "CatalogueID, code, title, certificate text":
+// the blank row first when asked and any document is listed, the document
+// `documentID` current (else the first row). Nothing is listed without
+// categories. A failure shows "[Error <code>] <description>" titled
+// "DVX - Retrieve Document List" and keeps the rows read so far.
 void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& query);
 
 }  // namespace zav

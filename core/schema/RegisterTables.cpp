@@ -137,11 +137,6 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("Outcome"), ColumnType::Memo)
                    .column(QStringLiteral("DateCompleted"), ColumnType::Date)
                    .key({QStringLiteral("ObjectiveID")}));
-    schema.add(TableDef(QStringLiteral("tblZAV_DocInfoRegister"))
-                   .column(QStringLiteral("CatalogueID"), ColumnType::Integer, 0, true)
-                   .column(QStringLiteral("DocCode"), ColumnType::Text, 50)
-                   .column(QStringLiteral("DocTitle"), ColumnType::Text, 255)
-                   .key({QStringLiteral("CatalogueID")}));
 
     schema.add(TableDef(QStringLiteral("tblZAV_ImprovementsRegister"))
                    .column(QStringLiteral("SIRID"), ColumnType::Integer, 0, true)

@@ -14,6 +14,9 @@ void addListTables(db::Schema& schema);
 void addRegisterTables(db::Schema& schema);
 // The incident reference lists: types, severities, classifications, statuses.
 void addIncidentTables(db::Schema& schema);
+// The documented information register: documents, variants, versions, their
+// types, themes, variant names and the vault categories linked in.
+void addDocumentTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
 // The risk model and register: scales, matrix, lists, grants, impacts, items.
 void addRiskTables(db::Schema& schema);

@@ -11,6 +11,7 @@ const db::Schema& ZavSchema()
         addCoreTables(s);
         addListTables(s);
         addRegisterTables(s);
+        addDocumentTables(s);
         addIncidentTables(s);
         addUserTables(s);
         addRiskTables(s);

@@ -228,7 +228,8 @@ protected:
         gSIRFilter = {};
         gRiskFilter = {};
         gIMTEFilter = {9, QStringLiteral("IMTE")};
-        gDocumentFilter = {9, QStringLiteral("DOC")};
+        gDocumentFilter = {};
+        gDocumentFilter.OwnerLike = QStringLiteral("DOC");
         gCorrectiveActionsFilter = ActionsFilter();
         gReviewActionsFilter = ActionsFilter();
         gRiskActionsFilter = ActionsFilter();
@@ -271,7 +272,7 @@ TEST_F(ActionsFilterRunTest, RunStoresThePreferencesAndEveryRegistersDefaults)
         EXPECT_EQ(gRiskFilter.ProjectNo, QString::fromLatin1(k.storedProject));
         EXPECT_EQ(gReviewActionsFilter.ActionTitle, QStringLiteral("kept")) << "only the defaults of the others";
         EXPECT_EQ(gIMTEFilter.LocationID, 9);
-        EXPECT_EQ(gDocumentFilter.ProjectNo, QStringLiteral("DOC"));
+        EXPECT_EQ(gDocumentFilter.OwnerLike, QStringLiteral("DOC"));
     }
 }
 

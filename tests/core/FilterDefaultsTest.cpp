@@ -41,7 +41,8 @@ protected:
                                             &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
             *f = {location, project};
         zav::gIMTEFilter = {location, project};
-        zav::gDocumentFilter = {location, project};
+        zav::gDocumentFilter = {};
+        zav::gDocumentFilter.OwnerLike = project;
     }
 
     struct Snapshot
@@ -75,8 +76,7 @@ protected:
     {
         EXPECT_EQ(zav::gIMTEFilter.LocationID, 7);
         EXPECT_EQ(zav::gIMTEFilter.ProjectNo, QStringLiteral("J-7"));
-        EXPECT_EQ(zav::gDocumentFilter.LocationID, 7);
-        EXPECT_EQ(zav::gDocumentFilter.ProjectNo, QStringLiteral("J-7"));
+        EXPECT_EQ(zav::gDocumentFilter.OwnerLike, QStringLiteral("J-7"));
     }
 };
 

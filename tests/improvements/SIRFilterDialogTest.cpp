@@ -87,11 +87,13 @@ protected:
         for (const auto& [id, name, type] : classes)
             insert(QStringLiteral("tblZAV_ImprovementsClassification"),
                    {{"ClassificationID", id}, {"ClassificationName", name}, {"fSIRTypeID", type}, {"Active", 1}});
-        // Documents 5 and 7 are named by requests, 6 by none.
+        // Documents 5 and 7 are named by requests, 6 by none; all of the
+        // type the database comes with.
         const std::tuple<int, const char*, const char*> docs[] = {
             {5, "QP-05", "Guarding procedure"}, {6, "QP-06", "Unused"}, {7, "", "Site rules"}};
         for (const auto& [id, code, title] : docs)
-            insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id}, {"DocCode", code}, {"DocTitle", title}});
+            insert(QStringLiteral("tblZAV_DocInfoRegister"),
+                   {{"CatalogueID", id}, {"fDocTypeID", 1}, {"DocCode", code}, {"DocTitle", title}});
         insert(QStringLiteral("tblZAV_ImprovementsRegister"), {{"SIRID", 1}, {"SIRReference", "IR-1"}, {"fQADocID", 7}});
         insert(QStringLiteral("tblZAV_ImprovementsRegister"), {{"SIRID", 2}, {"SIRReference", "IR-2"}, {"fQADocID", 5}});
         insert(QStringLiteral("tblZAV_ImprovementsRegister"), {{"SIRID", 3}, {"SIRReference", "IR-3"}, {"fQADocID", 0}});

@@ -34,7 +34,7 @@ void IncidentsTest::SetUp()
     insert(QStringLiteral("tblHSE_IHClassifications3"),
            {{"ID", 7}, {"fClassification2ID", 5}, {"Classification3", "Kitchen"}, {"Active", 1}});
     insert(QStringLiteral("tblADI_Register"), {{"ADIID", 9}, {"ADIReference", "ADI-009"}});
-    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 11}, {"DocCode", "QP-11"}, {"DocTitle", "Site Rules"}});
+    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 11}, {"fDocTypeID", 1}, {"DocCode", "QP-11"}, {"DocTitle", "Site Rules"}});
 }
 
 void IncidentsTest::TearDown()

@@ -8,6 +8,7 @@
 #include "platform/ui/ScriptedPrompt.h"
 #include "core/schema/ZavSchema.h"
 #include "support/DbFixture.h"
+#include "support/QtPrinters.h"
 #include "support/TempHome.h"
 #include "users/UserAccounts.h"
 
@@ -17,11 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Texts print as texts in failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace liststest {
 

@@ -19,11 +19,6 @@ namespace {
 using zav::notices::kSendNow;
 using zav::notices::kViewFirst;
 
-QString nb(int n)
-{
-    return QString(n, QLatin1Char('~'));
-}
-
 class ActionNoticesTest : public NoticesTest
 {
 protected:

@@ -14,11 +14,6 @@ namespace {
 
 using zav::notices::kSendNow;
 
-QString nb(int n)
-{
-    return QString(n, QLatin1Char('~'));
-}
-
 struct Request
 {
     int id = 0;

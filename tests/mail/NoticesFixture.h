@@ -76,4 +76,10 @@ protected:
 // The text as a reader sees it: non-breaking spaces as "~".
 QString visible(const QString& html);
 
+// n non-breaking spaces as the decoded notices show them.
+inline QString nb(int n)
+{
+    return QString(n, QLatin1Char('~'));
+}
+
 }  // namespace noticestest

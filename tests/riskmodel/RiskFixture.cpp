@@ -23,8 +23,16 @@ void RiskTest::SetUp()
                                                     {"CriteriaName", QString::fromLatin1(name)},
                                                     {"CriteriaDescription", QStringLiteral("About ") + name},
                                                     {"Active", active}});
-    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 5}, {"DocCode", "QP-05"}, {"DocTitle", "Plan"}});
-    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 6}, {"DocCode", ""}, {"DocTitle", "Untitled"}});
+    // Two documents of the type the database comes with, each with a draft
+    // version, so that a record naming one lists it.
+    for (const auto& [id, code, title] : {std::tuple{5, "QP-05", "Plan"}, std::tuple{6, "", "Untitled"}}) {
+        insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id},
+                                                          {"fDocTypeID", 1},
+                                                          {"DocCode", QString::fromLatin1(code)},
+                                                          {"DocTitle", QString::fromLatin1(title)}});
+        insert(QStringLiteral("tblZAV_DocInfoRegisterVersions"),
+               {{"fCatalogueID", id}, {"fVariantLevelID", 1}, {"VersionLevel", "A"}, {"fWorkStatusID", 0}});
+    }
     addItem(9, 3);
     addItem(10, 5);
 }

@@ -9,10 +9,6 @@ using namespace plantest;
 
 namespace {
 
-QString iso(const QDate& date)
-{
-    return date.toString(Qt::ISODate);
-}
 
 QString periodsText(const QList<QPair<QDate, QDate>>& periods)
 {

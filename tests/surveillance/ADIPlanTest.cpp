@@ -10,10 +10,6 @@ using namespace plantest;
 
 namespace {
 
-QString iso(const QDate& date)
-{
-    return date.toString(Qt::ISODate);
-}
 
 class ADIPlanTest : public PlanTest
 {

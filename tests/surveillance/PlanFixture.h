@@ -2,6 +2,7 @@
 
 #include "support/RegisterFixture.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -49,5 +50,11 @@ protected:
     // Column values of every activity, ordered by ADIID: "id|value".
     QStringList column(const QString& column);
 };
+
+// A date as the plan's rows store it.
+inline QString iso(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
 
 }  // namespace plantest

@@ -55,7 +55,7 @@ protected:
         row("tblZAV_ImprovementsType", {{"SIRTypeID", 1}, {"SIRType", "NCR"}});
         row("tblZAV_ImprovementsClassification", {{"ClassificationID", 1}, {"ClassificationName", "Minor NC"}});
         row("tblADI_Register", {{"ADIID", 5}, {"ADIReference", "AUD-0005"}});
-        row("tblZAV_DocInfoRegister", {{"CatalogueID", 3}, {"DocCode", "QP-01"}, {"DocTitle", "Quality Policy"}});
+        row("tblZAV_DocInfoRegister", {{"CatalogueID", 13}, {"DocCode", "QP-01"}, {"DocTitle", "Quality Policy"}});
         row("tblZAV_ActionsType", {{"ActionTypeID", 1}, {"ActionType", "Corrective"}});
         row("tblHSE_IncidentsHazardsRegister", {{"IHID", 50}, {"IHReference", "IH-50"}});
 
@@ -66,7 +66,7 @@ protected:
              {"IssuedEmailContact", "tom@acme.com"}, {"IssuedCompany", "Acme"}, {"ResponseDue", "2024-03-20"},
              {"CorrectiveAction", "Fix"}, {"PreventiveAction", "Check"}, {"RootCause", "Wear"},
              {"CloseoutEvidence", "Photo"}, {"fScopeID", 1}, {"fSIRStatusID", 2}, {"fSIRTypeID", 1},
-             {"fClassificationID", 1}, {"fProjectID", 1}, {"fLocationID", 2}, {"fDepartmentID", 1}, {"fQADocID", 3},
+             {"fClassificationID", 1}, {"fProjectID", 1}, {"fLocationID", 2}, {"fDepartmentID", 1}, {"fQADocID", 13},
              {"fSystemID", 1}});
         row("tblZAV_ImprovementsRegister",
             {{"SIRID", 11}, {"SIRReference", "IR240002"}, {"RiskLevel", 4}, {"fADIID", 0}, {"fQADocID", -7}});
@@ -84,7 +84,7 @@ protected:
         };
         addAction(30, 2, 1, {{"MeetingReference", "MR-7"}});
         addAction(31, 2, 3, {{"MeetingReference", ""}});
-        addAction(40, 4, 3, {{"fSIRID", 10}, {"fProjectID", 1}, {"fQADocID", 3}, {"Closed", 1}, {"DateClosed", "2024-04-01"},
+        addAction(40, 4, 3, {{"fSIRID", 10}, {"fProjectID", 1}, {"fQADocID", 13}, {"Closed", 1}, {"DateClosed", "2024-04-01"},
                              {"fIssuedBy", 7}, {"fDepartmentID", 1}});
         addAction(41, 6, 1, {{"fIHID", 50}});
         addAction(42, 3, 2, {{"fRiskID", 60}});  // its risk was removed

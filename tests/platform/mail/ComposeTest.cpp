@@ -1,3 +1,4 @@
+#include "AttachmentFile.h"
 #include "MailSupport.h"
 
 #include "platform/config/Stores.h"
@@ -19,17 +20,10 @@
 
 namespace zm = zav::mail;
 using mailtest::Part;
+using mailtest::writeFile;
 
 namespace {
 
-QString writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = zavtest::currentHome().path() + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 QByteArray everyByte(int repeat)
 {

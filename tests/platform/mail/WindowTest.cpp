@@ -1,3 +1,4 @@
+#include "AttachmentFile.h"
 #include "MailSupport.h"
 #include "support/UrlCatcher.h"
 
@@ -31,6 +32,8 @@
 namespace zm = zav::mail;
 using mailtest::Part;
 
+using mailtest::writeFile;
+
 namespace {
 
 // Receives what the desktop would have been asked to open.
@@ -49,14 +52,6 @@ void replaceText(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-QString writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = zavtest::currentHome().path() + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 class MailWindowTest : public mailtest::SmtpTest
 {

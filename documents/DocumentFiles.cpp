@@ -1,0 +1,649 @@
+#include "documents/DocumentFiles.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/FileOps.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "documents/DocumentFilter.h"
+#include "documents/DocumentFormat.h"
+#include "documents/PdfConversion.h"
+#include "platform/db/Recordset.h"
+#include "platform/excel/Report.h"
+#include "platform/excel/Workbook.h"
+#include "platform/sys/Clipboard.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <cmath>
+
+namespace zav {
+
+QString gSavedDocumentsFolder;
+
+namespace {
+
+QString cell(const ui::GridModel& grid, int row, const char* name)
+{
+    return grid.cell(row, QLatin1String(name));
+}
+
+bool tagged(const ui::GridModel& grid, int row)
+{
+    return ui::GridModel::isCheckedText(cell(grid, row, "Tag"));
+}
+
+// Stored folders may come from another installation with "\" separators.
+QString localPath(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The stored file of a version: <repository>Folder <n>/<catalogue name><suffix><type>,
+// its extension looked up on disk when the type is no extension.
+QString storedFile(const QString& repository, const QString& folderNo, const QString& catalogueName,
+                   const QString& suffix, const QString& fileType)
+{
+    const QString base = withSlash(localPath(repository)) + QStringLiteral("Folder ") + folderNo.trimmed()
+        + QLatin1Char('/') + catalogueName + suffix;
+    QString candidate;
+    if (fileType.startsWith(QLatin1Char('.'))) {
+        candidate = base + fileType;
+    } else {
+        const QFileInfo info(base);
+        const QStringList found = QDir(info.path()).entryList({info.fileName() + QStringLiteral(".*")},
+                                                              QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        if (found.isEmpty())
+            return QString();
+        candidate = info.path() + QLatin1Char('/') + found.first();
+    }
+    return QFileInfo(candidate).isFile() ? candidate : QString();
+}
+
+void information(const QString& text, const QString& title)
+{
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
+// "<code> <title>" (the title alone without a code) cleaned for a file name,
+// cut to 200, then the version part with "_" for its blanks.
+QString defaultName(const QString& code, const QString& title, const QString& suffix)
+{
+    const QString text = code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+    return CleanFileName(text).left(200) + QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+void makeWritable(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+void makeReadOnly(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                             | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+// Copies over whatever is at the target, a read-only earlier copy included.
+bool copyOver(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target)) {
+        makeWritable(target);
+        QFile::remove(target);
+    }
+    return QFile::copy(source, target) && QFileInfo(target).isFile();
+}
+
+bool wantsPdfHandOut(const QString& typeID)
+{
+    return IsPdfHandOut(gDocTypeIDList, typeID);
+}
+
+bool approvedStatus(const QString& status)
+{
+    return status == QLatin1String("APPROVED") || status == QLatin1String("CERT FINAL");
+}
+
+PrintCommand& printCommand()
+{
+    static PrintCommand command = [](const QString& path) {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            return false;
+        // A profile of its own, so that an open LibreOffice does not take the job.
+        const QString profile = QUrl::fromLocalFile(gTempPath + QStringLiteral("/LibreOffice Print")).toString();
+        return QProcess::startDetached(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                                 QStringLiteral("-env:UserInstallation=") + profile,
+                                                 QStringLiteral("-p"), path});
+    };
+    return command;
+}
+
+}  // namespace
+
+QString GetDocumentFilePath(const ui::GridModel& grid, int row, bool allowWeb, bool tellUser)
+{
+    if (row < 0 || row >= grid.count())
+        return QString();
+    const QString external = cell(grid, row, "ExternalPath");
+    if (!external.isEmpty()) {
+        if (IsInternetAddress(external))
+            return allowWeb ? external : QString();
+        const QString path = localPath(external);
+        return QFileInfo::exists(path) ? path : QString();
+    }
+    QString result;
+    bool numeric = false;
+    cell(grid, row, "FolderNo").trimmed().toInt(&numeric);
+    const QString repository = cell(grid, row, "FileRepository");
+    const QString name = cell(grid, row, "CatalogueName");
+    const QString suffix = cell(grid, row, "FileNameExt");
+    if (numeric && !repository.isEmpty() && !name.isEmpty() && !suffix.isEmpty())
+        result = storedFile(repository, cell(grid, row, "FolderNo"), name, suffix, cell(grid, row, "FileType"));
+    if (result.isEmpty() && tellUser) {
+        const int id = cell(grid, row, "CatalogueID").toInt();
+        if (cell(grid, row, "VariantLevel").toInt() == 1 && id >= 1 && id <= 4)
+            information(QStringLiteral("The requested Standard could not be accessed because there is no associated "
+                                       "file.\r\n\r\nYou must overwrite it with your copy of the ISO Standard and set "
+                                       "its Work Status to APPROVED."),
+                        QStringLiteral("ZAV - Open ISO Standard"));
+        else
+            information(QStringLiteral("The requested Document could not be accessed because there is no associated "
+                                       "file.\r\n\r\nIt may be a Reference Certificate or a broken external link."),
+                        QStringLiteral("ZAV - Documented Information"));
+    }
+    return result;
+}
+
+bool IsControlledRow(const ui::GridModel& grid, int row)
+{
+    const QString status = cell(grid, row, "WorkStatus");
+    return status == QLatin1String("APPROVED") || status == QLatin1String("SUPERSEDED")
+        || status == QLatin1String("CERT FINAL") || status == QLatin1String("OBSOLETE")
+        || gCurrentUser.ZAVAccessLevel == kLevelUser || gUseNRVDocInfo;
+}
+
+void OpenDocumentFile(const ui::GridModel& grid, int row, short mode, QWidget* owner)
+{
+    if (row < 0 || row >= grid.count())
+        return;
+    const QString external = cell(grid, row, "ExternalPath").trimmed();
+    if (!external.isEmpty() && IsInternetAddress(external)) {
+        ShellOpenFile(owner, external, kShowNormal);
+        return;
+    }
+    if (mode != 0 && mode != 1)
+        return;
+    const QString path = external.isEmpty() ? GetDocumentFilePath(grid, row, false, true) : localPath(external);
+    if (path.isEmpty())
+        return;
+    if (path.right(4).compare(QLatin1String(".ZIP"), Qt::CaseInsensitive) == 0) {
+        ShellOpenFile(owner, path, kShowNormal);
+    } else if (IsControlledRow(grid, row)) {
+        MakeLocalDocumentCopy(cell(grid, row, "CategoryID"), path, cell(grid, row, "Number"), cell(grid, row, "Title"),
+                              cell(grid, row, "FileNameExt"), cell(grid, row, "FileType"), owner);
+    } else {
+        ShellOpenFile(owner, path);
+    }
+}
+
+QString MakeLocalDocumentCopy(const QString& typeID, const QString& source, const QString& code, const QString& title,
+                              const QString& suffix, const QString& fileType, QWidget* owner)
+{
+    if (!QFileInfo(source).isFile())
+        return QString();
+    ui::WaitCursor wait;
+    const QDateTime copyTime = QFileInfo(source).lastModified();
+    const QString folder = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents");
+    if (!QFileInfo(folder).isDir())
+        CreateFolderPath(folder);
+    const QString base = folder + QLatin1Char('/') + defaultName(code, title, suffix);
+    const QString copyPath =
+        base + (fileType.startsWith(QLatin1Char('.')) ? fileType : GetPathPart(source, QStringLiteral("FILETYPE")));
+    const QString pdfPath = base + QStringLiteral(".pdf");
+    const bool pdf = wantsPdfHandOut(typeID);
+
+    QString open;
+    const QString reuse = pdf ? pdfPath : copyPath;
+    if (QFileInfo(reuse).isFile() && QFileInfo(reuse).lastModified() == copyTime)
+        open = reuse;
+    if (open.isEmpty()) {
+        if (!copyOver(source, copyPath))
+            return QString();
+        open = copyPath;
+        if (pdf && CanConvertToPDF(source) && CanConvertToPDF(copyPath)
+            && ConvertToPDF(copyPath, pdfPath, true) > 0)
+            open = pdfPath;
+        SetFileTimes(open, copyTime);
+        makeReadOnly(open);
+    }
+    ShellOpenFile(owner, open);
+    return open;
+}
+
+void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
+{
+    bool opened = false;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral(
+                    "SELECT tblZAV_DocInfoRegister.fDocTypeID, tblZAV_DocInfoRegister.DocCode,"
+                    " tblZAV_DocInfoRegister.DocTitle, tblZAV_DocInfoRegister.CatalogueID,"
+                    " tblZAV_DocInfoRegisterVariants.VariantLevel, tblZAV_DocInfoRegisterVersions.DateCreated,"
+                    " tblZAV_DocInfoRegisterVersions.FileType, tblZAV_DocInfoRegisterVersions.FileVerExtension,"
+                    " tblZAV_DocInfoRegisterVersions.WinFolderID, tblZAV_DocInfoRegisterVersions.RepositoryPath,"
+                    " tblZAV_DocInfoRegisterVersions.ExternalPath"
+                    " FROM (tblZAV_DocInfoRegister INNER JOIN tblZAV_DocInfoRegisterVariants"
+                    " ON tblZAV_DocInfoRegister.CatalogueID = tblZAV_DocInfoRegisterVariants.fCatalogueID)"
+                    " INNER JOIN tblZAV_DocInfoRegisterVersions"
+                    " ON tblZAV_DocInfoRegisterVariants.fCatalogueID = tblZAV_DocInfoRegisterVersions.fCatalogueID"
+                    " AND tblZAV_DocInfoRegisterVariants.VariantLevel = tblZAV_DocInfoRegisterVersions.fVariantLevelID"
+                    " WHERE tblZAV_DocInfoRegister.CatalogueID = ?"
+                    " AND tblZAV_DocInfoRegisterVersions.fWorkStatusID IN (4, 6)"
+                    " ORDER BY tblZAV_DocInfoRegisterVersions.DateCreated DESC"),
+                {catalogueID});
+        if (!rs.eof()) {
+            const QString external = rs.text(QStringLiteral("ExternalPath"));
+            if (!external.isEmpty() && IsInternetAddress(external)) {
+                ShellOpenFile(owner, external, kShowNormal);
+                return;
+            }
+            const QString fileType = rs.text(QStringLiteral("FileType"));
+            const QString path =
+                storedFile(rs.text(QStringLiteral("RepositoryPath")), rs.text(QStringLiteral("WinFolderID")),
+                           RetrieveCatalogFileName(rs.value(QStringLiteral("CatalogueID"))),
+                           rs.text(QStringLiteral("FileVerExtension")), fileType);
+            if (!path.isEmpty()) {
+                opened = true;
+                if (fileType.toUpper() == QLatin1String(".ZIP"))
+                    ShellOpenFile(owner, path, kShowNormal);
+                else
+                    MakeLocalDocumentCopy(rs.text(QStringLiteral("fDocTypeID")), path, rs.text(QStringLiteral("DocCode")),
+                                          rs.text(QStringLiteral("DocTitle")), rs.text(QStringLiteral("FileVerExtension")),
+                                          fileType, owner);
+            }
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Open Document Latest Approved"), error);
+        ClearConnectionErrors();
+    }
+    if (!opened)
+        information(QStringLiteral("There is no Approved Version of this Document to open."),
+                    QStringLiteral("ZAV - Open Document Latest Approved"));
+}
+
+void SetPrintCommand(PrintCommand command)
+{
+    printCommand() = std::move(command);
+}
+
+void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* /*owner*/)
+{
+    if (ui::msgBox(QStringLiteral("Please ensure no Tagged Documents are currently open and being used by others."),
+                   ui::Buttons::OKCancel, ui::Icon::Information, QStringLiteral("ZAV - Print Tagged Documents"))
+        != ui::Answer::OK)
+        return;
+    bool told = false;
+    for (int row = 0; row < grid.count(); ++row) {
+        if (!tagged(grid, row))
+            continue;
+        const QString path = GetDocumentFilePath(grid, row, false, true);
+        if (!path.isEmpty()) {
+            printCommand()(path);
+        } else if (!told) {
+            information(QStringLiteral("Not all documents could be printed!"),
+                        QStringLiteral("ZAV - Print Documented Information"));
+            told = true;
+        }
+    }
+}
+
+namespace {
+
+// "Dec 5 2020 02:05 PM"; "" for no date.
+QString registerDate(const QString& shown)
+{
+    const QDateTime at = sys::dateTimeFromIso(DocumentDateToIso(shown));
+    if (!at.isValid())
+        return QString();
+    const QLocale c = QLocale::c();
+    return c.toString(at.date(), QStringLiteral("MMM d yyyy")) + QLatin1Char(' ')
+        + c.toString(at.time(), QStringLiteral("hh:mm AP"));
+}
+
+}  // namespace
+
+QString SendDocInfoToExcel(const ui::GridModel& grid)
+{
+    ui::WaitCursor wait;
+    using namespace excel;
+    Workbook book;
+    Worksheet& sheet = book.sheet(QStringLiteral("Sheet1"));
+    int next = 4;
+    try {
+        sheet.range(QStringLiteral("A1")).setText(QStringLiteral("ZAV DOCUMENTED INFORMATION - APPROVED DOCUMENTS REGISTER"));
+        sheet.range(QStringLiteral("A1")).font().setBold(true);
+        sheet.columns(QStringLiteral("A:AN")).setWrapText(false);
+        const struct
+        {
+            const char* heading;
+            double width;
+        } columns[] = {{"Item", 6},         {"Document Type", 25}, {"Document No", 20},  {"Title", 50},
+                       {"Owner", 22},       {"Author", 17},        {"Variant", 8},       {"Version", 10},
+                       {"Version Date", 18}, {"Work Status", 10},  {"Approval Date", 18}, {"Priority", 7},
+                       {"Theme", 20},       {"Event", 20}};
+        for (int c = 0; c < 14; ++c) {
+            sheet.cell(3, c + 1).setText(QLatin1String(columns[c].heading));
+            sheet.columns(QStringLiteral("%1:%1").arg(columnName(c + 1))).setColumnWidth(columns[c].width);
+        }
+        sheet.rows(QStringLiteral("3:3")).font().setItalic(true);
+        sheet.range(QStringLiteral("A3:N3")).interior().setColorIndex(1);
+        sheet.range(QStringLiteral("A3:N3")).font().setColorIndex(2);
+        sheet.rows(QStringLiteral("3:3")).setHorizontalAlignment(HAlign::Center);
+
+        int item = 0;
+        for (int row = 0; row < grid.count(); ++row) {
+            if (cell(grid, row, "FileNameExt").isEmpty() || cell(grid, row, "CatalogueID").toInt() <= 0
+                || !tagged(grid, row))
+                continue;
+            const QString number = cell(grid, row, "Number");
+            sheet.cell(next, 1).setNumber(++item);
+            sheet.cell(next, 2).setText(cell(grid, row, "CategoryName"));
+            sheet.cell(next, 3).setQuotedText(number);
+            sheet.cell(next, 4).setText(cell(grid, row, "Title"));
+            const QString path = GetDocumentFilePath(grid, row, true, false);
+            if (!path.isEmpty())
+                sheet.cell(next, number.isEmpty() ? 4 : 3).addHyperlink(path);
+            sheet.cell(next, 5).setText(cell(grid, row, "Owner"));
+            sheet.cell(next, 6).setText(cell(grid, row, "Author"));
+            sheet.cell(next, 7).setText(cell(grid, row, "VariantLevel"));
+            sheet.cell(next, 8).setQuotedText(cell(grid, row, "VersionLevel"));
+            const QString created = registerDate(cell(grid, row, "DateCreated"));
+            const QString approved = registerDate(cell(grid, row, "DateApproved"));
+            sheet.cell(next, 9).setText(created.isEmpty() ? QStringLiteral(" ") : created);
+            sheet.cell(next, 10).setText(cell(grid, row, "WorkStatus"));
+            sheet.cell(next, 11).setText(approved.isEmpty() ? QStringLiteral(" ") : approved);
+            sheet.cell(next, 12).setText(cell(grid, row, "Priority"));
+            sheet.cell(next, 13).setText(cell(grid, row, "ThemeTitle"));
+            sheet.cell(next, 14).setText(cell(grid, row, "EventTitle"));
+            for (int c : {1, 7, 8, 10, 12})
+                sheet.cell(next, c).setHorizontalAlignment(HAlign::Center);
+            for (int c : {9, 11})
+                sheet.cell(next, c).setHorizontalAlignment(HAlign::Right);
+            ++next;
+        }
+        if (item > 0)
+            sheet.range(QStringLiteral("A3:N%1").arg(next - 1)).autoFilter();
+        else
+            information(QStringLiteral("Requested report is empty.\r\nPlease tag documents to include in this report."),
+                        QStringLiteral("DVX - Document List Report"));
+        sheet.rows(QStringLiteral("2:%1").arg(next)).font().setSize(8);
+        sheet.rows(QStringLiteral("2:%1").arg(next)).setVerticalAlignment(VAlign::Top);
+        sheet.rows(QStringLiteral("3:%1").arg(next)).setRowHeight(12.75);
+        const QDateTime now = sys::now();
+        sheet.cell(next + 2, 1).setText(QStringLiteral("Printed on ")
+                                        + QLocale::c().toString(now.date(), QStringLiteral("MMM d yyyy"))
+                                        + QStringLiteral("  ") + QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")));
+    } catch (const std::exception&) {
+        // The sheet is shown as far as it was written.
+    }
+    const Shown shown = showReport(book, QStringLiteral("Approved Documents Register"),
+                                   QStringLiteral("The approved documents register could not be saved."),
+                                   QStringLiteral("ZAV - Send Documented Info to Excel"));
+    return shown.result == ShowResult::Failed ? QString() : shown.path;
+}
+
+void SaveTaggedDocumentsAs(const ui::GridModel& grid)
+{
+    gSavedDocumentsFolder.clear();
+    QStringList failures;
+    QString folder;
+    qint64 freeKB = 0;
+    bool ask = true;
+    std::unique_ptr<ui::WaitCursor> wait;
+    const auto rowName = [&](int row) {
+        const QString number = cell(grid, row, "Number");
+        const QString title = cell(grid, row, "Title");
+        return number.isEmpty() ? title : number + QLatin1Char(' ') + title;
+    };
+    for (int row = 0; row < grid.count(); ++row) {
+        if (!tagged(grid, row))
+            continue;
+        const QString source = GetDocumentFilePath(grid, row, false, true);
+        if (source.isEmpty()) {
+            const QString name = rowName(row);
+            failures << (name.size() > 50 ? name.left(50) + QStringLiteral(" ...") : name);
+            continue;
+        }
+        if (!QFileInfo(source).isFile()) {
+            failures << rowName(row);
+            continue;
+        }
+        const QString fileType = cell(grid, row, "FileType");
+        const QString name = defaultName(cell(grid, row, "Number"), cell(grid, row, "Title"), cell(grid, row, "FileNameExt"));
+        bool pdf = false;
+        if (!source.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) && wantsPdfHandOut(cell(grid, row, "CategoryID")))
+            pdf = gCurrentUser.ZAVAccessLevel == kLevelUser || approvedStatus(cell(grid, row, "WorkStatus"));
+        const qint64 neededKB = std::llround(double(QFileInfo(source).size()) / 1024.0) + 1;
+        for (;;) {
+            if (ask) {
+                const ui::SaveFileChoice choice =
+                    ui::saveFileChoiceBox(QStringLiteral("Save Document As..."), gLastSaveFolder,
+                                          name + (pdf ? QStringLiteral(".pdf") : fileType),
+                                          QStringLiteral("All Files (*.*)|*.*"));
+                if (choice.path.isEmpty())
+                    goto closing;
+                folder = withSlash(QFileInfo(choice.path).absolutePath());
+                freeKB = std::llround(double(QStorageInfo(folder).bytesAvailable()) / 1024.0);
+                gLastSaveFolder = folder;
+                gSavedDocumentsFolder = folder;
+                ask = false;
+            }
+            if (neededKB <= freeKB)
+                break;
+            ui::msgBox(QStringLiteral("Insufficient disk space!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                       QStringLiteral("ZAV - Save Document"));
+            ask = true;
+        }
+        if (!wait)
+            wait = std::make_unique<ui::WaitCursor>();
+        const QString nativeTarget = folder + name + fileType;
+        const QString pdfTarget = folder + name + QStringLiteral(".pdf");
+        const auto overwrite = [&](const QString& target) {
+            if (!QFileInfo::exists(target))
+                return true;
+            const ui::Answer answer =
+                ui::msgBox(QStringLiteral("The Document file ") + QFileInfo(target).fileName()
+                               + QStringLiteral(" already exists.\r\n\r\nDo you wish to overwrite the existing file?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - File Exists"),
+                           ui::DefaultButton::Second);
+            if (answer != ui::Answer::Yes)
+                return false;
+            makeWritable(target);
+            return true;
+        };
+        bool written = false;
+        if (pdf && CanConvertToPDF(source)) {
+            if (!overwrite(pdfTarget))
+                continue;
+            const QString scratch = gClipCopyPath + QLatin1Char('/') + name + fileType;
+            CreateFolderPath(gClipCopyPath);
+            if (copyOver(source, scratch) && ConvertToPDF(scratch, pdfTarget, true) > 0) {
+                makeWritable(pdfTarget);
+                if (QFileInfo::exists(scratch)) {
+                    makeWritable(scratch);
+                    QFile::remove(scratch);
+                }
+                written = true;
+            }
+        }
+        // The native file, when no PDF was wanted or none could be made;
+        // an existing one is never replaced without asking.
+        if (!written) {
+            if (!overwrite(nativeTarget))
+                continue;
+            if (copyOver(source, nativeTarget))
+                makeWritable(nativeTarget);
+            else
+                failures << rowName(row);
+        }
+    }
+closing:
+    wait.reset();
+    if (!failures.isEmpty())
+        information(QStringLiteral("Not all documents could be saved!\r\n") + failures.join(QStringLiteral("\r\n")),
+                    QStringLiteral("ZAV - Save Documented Information"));
+}
+
+QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
+{
+    QStringList made;
+    if (QFileInfo(gClipCopyPath).isDir()) {
+        QDir dir(gClipCopyPath);
+        for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            makeWritable(f.absoluteFilePath());
+        if (!dir.removeRecursively())
+            return made;
+    }
+    if (!QDir().mkpath(gClipCopyPath))
+        return made;
+    QGuiApplication::clipboard()->clear();
+    bool notConverted = false;
+    bool cannotCopy = false;
+    {
+        ui::WaitCursor wait;
+        for (int row = 0; row < grid.count(); ++row) {
+            if (!tagged(grid, row))
+                continue;
+            const QString source = GetDocumentFilePath(grid, row, false, false);
+            if (source.isEmpty()) {
+                cannotCopy = true;
+                continue;
+            }
+            if (!QFileInfo(source).isFile())
+                continue;
+            const QString name =
+                defaultName(cell(grid, row, "Number"), cell(grid, row, "Title"), cell(grid, row, "FileNameExt"));
+            const QString copyPath = gClipCopyPath + QLatin1Char('/') + name + cell(grid, row, "FileType");
+            const QString pdfPath = gClipCopyPath + QLatin1Char('/') + name + QStringLiteral(".pdf");
+            if (!copyOver(source, copyPath))
+                continue;
+            const bool pdf = approvedStatus(cell(grid, row, "WorkStatus")) || allAsPDF
+                || (wantsPdfHandOut(cell(grid, row, "CategoryID")) && gCurrentUser.ZAVAccessLevel == kLevelUser);
+            if (pdf && CanConvertToPDF(copyPath) && ConvertToPDF(copyPath, pdfPath, true) > 0) {
+                makeWritable(pdfPath);
+                made << pdfPath;
+                continue;
+            }
+            if (pdf)
+                notConverted = true;
+            makeReadOnly(copyPath);
+            made << copyPath;
+        }
+        if (!made.isEmpty() && !CopyFilesToClipboard(made))
+            cannotCopy = true;
+    }
+    const QString title = QStringLiteral("DVX - Clip Copy File");
+    if (cannotCopy && notConverted)
+        ui::msgBox(QStringLiteral("You do not have permission to copy some tagged Documents onto the Clipboard!\r\n"
+                                  "Also, some tagged Documents could not be converted to .PDF and have been copied to "
+                                  "the Clipboard as native format."),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    else if (notConverted)
+        information(QStringLiteral("Some tagged Documents could not be converted to .PDF and have been copied to the "
+                                   "Clipboard as native format."),
+                    title);
+    else if (cannotCopy)
+        ui::msgBox(QStringLiteral("Some of the tagged Documents cannot be copied onto the Clipboard!"),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return made;
+}
+
+short ClassifyPath(const QString& path, bool testFile, bool testFolder, bool testMultiFolder, bool testWeb,
+                   bool testInUse, bool testCopy)
+{
+    short result = -999;
+    if (path.isEmpty())
+        return result;
+    QString p = path;
+    if (p.endsWith(QLatin1Char('\\')) || (p.endsWith(QLatin1Char('/')) && p.size() > 1))
+        p.chop(1);
+    const QString upper = p.toUpper();
+    if (testWeb && (upper.startsWith(QLatin1String("WWW.")) || upper.startsWith(QLatin1String("HTTP://"))
+                    || upper.startsWith(QLatin1String("HTTPS://"))))
+        result = 5;
+    p = localPath(p);
+    if ((testFolder || testMultiFolder) && result < 0) {
+        const QFileInfo info(p);
+        if (info.isDir() && !info.isRoot()) {
+            bool marker = false;
+            const QStringList names = QDir(p).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const char* kind : {"Images", "Mixed", "Movies", "Audio"})
+                marker = marker
+                    || names.contains(QStringLiteral("_Multi-File %1.txt").arg(QLatin1String(kind)), Qt::CaseInsensitive);
+            if (marker) {
+                if (testMultiFolder)
+                    result = 4;
+            } else if (testFolder) {
+                result = 2;
+            }
+        } else if (info.isRoot() || QStorageInfo(p).rootPath() == p) {
+            result = 3;
+        }
+    }
+    if (testFile && result < 0 && QFileInfo(p).isFile()) {
+        result = 1;
+        int inUse = 0;
+        if (testInUse) {
+            inUse = GetFileInUseState(p);
+            result = short(inUse);
+        }
+        if (testCopy && inUse != -999) {
+            CreateFolderPath(gTempPath);
+            const QString copy = gTempPath + QLatin1Char('/') + QFileInfo(p).fileName();
+            if (copyOver(p, copy)) {
+                QFile::remove(copy);
+                return 0;
+            }
+            if (inUse == 0)
+                result = GetFileInUseState(p) == -999 ? -999 : -1;
+        }
+    }
+    return result;
+}
+
+bool CopyFilesToClipboard(const QStringList& paths)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->clear();
+    sys::putFilesOnClipboard(paths);
+    const QMimeData* data = clipboard->mimeData();
+    return data && !sys::fileListFromMimeData(data).isEmpty();
+}
+
+}  // namespace zav

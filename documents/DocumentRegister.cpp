@@ -1,0 +1,518 @@
+#include "documents/DocumentRegister.h"
+
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "documents/DocumentFormat.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
+
+#include <algorithm>
+
+namespace zav {
+
+namespace {
+
+const QString kDocuments = QStringLiteral("tblZAV_DocInfoRegister");
+const QString kVariants = QStringLiteral("tblZAV_DocInfoRegisterVariants");
+const QString kVersions = QStringLiteral("tblZAV_DocInfoRegisterVersions");
+
+QString todayText()
+{
+    return sys::today().toString(sys::shortDateFormat());
+}
+
+// A stored date for a record's date text; invalid (not written) when none.
+QVariant storedDate(const QString& text)
+{
+    const QString iso = DocumentDateToIso(text);
+    return iso.isEmpty() ? QVariant() : QVariant(iso);
+}
+
+QVariant storedDay(const QString& text)
+{
+    const QString iso = DocumentDateToIso(text);
+    return iso.isEmpty() ? QVariant() : QVariant(iso.left(10));
+}
+
+bool isNumberLevel(const QString& level)
+{
+    if (level.isEmpty())
+        return false;
+    return std::all_of(level.begin(), level.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Whether level a counts newer than b among versions created at one moment.
+bool newerLevel(const QString& a, const QString& b)
+{
+    const bool na = isNumberLevel(a), nb = isNumberLevel(b);
+    if (na != nb)
+        return na;
+    if (na)
+        return a.toLongLong() > b.toLongLong();
+    if (a.size() != b.size())
+        return a.size() > b.size();
+    return a > b;
+}
+
+struct Version
+{
+    QString level;
+    QString created;  // ISO
+    bool approved = false;
+};
+
+QList<Version> readVersions(int catalogueID, int variantLevel)
+{
+    db::Recordset rs;
+    rs.open(gMainConnection(),
+            QStringLiteral("SELECT VersionLevel, DateCreated, DateApproved FROM tblZAV_DocInfoRegisterVersions"
+                           " WHERE fCatalogueID = ? AND fVariantLevelID = ?"),
+            {catalogueID, variantLevel});
+    QList<Version> versions;
+    for (; !rs.eof(); rs.moveNext())
+        versions.append({rs.text(QStringLiteral("VersionLevel")), rs.text(QStringLiteral("DateCreated")),
+                         sys::dateTimeFromIso(rs.text(QStringLiteral("DateApproved"))).isValid()});
+    return versions;
+}
+
+// The level rule; throws when it cannot be worked out.
+QString nextVersionLevel(int catalogueID, int variantLevel)
+{
+    const QList<Version> versions = readVersions(catalogueID, variantLevel);
+    if (versions.isEmpty())
+        return QStringLiteral("A");
+    const Version* newest = &versions.first();
+    for (const Version& v : versions) {
+        const QDateTime a = sys::dateTimeFromIso(v.created), b = sys::dateTimeFromIso(newest->created);
+        if (a > b || (a == b && newerLevel(v.level, newest->level)))
+            newest = &v;
+    }
+    if (isNumberLevel(newest->level)) {
+        const qint64 n = newest->level.toLongLong();
+        if (n >= 32767)
+            throw std::runtime_error("the version number cannot be raised");
+        return QString::number(n + 1);
+    }
+    if (std::any_of(versions.begin(), versions.end(), [](const Version& v) { return v.approved; }))
+        return QStringLiteral("0");
+    return GetNextVersionLetter(newest->level);
+}
+
+int nextVariantLevel(int catalogueID)
+{
+    const QVariant highest = db::scalar(gMainConnection(),
+                                        QStringLiteral("SELECT MAX(VariantLevel) FROM tblZAV_DocInfoRegisterVariants"
+                                                       " WHERE fCatalogueID = ?"),
+                                        {catalogueID});
+    return highest.isNull() || !highest.isValid() ? 1 : highest.toInt() + 1;
+}
+
+QString historyLine(const QString& label, const QString& value)
+{
+    return todayText() + label + value + QStringLiteral(" updated by ") + gCurrentUser.UserName
+        + QStringLiteral(".\r\n");
+}
+
+// Whether a stored text differs from the record's (a Null never counts).
+bool textChanged(const db::Recordset& rs, const QString& column, const QString& value)
+{
+    return !rs.isNull(column) && rs.text(column) != value;
+}
+
+bool numberChanged(const db::Recordset& rs, const QString& column, qint64 value)
+{
+    return !rs.isNull(column) && rs.value(column).toLongLong() != value;
+}
+
+}  // namespace
+
+int AddDocument(DocumentRecord& document)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister WHERE 1 = 0"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("CatalogueID"),
+                    db::nextKey(gMainConnection(), kDocuments, QStringLiteral("CatalogueID")));
+        rs.setValue(QStringLiteral("fDocTypeID"), document.CategoryID);
+        rs.setValue(QStringLiteral("fSystemID"), document.ZAVSystemID);
+        rs.setValue(QStringLiteral("DocCode"), document.Number);
+        rs.setValue(QStringLiteral("DocTitle"), document.Title);
+        rs.setValue(QStringLiteral("HistoryLog"), todayText() + QStringLiteral(" New Document created by  ")
+                                                      + gCurrentUser.UserName + QLatin1Char('.'));
+        rs.update();
+        const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
+        document.FolderNo = short(DocumentFolderNumber(id));
+        return id;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return -1;
+    }
+}
+
+int AddDocumentVariant(const DocumentRecord& document)
+{
+    try {
+        const int level = nextVariantLevel(document.CatalogueID);
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVariants WHERE 1 = 0"));
+        rs.setKeyCounter(QString());  // a level taken meanwhile fails the add
+        rs.addNew();
+        rs.setValue(QStringLiteral("fCatalogueID"), document.CatalogueID);
+        rs.setValue(QStringLiteral("VariantLevel"), level);
+        rs.setValue(QStringLiteral("Author"), document.Author);
+        rs.setValue(QStringLiteral("DocOwner"), document.Owner);
+        rs.setValue(QStringLiteral("OfficeLocation"), document.OfficeLoc);
+        rs.setValue(QStringLiteral("fPriorityID"), PriorityNumber(document.Priority));
+        rs.setValue(QStringLiteral("fThemeID"), document.ThemeID);
+        const QVariant review = storedDay(document.NextReview);
+        if (review.isValid())
+            rs.setValue(QStringLiteral("NextReview"), review);
+        rs.update();
+        return level;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return -1;
+    }
+}
+
+int GetNextVariantLevel(int catalogueID)
+{
+    try {
+        return nextVariantLevel(catalogueID);
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return -1;
+    }
+}
+
+QString AddDocumentVersion(DocumentRecord& document)
+{
+    try {
+        const QString level = nextVersionLevel(document.CatalogueID, document.VariantLevel);
+        document.FileNameExt = FileVersionSuffix(document.VariantLevel, level);
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE 1 = 0"));
+        rs.setKeyCounter(QString());
+        rs.addNew();
+        rs.setValue(QStringLiteral("fCatalogueID"), document.CatalogueID);
+        rs.setValue(QStringLiteral("fVariantLevelID"), document.VariantLevel);
+        rs.setValue(QStringLiteral("VersionLevel"), level);
+        const QVariant created = storedDate(document.DateCreated);
+        if (created.isValid())
+            rs.setValue(QStringLiteral("DateCreated"), created);
+        rs.setValue(QStringLiteral("ApprovedBy"), document.ApprovedBy);
+        const QVariant approved = storedDate(document.DateApproved);
+        if (approved.isValid())
+            rs.setValue(QStringLiteral("DateApproved"), approved);
+        rs.setValue(QStringLiteral("fWorkStatusID"), GetWorkStatusID(document.WorkStatus));
+        rs.setValue(QStringLiteral("WinFolderID"), document.FolderNo);
+        rs.setValue(QStringLiteral("FileVerExtension"), document.FileNameExt);
+        rs.setValue(QStringLiteral("RepositoryPath"), gDocInfoRecordsPath);
+        rs.setValue(QStringLiteral("FileType"), QString());
+        rs.setValue(QStringLiteral("SizeOnDisk"), 0);
+        rs.setValue(QStringLiteral("ExternalPath"), QString());
+        rs.update();
+        return level;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
+}
+
+QString GetNextVersionLevel(int catalogueID, int variantLevel)
+{
+    try {
+        return nextVersionLevel(catalogueID, variantLevel);
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
+}
+
+QString GetNextVersionLetter(const QString& level)
+{
+    if (level.isEmpty())
+        return QStringLiteral("A");
+    const QChar last = level.back();
+    if (last != QLatin1Char('Z')) {
+        QChar c = last;
+        if (c == QLatin1Char('H'))
+            c = QLatin1Char('I');
+        else if (c == QLatin1Char('N'))
+            c = QLatin1Char('O');
+        return level.left(level.size() - 1) + QChar(c.unicode() + 1);
+    }
+    int run = 0;
+    while (run < level.size() && level.at(level.size() - 1 - run) == QLatin1Char('Z'))
+        ++run;
+    if (run == level.size())
+        return QString(level.size() + 1, QLatin1Char('A'));
+    const int d = level.size() - 1 - run;
+    return level.left(d) + QChar(level.at(d).unicode() + 1) + QString(run, QLatin1Char('A'));
+}
+
+bool UpdateDocumentProfile(const DocumentRecord& d)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        QString history = d.Subject;
+        const auto line = [&history](const char* label, const QString& value) {
+            history = historyLine(QString::fromLatin1(label), value) + history;
+        };
+
+        db::Recordset variant;
+        variant.open(conn,
+                     QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVariants WHERE fCatalogueID = ? AND "
+                                    "VariantLevel = ?"),
+                     {d.CatalogueID, d.VariantLevel});
+        if (!variant.eof()) {
+            if (textChanged(variant, QStringLiteral("Author"), d.Author)) {
+                line(" New Author ", d.Author);
+                variant.setValue(QStringLiteral("Author"), d.Author);
+            }
+            if (textChanged(variant, QStringLiteral("DocOwner"), d.Owner)) {
+                line(" New Owner ", d.Owner);
+                variant.setValue(QStringLiteral("DocOwner"), d.Owner);
+            }
+            if (textChanged(variant, QStringLiteral("OfficeLocation"), d.OfficeLoc)) {
+                line(" New Office Location ", d.OfficeLoc);
+                variant.setValue(QStringLiteral("OfficeLocation"), d.OfficeLoc);
+            }
+            const int priority = PriorityNumber(d.Priority);
+            if (numberChanged(variant, QStringLiteral("fPriorityID"), priority)) {
+                line(" New Priority  ", d.Priority);
+                variant.setValue(QStringLiteral("fPriorityID"), priority);
+            }
+            if (numberChanged(variant, QStringLiteral("fThemeID"), d.ThemeID))
+                variant.setValue(QStringLiteral("fThemeID"), d.ThemeID);
+            variant.setValue(QStringLiteral("NextReview"), storedDay(d.NextReview));
+            variant.update();
+        }
+
+        db::Recordset version;
+        version.open(conn,
+                     QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ? AND "
+                                    "fVariantLevelID = ? AND ")
+                         + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?")),
+                     {d.CatalogueID, d.VariantLevel, d.VersionLevel});
+        if (!version.eof() && version.text(QStringLiteral("VersionLevel")) == d.VersionLevel) {
+            const QVariant created = storedDate(d.DateCreated);
+            if (created.isValid())
+                version.setValue(QStringLiteral("DateCreated"), created);
+            const QString stored = version.text(QStringLiteral("ApprovedBy"));
+            if (stored.isEmpty() || stored != d.ApprovedBy) {
+                line(" Document Approval by ", d.ApprovedBy);
+                version.setValue(QStringLiteral("ApprovedBy"),
+                                 d.ApprovedBy.isEmpty() ? QVariant() : QVariant(d.ApprovedBy));
+            }
+            version.setValue(QStringLiteral("DateApproved"), storedDate(d.DateApproved));
+            const int status = GetWorkStatusID(d.WorkStatus);
+            if (numberChanged(version, QStringLiteral("fWorkStatusID"), status)) {
+                line(" Work Status ", d.WorkStatus);
+                version.setValue(QStringLiteral("fWorkStatusID"), status);
+            }
+            const QDate editedDay = sys::dateFromIso(version.text(QStringLiteral("DateCreated")));
+            version.update();
+            if (d.WorkStatus == QLatin1String("APPROVED") || d.WorkStatus == QLatin1String("CERT FINAL")) {
+                // The older versions of the variant by day of creation.
+                conn.exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET fWorkStatusID = %1"
+                                         " WHERE fCatalogueID = ? AND fVariantLevelID = ? AND DateCreated < ?"
+                                         " AND DateCreated <> ''")
+                              .arg(kSuperseded),
+                          {d.CatalogueID, d.VariantLevel, sys::isoDate(editedDay)});
+            }
+        }
+
+        db::Recordset document;
+        document.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"),
+                      {d.CatalogueID});
+        if (!document.eof()) {
+            if (numberChanged(document, QStringLiteral("fDocTypeID"), d.CategoryID)) {
+                line(" Document Type ", d.CategoryName);
+                document.setValue(QStringLiteral("fDocTypeID"), d.CategoryID);
+            }
+            if (numberChanged(document, QStringLiteral("fSystemID"), d.ZAVSystemID)) {
+                line(" ZAV System ", d.ZAVSystemName);
+                document.setValue(QStringLiteral("fSystemID"), d.ZAVSystemID);
+            }
+            if (textChanged(document, QStringLiteral("DocCode"), d.Number)) {
+                line(" Document Code ", d.Number);
+                document.setValue(QStringLiteral("DocCode"), d.Number);
+            }
+            if (textChanged(document, QStringLiteral("DocTitle"), d.Title)) {
+                line(" Document Title ", d.Title);
+                document.setValue(QStringLiteral("DocTitle"), d.Title);
+            }
+            document.setValue(QStringLiteral("HistoryLog"), ReplaceTabs(history, QStringLiteral(" ")));
+            document.update();
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+bool SetAllVersionsWorkStatus(int catalogueID)
+{
+    try {
+        db::Transaction transaction(gMainConnection());
+        gMainConnection().exec(
+            QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET fWorkStatusID = %1 WHERE fCatalogueID = ?")
+                .arg(kObsolete),
+            {catalogueID});
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+QString GetNextDocumentCode(int docTypeID, const QString& codeProforma)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT DocCode FROM tblZAV_DocInfoRegister WHERE fDocTypeID = ?"
+                               " ORDER BY CatalogueID DESC")
+                    + gMainConnection().dialect().limit(1),
+                {docTypeID});
+        if (rs.eof())
+            return GetZAVSetting(QStringLiteral("CompanyCode")) + QStringLiteral("-QA-") + codeProforma
+                + QStringLiteral("-01");
+        if (rs.isNull(QStringLiteral("DocCode")))
+            return QString();
+        const QString code = rs.text(QStringLiteral("DocCode"));
+        const int p = code.lastIndexOf(QLatin1Char('-')) + 1;
+        const QString tail = code.mid(p);
+        if (!isNumberLevel(tail))
+            return code + QStringLiteral("-??");
+        const qint64 value = tail.toLongLong();
+        if (value >= 32767)
+            return QString();
+        return code.left(p) + QStringLiteral("%1").arg(value + 1, int(tail.size()), 10, QLatin1Char('0'));
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
+}
+
+namespace {
+
+QString fieldAccess(const QString& table, const QString& where, const QVariantList& key, const QString& column,
+                    const QVariant& value, const QString& special,
+                    const std::function<QString(const db::Recordset&)>& specialRead)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, key);
+        if (rs.eof())
+            return QString();
+        if (value.isValid()) {
+            rs.setValue(column, value);
+            rs.update();
+            return value.toString();
+        }
+        if (column == special)
+            return specialRead(rs);
+        if (rs.isNull(column))
+            return QString();
+        return rs.text(column);
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
+}
+
+}  // namespace
+
+QString GetOrSetDocumentField(int catalogueID, const QString& column, const QVariant& value)
+{
+    return fieldAccess(kDocuments, QStringLiteral("CatalogueID = ?"), {catalogueID}, column, value,
+                       QStringLiteral("Certificate"), [](const db::Recordset& rs) {
+                           if (rs.isNull(QStringLiteral("DocTitle")))
+                               return QString();
+                           const QString title = rs.text(QStringLiteral("DocTitle"));
+                           return rs.isNull(QStringLiteral("DocCode"))
+                               ? title
+                               : rs.text(QStringLiteral("DocCode")) + QLatin1Char(' ') + title;
+                       });
+}
+
+QString GetOrSetVariantField(int catalogueID, int variantLevel, const QString& column, const QVariant& value)
+{
+    return fieldAccess(kVariants, QStringLiteral("fCatalogueID = ? AND VariantLevel = ?"), {catalogueID, variantLevel},
+                       column, value, QString(), {});
+}
+
+QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& versionLevel, const QString& column,
+                             const QVariant& value)
+{
+    // The level compares exactly, letter case included.
+    const QString where = QStringLiteral("fCatalogueID = ? AND fVariantLevelID = ? AND ")
+        + gMainConnection().dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?"));
+    return fieldAccess(kVersions, where,
+                       {catalogueID, variantLevel, versionLevel}, column, value, QStringLiteral("SizeOnDisk"),
+                       [](const db::Recordset& rs) {
+                           if (rs.isNull(QStringLiteral("SizeOnDisk")))
+                               return QString();
+                           return FormatFileSize(rs.value(QStringLiteral("SizeOnDisk")).toDouble());
+                       });
+}
+
+void ApplyCompanyCodeToDocCodes(const QString& companyCode)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT CatalogueID, DocCode FROM tblZAV_DocInfoRegister"
+                                                  " ORDER BY CatalogueID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.isNull(QStringLiteral("DocCode")))
+                break;
+            QString code = rs.text(QStringLiteral("DocCode"));
+            code.replace(QStringLiteral("XXX-"), companyCode + QLatin1Char('-'), Qt::CaseInsensitive);
+            rs.setValue(QStringLiteral("DocCode"), code);
+            rs.update();
+        }
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+    }
+}
+
+void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder)
+{
+    db::Recordset rs;
+    try {
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT fCatalogueID, fVariantLevelID, VersionLevel, RepositoryPath"
+                               " FROM tblZAV_DocInfoRegisterVersions"));
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return;
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        try {
+            if (rs.isNull(QStringLiteral("RepositoryPath")))
+                continue;
+            QString path = rs.text(QStringLiteral("RepositoryPath"));
+            if (!path.startsWith(oldFolder, Qt::CaseSensitive) || oldFolder.isEmpty())
+                continue;
+            path.replace(oldFolder, newFolder, Qt::CaseInsensitive);
+            rs.setValue(QStringLiteral("RepositoryPath"), path);
+            rs.update();
+        } catch (const std::exception&) {
+            rs.cancelUpdate();
+            ClearConnectionErrors();
+        }
+    }
+}
+
+}  // namespace zav

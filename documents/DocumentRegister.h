@@ -1,0 +1,70 @@
+#pragma once
+
+#include "documents/DocumentRecord.h"
+
+#include <QString>
+#include <QVariant>
+
+// Adding documents, variants and versions to the register, their profile
+// updates, code proposals and single-field access. None of them shows a
+// message: each returns its failure value and the caller reports it.
+namespace zav {
+
+// The new CatalogueID (highest + 1) with the record's type, system, code and
+// title and the history line "<date> New Document created by  <user>.";
+// sets the record's FolderNo. -1 when nothing was added.
+int AddDocument(DocumentRecord& document);
+// The new variant level of the record's document (highest + 1), or -1.
+int AddDocumentVariant(const DocumentRecord& document);
+// The level the next variant of a document would get, or -1.
+int GetNextVariantLevel(int catalogueID);
+// Adds a version to the record's variant at the next level (see
+// GetNextVersionLevel), with the record's dates, approver, status and
+// folder, the records folder of documented information and no file; sets
+// the record's FileNameExt. The level, or "" when nothing was added (a level
+// another user took meanwhile fails too).
+QString AddDocumentVersion(DocumentRecord& document);
+// "A" for a variant without versions; after the newest version's number the
+// next number; "0" once any version was approved; else the next letter.
+// The newest version is the latest created; among versions created at the
+// same moment a number is newer than a letter and a higher level newer than
+// a lower one ("10" after "9", "AA" after "Z"). "" on failure.
+QString GetNextVersionLevel(int catalogueID, int variantLevel);
+// The letter level after `level`: B after A, J after H, P after N, AA after
+// Z, BA after AZ, IA after HZ.
+QString GetNextVersionLetter(const QString& level);
+
+// Stores the edited profile of the record's version: the variant's people,
+// priority, theme and review date, the version's dates, approver and status,
+// the document's type, system, code and title, each change with its dated
+// history line in front of the record's Subject, which becomes the stored
+// history. An APPROVED or CERT FINAL status supersedes the variant's
+// versions created on earlier days. All or nothing: false when anything
+// failed, nothing stored then.
+bool UpdateDocumentProfile(const DocumentRecord& document);
+// Every version of the document to OBSOLETE; false (nothing changed) on
+// failure.
+bool SetAllVersionsWorkStatus(int catalogueID);
+
+// The code proposed for a new document of the type: the last document of
+// the type (highest CatalogueID) with its numeric tail raised, or
+// CompanyCode-QA-<proforma>-01 for the first; "" on failure.
+QString GetNextDocumentCode(int docTypeID, const QString& codeProforma);
+
+// One column of one row: written when a value is given (the result is the
+// value as text), else read as text. "Certificate" reads a document's code
+// and title, "SizeOnDisk" a version's size text. "" for a missing row, an
+// unknown column, a Null value or a failed write.
+QString GetOrSetDocumentField(int catalogueID, const QString& column, const QVariant& value = QVariant());
+QString GetOrSetVariantField(int catalogueID, int variantLevel, const QString& column,
+                             const QVariant& value = QVariant());
+QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& versionLevel, const QString& column,
+                             const QVariant& value = QVariant());
+
+// "XXX-" (any case) in every document code becomes companyCode + "-".
+void ApplyCompanyCodeToDocCodes(const QString& companyCode);
+// Versions whose RepositoryPath begins with oldFolder (exact case) get
+// newFolder in its place.
+void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder);
+
+}  // namespace zav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "lists/ListControl.h"
+
+#include <QString>
+#include <QVariant>
+
+class QListWidget;
+
+// Document types, themes and the vault categories linked in their place:
+// their pick-lists, id lists and configuration grid savers.
+namespace zav {
+
+namespace ui {
+class GridModel;
+}
+
+// The filter's check-box list: "SELECT All" (item data -1), then every
+// (active) type by name, ticked when its id is in the ";"-list.
+void GetDocumentTypes(QListWidget& list, bool activeOnly, const QString& selectIDs);
+// A combo (TypeID, TypeName, TemplatePath, OpenAsPDF, ReviewIntervalMonths,
+// CodeProforma) or the configuration grid (the same and Active), by name;
+// select: a number chooses that DocTypeID, a text that DocType (exact), else
+// the first row. Failures: "ZAV - Document Types".
+void GetDocumentTypes(ListControl control, bool activeOnly, const QVariant& select = QVariant());
+// Every type's id by id, "*" after those opened as PDF:
+// "1;2*;5". "" on failure (after a box).
+QString GetDocumentTypesString();
+// The configuration grid (DocTypeID 0 for a new type): rows without a name
+// are left out, nothing is deleted; a refused row: "Type <name> already
+// exists.". True when stored.
+bool SaveDocumentTypes(const ui::GridModel& grid);
+// One column of one type ("Active" and "OpenAsPDF" as flags); the column
+// must be one of the table's.
+void SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& value);
+
+// A combo (blank row, then ID, Title, Details, Closed) or the configuration
+// grid (ThemeID, ThemeTitle, ThemeDetails, Closed), by title; the theme of
+// selectThemeID chosen (in a combo the blank row when none).
+void GetDocumentThemes(ListControl control, bool includeClosed, int selectThemeID);
+// "TITLE" or "NOTE" (exact) of a theme; "" otherwise.
+QString GetDocumentThemeDetail(int themeID, const QString& what);
+// The themes grid; "Theme <title> already exists." for a refused row.
+bool SaveDocumentThemes(const ui::GridModel& grid);
+
+// The linked vault categories' ids as GetDocumentTypesString gives types.
+QString GetNRVCategoriesSourceString();
+// The categories grid (CategoryID, LinkToZAV, CategoryName, ApprovedOnly,
+// OpenAsPDF): linked rows added or updated, unlinked ones deleted, in one
+// transaction. True when stored.
+bool SaveLinkedNRVCategories(const ui::GridModel& grid);
+
+}  // namespace zav

@@ -1,0 +1,83 @@
+#include "documents/PdfConversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace zav {
+
+namespace {
+
+// Long enough for a large presentation on a busy machine.
+constexpr int kConversionMs = 180000;
+
+}  // namespace
+
+QString GetOfficeAppKind(const QString& fileName)
+{
+    const QString tail = fileName.right(7).toUpper();
+    const struct
+    {
+        const char* kind;
+        std::initializer_list<const char*> tokens;
+    } kinds[] = {{"WORD", {".DOT", ".DOC", ".RTF"}},
+                 {"EXCEL", {".XLT", ".XLW", ".XLS"}},
+                 {"PPOINT", {".POT", ".PPS", ".PPT"}},
+                 {"PUBLISHER", {".PUB"}},
+                 {"VISIO", {".VSW", ".VSD"}}};
+    for (const auto& k : kinds)
+        for (const char* token : k.tokens)
+            if (tail.contains(QLatin1String(token)))
+                return QString::fromLatin1(k.kind);
+    return QString();
+}
+
+short ConvertToPDF(const QString& source, const QString& target, bool deleteSource)
+{
+    const QString path = source.trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile() || GetOfficeAppKind(path).isEmpty())
+        return -1;
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return -1;
+    QTemporaryDir profile;
+    QTemporaryDir out;
+    if (!profile.isValid() || !out.isValid())
+        return -1;
+    QProcess process;
+    process.setProgram(soffice);
+    process.setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(),
+                          QFileInfo(path).absoluteFilePath()});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForFinished(kConversionMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return -1;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    const QString made = QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+    if (!QFileInfo(made).isFile())
+        return -1;
+    if (QFileInfo::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QFile::remove(target);
+    }
+    if (!QFile::copy(made, target) || !QFileInfo(target).isFile())
+        return -1;
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (deleteSource && QFileInfo(path).exists()) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        QFile::remove(path);
+    }
+    return 1;
+}
+
+}  // namespace zav

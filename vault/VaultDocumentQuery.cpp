@@ -1,0 +1,144 @@
+#include "vault/VaultDocumentQuery.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace zav {
+
+namespace {
+
+QString containsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text)
+{
+    const QString pattern = QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%');
+    return dialect.like(column, dialect.quoteLiteral(pattern));
+}
+
+QString workStatusTerm(const QString& set)
+{
+    if (set == QLatin1String("0123456"))
+        return QStringLiteral("UtblDVX_Versions.WorkStatus <> 7");
+    QStringList terms;
+    for (int status = 0; status <= 7; ++status) {
+        if (set.contains(QChar(u'0' + status)))
+            terms << QStringLiteral("UtblDVX_Versions.WorkStatus = %1").arg(status);
+    }
+    if (terms.isEmpty())
+        return QString();
+    return QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QList<int> VaultCategoryIDs(const QString& categories)
+{
+    QList<int> ids;
+    for (const QString& part : categories.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+QString VaultCertificateText(const QString& code, const QString& title)
+{
+    const QString c = code.trimmed();
+    const QString text = c.isEmpty() ? title.trimmed() : c + QLatin1Char(' ') + title.trimmed();
+    return text.left(255);
+}
+
+QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect)
+{
+    const QList<int> categories = VaultCategoryIDs(criteria.categories);
+    if (categories.isEmpty())
+        return QString();
+
+    QString sql = QStringLiteral(
+        "SELECT tblDVX_CategoriesList.CategoryName, tblDVX_CategoriesList.VerMajorPreamble,"
+        " tblDVX_CategoriesList.VerMinorPreamble, tblDVX_CategoriesList.VerMicroPreamble,"
+        " UtblDVX_Documents.fCategoryID, UtblDVX_Documents.fJobID, UtblDVX_Documents.CatalogueID,"
+        " UtblDVX_Documents.Template, UtblDVX_Documents.CertificateID, UtblDVX_Documents.DocTitle,"
+        " UtblDVX_Documents.DocCode, UtblDVX_Documents.OwnerName, UtblDVX_Documents.Subject,"
+        " UtblDVX_Variants.VariantLevel, UtblDVX_Variants.Author, UtblDVX_Variants.Priority,"
+        " UtblDVX_Variants.VariantNote, UtblDVX_Variants.fThemeID, UtblDVX_Variants.fEventID,"
+        " UtblDVX_Variants.Complete, UtblDVX_Variants.Budget, UtblDVX_Variants.Actual, UtblDVX_Variants.Forecast,"
+        " UtblDVX_Variants.OfficeLoc, UtblDVX_Versions.MajorVerState, UtblDVX_Versions.MinorVerState,"
+        " UtblDVX_Versions.MicroVerState, UtblDVX_Versions.DateCreated AS VersionCreated,"
+        " UtblDVX_Versions.ApprovedBy, UtblDVX_Versions.DateApproved, UtblDVX_Versions.VersionNote,"
+        " UtblDVX_Versions.VerFileExtension, UtblDVX_Versions.WorkStatus, UtblDVX_Versions.fArchiveBoxID,"
+        " UtblDVX_Versions.Transmittal, UtblDVX_Versions.DateReceived, UtblDVX_Versions.fDocProvider,"
+        " UtblDVX_Versions.WinFolderID, UtblDVX_Versions.FileSize, tblDVX_ThemesList.ThemeTitle,"
+        " tblDVX_EventsList.EventTitle, tblDVX_ArchiveBoxList.BoxName, tblDVX_ProvidersList.ProviderExtension,"
+        " tblDVX_ExternalLinks.LinkedPath, tblDVX_RepositoriesList.DriveName, tblDVX_RepositoriesList.PathName"
+        " FROM UtblDVX_Documents"
+        " INNER JOIN UtblDVX_Variants ON UtblDVX_Variants.fCatalogueID = UtblDVX_Documents.CatalogueID"
+        " INNER JOIN UtblDVX_Versions ON UtblDVX_Versions.fCatalogueID = UtblDVX_Variants.fCatalogueID"
+        " AND UtblDVX_Versions.fVariantLevel = UtblDVX_Variants.VariantLevel"
+        " INNER JOIN tblDVX_CategoriesList ON tblDVX_CategoriesList.CategoryID = UtblDVX_Documents.fCategoryID"
+        " INNER JOIN tblDVX_RepositoriesList"
+        " ON tblDVX_RepositoriesList.RepositoryID = tblDVX_CategoriesList.fRepositoryID"
+        " LEFT JOIN tblDVX_ProvidersList ON tblDVX_ProvidersList.ProviderID = UtblDVX_Versions.fDocProvider"
+        " LEFT JOIN tblDVX_EventsList ON tblDVX_EventsList.EventID = UtblDVX_Variants.fEventID"
+        " LEFT JOIN tblDVX_ThemesList ON tblDVX_ThemesList.ThemeID = UtblDVX_Variants.fThemeID"
+        " LEFT JOIN tblDVX_ExternalLinks ON tblDVX_ExternalLinks.fCatalogueID = UtblDVX_Versions.fCatalogueID"
+        " AND tblDVX_ExternalLinks.FileVersionExt = UtblDVX_Versions.VerFileExtension"
+        " LEFT JOIN tblDVX_ArchiveBoxList ON tblDVX_ArchiveBoxList.BoxID = UtblDVX_Versions.fArchiveBoxID");
+
+    QStringList where;
+    where << QStringLiteral("UtblDVX_Versions.Deleted = 0");
+    QStringList categoryTerms;
+    for (int id : categories)
+        categoryTerms << QStringLiteral("UtblDVX_Documents.fCategoryID = %1").arg(id);
+    where << QLatin1Char('(') + categoryTerms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    where << QStringLiteral("UtblDVX_Versions.DateCreated >= ") + dialect.dateTimeLiteral(criteria.createdFrom);
+    where << QStringLiteral("UtblDVX_Versions.DateCreated <= ") + dialect.dateTimeLiteral(criteria.createdTo);
+    if (criteria.archiveBox > 0) {
+        where << QStringLiteral("UtblDVX_Versions.Archived <> 0");
+        where << QStringLiteral("UtblDVX_Versions.fArchiveBoxID = %1").arg(criteria.archiveBox);
+    } else if (criteria.archiveBox == 0) {
+        where << QStringLiteral("UtblDVX_Versions.Archived = 0");
+    }
+    const QString statuses = workStatusTerm(criteria.workStatusSet);
+    if (!statuses.isEmpty())
+        where << statuses;
+    if (!criteria.ownerLike.isEmpty())
+        where << containsTerm(dialect, QStringLiteral("UtblDVX_Documents.OwnerName"), criteria.ownerLike);
+    if (!criteria.authorLike.isEmpty())
+        where << containsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike);
+    if (criteria.minPriority > 1)
+        where << QStringLiteral("UtblDVX_Variants.Priority >= %1").arg(criteria.minPriority);
+    if (criteria.themeFilter != 0 && criteria.themeFilter != -1)
+        where << QStringLiteral("UtblDVX_Variants.fThemeID = %1").arg(criteria.themeFilter);
+    if (criteria.eventFilter != 0 && criteria.eventFilter != -1)
+        where << QStringLiteral("UtblDVX_Variants.fEventID = %1").arg(criteria.eventFilter);
+    if (!criteria.transmittalLike.isEmpty())
+        where << containsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike);
+    const QStringList words =
+        criteria.officeWords.trimmed().split(QRegularExpression(QStringLiteral(" +")), Qt::SkipEmptyParts);
+    if (!words.isEmpty()) {
+        QStringList terms;
+        for (const QString& word : words)
+            terms << containsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word);
+        terms << dialect.isEmptyText(QStringLiteral("UtblDVX_Variants.OfficeLoc"));
+        where << QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" WHERE ") + where.join(QLatin1String(" AND "));
+
+    if (criteria.sortName == QLatin1String("DEFAULT")) {
+        sql += QStringLiteral(" ORDER BY ") +
+               QStringList{dialect.orderAsc(QStringLiteral("tblDVX_CategoriesList.CategoryName")),
+                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.DocTitle")),
+                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.DocCode")),
+                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.CatalogueID")),
+                           dialect.orderDesc(QStringLiteral("UtblDVX_Variants.VariantLevel")),
+                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.DateCreated")),
+                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MajorVerState")),
+                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MinorVerState")),
+                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MicroVerState"))}
+                   .join(QLatin1String(", "));
+    }
+    return sql;
+}
+
+}  // namespace zav

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/SqlDialect.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The vault's document query, apart from any control: what to list, the SQL
+// that lists it in the vault connection's dialect, and the rows it gives.
+namespace zav {
+
+// The criteria of a vault document list. Typed texts are plain: the SQL
+// writer makes them literal.
+struct VaultDocumentCriteria
+{
+    QString categories;  // ";"-list of vault category ids; empty lists nothing
+    QString ownerLike;
+    QString authorLike;
+    int themeFilter = 0;  // 0 or -1: any
+    int eventFilter = 0;
+    QDateTime createdFrom;
+    QDateTime createdTo;
+    QString transmittalLike;
+    QString officeWords;          // blank-separated; any one, or no office
+    QString workStatusSet;        // digits of the work statuses to list
+    int minPriority = 1;          // 1 or less: any
+    int archiveBox = 0;           // > 0 that box; 0 not archived; < 0 either
+    QString sortName = QStringLiteral("DEFAULT");
+};
+
+// The category ids of a ";"-list, in their order; blanks and non-numbers
+// are dropped.
+QList<int> VaultCategoryIDs(const QString& categories);
+
+// The whole list query; the empty text when no category is given.
+QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect);
+
+// The columns a pick list needs, as the query names them.
+struct VaultDocumentRow
+{
+    int catalogueID = 0;
+    QString code;   // trimmed
+    QString title;
+    QString certificate;  // code and title as the lists show a document
+};
+
+// Certificate text of a document: the trimmed title alone when the code is
+// blank, otherwise code, a blank and title; at most 255 characters.
+QString VaultCertificateText(const QString& code, const QString& title);
+
+}  // namespace zav
