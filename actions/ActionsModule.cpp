@@ -161,16 +161,14 @@ AlertPageSource alertPage(const AlertPage& page)
         const int row = grid.currentRow();
         if (row < 0 || row >= grid.rowCount())
             return;
-        gCurrentActionID = cellNumber(grid, row, "ActionID");
-        if (!page.module) {
-            gActionModuleNo = cellNumber(grid, row, "ModuleNo");
-            gActionParentID = cellNumber(grid, row, "ReferenceID");
-        } else {
-            gActionModuleNo = ModuleNo(*page.module);
-            gActionParentID =
-                page.module == ZavModule::LeadershipAndCommitment ? 0 : cellNumber(grid, row, "ReferenceID");
+        int moduleNo = cellNumber(grid, row, "ModuleNo");
+        int parentID = cellNumber(grid, row, "ReferenceID");
+        if (page.module) {
+            moduleNo = ModuleNo(*page.module);
+            if (page.module == ZavModule::LeadershipAndCommitment)
+                parentID = 0;
         }
-        ShowActionDetails(grid.window());
+        ShowActionDetails(grid.window(), cellNumber(grid, row, "ActionID"), moduleNo, parentID);
         loadAlertPage(page, grid, kDefaultSortOrder);
     };
     source.headClick = [page](ui::DataGrid& grid, int column) {
@@ -197,10 +195,7 @@ void NewAction(CorrectiveActionsPanelView::AfterNew after)
         panel->NewAction(after);
         return;
     }
-    gCurrentActionID = 0;
-    gActionModuleNo = -1;
-    gActionParentID = 0;
-    ShowActionDetails(dialogParent());
+    ShowActionDetails(dialogParent(), 0, -1, 0);
 }
 
 }  // namespace

@@ -240,11 +240,9 @@ void CorrectiveActionsPanelView::ssgrdCorrectiveActions_ContextMenu(const QPoint
 
 void CorrectiveActionsPanelView::NewAction(AfterNew after)
 {
-    gCurrentActionID = 0;
-    gActionModuleNo = -1;
-    gActionParentID = 0;
-    ignoringErrors([this] { ShowActionDetails(&dashboard_); });
-    ignoringErrors([this] { reload(gCurrentActionID); });
+    int actionID = 0;
+    ignoringErrors([&] { actionID = ShowActionDetails(&dashboard_, 0, -1, 0); });
+    ignoringErrors([&] { reload(actionID); });
     if (after != AfterNew::Nothing)
         ignoringErrors([this, after] { refreshImprovementActions(after == AfterNew::ImprovementActionsFromToolbar); });
 }
@@ -263,10 +261,7 @@ void CorrectiveActionsPanelView::EditAction()
         return;
     }
     const int position = grid.currentRow();
-    gCurrentActionID = currentCell(QStringLiteral("ActionID")).toInt();
-    gActionModuleNo = currentCell(QStringLiteral("ModuleNo")).toInt();
-    gActionParentID = currentCell(QStringLiteral("ReferenceID")).toInt();
-    ignoringErrors([this] { ShowActionDetails(&dashboard_); });
+    ignoringErrors([this] { showCurrentAction(); });
     // The key as the current row holds it once the dialog has closed.
     ignoringErrors([&] { panel_->reloadAfterEdit(currentCell(QStringLiteral("ActionID")).toInt(), position); });
 }
@@ -278,11 +273,14 @@ void CorrectiveActionsPanelView::EditItem(const QString& emptyMessage)
         ui::msgBox(emptyMessage, ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Edit Action"));
         return;
     }
-    gCurrentActionID = currentCell(QStringLiteral("ActionID")).toInt();
-    gActionModuleNo = currentCell(QStringLiteral("ModuleNo")).toInt();
-    gActionParentID = currentCell(QStringLiteral("ReferenceID")).toInt();
-    ShowActionDetails(&dashboard_);
+    showCurrentAction();
     reloadKeepingCurrent();
+}
+
+void CorrectiveActionsPanelView::showCurrentAction()
+{
+    ShowActionDetails(&dashboard_, currentCell(QStringLiteral("ActionID")).toInt(),
+                      currentCell(QStringLiteral("ModuleNo")).toInt(), currentCell(QStringLiteral("ReferenceID")).toInt());
 }
 
 // --- the dashboard's hooks ------------------------------------------------------------

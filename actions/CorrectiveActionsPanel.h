@@ -84,6 +84,8 @@ public:
 
 private:
     void showCurrentRow();
+    // The details dialog of the current row's action.
+    void showCurrentAction();
     void refreshImprovementActions(bool clearRequestSelection);
     QString currentCell(const QString& column) const;
 

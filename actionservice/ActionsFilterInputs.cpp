@@ -117,11 +117,7 @@ void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilter& r)
 void RunActionsFilter(const ActionsFilterInputs& in, ActionsFilter& record)
 {
     StoreActionsFilter(in, record);
-    SaveRegSetting(in.Location.trimmed(), QStringLiteral("Location"));
-    SetAllFiltersDefault(QStringLiteral("LOCATION"), in.LocationID);
-    const QString projectNo = in.ProjectNo.trimmed();
-    SaveRegSetting(projectNo, QStringLiteral("ProjectNo"));
-    SetAllFiltersDefault(QStringLiteral("PROJECTNO"), projectNo);
+    RememberFilterPlace(in.Location, in.LocationID, in.ProjectNo);
 }
 
 void FollowCriterionBox(ActionsFilterInputs& in)

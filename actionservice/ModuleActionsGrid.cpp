@@ -131,13 +131,10 @@ void ModuleActionsGrid::NewAction()
         ui::msgBox(setup_.noParentText, ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
         return;
     }
-    gCurrentActionID = 0;
-    gActionModuleNo = ModuleNo(setup_.module);
-    gActionParentID = parent;
-    ShowActionDetails(grid_->window());
+    const int actionID = ShowActionDetails(grid_->window(), 0, ModuleNo(setup_.module), parent);
     // A cancelled dialog leaves the grid as it was.
-    if (gCurrentActionID > 0) {
-        refill(gCurrentActionID);
+    if (actionID > 0) {
+        refill(actionID);
         showCount();
     }
 }
@@ -151,10 +148,8 @@ void ModuleActionsGrid::EditAction()
     }
     const int row = grid_->currentRow();
     const int actionID = grid_->cell(row, QStringLiteral("ActionID")).toInt();
-    gCurrentActionID = actionID;
-    gActionModuleNo = grid_->cell(row, QStringLiteral("ModuleNo")).toInt();
-    gActionParentID = grid_->cell(row, QStringLiteral("ReferenceID")).toInt();
-    ShowActionDetails(grid_->window());
+    ShowActionDetails(grid_->window(), actionID, grid_->cell(row, QStringLiteral("ModuleNo")).toInt(),
+                      grid_->cell(row, QStringLiteral("ReferenceID")).toInt());
     const int again = GetModuleActions(*grid_->gridModel(), ModuleNo(setup_.module), *setup_.filter, gActionsSortOrder, actionID);
     if (again >= 0) {
         grid_->setCurrentRow(again);

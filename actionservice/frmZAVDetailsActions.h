@@ -2,32 +2,22 @@
 
 #include "actionservice/ActionRequestEmail.h"
 #include "actionservice/ActionsRegister.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
-
 class DetailsDialogCycle;
+class JobFinder;
+class NamePair;
 
-// Shows frmZAVDetailsActions modally for gCurrentActionID, gActionModuleNo
-// and gActionParentID (see ActionsRegister.h); returns when it has closed,
-// gCurrentActionID then holding the saved action's id.
-void ShowActionDetails(QWidget* parent = nullptr);
+// Sets gCurrentActionID to the action (0 = a new one), gActionModuleNo to
+// the module of its parent item (-1: none) and gActionParentID to that
+// item (see ActionsRegister.h), and shows frmZAVDetailsActions modally;
+// returns when it has closed with the id gCurrentActionID then holds (a
+// created action's, or still 0 when a new one was never saved).
+int ShowActionDetails(QWidget* parent, int actionID, int moduleNo, int parentID);
 
 // The one dialog in which every action is raised, read, assigned, answered
 // and closed. It loads itself when it is made, from the three caller values
@@ -105,7 +95,6 @@ private:
     void priorityPicked();
     void jobPicked();
     void closedClicked();
-    void assigneeKeyUp(int key);
     bool filterKey(QObject* watched, QKeyEvent* key);
     void afterKey(QObject* watched, QKeyEvent* key);
 
@@ -146,12 +135,12 @@ private:
     ui::DataCombo* sscboLocation_ = nullptr;
     ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DataCombo* sscboJobList_ = nullptr;
-    QLabel* imgFindJob_ = nullptr;
+    JobFinder* jobFinder_ = nullptr;
     ui::DataCombo* sscboActionType_ = nullptr;
     QComboBox* cboPriorityLevel_ = nullptr;
     QLabel* imgPriority_ = nullptr;
     QLineEdit* txtIssuedTo_ = nullptr;
-    QLineEdit* txtIssuedToCopy_ = nullptr;
+    NamePair* issuedTo_ = nullptr;
     QLineEdit* txtDepartment_ = nullptr;
     ui::DatePicker* dtpActionBy_ = nullptr;
     QLineEdit* txtEmailContact_ = nullptr;

@@ -54,14 +54,10 @@ void ShowActionsFilter(QWidget* parent, bool reviewMode)
 
 frmZAVFilterActions::frmZAVFilterActions(bool reviewMode, QWidget* parent) : QDialog(parent), reviewMode_(reviewMode)
 {
-    setObjectName(QStringLiteral("frmZAVFilterActions"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowTitle(reviewMode_ ? QStringLiteral("ZAV - Review Actions Filter")
-                               : QStringLiteral("ZAV - Corrective Actions Filter"));
+    SetUpFilterDialog(this, "frmZAVFilterActions",
+                      reviewMode_ ? QStringLiteral("ZAV - Review Actions Filter")
+                                  : QStringLiteral("ZAV - Corrective Actions Filter"));
     build();
-    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 

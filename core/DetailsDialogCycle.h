@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QObject;
+class QWidget;
 
 // The save and close cycle every register's details dialog shares. The
 // dialog keeps no changed flag of its own: its Save button's enabled state
@@ -94,5 +95,17 @@ private:
     Hooks hooks_;
     bool loading_ = false;
 };
+
+// The one shape of a details dialog's entry: the item's id (0 for a new
+// one) goes into the global the dialog reads, the dialog runs modally, and
+// the id that global then holds (a new item's once saved) comes back.
+template <typename Dialog>
+int ShowDetailsDialog(QWidget* parent, int& current, int id)
+{
+    current = id;
+    Dialog dialog(parent);
+    dialog.exec();
+    return current;
+}
 
 }  // namespace zav

@@ -21,4 +21,15 @@ void ShowError(const QString& title, const std::exception& error, const QString&
 // The older form "[Error <number>] <description>" + suffix.
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix = QString());
 
+// A step of a menu handler that runs with errors ignored: a failed step
+// leaves the next one to run.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace zav

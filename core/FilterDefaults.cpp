@@ -1,5 +1,7 @@
 #include "core/FilterDefaults.h"
 
+#include "core/ConfigStores.h"
+
 #include <QList>
 
 #include <cmath>
@@ -83,6 +85,15 @@ void SetAllFiltersDefault(const QString& key, const QVariant& value)
         for (const DefaultFields& f : registered())
             *f.projectNo = projectNo;
     }
+}
+
+void RememberFilterPlace(const QString& location, int locationID, const QString& projectNo)
+{
+    SaveRegSetting(location.trimmed(), QStringLiteral("Location"));
+    SetAllFiltersDefault(QStringLiteral("LOCATION"), locationID);
+    const QString trimmed = projectNo.trimmed();
+    SaveRegSetting(trimmed, QStringLiteral("ProjectNo"));
+    SetAllFiltersDefault(QStringLiteral("PROJECTNO"), trimmed);
 }
 
 }  // namespace zav

@@ -28,4 +28,10 @@ bool RegisterFilterDefaults(Filter& record)
 // Any other key (compared exactly) changes nothing.
 void SetAllFiltersDefault(const QString& key, const QVariant& value);
 
+// What Run of a filter dialog remembers for every register: the location
+// list's text (trimmed) and the job number (trimmed) as the preferences
+// "Location" and "ProjectNo", and the location id and that job number in
+// every registered record.
+void RememberFilterPlace(const QString& location, int locationID, const QString& projectNo);
+
 }  // namespace zav

@@ -21,6 +21,16 @@ QString RestoreGridLayout(ui::DataGrid& grid, const QString& name)
     return text;
 }
 
+void MoveColumnsToOrder(ui::DataGrid& grid, const QStringList& order)
+{
+    int position = 0;
+    for (const QString& name : order) {
+        const int c = grid.columnIndex(name);
+        if (c >= 0)
+            grid.moveColumn(c, position++);
+    }
+}
+
 void ScrollGridToRow(ui::DataGrid& grid, int row)
 {
     if (grid.rowCount() == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zav {
 
@@ -14,6 +15,10 @@ void SaveGridLayout(const ui::DataGrid& grid, const QString& name);
 // Applies the stored layout and returns its text; "" (grid unchanged) when
 // none is stored.
 QString RestoreGridLayout(ui::DataGrid& grid, const QString& name);
+
+// Puts the named columns first, in that order; names the grid lacks are
+// skipped.
+void MoveColumnsToOrder(ui::DataGrid& grid, const QStringList& order);
 
 // Brings a reloaded grid's row into view with six rows above it.
 void ScrollGridToRow(ui::DataGrid& grid, int row);

@@ -14,14 +14,15 @@ bool isDefaultText(const QString& text)
 
 }  // namespace
 
-RegisterColumn DesignedColumn(const char* name, const char* caption, int widthTwips, bool hidden, bool centred)
+RegisterColumn DesignedColumn(const ColumnDesign& design, const QString& then)
 {
     RegisterColumn c;
-    c.name = QLatin1String(name);
-    c.caption = QLatin1String(caption);
-    c.widthTwips = widthTwips;
-    c.hidden = hidden;
-    c.centred = centred;
+    c.name = QLatin1String(design.name);
+    c.caption = QLatin1String(design.caption);
+    c.widthTwips = design.width;
+    c.hidden = design.hidden;
+    c.centred = design.centred;
+    c.setSortKey(QLatin1String(design.sortKey), design.alone ? QString() : then);
     return c;
 }
 

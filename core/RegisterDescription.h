@@ -45,9 +45,22 @@ struct RegisterColumn
     void setSortKey(const QString& key, const QString& then = QString());
 };
 
-// A column as a register's table of columns designs it (width in twips).
-RegisterColumn DesignedColumn(const char* name, const char* caption, int widthTwips, bool hidden = false,
-                              bool centred = false);
+// A row of a register's table of columns: name, caption, width in twips,
+// hidden, centred, and the sort key of a header click ("" = none), which the
+// register's tie-break key follows unless `alone`.
+struct ColumnDesign
+{
+    const char* name;
+    const char* caption;
+    int width;
+    bool hidden = false;
+    bool centred = false;
+    const char* sortKey = "";
+    bool alone = false;
+};
+
+// The column of a design, its sort key followed by `then` unless alone.
+RegisterColumn DesignedColumn(const ColumnDesign& design, const QString& then = QString());
 
 // A sort held as column and direction; column -1 is the loader's own order
 // ("DEFAULT").

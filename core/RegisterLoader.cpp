@@ -94,6 +94,17 @@ QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSq
     return dialect.like(columnSql, params.bind(pattern));
 }
 
+QString DateRangeCondition(const db::SqlDialect& dialect, const QString& columnSql, const QDateTime& from,
+                           const QDateTime& to, DateRangeEnd end)
+{
+    if (end == DateRangeEnd::WholeDays)
+        return QStringLiteral("%1 >= %2 AND %1 < %3")
+            .arg(columnSql, dialect.dateLiteral(from.date()), dialect.dateLiteral(to.date().addDays(1)));
+    const QString lower =
+        from.time() == QTime(0, 0) ? dialect.dateLiteral(from.date()) : dialect.dateTimeLiteral(from);
+    return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(columnSql, lower, dialect.dateTimeLiteral(to));
+}
+
 QString JoinConditions(const QStringList& conditions)
 {
     QStringList kept;

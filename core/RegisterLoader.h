@@ -2,6 +2,7 @@
 
 #include "platform/ui/GridModel.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -60,6 +61,14 @@ inline constexpr int kMaxFilterText = 255;
 // character, is refused (DbError 3001) with a message saying so.
 QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text,
                           QueryParams& params);
+
+// "<column> from <from> to <to>", both bounds kept. A lower bound at
+// midnight is written as the day (stored dates carry no time). AtBound ends
+// at `to` itself; WholeDays takes the days of the bounds whole, up to the
+// start of the day after `to`.
+enum class DateRangeEnd { AtBound, WholeDays };
+QString DateRangeCondition(const db::SqlDialect& dialect, const QString& columnSql, const QDateTime& from,
+                           const QDateTime& to, DateRangeEnd end = DateRangeEnd::AtBound);
 
 // Joins conditions with AND, skipping empty ones.
 QString JoinConditions(const QStringList& conditions);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -23,7 +24,7 @@
 namespace zav {
 
 RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout)
-    : QObject(&content), setup_(std::move(setup))
+    : QObject(&content), setup_(std::move(setup)), content_(content), layout_(layout)
 {
     if (!setup_.searchNext)
         setup_.searchNext = &ownSearchNext_;
@@ -87,17 +88,43 @@ RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLa
     count_->setMinimumWidth(ui::twipsToPixels(1800, content.logicalDpiX()));
 }
 
+void RegisterPanel::addCaptionedGrid(QWidget* grid, const QString& caption, int stretch)
+{
+    auto* label = new QLabel(caption, &content_);
+    label->setObjectName(grid->objectName() + QStringLiteral("Caption"));
+    label->setAlignment(Qt::AlignCenter);
+    layout_.addWidget(label);
+    layout_.addWidget(grid, stretch);
+}
+
+RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsName, const char* trackingName)
+{
+    const auto textBox = [this](const char* name) {
+        auto* box = new QPlainTextEdit(&content_);
+        box->setObjectName(QLatin1String(name));
+        box->setReadOnly(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+        box->setFixedHeight(ui::twipsToPixels(840, content_.logicalDpiY()));
+        return box;
+    };
+    NotesBoxes boxes{textBox(detailsName), textBox(trackingName)};
+    auto* bottom = new QHBoxLayout;
+    layout_.addLayout(bottom);
+    bottom->addWidget(boxes.details, 4515);
+    bottom->addWidget(boxes.tracking, 7095);
+    auto* countRow = new QHBoxLayout;
+    layout_.addLayout(countRow);
+    countRow->addStretch(1);
+    countRow->addWidget(count_);
+    return boxes;
+}
+
 void RegisterPanel::restoreLayout()
 {
     const RegisterDescription& d = *setup_.description;
-    if (RestoreGridLayout(*grid_, d.layoutName).isEmpty()) {
-        int position = 0;
-        for (const QString& name : d.displayOrder) {
-            const int column = grid_->columnIndex(name);
-            if (column >= 0)
-                grid_->moveColumn(column, position++);
-        }
-    }
+    if (RestoreGridLayout(*grid_, d.layoutName).isEmpty())
+        MoveColumnsToOrder(*grid_, d.displayOrder);
     grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(setup_.rowHeightTwips, grid_->logicalDpiY()));
 }
 

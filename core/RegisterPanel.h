@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -107,6 +108,19 @@ public:
     // The arrow on the header of the column the sort text orders by.
     void showSortArrow();
 
+    // The page below the grid, top to bottom. A grid of the item's own
+    // (related actions, impacts) under its centred caption, named
+    // <grid>Caption, taking `stretch` parts of the free height.
+    void addCaptionedGrid(QWidget* grid, const QString& caption, int stretch = 1);
+    // Last, the current item's details and tracking notes side by side,
+    // read-only, then the count label at the right.
+    struct NotesBoxes
+    {
+        QPlainTextEdit* details = nullptr;
+        QPlainTextEdit* tracking = nullptr;
+    };
+    NotesBoxes addNotesAndCount(const char* detailsName, const char* trackingName);
+
     // Handlers.
     void filterClick();
     void filterRightClick();
@@ -125,6 +139,8 @@ private:
     QToolButton* searchImage_ = nullptr;
     QPushButton* filter_ = nullptr;
     QHBoxLayout* top_ = nullptr;
+    QWidget& content_;
+    QVBoxLayout& layout_;
     bool ownSearchNext_ = false;
 };
 

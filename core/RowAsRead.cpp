@@ -4,6 +4,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QStringList>
 
 namespace zav {
 
@@ -27,6 +30,20 @@ QVariant fieldOf(const QVariantMap& row, const QString& field)
 QString selectRow(const QString& table, const QString& keyColumn)
 {
     return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+}
+
+// "SELECT * FROM table WHERE <key columns>": a text key matches exactly.
+QString selectRow(db::Connection& connection, const QString& table, const QVariantMap& key, QVariantList& params)
+{
+    QStringList where;
+    params.clear();
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        where << (it.value().typeId() == QMetaType::QString
+                      ? connection.dialect().sameValue(it.key(), QStringLiteral("?"))
+                      : it.key() + QStringLiteral(" = ?"));
+        params << it.value();
+    }
+    return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
 }
 
 // A stored row is never written over without what the window read of it.
@@ -73,18 +90,30 @@ RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 k
     return read;
 }
 
+RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
+{
+    RowAsRead read;
+    try {
+        db::Connection& connection = gMainConnection();
+        QVariantList params;
+        const QString sql = selectRow(connection, table, key, params);
+        db::Recordset rs;
+        rs.open(connection, sql, params);
+        if (!rs.eof())
+            read.row = rs.rowValues();
+    } catch (const std::exception&) {
+        // Unread: the save refuses to write, saying so.
+    }
+    return read;
+}
+
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value)
 {
-    QStringList where;
     QVariantList params;
-    for (auto it = key.cbegin(); it != key.cend(); ++it) {
-        where << it.key() + QStringLiteral(" = ?");
-        params << it.value();
-    }
+    const QString sql = selectRow(connection, table, key, params);
     db::Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
-            params);
+    rs.open(connection, sql, params);
     if (rs.eof())
         return false;
     rs.setReadValues({{column, read}});
@@ -111,19 +140,17 @@ RowSave::RowSave(db::Connection& connection, const QString& table, const QString
     rs_->setReadValues(read_.row);
 }
 
-RowSave::RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read)
+RowSave::RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
+                 const QString& goneText)
     : rs_(std::make_unique<db::Recordset>()), read_(read)
 {
     read_.changedMeanwhile = false;
-    QStringList where;
     QVariantList params;
-    for (auto it = key.cbegin(); it != key.cend(); ++it) {
-        where << it.key() + QStringLiteral(" = ?");
-        params << it.value();
-    }
-    rs_->open(connection, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
-              params);
+    const QString sql = selectRow(connection, table, key, params);
+    rs_->open(connection, sql, params);
     adding_ = rs_->eof();
+    if (adding_ && !goneText.isEmpty())
+        throw db::DbError(QStringLiteral("3021"), goneText);
     if (adding_) {
         rs_->addNew();
         for (auto it = key.cbegin(); it != key.cend(); ++it)
@@ -132,7 +159,9 @@ RowSave::RowSave(db::Connection& connection, const QString& table, const QVarian
     }
     bool sameRow = !read_.row.isEmpty();
     for (auto it = key.cbegin(); sameRow && it != key.cend(); ++it)
-        sameRow = db::sameFieldValue(fieldOf(read_.row, it.key()).toLongLong(), it.value().toLongLong());
+        sameRow = it.value().typeId() == QMetaType::QString
+            ? fieldOf(read_.row, it.key()).toString() == it.value().toString()
+            : db::sameFieldValue(fieldOf(read_.row, it.key()).toLongLong(), it.value().toLongLong());
     if (!sameRow)
         throw notRead();
     storedNow_ = rs_->rowValues();

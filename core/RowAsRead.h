@@ -42,6 +42,9 @@ QVariantMap ReadStoredRow(db::Connection& connection, const QString& table, cons
 // The same on the main connection, for a window about to show the row; an
 // empty map when it cannot be read (its save then fails, saying so).
 RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 key);
+// The same for a row of a composite key (column -> value: whole numbers, or
+// texts matched exactly, letter case included).
+RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key);
 
 // An in-place change of one column of the row whose key columns hold `key`
 // (a level chosen in a grid, a status): written only while the stored row
@@ -59,9 +62,11 @@ class RowSave
 public:
     RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key, RowAsRead& read,
             const QString& goneText);
-    // A row of a composite key (column -> value, whole numbers): added when
-    // there is none, else written against read.row as above.
-    RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read);
+    // A row of a composite key (as for ReadRowAsRead): added when there is
+    // none, else written against read.row as above. With a goneText a
+    // missing row is never added: the save throws DbError 3021 with it.
+    RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
+            const QString& goneText = QString());
     ~RowSave();
     RowSave(const RowSave&) = delete;
     RowSave& operator=(const RowSave&) = delete;

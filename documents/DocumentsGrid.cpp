@@ -74,8 +74,8 @@ RegisterDescription build()
 {
     RegisterDescription d;
     for (const Design& design : kColumns) {
-        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width ? design.width : 1440,
-                                          design.width == 0);
+        RegisterColumn c =
+            DesignedColumn({design.name, design.caption, design.width ? design.width : 1440, design.width == 0});
         c.sortAscending = QLatin1String(design.ascending);
         c.sortDescending = QLatin1String(design.descending);
         c.checkBox = c.name == QLatin1String("Tag") || c.name == QLatin1String("Linked");

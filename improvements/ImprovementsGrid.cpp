@@ -9,63 +9,52 @@ namespace {
 const QString kRaisedAsc = QStringLiteral("tblZAV_ImprovementsRegister.DateRaised");
 const QString kRaisedDesc = QStringLiteral("tblZAV_ImprovementsRegister.DateRaised DESC");
 
-struct Design
-{
-    const char* name;
-    const char* caption;
-    int width;
-    bool hidden;
-    // The sort key of a header click ("" = none); the raised date, newest
-    // first, follows it unless `alone`.
-    const char* sortKey;
-    bool alone = false;
-};
-
-constexpr Design kColumns[] = {
-    {"SIRReference", "Identifier", 2540, false, "SIRReference", true},
-    {"DateRaised", "Date Raised", 2037, false, "", true},
-    {"ADIID", "ADIID", 3200, true, ""},
-    {"ADIReference", "ADI Reference", 3175, false, ""},
-    {"ProjectNumber", "Job No", 1667, false, "ProjectNumber"},
-    {"ProjectName", "Job Name", 3069, false, "ProjectName"},
-    {"ClientName", "Client Name", 2619, false, "ClientName"},
-    {"Location", "Office/Location", 2540, false, "Location"},
-    {"SIRInitiator", "Initiator", 2566, false, "SIRInitiator"},
-    {"SIRDetails", "Improvement Requested", 7990, false, ""},
-    {"SIRDetailsLink", "Details Link", 3200, true, ""},
-    {"SIRScope", "Scope", 2355, false, "ScopeName"},
-    {"SIRType", "Type", 3757, false, "SIRType"},
-    {"IssuedDate", "Date Issued", 2011, false, "IssuedDate", true},
-    {"IssuedTo", "Issued To", 2037, false, "IssuedTo"},
-    {"IssuedToPosition", "Position", 2223, false, ""},
-    {"IssuedCompany", "Company", 2566, false, "IssuedCompany"},
-    {"ResponseDue", "Respond By", 2011, false, "ResponseDue", true},
-    {"SIRStatus", "Status", 2011, false, "SIRStatus"},
-    {"SIRClassification", "Classification", 4630, false, "ClassificationName"},
-    {"SIRID", "SIRID", 3200, true, ""},
-    {"IssuedEmailContact", "IssuedEmailContact", 3200, true, ""},
-    {"QADocument", "ZAV Document", 3360, false, ""},
-    {"SIRTracking", "Tracking", 3200, true, ""},
-    {"EmailSent", "EmailSent", 3200, true, ""},
-    {"CorrectiveAction", "Corrective Action", 6165, false, ""},
-    {"PreventiveAction", "Preventive Action", 6165, false, ""},
-    {"CloseoutEvidence", "Closeout Evidence", 3200, true, ""},
-    {"RootCause", "Root Cause", 6165, false, ""},
-    {"SystemID", "SystemID", 3200, true, ""},
-    {"SystemName", "ZAV System", 2117, false, "SystemName"},
-    {"RiskLevel", "Risk Level", 2355, false, "RiskLevel"},
-    {"IssuedBy", "IssuedBy", 3200, true, ""},
-    {"LocationID", "LocationID", 3200, true, ""},
-    {"DepartmentID", "DepartmentID", 3200, true, ""},
-    {"Department", "Department", 2646, false, "DepartmentName"},
+// The sort key of a header click is followed by the raised date, newest
+// first, unless `alone`.
+constexpr ColumnDesign kColumns[] = {
+    {"SIRReference", "Identifier", 2540, false, false, "SIRReference", true},
+    {"DateRaised", "Date Raised", 2037, false, false, "", true},
+    {"ADIID", "ADIID", 3200, true, false, ""},
+    {"ADIReference", "ADI Reference", 3175, false, false, ""},
+    {"ProjectNumber", "Job No", 1667, false, false, "ProjectNumber"},
+    {"ProjectName", "Job Name", 3069, false, false, "ProjectName"},
+    {"ClientName", "Client Name", 2619, false, false, "ClientName"},
+    {"Location", "Office/Location", 2540, false, false, "Location"},
+    {"SIRInitiator", "Initiator", 2566, false, false, "SIRInitiator"},
+    {"SIRDetails", "Improvement Requested", 7990, false, false, ""},
+    {"SIRDetailsLink", "Details Link", 3200, true, false, ""},
+    {"SIRScope", "Scope", 2355, false, false, "ScopeName"},
+    {"SIRType", "Type", 3757, false, false, "SIRType"},
+    {"IssuedDate", "Date Issued", 2011, false, false, "IssuedDate", true},
+    {"IssuedTo", "Issued To", 2037, false, false, "IssuedTo"},
+    {"IssuedToPosition", "Position", 2223, false, false, ""},
+    {"IssuedCompany", "Company", 2566, false, false, "IssuedCompany"},
+    {"ResponseDue", "Respond By", 2011, false, false, "ResponseDue", true},
+    {"SIRStatus", "Status", 2011, false, false, "SIRStatus"},
+    {"SIRClassification", "Classification", 4630, false, false, "ClassificationName"},
+    {"SIRID", "SIRID", 3200, true, false, ""},
+    {"IssuedEmailContact", "IssuedEmailContact", 3200, true, false, ""},
+    {"QADocument", "ZAV Document", 3360, false, false, ""},
+    {"SIRTracking", "Tracking", 3200, true, false, ""},
+    {"EmailSent", "EmailSent", 3200, true, false, ""},
+    {"CorrectiveAction", "Corrective Action", 6165, false, false, ""},
+    {"PreventiveAction", "Preventive Action", 6165, false, false, ""},
+    {"CloseoutEvidence", "Closeout Evidence", 3200, true, false, ""},
+    {"RootCause", "Root Cause", 6165, false, false, ""},
+    {"SystemID", "SystemID", 3200, true, false, ""},
+    {"SystemName", "ZAV System", 2117, false, false, "SystemName"},
+    {"RiskLevel", "Risk Level", 2355, false, false, "RiskLevel"},
+    {"IssuedBy", "IssuedBy", 3200, true, false, ""},
+    {"LocationID", "LocationID", 3200, true, false, ""},
+    {"DepartmentID", "DepartmentID", 3200, true, false, ""},
+    {"Department", "Department", 2646, false, false, "DepartmentName"},
 };
 
 RegisterDescription build()
 {
     RegisterDescription d;
-    for (const Design& design : kColumns) {
-        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden);
-        c.setSortKey(QLatin1String(design.sortKey), design.alone ? QString() : kRaisedDesc);
+    for (const ColumnDesign& design : kColumns) {
+        RegisterColumn c = DesignedColumn(design, kRaisedDesc);
         c.searched = c.name == QLatin1String("SIRReference") || c.name == QLatin1String("SIRDetails");
         d.columns << c;
     }

@@ -26,8 +26,7 @@ ImprovementsPanelView* panel()
 // button, and the menus while no dashboard is open).
 void showNewRequest()
 {
-    gCurrentSIRID = 0;
-    ShowSIRDetails(gMainWindow);
+    ShowSIRDetails(gMainWindow, 0);
 }
 
 // New from the menus and the toolbar.
@@ -53,11 +52,7 @@ void InstallImprovementsModule()
     commands.configure = [] { ShowConfigSIR(gMainWindow); };
     RegisterModuleCommands(kModule, std::move(commands));
 
-    improvementsPanelHooks().showDetails = [](QWidget* parent, int sirID) {
-        gCurrentSIRID = sirID;
-        ShowSIRDetails(parent);
-        return gCurrentSIRID;
-    };
+    improvementsPanelHooks().showDetails = [](QWidget* parent, int sirID) { return ShowSIRDetails(parent, sirID); };
 
     AlertCheck outstandingIRs;
     outstandingIRs.order = kOutstandingIRsCheckOrder;

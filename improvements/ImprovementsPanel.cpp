@@ -8,6 +8,7 @@
 #include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
+#include "core/ErrorBox.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/GridClicks.h"
@@ -62,16 +63,6 @@ QList<ui::GridColumn> requestActionsColumns()
             c.caption = QStringLiteral("SIRID");
     }
     return columns;
-}
-
-// A step of a menu handler that runs with errors ignored.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace
@@ -151,31 +142,10 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     actions_ = new ModuleActionsGrid(std::move(actions), content);
     // A click on the register also ends the actions grid's selection.
     connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
-    actionsCaption->setObjectName(QStringLiteral("ssgrdSIActionsCaption"));
-    actionsCaption->setAlignment(Qt::AlignCenter);
-    column->addWidget(actionsCaption);
-    column->addWidget(actionsGrid(), 1);
-
-    auto* bottom = new QHBoxLayout;
-    column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
-    txtSIRDetails_ = textBox("txtSIRDetails");
-    txtSIRTracking_ = textBox("txtSIRTracking");
-    bottom->addWidget(txtSIRDetails_, 4515);
-    bottom->addWidget(txtSIRTracking_, 7095);
-    auto* countRow = new QHBoxLayout;
-    column->addLayout(countRow);
-    countRow->addStretch(1);
-    countRow->addWidget(panel_->countLabel());
+    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtSIRDetails", "txtSIRTracking");
+    txtSIRDetails_ = notes.details;
+    txtSIRTracking_ = notes.tracking;
 }
 
 ImprovementsPanelView* ImprovementsPanelView::find(const frmZAV& dashboard)
@@ -339,11 +309,8 @@ void ImprovementsPanelView::NewAction()
                    ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
         return;
     }
-    gCurrentActionID = 0;
-    gActionModuleNo = ModuleNo(kModule);
-    gActionParentID = currentCell(QStringLiteral("SIRID")).toInt();
-    ShowActionDetails(&dashboard_);
-    actions_->refill(gCurrentActionID);
+    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kModule), currentCell(QStringLiteral("SIRID")).toInt());
+    actions_->refill(actionID);
     actions_->showCount();
 }
 

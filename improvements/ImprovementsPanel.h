@@ -1,22 +1,16 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
-class QLabel;
-class QPlainTextEdit;
-
 namespace zav {
 
 class ModuleActionsGrid;
 class RegisterPanel;
-
-namespace ui {
-class DataGrid;
-}
 
 // What the request's own windows give the panel (the details area sets
 // them): frmZAVDetailsSIR for a request (0 = a new one), modal, returning

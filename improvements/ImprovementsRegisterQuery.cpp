@@ -42,14 +42,6 @@ QList<int> digitsOf(const QString& set)
     return digits;
 }
 
-// From 00:00:00 of the lower bound to 00:00:00 of the upper bound: a stored
-// date on the last day passes, a later time of that day does not.
-QString dateRange(const db::SqlDialect& d, const char* column, const QDate& from, const QDate& to)
-{
-    return QStringLiteral("%1 >= %2 AND %1 <= %3")
-        .arg(reg(column), d.dateLiteral(from), d.dateTimeLiteral(QDateTime(to, QTime(0, 0))));
-}
-
 const char* const kSelect =
     "SELECT tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
     " tblZAV_ImprovementsRegister.DateRaised, tblZAV_ImprovementsRegister.fADIID,"
@@ -296,12 +288,17 @@ QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d, Query
     contains(SIRFilter::kClient, QStringLiteral("tblZAV_Jobs.ClientName"), f.ClientName);
     contains(SIRFilter::kReference, reg("SIRReference"), f.Reference);
     contains(SIRFilter::kADIReference, QStringLiteral("tblADI_Register.ADIReference"), f.ADIReference);
+    // From 00:00:00 of the lower bound to 00:00:00 of the upper bound: a
+    // stored date on the last day passes, a later time of that day does not.
+    const auto range = [&d](const char* column, const QDate& from, const QDate& to) {
+        return DateRangeCondition(d, reg(column), QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
+    };
     if (on(SIRFilter::kRaisedOn))
-        where << dateRange(d, "DateRaised", f.RaisedFrom, f.RaisedTo);
+        where << range("DateRaised", f.RaisedFrom, f.RaisedTo);
     if (on(SIRFilter::kIssuedOn))
-        where << dateRange(d, "IssuedDate", f.IssuedOnFrom, f.IssuedOnTo);
+        where << range("IssuedDate", f.IssuedOnFrom, f.IssuedOnTo);
     if (on(SIRFilter::kRespondBy))
-        where << dateRange(d, "ResponseDue", f.RespondByFrom, f.RespondByTo);
+        where << range("ResponseDue", f.RespondByFrom, f.RespondByTo);
     contains(SIRFilter::kIssuedTo, reg("IssuedTo"), f.IssuedTo);
     contains(SIRFilter::kIssuedCompany, reg("IssuedCompany"), f.IssuedCompany);
     if (on(SIRFilter::kClassification) && f.ClassificationID != 0)

@@ -2,6 +2,7 @@
 
 #include "core/RegisterLoader.h"
 #include "improvements/SIRFilter.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 
@@ -11,9 +12,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The register's defaults on gSIRFilter: every switch 0-17 off, statuses

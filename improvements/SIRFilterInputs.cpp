@@ -147,11 +147,7 @@ void StoreSIRFilter(const SIRFilterInputs& in, bool vaultDocuments, SIRFilter& r
 void RunSIRFilter(const SIRFilterInputs& in, bool vaultDocuments, SIRFilter& record)
 {
     StoreSIRFilter(in, vaultDocuments, record);
-    SaveRegSetting(in.Location.trimmed(), QStringLiteral("Location"));
-    SetAllFiltersDefault(QStringLiteral("LOCATION"), in.LocationID);
-    const QString projectNo = in.ProjectNo.trimmed();
-    SaveRegSetting(projectNo, QStringLiteral("ProjectNo"));
-    SetAllFiltersDefault(QStringLiteral("PROJECTNO"), projectNo);
+    RememberFilterPlace(in.Location, in.LocationID, in.ProjectNo);
 }
 
 void FollowSIRText(SIRFilterInputs& in, int box, const QString& text)

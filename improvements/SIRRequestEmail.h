@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
+
 #include <QDate>
 #include <QString>
-
-class QWidget;
 
 // The e-mails of an improvement request: the request to the person it is
 // issued to, and the notice to its raiser that it was closed.

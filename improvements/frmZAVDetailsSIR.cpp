@@ -12,6 +12,7 @@
 #include "improvements/SIRDetailsRules.h"
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
+#include "lists/DetailsParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
@@ -88,17 +89,11 @@ int columnNumber(const ui::DataCombo* list, const char* name)
     return ok ? value : 0;
 }
 
-QDate shortDate(const QString& text)
-{
-    return sys::dateFromIso(sys::fromShortDate(text));
-}
-
 }  // namespace
 
-void ShowSIRDetails(QWidget* parent)
+int ShowSIRDetails(QWidget* parent, int sirID)
 {
-    frmZAVDetailsSIR dialog(parent);
-    dialog.exec();
+    return ShowDetailsDialog<frmZAVDetailsSIR>(parent, gCurrentSIRID, sirID);
 }
 
 frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent) : QDialog(parent)
@@ -142,9 +137,8 @@ void frmZAVDetailsSIR::build()
     txtReference_ = named<QLineEdit>("txtReference");
     txtReference_->setMaxLength(50);
     lblReferenceHint_ = named<QLabel>("lblReferenceHint", QStringLiteral("(Enter an external audit CAR otherwise leave blank)"));
-    txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
-    txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
-    txtRaisedByCopy_->hide();
+    raisedBy_ = new NamePair("txtRaisedBy", cycle_, this);
+    txtRaisedBy_ = raisedBy_->box();
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
     sscboZAVSystem_ = namedCombo("sscboZAVSystem",
                             {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200), gridColumn("SystemName", "System", 2400)},
@@ -158,7 +152,7 @@ void frmZAVDetailsSIR::build()
     top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
     top->addWidget(requiredMark(), 1, 1);
     top->addWidget(txtRaisedBy_, 1, 2);
-    top->addWidget(txtRaisedByCopy_, 1, 6);
+    top->addWidget(raisedBy_->copy(), 1, 6);
     top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
     top->addWidget(requiredMark(), 1, 4);
     top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
@@ -182,23 +176,10 @@ void frmZAVDetailsSIR::build()
                            gridColumn("ZAVSystemID", "ZAVSystemID", 0, true), gridColumn("LocationID", "LocationID", 0, true),
                            gridColumn("DepartmentID", "DepartmentID", 0, true), gridColumn("ProjectID", "ProjectID", 0, true)},
                           "ADIReference");
-    sscboLocation_ = namedCombo("sscboLocation",
-                           {gridColumn("LocationID"), gridColumn("Location", "Location", 3000), gridColumn("Active", "Active", 0, true)},
-                           "Location");
-    sscboDepartment_ = namedCombo("sscboDepartment",
-                             {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
-                              gridColumn("Active", "Active", 0, true)},
-                             "DepartmentName");
-    sscboJobList_ = namedCombo("sscboJobList",
-                          {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260), gridColumn("ProjectName", "Job Name", 2865),
-                           gridColumn("ClientName", "Client Name", 1830), gridColumn("Active", "Active", 705, true),
-                           gridColumn("Project", "Project", 3500)},
-                          "Project");
-    imgFindJob_ = named<QLabel>("imgFindJob");
-    imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
-    imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
-    imgFindJob_->setCursor(Qt::PointingHandCursor);
-    imgFindJob_->installEventFilter(this);
+    sscboLocation_ = makeLocationList();
+    sscboDepartment_ = makeDepartmentList();
+    sscboJobList_ = makeJobList();
+    jobFinder_ = new JobFinder(sscboJobList_, [] { return sources().frmDVXSearchJobs; }, cycle_, this);
     auto* requestLayout = new QGridLayout(request);
     requestLayout->addWidget(new QLabel(QStringLiteral("Improvement Requested:")), 0, 0, Qt::AlignTop);
     requestLayout->addWidget(requiredMark(), 0, 1, Qt::AlignTop);
@@ -211,7 +192,7 @@ void frmZAVDetailsSIR::build()
     requestLayout->addWidget(sscboDepartment_, 3, 2);
     requestLayout->addWidget(new QLabel(QStringLiteral("Job/Project:")), 4, 0);
     requestLayout->addWidget(sscboJobList_, 4, 2);
-    requestLayout->addWidget(imgFindJob_, 4, 3);
+    requestLayout->addWidget(jobFinder_->picture(), 4, 3);
     requestLayout->setRowStretch(0, 1);
     requestLayout->setColumnStretch(2, 1);
 
@@ -258,17 +239,23 @@ void frmZAVDetailsSIR::build()
     // Page 2: Issue.
     auto* issue = new QWidget;
     dtpIssuedOn_ = new ui::DatePicker(QStringLiteral("dtpIssuedOn"));
-    txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
+    issuedTo_ = new NamePair("txtIssuedTo", cycle_, this);
+    txtIssuedTo_ = issuedTo_->box();
     txtIssuedTo_->setToolTip(QStringLiteral("Enter surname "));
-    txtIssuedToCopy_ = named<QLineEdit>("txtIssuedToCopy");
-    txtIssuedToCopy_->hide();
     txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
     txtPosition_ = named<QLineEdit>("txtPosition");
     dtpRespondBy_ = new ui::DatePicker(QStringLiteral("dtpRespondBy"));
     txtEmailContact_ = named<QLineEdit>("txtEmailContact");
     cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
     txtTracking_ = named<QPlainTextEdit>("txtTracking");
-    txtTracking_->setTabChangesFocus(true);
+    tracking_ = new TrackingBox(txtTracking_, cycle_,
+                                {.stamp = [] { return SIRTrackingStamp(sys::today()); },
+                                 .store =
+                                     [this] {
+                                         if (CurrentSIR.SIRID > 0)
+                                             UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
+                                     },
+                                 .stampAgainAfterLeaving = true});
     auto* issueLayout = new QGridLayout(issue);
     issueLayout->addWidget(new QLabel(QStringLiteral("Issued On:")), 0, 0);
     issueLayout->addWidget(dtpIssuedOn_, 0, 1, Qt::AlignLeft);
@@ -276,7 +263,7 @@ void frmZAVDetailsSIR::build()
     issueLayout->addWidget(dtpRespondBy_, 0, 3, Qt::AlignLeft);
     issueLayout->addWidget(new QLabel(QStringLiteral("Issued To:")), 1, 0);
     issueLayout->addWidget(txtIssuedTo_, 1, 1);
-    issueLayout->addWidget(txtIssuedToCopy_, 1, 4);
+    issueLayout->addWidget(issuedTo_->copy(), 1, 4);
     issueLayout->addWidget(new QLabel(QStringLiteral("Company:")), 1, 2);
     issueLayout->addWidget(txtIssuedCompany_, 1, 3);
     issueLayout->addWidget(new QLabel(QStringLiteral("Position:")), 2, 0);
@@ -333,12 +320,38 @@ void frmZAVDetailsSIR::build()
     }
     ui::stackDetailsDialog(this, header, sstabImprovement_, bar);
 
-    for (QObject* box : std::initializer_list<QObject*>{
-             txtReference_, txtRaisedBy_, txtDetails_, txtIssuedTo_, txtIssuedCompany_, txtPosition_, txtEmailContact_,
-             txtTracking_, txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_})
-        box->installEventFilter(this);
-    // Mouse presses of a text area reach its viewport.
-    txtTracking_->viewport()->installEventFilter(this);
+    routeKeys(
+        this,
+        {txtReference_, txtRaisedBy_, txtDetails_, txtIssuedTo_, txtIssuedCompany_, txtPosition_, txtEmailContact_,
+         txtTracking_, txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_},
+        cycle_, [this](QObject* w, QKeyEvent* k) { return keyPress(w, k); }, [](QObject*, QKeyEvent*) {});
+    checkReferenceOnLeaving(
+        txtReference_, [this](const QString& reference) { return IsSIRReferenceFree(CurrentSIR.SIRID, reference); },
+        QStringLiteral("IR Reference already exists!"));
+    raisedBy_->setHooks({.completed =
+                             [this](const QString& name) {
+                                 txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt,
+                                                                        std::nullopt, name));
+                             },
+                         .takenBack = [this] { setSave(R() && D()); },
+                         .after = [this] { setSave(R() && D()); },
+                         .selectOnClick = true});
+    const auto clearIssue = [this] {
+        txtEmailContact_->clear();
+        txtPosition_->clear();
+        txtIssuedCompany_->clear();
+    };
+    issuedTo_->setHooks({.completed =
+                             [this](const QString& name) {
+                                 txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt,
+                                                                        std::nullopt, name));
+                                 txtPosition_->setText(
+                                     GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+                                 txtIssuedCompany_->setText(gSettings.CompanyName);
+                             },
+                         .unknown = clearIssue,
+                         .takenBack = clearIssue,
+                         .after = [this] { saveOnWhen(R() && D()); }});
 
     // Choices.
     for (ui::DataCombo* list : {sscboZAVSystem_, sscboADIList_, sscboLocation_, sscboDepartment_, sscboJobList_,
@@ -386,9 +399,8 @@ void frmZAVDetailsSIR::load()
 
     bResponseEdited = false;
     bStatusSaved = IsSIRIssueStatus(statusText());
-    imgFindJob_->setVisible(GetZAVSetting(QStringLiteral("UseNRVJobs")) == QLatin1String("True") &&
-                            !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
-    bStampTracking = true;
+    jobFinder_->showWhenVaultJobs();
+    tracking_->rearm();
     dtClosed = QDate();
 }
 
@@ -429,12 +441,12 @@ void frmZAVDetailsSIR::loadExisting()
     txtPosition_->setText(r.IssuedToPosition);
     txtEmailContact_->setText(r.IssuedEmailContact);
 
-    const QDate raised = shortDate(r.DateRaised);
+    const QDate raised = sys::dateFromShortDate(r.DateRaised);
     dtpRaisedOn_->setDate(raised.isValid() ? raised : today);
     lblReferenceHint_->hide();
-    const QDate issued = shortDate(r.IssuedDate);
+    const QDate issued = sys::dateFromShortDate(r.IssuedDate);
     dtpIssuedOn_->setDate(issued.isValid() ? issued : today);
-    dtpRespondBy_->setDate(SIRRespondByShown(issued, shortDate(r.ResponseDue), today));
+    dtpRespondBy_->setDate(SIRRespondByShown(issued, sys::dateFromShortDate(r.ResponseDue), today));
 
     if (gCurrentUser.ZAVAccessLevel != kLevelUser) {
         const QString status = statusText();
@@ -717,7 +729,7 @@ void frmZAVDetailsSIR::closeChosen()
             setStatus(kSIRIssued);
             return;
         }
-        closedOn = shortDate(*answer);
+        closedOn = sys::dateFromShortDate(*answer);
     }
 
     const QString trackingBefore = txtTracking_->toPlainText();
@@ -770,122 +782,6 @@ bool frmZAVDetailsSIR::keyPress(QObject* watched, QKeyEvent* key)
         return false;
     }
     return false;
-}
-
-void frmZAVDetailsSIR::keyRelease(QObject* watched, QKeyEvent* key)
-{
-    if (watched == txtIssuedTo_) {
-        issuedToKeyUp(key->key());
-    } else if (watched == txtRaisedBy_) {
-        raisedByKeyUp(key->key());
-    }
-}
-
-void frmZAVDetailsSIR::issuedToKeyUp(int key)
-{
-    const auto clearIssue = [this] {
-        txtEmailContact_->clear();
-        txtPosition_->clear();
-        txtIssuedCompany_->clear();
-    };
-    if (key == Qt::Key_Shift || key == Qt::Key_Backspace) {
-        clearIssue();
-        return;
-    }
-    const QString name = CompleteNameInBox(*txtIssuedTo_, *txtIssuedToCopy_);
-    if (!name.isEmpty()) {
-        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
-        txtIssuedCompany_->setText(gSettings.CompanyName);
-    } else {
-        clearIssue();
-    }
-    saveOnWhen(R() && D());
-}
-
-void frmZAVDetailsSIR::raisedByKeyUp(int key)
-{
-    if (txtRaisedBy_->isReadOnly())
-        return;
-    if (key != Qt::Key_Shift && key != Qt::Key_Backspace) {
-        const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
-        if (!name.isEmpty())
-            txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-    }
-    setSave(R() && D());
-}
-
-void frmZAVDetailsSIR::referenceLeft()
-{
-    if (IsSIRReferenceFree(CurrentSIR.SIRID, txtReference_->text().trimmed()))
-        return;
-    ui::msgBox(QStringLiteral("IR Reference already exists!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-               QStringLiteral("ZAV - Check Reference"));
-    txtReference_->setFocus();
-}
-
-void frmZAVDetailsSIR::trackingClicked()
-{
-    if (txtTracking_->isReadOnly() || !bStampTracking)
-        return;
-    const QString stamp = SIRTrackingStamp(sys::today());
-    txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
-    QTextCursor cursor = txtTracking_->textCursor();
-    cursor.setPosition(int(stamp.size()) - 1);
-    cursor.setPosition(int(stamp.size()), QTextCursor::KeepAnchor);
-    txtTracking_->setTextCursor(cursor);
-    bStampTracking = false;
-}
-
-void frmZAVDetailsSIR::trackingLeft()
-{
-    if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
-    bStampTracking = true;
-}
-
-bool frmZAVDetailsSIR::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == imgFindJob_) {
-        switch (event->type()) {
-        case QEvent::Enter: imgFindJob_->setFrameShape(QFrame::Box); break;
-        case QEvent::Leave: imgFindJob_->setFrameShape(QFrame::NoFrame); break;
-        case QEvent::MouseButtonRelease: imgFindJob_Click(); return true;
-        default: break;
-        }
-        return false;
-    }
-    if (txtTracking_ && watched == txtTracking_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        trackingClicked();
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!loading())
-            return keyPress(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::KeyRelease:
-        if (!loading() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            keyRelease(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == txtRaisedBy_ && !txtRaisedBy_->isReadOnly())
-            txtRaisedBy_->selectAll();
-        break;
-    case QEvent::FocusOut: {
-        // A box or menu of our own takes the focus for a moment only.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (watched == txtReference_)
-            referenceLeft();
-        else if (watched == txtTracking_)
-            trackingLeft();
-        break;
-    }
-    default: break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- saving
@@ -1112,14 +1008,7 @@ void frmZAVDetailsSIR::cmdAddFiles_Click()
 
 void frmZAVDetailsSIR::imgFindJob_Click()
 {
-    imgFindJob_->setFrameShape(QFrame::NoFrame);
-    if (!sscboJobList_->isEnabled() || !sources().frmDVXSearchJobs)
-        return;
-    const int row = sscboJobList_->currentRow();
-    const QString jobNo =
-        sources().frmDVXSearchJobs(chosenId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
-    QApplication::processEvents();
-    GetProjects(*sscboJobList_, 0, jobNo, true, true);
+    jobFinder_->click();
 }
 
 }  // namespace zav

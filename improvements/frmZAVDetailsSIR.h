@@ -3,33 +3,23 @@
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/SIRRequestEmail.h"
 #include "lists/DetailsListSources.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QKeyEvent;
-
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DataGrid;
-class DatePicker;
-}  // namespace ui
-
 class DetailsDialogCycle;
+class JobFinder;
+class NamePair;
+class TrackingBox;
 
-
-// Shows frmZAVDetailsSIR modally for gCurrentSIRID (0 = a new request);
-// returns when it has closed, gCurrentSIRID then holding a created request's
-// id.
-void ShowSIRDetails(QWidget* parent = nullptr);
+// Sets gCurrentSIRID to the request (0 = a new one) and shows
+// frmZAVDetailsSIR modally; returns when it has closed with the id
+// gCurrentSIRID then holds (a created request's, or still 0 when a new one
+// was never saved).
+int ShowSIRDetails(QWidget* parent, int sirID);
 
 // The details dialog of one improvement request: raising, issuing,
 // answering and closing it. It loads itself when it is made; every control
@@ -60,7 +50,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -80,12 +69,6 @@ private:
     void issueStatusChosen(const QString& status);
     void closeChosen();
     bool keyPress(QObject* watched, QKeyEvent* key);
-    void keyRelease(QObject* watched, QKeyEvent* key);
-    void issuedToKeyUp(int key);
-    void raisedByKeyUp(int key);
-    void referenceLeft();
-    void trackingClicked();
-    void trackingLeft();
 
     // The letters of the Save rules.
     bool R() const;
@@ -105,14 +88,13 @@ private:
     RowAsRead mRowRead;  // the stored row as last read or written
     QDate dtClosed;  // invalid: none chosen
     bool bStatusSaved = false;
-    bool bStampTracking = true;
     bool bResponseEdited = false;
     DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* lblReferenceHint_ = nullptr;
     QLineEdit* txtRaisedBy_ = nullptr;
-    QLineEdit* txtRaisedByCopy_ = nullptr;
+    NamePair* raisedBy_ = nullptr;
     ui::DatePicker* dtpRaisedOn_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;
     ui::DataCombo* sscboStatus_ = nullptr;
@@ -122,7 +104,7 @@ private:
     ui::DataCombo* sscboLocation_ = nullptr;
     ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DataCombo* sscboJobList_ = nullptr;
-    QLabel* imgFindJob_ = nullptr;
+    JobFinder* jobFinder_ = nullptr;
     ui::DataCombo* sscboScope_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboClassification_ = nullptr;
@@ -132,13 +114,14 @@ private:
     ui::DataGrid* ssgrdShowMatrix_ = nullptr;
     ui::DatePicker* dtpIssuedOn_ = nullptr;
     QLineEdit* txtIssuedTo_ = nullptr;
-    QLineEdit* txtIssuedToCopy_ = nullptr;
+    NamePair* issuedTo_ = nullptr;
     QLineEdit* txtIssuedCompany_ = nullptr;
     QLineEdit* txtPosition_ = nullptr;
     ui::DatePicker* dtpRespondBy_ = nullptr;
     QLineEdit* txtEmailContact_ = nullptr;
     QPushButton* cmdSend_ = nullptr;
     QPlainTextEdit* txtTracking_ = nullptr;
+    TrackingBox* tracking_ = nullptr;
     QPlainTextEdit* txtCorrectiveAction_ = nullptr;
     QPlainTextEdit* txtPreventiveAction_ = nullptr;
     QPlainTextEdit* txtRootCause_ = nullptr;

@@ -51,13 +51,8 @@ void ShowSIRFilter(QWidget* parent)
 
 frmZAVFilterSIR::frmZAVFilterSIR(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVFilterSIR"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowTitle(QStringLiteral("ZAV - Improvements Filter"));
+    SetUpFilterDialog(this, "frmZAVFilterSIR", QStringLiteral("ZAV - Improvements Filter"));
     build();
-    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 
@@ -140,23 +135,13 @@ QWidget* frmZAVFilterSIR::buildWherePage()
 {
     auto* page = named<QGroupBox>("FramePlus2");
     FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
-    sscboLocation_ = combo("sscboLocation",
-                           {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
-                           "Location");
-    sscboDepartment_ =
-        combo("sscboDepartment",
-              {hidden("DepartmentID"), shown("DepartmentName", "Department", 3500), hidden("Active")},
-              "DepartmentName");
-    txtProjectNo_ = named<QLineEdit>("txtProjectNo");
-    txtProjectName_ = named<QLineEdit>("txtProjectName");
-    txtClientName_ = named<QLineEdit>("txtClientName");
-    rows.add(SIRFilter::kLocation, QStringLiteral("Office/Location:"), sscboLocation_, 3500);
-    rows.add(SIRFilter::kDepartment, QStringLiteral("Department:"), sscboDepartment_, 3500);
-    rows.add(SIRFilter::kProjectNo, QStringLiteral("Project No:"), txtProjectNo_, 2000);
-    rows.add(SIRFilter::kProjectName, QStringLiteral("Project Name:"), txtProjectName_, 4500);
-    rows.add(SIRFilter::kClient, QStringLiteral("Client Name:"), txtClientName_, 4500);
-    for (QLineEdit* edit : {txtProjectNo_, txtProjectName_, txtClientName_})
-        edit->setToolTip(kLikeThisText);
+    const WhereInputs where = rows.addWhereRows(
+        {SIRFilter::kLocation, SIRFilter::kDepartment, SIRFilter::kProjectNo, SIRFilter::kProjectName, SIRFilter::kClient});
+    sscboLocation_ = where.location;
+    sscboDepartment_ = where.department;
+    txtProjectNo_ = where.projectNo;
+    txtProjectName_ = where.projectName;
+    txtClientName_ = where.clientName;
     return page;
 }
 

@@ -1,25 +1,14 @@
 #pragma once
 
 #include "improvements/SIRFilterInputs.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <array>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
 
 // Shows frmZAVFilterSIR modally on gSIRFilter. The caller reloads the
 // register grid afterwards, however the dialog was closed.

@@ -184,11 +184,7 @@ void StoreHSEFilter(const HSEFilterInputs& in, bool vaultDocuments, HSEFilter& r
 void RunHSEFilter(const HSEFilterInputs& in, bool vaultDocuments, HSEFilter& record)
 {
     StoreHSEFilter(in, vaultDocuments, record);
-    SaveRegSetting(in.Location.trimmed(), QStringLiteral("Location"));
-    SetAllFiltersDefault(QStringLiteral("LOCATION"), in.LocationID);
-    const QString project = in.ProjectNo.trimmed();
-    SaveRegSetting(project, QStringLiteral("ProjectNo"));
-    SetAllFiltersDefault(QStringLiteral("PROJECTNO"), project);
+    RememberFilterPlace(in.Location, in.LocationID, in.ProjectNo);
 }
 
 void FollowHSEText(HSEFilterInputs& in, int index, const QString& text)

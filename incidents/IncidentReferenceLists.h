@@ -1,11 +1,10 @@
 #pragma once
 
 #include "lists/ListControl.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 #include <array>
-
-class QListWidget;
 
 // The incident reference lists: types and ranked severities, numbered within
 // their management system; the three levels of classification; the seven
@@ -18,10 +17,6 @@ class QListWidget;
 namespace zav {
 
 struct ConfigGridOutcome;
-
-namespace ui {
-class GridModel;
-}
 
 // Entries 1 to 7 hold the status names in id order (filled by
 // GetIncidentStatusList without a target); entry 0 is never written.

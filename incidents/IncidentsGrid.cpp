@@ -8,20 +8,9 @@ namespace {
 
 const QString kOccurredDesc = QStringLiteral("DateOccurred DESC");
 
-struct Design
-{
-    const char* name;
-    const char* caption;
-    int width;
-    bool hidden;
-    bool centred;
-    // The sort key of a header click ("" = none); the occurrence, newest
-    // first, follows it unless `alone`.
-    const char* sortKey;
-    bool alone = false;
-};
-
-constexpr Design kColumns[] = {
+// The sort key of a header click is followed by the occurrence, newest
+// first, unless `alone`.
+constexpr ColumnDesign kColumns[] = {
     {"IHID", "IHID", 1814, true, false, ""},
     {"IHReference", "Identifier", 1440, false, false, "IHReference", true},
     {"DateOccurred", "Occurred On", 1140, false, false, "DateOccurred", true},
@@ -66,19 +55,8 @@ constexpr Design kColumns[] = {
 RegisterDescription build()
 {
     RegisterDescription d;
-    for (const Design& design : kColumns) {
-        RegisterColumn c;
-        c.name = QLatin1String(design.name);
-        c.caption = QLatin1String(design.caption);
-        c.widthTwips = design.width;
-        c.hidden = design.hidden;
-        c.centred = design.centred;
-        const QString key = QLatin1String(design.sortKey);
-        if (!key.isEmpty()) {
-            c.sortAscending = design.alone ? key : key + QStringLiteral(", ") + kOccurredDesc;
-            c.sortDescending = design.alone ? key + QStringLiteral(" DESC")
-                                            : key + QStringLiteral(" DESC, ") + kOccurredDesc;
-        }
+    for (const ColumnDesign& design : kColumns) {
+        RegisterColumn c = DesignedColumn(design, kOccurredDesc);
         c.searched = c.name == QLatin1String("IHReference") || c.name == QLatin1String("IHDetails");
         d.columns << c;
     }

@@ -27,8 +27,7 @@ IncidentsPanelView* panel()
 // button, and the menus while no dashboard is open).
 void showNewIncident()
 {
-    gCurrentIHID = 0;
-    ShowHSEDetails(gMainWindow);
+    ShowHSEDetails(gMainWindow, 0);
 }
 
 }  // namespace
@@ -38,11 +37,7 @@ void InstallIncidentsModule()
     InstallIncidentsPanel();
     InstallIncidentActionParents();
 
-    incidentsPanelHooks().showDetails = [](QWidget* parent, int ihID) {
-        gCurrentIHID = ihID;
-        ShowHSEDetails(parent);
-        return gCurrentIHID;
-    };
+    incidentsPanelHooks().showDetails = [](QWidget* parent, int ihID) { return ShowHSEDetails(parent, ihID); };
 
     ModuleCommands commands;
     commands.newItem = [] {

@@ -6,6 +6,7 @@
 #include "actionservice/ModuleActionsGrid.h"
 #include "actionservice/frmZAVDetailsActions.h"
 #include "core/CellStyles.h"
+#include "core/ErrorBox.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
@@ -85,16 +86,6 @@ QList<ui::GridColumn> incidentColumns()
     return columns;
 }
 
-// A step of a menu handler that runs with errors ignored.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 IncidentsPanelHooks& incidentsPanelHooks()
@@ -169,31 +160,10 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     // A click on the register also ends the actions grid's selection.
     actions_ = new ModuleActionsGrid(std::move(actions), content);
     connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    auto* actionsCaption = new QLabel(QStringLiteral("Related Corrective Actions Register"), &content);
-    actionsCaption->setObjectName(QStringLiteral("ssgrdHSEActionsCaption"));
-    actionsCaption->setAlignment(Qt::AlignCenter);
-    column->addWidget(actionsCaption);
-    column->addWidget(actionsGrid(), 1);
-
-    auto* bottom = new QHBoxLayout;
-    column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
-    txtIHDetails_ = textBox("txtIHDetails");
-    txtIHTracking_ = textBox("txtIHTracking");
-    bottom->addWidget(txtIHDetails_, 4515);
-    bottom->addWidget(txtIHTracking_, 7095);
-    auto* countRow = new QHBoxLayout;
-    column->addLayout(countRow);
-    countRow->addStretch(1);
-    countRow->addWidget(panel_->countLabel());
+    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtIHDetails", "txtIHTracking");
+    txtIHDetails_ = notes.details;
+    txtIHTracking_ = notes.tracking;
 }
 
 IncidentsPanelView* IncidentsPanelView::find(const frmZAV& dashboard)
@@ -382,12 +352,9 @@ void IncidentsPanelView::NewAction()
                    ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
         return;
     }
-    gCurrentActionID = 0;
-    gActionModuleNo = ModuleNo(kModule);
-    gActionParentID = currentCell(QStringLiteral("IHID")).toInt();
-    ShowActionDetails(&dashboard_);
+    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kModule), currentCell(QStringLiteral("IHID")).toInt());
     // Reloaded whether or not the action was saved.
-    actions_->refill(gCurrentActionID);
+    actions_->refill(actionID);
     actions_->showCount();
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
-class QLabel;
-class QPlainTextEdit;
-
 namespace zav {
 
 class ModuleActionsGrid;
 class RegisterPanel;
-
-namespace ui {
-class DataGrid;
-}
 
 // What the incident's own windows give the panel: frmZAVDetailsHSE for an
 // incident (0 = a new one), modal, returning the id gCurrentIHID then holds

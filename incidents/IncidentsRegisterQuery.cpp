@@ -37,13 +37,6 @@ QString digitGroup(const QString& set, int first, int last, const QString& colum
     return tests.isEmpty() ? QString() : QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-// Whole days: from the first day's start to the end of the last.
-QString dateRange(const db::SqlDialect& d, const char* column, const QDateTime& from, const QDateTime& to)
-{
-    return QStringLiteral("%1 >= %2 AND %1 < %3")
-        .arg(reg(column), d.dateLiteral(from.date()), d.dateLiteral(to.date().addDays(1)));
-}
-
 // The ids of a ";3;5;" list, between its first and last characters.
 QString severityGroup(const QString& severities)
 {
@@ -229,15 +222,15 @@ QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d, Query
     contains(HSEFilter::kProjectName, QStringLiteral("tblZAV_Jobs.ProjectName"), f.ProjectName);
     contains(HSEFilter::kClient, QStringLiteral("tblZAV_Jobs.ClientName"), f.ClientName);
     if (on(HSEFilter::kOccurred))
-        where << dateRange(d, "DateOccurred", f.OccurredFrom, f.OccurredTo);
+        where << DateRangeCondition(d, reg("DateOccurred"), f.OccurredFrom, f.OccurredTo, DateRangeEnd::WholeDays);
     if (on(HSEFilter::kReported))
-        where << dateRange(d, "DateReported", f.ReportedFrom, f.ReportedTo);
+        where << DateRangeCondition(d, reg("DateReported"), f.ReportedFrom, f.ReportedTo, DateRangeEnd::WholeDays);
     if (on(HSEFilter::kTarget))
-        where << dateRange(d, "TargetCloseOut", f.TargetFrom, f.TargetTo);
+        where << DateRangeCondition(d, reg("TargetCloseOut"), f.TargetFrom, f.TargetTo, DateRangeEnd::WholeDays);
     if (on(HSEFilter::kClosed))
-        where << dateRange(d, "DateClosed", f.ClosedFrom, f.ClosedTo);
+        where << DateRangeCondition(d, reg("DateClosed"), f.ClosedFrom, f.ClosedTo, DateRangeEnd::WholeDays);
     if (on(HSEFilter::kNotified))
-        where << dateRange(d, "DateNotified", f.NotifiedFrom, f.NotifiedTo);
+        where << DateRangeCondition(d, reg("DateNotified"), f.NotifiedFrom, f.NotifiedTo, DateRangeEnd::WholeDays);
     if (on(HSEFilter::kSeverities))
         where << severityGroup(f.Severities);
     if (on(HSEFilter::kDepartment) && f.DepartmentID > 0)

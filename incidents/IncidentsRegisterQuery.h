@@ -2,6 +2,7 @@
 
 #include "core/RegisterLoader.h"
 #include "incidents/HSEFilter.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 
@@ -11,9 +12,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The WHERE conditions of a filter ("" when none applies): the statuses and

@@ -103,12 +103,10 @@ void ShowConfigHSE(QWidget* parent)
     dialog.exec();
 }
 
-frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
+frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent)
+    : ConfigDialogBase("frmZAVConfigHSE", QStringLiteral("ZAV - Configure Accidents, Incidents & Hazards"), 10800,
+                       6450, parent)
 {
-    setObjectName(QStringLiteral("frmZAVConfigHSE"));
-    setWindowTitle(QStringLiteral("ZAV - Configure Accidents, Incidents & Hazards"));
-    SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 10800), twips(this, 6450));
 
     sstabConfigAIH_ = named<QTabWidget>("sstabConfigAIH");
 
@@ -185,17 +183,7 @@ frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
         ->addWidget(framed(QStringLiteral("Accident, Incident && Hazard Classifications"), ssgrdHSEClassifications1_));
     sstabConfigAIH_->addTab(classificationsPage, QStringLiteral("Classifications"));
 
-    const ConfigButtonBar bar = MakeConfigButtonBar(
-        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
-               [this] { cmdHelp_Click(); }});
-    cmdHelp_ = bar.help;
-    cmdCancel_ = bar.cancel;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(sstabConfigAIH_, 1);
-    root->addLayout(bar.layout);
+    finishLayout(sstabConfigAIH_);
 
     // A system chosen in a tab's combo shows that system's list; edits not
     // yet saved there are dropped, the changed state stays.
@@ -215,11 +203,6 @@ frmZAVConfigHSE::frmZAVConfigHSE(QWidget* parent) : QDialog(parent)
     ssgrdHSESeverities_->viewport()->installEventFilter(this);
     ssgrdHSEClassifications1_->viewport()->installEventFilter(this);
 
-    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
-    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
-    state_->setTabs(sstabConfigAIH_);
-
-    state_->setInitialising(true);
     {
         WaitCursor wait;
         ui::DataGrid* classifications = ssgrdHSEClassifications1_;
@@ -409,12 +392,6 @@ void frmZAVConfigHSE::cmdCancel_Click()
     for (ConfigGridEditor* editor : {typesEditor_, severitiesEditor_, classificationsEditor_})
         editor->cancelEdit();
     LoadConfigHSEGrids();
-}
-
-void frmZAVConfigHSE::cmdClose_Click()
-{
-    if (state_->confirmClose())
-        accept();
 }
 
 void frmZAVConfigHSE::cmdHelp_Click()

@@ -1,21 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class QTabWidget;
-class QWidget;
+#include "lists/ConfigDialogBase.h"
+#include "platform/ui/WidgetForward.h"
 
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
-
 class ConfigGridEditor;
-class ConfigTabState;
 
 // Shows frmZAVConfigHSE ("ZAV - Configure Accidents, Incidents & Hazards")
 // modally.
@@ -25,7 +15,7 @@ void ShowConfigHSE(QWidget* parent = nullptr);
 // ranked severities of one system, and the level-1 classifications of every
 // system, each on its tab; Save writes every changed tab. Every control
 // carries its form name as objectName.
-class frmZAVConfigHSE : public QDialog
+class frmZAVConfigHSE : public ConfigDialogBase
 {
     Q_OBJECT
 
@@ -37,10 +27,9 @@ public:
     // unchanged (Save and Cancel disabled).
     void LoadConfigHSEGrids();
 
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void cmdClose_Click();
-    void cmdHelp_Click();
+    void cmdSave_Click() override;
+    void cmdCancel_Click() override;
+    void cmdHelp_Click() override;
     // cmdSeverity(0) moves the current severity up, cmdSeverity(1) down.
     void cmdSeverity_Click(int index);
 
@@ -57,7 +46,6 @@ private:
     void endEdits();
     int systemOf(const ui::DataCombo* combo) const;
 
-    ConfigTabState* state_ = nullptr;
     QTabWidget* sstabConfigAIH_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     ui::DataGrid* ssgrdHSETypes_ = nullptr;
@@ -70,10 +58,6 @@ private:
     ConfigGridEditor* severitiesEditor_ = nullptr;
     ConfigGridEditor* classificationsEditor_ = nullptr;
     QPushButton* cmdSeverity_[2] = {nullptr, nullptr};
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

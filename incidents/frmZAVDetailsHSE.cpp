@@ -14,6 +14,7 @@
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
+#include "lists/DetailsParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DetailsInputs.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "riskmodel/RiskMatrix.h"
@@ -56,6 +58,7 @@ using ui::gridColumn;
 using ui::named;
 using ui::requiredMark;
 using ui::setPlainTextCrLf;
+using ui::caption;
 
 namespace {
 
@@ -64,39 +67,16 @@ const QString kRiskLevels[] = {QStringLiteral("Insignificant"), QStringLiteral("
 
 const QString kSaveTitle = QStringLiteral(" ZAV - Save Accident/Incident/Hazard");
 
-QDate shortDate(const QString& text)
-{
-    return sys::dateFromIso(sys::fromShortDate(text));
-}
-
-// A label and its required mark side by side.
-QWidget* caption(const QString& text, bool required = false)
-{
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(new QLabel(text));
-    if (required)
-        row->addWidget(requiredMark());
-    row->addStretch(1);
-    return holder;
-}
-
 }  // namespace
 
-void ShowHSEDetails(QWidget* parent)
+int ShowHSEDetails(QWidget* parent, int ihID)
 {
-    frmZAVDetailsHSE dialog(parent);
-    dialog.exec();
+    return ShowDetailsDialog<frmZAVDetailsHSE>(parent, gCurrentIHID, ihID);
 }
 
 frmZAVDetailsHSE::frmZAVDetailsHSE(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsHSE"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Accident/Incident/Hazard"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsHSE", QStringLiteral("ZAV - New Accident/Incident/Hazard"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(font().pointSizeF());
     setFont(tahoma);
@@ -133,9 +113,8 @@ void frmZAVDetailsHSE::build()
     txtReference_->setMaxLength(50);
     lblReferenceHint_ = named<QLabel>("lblReferenceHint", QStringLiteral("(Enter an external identifier otherwise leave blank)"));
     dtpOccurredOn_ = new ui::DatePicker(QStringLiteral("dtpOccurredOn"));
-    txtReportedBy_ = named<QLineEdit>("txtReportedBy");
-    txtReportedByCopy_ = named<QLineEdit>("txtReportedByCopy");
-    txtReportedByCopy_->hide();
+    reportedBy_ = new NamePair("txtReportedBy", cycle_, this);
+    txtReportedBy_ = reportedBy_->box();
     dtpReportedOn_ = new ui::DatePicker(QStringLiteral("dtpReportedOn"));
     sscboZAVSystem_ = namedCombo("sscboZAVSystem",
                                 {gridColumn("SystemID"), gridColumn("SystemNumber", "System No", 1200),
@@ -152,7 +131,7 @@ void frmZAVDetailsHSE::build()
     top->addWidget(txtReportedBy_, 2, 1);
     top->addWidget(caption(QStringLiteral("on"), true), 2, 2);
     top->addWidget(dtpReportedOn_, 2, 3, Qt::AlignLeft);
-    top->addWidget(txtReportedByCopy_, 2, 4);
+    top->addWidget(reportedBy_->copy(), 2, 4);
     top->addWidget(caption(QStringLiteral("ZAV System:"), true), 3, 0);
     top->addWidget(sscboZAVSystem_, 3, 1);
     top->addWidget(caption(QStringLiteral("Current Status:")), 3, 2);
@@ -164,12 +143,9 @@ void frmZAVDetailsHSE::build()
 
     // Tab 0: Identification.
     fraIdentification_ = named<QWidget>("fraIdentification");
-    fraIdentification_->setMouseTracking(true);
-    fraIdentification_->installEventFilter(this);
     txtDetails_ = named<QPlainTextEdit>("txtDetails");
-    txtRecordedBy_ = named<QLineEdit>("txtRecordedBy");
-    txtRecordedByCopy_ = named<QLineEdit>("txtRecordedByCopy");
-    txtRecordedByCopy_->hide();
+    recordedBy_ = new NamePair("txtRecordedBy", cycle_, this);
+    txtRecordedBy_ = recordedBy_->box();
     dtpRecordedOn_ = new ui::DatePicker(QStringLiteral("dtpRecordedOn"));
     sscboADIList_ = namedCombo("sscboADIList",
                               {gridColumn("ADIID"), gridColumn("ADIReference", "Reference", 1800),
@@ -178,29 +154,16 @@ void frmZAVDetailsHSE::build()
                                gridColumn("DepartmentID", "DepartmentID", 0, true),
                                gridColumn("ProjectID", "ProjectID", 0, true)},
                               "ADIReference");
-    sscboLocation_ = namedCombo("sscboLocation",
-                               {gridColumn("LocationID"), gridColumn("Location", "Location", 3000),
-                                gridColumn("Active", "Active", 0, true)},
-                               "Location");
-    sscboDepartment_ = namedCombo("sscboDepartment",
-                                 {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
-                                  gridColumn("Active", "Active", 0, true)},
-                                 "DepartmentName");
-    sscboJobList_ = namedCombo("sscboJobList",
-                              {gridColumn("ProjectID"), gridColumn("ProjectNo", "Job No", 1260),
-                               gridColumn("ProjectName", "Job Name", 2865),
-                               gridColumn("ClientName", "Client Name", 1830), gridColumn("Active", "Active", 705, true),
-                               gridColumn("Project", "Project", 3500)},
-                              "Project");
+    sscboLocation_ = makeLocationList();
+    sscboDepartment_ = makeDepartmentList();
+    sscboJobList_ = makeJobList();
     // Project is the first column of the drop-down.
     if (auto* view = qobject_cast<QTableView*>(sscboJobList_->view())) {
         QHeaderView* columns = view->horizontalHeader();
         columns->moveSection(columns->visualIndex(sscboJobList_->columnIndex(QStringLiteral("Project"))), 0);
     }
-    imgFindJob_ = named<QLabel>("imgFindJob");
-    imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
-    imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
-    imgFindJob_->installEventFilter(this);
+    jobFinder_ = new JobFinder(sscboJobList_, [] { return detailsListSources().frmDVXSearchJobs; }, cycle_, this);
+    jobFinder_->watchPage(fraIdentification_);
     auto* identification = new QGridLayout(fraIdentification_);
     identification->addWidget(caption(QStringLiteral("Hazard Observed or Accident/Incident Occurring:"), true), 0, 0, 1, 4);
     identification->addWidget(txtDetails_, 1, 0, 1, 4);
@@ -208,7 +171,7 @@ void frmZAVDetailsHSE::build()
     identification->addWidget(txtRecordedBy_, 2, 1);
     identification->addWidget(caption(QStringLiteral("on"), true), 2, 2);
     identification->addWidget(dtpRecordedOn_, 2, 3, Qt::AlignLeft);
-    identification->addWidget(txtRecordedByCopy_, 2, 4);
+    identification->addWidget(recordedBy_->copy(), 2, 4);
     identification->addWidget(caption(QStringLiteral("Related ADI:")), 3, 0);
     identification->addWidget(sscboADIList_, 3, 1, 1, 3);
     identification->addWidget(caption(QStringLiteral("Office Location:")), 4, 0);
@@ -217,7 +180,7 @@ void frmZAVDetailsHSE::build()
     identification->addWidget(sscboDepartment_, 5, 1, 1, 3);
     identification->addWidget(caption(QStringLiteral("Job/Project:")), 6, 0);
     identification->addWidget(sscboJobList_, 6, 1, 1, 3);
-    identification->addWidget(imgFindJob_, 6, 4);
+    identification->addWidget(jobFinder_->picture(), 6, 4);
     identification->setRowStretch(1, 1);
     identification->setColumnStretch(1, 1);
 
@@ -237,6 +200,12 @@ void frmZAVDetailsHSE::build()
     lblNotifiedOn_ = named<QLabel>("lblNotifiedOn", QStringLiteral("Authorities Notified On:"));
     dtpNotifiedOn_ = new ui::DatePicker(QStringLiteral("dtpNotifiedOn"));
     txtTracking_ = named<QPlainTextEdit>("txtTracking");
+    tracking_ = new TrackingBox(txtTracking_, cycle_,
+                                {.stamp = [] { return AIHTrackingStamp(sys::today()); },
+                                 .store = [this] {
+                                     if (mAIHItem.IHID > 0)
+                                         UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), mRowRead);
+                                 }});
     auto* responseLayout = new QGridLayout(response);
     responseLayout->addWidget(caption(QStringLiteral("Type:"), true), 0, 0);
     responseLayout->addWidget(sscboType_, 0, 1, 1, 3);
@@ -315,8 +284,7 @@ void frmZAVDetailsHSE::build()
     resultsLayout->addWidget(cmdAddFiles_, 4, 3, Qt::AlignRight);
     resultsLayout->setColumnStretch(2, 1);
 
-    for (QPlainTextEdit* box :
-         {txtDetails_, txtTracking_, txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutReport_})
+    for (QPlainTextEdit* box : {txtDetails_, txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutReport_})
         box->setTabChangesFocus(true);
 
     sstabIncidentHazard_->addTab(fraIdentification_, QStringLiteral("Identification"));
@@ -325,31 +293,28 @@ void frmZAVDetailsHSE::build()
     sstabIncidentHazard_->addTab(actions, QStringLiteral("Actions"));
     sstabIncidentHazard_->addTab(results, QStringLiteral("Results"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setFixedSize(ui::twips(this, 450), ui::twips(this, 450));
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmdAddFiles_, cmdHelp_, cmdSave_, cmdClose_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(header);
-    root->addWidget(sstabIncidentHazard_, 1);
-    root->addLayout(buttons);
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    cmdAddFiles_->setAutoDefault(false);
+    cmdAddFiles_->setDefault(false);
+    ui::stackDetailsDialog(this, header, sstabIncidentHazard_, bar);
 
-    for (QObject* box : std::initializer_list<QObject*>{txtReference_, txtReportedBy_, txtRecordedBy_, txtDetails_,
-                                                         txtTracking_, txtCorrectiveAction_, txtPreventiveAction_,
-                                                         txtRootCause_, txtCloseoutReport_})
-        box->installEventFilter(this);
-    // Mouse presses of a text area reach its viewport.
-    txtTracking_->viewport()->installEventFilter(this);
+    routeKeys(
+        this,
+        {txtReference_, txtReportedBy_, txtRecordedBy_, txtDetails_, txtTracking_, txtCorrectiveAction_,
+         txtPreventiveAction_, txtRootCause_, txtCloseoutReport_},
+        cycle_, [this](QObject* w, QKeyEvent* k) { return keyPress(w, k); }, [](QObject*, QKeyEvent*) {});
+    checkReferenceOnLeaving(
+        txtReference_, [this](const QString& reference) { return IsAIHReferenceFree(mAIHItem.IHID, reference); },
+        QStringLiteral("This Identifier already exists!"));
+    for (NamePair* pair : {reportedBy_, recordedBy_})
+        pair->setHooks({.takenBack = [this] { setSave(R() && D()); },
+                        .after = [this] { setSave(R() && D()); },
+                        .selectOnClick = true});
 
     // Choices.
     for (ui::DataCombo* list : {sscboZAVSystem_, sscboType_, sscboClassification1_, sscboClassification2_,
@@ -374,9 +339,6 @@ void frmZAVDetailsHSE::build()
         });
 
     // Commands.
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
 }
 
@@ -395,9 +357,8 @@ void frmZAVDetailsHSE::load()
     else
         loadExisting();
 
-    imgFindJob_->setVisible(GetZAVSetting(QStringLiteral("UseNRVJobs")) == QLatin1String("True") &&
-                            !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
-    mbStampTracking = true;
+    jobFinder_->showWhenVaultJobs();
+    tracking_->rearm();
 }
 
 void frmZAVDetailsHSE::loadNew()
@@ -499,7 +460,7 @@ void frmZAVDetailsHSE::loadExisting()
     setPlainTextCrLf(txtTracking_, r.IHTracking);
 
     const auto shown = [&today](const QString& stored) {
-        const QDate date = shortDate(stored);
+        const QDate date = sys::dateFromShortDate(stored);
         return date.isValid() ? date : today;
     };
     dtpOccurredOn_->setDate(shown(r.DateOccurred));
@@ -507,14 +468,14 @@ void frmZAVDetailsHSE::loadExisting()
     dtpRecordedOn_->setDate(shown(r.DateRecorded));
     dtpNotifiedOn_->setDate(ui::kNoDate);
     dtpClosedOn_->setDate(ui::kNoDate);
-    const QDate target = shortDate(r.TargetCloseOut);
+    const QDate target = sys::dateFromShortDate(r.TargetCloseOut);
     dtpTargetClose_->setDate(target.isValid() ? target : ui::kNoDate);
 
     chkNotifiable_->setChecked(r.IsNotifiable);
     dtpNotifiedOn_->setVisible(r.IsNotifiable);
     lblNotifiedOn_->setVisible(r.IsNotifiable);
     if (r.IsNotifiable) {
-        const QDate notified = shortDate(r.DateNotified);
+        const QDate notified = sys::dateFromShortDate(r.DateNotified);
         dtpNotifiedOn_->setDate(notified.isValid() ? notified : today);
     }
 
@@ -545,7 +506,7 @@ void frmZAVDetailsHSE::showEvent(QShowEvent* event)
 
 void frmZAVDetailsHSE::ShowAIHCloseDate()
 {
-    const QDate closed = shortDate(mAIHItem.DateClosed);
+    const QDate closed = sys::dateFromShortDate(mAIHItem.DateClosed);
     if (!closed.isValid()) {
         dtpClosedOn_->setDate(ui::kNoDate);
         dtpClosedOn_->hide();
@@ -740,115 +701,6 @@ bool frmZAVDetailsHSE::keyPress(QObject* watched, QKeyEvent* key)
         return false;
     }
     return false;
-}
-
-void frmZAVDetailsHSE::keyRelease(QObject* watched, QKeyEvent* key)
-{
-    if (watched == txtReportedBy_) {
-        nameKeyUp(txtReportedBy_, txtReportedByCopy_, key->key());
-    } else if (watched == txtRecordedBy_) {
-        nameKeyUp(txtRecordedBy_, txtRecordedByCopy_, key->key());
-    }
-}
-
-void frmZAVDetailsHSE::nameKeyUp(QLineEdit* box, QLineEdit* copy, int key)
-{
-    if (box->isReadOnly())
-        return;
-    if (key != Qt::Key_Shift && key != Qt::Key_Backspace) {
-        const QString typed = box->text();
-        copy->setText(typed);
-        if (!typed.isEmpty()) {
-            const QString name = CompleteUserName(typed);
-            if (!name.isEmpty()) {
-                box->setText(name);
-                box->setSelection(int(typed.size()), int(name.size() - typed.size()));
-            }
-        }
-    }
-    setSave(R() && D());
-}
-
-void frmZAVDetailsHSE::referenceLeft()
-{
-    if (IsAIHReferenceFree(mAIHItem.IHID, txtReference_->text().trimmed()))
-        return;
-    ui::msgBox(QStringLiteral("This Identifier already exists!"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-               QStringLiteral("ZAV - Check Reference"));
-    txtReference_->setFocus();
-}
-
-void frmZAVDetailsHSE::trackingClicked()
-{
-    if (txtTracking_->isReadOnly() || !mbStampTracking)
-        return;
-    const QString stamp = AIHTrackingStamp(sys::today());
-    txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
-    QTextCursor cursor = txtTracking_->textCursor();
-    cursor.setPosition(int(stamp.size()) - 1);
-    cursor.setPosition(int(stamp.size()), QTextCursor::KeepAnchor);
-    txtTracking_->setTextCursor(cursor);
-    mbStampTracking = false;
-}
-
-void frmZAVDetailsHSE::trackingLeft()
-{
-    if (mAIHItem.IHID > 0)
-        UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), mRowRead);
-}
-
-bool frmZAVDetailsHSE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == imgFindJob_) {
-        switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::MouseMove:
-            imgFindJob_->setFrameShape(QFrame::Box);
-            imgFindJob_->setCursor(Qt::PointingHandCursor);
-            break;
-        case QEvent::MouseButtonRelease: imgFindJob_Click(); return true;
-        default: break;
-        }
-        return false;
-    }
-    if (watched == fraIdentification_) {
-        if (event->type() == QEvent::MouseMove)
-            imgFindJob_->setFrameShape(QFrame::NoFrame);
-        return false;
-    }
-    // On the release: the press has placed the cursor, the stamp's selection
-    // then stays.
-    if (watched == txtTracking_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        trackingClicked();
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!loading())
-            return keyPress(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::KeyRelease:
-        if (!loading() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            keyRelease(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::MouseButtonRelease:
-        if ((watched == txtReportedBy_ || watched == txtRecordedBy_) && !static_cast<QLineEdit*>(watched)->isReadOnly())
-            static_cast<QLineEdit*>(watched)->selectAll();
-        break;
-    case QEvent::FocusOut: {
-        // A box or menu of our own takes the focus for a moment only.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (watched == txtReference_)
-            referenceLeft();
-        else if (watched == txtTracking_)
-            trackingLeft();
-        break;
-    }
-    default: break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- status
@@ -1133,16 +985,7 @@ void frmZAVDetailsHSE::cmdAddFiles_Click()
 
 void frmZAVDetailsHSE::imgFindJob_Click()
 {
-    imgFindJob_->setFrameShape(QFrame::NoFrame);
-    const DetailsListSources& sources = detailsListSources();
-    if (!sscboJobList_->isEnabled() || !sources.frmDVXSearchJobs)
-        return;
-    const int row = sscboJobList_->currentRow();
-    const QString jobNo = sources.frmDVXSearchJobs(
-        chosenId(sscboJobList_), row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
-    QApplication::processEvents();
-    GetProjects(*sscboJobList_, 0, jobNo, true, true);
-    imgFindJob_->unsetCursor();
+    jobFinder_->click();
 }
 
 }  // namespace zav

@@ -2,32 +2,22 @@
 
 #include "incidents/IncidentsRegister.h"
 #include "incidents/IncidentSave.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DataGrid;
-class DatePicker;
-}  // namespace ui
-
 class DetailsDialogCycle;
+class JobFinder;
+class NamePair;
+class TrackingBox;
 
-// Shows frmZAVDetailsHSE modally for gCurrentIHID (0 = a new incident);
-// returns when it has closed, gCurrentIHID then holding a created
-// incident's id.
-void ShowHSEDetails(QWidget* parent = nullptr);
+// Sets gCurrentIHID to the incident (0 = a new one) and shows
+// frmZAVDetailsHSE modally; returns when it has closed with the id
+// gCurrentIHID then holds (a created incident's, or still 0 when a new one
+// was never saved).
+int ShowHSEDetails(QWidget* parent, int ihID);
 
 // The details dialog of one accident, incident or hazard: recording,
 // classifying, tracking and closing it. It loads itself when it is made;
@@ -55,7 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -78,11 +67,6 @@ private:
     void notifiableClicked();
     void sscboStatus_Click();
     bool keyPress(QObject* watched, QKeyEvent* key);
-    void keyRelease(QObject* watched, QKeyEvent* key);
-    void nameKeyUp(QLineEdit* box, QLineEdit* copy, int key);
-    void referenceLeft();
-    void trackingClicked();
-    void trackingLeft();
 
     // Status workflow.
     int statusID() const;
@@ -106,14 +90,13 @@ private:
 
     AIHRecord mAIHItem;
     AIHRowRead mRowRead;  // the stored row as last read or written
-    bool mbStampTracking = false;
     DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* lblReferenceHint_ = nullptr;
     ui::DatePicker* dtpOccurredOn_ = nullptr;
     QLineEdit* txtReportedBy_ = nullptr;
-    QLineEdit* txtReportedByCopy_ = nullptr;
+    NamePair* reportedBy_ = nullptr;
     ui::DatePicker* dtpReportedOn_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;
     ui::DataCombo* sscboStatus_ = nullptr;
@@ -121,13 +104,13 @@ private:
     QWidget* fraIdentification_ = nullptr;
     QPlainTextEdit* txtDetails_ = nullptr;
     QLineEdit* txtRecordedBy_ = nullptr;
-    QLineEdit* txtRecordedByCopy_ = nullptr;
+    NamePair* recordedBy_ = nullptr;
     ui::DatePicker* dtpRecordedOn_ = nullptr;
     ui::DataCombo* sscboADIList_ = nullptr;
     ui::DataCombo* sscboLocation_ = nullptr;
     ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DataCombo* sscboJobList_ = nullptr;
-    QLabel* imgFindJob_ = nullptr;
+    JobFinder* jobFinder_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboSeverity_ = nullptr;
     ui::DatePicker* dtpTargetClose_ = nullptr;
@@ -135,6 +118,7 @@ private:
     QLabel* lblNotifiedOn_ = nullptr;
     ui::DatePicker* dtpNotifiedOn_ = nullptr;
     QPlainTextEdit* txtTracking_ = nullptr;
+    TrackingBox* tracking_ = nullptr;
     ui::DataCombo* sscboClassification1_ = nullptr;
     ui::DataCombo* sscboClassification2_ = nullptr;
     ui::DataCombo* sscboClassification3_ = nullptr;

@@ -57,13 +57,8 @@ void ShowHSEFilter(QWidget* parent)
 
 frmZAVFilterHSE::frmZAVFilterHSE(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVFilterHSE"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowTitle(QStringLiteral("ZAV - Accidents, Incidents & Hazards Filter"));
+    SetUpFilterDialog(this, "frmZAVFilterHSE", QStringLiteral("ZAV - Accidents, Incidents & Hazards Filter"));
     build();
-    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 
@@ -152,22 +147,13 @@ QWidget* frmZAVFilterHSE::buildWherePage()
 {
     auto* page = named<QGroupBox>("FramePlus2");
     FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
-    sscboLocation_ = combo("sscboLocation",
-                           {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
-                           "Location");
-    sscboDepartment_ =
-        combo("sscboDepartment", {hidden("DepartmentID"), shown("DepartmentName", "Department", 3500), hidden("Active")},
-              "DepartmentName");
-    txtProjectNo_ = named<QLineEdit>("txtProjectNo");
-    txtProjectName_ = named<QLineEdit>("txtProjectName");
-    txtClientName_ = named<QLineEdit>("txtClientName");
-    rows.add(HSEFilter::kLocation, QStringLiteral("Office/Location:"), sscboLocation_, 3500);
-    rows.add(HSEFilter::kDepartment, QStringLiteral("Department:"), sscboDepartment_, 3500);
-    rows.add(HSEFilter::kProjectNo, QStringLiteral("Project No:"), txtProjectNo_, 2000);
-    rows.add(HSEFilter::kProjectName, QStringLiteral("Project Name:"), txtProjectName_, 4500);
-    rows.add(HSEFilter::kClient, QStringLiteral("Client Name:"), txtClientName_, 4500);
-    for (QLineEdit* edit : {txtProjectNo_, txtProjectName_, txtClientName_})
-        edit->setToolTip(kLikeThisText);
+    const WhereInputs where = rows.addWhereRows(
+        {HSEFilter::kLocation, HSEFilter::kDepartment, HSEFilter::kProjectNo, HSEFilter::kProjectName, HSEFilter::kClient});
+    sscboLocation_ = where.location;
+    sscboDepartment_ = where.department;
+    txtProjectNo_ = where.projectNo;
+    txtProjectName_ = where.projectName;
+    txtClientName_ = where.clientName;
     return page;
 }
 

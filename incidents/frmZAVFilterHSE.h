@@ -1,6 +1,7 @@
 #pragma once
 
 #include "incidents/HSEFilterInputs.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 #include <QList>
@@ -8,20 +9,7 @@
 
 #include <array>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
 
 // Shows frmZAVFilterHSE modally on gHSEFilter. The caller reloads the
 // register grid afterwards, however the dialog was closed.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -46,6 +47,38 @@ FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int
             QObject::connect(button, &QPushButton::clicked, dialog, handler);
     }
     return frame;
+}
+
+void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& title)
+{
+    dialog->setObjectName(QLatin1String(formName));
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    dialog->setWindowTitle(title);
+    dialog->move(ui::twips(dialog, 2000), ui::twips(dialog, 3000));
+}
+
+WhereInputs FilterRowPlacer::addWhereRows(const WhereBoxes& boxes)
+{
+    using namespace filterinputs;
+    WhereInputs in;
+    in.location = combo("sscboLocation", {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
+                        "Location");
+    in.department = combo("sscboDepartment",
+                          {hidden("DepartmentID"), shown("DepartmentName", "Department", 3500), hidden("Active")},
+                          "DepartmentName");
+    in.projectNo = ui::named<QLineEdit>("txtProjectNo");
+    in.projectName = ui::named<QLineEdit>("txtProjectName");
+    in.clientName = ui::named<QLineEdit>("txtClientName");
+    add(boxes.location, QStringLiteral("Office/Location:"), in.location, 3500);
+    add(boxes.department, QStringLiteral("Department:"), in.department, 3500);
+    add(boxes.projectNo, QStringLiteral("Project No:"), in.projectNo, 2000);
+    add(boxes.projectName, QStringLiteral("Project Name:"), in.projectName, 4500);
+    add(boxes.client, QStringLiteral("Client Name:"), in.clientName, 4500);
+    for (QLineEdit* edit : {in.projectNo, in.projectName, in.clientName})
+        edit->setToolTip(QStringLiteral("Like this text "));
+    return in;
 }
 
 QLabel* FilterRowPlacer::add(int criterion, const QString& label, QWidget* input, int inputWidth)

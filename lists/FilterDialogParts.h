@@ -11,6 +11,7 @@
 class QCheckBox;
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QTabWidget;
@@ -24,6 +25,10 @@ namespace zav {
 namespace ui {
 class DataCombo;
 }
+
+// A filter dialog's window: its form name, Tahoma 8, a title bar with the
+// close box only, its title, at 2000, 3000 twips.
+void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& title);
 
 struct FilterDialogFrame
 {
@@ -52,6 +57,23 @@ QLabel* MakeHoverLabel(const char* name, QWidget* parent, int widthPixels, int h
 // Shows the text centred under the box, at the label's own height.
 void ShowHoverLabel(QLabel* label, const QWidget* box, const QString& text);
 
+// The inputs of the "By Where" rows: sscboLocation, sscboDepartment,
+// txtProjectNo, txtProjectName, txtClientName (the text boxes with the tip
+// "Like this text ").
+struct WhereInputs
+{
+    ui::DataCombo* location = nullptr;
+    ui::DataCombo* department = nullptr;
+    QLineEdit* projectNo = nullptr;
+    QLineEdit* projectName = nullptr;
+    QLineEdit* clientName = nullptr;
+};
+// The criterion boxes of those rows.
+struct WhereBoxes
+{
+    int location, department, projectNo, projectName, client;
+};
+
 // Places the criterion rows of a filter dialog's page from the top down: a
 // row is the criterion's box, its label and its input, all in twips.
 struct FilterRowPlacer
@@ -79,6 +101,9 @@ struct FilterRowPlacer
     // gets their mouse events. Returns them in order.
     QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, const QList<int>& leftsTwips,
                                 QLabel* hover, QObject* watcher);
+    // The rows Office/Location, Department, Project No, Project Name and
+    // Client Name.
+    WhereInputs addWhereRows(const WhereBoxes& boxes);
     // `count` boxes kBoxStep apart from the input column.
     QList<QCheckBox*> addBoxRow(const QString& label, const char* array, int first, int count, QLabel* hover,
                                 QObject* watcher);

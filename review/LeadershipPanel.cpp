@@ -8,6 +8,7 @@
 #include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
+#include "core/ErrorBox.h"
 #include "core/FileOps.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -48,15 +49,6 @@ const QString kMeetingsLayout = QStringLiteral("ReviewMeetingsGrid");
 constexpr int kModule = ModuleNo(ZavModule::LeadershipAndCommitment);
 const QString kViewName = QStringLiteral("LeadershipPanel");
 
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // A loader's answer on a grid: that row current and selected.
 void selectRow(ui::DataGrid& grid, int row)
 {
@@ -84,16 +76,6 @@ QLabel* label(const char* name, const QString& text, QWidget& content)
     auto* l = new QLabel(text, &content);
     l->setObjectName(QLatin1String(name));
     return l;
-}
-
-void applyOrder(ui::DataGrid& grid, const QStringList& order)
-{
-    int position = 0;
-    for (const QString& name : order) {
-        const int c = grid.columnIndex(name);
-        if (c >= 0)
-            grid.moveColumn(c, position++);
-    }
 }
 
 }  // namespace
@@ -192,13 +174,13 @@ void LeadershipPanelView::InitLeadershipPanel()
 {
     reloadObjectives(0);
     if (RestoreGridLayout(*ssgrdObjectives_, kObjectivesLayout).isEmpty())
-        applyOrder(*ssgrdObjectives_, ObjectivesDisplayOrder());
+        MoveColumnsToOrder(*ssgrdObjectives_, ObjectivesDisplayOrder());
     ApplyPriorityCellStyles(*ssgrdObjectives_);
     ssgrdObjectives_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(840, ssgrdObjectives_->logicalDpiY()));
 
     reloadMeetings(0);
     if (RestoreGridLayout(*ssgrdManagementReview_, kMeetingsLayout).isEmpty())
-        applyOrder(*ssgrdManagementReview_, MeetingsDisplayOrder());
+        MoveColumnsToOrder(*ssgrdManagementReview_, MeetingsDisplayOrder());
     ssgrdManagementReview_->verticalHeader()->setDefaultSectionSize(
         ui::twipsToPixels(450, ssgrdManagementReview_->logicalDpiY()));
 
@@ -239,10 +221,8 @@ void LeadershipPanelView::refresh()
 
 void LeadershipPanelView::NewObjective()
 {
-    gCurrentObjectiveID = 0;
-    if (leadershipPanelHooks().showObjective)
-        leadershipPanelHooks().showObjective(&dashboard_);
-    reloadObjectives(gCurrentObjectiveID);
+    const auto& show = leadershipPanelHooks().showObjective;
+    reloadObjectives(show ? show(&dashboard_, 0) : 0);
 }
 
 void LeadershipPanelView::EditObjective()
@@ -250,18 +230,16 @@ void LeadershipPanelView::EditObjective()
     ui::DataGrid& g = *ssgrdObjectives_;
     if (g.rowCount() == 0)
         return;
-    gCurrentObjectiveID = g.cell(g.currentRow(), QStringLiteral("ObjectiveID")).toInt();
-    if (leadershipPanelHooks().showObjective)
-        leadershipPanelHooks().showObjective(&dashboard_);
-    reloadObjectives(g.cell(g.currentRow(), QStringLiteral("ObjectiveID")).toInt());
+    const int id = g.cell(g.currentRow(), QStringLiteral("ObjectiveID")).toInt();
+    if (const auto& show = leadershipPanelHooks().showObjective)
+        show(&dashboard_, id);
+    reloadObjectives(id);
 }
 
 void LeadershipPanelView::NewMeeting()
 {
-    gCurrentMeetingID = 0;
-    if (leadershipPanelHooks().showMeeting)
-        leadershipPanelHooks().showMeeting(&dashboard_);
-    reloadMeetings(gCurrentMeetingID);
+    const auto& show = leadershipPanelHooks().showMeeting;
+    reloadMeetings(show ? show(&dashboard_, 0) : 0);
 }
 
 void LeadershipPanelView::EditMeeting()
@@ -269,10 +247,10 @@ void LeadershipPanelView::EditMeeting()
     ui::DataGrid& g = *ssgrdManagementReview_;
     if (g.rowCount() == 0)
         return;
-    gCurrentMeetingID = g.cell(g.currentRow(), QStringLiteral("MeetingID")).toInt();
-    if (leadershipPanelHooks().showMeeting)
-        leadershipPanelHooks().showMeeting(&dashboard_);
-    reloadMeetings(g.cell(g.currentRow(), QStringLiteral("MeetingID")).toInt());
+    const int id = g.cell(g.currentRow(), QStringLiteral("MeetingID")).toInt();
+    if (const auto& show = leadershipPanelHooks().showMeeting)
+        show(&dashboard_, id);
+    reloadMeetings(id);
 }
 
 void LeadershipPanelView::ssgrdObjectives_ContextMenu(const QPoint& globalPos)
@@ -354,16 +332,13 @@ void LeadershipPanelView::ssgrdReviewActions_DblClick()
 
 void LeadershipPanelView::NewReviewAction()
 {
-    gCurrentActionID = 0;
-    gActionModuleNo = kModule;
-    gActionParentID = 0;
     ui::DataGrid& meetings = *ssgrdManagementReview_;
-    if (meetings.rowCount() > 0)
-        gActionParentID = meetings.cell(meetings.currentRow(), QStringLiteral("MeetingID")).toInt();
-    ShowActionDetails(&dashboard_);
+    const int meetingID =
+        meetings.rowCount() > 0 ? meetings.cell(meetings.currentRow(), QStringLiteral("MeetingID")).toInt() : 0;
+    const int actionID = ShowActionDetails(&dashboard_, 0, kModule, meetingID);
     // A dialog closed without saving leaves the grid as it was.
-    if (gCurrentActionID > 0)
-        reloadActions(gCurrentActionID);
+    if (actionID > 0)
+        reloadActions(actionID);
 }
 
 void LeadershipPanelView::EditReviewAction()
@@ -372,15 +347,13 @@ void LeadershipPanelView::EditReviewAction()
     if (g.rowCount() == 0)
         return;
     const int old = g.currentRow();
-    gCurrentActionID = g.cell(old, QStringLiteral("ActionID")).toInt();
-    gActionModuleNo = kModule;
-    gActionParentID = g.cell(old, QStringLiteral("ReferenceID")).toInt();
-    ShowActionDetails(&dashboard_);
+    const int actionID = ShowActionDetails(&dashboard_, g.cell(old, QStringLiteral("ActionID")).toInt(), kModule,
+                                           g.cell(old, QStringLiteral("ReferenceID")).toInt());
     actions_->reload(g.cell(g.currentRow(), QStringLiteral("ActionID")).toInt());
     if (g.rowCount() == 0)
         return;
     // The edited action no longer passes the filter: the row now in its place.
-    if (old < g.rowCount() && g.cell(g.currentRow(), QStringLiteral("ActionID")).toInt() != gCurrentActionID) {
+    if (old < g.rowCount() && g.cell(g.currentRow(), QStringLiteral("ActionID")).toInt() != actionID) {
         g.clearSelection();
         g.setCurrentRow(old);
         g.addSelectedRow(old);

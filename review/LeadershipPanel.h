@@ -1,28 +1,24 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
-class QLabel;
-
 namespace zav {
 
 class RegisterPanel;
-
-namespace ui {
-class DataGrid;
-}
 
 // What the panel opens (the module sets them): the objective and meeting
 // dialogs, modal, for gCurrentObjectiveID and gCurrentMeetingID; the batch
 // mailer of the review actions. An empty one is a command not offered.
 struct LeadershipPanelHooks
 {
-    std::function<void(QWidget* parent)> showObjective;
-    std::function<void(QWidget* parent)> showMeeting;
+    // The item's id (0: a new one) in, the id the dialog leaves out.
+    std::function<int(QWidget* parent, int objectiveID)> showObjective;
+    std::function<int(QWidget* parent, int meetingID)> showMeeting;
     std::function<void(frmZAV&)> issueReviewActions;
 };
 LeadershipPanelHooks& leadershipPanelHooks();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 // The meeting request (an iCalendar invitation with the agenda files) and the
 // minutes mail (HTML with the minutes files) of a review meeting, built from

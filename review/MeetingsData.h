@@ -3,6 +3,7 @@
 #include "actionservice/ActionParents.h"
 #include "core/RowAsRead.h"
 #include "lists/ListControl.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDate>
 #include <QList>
@@ -15,10 +16,6 @@
 // and write them. Every routine reports its own failures in a box titled
 // with its operation and then returns what it has.
 namespace zav {
-
-namespace ui {
-class GridModel;
-}
 
 // The meeting the meeting dialog opens, 0 for a new one; its first save
 // writes the new id back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowAsRead.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDate>
 #include <QString>
@@ -9,10 +10,6 @@
 // The objectives and targets: the panel's loader, one objective's record and
 // the objective dialog's writer with its dated tracking lines.
 namespace zav {
-
-namespace ui {
-class GridModel;
-}
 
 // The objective the objective dialog opens, 0 for a new one; its first save
 // writes the new id back.

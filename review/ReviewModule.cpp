@@ -28,8 +28,8 @@ LeadershipPanelView* panel()
 void InstallReviewModule()
 {
     RegisterDashboardPanel(kModule, LeadershipPanel());
-    leadershipPanelHooks().showObjective = [](QWidget* parent) { ShowObjectiveDetails(parent); };
-    leadershipPanelHooks().showMeeting = [](QWidget* parent) { ShowReviewDetails(parent); };
+    leadershipPanelHooks().showObjective = [](QWidget* parent, int id) { return ShowObjectiveDetails(parent, id); };
+    leadershipPanelHooks().showMeeting = [](QWidget* parent, int id) { return ShowReviewDetails(parent, id); };
 
     ModuleCommands commands;
     commands.newItem = [] {

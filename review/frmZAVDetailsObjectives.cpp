@@ -51,10 +51,9 @@ QLabel* required(const QString& caption, QWidget* parent)
 
 }  // namespace
 
-void ShowObjectiveDetails(QWidget* parent)
+int ShowObjectiveDetails(QWidget* parent, int objectiveID)
 {
-    frmZAVDetailsObjectives dialog(parent);
-    dialog.exec();
+    return ShowDetailsDialog<frmZAVDetailsObjectives>(parent, gCurrentObjectiveID, objectiveID);
 }
 
 frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent) : QDialog(parent)

@@ -1,26 +1,18 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "review/ObjectivesData.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace zav {
 
 class DetailsDialogCycle;
 
-namespace ui {
-class DataCombo;
-class DatePicker;
-}
-
-// Shows frmZAVDetailsObjectives modally for gCurrentObjectiveID (0: a new
-// objective); a new objective's first save writes its id there.
-void ShowObjectiveDetails(QWidget* parent = nullptr);
+// Sets gCurrentObjectiveID to the objective (0: a new one) and shows
+// frmZAVDetailsObjectives modally; a new objective's first save writes its
+// id there. Returns the id gCurrentObjectiveID then holds.
+int ShowObjectiveDetails(QWidget* parent, int objectiveID);
 
 // One objective: its system, statement, target date, priority, progress
 // notes, outcome and completion date. Saves write dated tracking lines on top

@@ -86,10 +86,9 @@ void SetReviewJobSearch(ReviewJobSearch search)
     jobSearch() = std::move(search);
 }
 
-void ShowReviewDetails(QWidget* parent)
+int ShowReviewDetails(QWidget* parent, int meetingID)
 {
-    frmZAVDetailsReview dialog(parent);
-    dialog.exec();
+    return ShowDetailsDialog<frmZAVDetailsReview>(parent, gCurrentMeetingID, meetingID);
 }
 
 frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent) : QDialog(parent)

@@ -1,33 +1,20 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "review/MeetingNotices.h"
 #include "review/MeetingsData.h"
 
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-
 namespace zav {
 
 class DetailsDialogCycle;
 
-namespace ui {
-class DataCombo;
-class DataGrid;
-class DatePicker;
-}
-
-// Shows frmZAVDetailsReview modally for gCurrentMeetingID (0: a new
-// meeting); a new meeting's first save writes its id there.
-void ShowReviewDetails(QWidget* parent = nullptr);
+// Sets gCurrentMeetingID to the meeting (0: a new one) and shows
+// frmZAVDetailsReview modally; a new meeting's first save writes its id
+// there. Returns the id gCurrentMeetingID then holds.
+int ShowReviewDetails(QWidget* parent, int meetingID);
 
 // The job search of the sibling vault (frmDVXSearchJobs), modal: the chosen
 // job's number (the search stores the job), or jobNo when closed without a

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
+
 #include <QDate>
 #include <QString>
-
-class QWidget;
 
 // The notice that tells the person a risk or opportunity is assigned to
 // what to treat, with copies to the users alerted about risks of its level.

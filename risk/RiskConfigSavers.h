@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/ui/WidgetForward.h"
 
-class QListWidget;
+#include <QString>
 
 // The writers of the risk configuration: the four list grids of
 // frmZAVConfigRisk and the risk types granted to each user.
@@ -10,9 +10,6 @@ namespace zav {
 
 namespace db {
 class Connection;
-}
-namespace ui {
-class GridModel;
 }
 
 // Each writes its grid through SaveConfigGrid: a row whose id names a stored

@@ -202,11 +202,7 @@ void StoreRiskFilter(const RiskFilterInputs& in, bool vaultDocuments, RiskFilter
 void RunRiskFilter(const RiskFilterInputs& in, bool vaultDocuments, RiskFilter& record)
 {
     StoreRiskFilter(in, vaultDocuments, record);
-    SaveRegSetting(in.LocationText.trimmed(), QStringLiteral("Location"));
-    SetAllFiltersDefault(QStringLiteral("LOCATION"), in.LocationID);
-    const QString projectNo = in.ProjectNo.trimmed();
-    SaveRegSetting(projectNo, QStringLiteral("ProjectNo"));
-    SetAllFiltersDefault(QStringLiteral("PROJECTNO"), projectNo);
+    RememberFilterPlace(in.LocationText, in.LocationID, in.ProjectNo);
 }
 
 void FollowRiskCriterionBox(RiskFilterInputs& in, int index)

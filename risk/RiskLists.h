@@ -1,11 +1,10 @@
 #pragma once
 
 #include "lists/ListControl.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 #include <array>
-
-class QListWidget;
 
 // The reference lists of the risk model: the fixed scales and lists that
 // come with the database (likelihoods, consequences, control impacts,

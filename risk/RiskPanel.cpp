@@ -6,6 +6,7 @@
 #include "actionservice/frmZAVDetailsActions.h"
 #include "actionservice/frmZAVPopupActions.h"
 #include "core/ConfigStores.h"
+#include "core/ErrorBox.h"
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "core/ModuleNumbers.h"
@@ -53,17 +54,6 @@ constexpr const char* kActionsOrder[] = {"ActionTitle", "DateRaised", "ActionDes
                                          "ByWhen", "PriorityLevel", "ActionReply", "DateClosed", "ActionType",
                                          "Location", "Department", "Project"};
 
-// A step of a menu handler that runs with errors ignored: a failed step
-// leaves the next one to run.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 void say(const char* text, const char* title)
 {
     ui::msgBox(QString::fromLatin1(text), ui::Buttons::OKOnly, ui::Icon::None, QString::fromLatin1(title));
@@ -77,16 +67,6 @@ ui::DataDropDown* levelList(const QString& name, const char* idColumn, const cha
     list->setDataColumn(QLatin1String(nameColumn));
     list->setDisplayColumn(QLatin1String(nameColumn));
     return list;
-}
-
-void moveToOrder(ui::DataGrid& grid, const QStringList& order)
-{
-    int position = 0;
-    for (const QString& name : order) {
-        const int c = grid.columnIndex(name);
-        if (c >= 0)
-            grid.moveColumn(c, position++);
-    }
 }
 
 }  // namespace
@@ -170,16 +150,12 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
             ssddResidualRiskLevels_CloseUp(row);
     });
 
-    const auto subGrid = [&content, column, this](const char* name, const char* tip, const char* caption) {
-        auto* label = new QLabel(QLatin1String(caption), &content);
-        label->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
-        label->setAlignment(Qt::AlignCenter);
-        column->addWidget(label);
+    const auto subGrid = [&content, this](const char* name, const char* tip, const char* caption) {
         auto* g = new ui::DataGrid(QLatin1String(name), &content);
         g->setToolTip(QLatin1String(tip));
         g->setWordWrap(true);
         g->viewport()->installEventFilter(this);
-        column->addWidget(g, 20);
+        panel_->addCaptionedGrid(g, QLatin1String(caption), 20);
         return g;
     };
     ssgrdRiskImpacts_ = subGrid("ssgrdRiskImpacts", "Right click for pop-up menu ", "Risk & Opportunity Impacts");
@@ -208,25 +184,9 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
     ssgrdRiskActions_->setAllowUpdate(false);
     ssgrdRiskActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto* bottom = new QHBoxLayout;
-    column->addLayout(bottom);
-    const auto textBox = [&content](const char* name) {
-        auto* box = new QPlainTextEdit(&content);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content.logicalDpiY()));
-        return box;
-    };
-    txtRiskDetails_ = textBox("txtRiskDetails");
-    txtRiskTracking_ = textBox("txtRiskTracking");
-    bottom->addWidget(txtRiskDetails_, 4515);
-    bottom->addWidget(txtRiskTracking_, 7095);
-    auto* countRow = new QHBoxLayout;
-    column->addLayout(countRow);
-    countRow->addStretch(1);
-    countRow->addWidget(panel_->countLabel());
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtRiskDetails", "txtRiskTracking");
+    txtRiskDetails_ = notes.details;
+    txtRiskTracking_ = notes.tracking;
 }
 
 RiskPanelView* RiskPanelView::find(const frmZAV& dashboard)
@@ -280,7 +240,7 @@ void RiskPanelView::InitRiskPanel()
                                                                 : QString();
     });
     if (RestoreGridLayout(*ssgrdRiskImpacts_, RiskImpactsGrid().layoutName).isEmpty()) {
-        moveToOrder(*ssgrdRiskImpacts_, RiskImpactsGrid().displayOrder);
+        MoveColumnsToOrder(*ssgrdRiskImpacts_, RiskImpactsGrid().displayOrder);
         // A wide panel gives its extra width to details, plan and document, 1 : 3 : 1.
         const int extra = ui::pixelsToTwips(ssgrdRiskImpacts_->width(), ssgrdRiskImpacts_->logicalDpiX()) - 14155;
         if (extra > 0) {
@@ -297,7 +257,7 @@ void RiskPanelView::InitRiskPanel()
         QStringList order;
         for (const char* name : kActionsOrder)
             order << QLatin1String(name);
-        moveToOrder(*ssgrdRiskActions_, order);
+        MoveColumnsToOrder(*ssgrdRiskActions_, order);
     }
     ssgrdRiskActions_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(450, ssgrdRiskActions_->logicalDpiY()));
 }
@@ -491,11 +451,10 @@ void RiskPanelView::EditRisk()
     RefreshRiskSelection();
 }
 
-void RiskPanelView::setImpactGlobals()
+ImpactItem RiskPanelView::impactItem() const
 {
-    gImpactRiskID = currentCell(kROID).toInt();
-    gImpactRiskDetails = currentCell(QStringLiteral("RODetails"));
-    gImpactLikelihoodID = currentCell(QStringLiteral("LikelihoodID")).toInt();
+    return {currentCell(kROID).toInt(), currentCell(QStringLiteral("RODetails")),
+            currentCell(QStringLiteral("LikelihoodID")).toInt()};
 }
 
 void RiskPanelView::NewImpact(bool fromImpactsMenu)
@@ -503,9 +462,7 @@ void RiskPanelView::NewImpact(bool fromImpactsMenu)
     if (grid()->rowCount() == 0) {
         say("There is no Risk/Opportunity to create an impact.", "ZAV - New Risk/Opportunity Impact");
     } else {
-        setImpactGlobals();
-        gImpactCriteriaID = 0;
-        ShowRiskImpactDetails(&dashboard_);
+        ShowRiskImpactDetails(&dashboard_, 0, impactItem());
         ignoringErrors([this] { rereadTracking(gImpactRiskID); });
         ignoringErrors([this] { reloadImpacts(0); });
     }
@@ -522,9 +479,7 @@ void RiskPanelView::EditImpact()
         return;
     }
     const int criteria = ssgrdRiskImpacts_->cell(ssgrdRiskImpacts_->currentRow(), QStringLiteral("CriteriaID")).toInt();
-    setImpactGlobals();
-    gImpactCriteriaID = criteria;
-    ShowRiskImpactDetails(&dashboard_);
+    ShowRiskImpactDetails(&dashboard_, criteria, impactItem());
     ignoringErrors([this] { rereadTracking(gImpactRiskID); });
     ignoringErrors([this, criteria] { reloadImpacts(criteria); });
     grid()->clearSelection();
@@ -558,12 +513,9 @@ void RiskPanelView::NewAction()
         return;
     }
     const int riskID = currentCell(kROID).toInt();
-    gCurrentActionID = 0;
-    gActionModuleNo = kModuleNo;
-    gActionParentID = riskID;
-    ShowActionDetails(&dashboard_);
+    const int actionID = ShowActionDetails(&dashboard_, 0, kModuleNo, riskID);
     ignoringErrors([this, riskID] { rereadTracking(riskID); });
-    ignoringErrors([this] { reloadActions(kDefaultSortOrder, gCurrentActionID); });
+    ignoringErrors([this, actionID] { reloadActions(kDefaultSortOrder, actionID); });
     grid()->clearSelection();
     ssgrdRiskImpacts_->clearSelection();
 }
@@ -622,13 +574,10 @@ void RiskPanelView::ssgrdRiskActions_ContextMenu(const QPoint& globalPos)
                 say("There are no Risk/Opportunity items to assign an action.", "ZAV - New Risk Action");
                 return;
             }
-            gCurrentActionID = 0;
-            gActionModuleNo = kModuleNo;
-            gActionParentID = currentCell(kROID).toInt();
-            ShowActionDetails(&dashboard_);
+            const int actionID = ShowActionDetails(&dashboard_, 0, kModuleNo, currentCell(kROID).toInt());
             // A cancelled dialog leaves the grid as it was.
-            if (gCurrentActionID > 0) {
-                reloadActions(kDefaultSortOrder, gCurrentActionID);
+            if (actionID > 0) {
+                reloadActions(kDefaultSortOrder, actionID);
                 grid()->clearSelection();
                 ssgrdRiskImpacts_->clearSelection();
             }
@@ -642,10 +591,7 @@ void RiskPanelView::ssgrdRiskActions_ContextMenu(const QPoint& globalPos)
                 return;
             }
             const int actionID = actions.cell(actions.currentRow(), QStringLiteral("ActionID")).toInt();
-            gCurrentActionID = actionID;
-            gActionModuleNo = kModuleNo;
-            gActionParentID = currentCell(kROID).toInt();
-            ShowActionDetails(&dashboard_);
+            ShowActionDetails(&dashboard_, actionID, kModuleNo, currentCell(kROID).toInt());
             reloadActions(gActionsSortOrder, actionID);
         });
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
 #include <QHash>
@@ -7,17 +8,10 @@
 #include <QPoint>
 #include <functional>
 
-class QLabel;
-class QPlainTextEdit;
-
 namespace zav {
 
 class RegisterPanel;
-
-namespace ui {
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
+struct ImpactItem;
 
 // What the item's own dialog gives the panel (the details area sets it):
 // frmZAVDetailsRisk for an item (0 = a new one), modal, returning the id
@@ -91,7 +85,8 @@ private:
     void reloadImpacts(int selectCriteriaID);
     void reloadActions(const QString& sortText, int selectActionID);
     void rereadTracking(int riskID);
-    void setImpactGlobals();
+    // The current item as the impact dialog shows it.
+    ImpactItem impactItem() const;
 
     frmZAV& dashboard_;
     RegisterPanel* panel_ = nullptr;

@@ -80,18 +80,6 @@ QString fromClause()
     return sql;
 }
 
-// A lower date bound: stored dates carry no time, so a bound at midnight is
-// the day itself.
-QString fromLiteral(const db::SqlDialect& d, const QDateTime& from)
-{
-    return from.time() == QTime(0, 0) ? d.dateLiteral(from.date()) : d.dateTimeLiteral(from);
-}
-
-QString dateRange(const db::SqlDialect& d, const QString& column, const QDateTime& from, const QDateTime& to)
-{
-    return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, fromLiteral(d, from), d.dateTimeLiteral(to));
-}
-
 // An impact of the item meets the condition.
 QString impactExists(const QString& condition)
 {
@@ -262,14 +250,14 @@ QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d, Que
     contains(RiskFilter::kClientName, QStringLiteral("tblZAV_Jobs.ClientName"), f.ClientName);
     contains(RiskFilter::kAssignedTo, reg("AssignedTo"), f.AssignedTo);
     if (on(RiskFilter::kRaisedOn))
-        where << dateRange(d, reg("DateRaised"), f.RaisedFrom, f.RaisedTo);
+        where << DateRangeCondition(d, reg("DateRaised"), f.RaisedFrom, f.RaisedTo);
     if (on(RiskFilter::kNotConfidential))
         where << reg("Confidential") + QStringLiteral(" = 0");
     if (on(RiskFilter::kNextReview))
         where << QStringLiteral("(%1 IS NULL OR (%2))")
-                     .arg(reg("NextReviewDate"), dateRange(d, reg("NextReviewDate"), f.TargetFrom, f.TargetTo));
+                     .arg(reg("NextReviewDate"), DateRangeCondition(d, reg("NextReviewDate"), f.TargetFrom, f.TargetTo));
     if (on(RiskFilter::kClosedOn))
-        where << dateRange(d, reg("ClosedOn"), f.ClosedFrom, f.ClosedTo);
+        where << DateRangeCondition(d, reg("ClosedOn"), f.ClosedFrom, f.ClosedTo);
     contains(RiskFilter::kClosedBy, reg("ClosedBy"), f.ClosedBy);
     if (on(RiskFilter::kDepartment) && f.DepartmentID >= 1)
         where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fDepartmentID")).arg(f.DepartmentID);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RegisterLoader.h"
+#include "platform/ui/WidgetForward.h"
 #include "risk/RiskFilter.h"
 
 #include <QString>
@@ -11,9 +12,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The dashboard's defaults on gRiskFilter (ResetRiskFilter(RiskFilter&)).

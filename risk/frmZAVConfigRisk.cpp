@@ -77,12 +77,9 @@ void ShowConfigRisk(QWidget* parent)
     dialog.exec();
 }
 
-frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent) : QDialog(parent)
+frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent)
+    : ConfigDialogBase("frmZAVConfigRisk", QStringLiteral("ZAV - Configure Risk & Opportunity"), 9135, 6660, parent)
 {
-    setObjectName(QStringLiteral("frmZAVConfigRisk"));
-    setWindowTitle(QStringLiteral("ZAV - Configure Risk & Opportunity"));
-    SetUpConfigDialogFrame(*this);
-    setFixedSize(twips(this, 9135), twips(this, 6660));
 
     sstabConfigRisk_ = named<QTabWidget>("sstabConfigRisk");
     ssgrdCriteria_ = listGrid("ssgrdCriteria", {{"CriteriaID", 0}, {"Criteria", 2880}, {"Description", 4020},
@@ -127,23 +124,7 @@ frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent) : QDialog(parent)
     sstabConfigRisk_->addTab(framedPage("fraList(4)", QStringLiteral("Treatments List"), ssgrdTreatments_),
                              QStringLiteral("Treatments"));
 
-    const ConfigButtonBar bar = MakeConfigButtonBar(
-        this, {[this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); }, [this] { cmdClose_Click(); },
-               [this] { cmdHelp_Click(); }});
-    cmdHelp_ = bar.help;
-    cmdCancel_ = bar.cancel;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(sstabConfigRisk_, 1);
-    root->addLayout(bar.layout);
-
-    state_ = new ConfigTabState(cmdSave_, cmdCancel_, this);
-    state_->setActions([this] { cmdSave_Click(); }, [this] { cmdCancel_Click(); });
-    state_->setTabs(sstabConfigRisk_);
-
-    state_->setInitialising(true);
+    finishLayout(sstabConfigRisk_);
     {
         WaitCursor wait;
         FillRiskRewardLevelList(optRO_[0]->isChecked() ? -1 : 0);
@@ -177,11 +158,6 @@ frmZAVConfigRisk::frmZAVConfigRisk(QWidget* parent) : QDialog(parent)
 }
 
 frmZAVConfigRisk::~frmZAVConfigRisk() = default;
-
-bool frmZAVConfigRisk::gbInitForm() const
-{
-    return state_->initialising();
-}
 
 bool frmZAVConfigRisk::showsRewards() const
 {
@@ -311,12 +287,6 @@ void frmZAVConfigRisk::cmdCancel_Click()
         if (editor)
             editor->cancelEdit();
     LoadRiskConfigGrids();
-}
-
-void frmZAVConfigRisk::cmdClose_Click()
-{
-    if (state_->confirmClose())
-        accept();
 }
 
 void frmZAVConfigRisk::cmdHelp_Click()

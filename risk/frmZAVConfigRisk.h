@@ -1,21 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "lists/ConfigDialogBase.h"
+#include "platform/ui/WidgetForward.h"
 
 namespace zav {
 
-namespace ui {
-class DataDropDown;
-class DataGrid;
-}  // namespace ui
-
 class ConfigGridEditor;
-class ConfigTabState;
 
 // Shows frmZAVConfigRisk ("ZAV - Configure Risk & Opportunity") modally.
 void ShowConfigRisk(QWidget* parent = nullptr);
@@ -23,7 +13,7 @@ void ShowConfigRisk(QWidget* parent = nullptr);
 // The risk module's configuration: the impact criteria, the risk and reward
 // matrices, classifications, control levels and treatments, one tab each.
 // Every control carries its form name as objectName.
-class frmZAVConfigRisk : public QDialog
+class frmZAVConfigRisk : public ConfigDialogBase
 {
     Q_OBJECT
 
@@ -31,7 +21,6 @@ public:
     explicit frmZAVConfigRisk(QWidget* parent = nullptr);
     ~frmZAVConfigRisk() override;
 
-    bool gbInitForm() const;
     // True while "Reward" is chosen on the matrix tab.
     bool showsRewards() const;
 
@@ -41,10 +30,9 @@ public:
     void FillRiskRewardLevelList(int riskNames);
 
     void optRO_Click(int index);
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void cmdClose_Click();
-    void cmdHelp_Click();
+    void cmdSave_Click() override;
+    void cmdCancel_Click() override;
+    void cmdHelp_Click() override;
 
 private:
     void listCellChanged(ui::DataGrid* grid, int row);
@@ -52,7 +40,6 @@ private:
     void setMatrixCaptions();
     bool saveTab(int tab);
 
-    ConfigTabState* state_ = nullptr;
     QTabWidget* sstabConfigRisk_ = nullptr;
     ui::DataGrid* ssgrdCriteria_ = nullptr;
     ui::DataGrid* ssgrdROMatrix_ = nullptr;
@@ -63,10 +50,6 @@ private:
     ui::DataDropDown* ssddRiskRewardLevels_ = nullptr;
     QGroupBox* fraMatrix_ = nullptr;
     QRadioButton* optRO_[2] = {nullptr, nullptr};
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

@@ -13,11 +13,13 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
+#include "lists/DetailsParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskDetailsRules.h"
@@ -71,11 +73,6 @@ using ui::setPlainTextCrLf;
 using ui::typedCharCode;
 using ui::isDeleteKey;
 
-QDate shortDate(const QString& text)
-{
-    return sys::dateFromIso(sys::fromShortDate(text));
-}
-
 }  // namespace
 
 void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
@@ -83,25 +80,14 @@ void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> se
     jobSearch() = std::move(search);
 }
 
-void ShowRiskDetails(QWidget* parent)
-{
-    frmZAVDetailsRisk dialog(parent);
-    dialog.exec();
-}
-
 int ShowRiskDetails(QWidget* parent, int riskID)
 {
-    gCurrentRiskID = riskID;
-    ShowRiskDetails(parent);
-    return gCurrentRiskID;
+    return ShowDetailsDialog<frmZAVDetailsRisk>(parent, gCurrentRiskID, riskID);
 }
 
 frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVDetailsRisk"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ZAV - New Risk/Opportunity"));
+    ui::setUpDetailsDialog(this, "frmZAVDetailsRisk", QStringLiteral("ZAV - New Risk/Opportunity"));
     build();
 
     DetailsDialogCycle::Hooks hooks;
@@ -139,9 +125,8 @@ void frmZAVDetailsRisk::build()
     txtReference_ = named<QLineEdit>("txtReference");
     txtReference_->setMaxLength(50);
     Label14_ = named<QLabel>("Label14", QStringLiteral("(Enter an identifier otherwise leave blank)"));
-    txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
-    txtRaisedByCopy_ = named<QLineEdit>("txtRaisedByCopy");
-    txtRaisedByCopy_->hide();
+    raisedBy_ = new NamePair("txtRaisedBy", cycle_, this);
+    txtRaisedBy_ = raisedBy_->box();
     dtpRaisedOn_ = new ui::DatePicker(QStringLiteral("dtpRaisedOn"));
     sscboStatus_ = namedCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status", "Status", 2600)}, "Status");
     sscboZAVSystem_ = namedCombo("sscboZAVSystem",
@@ -158,7 +143,7 @@ void frmZAVDetailsRisk::build()
     top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
     top->addWidget(requiredMark(), 1, 1);
     top->addWidget(txtRaisedBy_, 1, 2);
-    top->addWidget(txtRaisedByCopy_, 1, 6);
+    top->addWidget(raisedBy_->copy(), 1, 6);
     top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
     top->addWidget(requiredMark(), 1, 4);
     top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
@@ -173,27 +158,13 @@ void frmZAVDetailsRisk::build()
 
     // Page 0: Identify.
     FramePlus2_ = named<QWidget>("FramePlus2");
-    FramePlus2_->setMouseTracking(true);
     txtDetails_ = named<QPlainTextEdit>("txtDetails");
     txtDetails_->setTabChangesFocus(true);
-    sscboLocation_ = namedCombo("sscboLocation",
-                           {gridColumn("LocationID"), gridColumn("Location", "Location", 3000),
-                            gridColumn("Active", "Active", 0, true)},
-                           "Location");
-    sscboDepartment_ = namedCombo("sscboDepartment",
-                             {gridColumn("DepartmentID"), gridColumn("DepartmentName", "Department", 3000),
-                              gridColumn("Active", "Active", 0, true)},
-                             "DepartmentName");
-    sscboJobList_ = namedCombo("sscboJobList",
-                          {gridColumn("ProjectID", "JobID"), gridColumn("ProjectNo", "Job No", 1260),
-                           gridColumn("ProjectName", "Job Name", 2865), gridColumn("ClientName", "Client Name", 1830),
-                           gridColumn("Active", "Active", 705, true), gridColumn("Project", "Job", 3500)},
-                          "Project");
-    imgFindJob_ = named<QLabel>("imgFindJob");
-    imgFindJob_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
-    imgFindJob_->setToolTip(QStringLiteral("Click to Search Jobs "));
-    imgFindJob_->setCursor(Qt::PointingHandCursor);
-    imgFindJob_->installEventFilter(this);
+    sscboLocation_ = makeLocationList();
+    sscboDepartment_ = makeDepartmentList();
+    sscboJobList_ = makeJobList("JobID", "Job");
+    jobFinder_ = new JobFinder(sscboJobList_, [] { return jobSearch(); }, cycle_, this);
+    jobFinder_->watchPage(FramePlus2_);
     auto* identify = new QGridLayout(FramePlus2_);
     auto* detailsCaption = new QHBoxLayout;
     detailsCaption->addWidget(new QLabel(QStringLiteral("Risk or Opportunity Details (What MAY or MAY NOT happen):")));
@@ -207,7 +178,7 @@ void frmZAVDetailsRisk::build()
     identify->addWidget(sscboDepartment_, 3, 1, 1, 2);
     identify->addWidget(new QLabel(QStringLiteral("Job/Project:")), 4, 0);
     identify->addWidget(sscboJobList_, 4, 1, 1, 2);
-    identify->addWidget(imgFindJob_, 4, 3);
+    identify->addWidget(jobFinder_->picture(), 4, 3);
     identify->setRowStretch(1, 1);
     identify->setColumnStretch(1, 1);
 
@@ -268,10 +239,9 @@ void frmZAVDetailsRisk::build()
                             {gridColumn("TreatmentID"), gridColumn("Treatment", "Treatment", 3000),
                              gridColumn("Active", "Active", 0, true)},
                             "Treatment");
-    txtAssignedTo_ = named<QLineEdit>("txtAssignedTo");
+    assignedTo_ = new NamePair("txtAssignedTo", cycle_, this);
+    txtAssignedTo_ = assignedTo_->box();
     txtAssignedTo_->setToolTip(QStringLiteral("Enter surname "));
-    txtAssignedToCopy_ = named<QLineEdit>("txtAssignedToCopy");
-    txtAssignedToCopy_->hide();
     txtPosition_ = named<QLineEdit>("txtPosition");
     txtEmailContact_ = named<QLineEdit>("txtEmailContact");
     cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
@@ -281,7 +251,7 @@ void frmZAVDetailsRisk::build()
     treatLayout->addWidget(sscboTreatment_, 0, 1, 1, 2);
     treatLayout->addWidget(new QLabel(QStringLiteral("Assigned To:")), 1, 0);
     treatLayout->addWidget(txtAssignedTo_, 1, 1, 1, 2);
-    treatLayout->addWidget(txtAssignedToCopy_, 1, 3);
+    treatLayout->addWidget(assignedTo_->copy(), 1, 3);
     treatLayout->addWidget(new QLabel(QStringLiteral("Position:")), 2, 0);
     treatLayout->addWidget(txtPosition_, 2, 1, 1, 2);
     treatLayout->addWidget(new QLabel(QStringLiteral("Email Contact:")), 3, 0);
@@ -297,7 +267,7 @@ void frmZAVDetailsRisk::build()
     cboResidualRisk_->setInsertPolicy(QComboBox::NoInsert);
     dtpNextReview_ = new ui::DatePicker(QStringLiteral("dtpNextReview"));
     txtTracking_ = named<QPlainTextEdit>("txtTracking");
-    txtTracking_->setTabChangesFocus(true);
+    tracking_ = new TrackingBox(txtTracking_, cycle_, {.stamp = [] { return RiskTrackingStamp(sys::today()); }});
     cmdAddFiles_ = named<QPushButton>("cmdAddFiles", QStringLiteral("&Add Files"));
     lblClosedOn_ = named<QLabel>("lblClosedOn", QStringLiteral("Closed On:"));
     dtpClosedOn_ = new ui::DatePicker(QStringLiteral("dtpClosedOn"));
@@ -323,34 +293,51 @@ void frmZAVDetailsRisk::build()
     sstabRisk_->addTab(treat, QStringLiteral("Treat"));
     sstabRisk_->addTab(monitor, QStringLiteral("Monitor"));
 
-    cmdHelp_ = named<QPushButton>("cmdHelp");
-    cmdHelp_->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
     cmdHelp_->setFixedSize(ui::twips(this, 450), ui::twips(this, 450));
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    cmdClose_->setText(QStringLiteral("C&lose"));
     cmdCancel_ = named<QPushButton>("cmdCancel", QStringLiteral("&Cancel"));
     cmdCancel_->setEnabled(false);
-    cmdSave_ = named<QPushButton>("cmdSave", QStringLiteral("&Save"));
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("C&lose"));
-    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdHelp_, cmdCancel_, cmdSave_, cmdClose_}) {
+    bar.layout->insertWidget(bar.layout->indexOf(cmdSave_), cmdCancel_);
+    for (QPushButton* b : {cmdSend_, cmdAddFiles_, cmdCancel_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp_);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdSave_);
-    buttons->addWidget(cmdClose_);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(header);
-    root->addWidget(sstabRisk_, 1);
-    root->addLayout(buttons);
+    ui::stackDetailsDialog(this, header, sstabRisk_, bar);
 
-    for (QObject* box : std::initializer_list<QObject*>{txtReference_, txtRaisedBy_, txtDetails_, txtCause_,
-                                                        txtControlStrategy_, txtAssignedTo_, txtPosition_,
-                                                        txtEmailContact_, txtTracking_, FramePlus2_})
-        box->installEventFilter(this);
-    // Mouse presses of a text area reach its viewport.
-    txtTracking_->viewport()->installEventFilter(this);
+    routeKeys(
+        this,
+        {txtReference_, txtRaisedBy_, txtDetails_, txtCause_, txtControlStrategy_, txtAssignedTo_, txtPosition_,
+         txtEmailContact_, txtTracking_},
+        cycle_, [this](QObject* w, QKeyEvent* k) { return keyPress(w, k); },
+        [this](QObject* w, QKeyEvent* k) { keyRelease(w, k); });
+    checkReferenceOnLeaving(
+        txtReference_, [](const QString& reference) { return IsROReferenceFree(gCurrentRiskID, reference); },
+        QStringLiteral("Risk/Opportunity Reference already exists!"));
+    raisedBy_->setHooks({.completed =
+                             [this](const QString& name) {
+                                 txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt,
+                                                                        std::nullopt, name));
+                             },
+                         .selectOnClick = true});
+    const auto clearContact = [this] {
+        txtEmailContact_->clear();
+        txtPosition_->clear();
+    };
+    assignedTo_->setHooks({.completed =
+                               [this](const QString& name) {
+                                   txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt,
+                                                                          std::nullopt, name));
+                                   txtPosition_->setText(
+                                       GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
+                               },
+                           .unknown = clearContact,
+                           .takenBack = clearContact,
+                           .after = [this] { UpdateRiskSaveButtons(); }});
 
     // Choices.
     for (ui::DataCombo* list : {sscboZAVSystem_, sscboLocation_, sscboDepartment_, sscboJobList_, sscboType_,
@@ -382,11 +369,8 @@ void frmZAVDetailsRisk::build()
     });
 
     // Commands.
-    connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
 }
 
@@ -443,10 +427,9 @@ void frmZAVDetailsRisk::Form_Load()
         sstabRisk_->setCurrentIndex(kRiskPageIdentify);
     }
 
-    imgFindJob_->setVisible(GetZAVSetting(QStringLiteral("UseNRVJobs")) == QLatin1String("True") &&
-                            !GetZAVSetting(QStringLiteral("UseNRVVaultName")).isEmpty() && gIsSqlServer != 0);
+    jobFinder_->showWhenVaultJobs();
     mdClosedOn = QDate();
-    mbStampTracking = true;
+    tracking_->rearm();
 }
 
 void frmZAVDetailsRisk::keepStored(ui::DataCombo* list, int id, const QString& name, bool zeroIsNone)
@@ -521,12 +504,12 @@ void frmZAVDetailsRisk::LoadRiskDetails()
     setPlainTextCrLf(txtTracking_, r.ROTracking);
 
     dtpRaisedOn_->setDate(sys::today());
-    const QDate raised = shortDate(r.DateRaised.section(QLatin1Char(' '), 0, 0));
+    const QDate raised = sys::dateFromShortDate(r.DateRaised.section(QLatin1Char(' '), 0, 0));
     if (raised.isValid())
         dtpRaisedOn_->setDate(raised);
-    const QDate review = shortDate(r.NextReviewDate);
+    const QDate review = sys::dateFromShortDate(r.NextReviewDate);
     dtpNextReview_->setDate(review.isValid() && review != kNoDate ? review : kNoDate);
-    const QDate closed = shortDate(r.ClosedOn);
+    const QDate closed = sys::dateFromShortDate(r.ClosedOn);
     dtpClosedOn_->setDate(closed.isValid() ? closed : kNoDate);
     lblClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
     dtpClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
@@ -713,7 +696,7 @@ void frmZAVDetailsRisk::closeChosen()
     cycle_->setUnsavedChanges(false);
     cmdCancel_->setEnabled(false);
     GetROItemDetails(gCurrentRiskID, mRiskItem);
-    const QDate stored = shortDate(mRiskItem.ClosedOn);
+    const QDate stored = sys::dateFromShortDate(mRiskItem.ClosedOn);
     if (stored.isValid()) {
         DetailsDialogCycle::Loading loadingNow(*cycle_);
         dtpClosedOn_->setDate(stored);
@@ -756,10 +739,10 @@ bool frmZAVDetailsRisk::keyPress(QObject* watched, QKeyEvent* key)
 
 void frmZAVDetailsRisk::keyRelease(QObject* watched, QKeyEvent* key)
 {
-    if (watched == txtAssignedTo_) {
-        assignedToKeyUp(key->key());
-    } else if (watched == txtRaisedBy_) {
-        raisedByKeyUp(key->key());
+    if (watched == txtAssignedTo_ || watched == txtRaisedBy_) {
+        // The person boxes complete the name on this release (NamePair).
+        if (!static_cast<QLineEdit*>(watched)->isReadOnly())
+            HandleRiskTextKeyUp(key->key());
     } else if (watched == txtDetails_ || watched == txtControlStrategy_ || watched == txtCause_ ||
                watched == txtTracking_) {
         if (!static_cast<QPlainTextEdit*>(watched)->isReadOnly())
@@ -774,110 +757,6 @@ void frmZAVDetailsRisk::HandleRiskTextKeyUp(int key)
 {
     if (isDeleteKey(key) && !txtReference_->text().isEmpty())
         UpdateRiskSaveButtons();
-}
-
-void frmZAVDetailsRisk::assignedToKeyUp(int key)
-{
-    if (txtAssignedTo_->isReadOnly())
-        return;
-    HandleRiskTextKeyUp(key);
-    const auto clearContact = [this] {
-        txtEmailContact_->clear();
-        txtPosition_->clear();
-    };
-    if (key == Qt::Key_Shift || key == Qt::Key_Backspace) {
-        clearContact();
-        return;
-    }
-    const QString name = CompleteNameInBox(*txtAssignedTo_, *txtAssignedToCopy_);
-    if (!name.isEmpty()) {
-        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-        txtPosition_->setText(GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, name));
-    } else {
-        clearContact();
-    }
-    UpdateRiskSaveButtons();
-}
-
-void frmZAVDetailsRisk::raisedByKeyUp(int key)
-{
-    if (txtRaisedBy_->isReadOnly())
-        return;
-    HandleRiskTextKeyUp(key);
-    if (key == Qt::Key_Shift || key == Qt::Key_Backspace)
-        return;
-    const QString name = CompleteNameInBox(*txtRaisedBy_, *txtRaisedByCopy_);
-    if (!name.isEmpty())
-        txtEmailContact_->setText(GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
-}
-
-void frmZAVDetailsRisk::referenceLeft()
-{
-    if (IsROReferenceFree(gCurrentRiskID, txtReference_->text().trimmed()))
-        return;
-    ui::msgBox(QStringLiteral("Risk/Opportunity Reference already exists!"), ui::Buttons::OKOnly,
-               ui::Icon::Exclamation, QStringLiteral("ZAV - Check Reference"));
-    txtReference_->setFocus();
-}
-
-void frmZAVDetailsRisk::trackingClicked()
-{
-    if (txtTracking_->isReadOnly() || !mbStampTracking)
-        return;
-    const QString stamp = RiskTrackingStamp(sys::today());
-    DetailsDialogCycle::Loading stampOnly(*cycle_);
-    txtTracking_->setPlainText(stamp + QLatin1Char('\n') + txtTracking_->toPlainText());
-    QTextCursor cursor = txtTracking_->textCursor();
-    cursor.setPosition(int(stamp.size()) - 1);
-    cursor.setPosition(int(stamp.size()), QTextCursor::KeepAnchor);
-    txtTracking_->setTextCursor(cursor);
-    mbStampTracking = false;
-}
-
-bool frmZAVDetailsRisk::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == imgFindJob_) {
-        switch (event->type()) {
-        case QEvent::Enter: imgFindJob_->setFrameShape(QFrame::Box); break;
-        case QEvent::MouseButtonRelease: imgFindJob_Click(); return true;
-        default: break;
-        }
-        return false;
-    }
-    if (watched == FramePlus2_) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-            imgFindJob_->setFrameShape(QFrame::NoFrame);
-        return false;
-    }
-    if (txtTracking_ && watched == txtTracking_->viewport() && event->type() == QEvent::MouseButtonPress) {
-        trackingClicked();
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (!loading())
-            return keyPress(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::KeyRelease:
-        if (!loading() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            keyRelease(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == txtRaisedBy_)
-            QMetaObject::invokeMethod(txtRaisedBy_, &QLineEdit::selectAll, Qt::QueuedConnection);
-        break;
-    case QEvent::FocusOut: {
-        // A box or menu of our own takes the focus for a moment only.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (watched == txtReference_)
-            referenceLeft();
-        break;
-    }
-    default: break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- saving
@@ -1053,15 +932,7 @@ void frmZAVDetailsRisk::cmdAddFiles_Click()
 
 void frmZAVDetailsRisk::imgFindJob_Click()
 {
-    imgFindJob_->setFrameShape(QFrame::NoFrame);
-    if (!sscboJobList_->isEnabled() || !jobSearch())
-        return;
-    const int row = sscboJobList_->currentRow();
-    const QString jobNo =
-        jobSearch()(chosenId(sscboJobList_),
-                    row >= 0 ? sscboJobList_->cellText(row, QStringLiteral("ProjectNo")) : QString());
-    QApplication::processEvents();
-    GetProjects(*sscboJobList_, 0, jobNo, true, true);
+    jobFinder_->click();
 }
 
 }  // namespace zav

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowAsRead.h"
+#include "platform/ui/WidgetForward.h"
 #include "risk/RiskAssignmentEmail.h"
 #include "risk/RiskItemSave.h"
 #include "risk/RiskItems.h"
@@ -9,24 +10,12 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
-
 class DetailsDialogCycle;
+class JobFinder;
+class NamePair;
+class TrackingBox;
 
 // The job search of the vault, once that area puts it here: modal, the
 // chosen job's number (stored in tblZAV_Jobs by the search), or jobNo
@@ -34,12 +23,10 @@ class DetailsDialogCycle;
 // nothing.
 void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search);
 
-// Shows frmZAVDetailsRisk modally for gCurrentRiskID (0 = a new item);
-// returns when it has closed, gCurrentRiskID then holding a created item's
-// id.
-void ShowRiskDetails(QWidget* parent = nullptr);
-// The same for the item riskID (0 = a new one); returns gCurrentRiskID
-// afterwards: a created item's id, else what it was set to.
+// Sets gCurrentRiskID to the item (0 = a new one) and shows
+// frmZAVDetailsRisk modally; returns when it has closed with the id
+// gCurrentRiskID then holds (a created item's, or still 0 when a new one was
+// never saved).
 int ShowRiskDetails(QWidget* parent, int riskID);
 
 // The details dialog of one risk or opportunity: raising, assessing,
@@ -73,9 +60,6 @@ public:
     // What the assignment e-mail reads from the controls.
     RiskAssignmentInputs assignmentInputs() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     void Form_Load();
@@ -94,10 +78,6 @@ private:
     bool keyPress(QObject* watched, QKeyEvent* key);
     void keyRelease(QObject* watched, QKeyEvent* key);
     void HandleRiskTextKeyUp(int key);
-    void assignedToKeyUp(int key);
-    void raisedByKeyUp(int key);
-    void referenceLeft();
-    void trackingClicked();
 
     bool saveRule() const;
     bool loading() const;
@@ -112,13 +92,12 @@ private:
     RowAsRead mRowRead;  // the stored row as last read or written
     QDate mdClosedOn;  // invalid: no closing date entered
     bool mbAssigneeNotified = true;
-    bool mbStampTracking = true;
     DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* Label14_ = nullptr;
     QLineEdit* txtRaisedBy_ = nullptr;
-    QLineEdit* txtRaisedByCopy_ = nullptr;
+    NamePair* raisedBy_ = nullptr;
     ui::DatePicker* dtpRaisedOn_ = nullptr;
     ui::DataCombo* sscboStatus_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;
@@ -128,7 +107,7 @@ private:
     ui::DataCombo* sscboLocation_ = nullptr;
     ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DataCombo* sscboJobList_ = nullptr;
-    QLabel* imgFindJob_ = nullptr;
+    JobFinder* jobFinder_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboLikelihood_ = nullptr;
     ui::DataCombo* sscboClassification_ = nullptr;
@@ -139,13 +118,14 @@ private:
     QPlainTextEdit* txtControlStrategy_ = nullptr;
     ui::DataCombo* sscboTreatment_ = nullptr;
     QLineEdit* txtAssignedTo_ = nullptr;
-    QLineEdit* txtAssignedToCopy_ = nullptr;
+    NamePair* assignedTo_ = nullptr;
     QLineEdit* txtPosition_ = nullptr;
     QLineEdit* txtEmailContact_ = nullptr;
     QPushButton* cmdSend_ = nullptr;
     QComboBox* cboResidualRisk_ = nullptr;
     ui::DatePicker* dtpNextReview_ = nullptr;
     QPlainTextEdit* txtTracking_ = nullptr;
+    TrackingBox* tracking_ = nullptr;
     QPushButton* cmdAddFiles_ = nullptr;
     QLabel* lblClosedOn_ = nullptr;
     ui::DatePicker* dtpClosedOn_ = nullptr;

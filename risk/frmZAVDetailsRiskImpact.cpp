@@ -69,10 +69,15 @@ QWidget* caption(const QString& text, bool required)
 
 }  // namespace
 
-void ShowRiskImpactDetails(QWidget* parent)
+int ShowRiskImpactDetails(QWidget* parent, int criteriaID, const ImpactItem& item)
 {
+    gImpactRiskID = item.riskID;
+    gImpactRiskDetails = item.details;
+    gImpactLikelihoodID = item.likelihoodID;
+    gImpactCriteriaID = criteriaID;
     frmZAVDetailsRiskImpact dialog(parent);
     dialog.exec();
+    return dialog.savedCriteria() != 0 ? dialog.savedCriteria() : criteriaID;
 }
 
 frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(parent)
@@ -325,6 +330,7 @@ bool frmZAVDetailsRiskImpact::cmdSave_Click()
         cycle_->setUnsavedChanges(true);
         return false;
     }
+    savedCriteria_ = criteriaID;
     return true;
 }
 

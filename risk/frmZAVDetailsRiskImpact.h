@@ -1,37 +1,36 @@
 #pragma once
 
 #include "core/RowAsRead.h"
+#include "platform/ui/WidgetForward.h"
 #include "risk/RiskImpacts.h"
 
 #include <QDialog>
 #include <QString>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-class DataGrid;
-}  // namespace ui
 
 class DetailsDialogCycle;
 
-// The impact dialog's inputs, set by its opener: the item, its description,
-// its likelihood and the criterion of the impact to edit (0: a new impact).
+// The impact dialog's inputs: the item, its description, its likelihood and
+// the criterion of the impact to edit (0: a new impact).
 extern int gImpactRiskID;
 extern QString gImpactRiskDetails;
 extern int gImpactLikelihoodID;
 extern int gImpactCriteriaID;
 
-// Shows frmZAVDetailsRiskImpact modally for the inputs above.
-void ShowRiskImpactDetails(QWidget* parent = nullptr);
+// The item an impact belongs to, as the impact dialog shows it.
+struct ImpactItem
+{
+    int riskID = 0;
+    QString details;
+    int likelihoodID = 0;
+};
+
+// Sets the inputs above to the impact of criteriaID (0: a new impact) of the
+// item and shows frmZAVDetailsRiskImpact modally; returns the criterion of
+// the impact saved last, criteriaID when none was saved.
+int ShowRiskImpactDetails(QWidget* parent, int criteriaID, const ImpactItem& item);
 
 // One impact of a risk or opportunity: its criterion, kind, consequence,
 // details, mitigation plan and supporting document, with the matrix of its
@@ -47,6 +46,8 @@ public:
 
     bool loading() const;
     const RiskImpactRecord& record() const { return record_; }
+    // The criterion of the impact saved last; 0 before any save.
+    int savedCriteria() const { return savedCriteria_; }
 
     void chkIsOpportunity_Click();
     // Save: false when nothing was stored (refused, declined or failed).
@@ -67,6 +68,7 @@ private:
     RiskImpactRecord record_;
     RowAsRead rowRead_;      // the stored impact as last read or written
     int rowCriteriaID_ = 0;  // the criterion of that impact
+    int savedCriteria_ = 0;
     std::unique_ptr<DetailsDialogCycle> cycle_;
     QPlainTextEdit* txtRODetails_ = nullptr;
     QTabWidget* sstabRiskImpact_ = nullptr;

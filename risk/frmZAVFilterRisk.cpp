@@ -68,13 +68,8 @@ void ShowRiskFilter(QWidget* parent)
 
 frmZAVFilterRisk::frmZAVFilterRisk(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmZAVFilterRisk"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowTitle(QStringLiteral("ZAV - Risks & Opportunities Filter"));
+    SetUpFilterDialog(this, "frmZAVFilterRisk", QStringLiteral("ZAV - Risks & Opportunities Filter"));
     build();
-    move(ui::twips(this, 2000), ui::twips(this, 3000));
     load();
 }
 
@@ -187,23 +182,16 @@ QWidget* frmZAVFilterRisk::buildWherePage()
 {
     auto* page = named<QGroupBox>("fraFilter(2)");
     FilterRowPlacer rows = rowPlacer(page, chkFilter_, this);
-    sscboLocation_ = combo("sscboLocation",
-                           {hidden("LocationID"), shown("Location", "Office/Location", 3500), hidden("Active")},
-                           "Location");
-    sscboDepartment_ = combo("sscboDepartment",
-                             {hidden("DepartmentID"), shown("DepartmentName", "Department", 3500), hidden("Active")},
-                             "DepartmentName");
+    const WhereInputs where = rows.addWhereRows(
+        {RiskFilter::kLocation, RiskFilter::kDepartment, RiskFilter::kProjectNo, RiskFilter::kProjectName, RiskFilter::kClientName});
+    sscboLocation_ = where.location;
+    sscboDepartment_ = where.department;
+    txtProjectNo_ = where.projectNo;
+    txtProjectName_ = where.projectName;
+    txtClientName_ = where.clientName;
     sscboSystem_ = combo("sscboSystem",
                          {hidden("SystemID"), shown("SystemName", "System", 3000), hidden("SystemNumber")},
                          "SystemName");
-    txtProjectNo_ = named<QLineEdit>("txtProjectNo");
-    txtProjectName_ = named<QLineEdit>("txtProjectName");
-    txtClientName_ = named<QLineEdit>("txtClientName");
-    rows.add(RiskFilter::kLocation, QStringLiteral("Office/Location:"), sscboLocation_, 3500);
-    rows.add(RiskFilter::kDepartment, QStringLiteral("Department:"), sscboDepartment_, 3500);
-    rows.add(RiskFilter::kProjectNo, QStringLiteral("Project No:"), txtProjectNo_, 2000);
-    rows.add(RiskFilter::kProjectName, QStringLiteral("Project Name:"), txtProjectName_, 4500);
-    rows.add(RiskFilter::kClientName, QStringLiteral("Client Name:"), txtClientName_, 4500);
     // The system row is kept hidden: it only carries its switch through.
     rows.add(4, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
     chkFilter_[4]->hide();
@@ -211,8 +199,6 @@ QWidget* frmZAVFilterRisk::buildWherePage()
     for (QObject* child : page->children())
         if (auto* label = qobject_cast<QLabel*>(child); label && label->text() == QLatin1String("ZAV System:"))
             label->hide();
-    for (QLineEdit* edit : {txtProjectNo_, txtProjectName_, txtClientName_})
-        edit->setToolTip(kLikeThisText);
     return page;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "risk/RiskFilterInputs.h"
 
 #include <QDialog>
@@ -7,19 +8,7 @@
 
 #include <array>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
 
 // Shows frmZAVFilterRisk modally on gRiskFilter. The caller reloads its
 // grids afterwards, however the dialog was closed.

@@ -28,20 +28,9 @@ QString reg(const char* column)
     return kReg + QLatin1String(column);
 }
 
-struct Design
-{
-    const char* name;
-    const char* caption;
-    int width;
-    bool hidden;
-    bool centred;
-    // The sort key of a header click ("" = none); the planned start, latest
-    // first, follows it unless `alone`.
-    const char* sortKey;
-    bool alone = false;
-};
-
-constexpr Design kColumns[] = {
+// The sort key of a header click is followed by the planned start, latest
+// first, unless `alone`.
+constexpr ColumnDesign kColumns[] = {
     {"ADIID", "AIRID", 1814, true, false, ""},
     {"ADIReference", "Identifier", 1605, false, false, "ADIReference", true},
     {"ADIType", "Type", 1590, false, false, "ADIType"},
@@ -69,9 +58,8 @@ RegisterDescription build()
 {
     RegisterDescription d;
     const QString latestFirst = QStringLiteral("PlannedStart DESC");
-    for (const Design& design : kColumns) {
-        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden, design.centred);
-        c.setSortKey(QLatin1String(design.sortKey), design.alone ? QString() : latestFirst);
+    for (const ColumnDesign& design : kColumns) {
+        RegisterColumn c = DesignedColumn(design, latestFirst);
         c.searched = c.name == QLatin1String("ADIReference") || c.name == QLatin1String("PlannedScope");
         d.columns << c;
     }

@@ -2,6 +2,7 @@
 
 #include "core/RegisterDescription.h"
 #include "core/RegisterLoader.h"
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
 #include <QString>
@@ -13,9 +14,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 const RegisterDescription& ADIPlanGrid();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListControl.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QString>
 #include <QVariant>
@@ -8,10 +9,6 @@
 // The surveillance activity types: their list rows, the configuration
 // grid's save and the one-column writer of a type's standard scope.
 namespace zav {
-
-namespace ui {
-class GridModel;
-}
 
 // The risk level's name of a type's fRiskID ("Minor" outside 0-4) and the
 // number of a level name (1 for a name that is none of the five).

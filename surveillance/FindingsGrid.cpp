@@ -6,42 +6,32 @@ QString gADIFindingsSortOrder = kDefaultSortOrder;
 
 namespace {
 
-struct Design
-{
-    const char* name;
-    const char* caption;
-    int width;
-    bool hidden;
-    bool centred;
-    const char* ascending;
-    const char* descending;
-};
-
 // The document and clause columns sort alike, the clause last.
-constexpr Design kColumns[] = {
-    {"FindingID", "FindingID", 1814, true, false, "", ""},
-    {"ADIID", "ADIID", 1814, true, false, "", ""},
-    {"ADIReference", "ADI Identifier", 1605, false, false, "ADIReference", "ADIReference DESC"},
-    {"ADIType", "Surveillance Type", 1814, false, false, "ADIType", "ADIType DESC"},
-    {"Finding", "Finding Details", 6810, false, false, "", ""},
-    {"ZAVDocument", "Related ZAV Document", 1935, false, false, "DocCode, DocTitle, ClauseNo",
-     "DocCode DESC, DocTitle DESC, ClauseNo"},
-    {"ClauseNo", "Clause No", 945, false, true, "DocCode, DocTitle, ClauseNo", "DocCode, DocTitle, ClauseNo DESC"},
-    {"SIRType", "SIR Type", 2880, false, false, "SIRType", "SIRType DESC"},
-    {"Result", "Result", 1065, false, true, "Failed", "Failed DESC"},
-    {"Resolved", "Resolved", 900, false, true, "Resolved", "Resolved DESC"},
+constexpr ColumnDesign kColumns[] = {
+    {"FindingID", "FindingID", 1814, true, false, ""},
+    {"ADIID", "ADIID", 1814, true, false, ""},
+    {"ADIReference", "ADI Identifier", 1605, false, false, "ADIReference"},
+    {"ADIType", "Surveillance Type", 1814, false, false, "ADIType"},
+    {"Finding", "Finding Details", 6810, false, false, ""},
+    {"ZAVDocument", "Related ZAV Document", 1935, false, false, ""},
+    {"ClauseNo", "Clause No", 945, false, true, ""},
+    {"SIRType", "SIR Type", 2880, false, false, "SIRType"},
+    {"Result", "Result", 1065, false, true, "Failed"},
+    {"Resolved", "Resolved", 900, false, true, "Resolved"},
 };
 
 RegisterDescription build()
 {
     RegisterDescription d;
-    for (const Design& design : kColumns) {
-        RegisterColumn c = DesignedColumn(design.name, design.caption, design.width, design.hidden, design.centred);
-        c.sortAscending = QLatin1String(design.ascending);
-        c.sortDescending = QLatin1String(design.descending);
-        d.columns << c;
-        d.displayOrder << c.name;
+    for (const ColumnDesign& design : kColumns) {
+        d.columns << DesignedColumn(design);
+        d.displayOrder << d.columns.last().name;
     }
+    auto at = [&d](const char* name) -> RegisterColumn& { return d.columns[d.columnIndex(QLatin1String(name))]; };
+    at("ZAVDocument").sortAscending = QStringLiteral("DocCode, DocTitle, ClauseNo");
+    at("ZAVDocument").sortDescending = QStringLiteral("DocCode DESC, DocTitle DESC, ClauseNo");
+    at("ClauseNo").sortAscending = QStringLiteral("DocCode, DocTitle, ClauseNo");
+    at("ClauseNo").sortDescending = QStringLiteral("DocCode, DocTitle, ClauseNo DESC");
     d.keyColumn = QStringLiteral("FindingID");
     d.layoutName = QStringLiteral("ADIFindingsGrid");
     const auto sort = [&d](const char* name, const char* sql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RegisterLoader.h"
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
 #include <QString>
@@ -10,9 +11,6 @@ namespace zav {
 
 namespace db {
 class SqlDialect;
-}
-namespace ui {
-class GridModel;
 }
 
 // The defaults of the findings filter: every criterion off, no texts, type,

@@ -1,33 +1,25 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <array>
-#include <initializer_list>
 #include <vector>
-
-class QCheckBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
 
 namespace zav {
 
-namespace ui {
-class DataCombo;
-class DatePicker;
-}  // namespace ui
+struct FilterRowPlacer;
+struct SurveillanceFilterInputs;
 
-// What the plan and findings filter dialogs share: the three tabs with one
-// criterion box (chkFilter(n)) before each criterion row, the text boxes and
-// lists that tick their box as they change, the risk-level boxes with the
-// label naming the level under the mouse, the location and project number
-// remembered by Run for every register, and Reset, Run and the hidden
-// Close.
+// The widgets the plan and findings filter dialogs share, built from the
+// filter dialogs' parts (lists/FilterDialogParts.h): the three tabs with one
+// criterion box (chkFilter(n)) before each criterion row, the common inputs,
+// the risk-level boxes with the label naming the level under the mouse, the
+// "By Where" page, and Reset, Run and the hidden Close. What the inputs mean
+// and how the boxes follow them is in SurveillanceFilterInputs.h; each
+// dialog reads and shows its own inputs there.
 class SurveillanceFilterDialog : public QDialog
 {
     Q_OBJECT
@@ -50,48 +42,51 @@ protected:
         int reference, type, system, company, lead, location, department, projectNo, projectName, client, actual;
         bool typeTrimmed;  // the type list's blank row (" ") leaves its box off
     };
-    struct Row
-    {
-        int box;  // -1: none
-        const char* label;
-        QWidget* input;
-    };
 
-    // Adds criterion rows to a tab page's grid.
-    void addRows(QGridLayout& page, std::initializer_list<Row> rows);
-    void addRow(QGridLayout& page, int box, const QString& label, QWidget* input);
-    // The "By Where" page, the same in both.
-    void addWherePage(const CommonBoxes& boxes);
-    // Every common input ticks its box as it changes.
-    void connectCommonTicks(const CommonBoxes& boxes);
-    QGridLayout* addPage(const QString& caption, const char* frameName);
+    // A tab page and the placer of its rows.
+    FilterRowPlacer addPage(const QString& caption, const char* frameName);
     // The controls both dialogs hold, made once.
     void makeCommonInputs(const char* typeListName, const QStringList& typeColumns);
-    void addRiskRow(QGridLayout& page);
-    void addDateRange(QGridLayout& page, int box, const QString& label, ui::DatePicker* from, ui::DatePicker* to);
-    // A text box ticks its box while it holds text; a list ticks it when its
-    // shown text (trimmed when asked) is not empty; a date change ticks it.
-    void tickOnText(QLineEdit* edit, int box);
-    void tickOnChoice(ui::DataCombo* list, int box, bool trimmed);
-    void tickOnDate(ui::DatePicker* picker, int box);
-    // Steps of loading, reset and store the two share.
-    void loadCommonLists(int typeID, const QString& systemName, int locationID, int departmentID);
-    void applyFlags(const bool* flags, int count, int locationBox, int projectBox);
-    QString riskDigits() const;
-    void showRiskDigits(const QString& levels);
-    void resetCommonInputs();
-    // The fields both filter records (ADIFilter, ADIFindingsFilter) have, to
-    // the common inputs and back with every criterion box.
-    template <class Filter>
-    void loadCommonFields(const Filter& r);
-    template <class Filter>
-    void storeCommonFields(Filter& r) const;
-    void storePreferences();
-    static int rowId(const ui::DataCombo* list);
-    static QString rowText(const ui::DataCombo* list, const QString& column);
+    void addRiskRow(FilterRowPlacer& rows);
+    // The "By Where" page, the same in both.
+    void addWherePage(const CommonBoxes& boxes);
+    // A switch that takes a whole row ("Show Overdue Activities").
+    void addSwitch(FilterRowPlacer& rows, QCheckBox* box);
+    // Every common input, and each picker given, has its box follow it.
+    void connectCommonInputs(const CommonBoxes& boxes);
+    void followTextOf(QLineEdit* edit, int box);
+    void followChoiceOf(ui::DataCombo* list, int box, bool trimmed);
+    void followDateOf(ui::DatePicker* picker, int box);
 
-    virtual void store() = 0;
+    // The common lists filled and showing the record's choices.
+    void loadCommonLists(int typeID, const QString& systemName, int locationID, int departmentID);
+    // The common inputs read from the controls, or only what the lists
+    // select; and shown (but the lists).
+    void readCommonInputs(SurveillanceFilterInputs& inputs) const;
+    void readCommonLists(SurveillanceFilterInputs& inputs) const;
+    void showCommonInputs(const SurveillanceFilterInputs& inputs);
+    // The lists' blank first rows, the location of that name.
+    void resetCommonLists(const QString& location);
+    template <size_t N>
+    void readBoxes(std::array<bool, N>& boxes) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            boxes[i] = chkFilter_.at(i)->isChecked();
+    }
+    template <size_t N>
+    void showBoxes(const std::array<bool, N>& boxes)
+    {
+        for (size_t i = 0; i < N; ++i)
+            chkFilter_.at(i)->setChecked(boxes[i]);
+    }
+
+    // Each dialog: its inputs brought to the rules after a change of the
+    // text (a list's: its shown text) of criterion `box`, or of a date of
+    // its range; Reset's inputs shown; Run.
+    virtual void followText(int box, const QString& text) = 0;
+    virtual void followDate(int box) = 0;
     virtual void reset() = 0;
+    virtual void run() = 0;
 
     bool loading_ = false;
     int helpContext_ = 0;

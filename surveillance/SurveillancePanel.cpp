@@ -1,6 +1,7 @@
 #include "surveillance/SurveillancePanel.h"
 
 #include "core/CellStyles.h"
+#include "core/ErrorBox.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
@@ -49,16 +50,6 @@ const QList<CellStyle> kRiskStyles = {{QStringLiteral("Catastrophic"), QColor(25
 const QList<CellStyle> kResultStyles = {{QStringLiteral("Passed"), QColor(11, 255, 3)},
                                         {QStringLiteral("Failed"), QColor(255, 3, 3)}};
 
-// A menu handler's step that runs with errors ignored.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // The description's columns with the flag columns shown as check boxes.
 QList<ui::GridColumn> withCheckBoxes(const RegisterDescription& d, std::initializer_list<const char*> names)
 {
@@ -85,7 +76,9 @@ SurveillancePanelHooks& surveillancePanelHooks()
 {
     static SurveillancePanelHooks hooks = [] {
         SurveillancePanelHooks h;
-        h.showFinding = [](QWidget* parent) { ShowADIFindingDetails(parent); };
+        h.showFinding = [](QWidget* parent, int findingID, int adiID) {
+            return ShowADIFindingDetails(parent, findingID, adiID);
+        };
         h.showPlanFilter = [](QWidget* parent) { ShowADIFilter(parent); };
         h.showFindingsFilter = [](QWidget* parent) { ShowADIFindingsFilter(parent); };
         return h;
@@ -405,10 +398,10 @@ void SurveillancePanelView::ssgrdADIFindings_ContextMenu(const QPoint& globalPos
 
 // --- commands ---
 
-void SurveillancePanelView::showFinding()
+int SurveillancePanelView::showFinding(int findingID, int adiID)
 {
-    if (surveillancePanelHooks().showFinding)
-        surveillancePanelHooks().showFinding(&dashboard_);
+    const auto& show = surveillancePanelHooks().showFinding;
+    return show ? show(&dashboard_, findingID, adiID) : findingID;
 }
 
 void SurveillancePanelView::NewActivity()
@@ -447,12 +440,10 @@ void SurveillancePanelView::NewFinding()
     if (planGrid()->rowCount() == 0)
         return;
     const int adiID = planCell(QStringLiteral("ADIID")).toInt();
-    gCurrentFindingADIID = adiID;
-    gCurrentFindingID = 0;
-    showFinding();
-    if (gCurrentFindingID > 0) {
+    const int saved = showFinding(0, adiID);
+    if (saved > 0) {
         gADIFindingsFilter.ADIID = adiID;
-        findings_->reload(gCurrentFindingID);
+        findings_->reload(saved);
     }
 }
 
@@ -463,9 +454,8 @@ void SurveillancePanelView::EditFinding()
                    QStringLiteral("ZAV - Edit Finding"));
         return;
     }
-    gCurrentFindingID = findings_->currentKey();
-    showFinding();
-    findings_->reload(gCurrentFindingID);
+    const int findingID = findings_->currentKey();
+    findings_->reload(showFinding(findingID, findings_->currentCell(QStringLiteral("ADIID")).toInt()));
 }
 
 void SurveillancePanelView::AdvancePlan()

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
-class QLabel;
-
 namespace zav {
 
 class RegisterPanel;
-
-namespace ui {
-class DataGrid;
-}
 
 // The dialogs the panel opens, all modal: frmZAVDetailsADI for an activity
 // (0 = a new one), returning the id gCurrentADIID then holds (empty: the
@@ -24,7 +19,7 @@ class DataGrid;
 struct SurveillancePanelHooks
 {
     std::function<int(QWidget* parent, int adiID)> showActivity;
-    std::function<void(QWidget* parent)> showFinding;
+    std::function<int(QWidget* parent, int findingID, int adiID)> showFinding;
     std::function<void(QWidget* parent)> showPlanFilter;
     std::function<void(QWidget* parent)> showFindingsFilter;
 };
@@ -80,7 +75,9 @@ private:
     void planShown();
     void findingsShown();
     void openRecordsFolder(const ui::DataGrid& grid);
-    void showFinding();
+    // The finding dialog through its hook; the id it leaves (findingID
+    // without a dialog).
+    int showFinding(int findingID, int adiID);
     QString planCell(const QString& column) const;
 
     frmZAV& dashboard_;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "lists/ConfigDialogBase.h"
-
-class QPlainTextEdit;
+#include "platform/ui/WidgetForward.h"
 
 namespace zav {
 

@@ -68,11 +68,6 @@ QString cellOf(const ui::DataCombo* list, const char* name)
     return row < 0 ? QString() : list->cellText(row, QLatin1String(name));
 }
 
-QDate shortDate(const QString& text)
-{
-    return sys::dateFromIso(sys::fromShortDate(text));
-}
-
 QString storedText(const QString& table, const QString& column, const QString& key, int id)
 {
     try {
@@ -94,10 +89,7 @@ void SetADIJobSearch(std::function<QString(int jobID, const QString& jobNo)> sea
 
 int ShowADIDetails(QWidget* parent, int adiID)
 {
-    gCurrentADIID = adiID;
-    frmZAVDetailsADI dialog(parent);
-    dialog.exec();
-    return gCurrentADIID;
+    return ShowDetailsDialog<frmZAVDetailsADI>(parent, gCurrentADIID, adiID);
 }
 
 frmZAVDetailsADI::frmZAVDetailsADI(QWidget* parent) : QDialog(parent)
@@ -372,7 +364,7 @@ void frmZAVDetailsADI::load()
         txtADILead_->setText(mADI.ADILead);
         setPlainTextCrLf(txtScope_, mADI.PlannedScope);
         const auto orToday = [&today](const QString& text) {
-            const QDate date = shortDate(text);
+            const QDate date = sys::dateFromShortDate(text);
             return date.isValid() ? date : today;
         };
         dtpPlanned_[0]->setDate(orToday(mADI.PlannedStart));

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIRegister.h"
 
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-class DataDropDown;
-class DataGrid;
-class DatePicker;
-}  // namespace ui
 
 class DetailsDialogCycle;
 

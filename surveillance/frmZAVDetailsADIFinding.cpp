@@ -65,10 +65,10 @@ qint64 chosenID(const ui::DataCombo* combo)
 
 }  // namespace
 
-void ShowADIFindingDetails(QWidget* parent)
+int ShowADIFindingDetails(QWidget* parent, int findingID, int adiID)
 {
-    frmZAVDetailsADIFinding dialog(parent);
-    dialog.exec();
+    gCurrentFindingADIID = adiID;
+    return ShowDetailsDialog<frmZAVDetailsADIFinding>(parent, gCurrentFindingID, findingID);
 }
 
 frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(parent)

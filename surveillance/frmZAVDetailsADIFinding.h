@@ -1,28 +1,20 @@
 #pragma once
 
+#include "platform/ui/WidgetForward.h"
 #include "surveillance/FindingRecord.h"
 
 #include <QDialog>
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
 namespace zav {
-
-namespace ui {
-class DataCombo;
-}
 
 class DetailsDialogCycle;
 
-// Shows frmZAVDetailsADIFinding modally for gCurrentFindingID (0 = a new
-// finding of gCurrentFindingADIID); gCurrentFindingID then holds the id of
-// the finding saved last (unchanged when nothing was saved).
-void ShowADIFindingDetails(QWidget* parent = nullptr);
+// Sets gCurrentFindingID to the finding (0 = a new finding of the activity
+// adiID, kept in gCurrentFindingADIID) and shows frmZAVDetailsADIFinding
+// modally; returns the id gCurrentFindingID then holds: the finding saved
+// last (unchanged when nothing was saved).
+int ShowADIFindingDetails(QWidget* parent, int findingID, int adiID);
 
 // The details dialog of one finding of a surveillance activity. It loads
 // itself when it is made; what a user may change follows the access level

@@ -1,13 +1,14 @@
 #include "surveillance/frmZAVFilterADI.h"
 
+#include "core/ConfigStores.h"
+#include "lists/FilterDialogParts.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
-#include "surveillance/ADIFilters.h"
+#include "surveillance/SurveillanceFilterInputs.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLineEdit>
 
 namespace zav {
@@ -33,91 +34,110 @@ frmZAVFilterADI::frmZAVFilterADI(QWidget* parent)
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Activities"));
     chkCancelled_ = named<QCheckBox>("chkCancelled", QStringLiteral("Show Cancelled Activities"));
 
+    FilterRowPlacer what = addPage(QStringLiteral("By What"), "FramePlus1");
+    what.add(F::kReference, QStringLiteral("ADI Reference:"), txtReference_, 2500);
+    what.add(F::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
+    what.add(F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
+    what.add(F::kCompany, QStringLiteral("ADI Provider:"), txtADICo_, 3500);
+    what.add(F::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
+    addRiskRow(what);
     const CommonBoxes boxes{F::kReference, F::kType,     F::kSystem,      F::kCompany, F::kLead,   F::kLocation,
                             F::kDepartment, F::kProjectNo, F::kProjectName, F::kClient,  F::kActual, true};
-    QGridLayout* what = addPage(QStringLiteral("By What"), "FramePlus1");
-    addRows(*what, {{F::kReference, "ADI Reference:", txtReference_},
-                    {F::kType, "Surveillance Type:", typeList_},
-                    {F::kSystem, "ZAV System:", sscboSystem_},
-                    {F::kCompany, "ADI Provider:", txtADICo_},
-                    {F::kLead, "Coordinator:", txtADILead_}});
-    addRiskRow(*what);
-    what->setRowStretch(what->rowCount(), 1);
     addWherePage(boxes);
-    QGridLayout* status = addPage(QStringLiteral("By Status"), "FramePlus3");
-    addDateRange(*status, F::kPlanned, QStringLiteral("Planned Start:"), dtpPlannedFrom_, dtpPlannedTo_);
-    addDateRange(*status, F::kActual, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
-    status->addWidget(chkOverdue_, status->rowCount(), 1, 1, 2);
-    status->addWidget(chkCancelled_, status->rowCount(), 1, 1, 2);
-    status->setRowStretch(status->rowCount(), 1);
+    FilterRowPlacer status = addPage(QStringLiteral("By Status"), "FramePlus3");
+    status.addRange(F::kPlanned, QStringLiteral("Planned Start:"), dtpPlannedFrom_, dtpPlannedTo_);
+    status.addRange(F::kActual, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
+    addSwitch(status, chkOverdue_);
+    addSwitch(status, chkCancelled_);
     SSTab1_->setCurrentIndex(0);
 
-    connectCommonTicks(boxes);
-    tickOnDate(dtpPlannedFrom_, F::kPlanned);
-    tickOnDate(dtpPlannedTo_, F::kPlanned);
+    connectCommonInputs(boxes);
+    followDateOf(dtpPlannedFrom_, F::kPlanned);
+    followDateOf(dtpPlannedTo_, F::kPlanned);
     // Overdue and cancelled exclude each other and the date ranges.
-    connect(chkOverdue_, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_ || !on)
-            return;
-        criterionBox(F::kPlanned)->setChecked(false);
-        criterionBox(F::kActual)->setChecked(false);
-        chkCancelled_->setChecked(false);
-    });
-    connect(chkCancelled_, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_ || !on)
-            return;
-        criterionBox(F::kPlanned)->setChecked(false);
-        criterionBox(F::kActual)->setChecked(false);
-        chkOverdue_->setChecked(false);
-    });
+    connect(chkOverdue_, &QCheckBox::toggled, this, [this] { follow(FollowADIOverdue); });
+    connect(chkCancelled_, &QCheckBox::toggled, this, [this] { follow(FollowADICancelled); });
     load();
 }
 
 void frmZAVFilterADI::load()
 {
     const ADIFilter& r = gADIFilter;
+    ADIFilterInputs in = ADIFilterInputsFrom(r);
     loading_ = true;
-    loadCommonFields(r);
-    dtpPlannedFrom_->setDate(r.PlannedFrom.date());
-    dtpPlannedTo_->setDate(r.PlannedTo.date());
-    dtpActualFrom_->setDate(r.ActualFrom.date());
-    dtpActualTo_->setDate(r.ActualTo.date());
-    chkOverdue_->setChecked(r.Overdue);
-    chkCancelled_->setChecked(r.Cancelled);
-    applyFlags(r.CriterionOn.data(), F::kCriterionCount, F::kLocation, F::kProjectNo);
+    loadCommonLists(r.TypeID, r.SystemName, r.LocationID, r.DepartmentID);
     loading_ = false;
+    // What the lists could select is what the dialog shows and Run stores.
+    readCommonLists(in);
+    ApplyADIOpeningRules(in);
+    showInputs(in);
+}
+
+ADIFilterInputs frmZAVFilterADI::inputs() const
+{
+    ADIFilterInputs in;
+    readCommonInputs(in);
+    in.PlannedFrom = dtpPlannedFrom_->date();
+    in.PlannedTo = dtpPlannedTo_->date();
+    in.Overdue = chkOverdue_->isChecked();
+    in.Cancelled = chkCancelled_->isChecked();
+    readBoxes(in.Boxes);
+    return in;
+}
+
+// Sets every input but the lists, without the rules answering.
+void frmZAVFilterADI::showInputs(const ADIFilterInputs& in)
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    showCommonInputs(in);
+    dtpPlannedFrom_->setDate(in.PlannedFrom);
+    dtpPlannedTo_->setDate(in.PlannedTo);
+    showSwitches(in);
+    loading_ = wasLoading;
+}
+
+void frmZAVFilterADI::showSwitches(const ADIFilterInputs& in)
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    chkOverdue_->setChecked(in.Overdue);
+    chkCancelled_->setChecked(in.Cancelled);
+    showBoxes(in.Boxes);
+    loading_ = wasLoading;
+}
+
+template <typename Rule>
+void frmZAVFilterADI::follow(Rule rule)
+{
+    if (loading_)
+        return;
+    ADIFilterInputs in = inputs();
+    rule(in);
+    showSwitches(in);
+}
+
+void frmZAVFilterADI::followText(int box, const QString& text)
+{
+    follow([box, &text](ADIFilterInputs& in) { FollowADIText(in, box, text); });
+}
+
+void frmZAVFilterADI::followDate(int box)
+{
+    follow([box](ADIFilterInputs& in) { FollowADIDate(in, box); });
 }
 
 void frmZAVFilterADI::reset()
 {
-    txtReference_->clear();
-    resetCommonInputs();
-    const QDate today = sys::today();
-    dtpPlannedFrom_->setDate(today.addDays(-182));
-    dtpPlannedTo_->setDate(today.addDays(365));
-    dtpActualFrom_->setDate(QDate(1930, 1, 1));
-    dtpActualTo_->setDate(today);
-    chkOverdue_->setChecked(false);
-    chkCancelled_->setChecked(false);
-    for (int i = 0; i < F::kCriterionCount; ++i)
-        criterionBox(i)->setChecked(i == F::kPlanned);
+    const ADIFilterInputs in = ResetADIFilterInputs(GetRegSetting(QStringLiteral("Location")),
+                                                    GetRegSetting(QStringLiteral("ProjectNo")), sys::today());
+    resetCommonLists(in.Location);
+    showInputs(in);
 }
 
-void frmZAVFilterADI::store()
+void frmZAVFilterADI::run()
 {
-    ADIFilter& r = gADIFilter;
-    storeCommonFields(r);
-    // The pickers give dates; the record keeps the time of day the reset
-    // gave it, so that an unchanged range stays the same.
-    const auto withTime = [](const QDate& date, const QDateTime& before) {
-        return QDateTime(date, before.isValid() ? before.time() : QTime(0, 0));
-    };
-    r.PlannedFrom = withTime(dtpPlannedFrom_->date(), r.PlannedFrom);
-    r.PlannedTo = withTime(dtpPlannedTo_->date(), r.PlannedTo);
-    r.ActualFrom = withTime(dtpActualFrom_->date(), r.ActualFrom);
-    r.ActualTo = withTime(dtpActualTo_->date(), r.ActualTo);
-    r.Overdue = chkOverdue_->isChecked();
-    r.Cancelled = chkCancelled_->isChecked();
+    RunADIFilter(inputs(), gADIFilter);
 }
 
 }  // namespace zav

@@ -4,6 +4,8 @@
 
 namespace zav {
 
+struct ADIFilterInputs;
+
 // Shows frmZAVFilterADI modally on gADIFilter; Run rewrites the record.
 void ShowADIFilter(QWidget* parent = nullptr);
 
@@ -17,11 +19,18 @@ public:
     explicit frmZAVFilterADI(QWidget* parent = nullptr);
 
 protected:
-    void store() override;
+    void followText(int box, const QString& text) override;
+    void followDate(int box) override;
     void reset() override;
+    void run() override;
 
 private:
     void load();
+    ADIFilterInputs inputs() const;
+    void showInputs(const ADIFilterInputs& inputs);
+    void showSwitches(const ADIFilterInputs& inputs);
+    template <typename Rule>
+    void follow(Rule rule);
 
     ui::DatePicker* dtpPlannedFrom_ = nullptr;
     ui::DatePicker* dtpPlannedTo_ = nullptr;

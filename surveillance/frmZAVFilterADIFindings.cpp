@@ -1,23 +1,25 @@
 #include "surveillance/frmZAVFilterADIFindings.h"
 
+#include "core/ConfigStores.h"
 #include "core/Globals.h"
 #include "lists/DocumentLists.h"
+#include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
-#include "surveillance/ADIFilters.h"
+#include "surveillance/SurveillanceFilterInputs.h"
 #include "vault/VaultDocumentLists.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace zav {
 
 using ui::named;
+using namespace filterinputs;
 using F = ADIFindingsFilter;
 
 void ShowADIFindingsFilter(QWidget* parent)
@@ -31,124 +33,163 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
                                F::kCriterionCount, 2130)
 {
     makeCommonInputs("sscboType", {QStringLiteral("TypeID"), QStringLiteral("Type")});
-    sscboSIRType_ = named<ui::DataCombo>("sscboSIRType", QStringLiteral("sscboSIRType"));
-    sscboSIRType_->setColumns({ui::GridColumn{QStringLiteral("SIRTypeID"), QString(), 0, true},
-                               ui::GridColumn{QStringLiteral("SIRType"), QStringLiteral("SIR Type"), 3000},
-                               ui::GridColumn{QStringLiteral("Active"), QString(), 0, true}},
-                              QStringLiteral("SIRType"));
-    sscboZAVDocument_ = named<ui::DataCombo>("sscboZAVDocument", QStringLiteral("sscboZAVDocument"));
-    sscboZAVDocument_->setColumns({ui::GridColumn{QStringLiteral("QADocID"), QString(), 0, true},
-                                   ui::GridColumn{QStringLiteral("QADocNo"), QStringLiteral("Document Code"), 1500},
-                                   ui::GridColumn{QStringLiteral("QADocTitle"), QStringLiteral("Document Title"), 3500},
-                                   ui::GridColumn{QStringLiteral("QADocCertificate"), QString(), 0, true}},
-                                  QStringLiteral("QADocCertificate"));
+    sscboSIRType_ = combo("sscboSIRType", {hidden("SIRTypeID"), shown("SIRType", "SIR Type", 3000), hidden("Active")},
+                          "SIRType");
+    sscboZAVDocument_ = combo("sscboZAVDocument",
+                              {hidden("QADocID"), shown("QADocNo", "Document Code", 1500),
+                               shown("QADocTitle", "Document Title", 3500), hidden("QADocCertificate")},
+                              "QADocCertificate");
+
+    FilterRowPlacer what = addPage(QStringLiteral("By What"), "FramePlus1");
+    what.add(F::kReference, QStringLiteral("ADI Identifier:"), txtReference_, 2500);
+    what.add(F::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
+    what.add(F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
+    what.add(F::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_, 3500);
+    what.add(F::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_, 4500);
+    what.add(F::kCompany, QStringLiteral("ADI Company:"), txtADICo_, 3500);
+    what.add(F::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
+    addRiskRow(what);
+    const CommonBoxes boxes{F::kReference,  F::kType,      F::kSystem,      F::kCompany,    F::kLead,         F::kLocation,
+                            F::kDepartment, F::kProjectNo, F::kProjectName, F::kClientName, F::kActualStart, false};
+    addWherePage(boxes);
+    FilterRowPlacer status = addPage(QStringLiteral("By Status"), "FramePlus3");
+    status.addRange(F::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
+    // The two pairs, one above the other.
+    status.add(-1, QStringLiteral("Include Findings:"), nullptr, 0);
     const char* resolvedCaptions[] = {"Resolved", "Unresolved"};
     const char* resultCaptions[] = {"Passed", "Failed"};
     for (int i = 0; i < 2; ++i) {
         chkResolved_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkResolved(%1)").arg(i).toLatin1().constData(),
-                                                   QLatin1String(resolvedCaptions[i]));
+                                                   QLatin1String(resolvedCaptions[i]), status.page);
         chkResult_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkResult(%1)").arg(i).toLatin1().constData(),
-                                                 QLatin1String(resultCaptions[i]));
-        connect(chkResolved_[size_t(i)], &QCheckBox::clicked, this, [this, i] { keepOneTicked(chkResolved_, i); });
-        connect(chkResult_[size_t(i)], &QCheckBox::clicked, this, [this, i] { keepOneTicked(chkResult_, i); });
+                                                 QLatin1String(resultCaptions[i]), status.page);
+        const int left = ui::twips(this, status.inputLeft + i * 1800);
+        const int top = ui::twips(this, status.y - status.rowStep);
+        chkResolved_[size_t(i)]->setGeometry(left, top, ui::twips(this, 1700), ui::twips(this, 285));
+        chkResult_[size_t(i)]->setGeometry(left, top + ui::twips(this, FilterRowPlacer::kNamedLineStep),
+                                           ui::twips(this, 1700), ui::twips(this, 285));
     }
-
-    const CommonBoxes boxes{F::kReference,  F::kType,      F::kSystem,      F::kCompany,    F::kLead,         F::kLocation,
-                            F::kDepartment, F::kProjectNo, F::kProjectName, F::kClientName, F::kActualStart, false};
-    QGridLayout* what = addPage(QStringLiteral("By What"), "FramePlus1");
-    addRows(*what, {{F::kReference, "ADI Identifier:", txtReference_},
-                    {F::kType, "Surveillance Type:", typeList_},
-                    {F::kSystem, "ZAV System:", sscboSystem_},
-                    {F::kSIRType, "SIR Type:", sscboSIRType_},
-                    {F::kDocument, "ZAV Document:", sscboZAVDocument_},
-                    {F::kCompany, "ADI Company:", txtADICo_},
-                    {F::kLead, "Coordinator:", txtADILead_}});
-    addRiskRow(*what);
-    what->setRowStretch(what->rowCount(), 1);
-    addWherePage(boxes);
-    QGridLayout* status = addPage(QStringLiteral("By Status"), "FramePlus3");
-    addDateRange(*status, F::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
-    auto* include = new QWidget;
-    auto* pairs = new QGridLayout(include);
-    pairs->setContentsMargins(0, 0, 0, 0);
-    pairs->addWidget(chkResolved_[0], 0, 0);
-    pairs->addWidget(chkResolved_[1], 0, 1);
-    pairs->addWidget(chkResult_[0], 1, 0);
-    pairs->addWidget(chkResult_[1], 1, 1);
-    pairs->setColumnStretch(2, 1);
-    addRow(*status, -1, QStringLiteral("Include Findings:"), include);
-    status->setRowStretch(status->rowCount(), 1);
     SSTab1_->setCurrentIndex(0);
 
-    connectCommonTicks(boxes);
-    tickOnChoice(sscboSIRType_, F::kSIRType, false);
-    tickOnChoice(sscboZAVDocument_, F::kDocument, false);
+    connectCommonInputs(boxes);
+    followChoiceOf(sscboSIRType_, F::kSIRType, false);
+    followChoiceOf(sscboZAVDocument_, F::kDocument, false);
+    // A click that leaves one box of a pair unticked ticks the other.
+    const auto pair = [this](std::array<QCheckBox*, 2>& boxes, int i, bool ADIFindingsFilterInputs::*first,
+                             bool ADIFindingsFilterInputs::*second) {
+        connect(boxes[size_t(i)], &QCheckBox::clicked, this, [this, i, first, second] {
+            follow([i, first, second](ADIFindingsFilterInputs& in) {
+                if (i == 0)
+                    FollowADIFindingsPair(in.*first, in.*second);
+                else
+                    FollowADIFindingsPair(in.*second, in.*first);
+            });
+        });
+    };
+    for (int i = 0; i < 2; ++i) {
+        pair(chkResolved_, i, &ADIFindingsFilterInputs::ShowResolved, &ADIFindingsFilterInputs::ShowUnresolved);
+        pair(chkResult_, i, &ADIFindingsFilterInputs::ShowPassed, &ADIFindingsFilterInputs::ShowFailed);
+    }
     load();
-}
-
-void frmZAVFilterADIFindings::keepOneTicked(std::array<QCheckBox*, 2>& pair, int clicked)
-{
-    if (!pair[size_t(clicked)]->isChecked())
-        pair[size_t(1 - clicked)]->setChecked(true);
 }
 
 void frmZAVFilterADIFindings::load()
 {
     const ADIFindingsFilter& r = gADIFindingsFilter;
+    ADIFindingsFilterInputs in = ADIFindingsFilterInputsFrom(r);
     loading_ = true;
-    loadCommonFields(r);
-    const int document = r.QADocID < 0 ? -r.QADocID : r.QADocID;
+    loadCommonLists(r.TypeID, r.SystemName, r.LocationID, r.DepartmentID);
     if (gUseNRVDocInfo) {
         VaultDocumentListQuery query;
         query.visibilityKey = QStringLiteral("VISHOJ");
         query.workStatuses = QStringLiteral("46");
         query.createdFrom = QDate(1930, 1, 1);
         query.createdTo = sys::today();
-        query.documentID = document;
+        query.documentID = in.DocumentID;
         RetrieveVaultDocumentList(*sscboZAVDocument_, query);
     } else {
-        GetLinkableDocumentsList(*sscboZAVDocument_, document, true, true);
+        GetLinkableDocumentsList(*sscboZAVDocument_, in.DocumentID, true, true);
     }
     GetSIRTypes(*sscboSIRType_, r.SIRType, true, true);
-    dtpActualFrom_->setDate(r.ActualFrom.date());
-    dtpActualTo_->setDate(r.ActualTo.date());
-    chkResult_[0]->setChecked(r.ShowPassed);
-    chkResult_[1]->setChecked(r.ShowFailed);
-    chkResolved_[0]->setChecked(r.ShowResolved);
-    chkResolved_[1]->setChecked(r.ShowUnresolved);
-    applyFlags(r.CriterionOn.data(), F::kCriterionCount, F::kLocation, F::kProjectNo);
     loading_ = false;
+    // What the lists could select is what the dialog shows and Run stores.
+    readCommonLists(in);
+    in.SIRType = rowText(sscboSIRType_, "SIRType");
+    in.DocumentID = rowId(sscboZAVDocument_);
+    ApplyADIOpeningRules(in);
+    showInputs(in);
+}
+
+ADIFindingsFilterInputs frmZAVFilterADIFindings::inputs() const
+{
+    ADIFindingsFilterInputs in;
+    readCommonInputs(in);
+    in.SIRType = rowText(sscboSIRType_, "SIRType");
+    in.DocumentID = rowId(sscboZAVDocument_);
+    in.ShowPassed = chkResult_[0]->isChecked();
+    in.ShowFailed = chkResult_[1]->isChecked();
+    in.ShowResolved = chkResolved_[0]->isChecked();
+    in.ShowUnresolved = chkResolved_[1]->isChecked();
+    readBoxes(in.Boxes);
+    return in;
+}
+
+// Sets every input but the lists, without the rules answering.
+void frmZAVFilterADIFindings::showInputs(const ADIFindingsFilterInputs& in)
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    showCommonInputs(in);
+    showSwitches(in);
+    loading_ = wasLoading;
+}
+
+void frmZAVFilterADIFindings::showSwitches(const ADIFindingsFilterInputs& in)
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    chkResult_[0]->setChecked(in.ShowPassed);
+    chkResult_[1]->setChecked(in.ShowFailed);
+    chkResolved_[0]->setChecked(in.ShowResolved);
+    chkResolved_[1]->setChecked(in.ShowUnresolved);
+    showBoxes(in.Boxes);
+    loading_ = wasLoading;
+}
+
+template <typename Rule>
+void frmZAVFilterADIFindings::follow(Rule rule)
+{
+    if (loading_)
+        return;
+    ADIFindingsFilterInputs in = inputs();
+    rule(in);
+    showSwitches(in);
+}
+
+void frmZAVFilterADIFindings::followText(int box, const QString& text)
+{
+    follow([box, &text](ADIFindingsFilterInputs& in) { FollowADIText(in, box, text); });
+}
+
+void frmZAVFilterADIFindings::followDate(int box)
+{
+    follow([box](ADIFindingsFilterInputs& in) { FollowADIDate(in, box); });
 }
 
 void frmZAVFilterADIFindings::reset()
 {
-    // The activity's reference stays: the findings stay with it.
-    txtReference_->setText(gADIFindingsFilter.Reference);
-    resetCommonInputs();
+    const ADIFindingsFilterInputs in =
+        ResetADIFindingsFilterInputs(gADIFindingsFilter.Reference, GetRegSetting(QStringLiteral("Location")),
+                                     GetRegSetting(QStringLiteral("ProjectNo")), sys::today());
+    resetCommonLists(in.Location);
     for (ui::DataCombo* l : {sscboSIRType_, sscboZAVDocument_})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
-    dtpActualFrom_->setDate(QDate(1930, 1, 1));
-    dtpActualTo_->setDate(sys::today());
-    for (QCheckBox* box : {chkResolved_[0], chkResolved_[1], chkResult_[0], chkResult_[1]})
-        box->setChecked(true);
-    for (int i = 0; i < F::kCriterionCount; ++i)
-        criterionBox(i)->setChecked(false);
-    criterionBox(F::kReference)->setChecked(!txtReference_->text().isEmpty());
+    showInputs(in);
 }
 
-void frmZAVFilterADIFindings::store()
+void frmZAVFilterADIFindings::run()
 {
-    ADIFindingsFilter& r = gADIFindingsFilter;
-    storeCommonFields(r);
-    r.SIRType = rowText(sscboSIRType_, QStringLiteral("SIRType")).trimmed();
-    const int document = rowId(sscboZAVDocument_);
-    r.QADocID = gUseNRVDocInfo ? -document : document;
-    r.ActualFrom = QDateTime(dtpActualFrom_->date(), QTime(0, 0));
-    r.ActualTo = QDateTime(dtpActualTo_->date(), QTime(23, 59, 59));
-    r.ShowPassed = chkResult_[0]->isChecked();
-    r.ShowFailed = chkResult_[1]->isChecked();
-    r.ShowResolved = chkResolved_[0]->isChecked();
-    r.ShowUnresolved = chkResolved_[1]->isChecked();
+    RunADIFindingsFilter(inputs(), gUseNRVDocInfo, gADIFindingsFilter);
 }
 
 }  // namespace zav

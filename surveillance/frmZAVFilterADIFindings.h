@@ -6,6 +6,8 @@
 
 namespace zav {
 
+struct ADIFindingsFilterInputs;
+
 // Shows frmZAVFilterADIFindings modally on gADIFindingsFilter; Run rewrites
 // the record (all but ADIID).
 void ShowADIFindingsFilter(QWidget* parent = nullptr);
@@ -20,13 +22,18 @@ public:
     explicit frmZAVFilterADIFindings(QWidget* parent = nullptr);
 
 protected:
-    void store() override;
+    void followText(int box, const QString& text) override;
+    void followDate(int box) override;
     void reset() override;
+    void run() override;
 
 private:
     void load();
-    // A click that leaves one box of a pair unticked ticks the other.
-    void keepOneTicked(std::array<QCheckBox*, 2>& pair, int clicked);
+    ADIFindingsFilterInputs inputs() const;
+    void showInputs(const ADIFindingsFilterInputs& inputs);
+    void showSwitches(const ADIFindingsFilterInputs& inputs);
+    template <typename Rule>
+    void follow(Rule rule);
 
     ui::DataCombo* sscboSIRType_ = nullptr;
     ui::DataCombo* sscboZAVDocument_ = nullptr;

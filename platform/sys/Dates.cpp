@@ -219,6 +219,11 @@ QString fromShortDate(const QString& typed)
     return isoDate(parseTypedDate(typed));
 }
 
+QDate dateFromShortDate(const QString& typed)
+{
+    return dateFromIso(fromShortDate(typed));
+}
+
 QString fromShortDateTime(const QString& typed)
 {
     static const QRegularExpression timePart(

@@ -39,6 +39,8 @@ QString toShortDateTime(const QString& isoText);
 // 1950-2049 (00-49 -> 2000-2049, 50-99 -> 1950-1999); one- and three-digit
 // years are refused.
 QString fromShortDate(const QString& typed);
+// The same as a date; invalid when the text is no valid date.
+QDate dateFromShortDate(const QString& typed);
 // Typed short date with an optional time "H:mm" or "H:mm:ss" to ISO
 // date-time text; a date without a time is midnight. "" when invalid.
 QString fromShortDateTime(const QString& typed);

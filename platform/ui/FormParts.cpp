@@ -1,11 +1,25 @@
 #include "platform/ui/FormParts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace zav::ui {
+
+QWidget* caption(const QString& text, bool required)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(new QLabel(text));
+    if (required)
+        row->addWidget(requiredMark());
+    row->addStretch(1);
+    return holder;
+}
 
 void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title)
 {

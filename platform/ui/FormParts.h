@@ -17,6 +17,10 @@ namespace zav::ui {
 
 // Named combos, the required mark and chosen ids: platform/ui/WidgetHelpers.h.
 
+// A caption and, for an input that must be given, its required mark side
+// by side, as one widget for a grid cell.
+QWidget* caption(const QString& text, bool required = false);
+
 // A details dialog's frame: its form name, a fixed-size title bar with only
 // the close button, and its title.
 void setUpDetailsDialog(QWidget* dialog, const char* formName, const QString& title);

@@ -111,20 +111,14 @@ int main(int argc, char** argv)
         if (auto* main = zav::frmZAVMain::instance())
             saved = main->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
 
-        zav::gCurrentActionID = 2;
-        zav::gActionModuleNo = 4;
-        zav::gActionParentID = 5;
         grabModal(prefix + QStringLiteral("-details.png"), &saved);
-        zav::ShowActionDetails(zav::frmZAVMain::instance());
+        zav::ShowActionDetails(zav::frmZAVMain::instance(), 2, 4, 5);
 
-        zav::gCurrentActionID = 0;
-        zav::gActionModuleNo = -1;
-        zav::gActionParentID = 0;
         grabModal(prefix + QStringLiteral("-new.png"), &saved);
-        zav::ShowActionDetails(zav::frmZAVMain::instance());
+        zav::ShowActionDetails(zav::frmZAVMain::instance(), 0, -1, 0);
 
         grabDropDown(prefix + QStringLiteral("-system-list.png"), "sscboZAVSystem", &saved);
-        zav::ShowActionDetails(zav::frmZAVMain::instance());
+        zav::ShowActionDetails(zav::frmZAVMain::instance(), 0, -1, 0);
 
         grabModal(prefix + QStringLiteral("-filter.png"), &saved);
         zav::ShowActionsFilter(zav::frmZAVMain::instance(), false);

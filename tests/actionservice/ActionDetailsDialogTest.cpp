@@ -2,6 +2,7 @@
 // engines, with the boxes answered by a scripted prompt and the parent items
 // given by a small parent source over rows the test writes.
 #include "ActionsFixture.h"
+#include "support/DialogDriver.h"
 
 #include "../platform/mail/MailSupport.h"
 
@@ -90,7 +91,7 @@ void registerItems(int moduleNo, const QList<Item>& items)
     RegisterActionParentSource(ZavModule(moduleNo), source);
 }
 
-class ActionDetailsDialogTest : public ActionsTest
+class ActionDetailsDialogTest : public ActionsTest, protected zavtest::DialogDriver<frmZAVDetailsActions>
 {
 protected:
     void SetUp() override
@@ -168,14 +169,6 @@ protected:
                 {"Active", 1}});
     }
 
-    static void logIn(int id, const QString& name, int level)
-    {
-        gCurrentUser = UserRecord();
-        gCurrentUser.UserID = id;
-        gCurrentUser.UserName = name;
-        gCurrentUser.ZAVAccessLevel = static_cast<short>(level);
-    }
-
     frmZAVDetailsActions& open(int actionID, int moduleNo, int parentID)
     {
         gCurrentActionID = actionID;
@@ -187,19 +180,7 @@ protected:
         return *dialog;
     }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    ui::DataCombo* list(const char* name) const { return get<ui::DataCombo>(name); }
-    QLineEdit* line(const char* name) const { return get<QLineEdit>(name); }
-    QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
-    ui::DatePicker* picker(const char* name) const { return get<ui::DatePicker>(name); }
     QTabWidget* tabs() const { return get<QTabWidget>("sstabAction"); }
-    bool saveEnabled() const { return get<QPushButton>("cmdSave")->isEnabled(); }
 
     // A row chosen as the user chooses it.
     static void pick(QComboBox* combo, int row)
@@ -247,7 +228,6 @@ protected:
         pick(list("sscboActionType"), rowOf(list("sscboActionType"), 2));
     }
 
-    std::unique_ptr<frmZAVDetailsActions> dialog;
     QList<int> helpIds;
 };
 

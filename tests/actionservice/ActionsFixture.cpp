@@ -1,8 +1,5 @@
 #include "ActionsFixture.h"
 
-#include "platform/db/Recordset.h"
-#include "core/schema/ZavSchema.h"
-
 namespace actionstest {
 
 QString iso(const QDate& date)
@@ -12,18 +9,13 @@ QString iso(const QDate& date)
 
 void ActionsTest::SetUp()
 {
-    DbTest::SetUp();
+    RegisterTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gCurrentUser = zav::UserRecord();
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Perth"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeDepartments"),
-           {{"DepartmentID", 1}, {"DepartmentName", "Works"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"),
-           {{"ProjectID", 1}, {"ProjectNumber", "J-100"}, {"ProjectName", "Bridge"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 2}, {"ProjectName", "Depot"}, {"Active", 1}});
+    addLocation(2, QStringLiteral("Perth"));
+    addDepartment(1, QStringLiteral("Works"));
+    addJob(1, QStringLiteral("J-100"), QStringLiteral("Bridge"));
+    addJob(2, QString(), QStringLiteral("Depot"));
     insert(QStringLiteral("tblZAV_ActionsType"),
            {{"ActionTypeID", 1}, {"ActionType", "Corrective"}, {"ArisingFrom", 0}, {"Active", 1}});
     insert(QStringLiteral("tblZAV_ImprovementsRegister"), {{"SIRID", 5}, {"SIRReference", "IR-005"}});
@@ -48,9 +40,7 @@ void ActionsTest::addAction(const Action& a)
 
 QVariant ActionsTest::field(int actionID, const QString& column)
 {
-    zav::db::Recordset rs;
-    rs.open(conn(), QStringLiteral("SELECT %1 FROM tblZAV_ActionsRegister WHERE ActionID = ?").arg(column), {actionID});
-    return rs.eof() ? QVariant() : rs.value(0);
+    return value(QStringLiteral("SELECT %1 FROM tblZAV_ActionsRegister WHERE ActionID = ?").arg(column), {actionID});
 }
 
 }  // namespace actionstest

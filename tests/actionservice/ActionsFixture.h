@@ -1,17 +1,12 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
 #include "support/RegisterFixture.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
-// A fresh database of the program's schema on each engine, with a few
-// reference rows the actions point at, and a scripted prompt.
+// The register fixture with a few reference rows the actions point at.
 namespace actionstest {
 
 // An action as a test writes it; dates are ISO text.
@@ -40,20 +35,13 @@ struct Action
 
 QString iso(const QDate& date);
 
-class ActionsTest : public zavtest::DbTest
+class ActionsTest : public zavtest::RegisterTest
 {
 protected:
     void SetUp() override;
 
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const { return zavtest::BoxTexts(*prompt_); }
-
     void addAction(const Action& a);
     QVariant field(int actionID, const QString& column);
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
 };
 
 }  // namespace actionstest

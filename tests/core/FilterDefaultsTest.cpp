@@ -1,4 +1,5 @@
 #include "actionservice/ActionsFilter.h"
+#include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 #include "documents/DocumentFilter.h"
 #include "equipment/IMTEFilter.h"
@@ -166,5 +167,25 @@ TEST_F(FiltersTest, OtherKeysChangeNothing)
     }
 }
 
+// Run of every filter dialog: the place shown is remembered trimmed, as the
+// preferences the next Reset reads and in every register's record.
+TEST_F(FiltersTest, RememberedPlaceGoesIntoThePreferencesAndEveryRegister)
+{
+    zav::RememberFilterPlace(QStringLiteral("  Perth "), 3, QStringLiteral(" J-100  "));
+    EXPECT_EQ(zav::GetRegSetting(QStringLiteral("Location")), QStringLiteral("Perth"));
+    EXPECT_EQ(zav::GetRegSetting(QStringLiteral("ProjectNo")), QStringLiteral("J-100"));
+    Snapshot s = registers();
+    EXPECT_EQ(s.locations, std::vector<int>(10, 3));
+    EXPECT_EQ(s.projects, std::vector<QString>(10, QStringLiteral("J-100")));
+    expectOthersUntouched();
+
+    // A blank list and no job number are remembered as nothing.
+    zav::RememberFilterPlace(QStringLiteral(" "), 0, QString());
+    EXPECT_EQ(zav::GetRegSetting(QStringLiteral("Location")), QString());
+    EXPECT_EQ(zav::GetRegSetting(QStringLiteral("ProjectNo")), QString());
+    s = registers();
+    EXPECT_EQ(s.locations, std::vector<int>(10, 0));
+    EXPECT_EQ(s.projects, std::vector<QString>(10, QString()));
+}
 
 }  // namespace

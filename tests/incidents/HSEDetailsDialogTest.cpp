@@ -1,6 +1,7 @@
 // The incident details dialog driven through its named controls, on both
 // engines, with the boxes answered by a scripted prompt.
 #include "IncidentsFixture.h"
+#include "support/DialogDriver.h"
 
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
@@ -46,7 +47,7 @@ QString shortText(const QDate& day)
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-class HSEDetailsDialogTest : public IncidentsTest
+class HSEDetailsDialogTest : public IncidentsTest, protected zavtest::DialogDriver<frmZAVDetailsHSE>
 {
 protected:
     void SetUp() override
@@ -60,8 +61,7 @@ protected:
             SaveRegSetting(QString(), QLatin1String(key));
         for (const auto& [id, name] : {std::pair{1, "Ann Admin"}, std::pair{2, "Olga Officer"}, std::pair{3, "Uma User"},
                                        std::pair{4, "Walter White"}})
-            insert(QStringLiteral("tblZAV_UserAccess"),
-                   {{"UserID", id}, {"UserName", name}, {"ZAVAccessLevel", id == 1 ? 2 : id == 2 ? 1 : 0}, {"Active", 1}});
+            addUser(id, QLatin1String(name), QString(), id == 1 ? 2 : id == 2 ? 1 : 0);
         logIn(QStringLiteral("Olga Officer"), kLevelOfficer);
     }
 
@@ -73,13 +73,8 @@ protected:
         IncidentsTest::TearDown();
     }
 
-    static void logIn(const QString& name, int level)
-    {
-        gCurrentUser = UserRecord();
-        gCurrentUser.UserID = 2;
-        gCurrentUser.UserName = name;
-        gCurrentUser.ZAVAccessLevel = static_cast<short>(level);
-    }
+    // The dialog's user is user 2 under whatever name.
+    static void logIn(const QString& name, int level) { RegisterTest::logIn(2, name, level); }
 
     frmZAVDetailsHSE& open(int ihID)
     {
@@ -89,29 +84,9 @@ protected:
         return *dialog;
     }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    ui::DataCombo* list(const char* name) const { return get<ui::DataCombo>(name); }
-    QLineEdit* line(const char* name) const { return get<QLineEdit>(name); }
-    QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
-    ui::DatePicker* picker(const char* name) const { return get<ui::DatePicker>(name); }
     QTabWidget* tabs() const { return get<QTabWidget>("sstabIncidentHazard"); }
-    bool saveEnabled() const { return get<QPushButton>("cmdSave")->isEnabled(); }
     void click(const char* button) const { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
 
-    // A row chosen as the user chooses it.
-    static void pick(QComboBox* combo, const QString& text)
-    {
-        const int row = combo->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
-    }
     static void leave(QWidget* box)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -146,7 +121,6 @@ protected:
                {{"ActionID", actionID}, {"ModuleNo", 6}, {"fIHID", ihID}, {"ActionTitle", "Fix"}, {"Closed", closed}});
     }
 
-    std::unique_ptr<frmZAVDetailsHSE> dialog;
     QList<int> helpIds;
 };
 

@@ -1,30 +1,13 @@
 #include "IncidentsFixture.h"
 
-#include "core/schema/ZavSchema.h"
-#include "platform/db/Recordset.h"
-
 namespace incidentstest {
 
 void IncidentsTest::SetUp()
 {
-    DbTest::SetUp();
+    RegisterTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gUseNRVDocInfo = false;
-    previousLocale_ = QLocale();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Perth"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 3}, {"Location", "Darwin"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_OfficeDepartments"), {{"DepartmentID", 4}, {"DepartmentName", "Works"}, {"Active", 1}});
-    insert(QStringLiteral("tblZAV_Jobs"), {{"ProjectID", 6},
-                                           {"ProjectNumber", "J-100"},
-                                           {"ProjectName", "Bridge"},
-                                           {"ClientName", "City Council"},
-                                           {"Active", 1}});
+    addPlaces();
     insert(QStringLiteral("tblHSE_IHClassifications1"),
            {{"ID", 1}, {"Code", "A"}, {"Classification1", "Slips"}, {"fSystemID", 0}, {"fTypeID", 0}, {"Active", 1}});
     insert(QStringLiteral("tblHSE_IHClassifications1"),
@@ -35,22 +18,6 @@ void IncidentsTest::SetUp()
            {{"ID", 7}, {"fClassification2ID", 5}, {"Classification3", "Kitchen"}, {"Active", 1}});
     insert(QStringLiteral("tblADI_Register"), {{"ADIID", 9}, {"ADIReference", "ADI-009"}});
     insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 11}, {"fDocTypeID", 1}, {"DocCode", "QP-11"}, {"DocTitle", "Site Rules"}});
-}
-
-void IncidentsTest::TearDown()
-{
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gUseNRVDocInfo = false;
-    QLocale::setDefault(previousLocale_);
-    DbTest::TearDown();
-}
-
-QStringList IncidentsTest::boxes() const
-{
-    QStringList out;
-    for (const auto& box : prompt_->boxes())
-        out << box.title + QLatin1Char('|') + box.text;
-    return out;
 }
 
 void IncidentsTest::addIncident(const Incident& i)
@@ -93,9 +60,7 @@ void IncidentsTest::setPrefix(const QString& prefix)
 
 QVariant IncidentsTest::field(int ihID, const QString& column)
 {
-    zav::db::Recordset rs;
-    rs.open(conn(), QStringLiteral("SELECT %1 FROM tblHSE_IncidentsHazardsRegister WHERE IHID = ?").arg(column), {ihID});
-    return rs.eof() ? QVariant() : rs.value(0);
+    return value(QStringLiteral("SELECT %1 FROM tblHSE_IncidentsHazardsRegister WHERE IHID = ?").arg(column), {ihID});
 }
 
 }  // namespace incidentstest

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "platform/ui/ScriptedPrompt.h"
-#include "support/DbFixture.h"
+#include "support/RegisterFixture.h"
 
-#include <QLocale>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
-// A fresh database of the program's schema on each engine with the lists an
-// incident points at (systems 2 Safety and 3 Environment with their seeded
-// types 1-3 and severities 1-5, locations 2 Perth and 3 Darwin, department 4
-// Works, job 6 J-100, classifications, an audit 9 "ADI-009", own document 11
-// "QP-11 Site Rules") and a scripted prompt. Short dates are dd/MM/yyyy.
+// The register fixture with the lists an incident points at (systems 2
+// Safety and 3 Environment with their seeded types 1-3 and severities 1-5,
+// the shared places, classifications, an audit 9 "ADI-009", own document 11
+// "QP-11 Site Rules").
 namespace incidentstest {
 
 // An incident as a test writes it; dates are ISO text, "" stores Null.
@@ -45,23 +40,14 @@ struct Incident
     QString tracking = {};
 };
 
-class IncidentsTest : public zavtest::DbTest
+class IncidentsTest : public zavtest::RegisterTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    zav::ui::ScriptedPrompt& prompt() { return *prompt_; }
-    // "title|text" of every box shown.
-    QStringList boxes() const;
 
     void addIncident(const Incident& incident);
     void setPrefix(const QString& prefix);
     QVariant field(int ihID, const QString& column);
-
-private:
-    zav::ui::ScopedScriptedPrompt prompt_;
-    QLocale previousLocale_;
 };
 
 }  // namespace incidentstest

@@ -192,19 +192,21 @@ TEST_P(LeadershipPanelTest, ObjectiveAndMeetingMenusOpenTheDialogsAndReselect)
 {
     QList<int> objectives;
     QList<int> meetings;
-    leadershipPanelHooks().showObjective = [&](QWidget*) {
-        objectives << gCurrentObjectiveID;
-        if (gCurrentObjectiveID == 0) {
+    leadershipPanelHooks().showObjective = [&](QWidget*, int id) {
+        objectives << id;
+        if (id == 0) {
             addObjective({.id = 7, .objective = "New one", .target = "2027-01-01"});
-            gCurrentObjectiveID = 7;
+            return 7;
         }
+        return id;
     };
-    leadershipPanelHooks().showMeeting = [&](QWidget*) {
-        meetings << gCurrentMeetingID;
-        if (gCurrentMeetingID == 0) {
+    leadershipPanelHooks().showMeeting = [&](QWidget*, int id) {
+        meetings << id;
+        if (id == 0) {
             addMeeting({.id = 9, .name = "MR-9", .scheduled = "2027-01-01 09:00:00"});
-            gCurrentMeetingID = 9;
+            return 9;
         }
+        return id;
     };
     open();
     ui::ScopedScriptedPopupChooser menu;

@@ -5,6 +5,7 @@
 #include "core/RowAsRead.h"
 #include "platform/sys/Clock.h"
 #include "riskmodel/RiskFixture.h"
+#include "support/DialogDriver.h"
 #include "support/ComboDriver.h"
 #include "support/QtPrinters.h"
 
@@ -53,7 +54,7 @@ QString shortDate(const char* iso)
     return sys::toShortDate(QString::fromLatin1(iso));
 }
 
-class RiskDetailsTest : public RiskTest
+class RiskDetailsTest : public RiskTest, protected zavtest::DialogDriver<frmZAVDetailsRisk>
 {
 protected:
     // The row writer as the dialog calls it, with the row read just before.
@@ -68,17 +69,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         gCurrentRiskID = 0;
-        gCipherKey = QStringLiteral("Kx7Tq2Lm");
         SetHelpContextHandler([this](int id) { helpIds << id; });
         for (const char* key : {"CreateLocation", "CreateDepartment", "ProjectNo"})
             SaveRegSetting(QString(), QLatin1String(key));
         conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET RiskReferencePrefix = 'RO-%YY%-'"));
         // Risk alert thresholds: Ann 0, Bob 2, Olga 3, John 4, Uma none.
-        addUser(1, QStringLiteral("Ann Admin"), QStringLiteral("ann@zavora.org"), 2, 0);
-        addUser(2, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.org"), 1, 3);
-        addUser(3, QStringLiteral("Uma User"), QStringLiteral("uma@zavora.org"), 0, -1);
-        addUser(4, QStringLiteral("John Smith"), QStringLiteral("john@zavora.org"), 0, 4);
-        addUser(5, QStringLiteral("Bob Stone"), QStringLiteral("bob@zavora.org"), 0, 2, QStringLiteral("Foreman"));
+        addUser(1, QStringLiteral("Ann Admin"), QStringLiteral("ann@zavora.org"), 2, QString(), 0);
+        addUser(2, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.org"), 1, QString(), 3);
+        addUser(3, QStringLiteral("Uma User"), QStringLiteral("uma@zavora.org"), 0, QString(), -1);
+        addUser(4, QStringLiteral("John Smith"), QStringLiteral("john@zavora.org"), 0, QString(), 4);
+        addUser(5, QStringLiteral("Bob Stone"), QStringLiteral("bob@zavora.org"), 0, QStringLiteral("Foreman"), 2);
         for (const auto& [id, name, active] : {std::tuple{1, "Avoid", 1}, std::tuple{2, "Reduce", 1}, std::tuple{3, "Accept", 1}})
             insert(QStringLiteral("tblRisk_Treatments"),
                    {{"ROTreatmentID", id}, {"ROTreatment", QString::fromLatin1(name)}, {"Active", active}});
@@ -110,30 +110,6 @@ protected:
         dialog.reset();
         SetHelpContextHandler({});
         RiskTest::TearDown();
-    }
-
-    void addUser(int id, const QString& name, const QString& email, int level, int riskAlert,
-                 const QString& role = QString())
-    {
-        insert(QStringLiteral("tblZAV_UserAccess"),
-               {{"UserID", id},
-                {"UserName", name},
-                {"NTUserName", EncipherText(name.section(QLatin1Char(' '), 0, 0).toLower(), gCipherKey)},
-                {"EmailContact", EncipherText(email, gCipherKey)},
-                {"NRVUserID", 0},
-                {"UserRole", role},
-                {"ZAVAccessLevel", level},
-                {"RiskAlertLevel", riskAlert},
-                {"PriorityAlertLevel", -1},
-                {"Active", 1}});
-    }
-
-    void logIn(int id, const QString& name, int level)
-    {
-        gCurrentUser = UserRecord();
-        gCurrentUser.UserID = id;
-        gCurrentUser.UserName = name;
-        gCurrentUser.ZAVAccessLevel = short(level);
     }
 
     void addAction(int id, int riskID, bool closed)
@@ -178,14 +154,6 @@ protected:
         return *dialog;
     }
 
-    template <typename T>
-    T* get(const char* name)
-    {
-        T* control = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    ui::DataCombo* list(const char* name) { return get<ui::DataCombo>(name); }
     QPushButton* button(const char* name) { return get<QPushButton>(name); }
     QTabWidget* tabs() { return get<QTabWidget>("sstabRisk"); }
 
@@ -203,7 +171,6 @@ protected:
         emit status->activated(statusID - 1);
     }
 
-    std::unique_ptr<frmZAVDetailsRisk> dialog;
     QList<int> helpIds;
 };
 

@@ -82,15 +82,13 @@ int main(int argc, char** argv)
         grabModal(prefix + QStringLiteral("-config-matrix.png"), &saved, 1);
         zav::ShowConfigRisk();
 
-        zav::gImpactRiskID = 9;
-        zav::gImpactRiskDetails =
-            QStringLiteral("A worker falls from the scaffold on level 3 while the guard rails are removed for deliveries.");
-        zav::gImpactLikelihoodID = 3;
-        zav::gImpactCriteriaID = 2;
+        const zav::ImpactItem item{
+            9, QStringLiteral("A worker falls from the scaffold on level 3 while the guard rails are removed for deliveries."),
+            3};
         grabModal(prefix + QStringLiteral("-impact.png"), &saved);
-        zav::ShowRiskImpactDetails();
+        zav::ShowRiskImpactDetails(nullptr, 2, item);
         grabModal(prefix + QStringLiteral("-impact-mitigation.png"), &saved, 1);
-        zav::ShowRiskImpactDetails();
+        zav::ShowRiskImpactDetails(nullptr, 2, item);
 
         for (int page = 0; page < 5; ++page) {
             grabModal(prefix + QStringLiteral("-details-%1.png").arg(page), &saved, page);

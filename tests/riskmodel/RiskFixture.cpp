@@ -1,22 +1,13 @@
 #include "RiskFixture.h"
 
-#include "platform/db/Recordset.h"
-#include "core/schema/ZavSchema.h"
-
 namespace risktest {
 
 void RiskTest::SetUp()
 {
-    DbTest::SetUp();
+    RegisterTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
-    zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
-    zav::gUseNRVDocInfo = false;
-    zav::gCurrentUser = zav::UserRecord();
-    zav::gCurrentUser.UserID = 1;
-    zav::gCurrentUser.UserName = QStringLiteral("Ann Admin");
-    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
+    logIn(1, QStringLiteral("Ann Admin"), zav::kLevelAdministrator);
     for (const auto& [id, name, active] : {std::tuple{1, "Cost", 1}, std::tuple{2, "People", 1},
                                            std::tuple{3, "Reputation", 1}, std::tuple{4, "Legacy", 0}})
         insert(QStringLiteral("tblRisk_Criteria"), {{"CriteriaID", id},
@@ -47,14 +38,6 @@ void RiskTest::storeLoggedInUser(int level)
                                                 {"Active", 1}});
 }
 
-QStringList RiskTest::boxes() const
-{
-    QStringList out;
-    for (const auto& box : prompt_->boxes())
-        out << box.title + QLatin1Char('|') + box.text;
-    return out;
-}
-
 void RiskTest::addItem(int id, int likelihood, const QString& tracking)
 {
     insert(QStringLiteral("tblRisk_ItemsRegister"),
@@ -77,11 +60,6 @@ void RiskTest::addImpact(int item, int criteria, int consequence, bool opportuni
                                                {"ImpactDetails", details},
                                                {"Mitigation", QStringLiteral("mitigate %1").arg(criteria)},
                                                {"fQADocID", doc}});
-}
-
-QVariant RiskTest::value(const QString& sql, const QVariantList& params)
-{
-    return zav::db::scalar(conn(), sql, params);
 }
 
 QString RiskTest::tracking(int item)

@@ -238,11 +238,11 @@ TEST_P(SurveillancePanelTest, ANewFindingFromThePlanBecomesTheCurrentFinding)
     open();
     choosePlanRow(QStringLiteral("10"));
     int askedFor = -1;
-    surveillancePanelHooks().showFinding = [this, &askedFor](QWidget*) {
-        askedFor = gCurrentFindingADIID;
-        EXPECT_EQ(gCurrentFindingID, 0);
-        addFinding({.id = 4, .adi = gCurrentFindingADIID, .details = QStringLiteral("Ten C")});
-        gCurrentFindingID = 4;
+    surveillancePanelHooks().showFinding = [this, &askedFor](QWidget*, int findingID, int adiID) {
+        askedFor = adiID;
+        EXPECT_EQ(findingID, 0);
+        addFinding({.id = 4, .adi = adiID, .details = QStringLiteral("Ten C")});
+        return 4;
     };
     ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADI::kNewFinding);
@@ -258,12 +258,17 @@ TEST_P(SurveillancePanelTest, TheFindingsMenu)
     conn().exec(QStringLiteral("DELETE FROM tblADI_Findings"));
     open();
     int opened = 0;
-    surveillancePanelHooks().showFinding = [&opened](QWidget*) { ++opened; };
+    int activity = 0;
+    surveillancePanelHooks().showFinding = [&opened, &activity](QWidget*, int findingID, int adiID) {
+        ++opened;
+        activity = adiID;
+        return findingID;
+    };
     ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADIFindings::kNewFinding).queueChoice(PopupADIFindings::kEditFinding);
     view->ssgrdADIFindings_ContextMenu({});
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(gCurrentFindingADIID, 20) << "offered for an activity not started too";
+    EXPECT_EQ(activity, 20) << "offered for an activity not started too";
     view->ssgrdADIFindings_ContextMenu({});
     ASSERT_EQ(menu->popups().size(), 2);
     EXPECT_TRUE(menu->popups().at(0).items.at(PopupADIFindings::kNewFinding).enabled);
@@ -278,7 +283,10 @@ TEST_P(SurveillancePanelTest, EditingAFindingKeepsItCurrent)
     choosePlanRow(QStringLiteral("10"));
     findings->setCurrentRow(1);
     int edited = 0;
-    surveillancePanelHooks().showFinding = [&edited](QWidget*) { edited = gCurrentFindingID; };
+    surveillancePanelHooks().showFinding = [&edited](QWidget*, int findingID, int) {
+        edited = findingID;
+        return findingID;
+    };
     ui::ScopedScriptedPopupChooser menu;
     menu->queueChoice(PopupADIFindings::kEditFinding);
     view->ssgrdADIFindings_ContextMenu({});

@@ -77,10 +77,19 @@ int main(int argc, char** argv)
             pages->setCurrentIndex(page);
             picture(activity, QStringLiteral("activity-%1").arg(page));
         }
+        // The filters, each page in turn (the first also under its old name).
+        const auto filterPages = [&](QDialog& filter, const QString& name) {
+            auto* tabs = filter.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            for (int page = tabs->count() - 1; page >= 0; --page) {
+                tabs->setCurrentIndex(page);
+                saved = SaveWindowPicture(filter, prefix, QStringLiteral("%1-%2").arg(name).arg(page)) && saved;
+            }
+            picture(filter, name);
+        };
         zav::frmZAVFilterADI planFilter;
-        picture(planFilter, QStringLiteral("plan-filter"));
+        filterPages(planFilter, QStringLiteral("plan-filter"));
         zav::frmZAVFilterADIFindings findingsFilter;
-        picture(findingsFilter, QStringLiteral("findings-filter"));
+        filterPages(findingsFilter, QStringLiteral("findings-filter"));
         return saved;
     });
 }

@@ -120,8 +120,13 @@ TEST_F(IsoDates, TypedDatesBecomeIsoText)
         {"", ""},                     {"abc", ""},                 {"5/3/2024x", ""},
         {"05/03/2024; DROP", ""},     {"1/1/0000", ""},            {"123/1/2024", ""},
     };
-    for (const Case& c : dayFirst)
+    for (const Case& c : dayFirst) {
         EXPECT_EQ(zs::fromShortDate(QString::fromLatin1(c.typed)), QString::fromLatin1(c.iso)) << c.typed;
+        // The same read as a date: invalid where the text is none.
+        EXPECT_EQ(zs::dateFromShortDate(QString::fromLatin1(c.typed)),
+                  QDate::fromString(QString::fromLatin1(c.iso), Qt::ISODate))
+            << c.typed;
+    }
 
     use(QLocale::English, QLocale::UnitedStates);
     const Case monthFirst[] = {

@@ -1,0 +1,108 @@
+// The reference series the registers number their items from: the prefix
+// with its year, the next counter, and the look-ups in a register's table on
+// both engines.
+#include "core/ReferenceSeries.h"
+#include "platform/db/Connection.h"
+#include "support/DbFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+TEST(ReferenceSeries, TheYearTokenTakesTheItemsTwoDigitYearAndAShorterCounter)
+{
+    struct Case
+    {
+        const char* prefix;
+        QDate date;
+        const char* expected;
+        int width;
+    } cases[] = {
+        {"RO-%YY%-", QDate(2026, 12, 31), "RO-26-", 4},
+        {"RO-%YY%-", QDate(2027, 1, 1), "RO-27-", 4},
+        {"%YY%/%YY%-", QDate(2009, 6, 1), "09/09-", 4},
+        {"RO-", QDate(2026, 12, 31), "RO-", 6},
+        {"RO-%yy%-", QDate(2026, 12, 31), "RO-%yy%-", 6},  // upper case only
+        {"", QDate(2026, 1, 1), "", 6},
+    };
+    for (const Case& c : cases) {
+        const ReferenceSeries series = ExpandReferencePrefix(QLatin1String(c.prefix), c.date);
+        EXPECT_EQ(series.prefix, QLatin1String(c.expected)) << c.prefix;
+        EXPECT_EQ(series.width, c.width) << c.prefix;
+    }
+}
+
+TEST(ReferenceSeries, TheNextCounterFollowsTheHighestOfTheSeries)
+{
+    const ReferenceSeries series{QStringLiteral("RO-26-"), 4};
+    struct Case
+    {
+        const char* what;
+        QStringList references;
+        const char* expected;
+    } cases[] = {
+        {"the first of the series", {}, "RO-26-0001"},
+        {"after the highest, as numbers", {"RO-26-0009", "RO-26-0010", "RO-26-0002"}, "RO-26-0011"},
+        {"another year and other endings do not count", {"RO-25-0040", "RO-26-0003a", "RO-26-", "X-26-0099"}, "RO-26-0001"},
+        {"the prefix in any case", {"ro-26-0007"}, "RO-26-0008"},
+        {"past the width", {"RO-26-9999"}, "RO-26-10000"},
+        {"a counter longer than any number", {"RO-26-99999999999999999999"}, "RO-26-100000000000000000000"},
+        {"leading zeros beyond the width", {"RO-26-000012"}, "RO-26-0013"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextReferenceInSeries(series, c.references), QLatin1String(c.expected)) << c.what;
+}
+
+class ReferenceSeriesDbTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        conn().exec(QStringLiteral("CREATE TABLE tblItems (ItemID INTEGER, ItemRef VARCHAR(50))"));
+        int id = 1;
+        for (const char* reference : {"RO-26-0001", "RO-26-0002", "RO_26-0005", "ro-26-0003", "RO-25-0009", "ROX26-0006"})
+            insert(QStringLiteral("tblItems"), {{"ItemID", id++}, {"ItemRef", QLatin1String(reference)}});
+    }
+
+    const ReferenceColumn where{QStringLiteral("tblItems"), QStringLiteral("ItemID"), QStringLiteral("ItemRef"),
+                                QStringLiteral("RiskReferencePrefix")};
+};
+
+TEST_P(ReferenceSeriesDbTest, TheSeriesIsReadWithThePrefixTakenLiterally)
+{
+    QStringList found = ReferencesBeginningWith(conn(), QStringLiteral("tblItems"), QStringLiteral("ItemRef"),
+                                                QStringLiteral("RO-26-"));
+    found.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("RO-26-0001"), QStringLiteral("RO-26-0002"),
+                                  QStringLiteral("ro-26-0003")}))
+        << "any case";
+    EXPECT_EQ(NextReferenceInSeries({QStringLiteral("RO-26-"), 4}, found), QStringLiteral("RO-26-0004"));
+    EXPECT_EQ(ReferencesBeginningWith(conn(), QStringLiteral("tblItems"), QStringLiteral("ItemRef"),
+                                      QStringLiteral("RO_26-")),
+              QStringList{QStringLiteral("RO_26-0005")})
+        << "'_' is no wildcard";
+}
+
+TEST_P(ReferenceSeriesDbTest, AReferenceIsFreeUnlessAnotherItemHoldsIt)
+{
+    struct Case
+    {
+        int id;
+        const char* reference;
+        bool free;
+    } cases[] = {
+        {0, "RO-26-0001", false}, {1, "RO-26-0001", true}, {2, "RO-26-0001", false},
+        {0, "RO-26-0004", true},  {0, "", true},           {-1, "RO-25-0009", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsReferenceFree(where, c.id, QLatin1String(c.reference)), c.free) << c.id << " " << c.reference;
+}
+
+ZAV_INSTANTIATE_DB_TEST(ReferenceSeriesDbTest);
+
+}  // namespace
