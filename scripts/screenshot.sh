@@ -20,7 +20,9 @@
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png
-# and -config.png.
+# and -config.png; the documents dialogs: <out>/documents-<size>-details-new.png,
+# -details-new-options.png, -details-profile.png, -config-types.png and
+# -config-themes.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -34,7 +36,8 @@ improvements="$build/tests/improvements/improvements_screenshot"
 risk="$build/tests/risk/risk_screenshot"
 surveillance="$build/tests/surveillance/surveillance_screenshot"
 review="$build/tests/review/review_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review"; do
+documents="$build/tests/documents/documents_screenshot"
+for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review" "$documents"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -58,6 +61,7 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$improvements" "$out/improvements-$size"
   picture "$size" "$risk" "$out/risk-$size"
   picture "$size" "$surveillance" "$out/surveillance-$size"
+  picture "$size" "$documents" "$out/documents-$size"
   picture "$size" "$review" "$out/review-$size"
 done
 ls -l "$out"
