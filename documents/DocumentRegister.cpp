@@ -1,6 +1,7 @@
 #include "documents/DocumentRegister.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
 #include "core/Settings.h"
@@ -389,7 +390,9 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
         }
         transaction.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        const ErrorInfo info = describeError(error);
+        gLastCommandError = QStringLiteral("[Error %1] %2").arg(info.number, info.description);
         // A newer change met keeps its row as RowSave left it, for the next save.
         for (auto [row, was] : {std::pair{&read.document, &before.document}, std::pair{&read.variant, &before.variant},
                                 std::pair{&read.version, &before.version}})

@@ -58,8 +58,9 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, con
 // becomes the stored history. Written only against the rows as read, which
 // then hold the rows as written. An APPROVED or CERT FINAL status supersedes
 // the variant's versions created on earlier days. All or nothing: false when
-// anything failed, nothing stored then; read.changedMeanwhile() tells when
-// it was another user's change to the same fields.
+// anything failed, nothing stored then, gLastCommandError saying why;
+// read.changedMeanwhile() tells when it was another user's change to the
+// same fields.
 bool UpdateDocumentProfile(const DocumentRecord& document, DocumentRowsAsRead& read);
 // Every version of the document to OBSOLETE; false (nothing changed) on
 // failure.

@@ -286,6 +286,8 @@ TEST_P(DocumentRegisterTest, AProfileIsWrittenOnlyAgainstTheRowsAsRead)
     b.ApprovedBy = QStringLiteral("Eve");
     EXPECT_FALSE(UpdateDocumentProfile(b, second));
     EXPECT_TRUE(second.changedMeanwhile());
+    EXPECT_TRUE(gLastCommandError.contains(QLatin1String("changed since it was last read")))
+        << gLastCommandError.toStdString();
     const QString variant = QStringLiteral("fCatalogueID = 7 AND VariantLevel = 1");
     EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),
               QStringLiteral("Carl"));
