@@ -69,14 +69,14 @@ int frmZAVConfigDocInfo::HelpContextOf(int tab)
 }
 
 frmZAVConfigDocInfo::frmZAVConfigDocInfo(QWidget* parent)
-    : ConfigDialogBase("frmZAVConfigDocInfo", QStringLiteral("ZAV - Configure Documented Information"), 10500, 6600,
+    : ConfigDialogBase("frmZAVConfigDocInfo", QStringLiteral("ZAV - Configure Documented Information"), 11600, 6600,
                        parent)
 {
     sstabConfigDocInfo_ = named<QTabWidget>("sstabConfigDocInfo");
 
     ssgrdDocumentTypes_ = named<ui::DataGrid>("ssgrdDocumentTypes", QStringLiteral("ssgrdDocumentTypes"));
-    ssgrdDocumentTypes_->setColumns({ConfigKeyColumn(kTypeID), text("DocType", "Document Type", 2600),
-                                     text("DocTemplatePath", "Use Template", 3400, true),
+    ssgrdDocumentTypes_->setColumns({ConfigKeyColumn(kTypeID), text("DocType", "Document Type", 2300),
+                                     text("DocTemplatePath", "Use Template", 3000, true),
                                      tick("OpenAsPDF", "Open As PDF", 1100), text("ReviewIntervalMonths", "Review (Mths)", 1200),
                                      text("CodeProforma", "Code", 900), ConfigActiveColumn()});
     typesEditor_ = new ConfigGridEditor(ssgrdDocumentTypes_, this);
@@ -201,7 +201,9 @@ void frmZAVConfigDocInfo::placeTemplateButtons()
         auto* cell = qobject_cast<QWidget*>(g.indexWidget(index));
         QLabel* path = cell ? cell->findChild<QLabel*>() : nullptr;
         if (!cell) {
+            // The cell's own text stays under the picture of it.
             cell = new QWidget;
+            cell->setAutoFillBackground(true);
             auto* layout = new QHBoxLayout(cell);
             layout->setContentsMargins(2, 0, 0, 0);
             layout->setSpacing(2);
@@ -219,7 +221,7 @@ void frmZAVConfigDocInfo::placeTemplateButtons()
             g.setIndexWidget(index, cell);
         }
         const QString shown = g.cell(row, column);
-        path->setText(path->fontMetrics().elidedText(shown, Qt::ElideMiddle, ui::twips(this, 3000)));
+        path->setText(path->fontMetrics().elidedText(shown, Qt::ElideMiddle, ui::twips(this, 2500)));
         path->setToolTip(shown);
     }
 }

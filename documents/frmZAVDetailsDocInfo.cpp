@@ -187,7 +187,9 @@ void frmZAVDetailsDocInfo::build()
     id->addWidget(sscboPriority_, 7, 1, 1, 2, Qt::AlignLeft);
     id->addWidget(label("Office Location:"), 8, 0);
     id->addWidget(txtDocDetail_[kOffice], 8, 1, 1, 2);
-    id->addWidget(label("Th&eme:"), 9, 0);
+    auto* theme = new QLabel(QStringLiteral("Th&eme:"));
+    theme->setBuddy(sscboThemes_);
+    id->addWidget(theme, 9, 0);
     id->addWidget(sscboThemes_, 9, 1, 1, 2);
     id->setColumnStretch(2, 1);
     id->setRowStretch(10, 1);

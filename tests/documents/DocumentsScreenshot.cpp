@@ -13,11 +13,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTest>
 
 namespace {
 
@@ -43,7 +41,6 @@ void pick(zav::ui::DataCombo* combo, const QString& text)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     return RunPictureTool(
         argc, argv, seed, [] { zav::DetectOfficeVersions(); }, 300,
         [](const QString& prefix) {
@@ -55,9 +52,8 @@ int main(int argc, char** argv)
                 dialog.show();
                 auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("txtDocDetail_1"));
                 title->setFocus();
-                QTest::keyClicks(title, QStringLiteral("Lifting with mobile cranes near overhead power lines"));
-                QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDocDetail_5")),
-                                 QStringLiteral("Perth, Darwin"));
+                title->insert(QStringLiteral("Lifting with mobile cranes near overhead power lines"));
+                dialog.findChild<QLineEdit*>(QStringLiteral("txtDocDetail_5"))->insert(QStringLiteral("Perth, Darwin"));
                 auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("sstabDocInfo"));
                 saved = SaveWindowPicture(dialog, prefix, QStringLiteral("details-new")) && saved;
                 tabs->setCurrentIndex(2);
