@@ -2,6 +2,7 @@
 #include "core/StartUp.h"
 #include "documents/DocumentsModule.h"
 #include "equipment/EquipmentModule.h"
+#include "equipment/frmZAVDetailsIMTE.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     zav::SetRiskJobSearch(zav::SearchVaultJobs);
     zav::SetADIJobSearch(zav::SearchVaultJobs);
     zav::SetReviewJobSearch(zav::SearchVaultJobs);
+    zav::SetIMTEJobSearch(zav::SearchVaultJobs);
     zav::InstallNotifications();
     zav::InstallReports();
 

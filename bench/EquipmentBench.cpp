@@ -97,7 +97,9 @@ QList<RegisterLoad> loads()
         },
         [](zav::ui::GridModel& m, const zav::IMTEFilter& f, const QString& sort) { zav::GetIMTEItems(m, f, sort, QString()); },
         [](const zav::IMTEFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
-            return zav::IMTERegisterQuery(f, sort, d, false, zav::IMTEToday());
+            return Inlined(d, [&](QVariantList& params) {
+                return zav::IMTERegisterQuery(f, sort, d, false, zav::IMTEToday(), params);
+            });
         });
 }
 

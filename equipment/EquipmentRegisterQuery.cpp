@@ -277,7 +277,7 @@ QString IMTEOutstandingIndicator(const QDate& next, const QDate& life, const QDa
     return word;
 }
 
-QString IMTERegisterConditions(const IMTEFilter& f, const db::SqlDialect& d, const QDate& today)
+QString IMTERegisterConditions(const IMTEFilter& f, const db::SqlDialect& d, const QDate& today, QueryParams& params)
 {
     QStringList where;
     QStringList statuses;
@@ -310,7 +310,7 @@ QString IMTERegisterConditions(const IMTEFilter& f, const db::SqlDialect& d, con
     };
     for (const auto& t : texts)
         if (on(t.criterion) && !t.text->isEmpty())
-            where << ContainsCondition(d, QLatin1String(t.column), *t.text);
+            where << ContainsCondition(d, QLatin1String(t.column), *t.text, params);
     const auto range = [&](const char* column, const QDate& from, const QDate& to) {
         // From the first day whole to 00:00:00 of the last: a stored date
         // on either day passes.
@@ -335,16 +335,17 @@ QString IMTERegisterConditions(const IMTEFilter& f, const db::SqlDialect& d, con
 }
 
 QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments,
-                          const QDate& today)
+                          const QDate& today, QVariantList& values)
 {
+    QueryParams params;
     QString sql = selectList(vaultDocuments) + fromClause(vaultDocuments, true);
-    const QString where = IMTERegisterConditions(filter, d, today);
+    const QString where = IMTERegisterConditions(filter, d, today, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     const QString dateKey = filter.ShowExpired ? reg("LifeExpiryDate") : reg("NextServiceDue");
     const QString defaultOrder = d.orderAsc(dateKey) + QStringLiteral(", ") + d.orderAsc(QStringLiteral("tblIMTE_ItemTypes.ItemTypeName"))
                                  + QStringLiteral(", ") + d.orderAsc(reg("ItemIdentifier"));
-    return sql + QStringLiteral(" ORDER BY ") + EquipmentGrid().orderBy(sortText, defaultOrder, d);
+    return params.finish(sql + QStringLiteral(" ORDER BY ") + EquipmentGrid().orderBy(sortText, defaultOrder, d), values);
 }
 
 int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& sortOrder, const QString& reselectIdentifier)
@@ -354,7 +355,9 @@ int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& s
         db::Connection& conn = gMainConnection();
         const QDate today = IMTEToday();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, IMTERegisterQuery(filter, sortOrder, conn.dialect(), gUseNRVDocInfo, today));
+        QVariantList params;
+        const QString sql = IMTERegisterQuery(filter, sortOrder, conn.dialect(), gUseNRVDocInfo, today, params);
+        rs->open(conn, sql, params);
         const ItemFields fields(*rs);
         int reselect = 0;
         if (!reselectIdentifier.isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 // The equipment register as its grids load it: the statement a filter and a
 // sort text make, the indicator word of each item, the load of the
@@ -18,6 +19,7 @@ class SqlDialect;
 namespace ui {
 class GridModel;
 }
+class QueryParams;
 
 // The register grid's word for an item, with N pre-notice days:
 // "IMPENDING"/"NOTIFIED" when the next service falls within the N days
@@ -32,10 +34,12 @@ QString IMTEOutstandingIndicator(const QDate& nextService, const QDate& lifeExpi
 
 // The WHERE conditions of a filter ("" when none applies) and the whole
 // statement with its ORDER BY ("DEFAULT", "" or a sort text of the grid).
-// ShowOverdue keeps the items the grid marks "OVERDUE!" or "ALERTED!".
-QString IMTERegisterConditions(const IMTEFilter& filter, const db::SqlDialect& dialect, const QDate& today);
+// ShowOverdue keeps the items the grid marks "OVERDUE!" or "ALERTED!". The
+// typed texts are bound: the statement's values come back in `values`.
+QString IMTERegisterConditions(const IMTEFilter& filter, const db::SqlDialect& dialect, const QDate& today,
+                               QueryParams& params);
 QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
-                          bool vaultDocuments, const QDate& today);
+                          bool vaultDocuments, const QDate& today, QVariantList& values);
 
 // Fills the grid (the 37 columns of EquipmentGrid) with the items that pass
 // the filter, in the sort text's order. Returns the row to make current: the

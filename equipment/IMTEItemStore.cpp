@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RowAsRead.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -17,36 +18,32 @@ namespace {
 const QString kTable = QStringLiteral("tblIMTE_ItemsRegister");
 const QString kSaveTitle = QStringLiteral("IMTE - Save IMTE Item");
 
+const LevelLimit kAddIMTEItem{"SaveIMTEItem (new item)", kLevelOfficer};
+
 // A save the user's level does not allow; its box is shown.
 struct Refused
 {
 };
 
-// Writes the record into the open recordset's row (a new one when `adding`).
-void writeFields(db::Recordset& rs, const IMTEItemRecord& r, bool adding, bool userOnly, const QVariantMap& asRead)
+// Writes the record into the save's row (a new one when adding).
+void writeFields(RowSave& save, const IMTEItemRecord& r, bool userOnly)
 {
-    const auto stored = [&](const char* column) {
-        const QString name = QLatin1String(column);
-        return asRead.isEmpty() ? rs.value(name) : IMTERowValue(asRead, name);
-    };
+    db::Recordset& rs = save.rs();
+    const bool adding = save.adding();
     // An empty box over a Null is nothing typed: the column stays as it is.
-    const auto setText = [&](const char* column, const QString& value) {
-        if (!adding && value.isEmpty() && stored(column).isNull())
-            return;
-        rs.setValue(QLatin1String(column), value);
-    };
+    const auto setText = [&](const char* column, const QString& value) { save.setText(QLatin1String(column), value); };
     const auto setDate = [&](const char* column, const QString& shown) {
         const QString iso = IMTEIsoDate(shown);
-        if (iso.isEmpty() && !adding && stored(column).toString().isEmpty())
+        if (iso.isEmpty() && !adding && save.asRead(QLatin1String(column)).toString().isEmpty())
             return;
         rs.setValue(QLatin1String(column), iso.isEmpty() ? QVariant() : QVariant(iso));
     };
 
     // The stage restarts when notices went to another address.
-    const QString storedContact = rs.value(QStringLiteral("HolderContact")).toString();
     if (adding)
         rs.setValue(QStringLiteral("NotificationSent"), 0);
-    else if (rs.value(QStringLiteral("NotificationSent")).toInt() > 0 && storedContact != r.HolderContact)
+    else if (save.asRead(QStringLiteral("NotificationSent")).toInt() > 0
+             && save.asRead(QStringLiteral("HolderContact")).toString() != r.HolderContact)
         rs.setValue(QStringLiteral("NotificationSent"), 0);
 
     setText("HolderContact", r.HolderContact);
@@ -85,70 +82,38 @@ void writeFields(db::Recordset& rs, const IMTEItemRecord& r, bool adding, bool u
 }
 
 // The save itself; throws on any failure, nothing of it then stored.
-void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead* read)
+void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
 {
-    db::Recordset rs;
-    rs.open(conn, QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {r.ItemID});
-    const bool adding = rs.eof();
+    // A key no longer stored adds the item anew.
+    const bool adding =
+        r.ItemID < 1
+        || db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {r.ItemID})
+                   .toInt()
+               == 0;
+    if (adding && !kAddIMTEItem.allows(kSaveTitle))
+        throw Refused();
     const int level = StoredAccessLevel();
-    if (level < kLevelOfficer && (adding || level < kLevelUser)) {
-        // Only an Administrator or Officer adds items; nobody unknown saves.
+    if (level < kLevelUser) {
+        // Nobody unknown saves.
         CheckAccessLevel(kLevelOfficer, kSaveTitle);
         throw Refused();
     }
-    QVariantMap asRead;
-    if (adding) {
-        rs.addNew();
-        rs.setValue(QStringLiteral("ItemID"), db::nextKey(conn, kTable, QStringLiteral("ItemID")));
-    } else if (read && !read->row.isEmpty()) {
-        asRead = read->row;
-        rs.setReadValues(asRead);
-    }
-    writeFields(rs, r, adding, level < kLevelOfficer, asRead);
-    try {
-        rs.update();
-    } catch (const db::DbError& error) {
-        if (read && error.isRowChanged()) {
-            read->changedMeanwhile = true;
-            read->row = ReadIMTEItemRow(r.ItemID);
-        }
-        throw;
-    }
-    r.ItemID = rs.value(QStringLiteral("ItemID")).toInt();
-    if (read)
-        read->row = rs.rowValues();
+    if (adding)
+        read.row.clear();
+    RowSave save(conn, kTable, QStringLiteral("ItemID"), adding ? 0 : r.ItemID, read,
+                 QStringLiteral("The IMTE item no longer exists."));
+    if (adding)
+        save.rs().setValue(QStringLiteral("ItemID"), db::nextKey(conn, kTable, QStringLiteral("ItemID")));
+    writeFields(save, r, level < kLevelOfficer);
+    save.update();
+    r.ItemID = save.rs().value(QStringLiteral("ItemID")).toInt();
 }
-
-
-}  // namespace
-
-QVariant IMTERowValue(const QVariantMap& row, const QString& column)
-{
-    for (auto it = row.begin(); it != row.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return QVariant();
-}
-
-QVariantMap ReadIMTEItemRow(int itemID)
-{
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {itemID});
-        return rs.eof() ? QVariantMap() : rs.rowValues();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-namespace {
 
 // The item's save, and the service records' when given, in one write.
-bool saveItem(IMTEItemRecord& record, IMTEItemRowRead* read, const ui::GridModel* serviceGrid, const QString& deleted)
+bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel* serviceGrid, const QString& deleted)
 {
-    if (read)
-        read->changedMeanwhile = false;
     const int before = record.ItemID;
+    const QVariantMap readBefore = read.row;
     QString title = kSaveTitle;
     try {
         db::Connection& conn = gMainConnection();
@@ -164,6 +129,10 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead* read, const ui::GridModel
         record.ItemID = before;
     } catch (const std::exception& error) {
         record.ItemID = before;
+        // Undone with the transaction: the row stays as the dialog read it,
+        // unless another user's change was met.
+        if (!read.changedMeanwhile)
+            read.row = readBefore;
         ShowError(title, error);
     }
     return false;
@@ -171,13 +140,13 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead* read, const ui::GridModel
 
 }  // namespace
 
-bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead* read)
+bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
 {
     return saveItem(record, read, nullptr, QString());
 }
 
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
-                             IMTEItemRowRead* read)
+                             IMTEItemRowRead& read)
 {
     return saveItem(record, read, &serviceGrid, deletedRecordIDs);
 }
@@ -211,16 +180,14 @@ int GetIMTENotification(int itemID)
     }
 }
 
-QString GetIMTEItemHistory(int itemID, const QString& history)
+QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& read)
 {
+    const QString column = QStringLiteral("HolderHistory");
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(),
-                QStringLiteral("SELECT ItemID, HolderHistory FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {itemID});
-        if (rs.eof())
+        if (!UpdateColumnAsRead(gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column),
+                                history))
             return QString();
-        rs.setValue(QStringLiteral("HolderHistory"), history);
-        rs.update();
+        read.setValue(column, history);
         return history;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("IMTE - Get Item History"), error);

@@ -19,6 +19,12 @@ namespace zav {
 
 namespace {
 
+const LevelLimit kSaveIMTETypes{"SaveIMTETypes", kLevelOfficer};
+const LevelLimit kSaveIMTEServiceTypes{"SaveIMTEServiceTypes", kLevelOfficer};
+const LevelLimit kSaveIMTESuppliers{"SaveIMTESuppliers", kLevelOfficer};
+const LevelLimit kSaveIMTESupplierParameter{"SaveIMTESupplierParameter", kLevelOfficer};
+const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer};
+
 QString trueFalse(const QVariant& flag)
 {
     return flag.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
@@ -123,7 +129,7 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
         return QStringLiteral("IMTE Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")));
     };
-    return CheckAccessLevel(kLevelOfficer, s.title) && SaveConfigGrid(grid, s);
+    return kSaveIMTETypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTEServiceTypes(const ui::GridModel& grid)
@@ -142,7 +148,7 @@ bool SaveIMTEServiceTypes(const ui::GridModel& grid)
         return QStringLiteral("Service Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" ")));
     };
-    return CheckAccessLevel(kLevelOfficer, s.title) && SaveConfigGrid(grid, s);
+    return kSaveIMTEServiceTypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 namespace {
@@ -222,7 +228,7 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
         return QStringLiteral("Supplier %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("SupplierName")), QStringLiteral(" ")));
     };
-    return CheckAccessLevel(kLevelOfficer, s.title) && SaveConfigGrid(grid, s);
+    return kSaveIMTESuppliers.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value)
@@ -231,7 +237,7 @@ bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const Q
     // Only the two flags the providers grid writes at once reach the table.
     if (fieldName != QLatin1String("ApprovedSupplier") && fieldName != QLatin1String("Active"))
         return false;
-    if (!CheckAccessLevel(kLevelOfficer, title))
+    if (!kSaveIMTESupplierParameter.allows(title))
         return false;
     try {
         db::Recordset rs;
@@ -313,7 +319,7 @@ void GetIMTEPreferredSupplierDetails(int itemTypeID, IMTESupplierRecord& r)
 
 bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, const QString& mode)
 {
-    if (!CheckAccessLevel(kLevelOfficer, QStringLiteral("IMTE - Update Preferred Supplier")))
+    if (!kUpdateIMTEPreferredSupplier.allows(QStringLiteral("IMTE - Update Preferred Supplier")))
         return false;
     try {
         db::Recordset rs;

@@ -10,6 +10,7 @@
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "lists/ConfigGridEditor.h"
+#include "lists/DetailsParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/db/Recordset.h"
 #include "core/Connections.h"
@@ -69,7 +70,18 @@ QString certificateText(int docID)
     }
 }
 
+std::function<QString(int, const QString&)>& jobSearch()
+{
+    static std::function<QString(int, const QString&)> search;
+    return search;
+}
+
 }  // namespace
+
+void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
+{
+    jobSearch() = std::move(search);
+}
 
 void ShowIMTEDetails(QWidget* parent)
 {
@@ -110,6 +122,7 @@ void frmZAVDetailsIMTE::build()
     hooks.save = [this] { return SaveIMTEItemDetails(); };
     hooks.close = [this] { accept(); };
     cycle_ = std::make_unique<DetailsDialogCycle>(cmdSave_, kEditTitle, hooks);
+    cycleForJobs_ = cycle_.get();
     setMinimumSize(ui::twips(this, 9045), ui::twips(this, 6420));
 
     tmrItemExpired_ = named<QTimer>("tmrItemExpired", this);
@@ -221,7 +234,12 @@ QWidget* frmZAVDetailsIMTE::buildLocationTab()
                                     gridColumn("Active", nullptr, 0, true), gridColumn("Project", nullptr, 0, true)},
                                    QStringLiteral("Project"));
     connect(sscboJobList_, &QComboBox::activated, this, [this](int) { edited(); });
-    form->addRow(QStringLiteral("Job/Project:"), sscboJobList_);
+    jobFinder_ = new JobFinder(sscboJobList_, [] { return jobSearch(); }, cycleForJobs_, this);
+    jobFinder_->watchPage(page);
+    auto* jobRow = new QHBoxLayout;
+    jobRow->addWidget(sscboJobList_, 1);
+    jobRow->addWidget(jobFinder_->picture());
+    form->addRow(QStringLiteral("Job/Project:"), jobRow);
     cmdNotify_ = named<QPushButton>("cmdNotify", QStringLiteral("&Notify"));
     cmdNotify_->setAutoDefault(false);
     connect(cmdNotify_, &QPushButton::clicked, this, [this] { cmdNotify_Click(); });
@@ -390,7 +408,7 @@ void frmZAVDetailsIMTE::Form_Load()
     sscboIntervalUnits_->setRows({QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Month"), QStringLiteral("Year")});
     const bool existing = r.ItemID != 0;
     if (existing) {
-        read_.row = ReadIMTEItemRow(r.ItemID);
+        read_ = ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), r.ItemID);
         fillTypes(r.TypeName, r.TypeID);
         GetIMTEPreferredSuppliers(*ssddServiceProviders_, typeCell("ItemTypeID").toInt(), true, true, true);
         txtItemDetail_[0]->setText(r.Identifier);
@@ -406,7 +424,7 @@ void frmZAVDetailsIMTE::Form_Load()
         txtItemLocation_[0]->setText(r.HolderName);
         txtItemLocation_[1]->setText(r.HolderContact);
         txtItemLocation_[2]->setText(r.Location);
-        const int projectID = IMTERowValue(read_.row, QStringLiteral("fProjectID")).toInt();
+        const int projectID = read_.value(QStringLiteral("fProjectID")).toInt();
         fillJobs(r.ProjectNo.section(QLatin1Char(' '), 0, 0), projectID);
         ui::setPlainTextCrLf(txtLocationHistory_, r.HolderHistory);
         GetIMTEStatusList(*sscboItemStatus_, ConvertIMTEStatus(r.StatusID));
@@ -454,6 +472,7 @@ void frmZAVDetailsIMTE::Form_Load()
         serviceEditor_->refreshNewRow();
         sstabIMTE_->setCurrentIndex(0);
     }
+    jobFinder_->showWhenVaultJobs();
     gbSuppressChange_ = false;
     cycle_->setLoading(false);
     cycle_->setUnsavedChanges(false);
@@ -583,11 +602,9 @@ void frmZAVDetailsIMTE::recordStatusLine(const QString& text)
     const QString history = datedLine(text) + kCrLf + ui::plainTextCrLf(txtLocationHistory_);
     gbSuppressChange_ = true;
     if (gCurrentIMTEItem.ItemID > 0) {
-        const QString stored = GetIMTEItemHistory(gCurrentIMTEItem.ItemID, history);
-        if (!stored.isEmpty()) {
+        const QString stored = GetIMTEItemHistory(gCurrentIMTEItem.ItemID, history, read_);
+        if (!stored.isEmpty())
             ui::setPlainTextCrLf(txtLocationHistory_, stored);
-            read_.row = ReadIMTEItemRow(gCurrentIMTEItem.ItemID);
-        }
     } else {
         ui::setPlainTextCrLf(txtLocationHistory_, history);
     }
@@ -780,8 +797,8 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
                            : QString();
     next.HolderHistory = ReplaceTabs(ui::plainTextCrLf(txtLocationHistory_), QStringLiteral(" "));
 
-    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, &read_)
-                                                : SaveIMTEItem(next, &read_);
+    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, read_)
+                                                : SaveIMTEItem(next, read_);
     if (!saved) {
         serviceEditor_->refreshNewRow();
         return false;
@@ -887,6 +904,12 @@ void frmZAVDetailsIMTE::cmdVerifyService_Click()
 void frmZAVDetailsIMTE::cmdHelp_Click()
 {
     OpenHelpTopic(gCurrentIMTEItem.ItemID == 0 || sstabIMTE_->currentIndex() < 2 ? 940 : 950);
+}
+
+void frmZAVDetailsIMTE::imgFindJob_Click()
+{
+    // The search itself does not enable Save.
+    jobFinder_->click();
 }
 
 void frmZAVDetailsIMTE::keyPressEvent(QKeyEvent* event)

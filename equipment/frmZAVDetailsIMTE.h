@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -18,6 +19,7 @@ namespace zav {
 
 class DetailsDialogCycle;
 class ConfigGridEditor;
+class JobFinder;
 
 namespace ui {
 class DataCombo;
@@ -29,6 +31,10 @@ class DatePicker;
 // Shows frmZAVDetailsIMTE modally on gCurrentIMTEItem (ItemID 0: a new
 // item). After a save the record holds the stored item.
 void ShowIMTEDetails(QWidget* parent = nullptr);
+
+// The job search the item dialog's find-job picture runs (the vault's):
+// the chosen job's number, or jobNo when none was chosen.
+void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> search);
 
 // One equipment item on three tabs: its details and type, its holder,
 // location, job and history, and its service interval, status, service
@@ -48,6 +54,7 @@ public:
     void cmdNotify_Click();
     void cmdVerifyService_Click();
     void cmdHelp_Click();
+    void imgFindJob_Click();
     // The state the Parts name.
     bool serviceRecordsChanged() const { return gbServiceRecordsChanged_; }
     QString deletedServiceRecords() const { return gsDeletedServiceRecords_; }
@@ -83,6 +90,7 @@ private:
     int currentInterval() const;
 
     std::unique_ptr<DetailsDialogCycle> cycle_;
+    DetailsDialogCycle* cycleForJobs_ = nullptr;  // the job finder's view of cycle_
     IMTEItemRowRead read_;
     bool gbSuppressChange_ = true;
     bool gbIntervalChanged_ = false;
@@ -99,6 +107,7 @@ private:
     QLabel* lblItemExpired_ = nullptr;
     std::array<QLineEdit*, 3> txtItemLocation_{};
     ui::DataCombo* sscboJobList_ = nullptr;
+    JobFinder* jobFinder_ = nullptr;
     QPushButton* cmdNotify_ = nullptr;
     QPlainTextEdit* txtLocationHistory_ = nullptr;
     std::array<QLineEdit*, 4> txtItemService_{};

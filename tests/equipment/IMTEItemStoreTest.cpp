@@ -5,6 +5,7 @@
 #include "EquipmentFixture.h"
 
 #include "core/Globals.h"
+#include "core/RowAsRead.h"
 #include "equipment/IMTEItemStore.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "lists/ListControl.h"
@@ -49,18 +50,30 @@ protected:
                           .join(QLatin1Char('\t')));
     }
 
+    // A save as the dialog makes it, against the row as stored just now.
+    static bool save(IMTEItemRecord& r)
+    {
+        IMTEItemRowRead read = readRow(r.ItemID);
+        return SaveIMTEItem(r, read);
+    }
+    static IMTEItemRowRead readRow(int itemID)
+    {
+        return ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), itemID);
+    }
+
     ui::GridModel grid_;
+    IMTEItemRowRead unread_;  // a new item's
 };
 
 TEST_P(IMTEItemStoreTest, NewItemsTakeTheNextKeyAndStageZero)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
     r.ItemID = 5;  // a key no longer stored counts as new
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(r.ItemID, 1) << "the first item of an empty register";
     addItem(41, 1, QStringLiteral("G-41"));
     IMTEItemRecord second = record(QStringLiteral("G-42"));
-    ASSERT_TRUE(SaveIMTEItem(second));
+    ASSERT_TRUE(save(second));
     EXPECT_EQ(second.ItemID, 42);
     EXPECT_EQ(itemField(42, "NotificationSent").toInt(), 0);
     EXPECT_EQ(itemField(42, "PurchaseDate").toString(), QStringLiteral("2024-01-10"));
@@ -69,7 +82,7 @@ TEST_P(IMTEItemStoreTest, NewItemsTakeTheNextKeyAndStageZero)
 
     IMTEItemRecord bad = record(QStringLiteral("G-43"));
     bad.PurchaseDate = QStringLiteral("31/02/2024");
-    EXPECT_FALSE(SaveIMTEItem(bad));
+    EXPECT_FALSE(save(bad));
     EXPECT_EQ(bad.ItemID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 3);
     ASSERT_EQ(boxes().size(), 1);
@@ -79,20 +92,27 @@ TEST_P(IMTEItemStoreTest, NewItemsTakeTheNextKeyAndStageZero)
 TEST_P(IMTEItemStoreTest, TheStageRestartsOnlyWhenTheContactChanges)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     ASSERT_EQ(UpdateIMTENotification(r.ItemID, 2), 2);
     r.NextService = QStringLiteral("01/06/2026");
     r.NotificationSent = 0;  // never stored from the record
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "NotificationSent").toInt(), 2) << "same contact, new dates";
     r.HolderContact = QStringLiteral("A@example.com");
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "NotificationSent").toInt(), 0) << "letter case counts";
     EXPECT_EQ(UpdateIMTENotification(99, 1), -1);
-    EXPECT_EQ(GetIMTEItemHistory(99, QStringLiteral("x")), QString());
-    EXPECT_EQ(GetIMTEItemHistory(r.ItemID, QStringLiteral("[01/01/2026]   Item Discarded")),
+    IMTEItemRowRead none;
+    EXPECT_EQ(GetIMTEItemHistory(99, QStringLiteral("x"), none), QString());
+    IMTEItemRowRead read = readRow(r.ItemID);
+    EXPECT_EQ(GetIMTEItemHistory(r.ItemID, QStringLiteral("[01/01/2026]   Item Discarded"), read),
               QStringLiteral("[01/01/2026]   Item Discarded"));
     EXPECT_EQ(itemField(r.ItemID, "HolderHistory").toString(), QStringLiteral("[01/01/2026]   Item Discarded"));
+    EXPECT_EQ(read.value(QStringLiteral("HolderHistory")).toString(), QStringLiteral("[01/01/2026]   Item Discarded"));
+    // Another user's history meanwhile is never written over.
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET HolderHistory = 'Theirs' WHERE ItemID = 1"));
+    EXPECT_EQ(GetIMTEItemHistory(r.ItemID, QStringLiteral("Mine"), read), QString());
+    EXPECT_EQ(itemField(r.ItemID, "HolderHistory").toString(), QStringLiteral("Theirs"));
 }
 
 TEST_P(IMTEItemStoreTest, AnIntervalIsTheItemsOwnOnlyWithAReasonAndDatesKeepOrClear)
@@ -102,14 +122,14 @@ TEST_P(IMTEItemStoreTest, AnIntervalIsTheItemsOwnOnlyWithAReasonAndDatesKeepOrCl
     r.IntervalReason = QStringLiteral("   ");
     r.LastService = QStringLiteral("05/01/2025");
     r.LifeExpiryDate = QStringLiteral("01/01/2030");
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 0);
     EXPECT_EQ(itemField(r.ItemID, "IntervalReason").toString(), QString());
     r.IntervalReason = QStringLiteral(" Heavy use ");
     r.NextService.clear();
     r.LastService.clear();
     r.LifeExpiryDate = QStringLiteral("soon");
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 400);
     EXPECT_EQ(itemField(r.ItemID, "IntervalReason").toString(), QStringLiteral("Heavy use"));
     EXPECT_EQ(itemField(r.ItemID, "NextServiceDue").toString(), QStringLiteral("2025-01-10")) << "kept";
@@ -117,23 +137,23 @@ TEST_P(IMTEItemStoreTest, AnIntervalIsTheItemsOwnOnlyWithAReasonAndDatesKeepOrCl
     EXPECT_TRUE(itemField(r.ItemID, "LifeExpiryDate").toString().isEmpty()) << "no date stores none";
 
     r.ServiceDays = 40000;
-    EXPECT_FALSE(SaveIMTEItem(r)) << "never wrapped";
+    EXPECT_FALSE(save(r)) << "never wrapped";
     EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 400);
 }
 
 TEST_P(IMTEItemStoreTest, AUserAddsNoItemAndChangesOnlyWhatTheDialogLeavesHim)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     logIn(2, QStringLiteral("Ulla User"), kLevelOfficer);
     IMTEItemRecord added = record(QStringLiteral("G-2"));
-    EXPECT_FALSE(SaveIMTEItem(added));
+    EXPECT_FALSE(save(added));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 1);
     r.Identifier = QStringLiteral("Renamed");
     r.SerialNo = QStringLiteral("SN-9");
     r.Location = QStringLiteral("Store 2");
     r.StatusID = 4;
-    ASSERT_TRUE(SaveIMTEItem(r));
+    ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "ItemIdentifier").toString(), QStringLiteral("G-1"));
     EXPECT_TRUE(itemField(r.ItemID, "ItemSerialNo").toString().isEmpty());
     EXPECT_EQ(itemField(r.ItemID, "CurrentLocation").toString(), QStringLiteral("Store 2"));
@@ -143,15 +163,15 @@ TEST_P(IMTEItemStoreTest, AUserAddsNoItemAndChangesOnlyWhatTheDialogLeavesHim)
 TEST_P(IMTEItemStoreTest, ASaveAgainstTheRowAsReadKeepsAnotherUsersChange)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
-    ASSERT_TRUE(SaveIMTEItem(r));
-    IMTEItemRowRead read{ReadIMTEItemRow(r.ItemID)};
+    ASSERT_TRUE(save(r));
+    IMTEItemRowRead read = readRow(r.ItemID);
     conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET ItemOwner = 'Other' WHERE ItemID = 1"));
     r.Location = QStringLiteral("Yard");
-    ASSERT_TRUE(SaveIMTEItem(r, &read));
+    ASSERT_TRUE(SaveIMTEItem(r, read));
     EXPECT_EQ(itemField(1, "ItemOwner").toString(), QStringLiteral("Other")) << "not written back";
     conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET CurrentLocation = 'Shed' WHERE ItemID = 1"));
     r.Location = QStringLiteral("Site");
-    EXPECT_FALSE(SaveIMTEItem(r, &read));
+    EXPECT_FALSE(SaveIMTEItem(r, read));
     EXPECT_TRUE(read.changedMeanwhile);
     EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Shed"));
 }
@@ -194,7 +214,7 @@ TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
     row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
-    ASSERT_TRUE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";")));
+    ASSERT_TRUE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), unread_));
     EXPECT_EQ(r.ItemID, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT fItemID FROM tblIMTE_ServiceRecords")).toInt(), 1);
 
@@ -203,7 +223,7 @@ TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
     // A record the database refuses (a provider name longer than its column)
     // undoes the item too.
     row("0", "01/03/2024", "", "", QString(300, u'x').toLatin1().constData());
-    EXPECT_FALSE(SaveIMTEItemWithRecords(second, grid_, QStringLiteral(";")));
+    EXPECT_FALSE(SaveIMTEItemWithRecords(second, grid_, QStringLiteral(";"), unread_));
     EXPECT_EQ(second.ItemID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);
