@@ -85,7 +85,7 @@ private:
     int row_;
     bool mCopyDocument = false;
     QString loadedApproval;  // DateApproved as the record held it when loaded
-    bool closing_ = false;
+    QString lastChosenSource_;  // the file dialog's name, kept when it is cancelled
     DetailsDialogCycle* cycle_ = nullptr;
 
     QTabWidget* sstabDocInfo_ = nullptr;
