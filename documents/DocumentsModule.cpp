@@ -1,11 +1,15 @@
 #include "documents/DocumentsModule.h"
 
 #include "core/Globals.h"
+#include "documents/DocumentFiles.h"
+#include "documents/DocumentFormat.h"
 #include "documents/DocumentRecord.h"
 #include "documents/OfficeDocuments.h"
+#include "documents/VariantLists.h"
 #include "documents/frmZAVConfigDocInfo.h"
 #include "documents/frmZAVDetailsDocInfo.h"
 #include "lists/DetailsListSources.h"
+#include "lists/DocumentAccess.h"
 #include "lists/DocumentLists.h"
 #include "platform/ui/DataCombo.h"
 #include "shell/ShellRegistry.h"
@@ -19,6 +23,14 @@ void InstallDocumentsModule()
     detailsListSources().GetLinkableDocumentsList = [](ui::DataCombo& list, int documentID) {
         GetLinkableDocumentsList(list, documentID, true, true);
     };
+    // The compliance matrix opens and lists the approved documents.
+    RegisterDocumentAccess({[](int catalogueID, QWidget* owner) { OpenDocumentLatestApproved(catalogueID, owner); },
+                            [](ListControl list, int typeID, int catalogueID) {
+                                VariantListArgs approved;
+                                approved.workStatusDigits = QStringLiteral("46");
+                                GetDocumentVariants(list, typeID, catalogueID, approved);
+                            },
+                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); }});
 
     ModuleCommands commands;
     commands.newItem = [] {

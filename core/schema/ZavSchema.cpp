@@ -12,6 +12,7 @@ const db::Schema& ZavSchema()
         addListTables(s);
         addRegisterTables(s);
         addDocumentTables(s);
+        addComplianceTables(s);
         addIncidentTables(s);
         addUserTables(s);
         addRiskTables(s);
