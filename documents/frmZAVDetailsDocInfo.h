@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentRegister.h"
 #include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
@@ -86,6 +87,7 @@ private:
     bool mCopyDocument = false;
     QString loadedApproval;  // DateApproved as the record held it when loaded
     QString lastChosenSource_;  // the file dialog's name, kept when it is cancelled
+    DocumentRowsAsRead rowsRead_;  // the profile's rows as last read or written
     DetailsDialogCycle* cycle_ = nullptr;
 
     QTabWidget* sstabDocInfo_ = nullptr;
