@@ -223,7 +223,7 @@ protected:
                  SaveObjective(1, in, QStringLiteral("Person 1"), read);
              },
              QStringLiteral("SELECT Objective FROM tblZAV_ObjectivesTargets WHERE ObjectiveID = 1")},
-            {"UpdateMeetingAttendee", [] { UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(1)); },
+            {"UpdateMeetingAttendee", [] { UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(1), QVariant(0)); },
              QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fMeetingID = 1 AND fUserID = 2"),
              true},
             // audits, drills and inspections
