@@ -60,9 +60,11 @@ ISOCertificate GetISOCertificate(int officeID, int systemID)
     return certificate;
 }
 
+const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator};
+
 bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry)
 {
-    if (!CheckAccessLevel(kLevelAdministrator, kCertificateTitle))
+    if (!kSaveISOCertificate.allows(kCertificateTitle))
         return false;
     try {
         db::Connection& conn = gMainConnection();

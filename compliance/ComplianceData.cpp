@@ -48,6 +48,10 @@ const QString kSaveTitle = QStringLiteral("ZAV - Save ISO Requirement");
 const QString kDeleteTitle = QStringLiteral("ZAV - Delete ISO Requirement");
 const QString kLinkTitle = QStringLiteral("ZAV - Update ISO Compliance Document");
 
+const LevelLimit kSaveISORequirement{"SaveISORequirement", kLevelAdministrator};
+const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator};
+const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator};
+
 }  // namespace
 
 QString ComplianceMatrixSql(bool vault, const db::SqlDialect& d)
@@ -231,7 +235,7 @@ int SaveISORequirement(const RequirementInput& input)
                    kSaveTitle);
         return 0;
     }
-    if (!CheckAccessLevel(kLevelAdministrator, kSaveTitle))
+    if (!kSaveISORequirement.allows(kSaveTitle))
         return 0;
     const QString table = QStringLiteral("tblZAV_ISORequirements");
     try {
@@ -283,7 +287,7 @@ bool DeleteISORequirement(int requirementID)
 {
     if (requirementID <= 0)
         return true;
-    if (!CheckAccessLevel(kLevelAdministrator, kDeleteTitle))
+    if (!kDeleteISORequirement.allows(kDeleteTitle))
         return false;
     try {
         db::Connection& conn = gMainConnection();
@@ -357,7 +361,7 @@ QList<ComplianceDocumentItem> GetISOComplianceDocuments(int requirementID, bool 
 bool UpdateISOComplianceDocument(int requirementID, int documentID, const QString& action)
 {
     LinksBusy busy;
-    if (!CheckAccessLevel(kLevelAdministrator, kLinkTitle))
+    if (!kUpdateISOComplianceDocument.allows(kLinkTitle))
         return false;
     try {
         db::Connection& conn = gMainConnection();
