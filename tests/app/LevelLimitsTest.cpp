@@ -278,7 +278,8 @@ protected:
                  RequirementInput in;
                  in.title = QStringLiteral("Competence");
                  in.iso9001Clauses = QStringLiteral("7.2");
-                 SaveISORequirement(in);
+                 RequirementRowsAsRead read;
+                 SaveISORequirement(in, read);
              },
              count("tblZAV_ISORequirements")},
             {"UpdateISOComplianceDocument", [] { UpdateISOComplianceDocument(902, 5, QStringLiteral("ADD")); },
