@@ -286,7 +286,10 @@ protected:
              count("tblZAV_ISOResponse")},
             {"DeleteISORequirement", [] { DeleteISORequirement(901); }, count("tblZAV_ISORequirements")},
             {"SaveISOCertificate",
-             [] { SaveISOCertificate(2, 1, QStringLiteral("Whole site"), QDate(2027, 1, 31)); },
+             [] {
+                 RowAsRead read = ReadISOCertificateRow(2, 1);
+                 SaveISOCertificate(2, 1, QStringLiteral("Whole site"), QDate(2027, 1, 31), read);
+             },
              count("tblZAV_ISOCertification")},
         };
     }
