@@ -1,4 +1,5 @@
 #include "actions/ActionsModule.h"
+#include "compliance/ComplianceModule.h"
 #include "core/StartUp.h"
 #include "documents/DocumentsModule.h"
 #include "improvements/ImprovementLookups.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
+    zav::InstallComplianceModule();
     zav::InstallNotifications();
     zav::InstallReports();
 
