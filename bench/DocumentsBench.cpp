@@ -116,7 +116,9 @@ RegisterLoad documentLoad(const char* name, const char* label, short view, const
     const zav::DocumentListArgs a = listArgs(view, QString::fromLatin1(sort), keyword);
     return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
                         [a](zav::ui::GridModel& m) { zav::RetrieveDocumentList(m, a); },
-                        [a](const zav::db::SqlDialect& d) { return zav::DocumentListQuery(a, d); }};
+                        [a](const zav::db::SqlDialect& d) {
+                            return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
+                        }};
 }
 
 // The workbook's grid: 20,000 tagged rows of the fifty columns, each

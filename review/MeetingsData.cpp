@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridSaver.h"
 #include "platform/db/Connection.h"
@@ -352,7 +353,12 @@ QTime ParseMeetingTime(const QString& text)
     return {};
 }
 
-int SaveReviewMeeting(int meetingID, const MeetingInput& input)
+// A saved meeting is changed by officers and administrators only; of a
+// meeting held or cancelled an officer changes the key points alone.
+const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
+const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator};
+
+int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Review Meeting");
     const QString name = QString(input.meetingName).remove(QLatin1Char('\t')).trimmed();
@@ -361,15 +367,17 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input)
         ui::msgBox(QStringLiteral("Please choose a Meeting Type."), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return 0;
     }
-    // A saved meeting is changed by officers and administrators only.
-    if (meetingID > 0 && !CheckAccessLevel(kLevelOfficer, title))
+    if (meetingID > 0 && !kSaveReviewMeeting.allows(title))
         return 0;
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_Meetings WHERE MeetingID = ?"), {meetingID});
-        if (rs.eof()) {
-            rs.addNew();
+        const bool stored = meetingID > 0
+                            && !ReadStoredRow(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), meetingID)
+                                    .isEmpty();
+        RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), stored ? meetingID : 0, read,
+                     QStringLiteral("The meeting no longer exists."));
+        db::Recordset& rs = save.rs();
+        if (!stored) {
             rs.setValue(QStringLiteral("MeetingID"), db::nextKey(conn, QStringLiteral("tblZAV_Meetings"),
                                                                 QStringLiteral("MeetingID")));
             rs.setValue(QStringLiteral("NoticeGiven"), 0);
@@ -400,7 +408,21 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input)
                 rs.setValue(QStringLiteral("HeldOn"), sys::isoDate(input.heldOn));
         }
         rs.setValue(QStringLiteral("Discontinued"), 0);
-        rs.update();
+        // A meeting held or cancelled (as read) keeps its details but for its
+        // key points unless an administrator changes them.
+        if (stored
+            && (!save.asReadIsNull(QStringLiteral("HeldOn")) || save.asRead(QStringLiteral("Cancelled")).toInt() != 0)) {
+            bool others = false;
+            for (const char* column : {"fMeetingTypeID", "MeetingName", "ScheduledFor", "DurationInMinutes", "fSystemID",
+                                       "fLocationID", "fDepartmentID", "fJobID", "Cancelled", "HeldOn", "Discontinued"})
+                others = others
+                         || !db::sameFieldValue(rs.value(QLatin1String(column)), save.asRead(QLatin1String(column)));
+            if (others && !kSaveHeldMeeting.allows(title)) {
+                rs.cancelUpdate();
+                return 0;
+            }
+        }
+        save.update();
         return rs.value(QStringLiteral("MeetingID")).toInt();
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
@@ -458,6 +480,9 @@ int GetMeetingTypes(ListControl list, int selectID, bool activeOnly)
     return position;
 }
 
+// The module's configuration is offered to ZAV Officers and Administrators only.
+const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer};
+
 bool SaveMeetingTypes(const ui::GridModel& grid)
 {
     const auto name = [](const ui::GridModel& g, int row) {
@@ -484,7 +509,7 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
     saver.duplicateText = [name](const ui::GridModel& g, int row) {
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
-    return SaveConfigGrid(grid, saver);
+    return kSaveMeetingTypes.allows(saver.title) && SaveConfigGrid(grid, saver);
 }
 
 // --- attendees ---------------------------------------------------------------
@@ -541,6 +566,9 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
     }
 }
 
+// A user (level 0) cannot record apologies; the grid leaves his tick alone.
+const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
+
 void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value)
 {
     const bool add = mode == QLatin1String("ADD");
@@ -548,8 +576,7 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
     const bool change = mode == QLatin1String("UPDATE") && value.has_value();
     if (!add && !remove && !change)
         return;
-    // A user (level 0) cannot record apologies.
-    if (change && StoredAccessLevel() < kLevelOfficer)
+    if (change && !kUpdateMeetingAttendee.allowsQuietly())
         return;
     try {
         db::Connection& conn = gMainConnection();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actionservice/ActionParents.h"
+#include "core/RowAsRead.h"
 #include "lists/ListControl.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -104,7 +105,7 @@ QTime ParseMeetingTime(const QString& text);
 // user whose stored level is ZAV Officer or above. Returns the id written, 0
 // when nothing was stored (a box titled "ZAV - Save Review Meeting" says
 // why).
-int SaveReviewMeeting(int meetingID, const MeetingInput& input);
+int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read);
 
 // --- meeting types -----------------------------------------------------------
 

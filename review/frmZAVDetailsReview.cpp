@@ -298,6 +298,7 @@ void frmZAVDetailsReview::load()
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     if (gCurrentMeetingID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Review Meeting"));
+        mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), gCurrentMeetingID);
         GetMeetingDetails(gCurrentMeetingID, mMeeting);
         fillCombos(mMeeting, false);
         txtMeetingName_->setText(mMeeting.MeetingName);
@@ -495,7 +496,9 @@ bool frmZAVDetailsReview::saveClick()
     in.heldOnShown = !dtpHeldOn_->isHidden();
     in.heldOn = dtpHeldOn_->date();
     const bool adding = gCurrentMeetingID <= 0;
-    const int id = SaveReviewMeeting(adding ? 0 : gCurrentMeetingID, in);
+    if (adding)
+        mRowRead = RowAsRead();
+    const int id = SaveReviewMeeting(adding ? 0 : gCurrentMeetingID, in, mRowRead);
     if (id <= 0) {
         // Nothing was stored: no attendees, no preferences; Save stays.
         cmdSave_->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "vault/VaultDocumentQuery.h"
+#include "vault/VaultVariants.h"
 
 #include <QSet>
 
@@ -130,65 +131,12 @@ int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int c
 void GetVaultDocumentVariants(ListControl list, int categoryID, int catalogueID, const QString& workStatuses,
                               int minPriority)
 {
-    QStringList statuses;
-    for (int status = 0; status <= 7; ++status)
-        if (workStatuses.contains(QChar(u'0' + status)))
-            statuses << QString::number(status);
-    if (statuses.isEmpty())
-        statuses << QStringLiteral("-1");
-    list.beginFill();
-    QStringList rows;
-    try {
-        db::Connection& vault = db::slot(db::kVaultSlot);
-        db::Recordset rs;
-        rs.open(vault,
-                QStringLiteral("SELECT UtblDVX_Variants.VariantLevel, UtblDVX_Variants.VariantNote, UtblDVX_Variants.Author,"
-                               " UtblDVX_Variants.Priority, UtblDVX_Variants.DateCreated, UtblDVX_Variants.fEventID,"
-                               " UtblDVX_Variants.fThemeID, UtblDVX_Variants.Complete, UtblDVX_Variants.Budget,"
-                               " UtblDVX_Variants.Actual, UtblDVX_Variants.Forecast, UtblDVX_Variants.OfficeLoc"
-                               " FROM UtblDVX_Documents"
-                               " INNER JOIN UtblDVX_Variants ON UtblDVX_Documents.CatalogueID = UtblDVX_Variants.fCatalogueID"
-                               " INNER JOIN UtblDVX_Versions ON UtblDVX_Variants.VariantLevel = UtblDVX_Versions.fVariantLevel"
-                               " AND UtblDVX_Variants.fCatalogueID = UtblDVX_Versions.fCatalogueID"
-                               " WHERE UtblDVX_Documents.CatalogueID = ?"
-                               " AND UtblDVX_Versions.WorkStatus IN (%1)"
-                               " AND UtblDVX_Variants.Priority >= ?"
-                               " ORDER BY UtblDVX_Variants.VariantLevel DESC")
-                    .arg(statuses.join(QLatin1Char(','))),
-                {catalogueID, minPriority});
-        // The names of the levels: those of the owner with the lowest id.
-        QHash<int, QString> names;
-        if (!rs.eof() && vault.tableExists(QStringLiteral("tblDVX_VariantDefinitions"))) {
-            db::Recordset defs;
-            defs.open(vault,
-                      QStringLiteral("SELECT * FROM tblDVX_VariantDefinitions WHERE fCategoryID = ? OR fCatalogueID = ?"
-                                     " ORDER BY fCategoryID, VariantLevel"),
-                      {categoryID, catalogueID});
-            const QVariant owner = defs.eof() ? QVariant() : defs.value(QStringLiteral("fCategoryID"));
-            for (; !defs.eof(); defs.moveNext()) {
-                const int level = defs.value(QStringLiteral("VariantLevel")).toInt();
-                if (db::sameFieldValue(defs.value(QStringLiteral("fCategoryID")), owner) && !names.contains(level))
-                    names.insert(level, defs.text(QStringLiteral("VariantDefinition")));
-            }
-        }
-        int last = -1;
-        for (; !rs.eof(); rs.moveNext()) {
-            const int level = rs.value(QStringLiteral("VariantLevel")).toInt();
-            if (level == last)
-                continue;
-            last = level;
-            const auto text = [&rs](const char* name) { return rowField(rs.text(QLatin1String(name))); };
-            rows << QStringList{QString::number(level), text("VariantNote"), text("Author"), text("DateCreated"),
-                                text("Priority"), text("fEventID"), text("fThemeID"), rowField(names.value(level)),
-                                text("Complete"), text("Budget"), text("Actual"), text("Forecast"), text("OfficeLoc"),
-                                QString(), QString(), QString()}
-                        .join(QLatin1Char('\t'));
-        }
-    } catch (const std::exception& error) {
-        ShowErrorOld(QStringLiteral("DVX - Get Document Variants"), error);
-        ClearConnectionErrors();
-    }
-    list.endFill(rows, rows.isEmpty() ? -1 : 0);
+    VaultDocumentCriteria criteria;
+    criteria.workStatusSet = workStatuses;
+    criteria.minPriority = minPriority;
+    criteria.archiveBox = -1;
+    criteria.useDateRange = false;
+    GetVaultDocumentVariants(list, categoryID, catalogueID, criteria);
 }
 
 void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, const QString& linked, bool showAll,

@@ -18,6 +18,9 @@ const db::Schema& ZavSchema()
         addRiskTables(s);
         return s;
     }();
+    // Every write through a recordset is checked against it.
+    static const bool checked = (db::checkWritesAgainst(&schema), true);
+    Q_UNUSED(checked);
     return schema;
 }
 
