@@ -148,6 +148,25 @@ TEST_P(CompliancePanelTest, SetUpShowsTheCertificateAndTheMatrixWithItsFirstDocu
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(CompliancePanelTest, AFirstStartWidensTheRequirementAndItsImplementationOnce)
+{
+    gDashboardWidthDelta = 1000;
+    open();
+    const auto width = [this](const char* column) {
+        return view->grid()->columnWidthTwips(view->grid()->columnIndex(QLatin1String(column)));
+    };
+    EXPECT_EQ(width("RequirementTitle"), 2699 + 200);
+    EXPECT_EQ(width("HowImplemented"), 2672 + 800);
+    EXPECT_EQ(width("Number"), 3678);
+    // The layout kept at the unload is taken as it is.
+    board->Form_Unload();
+    board.reset();
+    open();
+    EXPECT_EQ(width("RequirementTitle"), 2699 + 200);
+    EXPECT_EQ(width("HowImplemented"), 2672 + 800);
+    EXPECT_FALSE(GetConfigValue(QStringLiteral("HKLU"), QStringLiteral("ComplianceGrid")).isEmpty());
+}
+
 TEST_P(CompliancePanelTest, AnAdministratorTypesARequirementInAndEscapeDropsAnEdit)
 {
     open();
@@ -382,3 +401,34 @@ TEST_P(CompliancePanelTest, CertificatePicturesAreAddedAndRemoved)
 }
 
 ZAV_INSTANTIATE_DB_TEST(CompliancePanelTest);
+
+TEST_P(CompliancePanelTest, TheLinkDialogFiltersAsTheUserTypesAndStoresEachTick)
+{
+    addDocument(12, 1, QStringLiteral("QA-100%"), QStringLiteral("Percent 'sign'"));
+    frmZAVConfigISO dialog(nullptr, 2, QStringLiteral("Awareness"));
+    dialog.show();
+    // No links: every document, none ticked, show-all ticked.
+    QListWidget* list = dialog.lstComplianceDocs();
+    EXPECT_TRUE(dialog.chkAllDocs()->isChecked());
+    EXPECT_TRUE(dialog.ssgrdDVXDocumentList()->isHidden());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("QA-010 - Records"));
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+    QTest::keyClicks(dialog.txtFilterDocs(), QStringLiteral("0%"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("QA-100% - Percent 'sign'"));
+    list->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(storedLinks(), (QStringList{QStringLiteral("1|10"), QStringLiteral("1|11"), QStringLiteral("2|12")}));
+    // Without show-all only the linked ones, ticked.
+    dialog.txtFilterDocs()->clear();
+    QTest::mouseClick(dialog.chkAllDocs(), Qt::LeftButton);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    // An ordinary user's tick is refused and shows the stored state again.
+    logInAs(kLevelUser);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(storedLinks().size(), 3);
+    EXPECT_EQ(boxes().size(), 1);
+}
