@@ -303,7 +303,8 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record)
     }
 }
 
-QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value)
+QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value,
+                            RowAsRead* read)
 {
     const QString suffix = QLatin1Char('<') + column + QLatin1Char('>');
     if (!isMeetingsColumn(column)) {
@@ -315,18 +316,27 @@ QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, 
     }
     try {
         db::Connection& conn = gMainConnection();
+        const bool flag = isFlagColumn(column);
+        if (value) {
+            if (!read)
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The meeting was not read before this change: nothing was stored."));
+            if (record.MeetingID < 1 || ReadStoredRow(conn, QStringLiteral("tblZAV_Meetings"),
+                                                      QStringLiteral("MeetingID"), record.MeetingID)
+                                            .isEmpty())
+                return QString();
+            RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), record.MeetingID, *read,
+                         QStringLiteral("The meeting no longer exists."));
+            save.rs().setValue(column, flag ? flagValue(*value) : *value);
+            save.update();
+        }
+        // As stored: a value given as the window read it writes nothing.
         db::Recordset rs;
         // The name is one of the table's own columns (checked above).
-        rs.open(conn,
-                QStringLiteral("SELECT MeetingID, %1 FROM tblZAV_Meetings WHERE MeetingID = ?").arg(column),
+        rs.open(conn, QStringLiteral("SELECT MeetingID, %1 FROM tblZAV_Meetings WHERE MeetingID = ?").arg(column),
                 {record.MeetingID});
         if (rs.eof())
             return QString();
-        const bool flag = isFlagColumn(column);
-        if (value) {
-            rs.setValue(column, flag ? flagValue(*value) : *value);
-            rs.update();
-        }
         const QVariant stored = rs.value(column);
         if (flag)
             return flagSet(stored) ? QStringLiteral("True") : QStringLiteral("False");
@@ -569,15 +579,16 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 // A user (level 0) cannot record apologies; the grid leaves his tick alone.
 const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
 
-void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value)
+bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
+                           const std::optional<QVariant>& asRead)
 {
     const bool add = mode == QLatin1String("ADD");
     const bool remove = mode == QLatin1String("REMOVE");
     const bool change = mode == QLatin1String("UPDATE") && value.has_value();
     if (!add && !remove && !change)
-        return;
+        return true;
     if (change && !kUpdateMeetingAttendee.allowsQuietly())
-        return;
+        return true;
     try {
         db::Connection& conn = gMainConnection();
         db::Recordset rs;
@@ -585,7 +596,7 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
                 {meetingID, userID});
         if (add) {
             if (!rs.eof())
-                return;
+                return true;
             rs.addNew();
             rs.setValue(QStringLiteral("fMeetingID"), meetingID);
             rs.setValue(QStringLiteral("fUserID"), userID);
@@ -600,11 +611,24 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
             if (rs.eof())
                 throw db::DbError(QStringLiteral("3021"),
                                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-            rs.setValue(QStringLiteral("Appologies"), flagValue(*value));
-            rs.update();
+            if (!asRead)
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The attendee was not read before this change: nothing was stored."));
+            // The tick as shown is a yes or no; the stored value it stands for
+            // is the one matched, so that any other write meanwhile is met.
+            const QVariant stored = rs.value(QStringLiteral("Appologies"));
+            if (flagValue(stored) != flagValue(*asRead))
+                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                  QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                 "changed since it was last read."));
+            UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
+                               {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
+                               QStringLiteral("Appologies"), stored, flagValue(*value));
         }
+        return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Update Meeting Attendee"), error);
+        return false;
     }
 }
 

@@ -177,12 +177,31 @@ TEST_P(ReviewDataTest, UpdateMeetingDetailReadsAndWritesFlags)
     addMeeting({.id = 3, .name = "Flags"});
     MeetingRecord m;
     m.MeetingID = 3;
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 3);
     EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("NoticeGiven")), QStringLiteral("False"));
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MinutesSent"), true), QStringLiteral("True"));
+    // Another user renames the meeting meanwhile: the flag is written, the
+    // name stays theirs.
+    conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET MeetingName = 'Renamed' WHERE MeetingID = 3"));
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MinutesSent"), true, &read), QStringLiteral("True"));
     EXPECT_EQ(value(QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("noticegiven"), 1), QStringLiteral("1"))
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 3")).toString(),
+              QStringLiteral("Renamed"));
+    EXPECT_EQ(read.value(QStringLiteral("MinutesSent")).toInt(), 1) << "the row as written, for the next save";
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("noticegiven"), 1, &read), QStringLiteral("1"))
         << "another letter case: written as given, read as stored";
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MeetingName")), QStringLiteral("Flags"));
+    // A flag given as the window read it is no change of the window's: what
+    // another user stored there meanwhile stays.
+    conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET Cancelled = 1 WHERE MeetingID = 3"));
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("Cancelled"), 0, &read), QStringLiteral("True"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Cancelled FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    // Without the row as read nothing is written.
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("NoticeGiven"), 0), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT NoticeGiven FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Meeting Detail|"))) << boxes()[0].toStdString();
+    prompt().clear();
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MeetingName")), QStringLiteral("Renamed"));
     MeetingRecord unsaved;
     EXPECT_EQ(UpdateMeetingDetail(unsaved, QStringLiteral("NoticeGiven")), QString());
     EXPECT_TRUE(boxes().isEmpty());
@@ -249,12 +268,12 @@ TEST_P(ReviewDataTest, UsersCannotChangeASavedMeetingOrRecordApologies)
               QStringLiteral("Kept"));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|")));
-    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true, false);
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 0);
     EXPECT_EQ(saveMeeting(0, in), 5) << "a new meeting may be planned by anyone";
     logIn(2, QStringLiteral("Olga Officer"), 1);
     EXPECT_EQ(saveMeeting(4, in), 4);
-    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true, false);
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 1);
 }
 
@@ -392,15 +411,24 @@ TEST_P(ReviewDataTest, AttendeesListedSavedAndUpdated)
     UpdateMeetingAttendee(1, 2, QStringLiteral("ADD"));
     UpdateMeetingAttendee(1, 3, QStringLiteral("add"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 1);
-    UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), true);
+    EXPECT_TRUE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), true, false));
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
-    UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant());
+    EXPECT_TRUE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(), true));
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 0);
     UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"));
     UpdateMeetingAttendee(1, 3, QStringLiteral("REMOVE"));
     EXPECT_TRUE(boxes().isEmpty());
-    UpdateMeetingAttendee(1, 3, QStringLiteral("UPDATE"), true);
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 3, QStringLiteral("UPDATE"), true, false));
     EXPECT_EQ(boxes().size(), 1);
+    // A tick shown before another user changed it is refused, theirs kept;
+    // one not shown at all writes nothing.
+    conn().exec(QStringLiteral("UPDATE tblZAV_MeetingAttendees SET Appologies = 1 WHERE fUserID = 2"));
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), false, false));
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), false));
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_TRUE(boxes()[1].contains(QLatin1String("changed since it was last read"))) << boxes()[1].toStdString();
     UpdateMeetingAttendee(1, 2, QStringLiteral("REMOVE"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 0);
 }
