@@ -246,7 +246,10 @@ void CompliancePanelView::fillCombos(const QString& locationName, const QString&
 void CompliancePanelView::showCertificate()
 {
     loading_ = true;
-    const ISOCertificate certificate = GetISOCertificate(ui::chosenId(sscboLocation_), ui::chosenId(sscboZAVSystem_));
+    const int office = ui::chosenId(sscboLocation_);
+    const int system = ui::chosenId(sscboZAVSystem_);
+    certificateAsRead_ = ReadISOCertificateRow(office, system);
+    const ISOCertificate certificate = GetISOCertificate(office, system);
     txtISOStandardScope_->setPlainText(certificate.scope);
     dtpISOCertificateExpiry_->setDate(certificate.expiry);
     loading_ = false;
@@ -283,7 +286,7 @@ void CompliancePanelView::cmdSaveISOScope_Click()
     if (ui::msgBox(QStringLiteral("Save ISO Certificate changes?"), ui::Buttons::YesNo, ui::Icon::Question,
                    QStringLiteral("ZAV - ISO Certificate")) == ui::Answer::Yes)
         SaveISOCertificate(ui::chosenId(sscboLocation_), ui::chosenId(sscboZAVSystem_),
-                           txtISOStandardScope_->toPlainText(), dtpISOCertificateExpiry_->date());
+                           txtISOStandardScope_->toPlainText(), dtpISOCertificateExpiry_->date(), certificateAsRead_);
     showCertificate();
 }
 
@@ -291,6 +294,7 @@ void CompliancePanelView::reloadMatrix(int requirementID)
 {
     ui::DataGrid& grid = *ssgrdComplianceMatrix_;
     loading_ = true;
+    rowsAsRead_ = ReadISORequirementRows();
     const int row = GetISOComplianceMatrix(*grid.gridModel(), requirementID);
     newRow_->refreshNewRow();
     grid.clearSelection();
@@ -429,7 +433,9 @@ void CompliancePanelView::saveRow(int row)
         return;
     const RequirementInput input =
         RequirementInputOf(*grid.gridModel(), row, std::max(0, row - std::max(0, grid.firstVisibleRow())));
-    const int id = SaveISORequirement(input);
+    const int given = input.requirementID.toInt();
+    RequirementRowsAsRead added;
+    const int id = SaveISORequirement(input, given > 0 ? rowsAsRead_[given] : added);
     if (id <= 0) {
         // A stored requirement shows what is stored; a new one keeps its typing.
         if (input.requirementID.toInt() > 0)

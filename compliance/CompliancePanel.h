@@ -1,6 +1,10 @@
 #pragma once
 
+#include "compliance/ComplianceData.h"
+#include "core/RowAsRead.h"
 #include "shell/ShellRegistry.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QPoint>
@@ -106,6 +110,9 @@ private:
     int glResponseRequirementID_ = 0;
     bool gbControllingDocNoteShown_ = false;
     bool loading_ = false;
+    // The rows the matrix and the certificate show, as read, for their saves.
+    QHash<int, RequirementRowsAsRead> rowsAsRead_;
+    RowAsRead certificateAsRead_;
 };
 
 // The panel's registration: set-up, refresh, stored layout and the
