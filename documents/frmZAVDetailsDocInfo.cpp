@@ -708,14 +708,13 @@ void frmZAVDetailsDocInfo::optDocSource_Click(int index)
 
 void frmZAVDetailsDocInfo::SelectDocSourceFile()
 {
-    static QString lastChosen;
     const QString chosen =
         ui::openFileBox(QStringLiteral("SELECT File"), gMyDocumentsPath, QStringLiteral("All files (*.*)|*.*"));
     // A cancelled box keeps the name chosen before.
     if (!chosen.isEmpty())
-        lastChosen = chosen;
-    if (!lastChosen.isEmpty() && QFileInfo(lastChosen).isFile())
-        txtExternalPathUrl_->setPlainText(lastChosen);
+        lastChosenSource_ = chosen;
+    if (!lastChosenSource_.isEmpty() && QFileInfo(lastChosenSource_).isFile())
+        txtExternalPathUrl_->setPlainText(lastChosenSource_);
 }
 
 void frmZAVDetailsDocInfo::cmdPreview_Click()
