@@ -4,6 +4,7 @@
 #include "ComplianceBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
+#include "VaultBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
 #include "ReviewBench.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
-                                                 zavbench::DocumentsRegisterBench(),
+                                                 zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench(),
                                                  zavbench::ComplianceRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
