@@ -1,4 +1,5 @@
 #include "actions/ActionsModule.h"
+#include "compliance/ComplianceModule.h"
 #include "core/StartUp.h"
 #include "documents/DocumentsModule.h"
 #include "equipment/EquipmentModule.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
     zav::InstallEquipmentModule();
+    zav::InstallComplianceModule();
     // The details dialogs' job search is the vault's.
     zav::InstallVaultJobSearch();
     zav::SetRiskJobSearch(zav::SearchVaultJobs);

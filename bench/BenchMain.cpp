@@ -1,9 +1,11 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "ComplianceBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
 #include "EquipmentBench.h"
+#include "VaultBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
 #include "ReviewBench.h"
@@ -57,7 +59,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
-                                                 zavbench::DocumentsRegisterBench(), zavbench::EquipmentRegisterBench()};
+                                                 zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench(),
+                                                 zavbench::ComplianceRegisterBench(), zavbench::EquipmentRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
     zavbench::RegisterReportsBenchmarks();
     zavbench::RegisterDocumentsWorkbookBenchmarks();
     zavbench::RegisterDocumentsPdfBenchmarks();
+    zavbench::RegisterComplianceWorkbookBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -124,6 +128,7 @@ int main(int argc, char** argv)
     zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
     zavbench::PrintDocumentsPdfSummary(reporter.timesMs);
+    zavbench::PrintComplianceWorkbookSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();
