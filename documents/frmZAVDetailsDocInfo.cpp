@@ -425,7 +425,7 @@ void frmZAVDetailsDocInfo::loadExisting()
     mCopyDocument = false;
     loadedApproval = d.DateApproved;
     if (mode == kEditProfile)
-        rowsRead_ = ReadDocumentRowsAsRead(d.CatalogueID, d.VariantLevel, d.VersionLevel);
+        rowsRead_ = ReadDocumentRowsAsRead(d);
     const DocDetailsLook look = DocDetailsLookOf(mode);
     setWindowTitle(look.caption);
     cmdSave_->setText(look.saveCaption);
