@@ -2,8 +2,10 @@
 
 #include "core/Globals.h"
 #include "documents/DocumentFiles.h"
+#include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentRecord.h"
+#include "documents/DocumentsGrid.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
 #include "documents/frmZAVConfigDocInfo.h"
@@ -30,7 +32,10 @@ void InstallDocumentsModule()
                                 approved.workStatusDigits = QStringLiteral("46");
                                 GetDocumentVariants(list, typeID, catalogueID, approved);
                             },
-                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); }});
+                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); },
+                            [] { return DocumentsGrid().gridColumns(); },
+                            [](const ui::GridModel& grid, int row, QWidget* owner) { OpenDocumentFile(grid, row, 0, owner); },
+                            [] { return gDocumentFilter.TypeIDs; }});
 
     ModuleCommands commands;
     commands.newItem = [] {
