@@ -357,7 +357,7 @@ QString SendDocInfoToExcel(const ui::GridModel& grid)
                        {"Theme", 20},       {"Event", 20}};
         for (int c = 0; c < 14; ++c) {
             sheet.cell(3, c + 1).setText(QLatin1String(columns[c].heading));
-            sheet.columns(QStringLiteral("%1:%1").arg(columnName(c + 1))).setColumnWidth(columns[c].width);
+            sheet.columns(QStringLiteral("%1:%1").arg(columnName(c))).setColumnWidth(columns[c].width);
         }
         sheet.rows(QStringLiteral("3:3")).font().setItalic(true);
         sheet.range(QStringLiteral("A3:N3")).interior().setColorIndex(1);

@@ -367,6 +367,12 @@ TEST_P(DocumentFilesTest, ApprovedDocumentsWorkbookReadBack)
     EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("ZAV DOCUMENTED INFORMATION - APPROVED DOCUMENTS REGISTER"));
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("A1")).bold);
     EXPECT_EQ(sheet.text(QStringLiteral("N3")), QStringLiteral("Event"));
+    // Each heading's column has its own width: Item narrow, Title wide.
+    for (const auto& [column, width] : {std::pair{1, 6.0}, std::pair{4, 50.0}, std::pair{14, 20.0}}) {
+        ASSERT_NE(sheet.column(column), nullptr) << column;
+        EXPECT_GE(sheet.column(column)->width, width) << column;
+        EXPECT_LT(sheet.column(column)->width, width + 1) << column;
+    }
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("B3")).italic);
     EXPECT_EQ(sheet.text(QStringLiteral("A4")), QStringLiteral("1"));
     EXPECT_EQ(sheet.text(QStringLiteral("C4")), QStringLiteral("0042"));
