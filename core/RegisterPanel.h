@@ -58,6 +58,20 @@ struct RegisterPanelSetup
     // The filter button: its dialog (modal) and its reset.
     std::function<void()> showFilter;
     std::function<void()> resetFilter;
+    // In place of showFilter, a dialog that says whether the list is to be
+    // reloaded (true when the user ran the filter).
+    std::function<bool()> runFilter;
+    // In place of the reload by key (load): the register's own reload that
+    // keeps the current row (a register that finds its rows again by more
+    // than one key).
+    std::function<void()> reloadCurrent;
+    // In place of the description's sort toggling: the register's own
+    // header click.
+    std::function<void(int column)> headClick;
+    // In place of stepping through the rows: every change of the search
+    // box's text, Enter and the search image reload the register through
+    // this (the register reads the box itself).
+    std::function<void()> searchChanged;
     // After every reload and row change: the register's boxes from the
     // current row (-1 for an empty grid).
     std::function<void(int row)> showRow;

@@ -122,6 +122,9 @@ QAction* ScriptedPopupChooser::choose(QMenu& menu, const QPoint& globalPos)
     }
     popup.chosen = result ? int(actions.indexOf(result)) : -1;
     popups_ << popup;
+    // An item with a sub-menu opens it: the next step chooses in it.
+    if (result && result->menu())
+        return choose(*result->menu(), globalPos);
     return result;
 }
 
