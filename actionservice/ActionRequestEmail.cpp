@@ -23,38 +23,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kBR = QStringLiteral("<BR>");
 const QString kRequestTitle = QStringLiteral("ZAV - Send Action Request");
 
-// A fixed-width column: the text followed by blanks up to the width.
-QString cell(const QString& text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), false);
-}
-
-// Typed text for a column row of the monospaced layout: escaped, every blank
-// a hard one so that the columns stay aligned.
-QString hard(const QString& text)
-{
-    QString out = mail::htmlEscape(text);
-    out.replace(QLatin1Char(' '), QChar(0x00A0));
-    return out;
-}
-
 QString headingRow(bool review)
 {
     QString row;
     if (review)
-        row += cell(QStringLiteral("Meeting ID"), 41);
-    row += cell(QStringLiteral("Action Requested"), 51) + cell(QStringLiteral("Priority"), 16)
+        row += mail::paddedField(QStringLiteral("Meeting ID"), 41);
+    row += mail::paddedField(QStringLiteral("Action Requested"), 51) + mail::paddedField(QStringLiteral("Priority"), 16)
            + QStringLiteral("For Action By");
-    return QStringLiteral("<B>") + hard(row) + QStringLiteral("</B><BR>");
+    return QStringLiteral("<B>") + mail::hardText(row) + QStringLiteral("</B><BR>");
 }
 
 QString actionRow(const ActionRequestInputs& in, bool review)
 {
     QString row;
     if (review)
-        row += cell(in.meeting.left(40), 41);
-    row += cell(in.title.left(50), 51) + cell(in.priority, 16) + sys::toShortDate(in.actionBy);
-    return QStringLiteral("<B><font color='blue'>") + hard(row) + QStringLiteral("</font></B><BR>");
+        row += mail::paddedField(in.meeting.left(40), 41);
+    row += mail::paddedField(in.title.left(50), 51) + mail::paddedField(in.priority, 16) + sys::toShortDate(in.actionBy);
+    return QStringLiteral("<B><font color='blue'>") + mail::hardText(row) + QStringLiteral("</font></B><BR>");
 }
 
 struct ParentKind
@@ -86,11 +71,11 @@ bool isReview(int moduleNo)
 
 QString parentBlock(const ActionRequestInputs& in, const ParentKind& kind)
 {
-    QString block = QStringLiteral("<B><font color='maroon'>") + hard(QLatin1String(kind.label) + in.parentReference)
+    QString block = QStringLiteral("<B><font color='maroon'>") + mail::hardText(QLatin1String(kind.label) + in.parentReference)
                     + QStringLiteral("</B><BR>");
     if (!in.jobText.isEmpty())
-        block += hard(QStringLiteral("Job/Project: ") + in.jobProject) + kBR;
-    block += hard(QStringLiteral("Details: ") + in.parentDetails) + QStringLiteral("</font><BR><BR>");
+        block += mail::hardText(QStringLiteral("Job/Project: ") + in.jobProject) + kBR;
+    block += mail::hardText(QStringLiteral("Details: ") + in.parentDetails) + QStringLiteral("</font><BR><BR>");
     return block;
 }
 
@@ -112,8 +97,7 @@ mail::Message requestMessage(const ActionRequestInputs& in)
     message.addCc(GetAlertUsers(MapPriority(in.priority).toInt(), true));
     message.subject = isReview(in.moduleNo) ? QStringLiteral("|Zavora| Please respond to the following Review Action")
                                        : QStringLiteral("|Zavora| Please respond to the following Corrective Action");
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
     message.setHtmlBody(BuildActionRequestBody(in));
     message.appendSignature();
     return message;

@@ -45,8 +45,7 @@ void fill(Connection& c)
          [](int i) { return QVariantList{i + 100, QStringLiteral("Classification %1").arg(i), 101 + i % 5, 1}; });
     WriteRows(c, "tblADI_Register", {"ADIID", "ADIReference"}, 2000,
          [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
-         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    WriteProcedures(c, 400);
 
     RowWriter w(c, QStringLiteral("tblZAV_ImprovementsRegister"),
                 QStringLiteral("SIRID,SIRReference,DateRaised,fADIID,ADIReference,SIRInitiator,SIRDetails,SIRTracking,"

@@ -273,8 +273,7 @@ void fillRegister(Connection& c)
     });
     list("tblADI_Register", {"ADIID", "ADIReference"}, 2000,
          [](int i) { return QVariantList{i, QStringLiteral("AUD-%1").arg(i, 5, 10, QLatin1Char('0'))}; });
-    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
-         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    WriteProcedures(c, 400);
 
     RowWriter w(c, QStringLiteral("tblHSE_IncidentsHazardsRegister"),
                 QStringLiteral("IHID,IHReference,DateOccurred,DateReported,ReportedBy,fADIID,ADIReference,fSystemID,"

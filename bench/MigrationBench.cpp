@@ -115,6 +115,9 @@ QString databaseFolder()
             for (int i = 1; i <= shares[2 + k].rows; ++i)
                 c.exec(sql, {i, p[3] + QString::number(i)});
         }
+        // In place of the standards the schema seeds under the first ids.
+        for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegister"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (int i = 1; i <= shares[5].rows; ++i)
             c.exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) VALUES (?, ?, ?)"),
                    {i, QStringLiteral("EXE-QP-%1").arg(i), QStringLiteral("Procedure number %1").arg(i)});

@@ -329,6 +329,14 @@ void WritePlaces(zav::db::Connection& c, int locations, int departments, int job
               });
 }
 
+void WriteProcedures(zav::db::Connection& c, int count)
+{
+    for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegister"})
+        c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, count,
+              [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+}
+
 QStringList ActionRowColumns()
 {
     return QStringLiteral("ActionID,ModuleNo,DateRaised,ActionTitle,ActionDescription,MeetingReference,ByWho,"

@@ -106,4 +106,8 @@ QStringList ActionRowColumns();
 // (J-1001 "Project 1" of "Client 1" ... 40 clients).
 void WritePlaces(zav::db::Connection& c, int locations, int departments, int jobs);
 
+// The documents the registers point at: catalogue 1 on ("QP-i", "Procedure
+// i"), in place of the standards the schema seeds under the first ids.
+void WriteProcedures(zav::db::Connection& c, int count);
+
 }  // namespace zavbench

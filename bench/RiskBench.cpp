@@ -65,12 +65,7 @@ void fill(Connection& c)
         for (int i = 1; i <= kImpacts; ++i)
             w.add({i, QStringLiteral("Criterion %1").arg(i), QStringLiteral("What criterion %1 covers").arg(i), 1});
     }
-    {
-        RowWriter w(c, QStringLiteral("tblZAV_DocInfoRegister"),
-                    {QStringLiteral("CatalogueID"), QStringLiteral("DocCode"), QStringLiteral("DocTitle")});
-        for (int i = 1; i <= 200; ++i)
-            w.add({i, QStringLiteral("QP-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Procedure %1").arg(i)});
-    }
+    WriteProcedures(c, 200);
     {
         RowWriter w(c, QStringLiteral("tblRisk_ItemsRegister"),
                     {QStringLiteral("ROItemID"), QStringLiteral("ROReference"), QStringLiteral("RODetails"),
@@ -259,8 +254,7 @@ void fillRegister(Connection& c)
          [](int i) { return QVariantList{i + 100, QStringLiteral("Treatment %1").arg(i), 1}; });
     list("tblRisk_ControlLevels", {"ControlID", "Control", "Active"}, 6,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Control %1").arg(i), 1}; });
-    list("tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
-         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    WriteProcedures(c, 400);
     list("tblRisk_UserAccess", {"fUserID", "fROTypeID"}, 2, [](int i) { return QVariantList{kGrantedUser, i * 2 - 1}; });
 
     RowWriter w(c, QStringLiteral("tblRisk_ItemsRegister"),

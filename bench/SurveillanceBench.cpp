@@ -55,8 +55,7 @@ void fill(Connection& c)
     WritePlaces(c, 20, 5, 300);
     WriteRows(c, "tblZAV_ImprovementsType", {"SIRTypeID", "SIRType", "Active"}, 5,
          [](int i) { return QVariantList{i + 100, QStringLiteral("Type %1").arg(i), 1}; });
-    WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, 400,
-         [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
+    WriteProcedures(c, 400);
     WriteRows(c, "tblADI_Types", {"ADITypeID", "ADIType", "FrequencyDays", "fRiskID", "StandardScope", "Active"}, 5, [](int i) {
         return QVariantList{i, QStringLiteral("Activity type %1").arg(i), kFrequencies[i - 1], i - 1,
                             QStringLiteral("Standard scope of type %1").arg(i), 1};

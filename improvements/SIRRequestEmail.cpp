@@ -24,35 +24,9 @@ const QString kAdviseTitle = QStringLiteral("ZAV - Advise Initiator");
 const QString kFailure = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email.");
 const QChar kHardBlank(0x00A0);
 
-QString head()
-{
-    return QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf
-           + QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + kCrLf + QStringLiteral("</STYLE>")
-           + kCrLf + QStringLiteral("<BODY>") + kCrLf;
-}
-
-QString cell(const QString& text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), false);
-}
-
-// Typed text for the monospaced columns: escaped, blanks made hard.
-QString hard(const QString& text)
-{
-    QString out = mail::htmlEscape(text);
-    out.replace(QLatin1Char(' '), kHardBlank);
-    return out;
-}
-
 QString shortDate(const QDate& day)
 {
     return sys::toShortDate(sys::isoDate(day));
-}
-
-void addProperties(mail::Message& message)
-{
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
 }
 
 mail::Message requestMessage(const SIRRequestInputs& in)
@@ -61,7 +35,7 @@ mail::Message requestMessage(const SIRRequestInputs& in)
     message.addTo(in.emailContact);
     message.addCc(GetAlertUsers(MapRiskLevel(0, in.riskLevel).toInt(), false));
     message.subject = QStringLiteral("|Zavora| Please respond to the following Improvement Request");
-    addProperties(message);
+    message.setProgramProperties();
     message.setHtmlBody(BuildImprovementRequestBody(in));
     message.appendSignature();
     return message;
@@ -71,17 +45,17 @@ mail::Message requestMessage(const SIRRequestInputs& in)
 
 QString BuildImprovementRequestBody(const SIRRequestInputs& in)
 {
-    QString body = head();
+    QString body = mail::monospaceHead();
     body += QStringLiteral("<font size=-1>The following Improvement Request has been issued to ")
             + mail::htmlEscape(SwapNameOrder(in.issuedTo)) + QStringLiteral(".</font><BR><BR>") + kCrLf;
-    const QString heading = cell(QStringLiteral("Identifier"), 25) + cell(QStringLiteral("Date Issued"), 16)
-                            + cell(QStringLiteral("Risk Level"), 16) + QStringLiteral("Response Due");
-    body += QStringLiteral("<B>") + hard(heading) + QStringLiteral("</B><BR>");
+    const QString heading = mail::paddedField(QStringLiteral("Identifier"), 25) + mail::paddedField(QStringLiteral("Date Issued"), 16)
+                            + mail::paddedField(QStringLiteral("Risk Level"), 16) + QStringLiteral("Response Due");
+    body += QStringLiteral("<B>") + mail::hardText(heading) + QStringLiteral("</B><BR>");
     // Blanks inside the reference stay ordinary; its padding is hard.
     const QString reference = in.reference.left(25);
-    const QString values = cell(shortDate(in.issuedOn), 16) + cell(in.riskLevel, 16) + shortDate(in.respondBy);
+    const QString values = mail::paddedField(shortDate(in.issuedOn), 16) + mail::paddedField(in.riskLevel, 16) + shortDate(in.respondBy);
     body += QStringLiteral("<B><font color='blue'>") + mail::htmlEscape(reference)
-            + QString(25 - reference.size(), kHardBlank) + hard(values) + QStringLiteral("</font></B><BR>");
+            + QString(25 - reference.size(), kHardBlank) + mail::hardText(values) + QStringLiteral("</font></B><BR>");
     if (!in.jobText.isEmpty())
         body += QStringLiteral("Job/Project: ") + mail::htmlEscape(in.jobProject) + kBR;
     body += QStringLiteral("Raised By:    ") + mail::htmlEscape(in.raisedBy) + kBR;
@@ -133,7 +107,7 @@ SIRClosingNotice BuildSIRClosingNotice(const SIRRecord& request)
     SIRClosingNotice notice;
     notice.subject = QStringLiteral("|Zavora| Your Improvement Request ") + request.SIRReference
                      + QStringLiteral(" has been Closed");
-    notice.body = head() + QStringLiteral("<font size=-1>The Improvement Request reference ")
+    notice.body = mail::monospaceHead() + QStringLiteral("<font size=-1>The Improvement Request reference ")
                   + mail::htmlEscape(request.SIRReference)
                   + QStringLiteral(" which you raised has now been Closed.</font><BR><BR>") + kCrLf
                   + QStringLiteral("<B>Details:</B><BR>") + mail::htmlEscape(request.SIRDetails) + kBR + kBR
@@ -155,7 +129,7 @@ bool AdviseSIRInitiator(const SIRRecord& request)
             mail::Message message;
             message.addTo(address);
             message.subject = notice.subject;
-            addProperties(message);
+            message.setProgramProperties();
             message.setHtmlBody(notice.body);
             message.appendSignature();
             return message;

@@ -66,11 +66,11 @@ QString parentBlock(ActionNoticeRun& run, int row, const ParentKind& kind)
     const int moduleNo = number(run.cell(row, QStringLiteral("ModuleNo")));
     const QString project = run.cell(row, QStringLiteral("Project"));
     QString block = QStringLiteral("<font color='maroon'><B>")
-                    + hard(QLatin1String(kind.label) + run.cell(row, QStringLiteral("Reference")))
+                    + mail::hardText(QLatin1String(kind.label) + run.cell(row, QStringLiteral("Reference")))
                     + QStringLiteral("</B><BR>");
     if (!project.isEmpty())
-        block += hard(QStringLiteral("Job/Project: ") + project) + kBR;
-    block += hard(QStringLiteral("Details: ") + run.parentDetail(moduleNo, id, QLatin1String(kind.detailsColumn)))
+        block += mail::hardText(QStringLiteral("Job/Project: ") + project) + kBR;
+    block += mail::hardText(QStringLiteral("Details: ") + run.parentDetail(moduleNo, id, QLatin1String(kind.detailsColumn)))
              + QStringLiteral("</font><BR><BR>");
     return block;
 }
@@ -79,14 +79,14 @@ QString parentBlock(ActionNoticeRun& run, int row, const ParentKind& kind)
 QString detailLines(ActionNoticeRun& run, int row, bool copy)
 {
     const int moduleNo = number(run.cell(row, QStringLiteral("ModuleNo")));
-    QString lines = QStringLiteral("Raised On:    ") + plain(run.cell(row, QStringLiteral("DateRaised"))) + kBR;
+    QString lines = QStringLiteral("Raised On:    ") + mail::htmlEscape(run.cell(row, QStringLiteral("DateRaised"))) + kBR;
     if (const ParentKind* kind = parentKind(moduleNo)) {
         const int id = number(run.cell(row, QStringLiteral("ReferenceID")));
         const QString raisedByLabel = copy ? QStringLiteral("Raised By:    ") : QLatin1String(kind->raisedByLabel);
-        lines += raisedByLabel + plain(run.parentDetail(moduleNo, id, QLatin1String(kind->raisedByColumn))) + kBR;
+        lines += raisedByLabel + mail::htmlEscape(run.parentDetail(moduleNo, id, QLatin1String(kind->raisedByColumn))) + kBR;
         if (kind->referenceLabel)
             lines += QLatin1String(kind->referenceLabel)
-                     + plain(run.parentDetail(moduleNo, id, QStringLiteral("ADIReference"))) + kBR;
+                     + mail::htmlEscape(run.parentDetail(moduleNo, id, QStringLiteral("ADIReference"))) + kBR;
     }
     lines += QStringLiteral("Details:      ") + mail::htmlText(run.cell(row, QStringLiteral("ActionDescription")))
              + kBR + kBR;
@@ -95,22 +95,22 @@ QString detailLines(ActionNoticeRun& run, int row, bool copy)
 
 QString blueLine(const QString& columns)
 {
-    return QStringLiteral("<B><font color='blue'>") + hard(columns) + QStringLiteral("</font></B><BR>");
+    return QStringLiteral("<B><font color='blue'>") + mail::hardText(columns) + QStringLiteral("</font></B><BR>");
 }
 
-const QString kClosing = kCrLf + QStringLiteral("<I>Your prompt response would be appreciated.</I>") + kNoticeEnd;
+const QString kClosing = kCrLf + QStringLiteral("<I>Your prompt response would be appreciated.</I>") + mail::kMonospaceEnd;
 
 // The request's body; lists and marks the rows.
 QString requestBody(ActionNoticeRun& run, const QList<int>& rows, const QString& name, QList<int>& listed)
 {
     const bool review = run.review();
-    QString body = noticeHead() + QStringLiteral("<font size=-1>The following ")
+    QString body = mail::monospaceHead() + QStringLiteral("<font size=-1>The following ")
                    + (review ? QStringLiteral("Meeting") : QStringLiteral("Corrective"))
-                   + QStringLiteral(" Actions have been assigned to ") + plain(SwapNameOrder(name))
+                   + QStringLiteral(" Actions have been assigned to ") + mail::htmlEscape(SwapNameOrder(name))
                    + QStringLiteral(".</font><BR><BR><BR>") + kCrLf;
     if (review)
-        body += hard(field(QStringLiteral("Meeting ID"), 41)) + QStringLiteral("<B>")
-                + hard(field(QStringLiteral("Action Title"), 51) + field(QStringLiteral("Priority"), 16)
+        body += mail::hardText(mail::paddedField(QStringLiteral("Meeting ID"), 41)) + QStringLiteral("<B>")
+                + mail::hardText(mail::paddedField(QStringLiteral("Action Title"), 51) + mail::paddedField(QStringLiteral("Priority"), 16)
                        + QStringLiteral("For Action By"))
                 + QStringLiteral("</B><BR>");
     int lastID = -1;
@@ -122,9 +122,9 @@ QString requestBody(ActionNoticeRun& run, const QList<int>& rows, const QString&
         const QString byWhen = run.cell(row, QStringLiteral("ByWhen"));
         const QString title = run.cell(row, QStringLiteral("ActionTitle"));
         if (review) {
-            body += blueLine(field(run.cell(row, QStringLiteral("Reference")).left(40), 41)
-                             + field(title.left(50), 51) + field(priority, 16) + byWhen);
-            body += QStringLiteral("Raised On: ") + plain(run.cell(row, QStringLiteral("DateRaised"))) + kBR
+            body += blueLine(mail::paddedField(run.cell(row, QStringLiteral("Reference")).left(40), 41)
+                             + mail::paddedField(title.left(50), 51) + mail::paddedField(priority, 16) + byWhen);
+            body += QStringLiteral("Raised On: ") + mail::htmlEscape(run.cell(row, QStringLiteral("DateRaised"))) + kBR
                     + QStringLiteral("Details:   ") + mail::htmlText(run.cell(row, QStringLiteral("ActionDescription")))
                     + kBR + kBR;
         } else {
@@ -134,13 +134,13 @@ QString requestBody(ActionNoticeRun& run, const QList<int>& rows, const QString&
                 if (const ParentKind* kind = parentKind(moduleNo))
                     body += parentBlock(run, row, *kind);
                 body += QStringLiteral("<B>")
-                        + hard(field(QStringLiteral("Action Requested"), 51) + field(QStringLiteral("Priority"), 16)
+                        + mail::hardText(mail::paddedField(QStringLiteral("Action Requested"), 51) + mail::paddedField(QStringLiteral("Priority"), 16)
                                + QStringLiteral("For Action By"))
                         + QStringLiteral("</B><BR>");
                 lastID = id;
                 lastModule = moduleNo;
             }
-            body += blueLine(cutField(title, 51) + field(priority, 16) + byWhen);
+            body += blueLine(cutField(title, 51) + mail::paddedField(priority, 16) + byWhen);
             body += detailLines(run, row, false);
         }
         run.mark(row, true);
@@ -163,7 +163,7 @@ std::optional<int> copyPriority(const ActionNoticeRun& run, int row)
 // higher.
 QString copyBody(ActionNoticeRun& run, const QList<int>& rows)
 {
-    QString body = noticeHead()
+    QString body = mail::monospaceHead()
                    + QStringLiteral("<font size=-1>The following Corrective Actions have been sent to you for your "
                                     "information only.</font><BR><BR><BR>")
                    + kCrLf;
@@ -173,18 +173,18 @@ QString copyBody(ActionNoticeRun& run, const QList<int>& rows)
         if (id != lastKey) {
             if (const ParentKind* kind = parentKind(number(run.cell(row, QStringLiteral("ModuleNo")))))
                 body += parentBlock(run, row, *kind);
-            body += hard(field(QStringLiteral("Action Requested"), 50) + field(QStringLiteral("Assigned To"), 20)
-                         + field(QStringLiteral("Priority"), 16) + QStringLiteral("For Action By"))
+            body += mail::hardText(mail::paddedField(QStringLiteral("Action Requested"), 50) + mail::paddedField(QStringLiteral("Assigned To"), 20)
+                         + mail::paddedField(QStringLiteral("Priority"), 16) + QStringLiteral("For Action By"))
                     + kBR;
             lastKey = id;
         }
         body += blueLine(cutField(run.cell(row, QStringLiteral("ActionTitle")), 50)
-                         + field(run.cell(row, QStringLiteral("ByWho")), 20)
-                         + field(run.cell(row, QStringLiteral("PriorityLevel")), 16)
+                         + mail::paddedField(run.cell(row, QStringLiteral("ByWho")), 20)
+                         + mail::paddedField(run.cell(row, QStringLiteral("PriorityLevel")), 16)
                          + run.cell(row, QStringLiteral("ByWhen")));
         body += detailLines(run, row, true);
     }
-    return body + kNoticeEnd;
+    return body + mail::kMonospaceEnd;
 }
 
 struct CopyUser

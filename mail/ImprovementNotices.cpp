@@ -25,28 +25,28 @@ QString entry(const SIRNoticeRun& run, int row)
 {
     const auto cell = [&](const char* column) { return run.cell(row, QLatin1String(column)); };
     QString text = QStringLiteral("<B><font color='blue'>")
-                   + hard(cutField(cell("SIRReference"), 25) + field(cell("IssuedDate"), 16)
-                          + field(cell("RiskLevel"), 16) + cell("ResponseDue"))
+                   + mail::hardText(cutField(cell("SIRReference"), 25) + mail::paddedField(cell("IssuedDate"), 16)
+                          + mail::paddedField(cell("RiskLevel"), 16) + cell("ResponseDue"))
                    + QStringLiteral("</font></B><BR>");
     const QString number = cell("ProjectNumber");
     const QString name = cell("ProjectName");
     if (!number.isEmpty())
-        text += QStringLiteral("Job/Project: ") + plain(number) + QStringLiteral(" - ") + plain(name) + kBR;
+        text += QStringLiteral("Job/Project: ") + mail::htmlEscape(number) + QStringLiteral(" - ") + mail::htmlEscape(name) + kBR;
     else if (!name.isEmpty())
-        text += QStringLiteral("Job/Project: ") + plain(name) + kBR;
-    text += QStringLiteral("Raised By: ") + plain(cell("SIRInitiator")) + kBR;
-    text += QStringLiteral("ADI Ref: ") + plain(cell("ADIReference")) + kBR;
+        text += QStringLiteral("Job/Project: ") + mail::htmlEscape(name) + kBR;
+    text += QStringLiteral("Raised By: ") + mail::htmlEscape(cell("SIRInitiator")) + kBR;
+    text += QStringLiteral("ADI Ref: ") + mail::htmlEscape(cell("ADIReference")) + kBR;
     text += QStringLiteral("Details:      ") + mail::htmlText(cell("SIRDetails")) + kBR + kBR;
     return text;
 }
 
 QString noticeBody(SIRNoticeRun& run, const QList<int>& rows, const QString& name, QList<int>& listed)
 {
-    QString body = noticeHead() + QStringLiteral("<font size=-1>The following Improvement Requests have been issued to ")
-                   + plain(SwapNameOrder(name)) + QStringLiteral(".</font><BR><BR><BR>") + kCrLf;
+    QString body = mail::monospaceHead() + QStringLiteral("<font size=-1>The following Improvement Requests have been issued to ")
+                   + mail::htmlEscape(SwapNameOrder(name)) + QStringLiteral(".</font><BR><BR><BR>") + kCrLf;
     body += QStringLiteral("<B>")
-            + hard(field(QStringLiteral("Identifier"), 25) + field(QStringLiteral("Date Issued"), 16)
-                   + field(QStringLiteral("Risk Level"), 16) + QStringLiteral("Response Due"))
+            + mail::hardText(mail::paddedField(QStringLiteral("Identifier"), 25) + mail::paddedField(QStringLiteral("Date Issued"), 16)
+                   + mail::paddedField(QStringLiteral("Risk Level"), 16) + QStringLiteral("Response Due"))
             + QStringLiteral("</B><BR>");
     for (int row : rows) {
         if (run.marked(row))
@@ -55,7 +55,7 @@ QString noticeBody(SIRNoticeRun& run, const QList<int>& rows, const QString& nam
         run.mark(row, true);
         listed << row;
     }
-    return body + kCrLf + QStringLiteral("<I>Your prompt response would be appreciated.</I>") + kNoticeEnd;
+    return body + kCrLf + QStringLiteral("<I>Your prompt response would be appreciated.</I>") + mail::kMonospaceEnd;
 }
 
 }  // namespace

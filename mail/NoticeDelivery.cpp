@@ -39,8 +39,7 @@ mail::Message noticeMessage(const QString& address, const QString& subjectText, 
     mail::Message message;
     message.addTo(address);
     message.subject = kSubjectPrefix + subjectText;
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
     message.setHtmlBody(body);
     // The signature stands where the mail program's own content would.
     message.appendSignature();

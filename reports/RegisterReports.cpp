@@ -15,12 +15,22 @@ constexpr CellKind T = CellKind::Text;
 constexpr CellKind R = CellKind::Reference;
 constexpr CellKind D = CellKind::Date;
 
-QList<GridReportColumn> columns(std::initializer_list<std::pair<const char*, CellKind>> list)
+using Formats = std::function<void(excel::Worksheet&, int lastRow)>;
+
+// A report of a register grid: its grid, caption, the grid's columns in the
+// sheet's order with their kinds, the register's design and its formats.
+GridReport gridReport(const char* gridName, const char* caption,
+                      std::initializer_list<std::pair<const char*, CellKind>> columns, QList<ui::GridColumn> design,
+                      Formats formats = {})
 {
-    QList<GridReportColumn> out;
-    for (const auto& [name, kind] : list)
-        out << GridReportColumn{QLatin1String(name), kind};
-    return out;
+    GridReport report;
+    report.gridName = QLatin1String(gridName);
+    report.frame = GridFrame(QLatin1String(caption));
+    for (const auto& [name, kind] : columns)
+        report.columns << GridReportColumn{QLatin1String(name), kind};
+    report.design = std::move(design);
+    report.formats = std::move(formats);
+    return report;
 }
 
 }  // namespace
@@ -37,102 +47,83 @@ FrameValues GridFrame(const QString& caption)
 // Risk Level in I, Respond By in O.
 GridReport ImprovementsRegisterReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdSIR");
-    report.frame = GridFrame(QStringLiteral("NCR & Improvements Register"));
-    report.columns = columns({{"SIRReference", R},      {"SystemName", T},       {"SIRDetails", T},
-                              {"DateRaised", D},        {"SIRInitiator", T},     {"SIRScope", T},
-                              {"SIRType", T},           {"SIRClassification", T}, {"RiskLevel", T},
-                              {"SIRStatus", T},         {"IssuedTo", T},         {"IssuedToPosition", T},
-                              {"IssuedCompany", T},     {"IssuedDate", D},       {"ResponseDue", D},
-                              {"ADIReference", R},      {"QADocument", T},       {"Location", T},
-                              {"Department", T},        {"ProjectNumber", R},    {"ProjectName", T},
-                              {"ClientName", T},        {"CorrectiveAction", T}, {"RootCause", T},
-                              {"PreventiveAction", T}});
-    report.design = ImprovementsGrid().gridColumns();
-    report.formats = [](excel::Worksheet& sheet, int lastRow) {
-        FormatImprovementsRegister(sheet, lastRow, QStringLiteral("RiskLevels"));
-        FormatImprovementsRegister(sheet, lastRow, QStringLiteral("Overdue"));
-    };
-    return report;
+    return gridReport("ssgrdSIR", "NCR & Improvements Register",
+                      {{"SIRReference", R},      {"SystemName", T},       {"SIRDetails", T},
+                       {"DateRaised", D},        {"SIRInitiator", T},     {"SIRScope", T},
+                       {"SIRType", T},           {"SIRClassification", T}, {"RiskLevel", T},
+                       {"SIRStatus", T},         {"IssuedTo", T},         {"IssuedToPosition", T},
+                       {"IssuedCompany", T},     {"IssuedDate", D},       {"ResponseDue", D},
+                       {"ADIReference", R},      {"QADocument", T},       {"Location", T},
+                       {"Department", T},        {"ProjectNumber", R},    {"ProjectName", T},
+                       {"ClientName", T},        {"CorrectiveAction", T}, {"RootCause", T},
+                       {"PreventiveAction", T}},
+                      ImprovementsGrid().gridColumns(),
+                      [](excel::Worksheet& sheet, int lastRow) {
+                          FormatImprovementsRegister(sheet, lastRow, QStringLiteral("RiskLevels"));
+                          FormatImprovementsRegister(sheet, lastRow, QStringLiteral("Overdue"));
+                      });
 }
 
 // Priority in J, For Action By in K.
 GridReport CorrectiveActionsReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdCorrectiveActions");
-    report.frame = GridFrame(QStringLiteral("Corrective Actions Register"));
-    report.columns = columns({{"Reference", R},   {"ZAVModule", T},     {"ActionTitle", T},   {"ActionDescription", T},
-                              {"ActionType", T},  {"SystemName", T},    {"DateRaised", D},    {"ByDepartment", T},
-                              {"ByWho", T},       {"PriorityLevel", T}, {"ByWhen", D},        {"DateClosed", D},
-                              {"ActionReply", T}, {"Location", T},      {"Department", T},    {"Project", T}});
-    report.design = ActionsGrid().gridColumns();
-    report.formats = [](excel::Worksheet& sheet, int lastRow) {
-        FormatCorrectiveActionsRegister(sheet, lastRow, QStringLiteral("PriorityLevels"));
-        FormatCorrectiveActionsRegister(sheet, lastRow, QStringLiteral("Overdue"));
-    };
-    return report;
+    return gridReport("ssgrdCorrectiveActions", "Corrective Actions Register",
+                      {{"Reference", R},   {"ZAVModule", T},     {"ActionTitle", T},   {"ActionDescription", T},
+                       {"ActionType", T},  {"SystemName", T},    {"DateRaised", D},    {"ByDepartment", T},
+                       {"ByWho", T},       {"PriorityLevel", T}, {"ByWhen", D},        {"DateClosed", D},
+                       {"ActionReply", T}, {"Location", T},      {"Department", T},    {"Project", T}},
+                      ActionsGrid().gridColumns(),
+                      [](excel::Worksheet& sheet, int lastRow) {
+                          FormatCorrectiveActionsRegister(sheet, lastRow, QStringLiteral("PriorityLevels"));
+                          FormatCorrectiveActionsRegister(sheet, lastRow, QStringLiteral("Overdue"));
+                      });
 }
 
 // Risk Level D, Planned Start E, Actual End H, Cancelled I, Discontinued J.
 GridReport SurveillancePlanReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdADIPlan");
-    report.frame = GridFrame(QStringLiteral("Surveillance Plan"));
-    report.columns = columns({{"ADIReference", R}, {"ADIType", T},       {"ZAVSystem", T},    {"RiskLevel", T},
-                              {"PlannedStart", D}, {"PlannedEnd", D},    {"ActualStart", D},  {"ActualEnd", D},
-                              {"Cancelled", CellKind::YesNo},            {"Discontinued", CellKind::YesNo},
-                              {"PlannedScope", T}, {"ADIProvider", T},   {"ADILead", T},      {"Location", T},
-                              {"Department", T},   {"JobNo", R},         {"JobName", T},      {"ClientName", T}});
-    report.design = ADIPlanGrid().gridColumns();
-    // A failing kind drops only the rest of its own rules.
-    report.formats = [](excel::Worksheet& sheet, int lastRow) {
-        for (const char* kind : {"RiskLevels", "Overdue", "Cancelled", "Discontinued"})
-            Finishing([&] { FormatSurveillanceReport(sheet, lastRow, QLatin1String(kind)); });
-    };
-    return report;
+    return gridReport("ssgrdADIPlan", "Surveillance Plan",
+                      {{"ADIReference", R}, {"ADIType", T},       {"ZAVSystem", T},    {"RiskLevel", T},
+                       {"PlannedStart", D}, {"PlannedEnd", D},    {"ActualStart", D},  {"ActualEnd", D},
+                       {"Cancelled", CellKind::YesNo},            {"Discontinued", CellKind::YesNo},
+                       {"PlannedScope", T}, {"ADIProvider", T},   {"ADILead", T},      {"Location", T},
+                       {"Department", T},   {"JobNo", R},         {"JobName", T},      {"ClientName", T}},
+                      ADIPlanGrid().gridColumns(),
+                      [](excel::Worksheet& sheet, int lastRow) {
+                          for (const char* kind : {"RiskLevels", "Overdue", "Cancelled", "Discontinued"})
+                              Finishing([&] { FormatSurveillanceReport(sheet, lastRow, QLatin1String(kind)); });
+                      });
 }
 
 // Result E, Resolved H.
 GridReport SurveillanceFindingsReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdADIFindings");
-    report.frame = GridFrame(QStringLiteral("Surveillance Findings"));
-    report.columns = columns({{"ADIReference", R}, {"ADIType", T},     {"Finding", T},  {"SIRType", T},
-                              {"Result", T},       {"ZAVDocument", T}, {"ClauseNo", R}, {"Resolved", CellKind::UpperYesNo}});
-    report.design = FindingsGrid().gridColumns();
-    report.formats = [](excel::Worksheet& sheet, int lastRow) {
-        for (const char* kind : {"Result", "Resolved"})
-            Finishing([&] { FormatSurveillanceReport(sheet, lastRow, QLatin1String(kind)); });
-    };
-    return report;
+    return gridReport("ssgrdADIFindings", "Surveillance Findings",
+                      {{"ADIReference", R}, {"ADIType", T},     {"Finding", T},  {"SIRType", T},
+                       {"Result", T},       {"ZAVDocument", T}, {"ClauseNo", R}, {"Resolved", CellKind::UpperYesNo}},
+                      FindingsGrid().gridColumns(),
+                      [](excel::Worksheet& sheet, int lastRow) {
+                          for (const char* kind : {"Result", "Resolved"})
+                              Finishing([&] { FormatSurveillanceReport(sheet, lastRow, QLatin1String(kind)); });
+                      });
 }
 
 GridReport ObjectivesReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdObjectives");
-    report.frame = GridFrame(QStringLiteral("Objectives & Targets"));
-    report.columns = columns({{"ZAVSystem", T}, {"Objective", T}, {"TargetDate", D}, {"Progress", T},
-                              {"CompletedOn", D}, {"Outcome", T}, {"PriorityLevel", T}});
-    report.design = ObjectivesGridColumns();
-    return report;
+    return gridReport("ssgrdObjectives", "Objectives & Targets",
+                      {{"ZAVSystem", T}, {"Objective", T}, {"TargetDate", D}, {"Progress", T},
+                       {"CompletedOn", D}, {"Outcome", T}, {"PriorityLevel", T}},
+                      ObjectivesGridColumns());
 }
 
 GridReport ReviewActionsReport()
 {
-    GridReport report;
-    report.gridName = QStringLiteral("ssgrdReviewActions");
-    report.frame = GridFrame(QStringLiteral("Review Actions Register"));
-    report.columns = columns({{"Reference", R},  {"ActionTitle", T},  {"ActionDescription", T}, {"ActionType", T},
-                              {"DateRaised", D}, {"ByDepartment", T}, {"ByWho", T},             {"PriorityLevel", T},
-                              {"ByWhen", D},     {"DateClosed", D},   {"ActionReply", T},       {"Location", T},
-                              {"Department", T}, {"Project", T}});
-    report.design = ReviewActionsGrid().gridColumns();
-    return report;
+    return gridReport("ssgrdReviewActions", "Review Actions Register",
+                      {{"Reference", R},  {"ActionTitle", T},  {"ActionDescription", T}, {"ActionType", T},
+                       {"DateRaised", D}, {"ByDepartment", T}, {"ByWho", T},             {"PriorityLevel", T},
+                       {"ByWhen", D},     {"DateClosed", D},   {"ActionReply", T},       {"Location", T},
+                       {"Department", T}, {"Project", T}},
+                      ReviewActionsGrid().gridColumns());
 }
 
 bool ReportImprovementsRegister()

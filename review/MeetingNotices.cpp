@@ -24,8 +24,7 @@ const QString kMinutesTitle = QStringLiteral("ZAV - Meeting Minutes");
 
 void addProperties(mail::Message& message)
 {
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
 }
 
 void warn(const QString& text, const QString& title)
@@ -102,9 +101,7 @@ QString MeetingMinutesHtml(const MeetingNoticeInputs& in)
     text += esc(in.keyPoints) + QStringLiteral("<BR>") + kCrLf;
     // Blanks become no-break spaces (the program's tags here hold none).
     text.replace(QLatin1Char(' '), QChar(0xA0));
-    return QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf
-           + QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + kCrLf + QStringLiteral("</STYLE>")
-           + kCrLf + QStringLiteral("<BODY>") + kCrLf + text + QStringLiteral("</BODY></HTML>");
+    return mail::monospaceHead() + text + mail::kMonospaceEnd;
 }
 
 QStringList MeetingRecipients(const MeetingNoticeInputs& in)

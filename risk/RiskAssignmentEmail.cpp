@@ -20,23 +20,13 @@ const QString kBR = QStringLiteral("<BR>");
 const QString kTitle = QStringLiteral("ZAV - Send Risk/Opportunity");
 const QChar kHardBlank(0x00A0);
 
-// A column of the monospaced layout: padded with blanks to the width, every
-// blank a hard one so that the columns stay aligned.
-QString hardCell(const QString& text, int width)
-{
-    QString out = mail::htmlEscape(text.leftJustified(width, QLatin1Char(' '), false));
-    out.replace(QLatin1Char(' '), kHardBlank);
-    return out;
-}
-
 mail::Message assignmentMessage(const RiskAssignmentInputs& in)
 {
     mail::Message message;
     message.addTo(in.emailContact);
     message.addCc(GetAlertUsers(MapRiskLevel(0, in.residual).toInt(), false));
     message.subject = kRiskAssignmentSubject;
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
     message.setHtmlBody(BuildRiskAssignmentBody(in));
     message.appendSignature();
     return message;
@@ -46,17 +36,15 @@ mail::Message assignmentMessage(const RiskAssignmentInputs& in)
 
 QString BuildRiskAssignmentBody(const RiskAssignmentInputs& in)
 {
-    QString body = QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf +
-                   QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + kCrLf +
-                   QStringLiteral("</STYLE>") + kCrLf + QStringLiteral("<BODY>") + kCrLf;
+    QString body = mail::monospaceHead();
     body += QStringLiteral("<font size=-1>The following Risk/Opportunity has been assigned to ") +
             mail::htmlEscape(SwapNameOrder(in.assignedTo)) + QStringLiteral(".</font><BR><BR>") + kCrLf;
-    body += QStringLiteral("<B>") + hardCell(QStringLiteral("Identifier"), 25) +
-            hardCell(QStringLiteral("Risk Level"), 16) + QStringLiteral("</B><BR>");
+    body += QStringLiteral("<B>") + mail::hardText(mail::paddedField(QStringLiteral("Identifier"), 25)) +
+            mail::hardText(mail::paddedField(QStringLiteral("Risk Level"), 16)) + QStringLiteral("</B><BR>");
     // Blanks inside the reference stay ordinary; its padding is hard.
     const QString reference = in.reference.left(25);
     body += QStringLiteral("<B><font color='blue'>") + mail::htmlEscape(reference) +
-            QString(25 - reference.size(), kHardBlank) + hardCell(in.residual, 16) + QStringLiteral("</font></B><BR>");
+            QString(25 - reference.size(), kHardBlank) + mail::hardText(mail::paddedField(in.residual, 16)) + QStringLiteral("</font></B><BR>");
     if (!in.jobText.isEmpty())
         body += QStringLiteral("Job/Project: ") + mail::htmlEscape(in.jobProject) + kBR;
     body += QStringLiteral("Raised By:    ") + mail::htmlEscape(SwapNameOrder(in.raisedBy)) + kBR + kBR;

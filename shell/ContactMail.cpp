@@ -18,8 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void addVaultProperties(mail::Message& message)
 {
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
 }
 
 QString addressWithoutScheme(const QString& address)

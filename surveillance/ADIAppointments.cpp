@@ -227,8 +227,7 @@ mail::Message ADIAppointmentMessage(const ADIAppointmentRequest& r)
     meeting.allDay = false;
     meeting.setDuration(int(std::nearbyint(r.durationHrs * 60)));
     message.meeting = meeting;
-    message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    message.setProgramProperties();
     return message;
 }
 

@@ -11,12 +11,8 @@ namespace zav {
 
 QString NoticeDocument(const QString& htmlText)
 {
-    return QStringLiteral("<HTML><STYLE type=text/css>\r\n"
-                          "BODY { font-family:Courier New; font-size:10pt }\r\n"
-                          "</STYLE>\r\n"
-                          "<BODY>\r\n"
-                          "<font size=-1>") +
-           htmlText + QStringLiteral("</font><BR>\r\n</BODY></HTML>");
+    return mail::monospaceHead() + QStringLiteral("<font size=-1>") + htmlText + QStringLiteral("</font><BR>\r\n")
+           + mail::kMonospaceEnd;
 }
 
 bool EmailUserNotice(int userID, const QString& subject, const QString& message)
@@ -28,8 +24,7 @@ bool EmailUserNotice(int userID, const QString& subject, const QString& message)
     mail::Message notice;
     notice.addTo(address);
     notice.subject = subject;
-    notice.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-    notice.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+    notice.setProgramProperties();
     notice.setHtmlBody(NoticeDocument(mail::htmlText(message)));
     notice.appendSignature();
 

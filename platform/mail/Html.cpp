@@ -39,6 +39,25 @@ QString htmlText(const QString& text)
     return out;
 }
 
+QString monospaceHead()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("<HTML><STYLE type=text/css>") + crlf
+           + QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + crlf + QStringLiteral("</STYLE>")
+           + crlf + QStringLiteral("<BODY>") + crlf;
+}
+
+QString paddedField(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+QString hardText(const QString& text)
+{
+    QString out = htmlEscape(text);
+    return out.replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString crlfToBr(const QString& text)
 {
     QString out = text;

@@ -106,6 +106,12 @@ void Message::setTextBody(const QString& text)
     format = BodyFormat::Text;
 }
 
+void Message::setProgramProperties()
+{
+    setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
+    setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+}
+
 void Message::setProperty(const QString& name, const QString& value)
 {
     for (auto& p : properties) {

@@ -74,6 +74,9 @@ struct Message
     // Sets a user property, replacing one of the same name (any case).
     void setProperty(const QString& name, const QString& value);
     QString property(const QString& name) const;
+    // The two properties every message of the program carries: the vault
+    // it speaks for and its catalogue number.
+    void setProgramProperties();
 
     void addAttachment(const QString& path, const QString& name = QString());
 
