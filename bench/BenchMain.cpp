@@ -2,6 +2,7 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "DocumentsBench.h"
+#include "DocumentsPdfBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
 #include "ReviewBench.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     zavbench::RegisterNoticeBatchBenchmarks();
     zavbench::RegisterReportsBenchmarks();
     zavbench::RegisterDocumentsWorkbookBenchmarks();
+    zavbench::RegisterDocumentsPdfBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -120,6 +122,7 @@ int main(int argc, char** argv)
     zavbench::PrintNoticeBatchSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
+    zavbench::PrintDocumentsPdfSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -111,6 +111,16 @@ int nextVariantLevel(int catalogueID)
     return highest.isNull() || !highest.isValid() ? 1 : highest.toInt() + 1;
 }
 
+// Why the last add failed, for the caller's message.
+QString gLastAddFailure;
+
+int failedAdd(const std::exception& error)
+{
+    gLastAddFailure = QString::fromStdString(error.what());
+    ClearConnectionErrors();
+    return -1;
+}
+
 QString historyLine(const QString& label, const QString& value)
 {
     return todayText() + label + value + QStringLiteral(" updated by ") + gCurrentUser.UserName
@@ -148,9 +158,8 @@ int AddDocument(DocumentRecord& document)
         const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
         document.FolderNo = short(DocumentFolderNumber(id));
         return id;
-    } catch (const std::exception&) {
-        ClearConnectionErrors();
-        return -1;
+    } catch (const std::exception& error) {
+        return failedAdd(error);
     }
 }
 
@@ -174,10 +183,14 @@ int AddDocumentVariant(const DocumentRecord& document)
             rs.setValue(QStringLiteral("NextReview"), review);
         rs.update();
         return level;
-    } catch (const std::exception&) {
-        ClearConnectionErrors();
-        return -1;
+    } catch (const std::exception& error) {
+        return failedAdd(error);
     }
+}
+
+QString LastDocumentAddFailure()
+{
+    return gLastAddFailure;
 }
 
 int GetNextVariantLevel(int catalogueID)
@@ -218,8 +231,8 @@ QString AddDocumentVersion(DocumentRecord& document)
         rs.setValue(QStringLiteral("ExternalPath"), QString());
         rs.update();
         return level;
-    } catch (const std::exception&) {
-        ClearConnectionErrors();
+    } catch (const std::exception& error) {
+        failedAdd(error);
         return QString();
     }
 }

@@ -16,6 +16,9 @@ namespace zav {
 int AddDocument(DocumentRecord& document);
 // The new variant level of the record's document (highest + 1), or -1.
 int AddDocumentVariant(const DocumentRecord& document);
+// Why the last AddDocument, AddDocumentVariant or AddDocumentVersion that
+// failed did so, as the database or the program said it.
+QString LastDocumentAddFailure();
 // The level the next variant of a document would get, or -1.
 int GetNextVariantLevel(int catalogueID);
 // Adds a version to the record's variant at the next level (see

@@ -4,6 +4,9 @@
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsPanel.h"
+#include "documents/OfficeDocuments.h"
+#include "documents/frmZAVConfigDocInfo.h"
+#include "documents/frmZAVDetailsDocInfo.h"
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
 #include "lists/DocumentLists.h"
@@ -24,16 +27,19 @@ DocumentsPanelView* panel()
     return board ? DocumentsPanelView::find(*board) : nullptr;
 }
 
-// A new document while no dashboard is open: the dialog alone.
+// New Document from the menus: through the panel, which reloads and finds
+// the new document; without a dashboard the dialog alone.
 void newDocument()
 {
+    if (gUseNRVDocInfo)
+        return;
     if (DocumentsPanelView* view = panel()) {
-        view->NewDocument();
-    } else if (documentsPanelHooks().showDetails && !gUseNRVDocInfo) {
-        ClearCurrentDocument();
-        gDocDetailsMode = kNewDocument;
-        documentsPanelHooks().showDetails(gMainWindow);
+        view->NewDocument(false);
+        return;
     }
+    if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer)
+        DetectOfficeVersions();
+    documentsPanelHooks().showDetails(gMainWindow, kNewDocument, nullptr, -1);
 }
 
 }  // namespace
@@ -48,6 +54,11 @@ void InstallDocumentsModule()
     // A new source of documents: the next reset lists all of its types.
     RegisterDocumentSourceReset([] { gDocumentFilter.TypeIDs.clear(); });
 
+    DocumentsPanelHooks& hooks = documentsPanelHooks();
+    hooks.showDetails = [](QWidget* parent, short mode, const ui::GridModel* grid, int row) {
+        return ShowDocInfoDetails(parent, mode, grid, row);
+    };
+    hooks.showConfig = [](QWidget* parent) { ShowConfigDocInfo(parent); };
     InstallDocumentsPanel();
 
     ModuleCommands commands;
@@ -64,10 +75,8 @@ void InstallDocumentsModule()
         if (DocumentsPanelView* view = panel())
             view->NewVersion();
     });
-    // The type configuration dialog, also opened by the first-run
-    // walk-through.
-    if (documentsPanelHooks().showConfig)
-        commands.configure = [] { documentsPanelHooks().showConfig(gMainWindow); };
+    // Also the first-run walk-through's step for documents.
+    commands.configure = [] { documentsPanelHooks().showConfig(gMainWindow); };
     RegisterModuleCommands(kModule, std::move(commands));
 }
 

@@ -13,6 +13,7 @@
 #include "documents/DocumentQuery.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsGrid.h"
+#include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
 #include "documents/frmZAVFilterDocInfo.h"
 #include "documents/frmZAVPopupDocInfo.h"
@@ -235,6 +236,8 @@ void DocumentsPanelView::InitDocInfoPanel()
     if (gUseNRVDocInfo) {
         grid()->setColumnHidden(QStringLiteral("ZAVSystemName"), true);
         grid()->setColumnHidden(QStringLiteral("NextReview"), true);
+    } else if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer) {
+        DetectOfficeVersions();
     }
     InitFilter_DocInfo();
     gDocSortName = QStringLiteral("DEFAULT");
@@ -586,22 +589,23 @@ bool DocumentsPanelView::showDetails(short mode)
         return false;
     }
     gDocDetailsMode = mode;
-    show(&dashboard_);
+    show(&dashboard_, mode, grid()->gridModel(), grid()->rowCount() > 0 ? grid()->currentRow() : -1);
     return true;
 }
 
-void DocumentsPanelView::NewDocument()
+void DocumentsPanelView::NewDocument(bool askForTemplates)
 {
     if (gUseNRVDocInfo)
         return;
     // Without a template anywhere, the user may set them up first.
     const QString templates = gDocInfoRecordsPath + QStringLiteral("Templates/");
-    if (!IsFilePresent(templates + QStringLiteral("*"))) {
+    if (askForTemplates && !IsFilePresent(templates + QStringLiteral("*"))) {
         const ui::Answer answer =
             ui::msgBox(QStringLiteral("There are no Templates configured for creating new documents.\r\n\r\n"
                                       "Would you like to setup a Template for each document type first?"),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Setup Document Type Template"));
         if (answer == ui::Answer::Yes) {
+            QApplication::restoreOverrideCursor();
             if (documentsPanelHooks().showConfig)
                 documentsPanelHooks().showConfig(&dashboard_);
         } else {
@@ -758,7 +762,7 @@ void DocumentsPanelView::runPopupChoice(int index)
             OpenDocumentFile(model, row, short(index), &dashboard_);
             break;
         }
-        case P::kNewDocument: NewDocument(); break;
+        case P::kNewDocument: NewDocument(true); break;
         case P::kCopyDocument: CopyDocument(); break;
         case P::kNewVariant: NewVariant(); break;
         case P::kNewVersion: NewVersion(); break;

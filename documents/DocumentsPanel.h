@@ -13,12 +13,13 @@ namespace zav {
 
 class RegisterPanel;
 
-// What the documents' own dialogs give the panel (the details area sets
-// them): frmZAVDetailsDocInfo on gCurrentDocument in gDocDetailsMode, modal;
-// frmZAVConfigDocInfo, modal. An empty one is a command not yet offered.
+// The documents' own dialogs as the panel opens them (the module sets them;
+// tests put their own): frmZAVDetailsDocInfo in a mode for a row of the
+// grid, modal, returning the CatalogueID of gCurrentDocument afterwards;
+// frmZAVConfigDocInfo, modal. An empty one is a command not offered.
 struct DocumentsPanelHooks
 {
-    std::function<void(QWidget* parent)> showDetails;
+    std::function<int(QWidget* parent, short mode, const ui::GridModel* grid, int row)> showDetails;
     std::function<void(QWidget* parent)> showConfig;
 };
 DocumentsPanelHooks& documentsPanelHooks();
@@ -73,8 +74,9 @@ public:
     void ssddDocumentVariants_CloseUp();
     void ssddDocumentVersions_CloseUp();
 
-    // Commands of the menus and the context menu.
-    void NewDocument();
+    // Commands of the menus and the context menu. New Document from the
+    // context menu first offers to set up templates when there are none.
+    void NewDocument(bool askForTemplates);
     void CopyDocument();
     void NewVariant();
     void NewVersion();

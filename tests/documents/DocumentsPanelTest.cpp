@@ -68,6 +68,8 @@ protected:
         addVariant(13, 1);
         addVersion({.document = 13, .status = 7});
         InstallDocumentsModule();
+        // The details dialog is another test's; here the panel's calls of it.
+        documentsPanelHooks().showDetails = {};
     }
 
     void TearDown() override
@@ -254,9 +256,12 @@ TEST_P(DocumentsPanelTest, TheContextMenuFollowsTheRowAndTheUser)
 {
     int detailsShown = 0;
     short mode = -1;
-    documentsPanelHooks().showDetails = [&](QWidget*) {
+    documentsPanelHooks().showDetails = [&](QWidget*, short shown, const ui::GridModel* documents, int row) {
         ++detailsShown;
-        mode = gDocDetailsMode;
+        mode = shown;
+        EXPECT_EQ(documents, grid->gridModel());
+        EXPECT_EQ(row, grid->currentRow());
+        return 0;
     };
     open();
     ui::ScopedScriptedPopupChooser chooser;
@@ -311,7 +316,7 @@ TEST_P(DocumentsPanelTest, TheContextMenuFollowsTheRowAndTheUser)
 
 TEST_P(DocumentsPanelTest, AnEmptyGridOffersOnlyANewDocumentAndALevelZeroUserNoEditing)
 {
-    documentsPanelHooks().showDetails = [](QWidget*) {};
+    documentsPanelHooks().showDetails = [](QWidget*, short, const ui::GridModel*, int) { return 0; };
     gDocumentFilter.TypeIDs = QStringLiteral("1");
     open();
     gDocumentFilter.TypeIDs = QStringLiteral("1");

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "documents/DocumentRecord.h"
+
+#include <QString>
+
+// What the document details dialog stores when it creates something: the
+// new document (mode 0), variant (modes 0 and 2) and version, the variant's
+// own name and the history line, all in one transaction.
+namespace zav {
+
+// Adds the rows for the mode and puts the creation's history line in front
+// of `historyLog`. On success the record names the new version and
+// `storedHistory` holds the document's history as stored; on failure
+// nothing is stored, the record is as it was and `failure` says what went
+// wrong in the words of the step and of its cause.
+bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
+                     QString& failure);
+
+// Stores the variant's name for this document when it is not blank and not
+// the name its type gives that level; false when the store failed.
+bool StoreVariantName(const DocumentRecord& document);
+
+}  // namespace zav

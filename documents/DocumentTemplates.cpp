@@ -1,0 +1,112 @@
+#include "documents/DocumentTemplates.h"
+
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "documents/OfficeProperties.h"
+#include "documents/PdfConversion.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+QString baseName(const QString& typeID)
+{
+    const QString id = typeID.trimmed();
+    return QStringLiteral("Template_") + (id.isEmpty() ? QStringLiteral("0") : id);
+}
+
+void makeWritable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+void refuseCopy()
+{
+    ui::msgBox(QStringLiteral("The selected file could not be copied to the Templates folder."), ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, QStringLiteral("ZAV - Setup Template"));
+}
+
+}  // namespace
+
+QString DocumentTemplatesFolder()
+{
+    return gDocInfoRecordsPath + QStringLiteral("Templates/");
+}
+
+QString FindDocumentTemplate(const QString& typeID)
+{
+    const QString base = baseName(typeID);
+    const QFileInfoList found = QDir(DocumentTemplatesFolder())
+                                    .entryInfoList({base + QStringLiteral(".*"), base},
+                                                   QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& f : found)
+        if (f.completeBaseName() == base || f.fileName() == base)
+            return f.absoluteFilePath();
+    return QString();
+}
+
+QString InstallDocumentTemplate(const QString& typeID, const QString& source)
+{
+    const QString folder = DocumentTemplatesFolder();
+    if (!QFileInfo(folder).isDir())
+        CreateFolderPath(folder);
+    const QString old = FindDocumentTemplate(typeID);
+    const QString suffix = QFileInfo(source).suffix();
+    const QString target = folder + baseName(typeID) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    // The new template beside the old one first, under a name of its own.
+    const QString incoming = folder + QStringLiteral(".incoming-") + QFileInfo(target).fileName();
+    QFile::remove(incoming);
+    if (!QFile::copy(source, incoming) || !QFileInfo(incoming).isFile()) {
+        QFile::remove(incoming);
+        refuseCopy();
+        return QString();
+    }
+    makeWritable(incoming);
+    if (!old.isEmpty()) {
+        makeWritable(old);
+        DeleteFileOrFolder(old, true);
+        if (QFileInfo::exists(old)) {
+            // The trash did not take it: the type keeps its template.
+            QFile::remove(incoming);
+            refuseCopy();
+            return QString();
+        }
+    }
+    QFile::remove(target);
+    if (!QFile::rename(incoming, target)) {
+        QFile::remove(incoming);
+        refuseCopy();
+        return QString();
+    }
+    return target;
+}
+
+void WriteTemplateProperties(const QString& path, const QString& typeName, const QString& codeProforma)
+{
+    makeWritable(path);
+    const QString kind = GetOfficeAppKind(path);
+    if (kind.isEmpty())
+        return;
+    OfficePropertiesRecord r;
+    r.AppKind = kind;
+    r.FilePath = path;
+    r.Title = typeName + QStringLiteral(" Template");
+    r.DocumentCode = codeProforma;
+    r.Author = QStringLiteral("Author Name");
+    r.Variant = QStringLiteral("1");
+    r.Version = QStringLiteral("A");
+    r.VersionDate = sys::today().toString(sys::shortDateFormat());
+    r.Category = typeName;
+    r.CatalogNo = QStringLiteral("Z000000000");
+    r.AuthorsTitle = QStringLiteral("Author Title");
+    UpdateOfficeProperties(r);
+}
+
+}  // namespace zav

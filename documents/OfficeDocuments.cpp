@@ -1,0 +1,155 @@
+#include "documents/OfficeDocuments.h"
+
+#include "core/FileServices.h"
+#include "documents/PdfConversion.h"
+#include "platform/sys/Folders.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/Prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zav {
+
+int gWordVersion = 0;
+int gExcelVersion = 0;
+int gPowerPointVersion = 0;
+QString gWordExtension;
+QString gWordMacroExtension;
+QString gExcelExtension;
+QString gExcelMacroExtension;
+QString gPowerPointExtension;
+QString gPowerPointMacroExtension;
+QString gPublisherExtension;
+QString gNotepadExtension;
+
+namespace {
+
+bool gMessageShown = false;
+
+struct Kind
+{
+    int id;
+    const char* name;
+    const char* application;  // the details text's application
+    const QString* extension;
+};
+
+const Kind kKinds[] = {
+    {-1, "Word", "Word", &gWordExtension},
+    {-1, "Word (Macro Enabled)", "Word", &gWordMacroExtension},
+    {-3, "Excel", "Excel", &gExcelExtension},
+    {-3, "Excel (Macro Enabled)", "Excel", &gExcelMacroExtension},
+    {-4, "PowerPoint", "PowerPoint", &gPowerPointExtension},
+    {-4, "PowerPoint (Macro Enabled)", "PowerPoint", &gPowerPointMacroExtension},
+    {-6, "Publisher", "Publisher", nullptr},
+    {-5, "Notepad", "Notepad", nullptr},
+};
+
+const Kind* kindNamed(const QString& name)
+{
+    for (const Kind& k : kKinds)
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
+void tellOnce(const QString& text, const QString& title)
+{
+    if (gMessageShown)
+        return;
+    gMessageShown = true;
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
+}  // namespace
+
+void DetectOfficeVersions()
+{
+    gWordVersion = gExcelVersion = gPowerPointVersion = 16;
+    gWordExtension = QStringLiteral(".docx");
+    gWordMacroExtension = QStringLiteral(".docm");
+    gExcelExtension = QStringLiteral(".xlsx");
+    gExcelMacroExtension = QStringLiteral(".xlsm");
+    gPowerPointExtension = QStringLiteral(".pptx");
+    gPowerPointMacroExtension = QStringLiteral(".pptm");
+    gPublisherExtension = QStringLiteral(".pub");
+    gNotepadExtension = QStringLiteral(".txt");
+}
+
+void FillOfficeTemplateTypes(ui::DataCombo& combo, int preselectID)
+{
+    QStringList rows;
+    int chosen = -1;
+    for (const Kind& k : kKinds) {
+        QString details;
+        if (k.extension)
+            details = QStringLiteral("Microsoft %1 Template (%2)").arg(QLatin1String(k.application), *k.extension);
+        else if (k.id == -6)
+            details = QStringLiteral("Microsoft Publisher Template (.pub)");
+        else
+            details = QStringLiteral("Microsoft Notepad Template (.txt)");
+        if (chosen < 0 && k.id == preselectID)
+            chosen = int(rows.size());
+        rows << QStringLiteral("%1\t%2\t%3").arg(k.id).arg(QLatin1String(k.name), details);
+    }
+    combo.setRows(rows);
+    combo.setCurrentRow(chosen < 0 ? 0 : chosen);
+}
+
+QString OfficeKindExtension(const QString& kind)
+{
+    const Kind* k = kindNamed(kind);
+    if (!k || k->id == -6)
+        return QString();
+    if (k->id == -5)
+        return gNotepadExtension;
+    return *k->extension;
+}
+
+QString CreateOfficeDocument(const QString& kind, const QString& basePath)
+{
+    const QString extension = OfficeKindExtension(kind);
+    if (extension.isEmpty()) {
+        tellOnce(QStringLiteral("Zavora cannot create a new document of this kind (") + kind + QStringLiteral(")."),
+                 QStringLiteral("DVX - Create Office Template"));
+        return QString();
+    }
+    const QString target = basePath + (kind == QLatin1String("Notepad") ? QStringLiteral(".txt") : extension);
+    if (QFileInfo::exists(target))
+        return target;
+    bool made = false;
+    if (kind == QLatin1String("Notepad")) {
+        QFile file(target);
+        made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    } else {
+        // The blank package of the kind, shipped with the program.
+        const QString blank = sys::programDataFolder() + QStringLiteral("/Templates/") + kind + extension;
+        made = QFileInfo(blank).isFile() && QFile::copy(blank, target);
+        if (made)
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+    if (!made || !QFileInfo(target).isFile()) {
+        tellOnce(QStringLiteral("A new ") + kind + QStringLiteral(" document could not be created because:\r\n1. the blank ")
+                     + kind + QStringLiteral(" document of Zavora is not installed, or\r\n2. You do not have the "
+                                             "necessary permissions on this computer."),
+                 QStringLiteral("ZAV - Create Blank Office Document"));
+        return QString();
+    }
+    return target;
+}
+
+void ResetOfficeDocumentMessages()
+{
+    gMessageShown = false;
+}
+
+bool OpenWorkbookInExcel(const QString& path, QWidget* owner)
+{
+    if (!QFileInfo(path).isFile() || GetOfficeAppKind(path) != QLatin1String("EXCEL"))
+        return false;
+    ShellOpenFile(owner, path, kShowMaximized);
+    return true;
+}
+
+}  // namespace zav

@@ -1,0 +1,296 @@
+#include "documents/VersionFile.h"
+
+#include "core/FileOps.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "documents/DocumentFormat.h"
+#include "documents/DocumentRegister.h"
+#include "documents/OfficeDocuments.h"
+#include "documents/OfficeProperties.h"
+#include "documents/PdfConversion.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+#include "users/UserAccounts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+void warn(const QString& text, const QString& title)
+{
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+bool isControlledStatus(const QString& status)
+{
+    return status == QLatin1String("APPROVED") || status == QLatin1String("CERT FINAL");
+}
+
+// Bytes in a folder and everything under it; what cannot be read counts
+// nothing.
+qint64 folderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+// The Yes or No of "A filename already exists for this Document."; true
+// when the copy may go ahead.
+bool mayOverwrite(const QString& target)
+{
+    if (!QFileInfo::exists(target))
+        return true;
+    return ui::msgBox(QStringLiteral("A filename already exists for this Document.\r\nDo you wish to overwrite it?"),
+                      ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Document File Exists"))
+        == ui::Answer::Yes;
+}
+
+// A copy over an existing file: false when the system refused it.
+bool copyReplacing(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target)) {
+        SetDocumentFileAttributes(target, kAttrNormal);
+        if (!QFile::remove(target))
+            return false;
+    }
+    return QFile::copy(source, target) && QFileInfo(target).isFile();
+}
+
+class Recorder
+{
+public:
+    Recorder(DocumentRecord& document, QWidget* owner) : d_(document), owner_(owner) {}
+
+    QString set(const QString& column, const QVariant& value)
+    {
+        return GetOrSetVersionField(d_.CatalogueID, d_.VariantLevel, d_.VersionLevel, column, value);
+    }
+    void file(const QString& path)
+    {
+        d_.FileType = set(QStringLiteral("FileType"), GetPathPart(path, QStringLiteral("FILETYPE")));
+        d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(QFileInfo(path).size()) / 1000.0);
+    }
+    void link(const QString& target, const QString& kind)
+    {
+        d_.ExternalPath = set(QStringLiteral("ExternalPath"), target);
+        d_.FileType = set(QStringLiteral("FileType"), kind);
+        const QFileInfo info(target);
+        if (kind == QLatin1String("FLDR"))
+            d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(folderBytes(target)) / 1000.0);
+        else if (info.isFile())
+            d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(info.size()) / 1000.0);
+    }
+    void open(const QString& target) { ShellOpenFile(owner_, target, kShowMaximized); }
+
+private:
+    DocumentRecord& d_;
+    QWidget* owner_;
+};
+
+// A copy of a file into the version's place: asked about first when the
+// target exists; attributes by the status; the profile written when asked.
+void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QString& base, int controlledAttributes,
+            bool writeProfile, const QString& failure, const QString& failureTitle)
+{
+    const QString target = base + GetPathPart(source, QStringLiteral("FILETYPE"));
+    if (!mayOverwrite(target))
+        return;
+    if (!copyReplacing(source, target)) {
+        warn(failure, failureTitle);
+        return;
+    }
+    if (writeProfile)
+        WriteDocumentOfficeProperties(d, target);
+    SetDocumentFileAttributes(target, isControlledStatus(d.WorkStatus) ? controlledAttributes : kAttrNormal);
+    record.file(target);
+    record.open(target);
+}
+
+QString cleanTypedPath(const QString& typed)
+{
+    return ReplaceTabs(typed.trimmed(), QString());
+}
+
+}  // namespace
+
+void SetDocumentFileAttributes(const QString& path, int attributes)
+{
+    QFile::Permissions mode =
+        QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (attributes & kAttrReadOnly)
+        mode &= ~(QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    else
+        mode |= QFileDevice::WriteOwner | QFileDevice::ReadOwner;
+    QFile::setPermissions(path, mode);
+}
+
+QString VersionFileBase(const DocumentRecord& d)
+{
+    return gDocInfoRecordsPath + QStringLiteral("Folder %1/").arg(d.FolderNo) + RetrieveCatalogFileName(d.CatalogueID)
+        + d.FileNameExt;
+}
+
+QString VersionFilePath(const DocumentRecord& d)
+{
+    QString repository = d.FileRepository;
+    repository.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!repository.isEmpty() && !repository.endsWith(QLatin1Char('/')))
+        repository += QLatin1Char('/');
+    return repository + QStringLiteral("Folder %1/").arg(d.FolderNo) + RetrieveCatalogFileName(d.CatalogueID)
+        + d.FileNameExt + d.FileType;
+}
+
+void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path)
+{
+    SetDocumentFileAttributes(path, kAttrNormal);
+    const QString kind = GetOfficeAppKind(path);
+    if (kind.isEmpty())
+        return;
+    OfficePropertiesRecord r;
+    r.AppKind = kind;
+    r.FilePath = path;
+    r.Title = d.Title;
+    r.DocumentCode = d.Number;
+    r.Author = d.Author;
+    r.AuthorsTitle = GetUserField(QStringLiteral("UserRole"), std::nullopt, std::nullopt, d.Author);
+    r.Variant = QString::number(d.VariantLevel);
+    r.Version = d.VersionLevel;
+    r.VersionDate = d.DateCreated;
+    r.ApprovalDate = d.DateApproved;
+    r.Category = d.CategoryName;
+    r.CatalogNo = RetrieveCatalogFileName(d.CatalogueID);
+    UpdateOfficeProperties(r);
+}
+
+void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidget* owner)
+{
+    const QString folder = gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo);
+    if (!QFileInfo(folder).isDir())
+        CreateFolderPath(folder);
+    const QString base = VersionFileBase(d);
+    Recorder record(d, owner);
+    const QString importTitle = QStringLiteral("ZAV - Import Document");
+
+    switch (source.option) {
+    case kSourceNewOffice: {
+        const QString path = CreateOfficeDocument(source.officeKind, base);
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            WriteDocumentOfficeProperties(d, path);
+            record.file(path);
+            record.open(path);
+        } else {
+            warn(QStringLiteral("The new ZAV Document was created ok but the Office file was not created!"),
+                 QStringLiteral("ZAV - Create Office Document File"));
+        }
+        return;
+    }
+    case kSourceTemplate: {
+        const QString title = QStringLiteral("ZAV - New Document");
+        if (!QFileInfo(source.templatePath).isFile()) {
+            warn(QStringLiteral("The Template file for this Document Type could not be found."), title);
+            return;
+        }
+        SetDocumentFileAttributes(source.templatePath, kAttrHiddenReadOnly);
+        copyIn(d, record, source.templatePath, base, kAttrHiddenReadOnly, true,
+               QStringLiteral("The Template file for this Document Type could not be copied."), title);
+        return;
+    }
+    case kSourceCopy: {
+        const QString external = source.selectedExternalPath;
+        if (IsWebAddress(external)) {
+            record.link(external, QStringLiteral("URL"));
+            record.open(external);
+            return;
+        }
+        if (!external.isEmpty()) {
+            const QFileInfo info(external);
+            if (info.isFile()) {
+                copyIn(d, record, external, base, kAttrReadOnly, false, QStringLiteral("Source file could not be copied."),
+                       importTitle);
+            } else if (info.isDir()) {
+                record.link(external, QStringLiteral("FLDR"));
+                record.open(external);
+            } else {
+                warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
+            }
+            return;
+        }
+        const QString own = source.selectedFilePath ? source.selectedFilePath() : QString();
+        const QFileInfo info(own);
+        if (!own.isEmpty() && info.isFile()) {
+            copyIn(d, record, own, base, kAttrHiddenReadOnly, true, QStringLiteral("Source file could not be copied."),
+                   importTitle);
+        } else if (!own.isEmpty() && info.isDir()) {
+            record.link(own, QStringLiteral("FLDR"));
+            record.open(own);
+        } else {
+            warn(QStringLiteral("The selected ZAV Document is not valid."), QStringLiteral("ZAV - Copy Document"));
+        }
+        return;
+    }
+    case kSourceImport: {
+        const QString path = cleanTypedPath(source.typedPath);
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.isFile()) {
+            copyIn(d, record, path, base, kAttrReadOnly, true, QStringLiteral("Source file could not be copied."),
+                   importTitle);
+        } else if (!path.isEmpty() && info.isDir()) {
+            record.link(path, QStringLiteral("FLDR"));
+            record.open(path);
+        } else {
+            warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
+        }
+        return;
+    }
+    case kSourceLink: {
+        const QString path = cleanTypedPath(source.typedPath);
+        const QFileInfo info(path);
+        if (IsWebAddress(path)) {
+            record.link(path, QStringLiteral("URL"));
+        } else if (!path.isEmpty() && info.isFile()) {
+            record.link(path, GetPathPart(path, QStringLiteral("FILETYPE")));
+        } else if (!path.isEmpty() && info.isDir()) {
+            record.link(path, QStringLiteral("FLDR"));
+        } else {
+            warn(QStringLiteral("Please select a valid file or Folder."), QStringLiteral("ZAV - Link Document"));
+            return;
+        }
+        record.open(path);
+        return;
+    }
+    default:
+        warn(QStringLiteral("Please select a valid file, Folder or Web address."), QStringLiteral("ZAV - Create Document"));
+        return;
+    }
+}
+
+void PreviewTemplate(const QString& templatePath, QWidget* owner)
+{
+    if (!QFileInfo(templatePath).isFile())
+        return;
+    ui::WaitCursor wait;
+    const QString local = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents");
+    if (!QFileInfo(local).isDir())
+        CreateFolderPath(local);
+    const QString copy = local + QLatin1Char('/') + QFileInfo(templatePath).fileName();
+    if (CopyFileOrFolder(templatePath, copy, kAttrReadOnly, true) && QFileInfo(copy).isFile()) {
+        ShellOpenFile(owner, copy, kShowMaximized);
+        return;
+    }
+    warn(QStringLiteral("Sorry. There was a problem previewing the Approved Template."),
+         QStringLiteral("ZAV - Preview Template"));
+}
+
+}  // namespace zav

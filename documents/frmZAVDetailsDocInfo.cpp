@@ -1,0 +1,924 @@
+#include "documents/frmZAVDetailsDocInfo.h"
+
+#include "core/DetailsDialogCycle.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "documents/DocDetailsRules.h"
+#include "documents/DocDetailsSave.h"
+#include "documents/DocumentFiles.h"
+#include "documents/DocumentFormat.h"
+#include "documents/DocumentRegister.h"
+#include "documents/DocumentTypes.h"
+#include "documents/OfficeDocuments.h"
+#include "documents/VariantLists.h"
+#include "documents/VersionFile.h"
+#include "lists/ConfigState.h"
+#include "lists/ReferenceLists.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FormParts.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "users/NameCompletion.h"
+#include "users/UserAccounts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zav {
+
+using ui::gridColumn;
+using ui::named;
+using ui::namedCombo;
+using ui::typedCharCode;
+
+namespace {
+
+// The boxes of the two arrays, by index.
+enum Detail { kCode = 0, kTitle = 1, kVariantLevel = 2, kDefinition = 3, kAuthor = 4, kOffice = 5 };
+enum Change { kOwner = 0, kContact = 1, kVersion = 2, kApprover = 3, kNextReview = 4 };
+enum Page { kIdentification = 0, kChangeControl = 1, kOptions = 2 };
+
+QString shortDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(sys::shortDateFormat()) : QString();
+}
+
+QDate recordDate(const QString& text)
+{
+    const QString iso = DocumentDateToIso(text);
+    return iso.isEmpty() ? QDate() : sys::dateFromIso(iso.left(10));
+}
+
+}  // namespace
+
+int ShowDocInfoDetails(QWidget* parent, short mode, const ui::GridModel* documentsGrid, int row)
+{
+    const bool hasRow = documentsGrid && row >= 0 && row < documentsGrid->count();
+    switch (mode) {
+    case kNewDocument: ClearCurrentDocument(); break;
+    case kCopyDocument:
+        ClearCurrentDocument();
+        if (hasRow) {
+            gCurrentDocument.CategoryName = documentsGrid->cell(row, QStringLiteral("CategoryName"));
+            gCurrentDocument.ZAVSystemName = documentsGrid->cell(row, QStringLiteral("ZAVSystemName"));
+        }
+        break;
+    default:
+        if (hasRow)
+            LoadCurrentDocumentFromRow(*documentsGrid, row, mode);
+        else
+            ClearCurrentDocument();
+        break;
+    }
+    gDocDetailsMode = mode;
+    frmZAVDetailsDocInfo dialog(documentsGrid, hasRow ? row : -1, parent);
+    dialog.exec();
+    return gCurrentDocument.CatalogueID;
+}
+
+frmZAVDetailsDocInfo::frmZAVDetailsDocInfo(const ui::GridModel* documentsGrid, int row, QWidget* parent)
+    : QDialog(parent), grid_(documentsGrid), row_(row)
+{
+    ui::setUpDetailsDialog(this, "frmZAVDetailsDocInfo", QStringLiteral("ZAV - Documented Information"));
+    build();
+    DetailsDialogCycle::Hooks hooks;
+    hooks.saveRule = [this] { return saveRule(); };
+    hooks.save = [this] { return save(); };
+    hooks.close = [this] { done(QDialog::Accepted); };
+    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Edit Document Profile"), std::move(hooks));
+    {
+        DetailsDialogCycle::Loading loading(*cycle_);
+        if (gDocDetailsMode == kNewDocument || gDocDetailsMode == kCopyDocument)
+            loadNew();
+        else
+            loadExisting();
+    }
+}
+
+frmZAVDetailsDocInfo::~frmZAVDetailsDocInfo()
+{
+    delete cycle_;
+}
+
+bool frmZAVDetailsDocInfo::isLoading() const
+{
+    return cycle_->loading();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmZAVDetailsDocInfo::build()
+{
+    const auto twips = [this](int value) { return ui::twips(this, value); };
+    resize(twips(8400), twips(7000));
+
+    const auto line = [](const char* name, int maxLength) {
+        auto* box = named<QLineEdit>(name);
+        if (maxLength > 0)
+            box->setMaxLength(maxLength);
+        box->setReadOnly(true);
+        return box;
+    };
+    const auto label = [](const char* text, bool required = false) { return ui::caption(QLatin1String(text), required); };
+
+    // Identification.
+    auto* identification = new QWidget;
+    identification->setObjectName(QStringLiteral("fraIdentification"));
+    sscboDocType_ = namedCombo("sscboDocType",
+                               {gridColumn("TypeID", "TypeID", 0, true), gridColumn("TypeName", "Type", 3000),
+                                gridColumn("TemplatePath", "TemplatePath", 0, true), gridColumn("OpenAsPDF", "PDF", 0, true),
+                                gridColumn("ReviewIntervalMonths", "Review", 0, true),
+                                gridColumn("CodeProforma", "Code", 900), gridColumn("Active", "Active", 0, true)},
+                               QStringLiteral("TypeName"));
+    sscboZAVSystem_ = namedCombo("sscboZAVSystem",
+                                 {gridColumn("SystemID", "SystemID", 0, true), gridColumn("SystemNumber", "System No", 1000),
+                                  gridColumn("SystemName", "System", 2600)},
+                                 QStringLiteral("SystemName"));
+    sscboPriority_ = namedCombo("sscboPriority", {gridColumn("ID", "ID", 0, true), gridColumn("Name", "Priority", 1500)},
+                                QStringLiteral("Name"));
+    sscboThemes_ = namedCombo("sscboThemes",
+                              {gridColumn("ID", "ID", 0, true), gridColumn("Title", "Title", 2600),
+                               gridColumn("Details", "Details", 3000)},
+                              QStringLiteral("Title"));
+    dtpDateCreated_ = new ui::DatePicker(QStringLiteral("dtpDateCreated"));
+    const std::pair<const char*, int> details[] = {{"txtDocDetail_0", 100}, {"txtDocDetail_1", 200}, {"txtDocDetail_2", 0},
+                                                   {"txtDocDetail_3", 100}, {"txtDocDetail_4", 255}, {"txtDocDetail_5", 255}};
+    for (const auto& [name, length] : details)
+        txtDocDetail_ << line(name, length);
+    txtDocDetail_[kVariantLevel]->setAlignment(Qt::AlignCenter);
+    txtDocDetail_[kVariantLevel]->setEnabled(false);
+    txtDocDetail_[kVariantLevel]->setFixedWidth(twips(700));
+    txtAuthorCopy_ = named<QLineEdit>("txtAuthorCopy");
+    txtAuthorCopy_->hide();
+
+    auto* id = new QGridLayout(identification);
+    id->addWidget(label("Document Type:", true), 0, 0);
+    id->addWidget(sscboDocType_, 0, 1, 1, 2);
+    id->addWidget(label("ZAV System:", true), 1, 0);
+    id->addWidget(sscboZAVSystem_, 1, 1, 1, 2);
+    id->addWidget(label("Document Code:"), 2, 0);
+    id->addWidget(txtDocDetail_[kCode], 2, 1, 1, 2);
+    id->addWidget(label("Document Title:", true), 3, 0);
+    id->addWidget(txtDocDetail_[kTitle], 3, 1, 1, 2);
+    id->addWidget(label("Variant Level:"), 4, 0);
+    id->addWidget(txtDocDetail_[kVariantLevel], 4, 1);
+    id->addWidget(txtDocDetail_[kDefinition], 4, 2);
+    id->addWidget(label("Author:", true), 5, 0);
+    id->addWidget(txtDocDetail_[kAuthor], 5, 1, 1, 2);
+    id->addWidget(txtAuthorCopy_, 5, 3);
+    id->addWidget(label("Date Created:", true), 6, 0);
+    id->addWidget(dtpDateCreated_, 6, 1, 1, 2, Qt::AlignLeft);
+    id->addWidget(label("Priority:"), 7, 0);
+    id->addWidget(sscboPriority_, 7, 1, 1, 2, Qt::AlignLeft);
+    id->addWidget(label("Office Location:"), 8, 0);
+    id->addWidget(txtDocDetail_[kOffice], 8, 1, 1, 2);
+    auto* theme = new QLabel(QStringLiteral("Th&eme:"));
+    theme->setBuddy(sscboThemes_);
+    id->addWidget(theme, 9, 0);
+    id->addWidget(sscboThemes_, 9, 1, 1, 2);
+    id->setColumnStretch(2, 1);
+    id->setRowStretch(10, 1);
+
+    // Change Control.
+    pageChange_ = new QWidget;
+    pageChange_->setObjectName(QStringLiteral("fraChangeControl"));
+    const std::pair<const char*, int> changes[] = {{"txtDocChange_0", 255}, {"txtDocChange_1", 255}, {"txtDocChange_2", 0},
+                                                   {"txtDocChange_3", 255}, {"txtDocChange_4", 0}};
+    for (const auto& [name, length] : changes)
+        txtDocChange_ << line(name, length);
+    txtDocChange_[kVersion]->setAlignment(Qt::AlignCenter);
+    txtDocChange_[kVersion]->setEnabled(false);
+    txtDocChange_[kVersion]->setFixedWidth(twips(700));
+    txtDocChange_[kNextReview]->setEnabled(false);
+    txtOwnerCopy_ = named<QLineEdit>("txtOwnerCopy");
+    txtOwnerCopy_->hide();
+    txtApproverCopy_ = named<QLineEdit>("txtApproverCopy");
+    txtApproverCopy_->hide();
+    sscboWorkStatus_ = namedCombo("sscboWorkStatus", {gridColumn("ID", "ID", 0, true), gridColumn("Name", "Status", 2000)},
+                                  QStringLiteral("Name"));
+    dtpDateApproved_ = new ui::DatePicker(QStringLiteral("dtpDateApproved"));
+    cmdNotify_ = named<QPushButton>("cmdNotify", QStringLiteral("&Notify"));
+    cmdNotify_->setAutoDefault(false);
+    cmdNotify_->hide();
+    txtDocHistory_ = named<QPlainTextEdit>("txtDocHistory");
+    txtDocHistory_->setReadOnly(true);
+    txtDocHistory_->setTabChangesFocus(true);
+    lblApprovedOn_ = new QLabel(QStringLiteral("Approved On:"));
+    lblApprovedBy_ = new QLabel(QStringLiteral("Approved By:"));
+    lblNextReview_ = new QLabel(QStringLiteral("Next Review:"));
+    auto* ch = new QGridLayout(pageChange_);
+    ch->addWidget(label("Owner Name:", true), 0, 0);
+    ch->addWidget(txtDocChange_[kOwner], 0, 1, 1, 3);
+    ch->addWidget(txtOwnerCopy_, 0, 4);
+    ch->addWidget(label("Contact/Email:"), 1, 0);
+    ch->addWidget(txtDocChange_[kContact], 1, 1, 1, 3);
+    ch->addWidget(label("Version:", true), 2, 0);
+    ch->addWidget(txtDocChange_[kVersion], 2, 1, Qt::AlignLeft);
+    ch->addWidget(label("Work Status:", true), 2, 2);
+    ch->addWidget(sscboWorkStatus_, 2, 3);
+    ch->addWidget(lblApprovedOn_, 3, 0);
+    ch->addWidget(dtpDateApproved_, 3, 1, Qt::AlignLeft);
+    ch->addWidget(lblApprovedBy_, 3, 2);
+    ch->addWidget(txtDocChange_[kApprover], 3, 3);
+    ch->addWidget(txtApproverCopy_, 3, 4);
+    ch->addWidget(lblNextReview_, 4, 0);
+    ch->addWidget(txtDocChange_[kNextReview], 4, 1);
+    ch->addWidget(cmdNotify_, 4, 3, Qt::AlignLeft);
+    ch->addWidget(new QLabel(QStringLiteral("History Log:")), 5, 0, Qt::AlignTop);
+    ch->addWidget(txtDocHistory_, 5, 1, 1, 3);
+    ch->setColumnStretch(3, 1);
+    ch->setRowStretch(5, 1);
+
+    // Options.
+    pageOptions_ = new QWidget;
+    pageOptions_->setObjectName(QStringLiteral("fraCreateDocument"));
+    const char* const captions[] = {"Create a new Microsoft Office document",
+                                    "Use the Approved Template for this Document Type",
+                                    "Copy the currently selected Document", "Import the Document from an external file",
+                                    "Link to an external file, Folder or URL"};
+    for (int i = 0; i < 5; ++i) {
+        auto* option = named<QRadioButton>(QStringLiteral("optDocSource_%1").arg(i).toLatin1().constData(),
+                                           QLatin1String(captions[i]));
+        optDocSource_ << option;
+        connect(option, &QRadioButton::clicked, this, [this, i] { optDocSource_Click(i); });
+    }
+    optDocSource_[kSourceNewOffice]->setChecked(true);
+    optDocSource_[kSourceTemplate]->setEnabled(false);
+    sscboOfficeList_ = namedCombo("sscboOfficeList",
+                                  {gridColumn("ID", "ID", 0, true), gridColumn("Title", "Title", 2600),
+                                   gridColumn("Details", "Details", 3400), gridColumn("FileVersionExt", "", 0, true),
+                                   gridColumn("FileNameExt", "", 0, true)},
+                                  QStringLiteral("Title"));
+    sscboOfficeList_->setToolTip(QStringLiteral("Select an Office type "));
+    cmdPreview_ = named<QPushButton>("cmdPreview", QStringLiteral("Preview"));
+    cmdPreview_->setEnabled(false);
+    txtExternalPathUrl_ = named<QPlainTextEdit>("txtExternalPathUrl");
+    txtExternalPathUrl_->setEnabled(false);
+    txtExternalPathUrl_->setTabChangesFocus(true);
+    txtExternalPathUrl_->setFixedHeight(twips(900));
+    btnSelectSource_ = named<QPushButton>("btnSelectSource", QStringLiteral("..."));
+    btnSelectSource_->setEnabled(false);
+    for (QPushButton* b : {cmdPreview_, btnSelectSource_})
+        b->setAutoDefault(false);
+    auto* op = new QGridLayout(pageOptions_);
+    op->addWidget(optDocSource_[0], 0, 0);
+    op->addWidget(sscboOfficeList_, 0, 1);
+    op->addWidget(optDocSource_[1], 1, 0);
+    op->addWidget(cmdPreview_, 1, 1, Qt::AlignLeft);
+    op->addWidget(optDocSource_[2], 2, 0, 1, 2);
+    op->addWidget(optDocSource_[3], 3, 0, 1, 2);
+    op->addWidget(optDocSource_[4], 4, 0, 1, 2);
+    op->addWidget(txtExternalPathUrl_, 5, 0, 1, 2);
+    op->addWidget(btnSelectSource_, 5, 2, Qt::AlignTop);
+    op->setColumnStretch(1, 1);
+    op->setRowStretch(6, 1);
+
+    sstabDocInfo_ = named<QTabWidget>("sstabDocInfo");
+    sstabDocInfo_->addTab(identification, QStringLiteral("Identification"));
+    sstabDocInfo_->addTab(pageChange_, QStringLiteral("Change Control"));
+    sstabDocInfo_->addTab(pageOptions_, QStringLiteral("Options"));
+
+    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
+        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
+    cmdHelp_ = bar.help;
+    cmdHelp_->setFixedSize(twips(450), twips(450));
+    cmdSave_ = bar.save;
+    cmdClose_ = bar.close;
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(sstabDocInfo_, 1);
+    root->addLayout(bar.layout);
+
+    // Events.
+    connect(sscboDocType_, &QComboBox::activated, this, [this] { docTypeChosen(); });
+    connect(sscboWorkStatus_, &QComboBox::activated, this, [this] { workStatusChosen(); });
+    for (ui::DataCombo* combo : {sscboPriority_, sscboThemes_, sscboZAVSystem_})
+        connect(combo, &QComboBox::activated, this, [this] { UpdateDocSaveEnabled(); });
+    connect(sscboOfficeList_, &QComboBox::activated, this, [this] {
+        optDocSource_[kSourceNewOffice]->setChecked(true);
+        optDocSource_Click(kSourceNewOffice);
+    });
+    connect(dtpDateCreated_, &ui::DatePicker::dateChanged, this, [this] { UpdateDocSaveEnabled(); });
+    connect(dtpDateApproved_, &ui::DatePicker::dateChanged, this, [this] { approvalDateChanged(); });
+    connect(txtExternalPathUrl_, &QPlainTextEdit::textChanged, this, [this] { UpdateDocSaveEnabled(); });
+    connect(btnSelectSource_, &QPushButton::clicked, this, [this] { SelectDocSourceFile(); });
+    connect(cmdPreview_, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    for (QLineEdit* box : txtDocDetail_ + txtDocChange_) {
+        box->installEventFilter(this);
+        // A paste or a cut is judged by the text it leaves.
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            if (!box->isReadOnly())
+                UpdateDocSaveEnabled();
+        });
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+int frmZAVDetailsDocInfo::typeNumber(const char* column) const
+{
+    const int row = sscboDocType_->currentRow();
+    return row < 0 ? 0 : sscboDocType_->cellText(row, QLatin1String(column)).trimmed().toInt();
+}
+
+QString frmZAVDetailsDocInfo::typeText(const char* column) const
+{
+    const int row = sscboDocType_->currentRow();
+    return row < 0 ? QString() : sscboDocType_->cellText(row, QLatin1String(column));
+}
+
+bool frmZAVDetailsDocInfo::templateExists() const
+{
+    const QString path = typeText("TemplatePath");
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void frmZAVDetailsDocInfo::lock(QLineEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+}
+
+void frmZAVDetailsDocInfo::showApproval(bool shown)
+{
+    lblApprovedOn_->setVisible(shown);
+    dtpDateApproved_->setVisible(shown);
+}
+
+void frmZAVDetailsDocInfo::loadNew()
+{
+    const DocumentRecord& d = gCurrentDocument;
+    const short mode = gDocDetailsMode;
+    mCopyDocument = mode == kCopyDocument;
+    const DocDetailsLook look = DocDetailsLookOf(mode);
+    setWindowTitle(look.caption);
+    cmdSave_->setText(look.saveCaption);
+    cmdClose_->setText(look.closeCaption);
+
+    GetDocumentTypes(*sscboDocType_, true, mCopyDocument ? QVariant(d.CategoryName) : QVariant());
+    if (sscboDocType_->currentRow() < 0 && sscboDocType_->rowCount() > 0)
+        sscboDocType_->setCurrentRow(0);
+    GetCertifiedSystems(*sscboZAVSystem_, -1, mCopyDocument ? d.ZAVSystemName : QString(), false, true, false, true, false);
+    if (sscboZAVSystem_->currentRow() < 0 && sscboZAVSystem_->rowCount() > 0)
+        sscboZAVSystem_->setCurrentRow(0);
+    FillOfficeTemplateTypes(*sscboOfficeList_, 0);
+    FillWorkStatusCombo(QStringLiteral("DRAFT"));
+    FillPriorityCombo(*sscboPriority_);
+    GetDocumentThemes(*sscboThemes_, false, 0);
+
+    dtpDateCreated_->setDate(sys::today());
+    txtDocDetail_[kVariantLevel]->setText(QStringLiteral("1"));
+    txtDocChange_[kVersion]->setText(QStringLiteral("A"));
+    txtDocDetail_[kAuthor]->setText(d.Author);
+    txtDocDetail_[kCode]->setText(GetNextDocumentCode(typeNumber("TypeID"), typeText("CodeProforma")));
+    txtDocDetail_[kDefinition]->setText(GetVariantDefinition(typeNumber("TypeID"), 0, 1));
+    for (int i : {kCode, kTitle, kAuthor, kOffice, kDefinition})
+        lock(txtDocDetail_[i], false);
+    txtDocChange_[kOwner]->setText(gCurrentUser.UserName);
+    txtDocChange_[kContact]->setText(gCurrentUser.EmailContact);
+    for (int i : {kOwner, kContact, kApprover})
+        lock(txtDocChange_[i], false);
+
+    if (mCopyDocument) {
+        if (!grid_ || grid_->count() == 0) {
+            optDocSource_[kSourceCopy]->setEnabled(false);
+        } else {
+            optDocSource_[kSourceCopy]->setEnabled(true);
+            optDocSource_[kSourceCopy]->setChecked(true);
+            gDocDetailsMode = kNewDocument;
+        }
+    } else {
+        if (sscboDocType_->rowCount() > 0 && templateExists()) {
+            optDocSource_[kSourceTemplate]->setEnabled(true);
+            optDocSource_[kSourceTemplate]->setChecked(true);
+            cmdPreview_->setEnabled(true);
+        }
+        optDocSource_[kSourceCopy]->setEnabled(false);
+    }
+    showApproval(false);
+    lblApprovedBy_->hide();
+    txtDocChange_[kApprover]->hide();
+    lblNextReview_->hide();
+    txtDocChange_[kNextReview]->hide();
+    sstabDocInfo_->setTabVisible(kChangeControl, false);
+    sstabDocInfo_->setCurrentIndex(kIdentification);
+    cycle_->setUnsavedChanges(false);
+}
+
+void frmZAVDetailsDocInfo::loadExisting()
+{
+    const DocumentRecord& d = gCurrentDocument;
+    const short mode = gDocDetailsMode;
+    mCopyDocument = false;
+    loadedApproval = d.DateApproved;
+    const DocDetailsLook look = DocDetailsLookOf(mode);
+    setWindowTitle(look.caption);
+    cmdSave_->setText(look.saveCaption);
+    cmdClose_->setText(look.closeCaption);
+
+    GetDocumentTypes(*sscboDocType_, true, QVariant(d.CategoryID));
+    if (sscboDocType_->currentRow() < 0 && sscboDocType_->rowCount() > 0)
+        sscboDocType_->setCurrentRow(0);
+    GetCertifiedSystems(*sscboZAVSystem_, -1, d.ZAVSystemName, false, true, false, true, false);
+    if (sscboZAVSystem_->currentRow() < 0 && sscboZAVSystem_->rowCount() > 0)
+        sscboZAVSystem_->setCurrentRow(0);
+    FillOfficeTemplateTypes(*sscboOfficeList_, 0);
+
+    if (mode == kNewVariant) {
+        optDocSource_[kSourceCopy]->setText(QStringLiteral("Copy the currently selected Document as the new Variant"));
+        optDocSource_[kSourceCopy]->setChecked(true);
+        if (templateExists()) {
+            optDocSource_[kSourceTemplate]->setEnabled(true);
+            cmdPreview_->setEnabled(true);
+        }
+        sstabDocInfo_->setTabVisible(kChangeControl, false);
+        sstabDocInfo_->setCurrentIndex(kIdentification);
+    } else if (mode == kNewVersion) {
+        optDocSource_[kSourceCopy]->setText(QStringLiteral("Copy the currently selected Document as the new Version"));
+        optDocSource_[kSourceNewOffice]->setEnabled(false);
+        sscboOfficeList_->setEnabled(false);
+        optDocSource_[kSourceCopy]->setChecked(true);
+        sstabDocInfo_->setTabVisible(kChangeControl, true);
+        sstabDocInfo_->setCurrentIndex(kChangeControl);
+    } else {
+        sstabDocInfo_->setTabVisible(kOptions, false);
+        sstabDocInfo_->setCurrentIndex(kIdentification);
+    }
+
+    txtDocDetail_[kCode]->setText(d.Number);
+    txtDocDetail_[kTitle]->setText(d.Title);
+    txtDocDetail_[kAuthor]->setText(d.Author);
+    txtDocDetail_[kVariantLevel]->setText(
+        QString::number(mode == kNewVariant ? GetNextVariantLevel(d.CatalogueID) : d.VariantLevel));
+    txtDocChange_[kVersion]->setText(mode == kNewVariant  ? QStringLiteral("A")
+                                     : mode == kNewVersion ? GetNextVersionLevel(d.CatalogueID, d.VariantLevel)
+                                                           : d.VersionLevel);
+    txtDocDetail_[kDefinition]->setText(d.VariantDefinition);
+    txtDocDetail_[kOffice]->setText(d.OfficeLoc);
+    const QDate created = recordDate(d.DateCreated);
+    dtpDateCreated_->setDate(created.isValid() ? created : sys::today());
+
+    FillPriorityCombo(*sscboPriority_, d.Priority);
+    FillWorkStatusCombo(d.WorkStatus);
+    GetDocumentThemes(*sscboThemes_, false, d.ThemeID);
+
+    txtDocChange_[kOwner]->setText(d.Owner);
+    txtDocChange_[kContact]->setText(
+        GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, txtDocChange_[kOwner]->text()));
+    txtDocChange_[kApprover]->setText(d.ApprovedBy);
+    const bool approverShown = !d.ApprovedBy.isEmpty();
+    lblApprovedBy_->setVisible(approverShown);
+    txtDocChange_[kApprover]->setVisible(approverShown);
+
+    showApproval(false);
+    lblNextReview_->hide();
+    txtDocChange_[kNextReview]->hide();
+    const QDate approved = recordDate(d.DateApproved);
+    if (approved.isValid()) {
+        dtpDateApproved_->setDate(approved);
+        showApproval(true);
+        dtpDateApproved_->setEnabled(false);
+        txtDocChange_[kNextReview]->setText(NextReviewText(approved, typeNumber("ReviewIntervalMonths")));
+    }
+    const QDate review = recordDate(d.NextReview);
+    if (review.isValid()) {
+        txtDocChange_[kNextReview]->setText(shortDate(review));
+        lblNextReview_->show();
+        txtDocChange_[kNextReview]->show();
+        cmdNotify_->show();
+    }
+    ui::setPlainTextCrLf(txtDocHistory_, d.Subject);
+
+    // What may be edited (a plain user only views a profile).
+    sscboDocType_->setEnabled(false);
+    sscboZAVSystem_->setEnabled(false);
+    sscboPriority_->setEnabled(false);
+    sscboThemes_->setEnabled(false);
+    dtpDateCreated_->setEnabled(false);
+    sscboWorkStatus_->setEnabled(false);
+    dtpDateApproved_->setEnabled(false);
+    if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer) {
+        if (mode == kEditProfile) {
+            sscboDocType_->setEnabled(true);
+            sscboZAVSystem_->setEnabled(true);
+            lock(txtDocDetail_[kCode], false);
+            lock(txtDocDetail_[kTitle], false);
+        }
+        if (mode == kNewVariant || mode == kEditProfile) {
+            for (int i : {kAuthor, kOffice, kDefinition})
+                lock(txtDocDetail_[i], false);
+            lock(txtDocChange_[kOwner], false);
+            lock(txtDocChange_[kContact], false);
+            sscboPriority_->setEnabled(true);
+            sscboThemes_->setEnabled(true);
+        }
+        dtpDateCreated_->setEnabled(true);
+        sscboWorkStatus_->setEnabled(true);
+        dtpDateApproved_->setEnabled(true);
+        lock(txtDocChange_[kApprover], false);
+        txtDocHistory_->setReadOnly(false);
+    }
+    cycle_->setUnsavedChanges(look.saveEnabled);
+}
+
+void frmZAVDetailsDocInfo::FillWorkStatusCombo(const QString& statusName)
+{
+    sscboWorkStatus_->setRows(WorkStatusChoices(statusName, gCurrentUser.ZAVAccessLevel));
+    sscboWorkStatus_->setCurrentRow(-1);
+    for (int row = 0; row < sscboWorkStatus_->rowCount(); ++row) {
+        if (sscboWorkStatus_->cellText(row, QStringLiteral("Name")) == gCurrentDocument.WorkStatus) {
+            sscboWorkStatus_->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- rules
+
+bool frmZAVDetailsDocInfo::saveRule() const
+{
+    DocSaveRuleInputs in;
+    in.title = txtDocDetail_[kTitle]->text();
+    in.variantLevel = txtDocDetail_[kVariantLevel]->text();
+    in.author = txtDocDetail_[kAuthor]->text();
+    in.owner = txtDocChange_[kOwner]->text();
+    in.version = txtDocChange_[kVersion]->text();
+    in.workStatus = sscboWorkStatus_->text();
+    in.approver = txtDocChange_[kApprover]->text();
+    in.linkChosen = optDocSource_[kSourceLink]->isChecked();
+    in.linkPath = txtExternalPathUrl_->toPlainText();
+    return DocSaveRuleHolds(in);
+}
+
+void frmZAVDetailsDocInfo::UpdateDocSaveEnabled()
+{
+    if (isLoading())
+        return;
+    cycle_->setUnsavedChanges(saveRule());
+}
+
+int frmZAVDetailsDocInfo::chosenSource() const
+{
+    for (int i = 0; i < optDocSource_.size(); ++i)
+        if (optDocSource_[i]->isChecked())
+            return i;
+    return kSourceNone;
+}
+
+// ---------------------------------------------------------------- events
+
+void frmZAVDetailsDocInfo::docTypeChosen()
+{
+    const QDate from = !dtpDateApproved_->isHidden() ? dtpDateApproved_->date() : dtpDateCreated_->date();
+    txtDocChange_[kNextReview]->setText(NextReviewText(from, typeNumber("ReviewIntervalMonths")));
+    txtDocDetail_[kCode]->setText(GetNextDocumentCode(typeNumber("TypeID"), typeText("CodeProforma")));
+    txtDocDetail_[kDefinition]->setText(
+        GetVariantDefinition(typeNumber("TypeID"), 0, txtDocDetail_[kVariantLevel]->text().toInt()));
+    optDocSource_[kSourceTemplate]->setEnabled(false);
+    cmdPreview_->setEnabled(false);
+    if (templateExists()) {
+        optDocSource_[kSourceTemplate]->setEnabled(true);
+        cmdPreview_->setEnabled(true);
+        if (!optDocSource_[kSourceImport]->isChecked() && !optDocSource_[kSourceLink]->isChecked() && !mCopyDocument)
+            optDocSource_[kSourceTemplate]->setChecked(true);
+    }
+    if (optDocSource_[kSourceTemplate]->isChecked() && !optDocSource_[kSourceTemplate]->isEnabled())
+        optDocSource_[kSourceNewOffice]->setChecked(true);
+    UpdateDocSaveEnabled();
+}
+
+void frmZAVDetailsDocInfo::workStatusChosen()
+{
+    const QString status = sscboWorkStatus_->text();
+    QLineEdit* approver = txtDocChange_[kApprover];
+    if (IsApprovalStatus(status)) {
+        if (approver->text().isEmpty()) {
+            approver->setText(gCurrentUser.UserName);
+            lblApprovedBy_->show();
+            approver->show();
+            lock(approver, false);
+            {
+                DetailsDialogCycle::Loading quiet(*cycle_);
+                dtpDateApproved_->setDate(sys::today());
+            }
+            showApproval(true);
+            txtDocChange_[kNextReview]->setText(NextReviewText(sys::today(), typeNumber("ReviewIntervalMonths")));
+            lblNextReview_->show();
+            txtDocChange_[kNextReview]->show();
+        }
+    } else if (status != QLatin1String("SUPERSEDED") && status != QLatin1String("OBSOLETE")) {
+        approver->clear();
+        approver->hide();
+        lblApprovedBy_->hide();
+        lock(approver, true);
+        showApproval(false);
+        cmdNotify_->hide();
+        txtDocChange_[kNextReview]->clear();
+        txtDocChange_[kNextReview]->hide();
+        lblNextReview_->hide();
+    }
+    UpdateDocSaveEnabled();
+}
+
+void frmZAVDetailsDocInfo::approvalDateChanged()
+{
+    if (isLoading())
+        return;
+    txtDocChange_[kNextReview]->setText(NextReviewText(dtpDateApproved_->date(), typeNumber("ReviewIntervalMonths")));
+    UpdateDocSaveEnabled();
+}
+
+bool frmZAVDetailsDocInfo::keyPress(QObject* box, QKeyEvent* key)
+{
+    auto* line = static_cast<QLineEdit*>(box);
+    if (line->isReadOnly() || isLoading())
+        return false;
+    const int code = typedCharCode(key);
+    if (code >= 0 && !DocKeyAccepted(code)) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
+}
+
+void frmZAVDetailsDocInfo::complete(QLineEdit* box, QLineEdit* copy, int key)
+{
+    const bool owner = box == txtDocChange_[kOwner];
+    if (key == Qt::Key_Shift || key == Qt::Key_Backspace) {
+        if (owner)
+            txtDocChange_[kContact]->clear();
+        return;
+    }
+    const QString name = CompleteNameInBox(*box, *copy);
+    if (owner)
+        txtDocChange_[kContact]->setText(
+            name.isEmpty() ? QString() : GetUserField(QStringLiteral("EmailContact"), std::nullopt, std::nullopt, name));
+}
+
+void frmZAVDetailsDocInfo::keyRelease(QObject* box, QKeyEvent* key)
+{
+    auto* line = static_cast<QLineEdit*>(box);
+    if (line->isReadOnly() || isLoading() || key->isAutoRepeat())
+        return;
+    if (line == txtDocDetail_[kAuthor])
+        complete(line, txtAuthorCopy_, key->key());
+    else if (line == txtDocChange_[kOwner])
+        complete(line, txtOwnerCopy_, key->key());
+    else if (line == txtDocChange_[kApprover])
+        complete(line, txtApproverCopy_, key->key());
+    UpdateDocSaveEnabled();
+}
+
+bool frmZAVDetailsDocInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return keyPress(watched, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyRelease)
+        keyRelease(watched, static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- options tab
+
+void frmZAVDetailsDocInfo::optDocSource_Click(int index)
+{
+    txtExternalPathUrl_->clear();
+    const bool path = index == kSourceImport || index == kSourceLink;
+    txtExternalPathUrl_->setEnabled(path);
+    btnSelectSource_->setEnabled(path);
+    if (path)
+        SelectDocSourceFile();
+    UpdateDocSaveEnabled();
+}
+
+void frmZAVDetailsDocInfo::SelectDocSourceFile()
+{
+    static QString lastChosen;
+    const QString chosen =
+        ui::openFileBox(QStringLiteral("SELECT File"), gMyDocumentsPath, QStringLiteral("All files (*.*)|*.*"));
+    // A cancelled box keeps the name chosen before.
+    if (!chosen.isEmpty())
+        lastChosen = chosen;
+    if (!lastChosen.isEmpty() && QFileInfo(lastChosen).isFile())
+        txtExternalPathUrl_->setPlainText(lastChosen);
+}
+
+void frmZAVDetailsDocInfo::cmdPreview_Click()
+{
+    PreviewTemplate(typeText("TemplatePath"), this);
+}
+
+// ---------------------------------------------------------------- saving
+
+void frmZAVDetailsDocInfo::takeValues(int statusID)
+{
+    DocumentRecord& d = gCurrentDocument;
+    const QString blank = QStringLiteral(" ");
+    d.CategoryID = typeNumber("TypeID");
+    d.CategoryName = typeText("TypeName");
+    const int systemRow = sscboZAVSystem_->currentRow();
+    d.ZAVSystemID = systemRow < 0 ? -1 : sscboZAVSystem_->cellText(systemRow, QStringLiteral("SystemID")).trimmed().toInt();
+    d.ZAVSystemName = systemRow < 0 ? QString() : sscboZAVSystem_->cellText(systemRow, QStringLiteral("SystemName"));
+    d.Number = ReplaceTabs(txtDocDetail_[kCode]->text(), blank);
+    d.Title = ReplaceTabs(txtDocDetail_[kTitle]->text(), blank);
+    d.Certificate = d.Number.isEmpty() ? d.Title : d.Number + blank + d.Title;
+    d.Author = ReplaceTabs(txtDocDetail_[kAuthor]->text(), QString());
+    d.DateCreated = shortDate(dtpDateCreated_->date());
+    d.VariantLevel = txtDocDetail_[kVariantLevel]->text().trimmed().toInt();
+    if (txtDocDetail_[kDefinition]->text() != QLatin1String("Not Defined"))
+        d.VariantDefinition = ReplaceTabs(txtDocDetail_[kDefinition]->text(), blank);
+    d.VersionLevel = ReplaceTabs(txtDocChange_[kVersion]->text(), QString());
+    d.Owner = ReplaceTabs(txtDocChange_[kOwner]->text(), QString());
+    d.OfficeLoc = ReplaceTabs(txtDocDetail_[kOffice]->text(), QString());
+    const int priorityRow = sscboPriority_->currentRow();
+    d.Priority = priorityRow < 0 ? QStringLiteral("Low") : sscboPriority_->cellText(priorityRow, QStringLiteral("Name"));
+    const int statusRow = sscboWorkStatus_->currentRow();
+    d.WorkStatus = statusRow < 0 ? QString() : sscboWorkStatus_->cellText(statusRow, QStringLiteral("Name"));
+    d.ApprovedBy.clear();
+    d.DateApproved.clear();
+    if (statusID >= kApproved) {
+        d.ApprovedBy = ReplaceTabs(txtDocChange_[kApprover]->text(), QString());
+        if (!dtpDateApproved_->isHidden() && dtpDateApproved_->date().isValid())
+            d.DateApproved = shortDate(dtpDateApproved_->date());
+    }
+    d.NextReview.clear();
+    const QDate review = sys::dateFromShortDate(txtDocChange_[kNextReview]->text());
+    if (!txtDocChange_[kNextReview]->isHidden() && review.isValid())
+        d.NextReview = shortDate(review);
+    const int themeRow = sscboThemes_->currentRow();
+    d.ThemeID = themeRow < 0 ? 0 : sscboThemes_->cellText(themeRow, QStringLiteral("ID")).trimmed().toInt();
+    d.Subject = ReplaceTabs(ui::plainTextCrLf(txtDocHistory_), blank);
+}
+
+void frmZAVDetailsDocInfo::showHistory(const QString& text)
+{
+    DetailsDialogCycle::Loading quiet(*cycle_);
+    ui::setPlainTextCrLf(txtDocHistory_, text);
+}
+
+bool frmZAVDetailsDocInfo::save()
+{
+    ui::WaitCursor wait;
+    const int statusRow = sscboWorkStatus_->currentRow();
+    const int statusID = statusRow < 0 ? -1 : sscboWorkStatus_->cellText(statusRow, QStringLiteral("ID")).toInt();
+    takeValues(statusID);
+    if (gDocDetailsMode == kEditProfile) {
+        if (statusID == kObsolete) {
+            saveObsolete();
+            return true;
+        }
+        return saveProfile();
+    }
+    if (statusID == kObsolete) {
+        ui::msgBox(QStringLiteral("You cannot create an OBSOLETE Document."), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Obsolete Document"));
+        cycle_->setUnsavedChanges(false);
+        return true;
+    }
+    return saveCreation();
+}
+
+void frmZAVDetailsDocInfo::saveObsolete()
+{
+    const QString title = QStringLiteral("ZAV - Obsolete Document");
+    if (ui::msgBox(QStringLiteral("Please confirm you wish to set all Variants and Versions of this Document to "
+                                  "OBSOLETE.\r\n\r\nThe Document will not be visible unless you set a Filter to include "
+                                  "OBSOLETE Documents."),
+                   ui::Buttons::YesNo, ui::Icon::Question, title)
+            == ui::Answer::Yes
+        && !SetAllVersionsWorkStatus(gCurrentDocument.CatalogueID))
+        ui::msgBox(QStringLiteral("Sorry, the Document could not be set to OBSOLETE."), ui::Buttons::OKOnly,
+                   ui::Icon::Exclamation, title);
+    cycle_->setUnsavedChanges(false);
+    done(QDialog::Accepted);
+}
+
+bool frmZAVDetailsDocInfo::saveProfile()
+{
+    DocumentRecord& d = gCurrentDocument;
+    // A re-approval: a new approval date of an approved, certified or
+    // obsolete version that was approved before.
+    QString note;
+    const QDate before = recordDate(loadedApproval);
+    const int statusID = GetWorkStatusID(d.WorkStatus);
+    const QDate now = recordDate(d.DateApproved);
+    if ((statusID == kApproved || statusID == kCertFinal || statusID == kObsolete) && before.isValid() && now.isValid()
+        && before != now)
+        note = ReapprovalNote(now, gCurrentUser.UserName);
+
+    if (!UpdateDocumentProfile(d)) {
+        ui::msgBox(QStringLiteral("Sorry, the Document profile could not be saved.\r\n\r\n") + gLastCommandError,
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Edit Document Profile"));
+        return false;
+    }
+    loadedApproval = d.DateApproved;
+    StoreVariantName(d);
+    const QString folder = d.FileRepository + QStringLiteral("Folder %1").arg(d.FolderNo);
+    if (!d.FileRepository.isEmpty() && !QFileInfo(folder).isDir())
+        CreateFolderPath(folder);
+    const QString file = VersionFilePath(d);
+    const bool approved = !txtDocChange_[kApprover]->text().trimmed().isEmpty();
+    if (d.ExternalPath.isEmpty() && QFileInfo(file).isFile()) {
+        WriteOfficeProperties(file);
+        SetDocumentFileAttributes(file, approved ? kAttrHiddenReadOnly : kAttrNormal);
+    }
+    if (approved) {
+        lock(txtDocChange_[kApprover], true);
+        dtpDateApproved_->setEnabled(false);
+        cmdNotify_->show();
+    }
+    QString history = GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"));
+    if (!note.isEmpty()) {
+        const QString stored = DocHistoryText(sys::today(), note, history);
+        if (GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"), stored) == stored)
+            history = stored;
+    }
+    d.Subject = history;
+    showHistory(history);
+    cycle_->setUnsavedChanges(false);
+    return true;
+}
+
+bool frmZAVDetailsDocInfo::saveCreation()
+{
+    DocumentRecord& d = gCurrentDocument;
+    const short mode = gDocDetailsMode;
+    if (mode == kCopyDocument) {
+        // Opened from an empty list: nothing to copy, nothing made.
+        done(QDialog::Accepted);
+        return true;
+    }
+    QString history;
+    QString failure;
+    if (!AddDocumentRows(d, mode, ReplaceTabs(ui::plainTextCrLf(txtDocHistory_), QStringLiteral(" ")), history, failure)) {
+        const QString title = mode == kNewDocument  ? QStringLiteral("ZAV - New Document")
+                              : mode == kNewVariant ? QStringLiteral("ZAV - New Document Variant")
+                                                    : QStringLiteral("ZAV - New Document Version");
+        ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return false;
+    }
+    d.Subject = history;
+    showHistory(history);
+    CreateDocumentFile();
+    cycle_->setUnsavedChanges(false);
+    done(QDialog::Accepted);
+    return true;
+}
+
+void frmZAVDetailsDocInfo::WriteOfficeProperties(const QString& path)
+{
+    WriteDocumentOfficeProperties(gCurrentDocument, path);
+}
+
+void frmZAVDetailsDocInfo::CreateDocumentFile()
+{
+    VersionFileSource source;
+    source.option = chosenSource();
+    source.officeKind = sscboOfficeList_->text();
+    source.templatePath = typeText("TemplatePath");
+    if (grid_ && row_ >= 0 && row_ < grid_->count()) {
+        source.selectedExternalPath = grid_->cell(row_, QStringLiteral("ExternalPath"));
+        const ui::GridModel* grid = grid_;
+        const int row = row_;
+        source.selectedFilePath = [grid, row] { return GetDocumentFilePath(*grid, row, false, true); };
+    }
+    source.typedPath = txtExternalPathUrl_->toPlainText();
+    CreateVersionFile(gCurrentDocument, source, this);
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmZAVDetailsDocInfo::cmdSave_Click()
+{
+    cycle_->save();
+}
+
+void frmZAVDetailsDocInfo::cmdClose_Click()
+{
+    if (gDocDetailsMode == kEditProfile && cycle_->hasUnsavedChanges()
+        && ui::msgBox(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Question,
+                      QStringLiteral("ZAV - Edit Document Profile"))
+               == ui::Answer::Yes)
+        cycle_->save();
+    done(QDialog::Accepted);
+}
+
+void frmZAVDetailsDocInfo::cmdHelp_Click()
+{
+    ShowHelpContext(DocDetailsHelpContext(gDocDetailsMode));
+}
+
+}  // namespace zav

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/ui/WidgetForward.h"
+
+#include <QDialog>
+#include <QList>
+
+class QRadioButton;
+
+namespace zav {
+
+class DetailsDialogCycle;
+
+namespace ui {
+class GridModel;
+}
+
+// Prepares gCurrentDocument for the mode from the documents grid's row (a
+// new document cleared; a copy cleared with the row's type and system; a
+// new variant, new version or profile loaded from the row), sets
+// gDocDetailsMode, shows frmZAVDetailsDocInfo modally and returns the
+// CatalogueID gCurrentDocument then holds (0 when nothing was created). The
+// grid is what the copy option copies from; it may be null.
+int ShowDocInfoDetails(QWidget* parent, short mode, const ui::GridModel* documentsGrid, int row);
+
+// The details of one document of the own register: a new document, a copy,
+// a new variant, a new version, or the profile of a version, on
+// gCurrentDocument in the mode of gDocDetailsMode. It loads itself when it
+// is made; every control carries its form name.
+class frmZAVDetailsDocInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmZAVDetailsDocInfo(const ui::GridModel* documentsGrid, int row, QWidget* parent = nullptr);
+    ~frmZAVDetailsDocInfo() override;
+
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    void cmdPreview_Click();
+    void optDocSource_Click(int index);
+    void SelectDocSourceFile();
+
+    bool isLoading() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void loadNew();
+    void loadExisting();
+    void FillWorkStatusCombo(const QString& statusName);
+    void UpdateDocSaveEnabled();
+    bool saveRule() const;
+    void WriteOfficeProperties(const QString& path);
+    void CreateDocumentFile();
+
+    // Events.
+    void docTypeChosen();
+    void workStatusChosen();
+    void approvalDateChanged();
+    bool keyPress(QObject* box, QKeyEvent* key);
+    void keyRelease(QObject* box, QKeyEvent* key);
+    void complete(QLineEdit* box, QLineEdit* copy, int key);
+
+    // The save's branches; true when the dialog stays usable (nothing to
+    // retry).
+    bool save();
+    void takeValues(int statusID);
+    bool saveProfile();
+    void saveObsolete();
+    bool saveCreation();
+
+    int typeNumber(const char* column) const;
+    QString typeText(const char* column) const;
+    bool templateExists() const;
+    int chosenSource() const;
+    void lock(QLineEdit* box, bool locked);
+    void showApproval(bool shown);
+    void showHistory(const QString& text);
+
+    const ui::GridModel* grid_;
+    int row_;
+    bool mCopyDocument = false;
+    QString loadedApproval;  // DateApproved as the record held it when loaded
+    bool closing_ = false;
+    DetailsDialogCycle* cycle_ = nullptr;
+
+    QTabWidget* sstabDocInfo_ = nullptr;
+    QWidget* pageChange_ = nullptr;
+    QWidget* pageOptions_ = nullptr;
+    ui::DataCombo* sscboDocType_ = nullptr;
+    ui::DataCombo* sscboZAVSystem_ = nullptr;
+    ui::DataCombo* sscboPriority_ = nullptr;
+    ui::DataCombo* sscboThemes_ = nullptr;
+    ui::DataCombo* sscboWorkStatus_ = nullptr;
+    ui::DataCombo* sscboOfficeList_ = nullptr;
+    ui::DatePicker* dtpDateCreated_ = nullptr;
+    ui::DatePicker* dtpDateApproved_ = nullptr;
+    QList<QLineEdit*> txtDocDetail_;
+    QList<QLineEdit*> txtDocChange_;
+    QLineEdit* txtAuthorCopy_ = nullptr;
+    QLineEdit* txtOwnerCopy_ = nullptr;
+    QLineEdit* txtApproverCopy_ = nullptr;
+    QLabel* lblApprovedOn_ = nullptr;
+    QLabel* lblApprovedBy_ = nullptr;
+    QLabel* lblNextReview_ = nullptr;
+    QPlainTextEdit* txtDocHistory_ = nullptr;
+    QList<QRadioButton*> optDocSource_;
+    QPlainTextEdit* txtExternalPathUrl_ = nullptr;
+    QPushButton* btnSelectSource_ = nullptr;
+    QPushButton* cmdPreview_ = nullptr;
+    QPushButton* cmdNotify_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace zav
