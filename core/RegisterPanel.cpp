@@ -199,7 +199,8 @@ void RegisterPanel::showSortArrow()
 
 void RegisterPanel::showCount()
 {
-    count_->setText(grid_->rowCount() == 0 ? ItemCountText(-1, 0) : ItemCountText(grid_->currentRow(), grid_->rowCount()));
+    const int row = grid_->rowCount() == 0 ? -1 : grid_->currentRow();
+    count_->setText(setup_.countText ? setup_.countText(row, grid_->rowCount()) : ItemCountText(row, grid_->rowCount()));
 }
 
 void RegisterPanel::filterClick()

@@ -83,6 +83,9 @@ struct RegisterPanelSetup
     std::function<void()> rowChange;
     // The status box of the dashboard.
     std::function<void(const QString&)> setStatus;
+    // The count label's text for the current row of so many (-1 and 0 for
+    // an empty grid); ItemCountText's when empty.
+    std::function<QString(int row, int count)> countText;
 };
 
 class RegisterPanel final : public QObject

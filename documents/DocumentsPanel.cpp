@@ -148,6 +148,9 @@ DocumentsPanelView::DocumentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     setup.contextMenu = [this](const QPoint& at) { ssgrdDVXDocumentList_MouseUp(at); };
     setup.rowChange = [this] { ssgrdDVXDocumentList_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    setup.countText = [](int row, int count) {
+        return QStringLiteral("Document %1 of %2").arg(count == 0 ? 0 : row + 1).arg(count);
+    };
     panel_ = new RegisterPanel(std::move(setup), content, *column);
     searchBox()->setToolTip(QStringLiteral("Filter Documents like this text "));
     // The panel's filter answers its own keys before the shared panel does.
@@ -360,9 +363,7 @@ void DocumentsPanelView::fillVersions(int row, const QString& versionLevel)
 
 void DocumentsPanelView::showCount()
 {
-    const int n = grid()->rowCount();
-    countLabel()->setText(n == 0 ? QStringLiteral("Document 0 of 0")
-                                 : QStringLiteral("Document %1 of %2").arg(grid()->currentRow() + 1).arg(n));
+    panel_->showCount();
     countLabel()->repaint();
 }
 
@@ -721,15 +722,14 @@ void DocumentsPanelView::ssgrdDVXDocumentList_MouseUp(const QPoint& globalPos)
             disable({P::kCheckIn});
         // The items an empty grid offers nothing for.
         if (!rows)
-            disable({P::kOpen, P::kOpenWith, P::kNewVariant, P::kNewVersion, P::kEditProfile, P::kPrint,
-                     P::kPrintAllTagged, P::kCopy, P::kCopyTagged, P::kSaveAs, P::kCheckIn, P::kCheckOut, P::kSendTo});
-        // Commands whose windows have not joined yet are not offered.
-        if (!documentsPanelHooks().showDetails)
-            disable({P::kNewDocument, P::kCopyDocument, P::kNewVariant, P::kNewVersion, P::kEditProfile});
+            EnableDocumentPopupItems(QStringLiteral("DISABLE"));
     });
     QString tag;
     ignoringErrors([&] { tag = popup.choose(globalPos); });
-    popup.restoreDesign();
+    for (int shown : {P::kOpenWith, P::kNew, P::kNewSeparator, P::kCopyDocument, P::kCopyDocumentSeparator, P::kEdit,
+                      P::kEditSeparator, P::kCheckInSeparator, P::kCheckIn})
+        popup.item(shown)->setVisible(true);
+    EnableDocumentPopupItems(QStringLiteral("ENABLE"));
     if (tag.isEmpty())
         return;
     runPopupChoice(tag.toInt());

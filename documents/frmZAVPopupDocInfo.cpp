@@ -92,4 +92,18 @@ QString frmZAVPopupDocInfo::choose(const QPoint& globalPos)
     return tag();
 }
 
+void EnableDocumentPopupItems(const QString& mode)
+{
+    using P = frmZAVPopupDocInfo;
+    static const int kBlock[] = {P::kOpen,       P::kOpenWith,   P::kNewVariant, P::kNewVersion, P::kEditProfile,
+                                 P::kPrint,      P::kPrintAllTagged, P::kCopy,   P::kCopyTagged, P::kSaveAs,
+                                 P::kCheckIn,    P::kCheckOut,   P::kSendTo,     P::kEdit,       P::kSynch,
+                                 P::kDelete,     P::kRestoreRecycled, P::kRelationalView, P::kProperties, P::kHistory};
+    const bool disable = mode == QLatin1String("DISABLE");
+    frmZAVPopupDocInfo& form = frmZAVPopupDocInfo::instance();
+    for (int i = 0; i < (disable ? 13 : 20); ++i)
+        if (QAction* item = form.item(kBlock[i]))
+            item->setEnabled(!disable);
+}
+
 }  // namespace zav

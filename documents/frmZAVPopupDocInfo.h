@@ -79,4 +79,11 @@ private:
     QList<int> hiddenAtDesign_;
 };
 
+// "DISABLE" (exact case) disables Open, Open With, New > Variant, New >
+// Version, Edit > Profile, Print, Print All Tagged, Copy, Copy Tagged, Save
+// As, Check-In, Check-Out and Send To; any other mode enables those and
+// Edit, Synch Documents, Delete, Restore Recycled, Relational Documents
+// View, Properties and History. Visibility is left alone.
+void EnableDocumentPopupItems(const QString& mode);
+
 }  // namespace zav

@@ -138,6 +138,10 @@ TEST_P(DocumentsPanelTest, SetUpListsEachDocumentWithItsNewestVersion)
     EXPECT_EQ(view->searchBox()->objectName(), QStringLiteral("txtFilterDocumentsList"));
     EXPECT_EQ(view->variants()->rowCount(), 1);
 
+    // A click keeps the document count.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 8)).center());
+    EXPECT_EQ(count(), QStringLiteral("Document 1 of 2"));
+
     // Moving to the other document tags it alone and lists its variants.
     go(1);
     EXPECT_EQ(rows(), QStringLiteral("12/1/A,10/2/A*"));
@@ -280,6 +284,11 @@ TEST_P(DocumentsPanelTest, TheContextMenuFollowsTheRowAndTheUser)
     view->ssgrdDVXDocumentList_MouseUp(QPoint(10, 10));
     EXPECT_FALSE(item(1, P::kCheckIn).enabled);
     EXPECT_TRUE(frmZAVPopupDocInfo::instance().item(P::kCheckIn)->isEnabled()) << "restored for the next pop-up";
+    EnableDocumentPopupItems(QStringLiteral("DISABLE"));
+    EXPECT_FALSE(frmZAVPopupDocInfo::instance().item(P::kSaveAs)->isEnabled());
+    EXPECT_TRUE(frmZAVPopupDocInfo::instance().item(P::kEdit)->isEnabled()) << "not one of the thirteen";
+    EnableDocumentPopupItems(QStringLiteral("disable"));
+    EXPECT_TRUE(frmZAVPopupDocInfo::instance().item(P::kSaveAs)->isEnabled()) << "any other text enables";
 
     // Copy > Document Certificate; New > Version on an obsolete row.
     chooser->queueChoice(P::kCopy).queueChoice(4);
@@ -404,6 +413,37 @@ TEST_P(DocumentsPanelTest, TheDashboardKeepsTheStatusesWithoutObsoleteAndTheVaul
     EXPECT_EQ(gDocumentFilter.WorkStatusSet, QStringLiteral("456"));
     ResetDocumentSourceList();
     EXPECT_TRUE(gDocumentFilter.TypeIDs.isEmpty());
+}
+
+TEST_P(DocumentsPanelTest, TheDocumentsMenuOpensTheDetailsForTheCurrentRowAndReloads)
+{
+    QList<short> modes;
+    documentsPanelHooks().showDetails = [&](QWidget*, short mode, const ui::GridModel*, int) {
+        modes << mode;
+        // The dialog's save of a new variant of document 10.
+        if (mode == kNewVariant) {
+            addVariant(10, 3, QStringLiteral("Dee"));
+            addVersion({.document = 10, .variant = 3, .created = QStringLiteral("2026-04-01 09:00:00")});
+            gCurrentDocument.VariantLevel = 3;
+        }
+        return gCurrentDocument.CatalogueID;
+    };
+    open();
+    go(1);
+    const ModuleCommands* commands = FindModuleCommands(ZavModule::DocumentedInformation);
+    ASSERT_NE(commands, nullptr);
+    ASSERT_TRUE(commands->menuEntries.contains(1) && commands->menuEntries.contains(2));
+    ASSERT_TRUE(commands->configure);
+    commands->menuEntries.value(1)();
+    EXPECT_EQ(rows(), QStringLiteral("12/1/A,10/3/A*")) << "the new variant is shown";
+    go(0);
+    grid->gridModel()->setCell(0, QStringLiteral("WorkStatus"), QStringLiteral("OBSOLETE"));
+    commands->menuEntries.value(2)();
+    EXPECT_EQ(boxes().size(), 1) << "no version of an obsolete one";
+    commands->editItem();
+    commands->newItem();
+    EXPECT_EQ(modes, (QList<short>{kNewVariant, kEditProfile, kNewDocument}));
+    EXPECT_EQ(boxes().size(), 1) << "the menu's New Document asks nothing of templates";
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentsPanelTest);
