@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "lists/ReferenceLists.h"
 #include "platform/db/Connection.h"
@@ -74,7 +75,8 @@ QString rangeCondition(const db::SqlDialect& d, const QString& column, const QDa
 
 // The criteria every actions grid applies, in the filter's order; the
 // reference condition is the caller's.
-QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, const QString& referenceCondition)
+QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, const QString& referenceCondition,
+                           QueryParams& params)
 {
     QStringList where;
     QStringList priorities;
@@ -88,15 +90,15 @@ QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, cons
     if (on[0] && f.LocationID >= 1)
         where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(act("fLocationID")).arg(f.LocationID);
     if (on[1] && !f.ProjectNo.isEmpty())
-        where << ContainsCondition(d, QStringLiteral("tblZAV_Jobs.ProjectNumber"), f.ProjectNo);
+        where << ContainsCondition(d, QStringLiteral("tblZAV_Jobs.ProjectNumber"), f.ProjectNo, params);
     if (on[2] && !f.ProjectName.isEmpty())
-        where << ContainsCondition(d, QStringLiteral("tblZAV_Jobs.ProjectName"), f.ProjectName);
+        where << ContainsCondition(d, QStringLiteral("tblZAV_Jobs.ProjectName"), f.ProjectName, params);
     if (on[3])
         where << referenceCondition;
     if (on[5] && !f.ActionTitle.isEmpty())
-        where << ContainsCondition(d, act("ActionTitle"), f.ActionTitle);
+        where << ContainsCondition(d, act("ActionTitle"), f.ActionTitle, params);
     if (on[6] && !f.AssignedTo.isEmpty())
-        where << ContainsCondition(d, act("ByWho"), f.AssignedTo);
+        where << ContainsCondition(d, act("ByWho"), f.AssignedTo, params);
     if (on[7])
         where << rangeCondition(d, act("DateRaised"), f.RaisedFrom, f.RaisedTo);
     if (on[8])
@@ -104,9 +106,9 @@ QStringList commonCriteria(const ActionsFilter& f, const db::SqlDialect& d, cons
     if (on[9])
         where << rangeCondition(d, act("DateClosed"), f.ClosedFrom, f.ClosedTo);
     if (on[10] && !f.ActionType.isEmpty())
-        where << d.ciEquals(QStringLiteral("tblZAV_ActionsType.ActionType"), d.quoteLiteral(f.ActionType));
+        where << d.ciEquals(QStringLiteral("tblZAV_ActionsType.ActionType"), params.bind(f.ActionType));
     if (on[11] && !f.ByDepartment.isEmpty())
-        where << ContainsCondition(d, act("ByDepartment"), f.ByDepartment);
+        where << ContainsCondition(d, act("ByDepartment"), f.ByDepartment, params);
     if (on[15] && f.DepartmentID >= 1)
         where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(act("fDepartmentID")).arg(f.DepartmentID);
 
@@ -318,29 +320,15 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
     }
 }
 
-int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRead* read)
+int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRead& read)
 {
-    if (read)
-        read->changedMeanwhile = false;
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE ActionID = ?"),
-                {actionID < 1 ? -1 : actionID});
-        if (actionID < 1) {
-            rs.addNew();
-        } else if (rs.eof()) {
-            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The action no longer exists."));
-        }
-        // The assignee as the window read it, or as stored now.
-        QVariant byWhoRead = actionID < 1 ? QVariant() : rs.value(QStringLiteral("ByWho"));
-        if (actionID >= 1 && read && !read->row.isEmpty()) {
-            rs.setReadValues(read->row);
-            byWhoRead = QVariant();
-            for (auto it = read->row.cbegin(); it != read->row.cend(); ++it)
-                if (it.key().compare(QLatin1String("ByWho"), Qt::CaseInsensitive) == 0)
-                    byWhoRead = it.value();
-        }
+        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), actionID,
+                     read, QStringLiteral("The action no longer exists."));
+        db::Recordset& rs = save.rs();
+        // The assignee as the window read it.
+        const QVariant byWhoRead = actionID < 1 ? QVariant() : save.asRead(QStringLiteral("ByWho"));
         rs.setValue(QStringLiteral("ModuleNo"), v.ModuleNo);
         rs.setValue(QStringLiteral("DateRaised"), v.DateRaised);
         rs.setValue(QStringLiteral("fSystemID"), v.SystemID);
@@ -389,13 +377,9 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
         rs.setValue(QStringLiteral("Closed"), v.Closed ? 1 : 0);
         if (v.Closed)
             rs.setValue(QStringLiteral("DateClosed"), v.DateClosed);
-        rs.update();
-        if (read)
-            read->row = rs.rowValues();
+        save.update();
         return rs.value(QStringLiteral("ActionID")).toInt();
     } catch (const db::DbError& e) {
-        if (read)
-            read->changedMeanwhile = e.isRowChanged();
         ui::msgBox(e.description(), ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Action"));
     } catch (const std::exception& e) {
         ui::msgBox(describeError(e).description, ui::Buttons::OKOnly, ui::Icon::Exclamation,
@@ -457,8 +441,9 @@ void ResetHSEActionsFilter() { ResetActionsFilter(gHSEActionsFilter, true, {3, 1
 void ResetRiskActionsFilter() { ResetActionsFilter(gRiskActionsFilter, true, {3, 14}); }
 
 QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
-                           const db::SqlDialect& d, bool allSystems)
+                           const db::SqlDialect& d, QVariantList& values, bool allSystems)
 {
+    QueryParams params;
     const bool review = module == ZavModule::LeadershipAndCommitment;
     const ParentJoin* parent = parentOf(module);
     if (!review && !parent)
@@ -470,10 +455,10 @@ QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const 
                                  .arg(review ? act("fMeetingID") : act(parent->foreignKey))
                                  .arg(filter.ParentID);
     } else if (!filter.Reference.isEmpty()) {
-        referenceCondition = ContainsCondition(d, referenceSql, filter.Reference);
+        referenceCondition = ContainsCondition(d, referenceSql, filter.Reference, params);
     }
     QStringList where{moduleIs(module)};
-    where << commonCriteria(filter, d, referenceCondition);
+    where << commonCriteria(filter, d, referenceCondition, params);
     if (module == ZavModule::RiskAndOpportunity && !allSystems)
         where << act("fSystemID") + QStringLiteral(" = 0");
 
@@ -490,18 +475,20 @@ QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const 
         parentJoinSql =
             QStringLiteral(" LEFT JOIN tblZAV_Meetings ON %1 = tblZAV_Meetings.MeetingID").arg(act("fMeetingID"));
     }
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
-           + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
-           + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
-           + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
-           + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+    return params.finish(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tblZAV_ActionsRegister")
+                             + QLatin1String(kTypeJoin) + parentJoinSql + QLatin1String(kTailJoins)
+                             + QStringLiteral(" LEFT JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID")
+                                   .arg(act("fSystemID"))
+                             + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
+                             + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d),
+                         values);
 }
 
 QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
-                           const db::SqlDialect& d, bool allSystems)
+                           const db::SqlDialect& d, QVariantList& values, bool allSystems)
 {
     const std::optional<ZavModule> module = ModuleFromNo(moduleNo);
-    return module ? ModuleActionsQuery(*module, filter, sortText, d, allSystems) : QString();
+    return module ? ModuleActionsQuery(*module, filter, sortText, d, values, allSystems) : QString();
 }
 
 int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
@@ -518,12 +505,13 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
     grid.removeAll();
     try {
         db::Connection& conn = gMainConnection();
-        const QString sql = ModuleActionsQuery(moduleNo, filter, sortText, conn.dialect(), allSystems);
+        QVariantList params;
+        const QString sql = ModuleActionsQuery(moduleNo, filter, sortText, conn.dialect(), params, allSystems);
         if (sql.isEmpty())
             throw db::DbError(QStringLiteral("5"),
                               QStringLiteral("There is no actions grid of module %1.").arg(moduleNo));
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, sql);
+        rs->open(conn, sql, params);
         return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Module Actions"), e);
@@ -531,8 +519,10 @@ int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& fil
     return FillGridRows(grid, QStringList(), 0, selectID);
 }
 
-QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d)
+QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& d,
+                        QVariantList& values)
 {
+    QueryParams params;
     QStringList modules;
     for (int i = 0; i < int(std::size(kParents)); ++i)
         if (filter.Flags[ActionsFilter::kImprovementModule + i])
@@ -542,26 +532,28 @@ QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, co
     QString referenceCondition;
     if (!filter.Reference.isEmpty())
         referenceCondition = QLatin1Char('(')
-                             + QStringList{ContainsCondition(d, parentColumn(kSIRParent, "SIRReference"), filter.Reference),
-                                           ContainsCondition(d, parentColumn(kIHParent, "IHReference"), filter.Reference),
-                                           ContainsCondition(d, parentColumn(kRiskParent, "ROReference"), filter.Reference)}
+                             + QStringList{ContainsCondition(d, parentColumn(kSIRParent, "SIRReference"), filter.Reference, params),
+                                           ContainsCondition(d, parentColumn(kIHParent, "IHReference"), filter.Reference, params),
+                                           ContainsCondition(d, parentColumn(kRiskParent, "ROReference"), filter.Reference, params)}
                                    .join(QStringLiteral(" OR "))
                              + QLatin1Char(')');
     QStringList where{QLatin1Char('(') + modules.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
-    where << commonCriteria(filter, d, referenceCondition);
+    where << commonCriteria(filter, d, referenceCondition, params);
     QList<SortColumn> sorts = ActionsGrid().sortColumns;
     for (const ParentJoin* p : kParents)
         sorts << SortColumn{QLatin1String(p->reference), parentColumn(*p, p->reference)};
-    return QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
-           + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
-                            " tblHSE_IncidentsHazardsRegister.IHID, tblHSE_IncidentsHazardsRegister.IHReference,"
-                            " tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference"
-                            " FROM tblZAV_ActionsRegister")
-           + QLatin1String(kTypeJoin) + parentJoin(kSIRParent) + parentJoin(kIHParent) + parentJoin(kRiskParent)
-           + QLatin1String(kTailJoins)
-           + QStringLiteral(" INNER JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
-           + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
-           + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d);
+    return params.finish(
+        QStringLiteral("SELECT ") + QLatin1String(kCommonColumns)
+            + QStringLiteral(", tblZAV_ImprovementsRegister.SIRID, tblZAV_ImprovementsRegister.SIRReference,"
+                             " tblHSE_IncidentsHazardsRegister.IHID, tblHSE_IncidentsHazardsRegister.IHReference,"
+                             " tblRisk_ItemsRegister.ROItemID, tblRisk_ItemsRegister.ROReference"
+                             " FROM tblZAV_ActionsRegister")
+            + QLatin1String(kTypeJoin) + parentJoin(kSIRParent) + parentJoin(kIHParent) + parentJoin(kRiskParent)
+            + QLatin1String(kTailJoins)
+            + QStringLiteral(" INNER JOIN tblZAV_Systems ON %1 = tblZAV_Systems.SystemID").arg(act("fSystemID"))
+            + QStringLiteral(" WHERE ") + JoinConditions(where) + QStringLiteral(" ORDER BY ")
+            + BuildOrderBy(sortText, sorts, d.orderDesc(act("DateRaised")), d),
+        values);
 }
 
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID)
@@ -573,7 +565,9 @@ int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QStrin
             return FillGridRows(grid, {}, 0, selectID);
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, AllActionsQuery(filter, sortText, conn.dialect()));
+        QVariantList params;
+        const QString sql = AllActionsQuery(filter, sortText, conn.dialect(), params);
+        rs->open(conn, sql, params);
         return FillGridRows(grid, std::move(rs), ActionsGrid(), selectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get All Actions"), e);

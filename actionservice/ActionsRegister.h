@@ -4,6 +4,7 @@
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
 #include "core/ModuleNumbers.h"
+#include "core/RowAsRead.h"
 
 #include <QList>
 #include <initializer_list>
@@ -112,18 +113,15 @@ struct ActionValues
 // id updates that row. The issuer becomes fIssuedBy when the assignee is new
 // or changed. Returns the key written, or 0 after a failure, which is shown
 // titled "ZAV - Save Action" and leaves the row as it was.
-// A window that read the row earlier passes `read` (an existing action only):
-// only the columns whose value differs from read->row are written, and only
-// while the row still holds what was read there. When another user changed
-// one of them meanwhile nothing is written, the box says so and
-// read->changedMeanwhile is set; after a save read->row is the row as the
+// An existing action is written only against the row as the window read it
+// (ActionRecord::StoredRow; see RowAsRead): only the columns whose value
+// differs from it are written, and only while the row still holds what was
+// read there. When another user changed one of them meanwhile nothing is
+// written, the box says so and read.changedMeanwhile is set; without the row
+// as read nothing is written either. After a save read.row is the row as the
 // window now shows it, for its next save.
-struct ActionRowRead
-{
-    QVariantMap row;  // as ActionRecord::StoredRow
-    bool changedMeanwhile = false;
-};
-int SaveActionRow(int actionID, const ActionValues& values, int issuerID, ActionRowRead* read = nullptr);
+using ActionRowRead = RowAsRead;
+int SaveActionRow(int actionID, const ActionValues& values, int issuerID, ActionRowRead& read);
 
 // The alerts after a successful save: a new action of priority Critical
 // alerts the users it concerns; an existing open action whose priority
@@ -152,18 +150,20 @@ void ResetRiskActionsFilter();
 // text condition).
 int GetModuleActions(ui::GridModel& grid, ZavModule module, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
-// The statement GetModuleActions runs; "" for a module without an actions
+// The statement GetModuleActions runs, with the values of its "?" (typed
+// texts are bound, see QueryParams); "" for a module without an actions
 // grid.
 QString ModuleActionsQuery(ZavModule module, const ActionsFilter& filter, const QString& sortText,
-                           const db::SqlDialect& dialect, bool allSystems = true);
+                           const db::SqlDialect& dialect, QVariantList& params, bool allSystems = true);
 // The same by a module's stored number (ModuleNo), for callers that hold
 // one; a number of no module has no actions grid either.
 int GetModuleActions(ui::GridModel& grid, int moduleNo, const ActionsFilter& filter, const QString& sortText,
                      int selectID, bool allSystems = true);
 QString ModuleActionsQuery(int moduleNo, const ActionsFilter& filter, const QString& sortText,
-                           const db::SqlDialect& dialect, bool allSystems = true);
+                           const db::SqlDialect& dialect, QVariantList& params, bool allSystems = true);
 int GetAllActions(ui::GridModel& grid, const ActionsFilter& filter, const QString& sortText, int selectID);
 // The statement GetAllActions runs; "" when the filter shows no module.
-QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
+QString AllActionsQuery(const ActionsFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
+                        QVariantList& params);
 
 }  // namespace zav

@@ -693,9 +693,8 @@ bool frmZAVDetailsActions::SaveAction(int actionID)
     shown.closed = chkActionClosed_->isChecked();
     shown.closedOn = dtpClosedOn_->date();
 
-    ActionRowRead read{held_.StoredRow};
-    const int written =
-        SaveActionRow(actionID, PickActionValues(shown), gCurrentUser.UserID, actionID > 0 ? &read : nullptr);
+    ActionRowRead read{actionID > 0 ? held_.StoredRow : QVariantMap()};
+    const int written = SaveActionRow(actionID, PickActionValues(shown), gCurrentUser.UserID, read);
     changedMeanwhile_ = read.changedMeanwhile;
     if (written < 1)
         return false;

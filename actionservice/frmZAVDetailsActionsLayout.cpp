@@ -4,6 +4,7 @@
 
 #include "core/DetailsDialogCycle.h"
 #include "core/Globals.h"
+#include "lists/DetailsListSources.h"
 #include "lists/DetailsParts.h"
 #include "lists/EmptyListGuide.h"
 #include "platform/ui/DataCombo.h"
@@ -123,10 +124,8 @@ void frmZAVDetailsActions::build()
     sscboJobList_ = makeJobList("JobID");
     if (auto* table = qobject_cast<QTableView*>(sscboJobList_->view()))
         table->horizontalHeader()->moveSection(5, 0);
-    // The vault's job search is not part of this program: the picture is
-    // shown only where the settings name a vault, and a click changes
-    // nothing.
-    jobFinder_ = new JobFinder(sscboJobList_, {}, cycle_, this);
+    // The picture is shown only where the settings name a vault.
+    jobFinder_ = new JobFinder(sscboJobList_, [] { return detailsListSources().frmDVXSearchJobs; }, cycle_, this);
     auto* requestLayout = new QGridLayout(request);
     requestLayout->addWidget(caption(QStringLiteral("Action Required:")), 0, 0);
     requestLayout->addWidget(required(), 0, 1);

@@ -8,7 +8,9 @@
 #include "mail/InstallNotifications.h"
 #include "reports/InstallReports.h"
 #include "review/ReviewModule.h"
+#include "review/frmZAVDetailsReview.h"
 #include "risk/RiskModule.h"
+#include "risk/frmZAVDetailsRisk.h"
 #include "setup/InstallSetUp.h"
 #include "setup/SchemaUpgrade.h"
 #include "setup/frmZAVMigrateSQL.h"
@@ -16,8 +18,10 @@
 #include "shell/InstallationCheck.h"
 #include "shell/ShellRegistry.h"
 #include "surveillance/SurveillanceModule.h"
+#include "surveillance/frmZAVDetailsADI.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
+#include "vault/frmDVXSearchJobs.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -53,6 +57,11 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
+    // The details dialogs' job search is the vault's.
+    zav::InstallVaultJobSearch();
+    zav::SetRiskJobSearch(zav::SearchVaultJobs);
+    zav::SetADIJobSearch(zav::SearchVaultJobs);
+    zav::SetReviewJobSearch(zav::SearchVaultJobs);
     zav::InstallNotifications();
     zav::InstallReports();
 

@@ -108,7 +108,7 @@ QList<RegisterLoad> loads()
         },
         [](zav::ui::GridModel& m, const zav::ActionsFilter& f, const QString& sort) { zav::GetAllActions(m, f, sort, 0); },
         [](const zav::ActionsFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
-            return zav::AllActionsQuery(f, sort, d);
+            return Inlined(d, [&](QVariantList& params) { return zav::AllActionsQuery(f, sort, d, params); });
         });
     // A module's grid (the improvement panel's), here of every request.
     zav::ResetSIRActionsFilter();
@@ -119,7 +119,9 @@ QList<RegisterLoad> loads()
                               zav::GetModuleActions(m, improvements, module, zav::kDefaultSortOrder, 0);
                           },
                           [module, improvements](const zav::db::SqlDialect& d) {
-                              return zav::ModuleActionsQuery(improvements, module, zav::kDefaultSortOrder, d);
+                              return Inlined(d, [&](QVariantList& params) {
+                                  return zav::ModuleActionsQuery(improvements, module, zav::kDefaultSortOrder, d, params);
+                              });
                           }};
     return loads;
 }

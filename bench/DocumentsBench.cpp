@@ -125,7 +125,9 @@ RegisterLoad documentLoad(const char* name, const char* label, short view, const
     const zav::DocumentListArgs a = listArgs(view, QString::fromLatin1(sort), keyword);
     return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
                         [a](zav::ui::GridModel& m) { zav::RetrieveDocumentList(m, a); },
-                        [a](const zav::db::SqlDialect& d) { return zav::DocumentListQuery(a, d); }};
+                        [a](const zav::db::SqlDialect& d) {
+                            return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
+                        }};
 }
 
 // The dashboard's documents panel, made once on the main connection (an

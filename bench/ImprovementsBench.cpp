@@ -92,7 +92,7 @@ QList<RegisterLoad> loads()
         },
         [](zav::ui::GridModel& m, const zav::SIRFilter& f, const QString& sort) { zav::GetSIRRegister(m, f, sort, 0, true); },
         [](const zav::SIRFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
-            return zav::SIRRegisterQuery(f, sort, d, false);
+            return Inlined(d, [&](QVariantList& params) { return zav::SIRRegisterQuery(f, sort, d, false, params); });
         });
 }
 

@@ -355,7 +355,7 @@ QList<RegisterLoad> registerLoads()
                                 zav::GetAIHRegister(m, f, sort, 0);
                             },
                             [filter, sort](const zav::db::SqlDialect& d) {
-                                return zav::HSERegisterQuery(filter, sort, d, false);
+                                return Inlined(d, [&](QVariantList& params) { return zav::HSERegisterQuery(filter, sort, d, false, params); });
                             }};
     };
     QList<RegisterLoad> out = RegisterLoads(

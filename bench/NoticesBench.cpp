@@ -132,7 +132,11 @@ RegisterBench& bench()
             return QList<RegisterLoad>{RegisterLoad{
                 QStringLiteral("open"), QStringLiteral("GetAllActions, the open actions the batch walks"),
                 [filter](zav::ui::GridModel& m) { zav::GetAllActions(m, filter, zav::kDefaultSortOrder, 0); },
-                [filter](const zav::db::SqlDialect& d) { return zav::AllActionsQuery(filter, zav::kDefaultSortOrder, d); }}};
+                [filter](const zav::db::SqlDialect& d) {
+                    return Inlined(d, [&](QVariantList& params) {
+                        return zav::AllActionsQuery(filter, zav::kDefaultSortOrder, d, params);
+                    });
+                }}};
         }};
     return b;
 }

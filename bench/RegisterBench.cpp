@@ -209,6 +209,22 @@ void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine
 
 }  // namespace
 
+QString InlineParams(const QString& sql, const QVariantList& params, const zav::db::SqlDialect& dialect)
+{
+    QString out;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char('?') && !quoted && next < params.size())
+            out += dialect.valueLiteral(params.at(next++));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QList<RegisterLoad> RegisterLoads(const zav::RegisterDescription& grid, const QString& searchLabel, const MakeLoad& make)
 {
     QList<RegisterLoad> out;

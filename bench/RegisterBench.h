@@ -73,6 +73,18 @@ QList<RegisterLoad> FilterLoads(const zav::RegisterDescription& grid, const QStr
                          });
 }
 
+// A register statement with its bound values written in as literals, for the
+// engine's own client, which the bare figures run without parameters.
+QString InlineParams(const QString& sql, const QVariantList& params, const zav::db::SqlDialect& dialect);
+// The statement a query function makes, its values written in.
+template <typename Make>
+QString Inlined(const zav::db::SqlDialect& dialect, Make make)
+{
+    QVariantList params;
+    const QString sql = make(params);
+    return InlineParams(sql, params, dialect);
+}
+
 void RegisterRegisterBenchmarks(const RegisterBench& bench);
 // The register's database on the engine as the program's main connection;
 // false, with the benchmark skipped, when it cannot be.

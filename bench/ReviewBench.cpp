@@ -110,7 +110,9 @@ QList<RegisterLoad> loads()
                          zav::GetModuleActions(m, 2, reviewFilter, zav::kDefaultSortOrder, 0);
                      },
                      [reviewFilter](const zav::db::SqlDialect& d) {
-                         return zav::ModuleActionsQuery(2, reviewFilter, zav::kDefaultSortOrder, d);
+                         return Inlined(d, [&](QVariantList& params) {
+                             return zav::ModuleActionsQuery(2, reviewFilter, zav::kDefaultSortOrder, d, params);
+                         });
                      }},
         RegisterLoad{QStringLiteral("combo"), QStringLiteral("GetReviewMeetings into the action dialog's sscboMeetings"),
                      [](zav::ui::GridModel& m) {

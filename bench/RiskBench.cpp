@@ -310,7 +310,9 @@ RegisterLoad registerLoad(const QString& name, const QString& label, const zav::
                             zav::GetROItems(m, zav::gCurrentUser.UserID, filter, sort, 0, true);
                         },
                         [filter, sort, administrator](const zav::db::SqlDialect& d) {
-                            return zav::RiskRegisterQuery(filter, administrator ? 0 : kGrantedUser, sort, d);
+                            return Inlined(d, [&](QVariantList& params) {
+                                return zav::RiskRegisterQuery(filter, administrator ? 0 : kGrantedUser, sort, d, params);
+                            });
                         }};
 }
 

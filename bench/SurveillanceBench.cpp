@@ -124,7 +124,9 @@ QList<RegisterLoad> loads()
             f.Reference = QString::fromLatin1(kSought);
         },
         [](zav::ui::GridModel& m, const zav::ADIFilter& f, const QString& sort) { zav::GetADIPlan(m, f, sort, 0); },
-        [](const zav::ADIFilter& f, const QString& sort, const zav::db::SqlDialect& d) { return zav::ADIPlanQuery(f, sort, d); });
+        [](const zav::ADIFilter& f, const QString& sort, const zav::db::SqlDialect& d) {
+            return Inlined(d, [&](QVariantList& params) { return zav::ADIPlanQuery(f, sort, d, params); });
+        });
 }
 
 // A plan row change: the findings of that activity, as the panel loads them.

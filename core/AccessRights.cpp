@@ -36,4 +36,34 @@ bool CheckAccessLevel(int level, const QString& title)
     return false;
 }
 
+namespace {
+
+QMap<QString, int>& declared()
+{
+    static QMap<QString, int> routines;
+    return routines;
+}
+
+}  // namespace
+
+LevelLimit::LevelLimit(const char* routine, int level) : level_(level)
+{
+    declared().insert(QString::fromLatin1(routine), level);
+}
+
+bool LevelLimit::allows(const QString& title) const
+{
+    return CheckAccessLevel(level_, title);
+}
+
+bool LevelLimit::allowsQuietly() const
+{
+    return StoredAccessLevel() >= level_;
+}
+
+QMap<QString, int> LevelLimitedRoutines()
+{
+    return declared();
+}
+
 }  // namespace zav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // Access levels checked where the work is done. A window hides or locks what
@@ -16,5 +17,29 @@ int StoredAccessLevel();
 // (kLevelOfficer or kLevelAdministrator). Otherwise a box titled `title`
 // says who may make the change, and the result is false.
 bool CheckAccessLevel(int level, const QString& title);
+
+// The level of a routine that the windows limit to a level, declared once at
+// namespace scope of the file that defines the routine:
+//   const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
+// and checked by the routine itself before it writes anything:
+//   if (!kSaveROCriteria.allows(title)) return false;
+// Every declaration is listed by LevelLimitedRoutines(), against which the
+// tests hold their table of such routines, so that none goes untested.
+class LevelLimit
+{
+public:
+    LevelLimit(const char* routine, int level);
+    int level() const { return level_; }
+    // CheckAccessLevel with this routine's level.
+    bool allows(const QString& title) const;
+    // The same without a box, for a routine that leaves the change silently.
+    bool allowsQuietly() const;
+
+private:
+    int level_;
+};
+
+// Every routine declared with a LevelLimit in the libraries loaded, by name.
+QMap<QString, int> LevelLimitedRoutines();
 
 }  // namespace zav

@@ -1,6 +1,7 @@
 #include "core/Connections.h"
 
 #include "core/Globals.h"
+#include "core/schema/ZavSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Slots.h"
@@ -52,6 +53,8 @@ db::Connection& gMainConnection()
 
 bool OpenConnection(int slot, QString& source, QString& catalog, QString& workgroupFolder, bool quiet)
 {
+    // What the program writes is checked against its schema from the start.
+    ZavSchema();
     if (source.isEmpty() || catalog.isEmpty() || slot < 1 || slot > 5)
         return false;
     db::Connection& connection = db::slot(slot);

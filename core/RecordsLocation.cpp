@@ -150,9 +150,12 @@ void GetRecordsFolders(ui::GridModel& grid, int recordType, bool activeOnly)
     }
 }
 
+// The records folders are set up by Administrators only.
+const LevelLimit kSaveRecordsFolders{"SaveRecordsFolders", kLevelAdministrator};
+
 bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
 {
-    if (!CheckAccessLevel(kLevelAdministrator, kFoldersTitle))
+    if (!kSaveRecordsFolders.allows(kFoldersTitle))
         return false;
     if (grid.count() == 0)
         return true;

@@ -1,5 +1,6 @@
 #include "core/RegisterLoader.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Dates.h"
@@ -40,10 +41,57 @@ QString BuildOrderBy(const QString& sortText, const QList<SortColumn>& columns, 
     return terms.join(QStringLiteral(", "));
 }
 
-QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text)
+namespace {
+
+// A mark no statement built by the program holds: a control character
+// around the value's number.
+constexpr QChar kMark = QChar(0x1);
+
+}  // namespace
+
+QString QueryParams::bind(const QVariant& value)
 {
+    values_ << value;
+    return kMark + QString::number(values_.size() - 1) + kMark;
+}
+
+QString QueryParams::finish(const QString& sql, QVariantList& params) const
+{
+    params.clear();
+    QString out;
+    out.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql.at(i) != kMark) {
+            out += sql.at(i);
+            continue;
+        }
+        const qsizetype end = sql.indexOf(kMark, i + 1);
+        bool ok = false;
+        const int n = end < 0 ? -1 : sql.mid(i + 1, end - i - 1).toInt(&ok);
+        if (!ok || n < 0 || n >= values_.size())
+            throw db::DbError(QStringLiteral("3001"), QStringLiteral("A query parameter is out of place."));
+        out += QLatin1Char('?');
+        params << values_.at(n);
+        i = end;
+    }
+    return out;
+}
+
+QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text,
+                          QueryParams& params)
+{
+    if (text.size() > kMaxFilterText)
+        throw db::DbError(QStringLiteral("3001"),
+                          QStringLiteral("A text to look for may have at most %1 characters; the one given has %2. "
+                                         "Please shorten it in the filter.")
+                              .arg(kMaxFilterText)
+                              .arg(text.size()));
+    if (text.contains(QChar::Null))
+        throw db::DbError(QStringLiteral("3001"),
+                          QStringLiteral("A text to look for cannot hold a NUL character. Please remove it in the "
+                                         "filter."));
     const QString pattern = QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%');
-    return dialect.like(columnSql, dialect.quoteLiteral(pattern));
+    return dialect.like(columnSql, params.bind(pattern));
 }
 
 QString DateRangeCondition(const db::SqlDialect& dialect, const QString& columnSql, const QDateTime& from,

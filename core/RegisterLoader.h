@@ -37,9 +37,30 @@ struct SortColumn
 QString BuildOrderBy(const QString& sortText, const QList<SortColumn>& columns, const QString& defaultOrder,
                      const db::SqlDialect& dialect);
 
-// "<column> contains <text>" as a case-insensitive LIKE with the text escaped
-// and quoted.
-QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text);
+// The texts a user typed into a register's filter, bound as parameters of
+// the register's query, never written into it. A condition takes a mark
+// from bind() for each, in whatever order the statement is put together;
+// finish() gives the statement with "?" for each mark and the values in the
+// order their "?" stand.
+class QueryParams
+{
+public:
+    QString bind(const QVariant& value);
+    QString finish(const QString& sql, QVariantList& params) const;
+    bool isEmpty() const { return values_.isEmpty(); }
+
+private:
+    QVariantList values_;
+};
+
+// The longest text a filter looks for.
+inline constexpr int kMaxFilterText = 255;
+
+// "<column> contains <text>" as a case-insensitive LIKE, the text escaped and
+// bound. A text longer than kMaxFilterText characters, or holding a NUL
+// character, is refused (DbError 3001) with a message saying so.
+QString ContainsCondition(const db::SqlDialect& dialect, const QString& columnSql, const QString& text,
+                          QueryParams& params);
 
 // "<column> from <from> to <to>", both bounds kept. A lower bound at
 // midnight is written as the day (stored dates carry no time). AtBound ends

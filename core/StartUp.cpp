@@ -3,6 +3,7 @@
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
+#include "core/KeyFileAccess.h"
 #include "core/RecordsLocation.h"
 #include "core/Settings.h"
 #include "platform/config/Stores.h"
@@ -213,6 +214,7 @@ bool StartProgram()
     }
     SaveRegSetting(gServerName, QStringLiteral("ZAVServerName"));
     InitRecordsLocation(gCurrentUser.ZAVAccessLevel);
+    CheckKeyFileAccess(config::installationFileToRead(), gCurrentUser.ZAVAccessLevel);
 
     if (gIsSqlServer == 1) {
         const QString server = GetZAVSetting(QStringLiteral("UseNRVServerName"));

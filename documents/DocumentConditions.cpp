@@ -22,9 +22,9 @@ QString WorkStatusCondition(const QString& digits)
         + QLatin1Char(')');
 }
 
-QString TextCondition(const db::SqlDialect& d, const QString& column, const QString& text)
+QString TextCondition(const db::SqlDialect& d, const QString& column, const QString& text, QueryParams& params)
 {
-    return text.isEmpty() ? QString() : QStringLiteral(" AND ") + ContainsCondition(d, column, text);
+    return text.isEmpty() ? QString() : QStringLiteral(" AND ") + ContainsCondition(d, column, text, params);
 }
 
 QString CreatedCondition(const db::SqlDialect& d, const QDateTime& from, const QDateTime& to)
@@ -37,14 +37,14 @@ QString CreatedCondition(const db::SqlDialect& d, const QDateTime& from, const Q
     return sql;
 }
 
-QString OfficeCondition(const db::SqlDialect& d, const QString& column, const QString& words)
+QString OfficeCondition(const db::SqlDialect& d, const QString& column, const QString& words, QueryParams& params)
 {
     const QStringList parts = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QString();
     QStringList tests;
     for (const QString& word : parts)
-        tests << ContainsCondition(d, column, word);
+        tests << ContainsCondition(d, column, word, params);
     tests << d.isEmptyText(column);
     return QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }

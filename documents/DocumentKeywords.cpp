@@ -37,7 +37,8 @@ void checkConnective(const QString& text)
                                    + text.trimmed());
 }
 
-QString expandUnit(const QString& unit, const QStringList& columns, const db::SqlDialect& dialect)
+QString expandUnit(const QString& unit, const QStringList& columns, const db::SqlDialect& dialect,
+                   QueryParams& params)
 {
     bool negated = false;
     QString term;
@@ -51,7 +52,7 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
     }
     QStringList tests;
     for (const QString& column : columns) {
-        const QString like = ContainsCondition(dialect, column, withoutControls(term));
+        const QString like = ContainsCondition(dialect, column, withoutControls(term), params);
         tests << (negated ? QStringLiteral("NOT (") + like + QLatin1Char(')') : like);
     }
     return QLatin1Char('(') + tests.join(negated ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
@@ -66,7 +67,8 @@ QString KeywordUnit(const QString& term, bool notLike)
         + kEnd;
 }
 
-QString ExpandKeywords(const QString& keywordTemplate, const QStringList& columns, const db::SqlDialect& dialect)
+QString ExpandKeywords(const QString& keywordTemplate, const QStringList& columns, const db::SqlDialect& dialect,
+                       QueryParams& params)
 {
     if (keywordTemplate.isEmpty())
         return QString();
@@ -90,7 +92,7 @@ QString ExpandKeywords(const QString& keywordTemplate, const QStringList& column
         const QString unit = keywordTemplate.mid(start + 1, end - start - 1);
         if (unit.contains(kColumn))
             throw KeywordTemplateError(QStringLiteral("A keyword is not complete."));
-        out += expandUnit(unit, columns, dialect);
+        out += expandUnit(unit, columns, dialect, params);
         anyUnit = true;
         pos = end + 1;
     }
@@ -110,11 +112,11 @@ QString ExpandKeywords(const QString& keywordTemplate, const QStringList& column
     return out;
 }
 
-QString ExpandDocKeywordsClause(const QString& keywordTemplate, const db::SqlDialect& dialect)
+QString ExpandDocKeywordsClause(const QString& keywordTemplate, const db::SqlDialect& dialect, QueryParams& params)
 {
     return ExpandKeywords(keywordTemplate,
                           {QStringLiteral("tblZAV_DocInfoRegister.DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocTitle")},
-                          dialect);
+                          dialect, params);
 }
 
 bool CheckKeywordsSyntax(const QString& keywordTemplate)
@@ -129,10 +131,15 @@ bool CheckKeywordsSyntax(const QString& keywordTemplate)
     };
     try {
         db::Connection& conn = gMainConnection();
-        const QString condition = ExpandDocKeywordsClause(keywordTemplate, conn.dialect());
+        QueryParams params;
+        const QString condition = ExpandDocKeywordsClause(keywordTemplate, conn.dialect(), params);
+        QVariantList values;
+        const QString sql = params.finish(QStringLiteral("SELECT CatalogueID FROM tblZAV_DocInfoRegister WHERE ")
+                                              + (condition.isEmpty() ? QStringLiteral("1 = 1") : condition)
+                                              + conn.dialect().limit(1),
+                                          values);
         db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT CatalogueID FROM tblZAV_DocInfoRegister WHERE ")
-                          + (condition.isEmpty() ? QStringLiteral("1 = 1") : condition) + conn.dialect().limit(1));
+        rs.open(conn, sql, values);
         return true;
     } catch (const std::exception& error) {
         ClearConnectionErrors();

@@ -7,14 +7,16 @@
 // Keyword conditions of the documents queries. A keyword template is a
 // sequence of units joined by AND, OR, NOT and parentheses; a unit is
 // Chr(12) + " LIKE " or " NOT LIKE " + the term as typed + Chr(13). The term
-// is never SQL: the expansion writes it as a quoted, escaped,
-// case-insensitive "contains" test, so no typed text closes a literal or acts
-// as a wildcard.
+// is never SQL: the expansion writes it as a case-insensitive "contains" test
+// with the escaped term bound as a parameter, so no typed text reaches the
+// statement or acts as a wildcard.
 namespace zav {
 
 namespace db {
 class SqlDialect;
 }
+
+class QueryParams;
 
 // A unit for the term: characters below code 32 removed (the separators
 // among them), the rest kept as typed.
@@ -30,11 +32,13 @@ public:
 
 // The condition for a template: each unit a test on every column, joined by
 // OR (by AND for a NOT LIKE unit) and put in parentheses; "" for an empty
-// template. Throws KeywordTemplateError for a malformed template.
-QString ExpandKeywords(const QString& keywordTemplate, const QStringList& columns, const db::SqlDialect& dialect);
+// template; the terms are bound in params. Throws KeywordTemplateError for a
+// malformed template.
+QString ExpandKeywords(const QString& keywordTemplate, const QStringList& columns, const db::SqlDialect& dialect,
+                       QueryParams& params);
 
 // The own register's expansion, over the document's code and title.
-QString ExpandDocKeywordsClause(const QString& keywordTemplate, const db::SqlDialect& dialect);
+QString ExpandDocKeywordsClause(const QString& keywordTemplate, const db::SqlDialect& dialect, QueryParams& params);
 
 // Tries the template against the register; false after the box "Zavora -
 // Keywords Syntax Error" naming what the database or the template check

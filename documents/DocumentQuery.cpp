@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/RegisterLoader.h"
 #include "documents/DocumentConditions.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentKeywords.h"
@@ -221,33 +222,35 @@ DocumentListArgs DocumentListArgsFromFilter(const DocumentFilter& f, const QStri
     return a;
 }
 
-QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d)
+QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d, QVariantList& values)
 {
+    values.clear();
     const QStringList types = idsOf(a.typeIDs);
     if (types.isEmpty())
         return QString();
+    QueryParams params;
     QString sql = kSelect + QStringLiteral(" WHERE ") + d.flagTrue(QStringLiteral("tblZAV_DocInfoTypes.Active"))
         + QStringLiteral(" AND tblZAV_DocInfoTypes.DocTypeID IN (") + types.join(QStringLiteral(", "))
         + QLatin1Char(')');
     sql += CreatedCondition(d, a.createdFrom, a.createdTo);
     if (!a.keywordCondition.isEmpty() && std::find(a.keywordFlags.begin(), a.keywordFlags.end(), 1) != a.keywordFlags.end()) {
-        const QString keywords = ExpandDocKeywordsClause(a.keywordCondition, d);
+        const QString keywords = ExpandDocKeywordsClause(a.keywordCondition, d, params);
         if (!keywords.isEmpty())
             sql += QStringLiteral(" AND (") + keywords + QLatin1Char(')');
     }
     sql += WorkStatusCondition(a.workStatusDigits);
-    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.DocOwner"), a.ownerText);
-    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
+    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.DocOwner"), a.ownerText, params);
+    sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText, params);
     if (a.minPriority > 1)
         sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fPriorityID >= ") + QString::number(a.minPriority);
     if (a.themeID != 0 && a.themeID != -1)
         sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fThemeID = ") + QString::number(a.themeID);
-    sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText);
+    sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText, params);
     if (a.systemID > 0)
         sql += QStringLiteral(" AND (tblZAV_DocInfoRegister.fSystemID = -1 OR tblZAV_DocInfoRegister.fSystemID = %1)")
                    .arg(a.systemID);
     sql += GetDocumentsOrderBy(a.sortName, d);
-    return sql;
+    return params.finish(sql, values);
 }
 
 int RetrieveDocumentList(ui::GridModel& grid, const DocumentListArgs& a)
@@ -265,9 +268,10 @@ int RetrieveDocumentList(ui::GridModel& grid, const DocumentListArgs& a)
     int chosen = 0;
     try {
         db::Connection& conn = gMainConnection();
-        const QString sql = DocumentListQuery(a, conn.dialect());
+        QVariantList values;
+        const QString sql = DocumentListQuery(a, conn.dialect(), values);
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, sql);
+        rs->open(conn, sql, values);
         Definitions definitions = readDefinitions(conn);
         const int n = rs->recordCount();
         if (a.progressLabel && n > 0)

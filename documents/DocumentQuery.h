@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <array>
 #include <optional>
 
@@ -50,7 +51,7 @@ DocumentListArgs DocumentListArgsFromFilter(const DocumentFilter& filter, const 
 
 // The statement for the arguments; "" when the type list is empty. Throws
 // KeywordTemplateError for a malformed keyword condition.
-QString DocumentListQuery(const DocumentListArgs& args, const db::SqlDialect& dialect);
+QString DocumentListQuery(const DocumentListArgs& args, const db::SqlDialect& dialect, QVariantList& values);
 
 // Fills the grid (the columns of DocumentsGrid) through the main connection
 // and returns the chosen row (the last matching the reselect text, else the

@@ -1,7 +1,9 @@
 #include "documents/DocumentRegister.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RowAsRead.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "documents/DocumentFormat.h"
@@ -127,15 +129,27 @@ QString historyLine(const QString& label, const QString& value)
         + QStringLiteral(".\r\n");
 }
 
-// Whether a stored text differs from the record's (a Null never counts).
-bool textChanged(const db::Recordset& rs, const QString& column, const QString& value)
+// Whether a text as read differs from the record's (a Null never counts).
+bool textChanged(const RowSave& save, const QString& column, const QString& value)
 {
-    return !rs.isNull(column) && rs.text(column) != value;
+    return !save.asReadIsNull(column) && save.asRead(column).toString() != value;
 }
 
-bool numberChanged(const db::Recordset& rs, const QString& column, qint64 value)
+bool numberChanged(const RowSave& save, const QString& column, qint64 value)
 {
-    return !rs.isNull(column) && rs.value(column).toLongLong() != value;
+    return !save.asReadIsNull(column) && save.asRead(column).toLongLong() != value;
+}
+
+QVariantMap variantKey(int catalogueID, int variantLevel)
+{
+    return {{QStringLiteral("fCatalogueID"), catalogueID}, {QStringLiteral("VariantLevel"), variantLevel}};
+}
+
+QVariantMap versionKey(int catalogueID, int variantLevel, const QString& versionLevel)
+{
+    return {{QStringLiteral("fCatalogueID"), catalogueID},
+            {QStringLiteral("fVariantLevelID"), variantLevel},
+            {QStringLiteral("VersionLevel"), versionLevel}};
 }
 
 }  // namespace
@@ -269,8 +283,25 @@ QString GetNextVersionLetter(const QString& level)
     return level.left(d) + QChar(level.at(d).unicode() + 1) + QString(run, QLatin1Char('A'));
 }
 
-bool UpdateDocumentProfile(const DocumentRecord& d)
+DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, const QString& versionLevel)
 {
+    DocumentRowsAsRead read;
+    read.document = ReadRowAsRead(kDocuments, QStringLiteral("CatalogueID"), catalogueID);
+    read.variant = ReadRowAsRead(kVariants, variantKey(catalogueID, variantLevel));
+    read.version = ReadRowAsRead(kVersions, versionKey(catalogueID, variantLevel, versionLevel));
+    return read;
+}
+
+bool DocumentRowsAsRead::changedMeanwhile() const
+{
+    return document.changedMeanwhile || variant.changedMeanwhile || version.changedMeanwhile;
+}
+
+bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
+{
+    // Undone with the transaction: the rows stay as the dialog read them.
+    const DocumentRowsAsRead before = read;
+    const QString gone = QStringLiteral("The document is no longer in the register.");
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -279,58 +310,51 @@ bool UpdateDocumentProfile(const DocumentRecord& d)
             history = historyLine(QString::fromLatin1(label), value) + history;
         };
 
-        db::Recordset variant;
-        variant.open(conn,
-                     QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVariants WHERE fCatalogueID = ? AND "
-                                    "VariantLevel = ?"),
-                     {d.CatalogueID, d.VariantLevel});
-        if (!variant.eof()) {
+        if (!read.variant.row.isEmpty()) {
+            RowSave variant(conn, kVariants, variantKey(d.CatalogueID, d.VariantLevel), read.variant, gone);
+            db::Recordset& rs = variant.rs();
             if (textChanged(variant, QStringLiteral("Author"), d.Author)) {
                 line(" New Author ", d.Author);
-                variant.setValue(QStringLiteral("Author"), d.Author);
+                rs.setValue(QStringLiteral("Author"), d.Author);
             }
             if (textChanged(variant, QStringLiteral("DocOwner"), d.Owner)) {
                 line(" New Owner ", d.Owner);
-                variant.setValue(QStringLiteral("DocOwner"), d.Owner);
+                rs.setValue(QStringLiteral("DocOwner"), d.Owner);
             }
             if (textChanged(variant, QStringLiteral("OfficeLocation"), d.OfficeLoc)) {
                 line(" New Office Location ", d.OfficeLoc);
-                variant.setValue(QStringLiteral("OfficeLocation"), d.OfficeLoc);
+                rs.setValue(QStringLiteral("OfficeLocation"), d.OfficeLoc);
             }
             const int priority = PriorityNumber(d.Priority);
             if (numberChanged(variant, QStringLiteral("fPriorityID"), priority)) {
                 line(" New Priority  ", d.Priority);
-                variant.setValue(QStringLiteral("fPriorityID"), priority);
+                rs.setValue(QStringLiteral("fPriorityID"), priority);
             }
             if (numberChanged(variant, QStringLiteral("fThemeID"), d.ThemeID))
-                variant.setValue(QStringLiteral("fThemeID"), d.ThemeID);
-            variant.setValue(QStringLiteral("NextReview"), storedDay(d.NextReview));
+                rs.setValue(QStringLiteral("fThemeID"), d.ThemeID);
+            rs.setValue(QStringLiteral("NextReview"), storedDay(d.NextReview));
             variant.update();
         }
 
-        db::Recordset version;
-        version.open(conn,
-                     QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ? AND "
-                                    "fVariantLevelID = ? AND ")
-                         + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?")),
-                     {d.CatalogueID, d.VariantLevel, d.VersionLevel});
-        if (!version.eof() && version.text(QStringLiteral("VersionLevel")) == d.VersionLevel) {
+        if (!read.version.row.isEmpty()) {
+            RowSave version(conn, kVersions, versionKey(d.CatalogueID, d.VariantLevel, d.VersionLevel), read.version,
+                            gone);
+            db::Recordset& rs = version.rs();
             const QVariant created = storedDate(d.DateCreated);
             if (created.isValid())
-                version.setValue(QStringLiteral("DateCreated"), created);
-            const QString stored = version.text(QStringLiteral("ApprovedBy"));
+                rs.setValue(QStringLiteral("DateCreated"), created);
+            const QString stored = version.asRead(QStringLiteral("ApprovedBy")).toString();
             if (stored.isEmpty() || stored != d.ApprovedBy) {
                 line(" Document Approval by ", d.ApprovedBy);
-                version.setValue(QStringLiteral("ApprovedBy"),
-                                 d.ApprovedBy.isEmpty() ? QVariant() : QVariant(d.ApprovedBy));
+                rs.setValue(QStringLiteral("ApprovedBy"), d.ApprovedBy.isEmpty() ? QVariant() : QVariant(d.ApprovedBy));
             }
-            version.setValue(QStringLiteral("DateApproved"), storedDate(d.DateApproved));
+            rs.setValue(QStringLiteral("DateApproved"), storedDate(d.DateApproved));
             const int status = GetWorkStatusID(d.WorkStatus);
             if (numberChanged(version, QStringLiteral("fWorkStatusID"), status)) {
                 line(" Work Status ", d.WorkStatus);
-                version.setValue(QStringLiteral("fWorkStatusID"), status);
+                rs.setValue(QStringLiteral("fWorkStatusID"), status);
             }
-            const QDate editedDay = sys::dateFromIso(version.text(QStringLiteral("DateCreated")));
+            const QDate editedDay = sys::dateFromIso(rs.text(QStringLiteral("DateCreated")));
             version.update();
             if (d.WorkStatus == QLatin1String("APPROVED") || d.WorkStatus == QLatin1String("CERT FINAL")) {
                 // The older versions of the variant by day of creation.
@@ -342,32 +366,38 @@ bool UpdateDocumentProfile(const DocumentRecord& d)
             }
         }
 
-        db::Recordset document;
-        document.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"),
-                      {d.CatalogueID});
-        if (!document.eof()) {
+        if (!read.document.row.isEmpty()) {
+            RowSave document(conn, kDocuments, QStringLiteral("CatalogueID"), d.CatalogueID, read.document, gone);
+            db::Recordset& rs = document.rs();
             if (numberChanged(document, QStringLiteral("fDocTypeID"), d.CategoryID)) {
                 line(" Document Type ", d.CategoryName);
-                document.setValue(QStringLiteral("fDocTypeID"), d.CategoryID);
+                rs.setValue(QStringLiteral("fDocTypeID"), d.CategoryID);
             }
             if (numberChanged(document, QStringLiteral("fSystemID"), d.ZAVSystemID)) {
                 line(" ZAV System ", d.ZAVSystemName);
-                document.setValue(QStringLiteral("fSystemID"), d.ZAVSystemID);
+                rs.setValue(QStringLiteral("fSystemID"), d.ZAVSystemID);
             }
             if (textChanged(document, QStringLiteral("DocCode"), d.Number)) {
                 line(" Document Code ", d.Number);
-                document.setValue(QStringLiteral("DocCode"), d.Number);
+                rs.setValue(QStringLiteral("DocCode"), d.Number);
             }
             if (textChanged(document, QStringLiteral("DocTitle"), d.Title)) {
                 line(" Document Title ", d.Title);
-                document.setValue(QStringLiteral("DocTitle"), d.Title);
+                rs.setValue(QStringLiteral("DocTitle"), d.Title);
             }
-            document.setValue(QStringLiteral("HistoryLog"), ReplaceTabs(history, QStringLiteral(" ")));
+            rs.setValue(QStringLiteral("HistoryLog"), ReplaceTabs(history, QStringLiteral(" ")));
             document.update();
         }
         transaction.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        const ErrorInfo info = describeError(error);
+        gLastCommandError = QStringLiteral("[Error %1] %2").arg(info.number, info.description);
+        // A newer change met keeps its row as RowSave left it, for the next save.
+        for (auto [row, was] : {std::pair{&read.document, &before.document}, std::pair{&read.variant, &before.variant},
+                                std::pair{&read.version, &before.version}})
+            if (!row->changedMeanwhile)
+                *row = *was;
         ClearConnectionErrors();
         return false;
     }

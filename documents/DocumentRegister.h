@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "documents/DocumentRecord.h"
 
 #include <QString>
@@ -37,14 +38,30 @@ QString GetNextVersionLevel(int catalogueID, int variantLevel);
 // Z, BA after AZ, IA after HZ.
 QString GetNextVersionLetter(const QString& level);
 
+// The document, variant and version rows of a profile as its window read
+// them (see RowAsRead); an empty row is one the window did not find.
+struct DocumentRowsAsRead
+{
+    RowAsRead document;
+    RowAsRead variant;
+    RowAsRead version;
+
+    // Another user changed a field of one of them that the save changes too.
+    bool changedMeanwhile() const;
+};
+DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, const QString& versionLevel);
+
 // Stores the edited profile of the record's version: the variant's people,
 // priority, theme and review date, the version's dates, approver and status,
-// the document's type, system, code and title, each change with its dated
-// history line in front of the record's Subject, which becomes the stored
-// history. An APPROVED or CERT FINAL status supersedes the variant's
-// versions created on earlier days. All or nothing: false when anything
-// failed, nothing stored then.
-bool UpdateDocumentProfile(const DocumentRecord& document);
+// the document's type, system, code and title, each change (from the rows as
+// read) with its dated history line in front of the record's Subject, which
+// becomes the stored history. Written only against the rows as read, which
+// then hold the rows as written. An APPROVED or CERT FINAL status supersedes
+// the variant's versions created on earlier days. All or nothing: false when
+// anything failed, nothing stored then, gLastCommandError saying why;
+// read.changedMeanwhile() tells when it was another user's change to the
+// same fields.
+bool UpdateDocumentProfile(const DocumentRecord& document, DocumentRowsAsRead& read);
 // Every version of the document to OBSOLETE; false (nothing changed) on
 // failure.
 bool SetAllVersionsWorkStatus(int catalogueID);

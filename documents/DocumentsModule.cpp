@@ -1,14 +1,18 @@
 #include "documents/DocumentsModule.h"
 
 #include "core/Globals.h"
+#include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
+#include "documents/DocumentFormat.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsPanel.h"
 #include "documents/OfficeDocuments.h"
+#include "documents/VariantLists.h"
 #include "documents/frmZAVConfigDocInfo.h"
 #include "documents/frmZAVDetailsDocInfo.h"
 #include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
+#include "lists/DocumentAccess.h"
 #include "lists/DocumentLists.h"
 #include "platform/ui/DataCombo.h"
 #include "shell/ShellRegistry.h"
@@ -51,6 +55,14 @@ void InstallDocumentsModule()
     detailsListSources().GetLinkableDocumentsList = [](ui::DataCombo& list, int documentID) {
         GetLinkableDocumentsList(list, documentID, true, true);
     };
+    // The compliance matrix opens and lists the approved documents.
+    RegisterDocumentAccess({[](int catalogueID, QWidget* owner) { OpenDocumentLatestApproved(catalogueID, owner); },
+                            [](ListControl list, int typeID, int catalogueID) {
+                                VariantListArgs approved;
+                                approved.workStatusDigits = QStringLiteral("46");
+                                GetDocumentVariants(list, typeID, catalogueID, approved);
+                            },
+                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); }});
     // A new source of documents: the next reset lists all of its types.
     RegisterDocumentSourceReset([] { gDocumentFilter.TypeIDs.clear(); });
 

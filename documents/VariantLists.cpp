@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
 #include "documents/DocumentConditions.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentTypes.h"
@@ -48,6 +49,7 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
+        QueryParams params;
         QString sql = QStringLiteral(
                           "SELECT tblZAV_DocInfoRegisterVariants.VariantLevel, tblZAV_DocInfoRegisterVariants.Author,"
                           " tblZAV_DocInfoRegisterVariants.OfficeLocation, tblZAV_DocInfoRegisterVariants.fPriorityID,"
@@ -62,15 +64,17 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
                           " WHERE (tblZAV_DocInfoRegisterVariants.fCatalogueID = %1)")
                           .arg(catalogueID)
             + conditions(a, d);
-        sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText);
+        sql += TextCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.Author"), a.authorText, params);
         if (a.minPriority > 0)
             sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fPriorityID >= %1").arg(a.minPriority);
         if (a.themeID != 0 && a.themeID != -1)
             sql += QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fThemeID = %1").arg(a.themeID);
-        sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText);
+        sql += OfficeCondition(d, QStringLiteral("tblZAV_DocInfoRegisterVariants.OfficeLocation"), a.officeText, params);
         sql += QStringLiteral(" ORDER BY tblZAV_DocInfoRegisterVariants.VariantLevel DESC");
+        QVariantList values;
+        sql = params.finish(sql, values);
         db::Recordset rs;
-        rs.open(conn, sql);
+        rs.open(conn, sql, values);
         db::Recordset names;
         if (!rs.eof())
             names.open(conn,

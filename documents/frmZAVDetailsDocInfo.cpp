@@ -424,6 +424,8 @@ void frmZAVDetailsDocInfo::loadExisting()
     const short mode = gDocDetailsMode;
     mCopyDocument = false;
     loadedApproval = d.DateApproved;
+    if (mode == kEditProfile)
+        rowsRead_ = ReadDocumentRowsAsRead(d.CatalogueID, d.VariantLevel, d.VersionLevel);
     const DocDetailsLook look = DocDetailsLookOf(mode);
     setWindowTitle(look.caption);
     cmdSave_->setText(look.saveCaption);
@@ -819,7 +821,7 @@ bool frmZAVDetailsDocInfo::saveProfile()
         && before != now)
         note = ReapprovalNote(now, gCurrentUser.UserName);
 
-    if (!UpdateDocumentProfile(d)) {
+    if (!UpdateDocumentProfile(d, rowsRead_)) {
         ui::msgBox(QStringLiteral("Sorry, the Document profile could not be saved.\r\n\r\n") + gLastCommandError,
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Edit Document Profile"));
         return false;
@@ -843,8 +845,11 @@ bool frmZAVDetailsDocInfo::saveProfile()
     QString history = GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"));
     if (!note.isEmpty()) {
         const QString stored = DocHistoryText(sys::today(), note, history);
-        if (GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"), stored) == stored)
+        if (GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"), stored) == stored) {
             history = stored;
+            // Written by this window: its next save starts from it.
+            rowsRead_.document.setValue(QStringLiteral("HistoryLog"), stored);
+        }
     }
     d.Subject = history;
     showHistory(history);

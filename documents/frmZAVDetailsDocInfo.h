@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentRegister.h"
 #include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
@@ -85,6 +86,7 @@ private:
     int row_;
     bool mCopyDocument = false;
     QString loadedApproval;  // DateApproved as the record held it when loaded
+    DocumentRowsAsRead rowsRead_;  // the profile's rows as last read or written
     bool closing_ = false;
     DetailsDialogCycle* cycle_ = nullptr;
 

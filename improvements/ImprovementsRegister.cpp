@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/RowAsRead.h"
 #include "core/ReferenceSeries.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -156,25 +157,20 @@ bool IsSIRReferenceFree(int id, const QString& reference)
     return IsReferenceFree(kReferences, id, reference);
 }
 
-int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
+int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     try {
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister WHERE SIRID = ?"),
-                {id < 1 ? -1 : id});
-        if (id < 1) {
-            rs.addNew();
-        } else if (rs.eof()) {
-            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The improvement request no longer exists."));
-        }
-        const QString previousIssuedTo = rs.text(QStringLiteral("IssuedTo"));
+        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id,
+                     read, QStringLiteral("The improvement request no longer exists."));
+        db::Recordset& rs = save.rs();
+        const QString previousIssuedTo = save.asRead(QStringLiteral("IssuedTo")).toString();
 
         rs.setValue(QStringLiteral("DateRaised"), v.raisedOn);
-        rs.setValue(QStringLiteral("SIRInitiator"), clean(v.raisedBy));
-        rs.setValue(QStringLiteral("SIRDetails"), clean(v.details));
+        save.setText(QStringLiteral("SIRInitiator"), clean(v.raisedBy));
+        save.setText(QStringLiteral("SIRDetails"), clean(v.details));
         rs.setValue(QStringLiteral("fADIID"), v.adiID);
         rs.setValue(QStringLiteral("ADIReference"), QString());
         rs.setValue(QStringLiteral("fScopeID"), v.scopeID);
@@ -187,12 +183,12 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
         rs.setValue(QStringLiteral("fSystemID"), v.systemID);
         rs.setValue(QStringLiteral("fClassificationID"), v.classificationID);
         for (const char* column : {"IssuedTo", "IssuedToPosition", "IssuedCompany", "IssuedEmailContact"})
-            rs.setValue(QLatin1String(column), QString());
+            save.setText(QLatin1String(column), QString());
         if (!v.issuedTo.isEmpty()) {
             if (previousIssuedTo != v.issuedTo)
                 rs.setValue(QStringLiteral("fIssuedBy"), userID);
             rs.setValue(QStringLiteral("IssuedTo"), v.issuedTo);
-            rs.setValue(QStringLiteral("IssuedToPosition"), clean(v.position));
+            save.setText(QStringLiteral("IssuedToPosition"), clean(v.position));
         }
         if (!v.company.trimmed().isEmpty())
             rs.setValue(QStringLiteral("IssuedCompany"), v.company.trimmed());
@@ -203,11 +199,11 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
             rs.setValue(QStringLiteral("IssuedDate"), v.issuedOn);
             rs.setValue(QStringLiteral("ResponseDue"), v.respondBy);
         }
-        rs.setValue(QStringLiteral("CorrectiveAction"), clean(v.correctiveAction));
-        rs.setValue(QStringLiteral("PreventiveAction"), clean(v.preventiveAction));
-        rs.setValue(QStringLiteral("RootCause"), clean(v.rootCause));
-        rs.setValue(QStringLiteral("CloseoutEvidence"), clean(v.closeoutEvidence));
-        rs.setValue(QStringLiteral("SIRTracking"), clean(v.tracking));
+        save.setText(QStringLiteral("CorrectiveAction"), clean(v.correctiveAction));
+        save.setText(QStringLiteral("PreventiveAction"), clean(v.preventiveAction));
+        save.setText(QStringLiteral("RootCause"), clean(v.rootCause));
+        save.setText(QStringLiteral("CloseoutEvidence"), clean(v.closeoutEvidence));
+        save.setText(QStringLiteral("SIRTracking"), clean(v.tracking));
         if (v.closedOn.isValid())
             rs.setValue(QStringLiteral("ClosedDate"), v.closedOn);
 
@@ -229,7 +225,7 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
             }
         }
         rs.setValue(QStringLiteral("SIRReference"), reference);
-        rs.update();
+        save.update();
         return rs.value(QStringLiteral("SIRID")).toInt();
     } catch (const std::exception& error) {
         showSaveError(title, error);
@@ -237,17 +233,22 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID)
     return 0;
 }
 
-bool UpdateSIRTracking(int sirID, const QString& tracking)
+bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT SIRID, SIRTracking FROM tblZAV_ImprovementsRegister WHERE SIRID = ?"),
-                {sirID});
-        if (rs.eof())
-            return true;
-        rs.setValue(QStringLiteral("SIRTracking"), clean(tracking));
-        rs.update();
+    if (sirID < 1)
         return true;
+    try {
+        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), sirID,
+                     read, QStringLiteral("The improvement request no longer exists."));
+        save.rs().setValue(QStringLiteral("SIRTracking"), clean(tracking));
+        save.update();
+        return true;
+    } catch (const db::DbError& error) {
+        // A missing request is no failure: there is nothing to write to.
+        if (error.code() == QLatin1String("3021"))
+            return true;
+        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
+        return false;
     } catch (const std::exception& error) {
         showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
         return false;

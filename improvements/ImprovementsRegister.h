@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ReferenceSeries.h"
+#include "core/RowAsRead.h"
 
 #include <QDate>
 #include <QString>
@@ -104,17 +105,20 @@ struct SIRValues
 // Writes the request: id 0 adds a row with the next SIRID and, when the
 // reference is empty, the next reference of the series for its raised date
 // (one another user stored meanwhile is replaced by the next); any other id
-// rewrites that row. fIssuedBy becomes the user when the issued-to name is
-// first stored or changed. Returns the SIRID written, 0 when nothing was
-// stored: a failed reference look-up (its own box), or any failure, shown by
-// its description alone titled "ZAV - Save Improvement Request".
-int SaveImprovementRequestRow(int id, const SIRValues& values, int userID);
+// writes what the dialog changed in that row, against the row as it read it
+// (see RowAsRead: another user's change meanwhile is never overwritten).
+// fIssuedBy becomes the user when the issued-to name is first stored or
+// changed. Returns the SIRID written, 0 when nothing was stored: a failed
+// reference look-up (its own box), or any failure, shown by its description
+// alone titled "ZAV - Save Improvement Request".
+int SaveImprovementRequestRow(int id, const SIRValues& values, int userID, RowAsRead& read);
 
-// Writes the tracking text (TABs as blanks, trimmed) of the request alone.
-// False, after a box with the description titled "ZAV - Update Tracking",
-// when it was not written; a missing request writes nothing and is no
+// Writes the tracking text (TABs as blanks, trimmed) of the request alone,
+// against the row as read. False, after a box with the description titled
+// "ZAV - Update Tracking", when it was not written (notes another user stored
+// meanwhile among the reasons); a missing request writes nothing and is no
 // failure.
-bool UpdateSIRTracking(int sirID, const QString& tracking);
+bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read);
 
 // The prefix with every "%YY%" (upper case only) replaced by the two-digit
 // year, and the width of the counter: 4 with the token, else 6.

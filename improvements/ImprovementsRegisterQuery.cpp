@@ -257,7 +257,7 @@ void ResetSIRFilter()
     ResetSIRFilter(gSIRFilter);
 }
 
-QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d)
+QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d, QueryParams& params)
 {
     QStringList where;
     QStringList statuses;
@@ -275,12 +275,12 @@ QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d)
     const auto on = [&f](SIRFilter::Switch s) { return f.Flags[size_t(s)]; };
     const auto contains = [&](SIRFilter::Switch s, const QString& column, const QString& value) {
         if (on(s) && !value.isEmpty())
-            where << ContainsCondition(d, column, value);
+            where << ContainsCondition(d, column, value, params);
     };
     if (on(SIRFilter::kScope) && !f.ScopeName.isEmpty())
-        where << QStringLiteral("tblZAV_ImprovementsScope.ScopeName = ") + d.quoteLiteral(f.ScopeName);
+        where << QStringLiteral("tblZAV_ImprovementsScope.ScopeName = ") + params.bind(f.ScopeName);
     if (on(SIRFilter::kType) && !f.SIRTypeName.isEmpty())
-        where << QStringLiteral("tblZAV_ImprovementsType.SIRType = ") + d.quoteLiteral(f.SIRTypeName);
+        where << QStringLiteral("tblZAV_ImprovementsType.SIRType = ") + params.bind(f.SIRTypeName);
     if (on(SIRFilter::kLocation) && f.LocationID >= 1)
         where << QStringLiteral("(%1 = 0 OR %1 = %2)").arg(reg("fLocationID")).arg(f.LocationID);
     contains(SIRFilter::kProjectNo, QStringLiteral("tblZAV_Jobs.ProjectNumber"), f.ProjectNo);
@@ -317,21 +317,23 @@ QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d)
     return JoinConditions(where);
 }
 
-QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments)
+QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments,
+                         QVariantList& values)
 {
+    QueryParams params;
     QString sql = QLatin1String(kSelect);
     sql += vaultDocuments ? QStringLiteral(", tblZAV_Systems.SystemID, tblZAV_Systems.SystemName")
                           : QStringLiteral(", tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle,"
                                            " tblZAV_Systems.SystemID, tblZAV_Systems.SystemName");
     sql += fromClause(vaultDocuments);
-    const QString where = SIRRegisterConditions(filter, d);
+    const QString where = SIRRegisterConditions(filter, d, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QList<SortColumn> sorts = ImprovementsGrid().sortColumns;
     if (vaultDocuments)
         sorts.removeIf([](const SortColumn& c) { return c.sql.startsWith(QLatin1String("tblZAV_DocInfoRegister.")); });
     const QString defaultOrder = d.orderDesc(reg("DateRaised")) + QStringLiteral(", ") + d.orderDesc(reg("SIRReference"));
-    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d);
+    return params.finish(sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d), values);
 }
 
 QString SIRReferenceDisplay(const QString& reference, const QString& prefix, bool fullReference)
@@ -348,7 +350,9 @@ int GetSIRRegister(ui::GridModel& grid, const SIRFilter& filter, const QString& 
         const QString prefix = GetZAVSetting(QStringLiteral("SIRReferencePrefix")).remove(QStringLiteral("%YY%"));
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo));
+        QVariantList params;
+        const QString sql = SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, params);
+        rs->open(conn, sql, params);
         // The vault's document texts join with the vault link; until then a
         // vault document shows no text.
         QList<RowCell> cells = gridCells(SIRFields(*rs), prefix, bFullReference);

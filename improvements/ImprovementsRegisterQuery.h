@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegisterLoader.h"
 #include "improvements/SIRFilter.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -26,9 +27,11 @@ void ResetSIRFilter(SIRFilter& filter);
 // first, then the references in descending order). vaultDocuments: the
 // documents come from the sibling vault, so the own document register is not
 // joined (and its columns do not sort).
-QString SIRRegisterConditions(const SIRFilter& filter, const db::SqlDialect& dialect);
+// Typed texts are bound (see QueryParams): the statement comes with the
+// values of its "?".
+QString SIRRegisterConditions(const SIRFilter& filter, const db::SqlDialect& dialect, QueryParams& params);
 QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
-                         bool vaultDocuments);
+                         bool vaultDocuments, QVariantList& params);
 
 // Fills the grid (the 36 columns of ImprovementsGrid) with the requests
 // that pass the filter, in the sort text's order, through the main

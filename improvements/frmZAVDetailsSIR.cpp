@@ -253,7 +253,7 @@ void frmZAVDetailsSIR::build()
                                  .store =
                                      [this] {
                                          if (CurrentSIR.SIRID > 0)
-                                             UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_));
+                                             UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
                                      },
                                  .stampAgainAfterLeaving = true});
     auto* issueLayout = new QGridLayout(issue);
@@ -407,6 +407,9 @@ void frmZAVDetailsSIR::load()
 void frmZAVDetailsSIR::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Improvement Request"));
+    // The row first: a change stored before the details are read is then
+    // another user's, never written over.
+    mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), gCurrentSIRID);
     GetSIRDetails(gCurrentSIRID, CurrentSIR);
     const SIRRecord& r = CurrentSIR;
     const QDate today = sys::today();
@@ -421,8 +424,7 @@ void frmZAVDetailsSIR::loadExisting()
     GetSIRTypes(*sscboType_, r.SIRType, false, true);
     fillClassifications(r.ClassificationName);
     GetSIRStatus(*sscboStatus_, r.SIRStatus, false, true);
-    if (statusText() == kSIRRaised)
-        cmdSend_->setEnabled(false);
+    // Send issues a stored request that is still raised: it stays available.
     LockSIRControlsByStatus(statusText());
     fillDocuments(r.QADocID);
     cboRiskLevel_->setCurrentIndex(MapRiskLevel(0, r.RiskLevel).toInt());
@@ -471,6 +473,7 @@ void frmZAVDetailsSIR::setupNew()
     setWindowTitle(QStringLiteral("ZAV - New Improvement Request"));
     CurrentSIR = SIRRecord();
     CurrentSIR.SIRID = 0;
+    mRowRead = RowAsRead();
     txtReference_->clear();
     const QDate today = sys::today();
 
@@ -732,7 +735,7 @@ void frmZAVDetailsSIR::closeChosen()
     const QString trackingBefore = txtTracking_->toPlainText();
     dtClosed = closedOn;
     putTrackingLine(QStringLiteral(" Closed by ") + gCurrentUser.UserName + QLatin1Char('.'));
-    if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID) < 1) {
+    if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID, mRowRead) < 1) {
         // Nothing was stored: the request stays as it was loaded.
         txtTracking_->setPlainText(trackingBefore);
         dtClosed = QDate();
@@ -842,7 +845,7 @@ bool frmZAVDetailsSIR::saveExisting()
         }
     }
 
-    if (SaveImprovementRequestRow(id, shownValues(), gCurrentUser.UserID) < 1) {
+    if (SaveImprovementRequestRow(id, shownValues(), gCurrentUser.UserID, mRowRead) < 1) {
         // Nothing was stored: what was typed is still to be saved.
         setStatus(statusBefore);
         txtTracking_->setPlainText(trackingBefore);
@@ -864,7 +867,7 @@ bool frmZAVDetailsSIR::saveExisting()
         AlertIRUsers(id, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
         putTrackingLine((status == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                         txtIssuedTo_->text());
-        UpdateSIRTracking(id, plainTextCrLf(txtTracking_));
+        UpdateSIRTracking(id, plainTextCrLf(txtTracking_), mRowRead);
     } else if (status == kSIRClosed) {
         AlertIRUsers(id, 0, 0, QStringLiteral("CLEAR"));
     }
@@ -882,7 +885,7 @@ bool frmZAVDetailsSIR::saveExisting()
 
 bool frmZAVDetailsSIR::saveNew()
 {
-    const int id = SaveImprovementRequestRow(0, shownValues(), gCurrentUser.UserID);
+    const int id = SaveImprovementRequestRow(0, shownValues(), gCurrentUser.UserID, mRowRead);
     if (id < 1) {
         ui::msgBox(QStringLiteral("Sorry, the item could not be created."), ui::Buttons::OKOnly, ui::Icon::Exclamation,
                    QStringLiteral("ZAV - Raise New Improvement Request"));
@@ -950,19 +953,38 @@ void frmZAVDetailsSIR::cmdClose_Click()
 void frmZAVDetailsSIR::cmdSend_Click()
 {
     if (statusText() == kSIRRaised) {
+        // Issued as the status list issues it: the same checks first.
+        const QString refusal = SIRIssueRefusal(txtIssuedTo_->text(), txtIssuedCompany_->text(),
+                                                txtDetails_->toPlainText(), txtReference_->text());
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::Buttons::OKOnly, ui::Icon::Information,
+                       QStringLiteral("ZAV - Improvement Request ") + kSIRIssued);
+            return;
+        }
         setStatus(kSIRIssued);
         cycle_->setUnsavedChanges(true);
     }
     if (cycle_->hasUnsavedChanges()) {
-        if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID) < 1)
+        if (SaveImprovementRequestRow(CurrentSIR.SIRID, shownValues(), gCurrentUser.UserID, mRowRead) < 1) {
+            setStatus(CurrentSIR.SIRStatus);
             return;
+        }
+        cycle_->setUnsavedChanges(false);
+        // Issued by this save: its alerts are set as a save that issues sets
+        // them, and a later save neither alerts nor tracks it again.
+        const QString status = statusText();
+        if (IsSIRIssueStatus(status) && status != CurrentSIR.SIRStatus)
+            AlertIRUsers(CurrentSIR.SIRID, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
+        GetSIRDetails(CurrentSIR.SIRID, CurrentSIR);
+        bStatusSaved = true;
+        LockSIRControlsByStatus(status);
     }
     if (!SendImprovementRequestEmail(requestInputs(), this))
         return;
     putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                     txtIssuedTo_->text());
     if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_));
+        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
 }
 
 void frmZAVDetailsSIR::cmdHelp_Click()

@@ -85,6 +85,7 @@ private:
     void closeDialog();
 
     SIRRecord CurrentSIR;
+    RowAsRead mRowRead;  // the stored row as last read or written
     QDate dtClosed;  // invalid: none chosen
     bool bStatusSaved = false;
     bool bResponseEdited = false;

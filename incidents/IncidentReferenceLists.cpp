@@ -1,6 +1,8 @@
 #include "incidents/IncidentReferenceLists.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/Globals.h"
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridSaver.h"
@@ -134,6 +136,12 @@ void GetIncidentSeverityItems(int systemID, QListWidget& list, const QString& ch
     }
 }
 
+// The module's configuration dialog is offered to ZAV Officers and
+// Administrators only.
+const LevelLimit kSaveAIHTypes{"SaveAIHTypes", kLevelOfficer};
+const LevelLimit kSaveAIHSeverities{"SaveAIHSeverities", kLevelOfficer};
+const LevelLimit kSaveAIHClassifications{"SaveAIHClassifications", kLevelOfficer};
+
 bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* outcome)
 {
     ConfigGridSaver s;
@@ -151,7 +159,7 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
     };
     s.outcome = outcome;
-    return SaveConfigGrid(grid, s);
+    return kSaveAIHTypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcome* outcome)
@@ -174,7 +182,7 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
     };
     s.outcome = outcome;
-    return SaveConfigGrid(grid, s);
+    return kSaveAIHSeverities.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 // --- classifications ---------------------------------------------------------
@@ -247,7 +255,7 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
             .arg(cleanCell(g, row, "Classification"), cleanCell(g, row, "SystemName"));
     };
     s.outcome = outcome;
-    return SaveConfigGrid(grid, s);
+    return kSaveAIHClassifications.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 // --- statuses ----------------------------------------------------------------

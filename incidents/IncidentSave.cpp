@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -26,22 +27,6 @@ const QString kTable = QStringLiteral("tblHSE_IncidentsHazardsRegister");
 QString clean(const QString& text)
 {
     return ReplaceTabs(text, QStringLiteral(" "));
-}
-
-// Two stored values alike: both Null, or the same text.
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
-}
-
-QVariant valueIn(const QVariantMap& row, const QString& column)
-{
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return {};
 }
 
 void showSaveError(const QString& title, const std::exception& error)
@@ -86,30 +71,17 @@ QVariantMap ReadAIHRow(int id)
     }
 }
 
-int SaveAIHItem(int id, const AIHValues& v, AIHRowRead* read)
+int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
-    if (read)
-        read->changedMeanwhile = false;
     try {
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"),
-                {adding ? -1 : id});
-        if (adding)
-            rs.addNew();
-        else if (rs.eof())
-            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The accident/incident/hazard no longer exists."));
-        const bool asRead = !adding && read && !read->row.isEmpty();
-        const QVariantMap storedNow = adding ? QVariantMap() : rs.rowValues();
-        if (asRead)
-            rs.setReadValues(read->row);
+        RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,
+                     QStringLiteral("The accident/incident/hazard no longer exists."));
+        db::Recordset& rs = save.rs();
         // An empty box over a Null is nothing typed: the column stays as it is.
         const auto setText = [&](const char* column, const QString& value) {
-            const QString name = QLatin1String(column);
-            if (!adding && value.isEmpty() && (asRead ? valueIn(read->row, name) : rs.value(name)).isNull())
-                return;
-            rs.setValue(name, value);
+            save.setText(QLatin1String(column), value);
         };
 
         rs.setValue(QStringLiteral("DateOccurred"), v.occurredOn);
@@ -167,26 +139,7 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead* read)
             }
         }
         rs.setValue(QStringLiteral("IHReference"), reference);
-        const QVariantMap written = rs.rowValues();
-        try {
-            rs.update();
-        } catch (const db::DbError& error) {
-            if (asRead && error.isRowChanged()) {
-                // The fields both users changed are taken as stored now, so
-                // that a second save writes this one's, having said so; the
-                // fields only the other changed stay theirs.
-                read->changedMeanwhile = true;
-                for (auto it = read->row.begin(); it != read->row.end(); ++it) {
-                    const QVariant now = valueIn(storedNow, it.key());
-                    const QVariant mine = valueIn(written, it.key());
-                    if (!sameValue(now, it.value()) && !sameValue(mine, it.value()) && !sameValue(mine, now))
-                        it.value() = now;
-                }
-            }
-            throw;
-        }
-        if (read)
-            read->row = rs.rowValues();
+        save.update();
         return rs.value(QStringLiteral("IHID")).toInt();
     } catch (const std::exception& error) {
         showSaveError(QStringLiteral("ZAV - Save Accident/Incident/Hazard"), error);
@@ -194,28 +147,25 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead* read)
     return 0;
 }
 
-bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead* read)
+bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT IHID, IHTracking FROM ") + kTable + QStringLiteral(" WHERE IHID = ?"),
-                {id});
-        if (rs.eof())
-            return true;
-        rs.setValue(QStringLiteral("IHTracking"), clean(tracking));
-        rs.update();
-        // The notes are the dialog's own: the row as read holds them as
-        // written.
-        if (read && !read->row.isEmpty()) {
-            for (auto it = read->row.begin(); it != read->row.end(); ++it)
-                if (it.key().compare(QLatin1String("IHTracking"), Qt::CaseInsensitive) == 0)
-                    it.value() = rs.value(QStringLiteral("IHTracking"));
-        }
+    if (id < 1)
         return true;
+    try {
+        RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,
+                     QStringLiteral("The accident/incident/hazard no longer exists."));
+        save.rs().setValue(QStringLiteral("IHTracking"), clean(tracking));
+        save.update();
+        return true;
+    } catch (const db::DbError& error) {
+        // A missing incident is no failure: there is nothing to write to.
+        if (error.code() == QLatin1String("3021"))
+            return true;
+        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
     } catch (const std::exception& error) {
         showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-        return false;
     }
+    return false;
 }
 
 }  // namespace zav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "incidents/IncidentsRegister.h"
 
 #include <QDate>
@@ -51,18 +52,10 @@ struct AIHValues
 // stored identifier with every character a folder name cannot hold as "-".
 QString AIHRecordsFolder(const QString& reference);
 
-// The incident's row as the dialog read it, so that a save writes only what
-// the dialog changed and never over what another user stored meanwhile: a
-// field that user changed and this save changes too refuses the save ("Row
-// cannot be located for updating...") with changedMeanwhile set and those
-// fields taken as stored now, so that a second save writes this dialog's
-// values there; fields only the other user changed stay theirs. Every write
-// through it leaves the row as written.
-struct AIHRowRead
-{
-    QVariantMap row;
-    bool changedMeanwhile = false;
-};
+// The incident's row as the dialog read it (see RowAsRead), so that a save
+// writes only what the dialog changed and never over what another user
+// stored meanwhile. A stored incident is written only against it.
+using AIHRowRead = RowAsRead;
 // The stored row of the incident; empty when there is none or it could not
 // be read (a save then compares with the row as it finds it).
 QVariantMap ReadAIHRow(int id);
@@ -76,13 +69,14 @@ QVariantMap ReadAIHRow(int id);
 // IHID written, 0 when nothing was stored: a failed reference look-up (its
 // own box), or any failure, shown by its description alone titled "ZAV -
 // Save Accident/Incident/Hazard" (a row that no longer exists among them).
-int SaveAIHItem(int id, const AIHValues& values, AIHRowRead* read = nullptr);
+int SaveAIHItem(int id, const AIHValues& values, AIHRowRead& read);
 
-// Writes the tracking notes (TABs as blanks, trimmed) of the incident alone.
-// False, after a box with the description titled "ZAV - Update Tracking",
-// when they were not written; a missing incident writes nothing and is no
-// failure.
-bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead* read = nullptr);
+// Writes the tracking notes (TABs as blanks, trimmed) of the incident alone,
+// against the row as read: notes another user stored meanwhile are never
+// replaced (the box says so, read.changedMeanwhile is set). False, after a
+// box with the description titled "ZAV - Update Tracking", when they were not
+// written; a missing incident writes nothing and is no failure.
+bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read);
 
 // True for an empty identifier, or when no incident other than id (every
 // incident for an id below 1) has exactly this identifier. Any failure

@@ -186,7 +186,7 @@ QList<RowCell> gridCells(const AIHFields& f)
 
 }  // namespace
 
-QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d)
+QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d, QueryParams& params)
 {
     QStringList where;
     where << digitGroup(f.Statuses, 1, 7, QStringLiteral("tblHSE_IHStatus.IHStatusID"));
@@ -195,7 +195,7 @@ QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d)
     const auto on = [&f](HSEFilter::Switch s) { return f.CriterionOn[size_t(s)]; };
     const auto contains = [&](HSEFilter::Switch s, const QString& column, const QString& value) {
         if (on(s) && !value.isEmpty())
-            where << ContainsCondition(d, column, value);
+            where << ContainsCondition(d, column, value, params);
     };
     const auto equals = [&](const char* column, int value) { return reg(column) + QStringLiteral(" = ") + QString::number(value); };
     contains(HSEFilter::kReference, reg("IHReference"), f.Reference);
@@ -245,20 +245,22 @@ QString HSERegisterConditions(const HSEFilter& f, const db::SqlDialect& d)
     return JoinConditions(where);
 }
 
-QString HSERegisterQuery(const HSEFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments)
+QString HSERegisterQuery(const HSEFilter& filter, const QString& sortText, const db::SqlDialect& d, bool vaultDocuments,
+                         QVariantList& values)
 {
+    QueryParams params;
     QString sql = AIHRowColumns(!vaultDocuments);
     if (vaultDocuments)
         sql += QStringLiteral(", tblHSE_IncidentsHazardsRegister.fQADocID");
     sql += AIHJoinedFrom(!vaultDocuments);
-    const QString where = HSERegisterConditions(filter, d);
+    const QString where = HSERegisterConditions(filter, d, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QList<SortColumn> sorts = IncidentsGrid().sortColumns;
     if (vaultDocuments)
         sorts.removeIf([](const SortColumn& c) { return c.sql.startsWith(QLatin1String("tblZAV_DocInfoRegister.")); });
     const QString defaultOrder = d.orderDesc(reg("DateOccurred")) + QStringLiteral(", ") + d.orderDesc(reg("IHReference"));
-    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d);
+    return params.finish(sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d), values);
 }
 
 QString AIHReferenceDisplay(const QString& reference)
@@ -283,7 +285,9 @@ int GetAIHRegister(ui::GridModel& grid, HSEFilter& filter, const QString& sortTe
             filter.Severities = filter.Severities.trimmed();
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, HSERegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo));
+        QVariantList params;
+        const QString sql = HSERegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, params);
+        rs->open(conn, sql, params);
         QList<RowCell> cells = gridCells(AIHFields(*rs));
         return FillGridRows(grid, std::move(rs), std::move(cells), key, reselectID);
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegisterLoader.h"
 #include "incidents/HSEFilter.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -17,14 +18,16 @@ class SqlDialect;
 // risk levels whenever they hold a digit, each switched criterion whose
 // value is set, the overdue and notifiable flags. Date ranges take whole
 // days, both bounds included.
-QString HSERegisterConditions(const HSEFilter& filter, const db::SqlDialect& dialect);
+QString HSERegisterConditions(const HSEFilter& filter, const db::SqlDialect& dialect, QueryParams& params);
 // The whole statement with its ORDER BY ("DEFAULT", "" or a sort text of
 // the grid; a text naming a column the query lacks, such as "DocCode" while
 // documents come from the vault, gives the default order: newest occurrence
 // first, then the references descending). vaultDocuments: the own document
 // register is not joined.
+// Typed texts are bound (see QueryParams): the statement comes with the
+// values of its "?".
 QString HSERegisterQuery(const HSEFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
-                         bool vaultDocuments);
+                         bool vaultDocuments, QVariantList& params);
 
 // Fills the grid (the 39 columns of IncidentsGrid) with the incidents that
 // pass the filter, in the sort text's order, through the main connection.

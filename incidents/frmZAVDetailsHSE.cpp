@@ -204,7 +204,7 @@ void frmZAVDetailsHSE::build()
                                 {.stamp = [] { return AIHTrackingStamp(sys::today()); },
                                  .store = [this] {
                                      if (mAIHItem.IHID > 0)
-                                         UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), &mRowRead);
+                                         UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), mRowRead);
                                  }});
     auto* responseLayout = new QGridLayout(response);
     responseLayout->addWidget(caption(QStringLiteral("Type:"), true), 0, 0);
@@ -427,8 +427,10 @@ void frmZAVDetailsHSE::loadNew()
 void frmZAVDetailsHSE::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
-    mAIHItem = GetAIHDetails(gCurrentIHID);
+    // The row first: a change stored before the details are read is then
+    // another user's, never written over.
     mRowRead.row = ReadAIHRow(gCurrentIHID);
+    mAIHItem = GetAIHDetails(gCurrentIHID);
     const AIHRecord& r = mAIHItem;
     const QDate today = sys::today();
 
@@ -893,7 +895,7 @@ bool frmZAVDetailsHSE::SaveAIHItem(int id)
 {
     if (id == 0)
         mRowRead = AIHRowRead();
-    const int written = zav::SaveAIHItem(id, shownValues(), &mRowRead);
+    const int written = zav::SaveAIHItem(id, shownValues(), mRowRead);
     if (written > 0 && id == 0)
         gCurrentIHID = written;
     return written > 0;

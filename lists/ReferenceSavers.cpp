@@ -55,35 +55,43 @@ QVariant jobNumber(const QString& number)
 
 // The lists that the settings dialog and the modules' Configure Module offer
 // to ZAV Officers and Administrators only.
-bool saveForOfficers(const ui::GridModel& grid, const ConfigGridSaver& saver)
+const LevelLimit kSaveLocations{"SaveLocations", kLevelOfficer};
+const LevelLimit kSaveDepartments{"SaveDepartments", kLevelOfficer};
+const LevelLimit kSaveSIRScopes{"SaveSIRScopes", kLevelOfficer};
+const LevelLimit kSaveSIRTypes{"SaveSIRTypes", kLevelOfficer};
+const LevelLimit kSaveJobsProjects{"SaveJobsProjects", kLevelOfficer};
+const LevelLimit kSaveActionTypes{"SaveActionTypes", kLevelOfficer};
+const LevelLimit kSaveSIRClassifications{"SaveSIRClassifications", kLevelOfficer};
+
+bool saveLimited(const ui::GridModel& grid, const ConfigGridSaver& saver, const LevelLimit& limit)
 {
-    return CheckAccessLevel(kLevelOfficer, saver.title) && SaveConfigGrid(grid, saver);
+    return limit.allows(saver.title) && SaveConfigGrid(grid, saver);
 }
 
 }  // namespace
 
 bool SaveLocations(const ui::GridModel& grid)
 {
-    return saveForOfficers(grid, namedList("ZAV - Save Locations", "tblZAV_OfficeLocations", "LocationID", "LocationID",
-                                          "LocationName", "Location", "Location", true));
+    return saveLimited(grid, namedList("ZAV - Save Locations", "tblZAV_OfficeLocations", "LocationID", "LocationID",
+                                          "LocationName", "Location", "Location", true), kSaveLocations);
 }
 
 bool SaveDepartments(const ui::GridModel& grid)
 {
-    return saveForOfficers(grid, namedList("ZAV - Save Departments", "tblZAV_OfficeDepartments", "DepartmentID",
-                                          "DepartmentID", "DepartmentName", "DepartmentName", "Department", true));
+    return saveLimited(grid, namedList("ZAV - Save Departments", "tblZAV_OfficeDepartments", "DepartmentID",
+                                          "DepartmentID", "DepartmentName", "DepartmentName", "Department", true), kSaveDepartments);
 }
 
 bool SaveSIRScopes(const ui::GridModel& grid)
 {
-    return saveForOfficers(grid, namedList("ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", "ScopeID", "ScopeID",
-                                          "ScopeName", "ScopeName", "Scope", false));
+    return saveLimited(grid, namedList("ZAV - Save SIR Scopes", "tblZAV_ImprovementsScope", "ScopeID", "ScopeID",
+                                          "ScopeName", "ScopeName", "Scope", false), kSaveSIRScopes);
 }
 
 bool SaveSIRTypes(const ui::GridModel& grid)
 {
-    return saveForOfficers(grid, namedList("ZAV - Save SIR Types", "tblZAV_ImprovementsType", "SIRTypeID", "SIRTypeID",
-                                          "SIRType", "SIRType", "Type", false));
+    return saveLimited(grid, namedList("ZAV - Save SIR Types", "tblZAV_ImprovementsType", "SIRTypeID", "SIRTypeID",
+                                          "SIRType", "SIRType", "Type", false), kSaveSIRTypes);
 }
 
 bool SaveJobsProjects(const ui::GridModel& grid)
@@ -106,7 +114,7 @@ bool SaveJobsProjects(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Job/Project %1 already exists.").arg(cleanName(g, row, QStringLiteral("ProjectNo")));
     };
-    return saveForOfficers(grid, s);
+    return saveLimited(grid, s, kSaveJobsProjects);
 }
 
 bool SaveActionTypes(const ui::GridModel& grid)
@@ -121,7 +129,7 @@ bool SaveActionTypes(const ui::GridModel& grid)
         const int group = g.cell(row, QStringLiteral("ArisingFromID")).trimmed().toInt(&ok);
         rs.setValue(QStringLiteral("ArisingFrom"), ok ? group : 0);
     };
-    return saveForOfficers(grid, s);
+    return saveLimited(grid, s, kSaveActionTypes);
 }
 
 bool SaveSIRClassifications(const ui::GridModel& grid)
@@ -145,7 +153,7 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
             return QStringLiteral("Classification %1 already exists.").arg(name);
         return QStringLiteral("Classification %1 already exists for %2.").arg(name, type);
     };
-    return saveForOfficers(grid, s);
+    return saveLimited(grid, s, kSaveSIRClassifications);
 }
 
 void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value)

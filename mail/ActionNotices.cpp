@@ -349,7 +349,8 @@ void SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
         const mail::Message message = noticeMessage(
             user.address,
             QStringLiteral("You are alerted to the following Corrective Action Requests (INFORMATION ONLY)"), *body);
-        if (handOverQuietly(message, viewAnswer, kTitle) == Handed::NoServer)
+        const Handed handed = handOverQuietly(message, viewAnswer, kTitle);
+        if (handed == Handed::NoServer || handed == Handed::Cancelled)
             return;
     }
 }

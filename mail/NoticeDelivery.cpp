@@ -79,12 +79,11 @@ Handed handOverQuietly(const mail::Message& message, int viewAnswer, const QStri
         mail::display(message);
         return Handed::Yes;
     }
-    {
-        ui::WaitCursor wait;
-        result = mail::send(message);
-    }
+    result = mail::sendWithProgress(message, mail::SmtpSettings::load());
     if (result.isSent())
         return Handed::Yes;
+    if (result.status == mail::Status::Cancelled)
+        return Handed::Cancelled;
     showQuietFailure(result, title);
     return unreachable(result) ? Handed::NoServer : Handed::Refused;
 }

@@ -31,9 +31,10 @@ bool handOverRequest(const std::function<mail::Message()>& build, int viewAnswer
 
 // The runs that mail many users (information copies, equipment notices):
 // no retry; a failure is shown as "Error (<code>) <reason>" under the
-// builder's title. NoServer tells the run to end, Refused to go on with the
-// next recipient.
-enum class Handed { Yes, Refused, NoServer };
+// builder's title. The message goes from a worker thread behind a progress
+// box the user may cancel. NoServer and Cancelled (no box) tell the run to
+// end, Refused to go on with the next recipient.
+enum class Handed { Yes, Refused, NoServer, Cancelled };
 Handed handOverQuietly(const mail::Message& message, int viewAnswer, const QString& title);
 
 }  // namespace zav::notices

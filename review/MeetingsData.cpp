@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridSaver.h"
 #include "platform/db/Connection.h"
@@ -302,7 +303,8 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record)
     }
 }
 
-QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value)
+QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value,
+                            RowAsRead* read)
 {
     const QString suffix = QLatin1Char('<') + column + QLatin1Char('>');
     if (!isMeetingsColumn(column)) {
@@ -314,18 +316,27 @@ QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, 
     }
     try {
         db::Connection& conn = gMainConnection();
+        const bool flag = isFlagColumn(column);
+        if (value) {
+            if (!read)
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The meeting was not read before this change: nothing was stored."));
+            if (record.MeetingID < 1 || ReadStoredRow(conn, QStringLiteral("tblZAV_Meetings"),
+                                                      QStringLiteral("MeetingID"), record.MeetingID)
+                                            .isEmpty())
+                return QString();
+            RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), record.MeetingID, *read,
+                         QStringLiteral("The meeting no longer exists."));
+            save.rs().setValue(column, flag ? flagValue(*value) : *value);
+            save.update();
+        }
+        // As stored: a value given as the window read it writes nothing.
         db::Recordset rs;
         // The name is one of the table's own columns (checked above).
-        rs.open(conn,
-                QStringLiteral("SELECT MeetingID, %1 FROM tblZAV_Meetings WHERE MeetingID = ?").arg(column),
+        rs.open(conn, QStringLiteral("SELECT MeetingID, %1 FROM tblZAV_Meetings WHERE MeetingID = ?").arg(column),
                 {record.MeetingID});
         if (rs.eof())
             return QString();
-        const bool flag = isFlagColumn(column);
-        if (value) {
-            rs.setValue(column, flag ? flagValue(*value) : *value);
-            rs.update();
-        }
         const QVariant stored = rs.value(column);
         if (flag)
             return flagSet(stored) ? QStringLiteral("True") : QStringLiteral("False");
@@ -352,7 +363,12 @@ QTime ParseMeetingTime(const QString& text)
     return {};
 }
 
-int SaveReviewMeeting(int meetingID, const MeetingInput& input)
+// A saved meeting is changed by officers and administrators only; of a
+// meeting held or cancelled an officer changes the key points alone.
+const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
+const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator};
+
+int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Review Meeting");
     const QString name = QString(input.meetingName).remove(QLatin1Char('\t')).trimmed();
@@ -361,15 +377,17 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input)
         ui::msgBox(QStringLiteral("Please choose a Meeting Type."), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return 0;
     }
-    // A saved meeting is changed by officers and administrators only.
-    if (meetingID > 0 && !CheckAccessLevel(kLevelOfficer, title))
+    if (meetingID > 0 && !kSaveReviewMeeting.allows(title))
         return 0;
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_Meetings WHERE MeetingID = ?"), {meetingID});
-        if (rs.eof()) {
-            rs.addNew();
+        const bool stored = meetingID > 0
+                            && !ReadStoredRow(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), meetingID)
+                                    .isEmpty();
+        RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), stored ? meetingID : 0, read,
+                     QStringLiteral("The meeting no longer exists."));
+        db::Recordset& rs = save.rs();
+        if (!stored) {
             rs.setValue(QStringLiteral("MeetingID"), db::nextKey(conn, QStringLiteral("tblZAV_Meetings"),
                                                                 QStringLiteral("MeetingID")));
             rs.setValue(QStringLiteral("NoticeGiven"), 0);
@@ -400,7 +418,21 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input)
                 rs.setValue(QStringLiteral("HeldOn"), sys::isoDate(input.heldOn));
         }
         rs.setValue(QStringLiteral("Discontinued"), 0);
-        rs.update();
+        // A meeting held or cancelled (as read) keeps its details but for its
+        // key points unless an administrator changes them.
+        if (stored
+            && (!save.asReadIsNull(QStringLiteral("HeldOn")) || save.asRead(QStringLiteral("Cancelled")).toInt() != 0)) {
+            bool others = false;
+            for (const char* column : {"fMeetingTypeID", "MeetingName", "ScheduledFor", "DurationInMinutes", "fSystemID",
+                                       "fLocationID", "fDepartmentID", "fJobID", "Cancelled", "HeldOn", "Discontinued"})
+                others = others
+                         || !db::sameFieldValue(rs.value(QLatin1String(column)), save.asRead(QLatin1String(column)));
+            if (others && !kSaveHeldMeeting.allows(title)) {
+                rs.cancelUpdate();
+                return 0;
+            }
+        }
+        save.update();
         return rs.value(QStringLiteral("MeetingID")).toInt();
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
@@ -458,6 +490,9 @@ int GetMeetingTypes(ListControl list, int selectID, bool activeOnly)
     return position;
 }
 
+// The module's configuration is offered to ZAV Officers and Administrators only.
+const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer};
+
 bool SaveMeetingTypes(const ui::GridModel& grid)
 {
     const auto name = [](const ui::GridModel& g, int row) {
@@ -484,7 +519,7 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
     saver.duplicateText = [name](const ui::GridModel& g, int row) {
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
-    return SaveConfigGrid(grid, saver);
+    return kSaveMeetingTypes.allows(saver.title) && SaveConfigGrid(grid, saver);
 }
 
 // --- attendees ---------------------------------------------------------------
@@ -541,16 +576,19 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
     }
 }
 
-void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value)
+// A user (level 0) cannot record apologies; the grid leaves his tick alone.
+const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
+
+bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
+                           const std::optional<QVariant>& asRead)
 {
     const bool add = mode == QLatin1String("ADD");
     const bool remove = mode == QLatin1String("REMOVE");
     const bool change = mode == QLatin1String("UPDATE") && value.has_value();
     if (!add && !remove && !change)
-        return;
-    // A user (level 0) cannot record apologies.
-    if (change && StoredAccessLevel() < kLevelOfficer)
-        return;
+        return true;
+    if (change && !kUpdateMeetingAttendee.allowsQuietly())
+        return true;
     try {
         db::Connection& conn = gMainConnection();
         db::Recordset rs;
@@ -558,7 +596,7 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
                 {meetingID, userID});
         if (add) {
             if (!rs.eof())
-                return;
+                return true;
             rs.addNew();
             rs.setValue(QStringLiteral("fMeetingID"), meetingID);
             rs.setValue(QStringLiteral("fUserID"), userID);
@@ -573,11 +611,24 @@ void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
             if (rs.eof())
                 throw db::DbError(QStringLiteral("3021"),
                                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-            rs.setValue(QStringLiteral("Appologies"), flagValue(*value));
-            rs.update();
+            if (!asRead)
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The attendee was not read before this change: nothing was stored."));
+            // The tick as shown is a yes or no; the stored value it stands for
+            // is the one matched, so that any other write meanwhile is met.
+            const QVariant stored = rs.value(QStringLiteral("Appologies"));
+            if (flagValue(stored) != flagValue(*asRead))
+                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                  QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                 "changed since it was last read."));
+            UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
+                               {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
+                               QStringLiteral("Appologies"), stored, flagValue(*value));
         }
+        return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Update Meeting Attendee"), error);
+        return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actionservice/ActionParents.h"
+#include "core/RowAsRead.h"
 #include "lists/ListControl.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -70,12 +71,14 @@ QString GetReviewMeetingDetail(int meetingID, const QString& column);
 void GetMeetingDetails(int meetingID, MeetingRecord& record);
 
 // Reads one column of the record's meeting and, with a value, writes it
-// first. "Cancelled", "NoticeGiven" and "MinutesSent" (exact case) read
-// "True" or "False" and store a value as 1 or 0; any other column its stored
-// text. "" when the meeting does not exist or on a failure ("ZAV - Meeting
-// Detail"). Only columns of the meetings table are accepted.
+// first, against the row as the window read it (`read`, then the row as
+// written; without it nothing is written). "Cancelled", "NoticeGiven" and
+// "MinutesSent" (exact case) read "True" or "False" and store a value as 1
+// or 0; any other column its stored text. "" when the meeting does not exist
+// or on a failure ("ZAV - Meeting Detail"). Only columns of the meetings
+// table are accepted.
 QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column,
-                            const std::optional<QVariant>& value = std::nullopt);
+                            const std::optional<QVariant>& value = std::nullopt, RowAsRead* read = nullptr);
 
 // What the meeting dialog saves of a meeting.
 struct MeetingInput
@@ -104,7 +107,7 @@ QTime ParseMeetingTime(const QString& text);
 // user whose stored level is ZAV Officer or above. Returns the id written, 0
 // when nothing was stored (a box titled "ZAV - Save Review Meeting" says
 // why).
-int SaveReviewMeeting(int meetingID, const MeetingInput& input);
+int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read);
 
 // --- meeting types -----------------------------------------------------------
 
@@ -139,10 +142,15 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID);
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 
 // "ADD" (once per user), "REMOVE" or "UPDATE" (the apologies tick; nothing
-// without a value, nor for a user whose stored level is below ZAV Officer) one attendee; any other mode does nothing. Titled "ZAV -
-// Update Meeting Attendee"; "UPDATE" for a user who does not attend fails so.
-void UpdateMeetingAttendee(int meetingID, int userID, const QString& mode,
-                           const std::optional<QVariant>& value = std::nullopt);
+// without a value, nor for a user whose stored level is below ZAV Officer)
+// one attendee; any other mode does nothing. "UPDATE" writes only while the
+// stored tick is still `asRead`, the tick as the window showed it (without
+// it nothing is written): another user's change is never overwritten.
+// Titled "ZAV - Update Meeting Attendee"; "UPDATE" for a user who does not
+// attend fails so. False after such a failure box.
+bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode,
+                           const std::optional<QVariant>& value = std::nullopt,
+                           const std::optional<QVariant>& asRead = std::nullopt);
 
 // The meeting's records folder: the review records folder, the type's name
 // fit for a file name ("-" for what is not allowed) and MEETING_ with the id

@@ -1,9 +1,12 @@
 #include "review/ObjectivesData.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
@@ -123,7 +126,11 @@ void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record)
     }
 }
 
-ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName)
+// An objective completed (as read) keeps all but its priority unless an
+// administrator changes it.
+const LevelLimit kSaveCompletedObjective{"SaveObjective (completed)", kLevelAdministrator};
+
+ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Objective");
     ObjectiveSaved saved;
@@ -142,12 +149,15 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
     const auto onTop = [&](const QString& line) { lines.prepend(line); };
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ObjectivesTargets WHERE ObjectiveID = ?"),
-                {objectiveID > 0 ? objectiveID : 0});
-        const bool adding = objectiveID <= 0 || rs.eof();
+        const bool adding = objectiveID <= 0
+                            || ReadStoredRow(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
+                                             objectiveID)
+                                   .isEmpty();
+        RowSave save(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
+                     adding ? 0 : objectiveID, read, QStringLiteral("The objective no longer exists."));
+        db::Recordset& rs = save.rs();
+        const bool completedAsRead = !adding && !save.asRead(QStringLiteral("DateCompleted")).toString().isEmpty();
         if (adding) {
-            rs.addNew();
             rs.setValue(QStringLiteral("ObjectiveID"),
                         db::nextKey(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID")));
             rs.setValue(QStringLiteral("PriorityLevel"), input.priority);
@@ -155,13 +165,13 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             rs.setValue(QStringLiteral("DateCompleted"), QVariant());
             onTop(QStringLiteral("%1 Target date %2 set by %3.").arg(today, target, userName));
         } else {
-            const QVariant storedPriority = rs.value(QStringLiteral("PriorityLevel"));
+            const QVariant storedPriority = save.asRead(QStringLiteral("PriorityLevel"));
             if (storedPriority.isNull() || storedPriority.toInt() != input.priority) {
                 rs.setValue(QStringLiteral("PriorityLevel"), input.priority);
                 onTop(QStringLiteral("%1 Priority set to %2 by %3.")
                           .arg(today, MapPriority(std::nullopt, input.priority), userName));
             }
-            if (sys::dateFromIso(rs.text(QStringLiteral("TargetDate"))) != input.targetDate) {
+            if (sys::dateFromIso(save.asRead(QStringLiteral("TargetDate")).toString()) != input.targetDate) {
                 rs.setValue(QStringLiteral("TargetDate"), sys::isoDate(input.targetDate));
                 onTop(QStringLiteral("%1 New Target date %2 set by %3.").arg(today, target, userName));
             }
@@ -169,7 +179,8 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
         rs.setValue(QStringLiteral("Objective"), objective);
         rs.setValue(QStringLiteral("fSystemID"), input.systemID);
         rs.setValue(QStringLiteral("Outcome"), cleaned(input.outcome));
-        const QDate storedCompleted = sys::dateFromIso(rs.text(QStringLiteral("DateCompleted")));
+        const QDate storedCompleted =
+            adding ? QDate() : sys::dateFromIso(save.asRead(QStringLiteral("DateCompleted")).toString());
         if (input.completedShown && !storedCompleted.isValid()) {
             rs.setValue(QStringLiteral("DateCompleted"), sys::isoDate(input.completedOn));
             onTop(QStringLiteral("%1 Completion date %2 set by %3.").arg(today, completed, userName));
@@ -185,7 +196,17 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             progress = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + progress;
         progress = cleaned(progress);
         rs.setValue(QStringLiteral("Progress"), progress);
-        rs.update();
+        if (completedAsRead) {
+            bool others = cleaned(input.progress) != cleaned(save.asRead(QStringLiteral("Progress")).toString());
+            for (const char* column : {"Objective", "fSystemID", "Outcome", "TargetDate", "DateCompleted"})
+                others = others
+                         || rs.value(QLatin1String(column)).toString() != save.asRead(QLatin1String(column)).toString();
+            if (others && !kSaveCompletedObjective.allows(title)) {
+                rs.cancelUpdate();
+                return saved;
+            }
+        }
+        save.update();
         saved.objectiveID = rs.value(QStringLiteral("ObjectiveID")).toInt();
         saved.progress = progress;
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "platform/ui/WidgetForward.h"
 
 #include <QDate>
@@ -66,6 +67,8 @@ struct ObjectiveSaved
 // <user>.". A blank objective is refused ("You cannot have a blank
 // objective!", "ZAV - Save Objective"), as is any failure (its description,
 // same title): nothing is stored and the id is 0.
-ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName);
+// A stored objective is written against the row as the dialog read it (see
+// RowAsRead); a completed one only by an administrator.
+ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName, RowAsRead& read);
 
 }  // namespace zav

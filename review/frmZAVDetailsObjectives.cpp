@@ -153,6 +153,8 @@ void frmZAVDetailsObjectives::load()
                                  QStringLiteral("Critical")});
     dtpCompletedOn_->setDate(sys::today());
     if (gCurrentObjectiveID != 0) {
+        mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
+                                 gCurrentObjectiveID);
         GetObjectiveDetails(gCurrentObjectiveID, mObjective);
         GetCertifiedSystems(*sscboZAVSystem_, 0, mObjective.SystemName, false, true, false, true, false);
         cboPriorityLevel_->setCurrentIndex(MapPriority(mObjective.PriorityLevel).toInt());
@@ -253,7 +255,9 @@ bool frmZAVDetailsObjectives::saveObjective()
     in.completedOn = dtpCompletedOn_->date();
     in.outcome = storedText(*txtOutcome_);
     in.progress = storedText(*txtProgress_);
-    const ObjectiveSaved saved = SaveObjective(adding ? 0 : mObjective.ObjectiveID, in, gCurrentUser.UserName);
+    if (adding)
+        mRowRead = RowAsRead();
+    const ObjectiveSaved saved = SaveObjective(adding ? 0 : mObjective.ObjectiveID, in, gCurrentUser.UserName, mRowRead);
     if (saved.objectiveID <= 0) {
         if (adding)
             ui::msgBox(QStringLiteral("Sorry, Objective could not be created."), ui::Buttons::OKOnly,

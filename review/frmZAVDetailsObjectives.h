@@ -48,6 +48,7 @@ private:
     bool loading() const;
 
     ObjectiveRecord mObjective;
+    RowAsRead mRowRead;  // the stored row as last read or written, for the next save
     bool mbNewProgressLine_ = false;
     DetailsDialogCycle* cycle_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;

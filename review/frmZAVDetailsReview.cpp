@@ -298,6 +298,7 @@ void frmZAVDetailsReview::load()
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     if (gCurrentMeetingID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Review Meeting"));
+        mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), gCurrentMeetingID);
         GetMeetingDetails(gCurrentMeetingID, mMeeting);
         fillCombos(mMeeting, false);
         txtMeetingName_->setText(mMeeting.MeetingName);
@@ -472,9 +473,12 @@ void frmZAVDetailsReview::apologiesChanged(int row, int column)
         return;
     if (mMeeting.MeetingID < 1 || gCurrentUser.ZAVAccessLevel < 1)
         return;
-    UpdateMeetingAttendee(gCurrentMeetingID, ssgrdAttendeesList_->cell(row, QStringLiteral("UserID")).toInt(),
-                          QStringLiteral("UPDATE"),
-                          ui::GridModel::isCheckedText(ssgrdAttendeesList_->cell(row, QStringLiteral("Appologies"))));
+    // A click turns the tick over: the grid showed the other state.
+    const bool ticked = ui::GridModel::isCheckedText(ssgrdAttendeesList_->cell(row, QStringLiteral("Appologies")));
+    if (!UpdateMeetingAttendee(gCurrentMeetingID, ssgrdAttendeesList_->cell(row, QStringLiteral("UserID")).toInt(),
+                               QStringLiteral("UPDATE"), ticked, !ticked))
+        // What is stored now, once the grid has finished with the edit.
+        QMetaObject::invokeMethod(this, [this] { reloadAttendees(); }, Qt::QueuedConnection);
 }
 
 bool frmZAVDetailsReview::saveClick()
@@ -495,7 +499,9 @@ bool frmZAVDetailsReview::saveClick()
     in.heldOnShown = !dtpHeldOn_->isHidden();
     in.heldOn = dtpHeldOn_->date();
     const bool adding = gCurrentMeetingID <= 0;
-    const int id = SaveReviewMeeting(adding ? 0 : gCurrentMeetingID, in);
+    if (adding)
+        mRowRead = RowAsRead();
+    const int id = SaveReviewMeeting(adding ? 0 : gCurrentMeetingID, in, mRowRead);
     if (id <= 0) {
         // Nothing was stored: no attendees, no preferences; Save stays.
         cmdSave_->setEnabled(true);
@@ -589,13 +595,13 @@ void frmZAVDetailsReview::cmdSendNotice_Click()
                != ui::Answer::Yes)
         return;
     if (SendMeetingNotice(noticeInputs(), this))
-        UpdateMeetingDetail(mMeeting, QStringLiteral("NoticeGiven"), true);
+        UpdateMeetingDetail(mMeeting, QStringLiteral("NoticeGiven"), true, &mRowRead);
 }
 
 void frmZAVDetailsReview::cmdSendMinutes_Click()
 {
     if (SendMeetingMinutes(noticeInputs(), this))
-        UpdateMeetingDetail(mMeeting, QStringLiteral("MinutesSent"), true);
+        UpdateMeetingDetail(mMeeting, QStringLiteral("MinutesSent"), true, &mRowRead);
 }
 
 }  // namespace zav

@@ -68,6 +68,7 @@ private:
     bool loading() const;
 
     MeetingRecord mMeeting;
+    RowAsRead mRowRead;  // the stored row as last read or written, for the next save
     DetailsDialogCycle* cycle_ = nullptr;
     QLineEdit* txtMeetingName_ = nullptr;
     ui::DataCombo* sscboMeetingTypes_ = nullptr;

@@ -1,7 +1,9 @@
 #include "risk/RiskConfigSavers.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridSaver.h"
 #include "platform/db/Connection.h"
@@ -15,6 +17,15 @@ namespace zav {
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
+
+// The risk configuration dialog is offered to ZAV Officers and
+// Administrators only.
+const LevelLimit kSaveROClassifications{"SaveROClassifications", kLevelOfficer};
+const LevelLimit kSaveROTreatments{"SaveROTreatments", kLevelOfficer};
+const LevelLimit kSaveROControlLevels{"SaveROControlLevels", kLevelOfficer};
+const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
+// Risk access is granted on the user-access page, by Administrators only.
+const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrator};
 
 QString cleanCell(const ui::GridModel& grid, int row, const QString& cell)
 {
@@ -33,8 +44,10 @@ struct ListSaver
     const char* kind;           // "Classification", in the duplicate message
 };
 
-bool saveList(const ui::GridModel& grid, const ListSaver& list)
+bool saveList(const ui::GridModel& grid, const ListSaver& list, const LevelLimit& limit)
 {
+    if (!limit.allows(QString::fromLatin1(list.title)))
+        return false;
     ConfigGridSaver s;
     s.title = QString::fromLatin1(list.title);
     s.table = QString::fromLatin1(list.table);
@@ -63,25 +76,29 @@ bool SaveROClassifications(const ui::GridModel& grid)
 {
     return saveList(grid, {"ZAV - Save RO Classifications", "tblRisk_Classifications", "ClassificationID",
                            "ClassificationID", "Classification", "Classification", "ClassificationDetails",
-                           "Classification"});
+                           "Classification"},
+                    kSaveROClassifications);
 }
 
 bool SaveROTreatments(const ui::GridModel& grid)
 {
     return saveList(grid, {"ZAV - Save RO Treatments", "tblRisk_Treatments", "ROTreatmentID", "TreatmentID",
-                           "ROTreatment", "Treatment", nullptr, "Treatment"});
+                           "ROTreatment", "Treatment", nullptr, "Treatment"},
+                    kSaveROTreatments);
 }
 
 bool SaveROControlLevels(const ui::GridModel& grid)
 {
     return saveList(grid, {"ZAV - Save RO Control Levels", "tblRisk_ControlLevels", "ControlID", "ControlID",
-                           "Control", "Control", nullptr, "Control Level"});
+                           "Control", "Control", nullptr, "Control Level"},
+                    kSaveROControlLevels);
 }
 
 bool SaveROCriteria(const ui::GridModel& grid)
 {
     return saveList(grid, {"ZAV - Save RO Criteria", "tblRisk_Criteria", "CriteriaID", "CriteriaID", "CriteriaName",
-                           "Criteria", "CriteriaDescription", "Criteria"});
+                           "Criteria", "CriteriaDescription", "Criteria"},
+                    kSaveROCriteria);
 }
 
 void GetUserROTypeAccess(int userID, QListWidget& list)
@@ -127,6 +144,8 @@ bool SaveUserROTypeAccess(int userID, int typeID, const QString& action)
 {
     if (userID <= 0)
         return true;
+    if (!kSaveUserROTypeAccess.allows(QStringLiteral("ZAV - Save User's RO Type Access")))
+        return false;
     try {
         db::Connection& conn = gMainConnection();
         if (action == QLatin1String("ADD")) {

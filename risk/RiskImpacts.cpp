@@ -1,6 +1,7 @@
 #include "risk/RiskImpacts.h"
 
 #include "core/Connections.h"
+#include "core/RowAsRead.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
@@ -45,23 +46,26 @@ QString documentText(const db::Recordset& rs)
     return code.isEmpty() ? title : code + kBlank + title;
 }
 
+// "<short date>  <text>" and CR LF, the line a tracking text gets on top.
+QString trackingLine(const QString& text)
+{
+    return sys::today().toString(sys::shortDateFormat()) + QStringLiteral("  ") + ReplaceTabs(text, kBlank)
+           + QStringLiteral("\r\n");
+}
+
 bool failedWrite(const QString& title, const std::exception& error)
 {
     ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     return false;
 }
 
-// Sets one column of the rows a query names (one row, by its key).
-bool writeColumn(const QString& title, const QString& sql, const QVariantList& params, const QString& column,
-                 const QVariant& value)
+// Sets one column of one row, by its key, against the value the grid read
+// there: another user's change meanwhile is refused, never written over.
+bool writeColumn(const QString& title, const QString& table, const QVariantMap& key, const QString& column,
+                 const QVariant& read, const QVariant& value)
 {
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), sql, params);
-        if (rs.eof())
-            return true;
-        rs.setValue(column, value);
-        rs.update();
+        UpdateColumnAsRead(gMainConnection(), table, key, column, read, value);
         return true;
     } catch (const std::exception& error) {
         return failedWrite(title, error);
@@ -213,31 +217,30 @@ bool DeleteROImpact(int riskID, int criteriaID)
     }
 }
 
-bool UpdateROLikelihood(int riskID, int likelihoodID)
+bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 {
     if (riskID <= 0)
         return true;
-    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"),
-                       QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {riskID},
-                       QStringLiteral("fLikelihoodID"), likelihoodID);
+    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"), QStringLiteral("tblRisk_ItemsRegister"),
+                       {{QStringLiteral("ROItemID"), riskID}}, QStringLiteral("fLikelihoodID"), readID, likelihoodID);
 }
 
-bool UpdateROResidualRisk(int riskID, int level)
+bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 {
     if (riskID <= 0)
         return true;
     return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"),
-                       QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {riskID},
-                       QStringLiteral("fResidualRiskID"), level);
+                       QStringLiteral("tblRisk_ItemsRegister"), {{QStringLiteral("ROItemID"), riskID}},
+                       QStringLiteral("fResidualRiskID"), readLevel, level);
 }
 
-bool UpdateImpactConsequence(int riskID, int criteriaID, int consequenceID)
+bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID)
 {
     if (riskID <= 0)
         return true;
-    return writeColumn(QStringLiteral("ZAV - Update Impact Consequence"),
-                       QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
-                       {riskID, criteriaID}, QStringLiteral("fConsequenceID"), consequenceID);
+    return writeColumn(QStringLiteral("ZAV - Update Impact Consequence"), QStringLiteral("tblRisk_Impacts"),
+                       {{QStringLiteral("fROItemID"), riskID}, {QStringLiteral("fCriteriaID"), criteriaID}},
+                       QStringLiteral("fConsequenceID"), readID, consequenceID);
 }
 
 void PrependROTracking(db::Connection& connection, int riskID, const QString& text)
@@ -249,9 +252,7 @@ void PrependROTracking(db::Connection& connection, int riskID, const QString& te
             {riskID});
     if (rs.eof())
         return;
-    const QString line = sys::today().toString(sys::shortDateFormat()) + QStringLiteral("  ") +
-                         ReplaceTabs(text, kBlank) + QStringLiteral("\r\n");
-    rs.setValue(QStringLiteral("ROTracking"), line + rs.text(QStringLiteral("ROTracking")));
+    rs.setValue(QStringLiteral("ROTracking"), trackingLine(text) + rs.text(QStringLiteral("ROTracking")));
     rs.update();
 }
 
@@ -266,32 +267,64 @@ void UpdateROTracking(int riskID, const QString& text)
     }
 }
 
-ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName)
+bool UpdateROTracking(int riskID, const QString& text, RowAsRead& read)
 {
+    if (riskID <= 0)
+        return true;
+    try {
+        RowSave save(gMainConnection(), QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), riskID,
+                     read, QStringLiteral("The Risk/Opportunity no longer exists."));
+        save.rs().setValue(QStringLiteral("ROTracking"),
+                           trackingLine(text) + read.value(QStringLiteral("ROTracking")).toString());
+        save.update();
+        return true;
+    } catch (const std::exception& error) {
+        return failedWrite(QStringLiteral("ZAV - Update RO Tracking"), error);
+    }
+}
+
+RowAsRead ReadROImpactRow(int riskID, int criteriaID)
+{
+    RowAsRead read;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
+                {riskID, criteriaID});
+        if (!rs.eof())
+            read.row = rs.rowValues();
+    } catch (const std::exception&) {
+        // Unread: a save over a stored impact then refuses, saying so.
+    }
+    return read;
+}
+
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
+{
+    // Undone with the transaction: the row stays as the dialog read it.
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
-                {input.riskID, input.criteriaID});
-        const bool added = rs.eof();
-        if (added) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("fROItemID"), input.riskID);
-            rs.setValue(QStringLiteral("fCriteriaID"), input.criteriaID);
-        }
+        RowSave save(conn, QStringLiteral("tblRisk_Impacts"),
+                     {{QStringLiteral("fROItemID"), input.riskID}, {QStringLiteral("fCriteriaID"), input.criteriaID}},
+                     read);
+        db::Recordset& rs = save.rs();
+        const bool added = save.adding();
         rs.setValue(QStringLiteral("IsOpportunity"), input.isOpportunity ? 1 : 0);
         rs.setValue(QStringLiteral("fConsequenceID"), input.consequenceID);
         rs.setValue(QStringLiteral("Mitigation"), ReplaceTabs(input.mitigation.trimmed(), kBlank));
         rs.setValue(QStringLiteral("ImpactDetails"), ReplaceTabs(input.details.trimmed(), kBlank));
         rs.setValue(QStringLiteral("fQADocID"), input.qaDocID);
-        rs.update();
+        save.update();
         PrependROTracking(conn, input.riskID,
                           added ? QStringLiteral("New Impact relating to %1 created by %2").arg(input.criteriaName, userName)
                                 : QStringLiteral("Impact relating to %1 updated by %2").arg(input.criteriaName, userName));
         transaction.commit();
         return added ? ImpactSaveResult::Added : ImpactSaveResult::Updated;
     } catch (const std::exception& error) {
+        // A newer change met keeps the row as RowSave left it, for the next save.
+        if (!read.changedMeanwhile)
+            read = before;
         failedWrite(QStringLiteral("ZAV - Save Risk/Opportunity Impact"), error);
         return ImpactSaveResult::Failed;
     }

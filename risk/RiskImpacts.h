@@ -18,6 +18,7 @@ namespace ui {
 class GridModel;
 struct GridColumn;
 }  // namespace ui
+struct RowAsRead;
 
 // One impact as its details dialog holds it.
 struct RiskImpactRecord
@@ -57,21 +58,26 @@ bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRe
 bool ImpactExists(int riskID, int criteriaID);
 
 // The writes of the dashboard and of the impacts grid's menu. Each changes
-// only its row's one column, does nothing for an id below 1 or a missing
-// row, and reports a failure with the error's description (titles "ZAV -
-// Delete Risk/Opportunity Impact", "ZAV - Update Risk/Opportunity
-// Likelihood", "... Residual Risk", "ZAV - Update Impact Consequence");
-// false then comes back.
+// only its row's one column, against the value the grid read there (a change
+// another user stored meanwhile is refused, never written over), does
+// nothing for an id below 1 or a missing row, and reports a failure with the
+// error's description (titles "ZAV - Delete Risk/Opportunity Impact", "ZAV -
+// Update Risk/Opportunity Likelihood", "... Residual Risk", "ZAV - Update
+// Impact Consequence"); false then comes back.
 bool DeleteROImpact(int riskID, int criteriaID);
-bool UpdateROLikelihood(int riskID, int likelihoodID);
-bool UpdateROResidualRisk(int riskID, int level);
-bool UpdateImpactConsequence(int riskID, int criteriaID, int consequenceID);
+bool UpdateROLikelihood(int riskID, int readID, int likelihoodID);
+bool UpdateROResidualRisk(int riskID, int readLevel, int level);
+bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID);
 
 // Puts "<short date>  <text>" and CR LF before the item's tracking text (the
 // text's TABs made blanks, its ends trimmed). Nothing for an id below 1 or a
 // missing item; a failure is reported ("ZAV - Update RO Tracking") and the
 // log stays as it was.
 void UpdateROTracking(int riskID, const QString& text);
+// The same from the item's details dialog, against the row as it read it:
+// the line goes on top of the notes read, and is refused (the box says so)
+// when another user stored notes meanwhile. False then.
+bool UpdateROTracking(int riskID, const QString& text, RowAsRead& read);
 // The same on the caller's connection and transaction; throws DbError.
 void PrependROTracking(db::Connection& connection, int riskID, const QString& text);
 
@@ -95,8 +101,13 @@ enum class ImpactSaveResult { Added, Updated, Failed };
 // "New Impact relating to <criterion> created by <user>" (or "Impact
 // relating to <criterion> updated by <user>") on the item, both or neither.
 // A failure shows the error's description ("ZAV - Save Risk/Opportunity
-// Impact").
-ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName);
+// Impact"). A stored impact is written against the row as the dialog read it
+// (see RowAsRead): another user's change meanwhile is refused, never
+// written over.
+ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read);
+// The stored impact of the item on the criterion as a dialog reads it; an
+// empty row when there is none.
+RowAsRead ReadROImpactRow(int riskID, int criteriaID);
 
 // The rows of the impact dialog's document list: the blank row, then the
 // impact's own document, so that an impact keeps its document (QADocID,

@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -71,26 +72,25 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
     }
 }
 
-RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user)
+RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
     const bool adding = id < 1;
+    // Undone with the transaction: the row stays as the dialog read it.
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {adding ? -1 : id});
-        if (adding)
-            rs.addNew();
-        else if (rs.eof())
-            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The Risk/Opportunity no longer exists."));
+        RowSave save(conn, QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id, read,
+                     QStringLiteral("The Risk/Opportunity no longer exists."));
+        db::Recordset& rs = save.rs();
 
         const QDate today = sys::today();
         QString lines;
         // A line goes on top of those before it: the last one added stands first.
         const auto track = [&](const QString& column, int chosen, const QString& what, const QString& name) {
-            const bool empty = rs.isNull(column);
-            if (!empty && rs.value(column).toInt() == chosen)
+            const bool empty = save.asReadIsNull(column);
+            if (!empty && save.asRead(column).toInt() == chosen)
                 return false;
             rs.setValue(column, chosen);
             lines.prepend(RiskTrackingLine(today, QLatin1Char(' ') + what + (empty ? QStringLiteral(" set to ")
@@ -100,11 +100,11 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         };
 
         rs.setValue(QStringLiteral("DateRaised"), v.raisedOn);
-        rs.setValue(QStringLiteral("RaisedBy"), clean(v.raisedBy));
-        rs.setValue(QStringLiteral("RODetails"), clean(v.details));
-        rs.setValue(QStringLiteral("ROCause"), clean(v.cause));
+        save.setText(QStringLiteral("RaisedBy"), clean(v.raisedBy));
+        save.setText(QStringLiteral("RODetails"), clean(v.details));
+        save.setText(QStringLiteral("ROCause"), clean(v.cause));
         bool typeChanged = false;
-        if (rs.isNull(QStringLiteral("fROTypeID")) || rs.value(QStringLiteral("fROTypeID")).toInt() != v.typeID) {
+        if (save.asReadIsNull(QStringLiteral("fROTypeID")) || save.asRead(QStringLiteral("fROTypeID")).toInt() != v.typeID) {
             typeChanged = !adding;
             rs.setValue(QStringLiteral("fROTypeID"), v.typeID);
             rs.setValue(QStringLiteral("fSystemID"), v.typeID);
@@ -115,17 +115,17 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         track(QStringLiteral("fResidualRiskID"), MapRiskLevel(0, v.residual).toInt(), QStringLiteral("Residual Risk"),
               v.residual);
         track(QStringLiteral("fROStatusID"), v.statusID, QStringLiteral("Status"), v.status);
-        rs.setValue(QStringLiteral("ControlStrategy"), clean(v.controlStrategy));
+        save.setText(QStringLiteral("ControlStrategy"), clean(v.controlStrategy));
         rs.setValue(QStringLiteral("fControlID"), v.controlID);
         rs.setValue(QStringLiteral("fControlImpactID"), v.controlImpactID);
         rs.setValue(QStringLiteral("fTreatmentID"), v.treatmentID);
         rs.setValue(QStringLiteral("NextReviewDate"), v.nextReview.isValid() ? QVariant(v.nextReview) : QVariant());
         const QString assignedTo = clean(v.assignedTo);
         if (!assignedTo.isEmpty()) {
-            if (rs.text(QStringLiteral("AssignedTo")) != assignedTo)
+            if (save.asRead(QStringLiteral("AssignedTo")).toString() != assignedTo)
                 rs.setValue(QStringLiteral("AssignedByID"), user.UserID);
             rs.setValue(QStringLiteral("AssignedTo"), assignedTo);
-            rs.setValue(QStringLiteral("AssignedToPosition"), clean(v.position));
+            save.setText(QStringLiteral("AssignedToPosition"), clean(v.position));
         }
         if (!v.emailContact.trimmed().isEmpty())
             rs.setValue(QStringLiteral("AssignedEmailAddress"), v.emailContact.trimmed());
@@ -141,7 +141,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
         rs.setValue(QStringLiteral("fProjectID"), v.projectID);
         const QString tracking = clean(lines + v.tracking);
-        rs.setValue(QStringLiteral("ROTracking"), tracking);
+        save.setText(QStringLiteral("ROTracking"), tracking);
 
         QString reference = v.reference.trimmed();
         if (adding && reference.isEmpty()) {
@@ -161,13 +161,16 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
             }
         }
         rs.setValue(QStringLiteral("ROReference"), reference);
-        rs.update();
+        save.update();
         const int stored = rs.value(QStringLiteral("ROItemID")).toInt();
         if (typeChanged)
             setActionsColumn(conn, stored, QStringLiteral("fSystemID"), v.typeID);
         transaction.commit();
         return {stored, tracking, assignedTo};
     } catch (const std::exception& error) {
+        // A newer change met keeps the row as RowSave left it, for the next save.
+        if (!read.changedMeanwhile)
+            read = before;
         showFailure(title, error);
     }
     return {};

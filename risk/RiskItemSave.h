@@ -8,6 +8,7 @@
 // copy of an item's system to the corrective actions raised against it.
 namespace zav {
 
+struct RowAsRead;
 struct UserRecord;
 
 // What a save writes, as the dialog shows it. Ids of lists without a chosen
@@ -51,12 +52,14 @@ struct RiskSaveResult
     QString assignedTo;
 };
 
-// SaveRiskOpportunity's write, in one transaction: id below 1 adds a row
+// SaveRiskOpportunity's write against the row as the dialog read it (see
+// RowAsRead: another user's change meanwhile is never overwritten), in one
+// transaction: id below 1 adds a row
 // with the next ROItemID and, without a typed reference, the next reference
 // of the series of its raise date (one another user stored meanwhile is
-// replaced by the next); any other id rewrites that row (a missing row is a
-// failure). Type and system, likelihood, residual level and status are
-// written only when they differ from the stored ones; the last three put
+// replaced by the next); any other id writes what the dialog changed in that
+// row (a missing row is a failure). Type and system, likelihood, residual
+// level and status are written only when they differ from the ones read; the last three put
 // "<date> Likelihood|Residual Risk|Status set to|changed to <name> by
 // <user>." on top of the tracking notes (status on top). AssignedByID
 // becomes the user when the assignee is given or changed; an emptied
@@ -66,7 +69,8 @@ struct RiskSaveResult
 // actions. A failure shows the error's description titled "ZAV - Save
 // Risk/Opportunity" (a failed reference look-up its own box) and stores
 // nothing.
-RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, const UserRecord& user);
+RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, const UserRecord& user,
+                                      RowAsRead& read);
 
 // Sets one column of every corrective action raised against the risk
 // (fRiskID). Nothing for an id below 1. A failure shows the error's

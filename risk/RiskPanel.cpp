@@ -126,6 +126,7 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
     };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
     panel_ = new RegisterPanel(std::move(setup), content, *column);
+    connect(grid()->gridModel(), &QAbstractItemModel::modelReset, this, [this] { residualWritten_.clear(); });
     column->setStretchFactor(grid(), 60);
     grid()->setAllowUpdate(true);
     grid()->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -341,7 +342,13 @@ void RiskPanelView::ssddLikelihoods_CloseUp(int row)
     if (chosen < 0)
         return;
     const QString likelihood = ssddLikelihoods_->cellText(chosen, QStringLiteral("LikelihoodID"));
-    UpdateROLikelihood(grid()->cell(row, kROID).toInt(), likelihood.toInt());
+    // The hidden id holds the likelihood as stored; another user's change
+    // meanwhile is refused and the grid shows the stored values again.
+    if (!UpdateROLikelihood(grid()->cell(row, kROID).toInt(), grid()->cell(row, QStringLiteral("LikelihoodID")).toInt(),
+                            likelihood.toInt())) {
+        reloadKeepingCurrent();
+        return;
+    }
     grid()->setCell(row, QStringLiteral("LikelihoodID"), likelihood);
     if (row == grid()->currentRow())
         reloadImpacts(0);
@@ -353,8 +360,16 @@ void RiskPanelView::ssddResidualRiskLevels_CloseUp(int row)
     const int chosen = ssddResidualRiskLevels_->findValue(grid()->cell(row, QStringLiteral("ResidualRisk")));
     if (chosen < 0)
         return;
-    UpdateROResidualRisk(grid()->cell(row, kROID).toInt(),
-                         ssddResidualRiskLevels_->cellText(chosen, QStringLiteral("RiskID")).toInt());
+    // The level as the grid was filled, or as this panel wrote it since.
+    const int id = grid()->cell(row, kROID).toInt();
+    const int read = residualWritten_.value(
+        id, MapRiskLevel(0, grid()->gridModel()->loadedCell(row, QStringLiteral("ResidualRisk"))).toInt());
+    const int level = ssddResidualRiskLevels_->cellText(chosen, QStringLiteral("RiskID")).toInt();
+    if (!UpdateROResidualRisk(id, read, level)) {
+        reloadKeepingCurrent();
+        return;
+    }
+    residualWritten_.insert(id, level);
 }
 
 void RiskPanelView::ssddConsequences_CloseUp(int row)
@@ -364,6 +379,7 @@ void RiskPanelView::ssddConsequences_CloseUp(int row)
         return;
     const int criteria = ssgrdRiskImpacts_->cell(row, QStringLiteral("CriteriaID")).toInt();
     UpdateImpactConsequence(currentCell(kROID).toInt(), criteria,
+                            ssgrdRiskImpacts_->cell(row, QStringLiteral("ConsequenceID")).toInt(),
                             ssddConsequences_->cellText(chosen, QStringLiteral("ConsequenceID")).toInt());
     reloadImpacts(criteria);
 }

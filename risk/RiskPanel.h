@@ -3,6 +3,7 @@
 #include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -89,6 +90,9 @@ private:
 
     frmZAV& dashboard_;
     RegisterPanel* panel_ = nullptr;
+    // Residual levels this panel wrote in place since the grid was filled,
+    // by item: the level as stored that the next in-place write matches.
+    QHash<int, int> residualWritten_;
     ui::DataGrid* ssgrdRiskImpacts_ = nullptr;
     ui::DataGrid* ssgrdRiskActions_ = nullptr;
     ui::DataDropDown* ssddLikelihoods_ = nullptr;

@@ -219,7 +219,7 @@ void ResetRiskFilter()
     ResetRiskFilter(gRiskFilter);
 }
 
-QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d)
+QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d, QueryParams& params)
 {
     QStringList where;
     where << DigitCondition(f.Statuses, 1, 7, QStringLiteral("tblRisk_Status.ROStatusID"));
@@ -233,7 +233,7 @@ QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d)
     const auto on = [&f](RiskFilter::Switch s) { return f.on(s); };
     const auto contains = [&](RiskFilter::Switch s, const QString& column, const QString& value) {
         if (on(s) && !value.isEmpty())
-            where << ContainsCondition(d, column, value);
+            where << ContainsCondition(d, column, value, params);
     };
     contains(RiskFilter::kReference, reg("ROReference"), f.Reference);
     contains(RiskFilter::kRaisedBy, reg("RaisedBy"), f.RaisedBy);
@@ -267,8 +267,9 @@ QString RiskRegisterConditions(const RiskFilter& f, const db::SqlDialect& d)
 }
 
 QString RiskRegisterQuery(const RiskFilter& filter, int restrictToUserID, const QString& sortText,
-                          const db::SqlDialect& d)
+                          const db::SqlDialect& d, QVariantList& values)
 {
+    QueryParams params;
     QString sql = QLatin1String(kSelect) + fromClause();
     QStringList where;
     // Granted types only; EXISTS lists an item once however its type was granted.
@@ -276,14 +277,15 @@ QString RiskRegisterQuery(const RiskFilter& filter, int restrictToUserID, const 
         where << QStringLiteral("EXISTS (SELECT 1 FROM tblRisk_UserAccess WHERE tblRisk_UserAccess.fROTypeID = "
                                 "tblRisk_ItemsRegister.fROTypeID AND tblRisk_UserAccess.fUserID = %1)")
                      .arg(restrictToUserID);
-    const QString conditions = RiskRegisterConditions(filter, d);
+    const QString conditions = RiskRegisterConditions(filter, d, params);
     if (!conditions.isEmpty())
         where << (restrictToUserID > 0 ? QLatin1Char('(') + conditions + QLatin1Char(')') : conditions);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     const QString defaultOrder = d.orderDesc(reg("DateRaised")) + QStringLiteral(", ") + d.orderAsc(reg("ROReference"))
                                  + QStringLiteral(", ") + d.orderAsc(reg("ROItemID"));
-    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, RiskGrid().sortColumns, defaultOrder, d);
+    return params.finish(
+        sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, RiskGrid().sortColumns, defaultOrder, d), values);
 }
 
 QString RiskItemQuery(int restrictToUserID)
@@ -319,7 +321,9 @@ int GetROItems(ui::GridModel& grid, int userID, const RiskFilter& filter, const 
         auto rs = std::make_unique<db::Recordset>();
         if (restrictTo < 0)
             return FillGridRows(grid, QStringList(), key, selectItemID);
-        rs->open(conn, RiskRegisterQuery(filter, restrictTo, sortOrder, conn.dialect()));
+        QVariantList params;
+        const QString sql = RiskRegisterQuery(filter, restrictTo, sortOrder, conn.dialect(), params);
+        rs->open(conn, sql, params);
         QList<RowCell> cells = gridCells(RiskFields(*rs), prefix, fullReference);
         return FillGridRows(grid, std::move(rs), std::move(cells), key, selectItemID);
     } catch (const std::exception& e) {

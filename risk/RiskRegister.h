@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegisterLoader.h"
 #include "platform/ui/WidgetForward.h"
 #include "risk/RiskFilter.h"
 
@@ -20,14 +21,16 @@ void ResetRiskFilter();
 // residual levels, likelihoods, the review due, then the switched criteria
 // 2-19. An impact criterion (7, 19) admits an item when one of its impacts
 // matches; an item without impacts then never passes.
-QString RiskRegisterConditions(const RiskFilter& filter, const db::SqlDialect& dialect);
+QString RiskRegisterConditions(const RiskFilter& filter, const db::SqlDialect& dialect, QueryParams& params);
 // The whole statement. restrictToUserID > 0 limits the items to the types
 // granted to that user (tblRisk_UserAccess); 0 lists every type (an
 // Administrator). sortText: "DEFAULT", "" or a sort text of RiskGrid(); a
 // text naming anything else gives the default order (newest raised first,
 // then reference and id).
+// Typed texts are bound (see QueryParams): the statement comes with the
+// values of its "?".
 QString RiskRegisterQuery(const RiskFilter& filter, int restrictToUserID, const QString& sortText,
-                          const db::SqlDialect& dialect);
+                          const db::SqlDialect& dialect, QVariantList& params);
 
 // One item by its id (the one parameter), with the register statement's
 // columns but tblZAV_Jobs.ProjectID; restrictToUserID > 0 reads it only when

@@ -451,6 +451,9 @@ void frmZAVDetailsRisk::keepStored(ui::DataCombo* list, int id, const QString& n
 
 void frmZAVDetailsRisk::LoadRiskDetails()
 {
+    // The row first: a change stored before the details are read is then
+    // another user's, never written over.
+    mRowRead = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), gCurrentRiskID);
     GetROItemDetails(gCurrentRiskID, mRiskItem);
     const RiskItemRecord& r = mRiskItem;
     const bool found = r.ROItemID > 0;
@@ -793,7 +796,9 @@ RiskValues frmZAVDetailsRisk::shownValues() const
 
 bool frmZAVDetailsRisk::SaveRiskOpportunity(int itemID)
 {
-    const RiskSaveResult stored = SaveRiskOpportunityRow(itemID, shownValues(), gCurrentUser);
+    if (itemID == 0)
+        mRowRead = RowAsRead();
+    const RiskSaveResult stored = SaveRiskOpportunityRow(itemID, shownValues(), gCurrentUser, mRowRead);
     if (stored.roItemID < 1)
         return false;
     DetailsDialogCycle::Loading loadingNow(*cycle_);
@@ -900,7 +905,7 @@ void frmZAVDetailsRisk::cmdSend_Click()
     if (!SendRiskAssignmentEmail(assignmentInputs(), this) || gCurrentRiskID <= 0)
         return;
     const QString text = QStringLiteral(" Assigned to ") + txtAssignedTo_->text();
-    UpdateROTracking(gCurrentRiskID, text);
+    UpdateROTracking(gCurrentRiskID, text, mRowRead);
     putTrackingLine(QStringLiteral("  ") + ReplaceTabs(text, QStringLiteral(" ")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "platform/ui/WidgetForward.h"
 #include "risk/RiskAssignmentEmail.h"
 #include "risk/RiskItemSave.h"
@@ -88,6 +89,7 @@ private:
     void putTrackingLine(const QString& text);
 
     RiskItemRecord mRiskItem;
+    RowAsRead mRowRead;  // the stored row as last read or written
     QDate mdClosedOn;  // invalid: no closing date entered
     bool mbAssigneeNotified = true;
     DetailsDialogCycle* cycle_ = nullptr;

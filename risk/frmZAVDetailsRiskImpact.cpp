@@ -241,6 +241,10 @@ void frmZAVDetailsRiskImpact::load()
     const bool editing = gImpactCriteriaID != 0;
     if (editing) {
         setWindowTitle(QStringLiteral("ZAV - Edit Risk/Opportunity Impact"));
+        // The row first: a change stored before the details are read is then
+        // another user's, never written over.
+        rowRead_ = ReadROImpactRow(gImpactRiskID, gImpactCriteriaID);
+        rowCriteriaID_ = gImpactCriteriaID;
         GetImpactDetails(gImpactRiskID, gImpactLikelihoodID, gImpactCriteriaID, record_);
     }
     GetROCriteria(*sscboCriteria_, false, true, record_.CriteriaName);
@@ -316,6 +320,11 @@ bool frmZAVDetailsRiskImpact::cmdSave_Click()
                        .arg(sscboCriteria_->text()),
                    ui::Buttons::YesNo, ui::Icon::Question, kSaveTitle, ui::DefaultButton::Second) != ui::Answer::Yes)
         return false;
+    if (criteriaID != rowCriteriaID_) {
+        // The impact replaced is the one stored when the user agreed to it.
+        rowRead_ = ReadROImpactRow(gImpactRiskID, criteriaID);
+        rowCriteriaID_ = criteriaID;
+    }
     cycle_->setUnsavedChanges(false);
     if (!SaveROImpact(gImpactRiskID, criteriaID)) {
         cycle_->setUnsavedChanges(true);
@@ -337,7 +346,7 @@ bool frmZAVDetailsRiskImpact::SaveROImpact(int riskID, int criteriaID)
     in.mitigation = txtMitigation_->toPlainText();
     const int doc = chosenID(sscboZAVDocument_);
     in.qaDocID = gUseNRVDocInfo ? -doc : doc;
-    return zav::SaveROImpact(in, gCurrentUser.UserName) != ImpactSaveResult::Failed;
+    return zav::SaveROImpact(in, gCurrentUser.UserName, rowRead_) != ImpactSaveResult::Failed;
 }
 
 void frmZAVDetailsRiskImpact::cmdClose_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "platform/ui/WidgetForward.h"
 #include "risk/RiskImpacts.h"
 
@@ -65,6 +66,8 @@ private:
     bool SaveROImpact(int riskID, int criteriaID);
 
     RiskImpactRecord record_;
+    RowAsRead rowRead_;      // the stored impact as last read or written
+    int rowCriteriaID_ = 0;  // the criterion of that impact
     int savedCriteria_ = 0;
     std::unique_ptr<DetailsDialogCycle> cycle_;
     QPlainTextEdit* txtRODetails_ = nullptr;

@@ -1,7 +1,9 @@
 #include "riskmodel/RiskMatrix.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/Names.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -168,8 +170,13 @@ void GetROMatrix(ui::DataGrid& grid, bool isOpportunity)
     selectFirstRow(grid);
 }
 
+// The matrices are configured by ZAV Officers and Administrators only.
+const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer};
+
 bool SaveROMatrix(const ui::GridModel& grid, bool isOpportunity)
 {
+    if (!kSaveROMatrix.allows(QStringLiteral("ZAV - Save Risk/Opportunity Matrix")))
+        return false;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);

@@ -4,7 +4,9 @@ Three listeners on consecutive ports: plain SMTP, SMTP that requires
 STARTTLS, and SMTP over TLS from the first byte. Every accepted message is
 written into one Maildir before the server answers 250, headed by the
 envelope as a delivery agent would record it (Return-Path, X-Envelope-To).
-Recipients whose address holds "refuse" are refused with 550. The TLS
+Recipients whose address holds "refuse" are refused with 550; a message
+from a sender whose address holds "policy" is refused with 554 and one from
+"later" deferred with 451, each after DATA. The TLS
 listeners also take AUTH PLAIN/LOGIN for the user and password given on the
 command line; mail is accepted there with or without login.
 
@@ -34,6 +36,10 @@ class MaildirHandler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if "policy" in envelope.mail_from.lower():
+            return "554 5.7.1 Message refused by local policy"
+        if "later" in envelope.mail_from.lower():
+            return "451 4.3.0 Mailbox busy, try again later"
         head = "Return-Path: <%s>\r\nX-Envelope-To: %s\r\n" % (
             envelope.mail_from, ", ".join("<%s>" % a for a in envelope.rcpt_tos))
         with self.lock:

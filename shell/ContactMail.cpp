@@ -97,14 +97,16 @@ mail::Message EnquiryTextMessage(const QString& kind, const QString& subject, co
 
 bool SendEnquiry(const QString& kind, const QString& subject, const QString& details)
 {
-    const mail::Result first = mail::send(EnquiryHtmlMessage(kind, subject, details));
+    const mail::Result first = mail::sendWithProgress(EnquiryHtmlMessage(kind, subject, details), mail::SmtpSettings::load());
     if (first.isSent())
         return true;
+    if (first.status == mail::Status::Cancelled)
+        return false;
     ui::msgBox(QStringLiteral("Sorry, your ZAV Administrator could not notified by email.\r\n[Error %1] %2")
                    .arg(first.code)
                    .arg(mail::describe(first)),
                ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("Zavora - Email Administrator"));
-    return mail::send(EnquiryTextMessage(kind, subject, details)).isSent();
+    return mail::sendWithProgress(EnquiryTextMessage(kind, subject, details), mail::SmtpSettings::load()).isSent();
 }
 
 QString SurveyContent(const SurveyAnswers& a)

@@ -243,7 +243,7 @@ void ResetADIFilter()
     ResetADIFilter(gADIFilter);
 }
 
-QString ADIPlanConditions(const ADIFilter& f, const db::SqlDialect& d)
+QString ADIPlanConditions(const ADIFilter& f, const db::SqlDialect& d, QueryParams& params)
 {
     QStringList where;
     QStringList levels;
@@ -256,7 +256,7 @@ QString ADIPlanConditions(const ADIFilter& f, const db::SqlDialect& d)
     const auto on = [&f](ADIFilter::Criterion c) { return f.CriterionOn[size_t(c)]; };
     const auto contains = [&](ADIFilter::Criterion c, const QString& column, const QString& value) {
         if (on(c) && !value.isEmpty())
-            where << ContainsCondition(d, column, value);
+            where << ContainsCondition(d, column, value, params);
     };
     // Stored dates have no time of day: one is on a bound at midnight.
     const auto range = [&](const char* column, const QDateTime& from, const QDateTime& to) {
@@ -292,16 +292,18 @@ QString ADIPlanConditions(const ADIFilter& f, const db::SqlDialect& d)
     return JoinConditions(where);
 }
 
-QString ADIPlanQuery(const ADIFilter& filter, const QString& sortText, const db::SqlDialect& d)
+QString ADIPlanQuery(const ADIFilter& filter, const QString& sortText, const db::SqlDialect& d, QVariantList& values)
 {
+    QueryParams params;
     QString sql = QLatin1String(kSelect);
-    const QString where = ADIPlanConditions(filter, d);
+    const QString where = ADIPlanConditions(filter, d, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     const QString risk = d.orderDesc(QStringLiteral("tblADI_Types.fRiskID"));
     const QString defaultOrder =
         filter.Overdue || filter.Cancelled ? risk : d.orderDesc(reg("PlannedStart")) + QStringLiteral(", ") + risk;
-    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, ADIPlanGrid().sortColumns, defaultOrder, d);
+    return params.finish(
+        sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, ADIPlanGrid().sortColumns, defaultOrder, d), values);
 }
 
 int GetADIPlan(ui::GridModel& grid, const ADIFilter& filter, const QString& sortText, int reselectID)
@@ -311,7 +313,9 @@ int GetADIPlan(ui::GridModel& grid, const ADIFilter& filter, const QString& sort
     try {
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, ADIPlanQuery(filter, sortText, conn.dialect()));
+        QVariantList params;
+        const QString sql = ADIPlanQuery(filter, sortText, conn.dialect(), params);
+        rs->open(conn, sql, params);
         const PlanFields fields(*rs);
         const int due = reselectID < 1 ? nextDueRow(*rs, fields.plannedStart) : -1;
         const int row = FillGridRows(grid, std::move(rs), gridCells(fields), key, reselectID < 1 ? 0 : reselectID);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RegisterDescription.h"
+#include "core/RegisterLoader.h"
 #include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
@@ -37,8 +38,11 @@ void ResetADIFilter(ADIFilter& filter);
 // "DEFAULT", "" or a text naming anything else the latest planned start
 // first, then the highest risk level (the risk level alone while Overdue or
 // Cancelled is set).
-QString ADIPlanConditions(const ADIFilter& filter, const db::SqlDialect& dialect);
-QString ADIPlanQuery(const ADIFilter& filter, const QString& sortText, const db::SqlDialect& dialect);
+// Typed texts are bound (see QueryParams): the statement comes with the
+// values of its "?".
+QString ADIPlanConditions(const ADIFilter& filter, const db::SqlDialect& dialect, QueryParams& params);
+QString ADIPlanQuery(const ADIFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
+                     QVariantList& params);
 
 // Fills the grid (the columns of ADIPlanGrid) with the activities that pass
 // the filter, in the sort text's order, through the main connection. Returns

@@ -69,9 +69,12 @@ QString ADILatestPerSeriesSql()
         " ORDER BY latest.TypeID, latest.SystemID, latest.LocationID, latest.DepartmentID, latest.ProjectID");
 }
 
+// The plan is advanced by ZAV Officers and Administrators only.
+const LevelLimit kAdvanceADIPlan{"AdvanceADIPlan", kLevelOfficer};
+
 int AdvanceADIPlan(const QDate& target)
 {
-    if (!CheckAccessLevel(kLevelOfficer, kTitle))
+    if (!kAdvanceADIPlan.allows(kTitle))
         return 0;
     const QString suffix = QStringLiteral(" <%1>").arg(sys::toShortDate(sys::isoDate(target)));
     // Each series' record, and the planned dates of its new activities (ISO).

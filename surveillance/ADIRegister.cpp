@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/ReferenceSeries.h"
+#include "core/RowAsRead.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -132,23 +133,25 @@ void GetADIDetails(int id, ADIRecord& r)
     }
 }
 
-int UpdateADI(int id, const ADIRecord& r)
+int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id < 0 ? -id : id});
         if (id < 0) {
-            if (!rs.eof())
-                rs.deleteCurrent();
+            db::Recordset gone;
+            gone.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {-id});
+            if (!gone.eof())
+                gone.deleteCurrent();
             return -id;
         }
-        if (id > 0 && rs.eof())
+        if (id > 0 && !db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"), {id}).isValid())
             return 0;
+        RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id, read,
+                     QStringLiteral("The activity no longer exists."));
+        db::Recordset& rs = save.rs();
 
         const QString plannedStart = plannedStartOf(r);
         if (id == 0) {
-            rs.addNew();
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
             QString reference = r.ADIReference;
             if (reference.isEmpty()) {
@@ -163,7 +166,7 @@ int UpdateADI(int id, const ADIRecord& r)
             }
             rs.setValue(QStringLiteral("ADIReference"), reference);
         } else {
-            const QDate stored = sys::dateFromIso(rs.text(QStringLiteral("PlannedStart")));
+            const QDate stored = sys::dateFromIso(save.asRead(QStringLiteral("PlannedStart")).toString());
             const QDate planned = sys::dateFromIso(plannedStart);
             QString reference = ReplaceTabs(r.ADIReference, QStringLiteral("-"));
             if (stored.isValid() && stored.year() % 100 != planned.year() % 100)
@@ -171,7 +174,7 @@ int UpdateADI(int id, const ADIRecord& r)
             rs.setValue(QStringLiteral("ADIReference"), reference);
         }
         writeFields(rs, r, plannedStart, id == 0);
-        rs.update();
+        save.update();
         return rs.value(QStringLiteral("ADIID")).toInt();
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Update ADI"), error, idSuffix(id));
@@ -191,14 +194,18 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
     }
 }
 
-int SaveADIRow(int id, const ADIValues& v)
+int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Register WHERE ADIID = ?"), {id});
+        // A row gone meanwhile is added again.
+        const bool stored = id > 0 && db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"),
+                                                 {id}).isValid();
+        RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), stored ? id : 0, read,
+                     QStringLiteral("The activity no longer exists."));
+        db::Recordset& rs = save.rs();
         const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
-        if (id < 1 || rs.eof()) {
+        if (save.adding()) {
             QString reference = v.reference.trimmed();
             if (reference.isEmpty()) {
                 const std::optional<QString> next = GetNextADIReference(v.plannedStart);
@@ -206,7 +213,6 @@ int SaveADIRow(int id, const ADIValues& v)
                     return 0;
                 reference = *next;
             }
-            rs.addNew();
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
             rs.setValue(QStringLiteral("ADIReference"), reference);
         } else {
@@ -229,7 +235,7 @@ int SaveADIRow(int id, const ADIValues& v)
         rs.setValue(QStringLiteral("ActualEnd"), completed && v.actualEnd.isValid() ? QVariant(sys::isoDate(v.actualEnd)) : QVariant());
         rs.setValue(QStringLiteral("Cancelled"), v.cancelled ? 1 : 0);
         rs.setValue(QStringLiteral("Discontinued"), v.discontinued ? 1 : 0);
-        rs.update();
+        save.update();
         return rs.value(QStringLiteral("ADIID")).toInt();
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -55,11 +57,12 @@ void GetADIDetails(int id, ADIRecord& record);
 
 // The register's own writer: id below 0 deletes the activity -id (its
 // appointments and findings stay), 0 adds the record under the next ADIID
-// (with the next reference when its reference is empty), above 0 rewrites
-// that activity (an empty date keeps the stored one). Failures: "ZAV -
-// Update ADI" with " <id>"; nothing of the row is stored. Returns the ADIID
-// written, 0 when nothing was.
-int UpdateADI(int id, const ADIRecord& record);
+// (with the next reference when its reference is empty), above 0 writes
+// what changed in that activity against the row as read (see RowAsRead; an
+// empty date keeps the stored one). Failures: "ZAV - Update ADI" with
+// " <id>"; nothing of the row is stored. Returns the ADIID written, 0 when
+// nothing was.
+int UpdateADI(int id, const ADIRecord& record, RowAsRead& read);
 
 // What the activity dialog's save writes, as its controls hold it.
 struct ADIValues
@@ -82,8 +85,10 @@ struct ADIValues
     bool discontinued = false;
 };
 
-// The dialog's save (SaveADI): rewrites the activity of that id, or adds one
-// under the next ADIID when there is none (id 0, or a row gone meanwhile),
+// The dialog's save (SaveADI): writes what the dialog changed in the activity
+// of that id, against the row as it read it (see RowAsRead: another user's
+// change meanwhile is never overwritten), or adds one under the next ADIID
+// when there is none (id 0, or a row gone meanwhile),
 // with the next reference of its planned start's year when the identifier
 // is empty. A stored reference is never renumbered. Provider, coordinator
 // and an existing activity's identifier lose their TABs; scope and key
@@ -91,7 +96,7 @@ struct ADIValues
 // findings and not cancelled. Returns the ADIID written; 0 when nothing was
 // stored (a failed reference look-up with its own box, or any failure shown
 // by its description titled "ZAV - Save ADI").
-int SaveADIRow(int id, const ADIValues& values);
+int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);
 
 // Adds many activities in one run (the plan generator's): the next key and
 // each series' next reference read once and counted on, the rows written

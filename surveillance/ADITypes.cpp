@@ -66,6 +66,10 @@ void GetADITypes(ListControl list, int selectID, bool addBlank, bool activeOnly)
     FillList(list, q);
 }
 
+// The module's types are configured by ZAV Officers and Administrators only.
+const LevelLimit kSaveADITypes{"SaveADITypes", kLevelOfficer};
+const LevelLimit kSaveADITypeParameter{"SaveADITypeParameter", kLevelOfficer};
+
 bool SaveADITypes(const ui::GridModel& grid)
 {
     ConfigGridSaver s;
@@ -91,11 +95,13 @@ bool SaveADITypes(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists.").arg(cleanName(g, row));
     };
-    return CheckAccessLevel(kLevelOfficer, s.title) && SaveConfigGrid(grid, s);
+    return kSaveADITypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
 bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& value)
 {
+    if (!kSaveADITypeParameter.allows(QStringLiteral("ZAV - Save ADI Type Parameter")))
+        return false;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblADI_Types WHERE ADITypeID = ?"), {typeID});

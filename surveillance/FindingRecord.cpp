@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/Globals.h"
 #include "core/ErrorBox.h"
+#include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -56,25 +57,31 @@ void GetADIFindingDetails(int findingID, ADIFindingRecord& record)
     }
 }
 
-bool SaveADIFinding(ADIFindingRecord& record)
+// Anyone records a finding; changing a stored one takes an officer, moving it
+// to another activity an administrator.
+const LevelLimit kSaveADIFinding{"SaveADIFinding", kLevelOfficer};
+const LevelLimit kMoveADIFinding{"SaveADIFinding (moved to another activity)", kLevelAdministrator};
+
+bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
 {
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblADI_Findings ORDER BY FindingID DESC"));
-        int id = 1;
-        if (!rs.eof()) {
-            id = rs.value(QStringLiteral("FindingID")).toInt() + 1;
-            rs.setFilter(QStringLiteral("FindingID = %1").arg(record.FindingID));
-        }
-        const bool adding = rs.eof();
+        db::Connection& conn = gMainConnection();
+        // An id no row has (a finding removed meanwhile) is added again.
+        const bool stored =
+            record.FindingID > 0
+            && db::scalar(conn, QStringLiteral("SELECT FindingID FROM tblADI_Findings WHERE FindingID = ?"),
+                          {record.FindingID})
+                   .isValid();
+        RowSave save(conn, QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID"),
+                     stored ? record.FindingID : 0, read, QStringLiteral("The finding no longer exists."));
+        db::Recordset& rs = save.rs();
+        const bool adding = save.adding();
         if (adding) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("FindingID"), id);
+            rs.setValue(QStringLiteral("FindingID"),
+                        db::nextKey(conn, QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID")));
         } else {
-            // Anyone records a finding; changing a stored one takes an officer,
-            // moving it to another activity an administrator.
-            const bool moved = rs.value(QStringLiteral("fADIID")).toInt() != record.ADIID;
-            if (!CheckAccessLevel(moved ? kLevelAdministrator : kLevelOfficer, QStringLiteral("ZAV - Save Finding")))
+            const bool moved = save.asRead(QStringLiteral("fADIID")).toInt() != record.ADIID;
+            if (!(moved ? kMoveADIFinding : kSaveADIFinding).allows(QStringLiteral("ZAV - Save Finding")))
                 return false;
         }
         rs.setValue(QStringLiteral("fADIID"), record.ADIID);
@@ -84,7 +91,7 @@ bool SaveADIFinding(ADIFindingRecord& record)
         rs.setValue(QStringLiteral("FindingDetails"), ReplaceTabs(record.FindingDetails.trimmed(), QString()));
         rs.setValue(QStringLiteral("Failed"), record.Failed ? 1 : 0);
         rs.setValue(QStringLiteral("Resolved"), record.Resolved ? 1 : 0);
-        rs.update();
+        save.update();
         // The key the layer stored the row under (another user may have
         // taken the one counted).
         record.FindingID = adding ? rs.value(QStringLiteral("FindingID")).toInt() : record.FindingID;

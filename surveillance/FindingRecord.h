@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QString>
 
 // One finding of a surveillance activity (tblADI_Findings): what was found,
@@ -34,13 +36,15 @@ extern int gCurrentFindingADIID;
 void GetADIFindingDetails(int findingID, ADIFindingRecord& record);
 
 // Stores the record: FindingID 0 (or an id no row has) adds a row under the
-// highest FindingID + 1, else that row is updated. The texts are stored
+// highest FindingID + 1, else what the dialog changed in that row is written
+// against the row as it read it (see RowAsRead: another user's change
+// meanwhile is never overwritten). The texts are stored
 // trimmed without TABs, the flags as 1 or 0, fADIID, fSIRTypeID and
 // fQADocID as the record holds them. Changing a stored finding takes a ZAV
 // Officer as stored now, moving it to another activity an Administrator (a
 // box says so and nothing is stored). On success the record's FindingID is
 // the row's id. A failure shows its description titled "ZAV - Save Finding",
 // stores nothing and leaves the record's FindingID as it was; false then.
-bool SaveADIFinding(ADIFindingRecord& record);
+bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read);
 
 }  // namespace zav

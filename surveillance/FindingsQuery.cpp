@@ -46,7 +46,8 @@ void ResetADIFindingsFilter()
     ResetADIFindingsFilter(gADIFindingsFilter);
 }
 
-QString ADIFindingsConditions(const ADIFindingsFilter& f, const db::SqlDialect& d, const QString& followedReference)
+QString ADIFindingsConditions(const ADIFindingsFilter& f, const db::SqlDialect& d, const QString& followedReference,
+                              QueryParams& params)
 {
     using F = ADIFindingsFilter;
     QStringList where;
@@ -60,7 +61,7 @@ QString ADIFindingsConditions(const ADIFindingsFilter& f, const db::SqlDialect& 
     const auto on = [&f](F::Criterion c) { return f.CriterionOn[size_t(c)]; };
     const auto contains = [&](F::Criterion c, const char* column, const QString& text) {
         if (on(c) && !text.isEmpty())
-            where << ContainsCondition(d, QLatin1String(column), text);
+            where << ContainsCondition(d, QLatin1String(column), text, params);
     };
     const auto equals = [&](F::Criterion c, const char* column, int id) {
         if (on(c) && id >= 1)
@@ -75,7 +76,7 @@ QString ADIFindingsConditions(const ADIFindingsFilter& f, const db::SqlDialect& 
     equals(F::kType, "tblADI_Register.fADITypeID", f.TypeID);
     equals(F::kSystem, "tblADI_Register.fZAVSystemID", f.SystemID);
     if (on(F::kSIRType) && !f.SIRType.isEmpty())
-        where << d.ciEquals(QStringLiteral("tblZAV_ImprovementsType.SIRType"), d.quoteLiteral(f.SIRType));
+        where << d.ciEquals(QStringLiteral("tblZAV_ImprovementsType.SIRType"), params.bind(f.SIRType));
     if (on(F::kDocument) && f.QADocID != 0)
         where << QStringLiteral("tblADI_Findings.fQADocID = %1").arg(f.QADocID);
     contains(F::kCompany, "tblADI_Register.ADICompany", f.ADICompany);
@@ -105,8 +106,9 @@ QString ADIFindingsConditions(const ADIFindingsFilter& f, const db::SqlDialect& 
 }
 
 QString ADIFindingsQuery(const ADIFindingsFilter& filter, const QString& sortText, const db::SqlDialect& d,
-                         bool vaultDocuments, const QString& followedReference)
+                         bool vaultDocuments, const QString& followedReference, QVariantList& values)
 {
+    QueryParams params;
     QString sql = QStringLiteral(
         "SELECT tblADI_Findings.FindingID, tblADI_Findings.fADIID, tblADI_Findings.FindingDetails,"
         " tblADI_Findings.ClauseNo, tblADI_Findings.Failed, tblADI_Findings.Resolved, tblADI_Findings.fQADocID,");
@@ -122,7 +124,7 @@ QString ADIFindingsQuery(const ADIFindingsFilter& filter, const QString& sortTex
         sql += QStringLiteral(" LEFT JOIN tblZAV_DocInfoRegister"
                               " ON tblZAV_DocInfoRegister.CatalogueID = tblADI_Findings.fQADocID)");
     sql += QStringLiteral(" LEFT JOIN tblZAV_ImprovementsType ON tblADI_Findings.fSIRTypeID = tblZAV_ImprovementsType.SIRTypeID");
-    const QString where = ADIFindingsConditions(filter, d, followedReference);
+    const QString where = ADIFindingsConditions(filter, d, followedReference, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QList<SortColumn> sorts = FindingsGrid().sortColumns;
@@ -130,7 +132,7 @@ QString ADIFindingsQuery(const ADIFindingsFilter& filter, const QString& sortTex
         sorts.removeIf([](const SortColumn& c) { return c.sql.startsWith(QLatin1String("tblZAV_DocInfoRegister.")); });
     const QString defaultOrder = d.orderAsc(QStringLiteral("tblADI_Register.ADIReference")) + QStringLiteral(", ")
                                  + d.orderAsc(QStringLiteral("tblADI_Findings.FindingID"));
-    return sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d);
+    return params.finish(sql + QStringLiteral(" ORDER BY ") + BuildOrderBy(sortText, sorts, defaultOrder, d), values);
 }
 
 int GetADIFindings(ui::GridModel& grid, const ADIFindingsFilter& filter, const QString& sortText, int selectID)
@@ -148,7 +150,9 @@ int GetADIFindings(ui::GridModel& grid, const ADIFindingsFilter& filter, const Q
                 followed = activity.text(QStringLiteral("ADIReference"));
         }
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn, ADIFindingsQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, followed));
+        QVariantList params;
+        const QString sql = ADIFindingsQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, followed, params);
+        rs->open(conn, sql, params);
         const auto at = [&rs](const char* name) { return rs->fieldIndex(QLatin1String(name)); };
         const auto field = [](int column) -> RowCell {
             return [column](const db::Recordset& r, int row) { return column < 0 ? QString() : GridText(r.valueAt(row, column)); };

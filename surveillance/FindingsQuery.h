@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RegisterLoader.h"
 #include "platform/ui/WidgetForward.h"
 #include "surveillance/ADIFilters.h"
 
@@ -20,7 +21,8 @@ class SqlDialect;
 void ResetADIFindingsFilter();
 void ResetADIFindingsFilter(ADIFindingsFilter& filter);
 
-// The WHERE conditions ("" when none applies) and the whole statement.
+// The WHERE conditions ("" when none applies), their typed texts bound
+// (see QueryParams), and the whole statement with the values of its "?".
 // The reference criterion follows the plan's activity by its id while the
 // filter's Reference is that activity's own (followedReference, as stored
 // for ADIID); a reference typed in the filter dialog matches as contained.
@@ -28,9 +30,9 @@ void ResetADIFindingsFilter(ADIFindingsFilter& filter);
 // is not joined and a sort text naming its columns gives the default order
 // (activity reference, then finding id).
 QString ADIFindingsConditions(const ADIFindingsFilter& filter, const db::SqlDialect& dialect,
-                              const QString& followedReference = QString());
+                              const QString& followedReference, QueryParams& params);
 QString ADIFindingsQuery(const ADIFindingsFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
-                         bool vaultDocuments, const QString& followedReference = QString());
+                         bool vaultDocuments, const QString& followedReference, QVariantList& params);
 
 // Fills the grid (the columns of FindingsGrid) with the findings that pass
 // the filter, whose activity and activity type exist, in the sort text's

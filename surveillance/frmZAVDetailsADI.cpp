@@ -353,6 +353,9 @@ void frmZAVDetailsADI::load()
     const QDate today = sys::today();
     if (gCurrentADIID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Activity"));
+        // The row first: a change stored before the details are read is
+        // then another user's, never written over.
+        mRowRead = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), gCurrentADIID);
         GetADIDetails(gCurrentADIID, mADI);
         fillLists(true);
         txtADIReference_->setText(mADI.ADIReference);
@@ -500,7 +503,7 @@ bool frmZAVDetailsADI::save()
 {
     if (gCurrentADIID != 0) {
         const bool discontinueNow = chkADIDiscontinued_->isChecked() && !mADI.Discontinued;
-        const int id = SaveADIRow(gCurrentADIID, shownValues());
+        const int id = SaveADIRow(gCurrentADIID, shownValues(), mRowRead);
         if (id == 0)
             return false;
         gCurrentADIID = id;
@@ -513,7 +516,8 @@ bool frmZAVDetailsADI::save()
             }
         }
     } else {
-        const int id = SaveADIRow(0, shownValues());
+        mRowRead = RowAsRead();
+        const int id = SaveADIRow(0, shownValues(), mRowRead);
         if (id == 0)
             return false;
         gCurrentADIID = id;

@@ -73,6 +73,7 @@ private:
     bool guardAppointments();
 
     ADIRecord mADI;
+    RowAsRead mRowRead;  // the stored row as last read or written
     DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtADIReference_ = nullptr;

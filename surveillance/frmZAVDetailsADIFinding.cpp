@@ -183,6 +183,7 @@ void frmZAVDetailsADIFinding::load()
     sscboDetermination_->setRows({QStringLiteral("0\tPassed"), QStringLiteral("1\tFailed")});
     if (gCurrentFindingID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Finding"));
+        rowRead_ = ReadRowAsRead(QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID"), gCurrentFindingID);
         GetADIFindingDetails(gCurrentFindingID, record_);
         fillLists();
         txtFinding_->setPlainText(record_.FindingDetails);
@@ -193,6 +194,7 @@ void frmZAVDetailsADIFinding::load()
     } else {
         setWindowTitle(QStringLiteral("ZAV - New Surveillance Finding"));
         record_ = ADIFindingRecord();
+        rowRead_ = RowAsRead();
         fillLists();
         txtFinding_->clear();
         txtClauseNo_->clear();
@@ -262,7 +264,7 @@ bool frmZAVDetailsADIFinding::SaveADIFinding(int& findingID)
     stored.FindingDetails = txtFinding_->toPlainText();
     stored.Failed = sscboDetermination_->text() != QLatin1String("Passed");
     stored.Resolved = chkResolved_->isChecked();
-    if (!zav::SaveADIFinding(stored))
+    if (!zav::SaveADIFinding(stored, rowRead_))
         return false;
     stored.ClauseNo = ReplaceTabs(stored.ClauseNo.trimmed(), QString());
     stored.FindingDetails = ReplaceTabs(stored.FindingDetails.trimmed(), QString());

@@ -42,6 +42,7 @@ private:
     bool SaveADIFinding(int& findingID);
 
     ADIFindingRecord record_;
+    RowAsRead rowRead_;  // the stored row as last read or written
     std::unique_ptr<DetailsDialogCycle> cycle_;
 
     ui::DataCombo* sscboADIList_ = nullptr;

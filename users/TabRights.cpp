@@ -1,7 +1,9 @@
 #include "users/TabRights.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/Names.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -73,12 +75,15 @@ void users_detail::grantUserTab(db::Connection& conn, int userID, int moduleNo)
     }
 }
 
+// Module rights are granted by Administrators only.
+const LevelLimit kSaveUserZAVTabs{"SaveUserZAVTabs", kLevelAdministrator};
+
 void SaveUserZAVTabs(int userID, int moduleNo, const QString& mode)
 {
     const QString title = QStringLiteral("ZAV - Save User's ZAV Tabs");
     if (userID < 1)
         return;
-    if (!CurrentUserIsAdministrator()) {
+    if (!kSaveUserZAVTabs.allowsQuietly()) {
         ShowAdministratorsOnly(title);
         return;
     }

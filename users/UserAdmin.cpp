@@ -1,5 +1,6 @@
 #include "users/UserAdmin.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -91,10 +92,9 @@ int levelFromCell(const QString& cell, const std::function<QString(const QString
 
 }  // namespace
 
-bool CurrentUserIsAdministrator()
-{
-    return gCurrentUser.UserID > 0 && GetUserAccess(gCurrentUser.UserID, kAccessLevel) == QLatin1String("Administrator");
-}
+// User accounts and their rights are changed by Administrators only.
+const LevelLimit kSaveUsersSettings{"SaveUsersSettings", kLevelAdministrator};
+const LevelLimit kSaveUserAccess{"SaveUserAccess", kLevelAdministrator};
 
 void GetUsersList(QListWidget& list, bool includeInactive)
 {
@@ -138,7 +138,7 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive)
 bool SaveUsersSettings(const ui::GridModel& grid)
 {
     const QString title = QStringLiteral("ZAV - Save Users Settings");
-    if (!CurrentUserIsAdministrator()) {
+    if (!kSaveUsersSettings.allowsQuietly()) {
         ShowAdministratorsOnly(title);
         return false;
     }
@@ -255,7 +255,7 @@ void SaveUserAccess(int userID, const QString& columnName, const QVariant& value
     const QString title = QStringLiteral("ZAV - Save User Access");
     if (userID <= 0)
         return;
-    if (!CurrentUserIsAdministrator()) {
+    if (!kSaveUserAccess.allowsQuietly()) {
         ShowAdministratorsOnly(title);
         return;
     }

@@ -48,7 +48,4 @@ QString GetUserAccess(int userID, const QString& columnName);
 // not an active Administrator.
 void SaveUserAccess(int userID, const QString& columnName, const QVariant& value);
 
-// Whether the logged-in user's stored row is an active Administrator's.
-bool CurrentUserIsAdministrator();
-
 }  // namespace zav

@@ -1,13 +1,19 @@
 #include "vault/VaultCategories.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
+#include "vault/VaultDocumentQuery.h"
+#include "vault/VaultFormat.h"
+#include "vault/VaultRead.h"
 
 #include <QHash>
+#include <QListWidget>
+#include <QStringList>
 
 namespace zav {
 
@@ -25,6 +31,42 @@ QString flag(bool on)
 }
 
 }  // namespace
+
+void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const QString& tickedIDs)
+{
+    list.clear();
+    const QList<int> ids = VaultCategoryIDs(categoryIDs);
+    if (!categoryIDs.isEmpty()) {
+        auto* all = new QListWidgetItem(QStringLiteral("SELECT All"), &list);
+        all->setData(Qt::UserRole, -1);
+        all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
+        all->setCheckState(Qt::Unchecked);
+    }
+    if (!ids.isEmpty()) {
+        QStringList terms;
+        for (int id : ids)
+            terms << QStringLiteral("CategoryID = %1").arg(id);
+        const QString ticked = QLatin1Char(';') + tickedIDs + QLatin1Char(';');
+        try {
+            vaultread::eachRow(QStringLiteral("SELECT * FROM tblDVX_CategoriesList WHERE (%1) ORDER BY CategoryName")
+                                   .arg(terms.join(QLatin1String(" OR "))),
+                               [&](const db::Recordset& rs) {
+                                   const int id = rs.value(QStringLiteral("CategoryID")).toInt();
+                                   auto* item = new QListWidgetItem(rs.text(QStringLiteral("CategoryName")), &list);
+                                   item->setData(Qt::UserRole, id);
+                                   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                                   item->setCheckState(ticked.contains(QLatin1Char(';') + QString::number(id)
+                                                                       + QLatin1Char(';'))
+                                                           ? Qt::Checked
+                                                           : Qt::Unchecked);
+                               });
+        } catch (const std::exception& error) {
+            ShowErrorOld(QStringLiteral("ZAV - NRV Categories List"), error, QStringLiteral(">"));
+        }
+    }
+    if (list.count() > 0)
+        list.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
 
 void GetAllNRVCategoriesList(ListControl grid, const QString& filterText)
 {
@@ -66,6 +108,30 @@ void GetAllNRVCategoriesList(ListControl grid, const QString& filterText)
         ClearConnectionErrors();
     }
     grid.endFill(rows, rows.isEmpty() ? -1 : 0);
+}
+
+QString GetVaultProvider(int providerID, const QString& attribute)
+{
+    const bool name = attribute == QLatin1String("NAME");
+    const bool extension = attribute == QLatin1String("EXTENSION");
+    switch (providerID) {
+    case -3: return name ? QStringLiteral("Multi-File Document") : QString();
+    case -4: return name ? QStringLiteral("No Template") : QString();
+    case -5: return name ? QStringLiteral("Microsoft Office") : QString();
+    case -6: return name ? QStringLiteral("Compressed (ZIP) File") : extension ? QStringLiteral(".zip") : QString();
+    default: break;
+    }
+    if (providerID <= 0)
+        return QStringLiteral(".*");
+    if (!name && !extension)
+        return QString();
+    try {
+        return VaultCellText(vaultread::firstValue(
+            QStringLiteral("SELECT * FROM tblDVX_ProvidersList WHERE ProviderID = %1").arg(providerID),
+            name ? QStringLiteral("ProviderName") : QStringLiteral("ProviderExtension")));
+    } catch (const std::exception&) {
+        return QString();
+    }
 }
 
 }  // namespace zav

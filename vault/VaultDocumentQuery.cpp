@@ -1,19 +1,19 @@
 #include "vault/VaultDocumentQuery.h"
 
+#include "vault/VaultKeywords.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace zav {
 
-namespace {
-
-QString containsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text)
+QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text)
 {
     const QString pattern = QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%');
     return dialect.like(column, dialect.quoteLiteral(pattern));
 }
 
-QString workStatusTerm(const QString& set)
+QString VaultWorkStatusTerm(const QString& set)
 {
     if (set == QLatin1String("0123456"))
         return QStringLiteral("UtblDVX_Versions.WorkStatus <> 7");
@@ -27,7 +27,14 @@ QString workStatusTerm(const QString& set)
     return QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
-}  // namespace
+QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect)
+{
+    if (criteria.keywordText.isEmpty())
+        return QString();
+    const QString clause = ExpandVaultKeywords(criteria.keywordText, criteria.searchCodeTitle, criteria.searchSubject,
+                                               criteria.searchVariantNote, criteria.searchVersionNote, dialect);
+    return clause.isEmpty() ? QString() : QLatin1Char('(') + clause + QLatin1Char(')');
+}
 
 QList<int> VaultCategoryIDs(const QString& categories)
 {
@@ -99,13 +106,16 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     } else if (criteria.archiveBox == 0) {
         where << QStringLiteral("UtblDVX_Versions.Archived = 0");
     }
-    const QString statuses = workStatusTerm(criteria.workStatusSet);
+    const QString keywords = VaultKeywordTerm(criteria, dialect);
+    if (!keywords.isEmpty())
+        where << keywords;
+    const QString statuses = VaultWorkStatusTerm(criteria.workStatusSet);
     if (!statuses.isEmpty())
         where << statuses;
     if (!criteria.ownerLike.isEmpty())
-        where << containsTerm(dialect, QStringLiteral("UtblDVX_Documents.OwnerName"), criteria.ownerLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Documents.OwnerName"), criteria.ownerLike);
     if (!criteria.authorLike.isEmpty())
-        where << containsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike);
     if (criteria.minPriority > 1)
         where << QStringLiteral("UtblDVX_Variants.Priority >= %1").arg(criteria.minPriority);
     if (criteria.themeFilter != 0 && criteria.themeFilter != -1)
@@ -113,13 +123,13 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     if (criteria.eventFilter != 0 && criteria.eventFilter != -1)
         where << QStringLiteral("UtblDVX_Variants.fEventID = %1").arg(criteria.eventFilter);
     if (!criteria.transmittalLike.isEmpty())
-        where << containsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike);
     const QStringList words =
         criteria.officeWords.trimmed().split(QRegularExpression(QStringLiteral(" +")), Qt::SkipEmptyParts);
     if (!words.isEmpty()) {
         QStringList terms;
         for (const QString& word : words)
-            terms << containsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word);
+            terms << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word);
         terms << dialect.isEmptyText(QStringLiteral("UtblDVX_Variants.OfficeLoc"));
         where << QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
     }

@@ -27,7 +27,25 @@ struct VaultDocumentCriteria
     int minPriority = 1;          // 1 or less: any
     int archiveBox = 0;           // > 0 that box; 0 not archived; < 0 either
     QString sortName = QStringLiteral("DEFAULT");
+    // A keyword template (VaultKeywords.h) and the columns it searches, each
+    // switch 1 = on.
+    QString keywordText;
+    int searchCodeTitle = 0;
+    int searchSubject = 0;
+    int searchVariantNote = 0;
+    int searchVersionNote = 0;
+    // The variants and versions lists apply the created range only when set.
+    bool useDateRange = true;
 };
+
+// The column contains the plain text: a case-insensitive LIKE with the text
+// escaped and quoted in the dialect.
+QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text);
+// The condition of a work-status digit set: every status but OBSOLETE for
+// "0123456", else the statuses whose digits occur; "" for none.
+QString VaultWorkStatusTerm(const QString& set);
+// The keyword condition of the criteria, "" when there is none.
+QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect);
 
 // The category ids of a ";"-list, in their order; blanks and non-numbers
 // are dropped.

@@ -45,7 +45,8 @@ void addIncidentTables(db::Schema& schema)
         .column(QStringLiteral("fSystemID"), ColumnType::Integer, 0, true)
         .column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QStringLiteral("fSystemID"), QStringLiteral("IHTypeID")})
-        .unique({QStringLiteral("fSystemID"), QStringLiteral("IHType")});
+        .unique({QStringLiteral("fSystemID"), QStringLiteral("IHType")})
+        .required({QStringLiteral("IHType")});
     TableDef severities(QStringLiteral("tblHSE_IHSeverity"));
     severities.column(QStringLiteral("IHSeverityID"), ColumnType::Integer, 0, true)
         .column(QStringLiteral("Severity"), ColumnType::Text, 100)
@@ -54,7 +55,8 @@ void addIncidentTables(db::Schema& schema)
         .column(QStringLiteral("fSystemID"), ColumnType::Integer, 0, true)
         .column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QStringLiteral("fSystemID"), QStringLiteral("IHSeverityID")})
-        .unique({QStringLiteral("fSystemID"), QStringLiteral("Severity")});
+        .unique({QStringLiteral("fSystemID"), QStringLiteral("Severity")})
+        .required({QStringLiteral("Severity")});
     // The register lists no incident without a type and a severity of its
     // own system: every system starts with a plain set.
     for (int system : kIncidentSystems) {
@@ -83,7 +85,8 @@ void addIncidentTables(db::Schema& schema)
                    .column(QStringLiteral("fTypeID"), ColumnType::Integer, 0, true, 0)
                    .column(kActive, ColumnType::Flag, 0, false, 1)
                    .key({QStringLiteral("ID")})
-                   .unique({QStringLiteral("fSystemID"), QStringLiteral("Classification1")}));
+                   .unique({QStringLiteral("fSystemID"), QStringLiteral("Classification1")})
+                   .required({QStringLiteral("Classification1")}));
     schema.add(lowerLevel(2));
     schema.add(lowerLevel(3));
 

@@ -17,7 +17,8 @@ TableDef namedList(const char* table, const char* key, const char* name, int siz
         .column(QString::fromLatin1(name), ColumnType::Text, size)
         .column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QString::fromLatin1(key)})
-        .unique({QString::fromLatin1(name)});
+        .unique({QString::fromLatin1(name)})
+        .required({QString::fromLatin1(name)});
 }
 
 QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
@@ -58,7 +59,8 @@ void addListTables(db::Schema& schema)
                    .column(QStringLiteral("fSIRTypeID"), ColumnType::Integer, 0, true, 0)
                    .column(kActive, ColumnType::Flag, 0, false, 1)
                    .key({QStringLiteral("ClassificationID")})
-                   .unique({QStringLiteral("fSIRTypeID"), QStringLiteral("ClassificationName")}));
+                   .unique({QStringLiteral("fSIRTypeID"), QStringLiteral("ClassificationName")})
+                   .required({QStringLiteral("ClassificationName")}));
 
     // The workflow of an improvement request; the program refers to these
     // names, and lists them in the order of their ids.
@@ -76,7 +78,8 @@ void addListTables(db::Schema& schema)
                    .column(QStringLiteral("ArisingFrom"), ColumnType::Integer)
                    .column(kActive, ColumnType::Flag, 0, false, 1)
                    .key({QStringLiteral("ActionTypeID")})
-                   .unique({QStringLiteral("ActionType")}));
+                   .unique({QStringLiteral("ActionType")})
+                   .required({QStringLiteral("ActionType")}));
 
     // The management systems the records belong to; incident lists leave out
     // system 1 (quality).
@@ -86,7 +89,8 @@ void addListTables(db::Schema& schema)
         .column(QStringLiteral("SystemName"), ColumnType::Text, 100)
         .column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QStringLiteral("SystemID")})
-        .unique({QStringLiteral("SystemName")});
+        .unique({QStringLiteral("SystemName")})
+        .required({QStringLiteral("SystemName")});
     id = 0;
     for (const auto& [code, name] : {std::pair{"ISO 9001", "Quality"}, std::pair{"ISO 45001", "Safety"},
                                      std::pair{"ISO 14001", "Environment"}})

@@ -18,7 +18,8 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("StandardScope"), ColumnType::Memo)
                    .column(QStringLiteral("Active"), ColumnType::Flag)
                    .key({QStringLiteral("ADITypeID")})
-                   .unique({QStringLiteral("ADIType")}));
+                   .unique({QStringLiteral("ADIType")})
+                   .required({QStringLiteral("ADIType")}));
     schema.add(TableDef(QStringLiteral("tblADI_Register"))
                    .column(QStringLiteral("ADIID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("ADIReference"), ColumnType::Text, 50)
@@ -100,7 +101,8 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("NoticeInDays"), ColumnType::Integer, 0, false, 0)
                    .column(QStringLiteral("Active"), ColumnType::Flag, 0, false, 1)
                    .key({QStringLiteral("MeetingTypeID")})
-                   .unique({QStringLiteral("MeetingType")}));
+                   .unique({QStringLiteral("MeetingType")})
+                   .required({QStringLiteral("MeetingType")}));
     schema.add(TableDef(QStringLiteral("tblZAV_Meetings"))
                    .column(QStringLiteral("MeetingID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("MeetingName"), ColumnType::Text, 50)

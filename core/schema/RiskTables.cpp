@@ -42,7 +42,8 @@ TableDef editedList(const char* table, const char* key, const char* name, const 
         def.column(QString::fromLatin1(details), ColumnType::Memo);
     def.column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QString::fromLatin1(key)})
-        .unique({QString::fromLatin1(name)});
+        .unique({QString::fromLatin1(name)})
+        .required({QString::fromLatin1(name)});
     return def;
 }
 
@@ -104,7 +105,8 @@ void addRiskTables(db::Schema& schema)
         .column(QStringLiteral("TypeDetails"), ColumnType::Memo)
         .column(kActive, ColumnType::Flag, 0, false, 1)
         .key({QStringLiteral("ROTypeID")})
-        .unique({QStringLiteral("ROType")});
+        .unique({QStringLiteral("ROType")})
+        .required({QStringLiteral("ROType")});
     int id = 0;
     for (const auto& [name, details] :
          {std::pair{"Quality", "ISO 9001"}, std::pair{"Safety", "ISO 45001"}, std::pair{"Environment", "ISO 14001"},

@@ -17,6 +17,9 @@ void addIncidentTables(db::Schema& schema);
 // The documented information register: documents, variants, versions, their
 // types, themes, variant names and the vault categories linked in.
 void addDocumentTables(db::Schema& schema);
+// ISO compliance: requirements, their clauses and controlling documents, and
+// the certificates' scope and expiry.
+void addComplianceTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
 // The risk model and register: scales, matrix, lists, grants, impacts, items.
 void addRiskTables(db::Schema& schema);

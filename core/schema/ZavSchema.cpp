@@ -12,11 +12,15 @@ const db::Schema& ZavSchema()
         addListTables(s);
         addRegisterTables(s);
         addDocumentTables(s);
+        addComplianceTables(s);
         addIncidentTables(s);
         addUserTables(s);
         addRiskTables(s);
         return s;
     }();
+    // Every write through a recordset is checked against it.
+    static const bool checked = (db::checkWritesAgainst(&schema), true);
+    Q_UNUSED(checked);
     return schema;
 }
 

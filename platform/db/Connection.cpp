@@ -661,9 +661,30 @@ void Connection::requireOpen(const QString& sql) const
                       sql);
 }
 
+namespace {
+
+// PostgreSQL takes texts as C strings and would cut one off at a NUL, so that
+// "Perth\0junk" matched and stored Perth; SQLite would keep a text no one can
+// type. Refused as Recordset::setValue refuses it.
+void refuseNulParameters(const QString& sql, const QVariantList& params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar::Null))
+            throw DbError(QString::fromLatin1(errc::kBadArguments),
+                          QStringLiteral("The text of parameter %1 holds a NUL character, which cannot be stored "
+                                         "or searched for. Remove it and try again.")
+                              .arg(i + 1),
+                          sql);
+    }
+}
+
+}  // namespace
+
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
     requireOpen(sql);
+    refuseNulParameters(sql, params);
     if (isSchemaChange(sql)) {
         tables_.clear();
         d_->forgetPgStatements();
@@ -685,6 +706,7 @@ int Connection::exec(const QString& sql, const QVariantList& params)
 void Connection::select(const QString& sql, const QVariantList& params, RowStore& out)
 {
     requireOpen(sql);
+    refuseNulParameters(sql, params);
     try {
         if (d_->lite) {
             requireSqliteFile(sql);

@@ -1,5 +1,10 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/Schema.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace zav::db {
@@ -61,6 +66,70 @@ QVariant normalized(const QVariant& v)
         return v;
     default: return v;
     }
+}
+
+// A stored date: ISO yyyy-MM-dd, for a DateTime column optionally followed
+// by a time (a Date column holds ten characters on PostgreSQL).
+bool isStoredDate(const QString& text, bool withTime)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[T ](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || !QDate::fromString(m.captured(1), Qt::ISODate).isValid())
+        return false;
+    if (!withTime && !m.captured(2).isEmpty())
+        return false;
+    return m.captured(2).isEmpty() || QTime::fromString(m.captured(2), Qt::ISODate).isValid();
+}
+
+DbError refusedValue(const QString& text)
+{
+    return DbError(QString::fromLatin1(errc::kBadArguments), text);
+}
+
+// A value against its column's definition in the schema that writes are
+// checked against (see checkWritesAgainst); nothing for an undefined column.
+void checkDefinedValue(const QString& table, const QString& column, const QVariant& value)
+{
+    const ColumnDef* def = checkedColumn(table, column);
+    if (!def)
+        return;
+    const bool none = !value.isValid() || value.isNull();
+    const bool text = !none && value.typeId() == QMetaType::QString;
+    if (def->required && (none || (text && value.toString().trimmed().isEmpty())))
+        throw refusedValue(QStringLiteral("%1 cannot be left empty. Please enter it and save again.").arg(def->name));
+    if (!none && (def->type == ColumnType::Integer || def->type == ColumnType::Flag)) {
+        // A number the column cannot hold, which the engine would refuse
+        // with its own text (or SQLite store as something else).
+        const qint64 low = def->type == ColumnType::Flag ? -32768 : -2147483648LL;
+        const qint64 high = def->type == ColumnType::Flag ? 32767 : 2147483647LL;
+        bool whole = false;
+        const qint64 n = text ? value.toString().trimmed().toLongLong(&whole) : value.toLongLong(&whole);
+        const bool fraction = !text && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+                              && value.toDouble() != double(n);
+        if (!(text && value.toString().trimmed().isEmpty()) && (!whole || fraction || n < low || n > high))
+            throw refusedValue(QStringLiteral("%1 must be a whole number from %2 to %3. Please correct it and save again.")
+                                   .arg(def->name)
+                                   .arg(low)
+                                   .arg(high));
+        return;
+    }
+    if (!text)
+        return;
+    const QString t = value.toString();
+    if (def->type == ColumnType::Text && def->size > 0 && t.size() > def->size) {
+        const qsizetype length = t.toUcs4().size();
+        if (length > def->size)
+            throw refusedValue(QStringLiteral("%1 can hold at most %2 characters; the text given has %3. Please "
+                                              "shorten it and save again.")
+                                   .arg(def->name)
+                                   .arg(def->size)
+                                   .arg(length));
+    }
+    if ((def->type == ColumnType::Date || def->type == ColumnType::DateTime) && !t.isEmpty()
+        && !isStoredDate(t, def->type == ColumnType::DateTime))
+        throw refusedValue(QStringLiteral("%1 \"%2\" is not a date. Please enter a valid date and save again.")
+                               .arg(def->name, t.left(40)));
 }
 
 // --- finding the one table a SELECT reads ---
@@ -612,6 +681,12 @@ void Recordset::update()
     requireOpen();
     if (editMode_ == EditMode::None)
         return;
+    // What is written is checked, not what a caller set and took back; a new
+    // row is checked whole, so that a required name left unset is refused.
+    for (int f = 0; f < names_.size(); ++f)
+        if (fieldToColumn_[size_t(f)] >= 0 && (editMode_ == EditMode::Add || changed(f)))
+            checkDefinedValue(info_.name, info_.columns[size_t(fieldToColumn_[size_t(f)])].name,
+                              store_.value(editRow_, f));
     if (editMode_ == EditMode::Add) {
         insertRow(editRow_);
     } else {

@@ -8,6 +8,8 @@
 #include "platform/db/SqliteUnicode.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+
 namespace zav::db {
 
 namespace {
@@ -53,6 +55,44 @@ TableDef& TableDef::seed(const QVariantMap& row)
 {
     seedRows.append(row);
     return *this;
+}
+
+TableDef& TableDef::required(const QStringList& requiredColumns)
+{
+    for (ColumnDef& c : columns)
+        if (requiredColumns.contains(c.name, Qt::CaseInsensitive))
+            c.required = true;
+    return *this;
+}
+
+namespace {
+
+// "table.column" in lower case -> its definition in the schema checked against.
+QHash<QString, const ColumnDef*>& checkedColumns()
+{
+    static QHash<QString, const ColumnDef*> columns;
+    return columns;
+}
+
+}  // namespace
+
+void checkWritesAgainst(const Schema* schema)
+{
+    QHash<QString, const ColumnDef*>& columns = checkedColumns();
+    columns.clear();
+    if (!schema)
+        return;
+    for (const TableDef& t : schema->tables())
+        for (const ColumnDef& c : t.columns)
+            columns.insert(t.name.toLower() + QLatin1Char('.') + c.name.toLower(), &c);
+}
+
+const ColumnDef* checkedColumn(const QString& table, const QString& column)
+{
+    const QHash<QString, const ColumnDef*>& columns = checkedColumns();
+    if (columns.isEmpty())
+        return nullptr;
+    return columns.value(table.toLower() + QLatin1Char('.') + column.toLower(), nullptr);
 }
 
 const ColumnDef* TableDef::findColumn(const QString& columnName) const

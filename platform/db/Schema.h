@@ -19,6 +19,7 @@ struct ColumnDef
     int size = 0;  // length of a Text column (0: unbounded)
     bool notNull = false;
     QVariant defaultValue;  // invalid: none
+    bool required = false;  // a text that may not be left empty (a name)
 };
 
 // One table: its columns, primary key, unique indexes and the rows a new
@@ -44,6 +45,8 @@ struct TableDef
     TableDef& unique(const QStringList& columns);
     TableDef& index(const QStringList& columns);
     TableDef& seed(const QVariantMap& row);
+    // Texts that may not be left empty or blank (see checkWritesAgainst).
+    TableDef& required(const QStringList& columns);
 
     const ColumnDef* findColumn(const QString& columnName) const;  // case-insensitive
 };
@@ -73,5 +76,16 @@ public:
 private:
     QList<TableDef> tables_;
 };
+
+// The definitions that Recordset checks what it writes against, so that no
+// register stores a value that cannot be read back or that the engine would
+// refuse with its own text: a Text(n) longer than n characters, a Date or
+// DateTime column given a text that is no date, and an empty or blank text in
+// a required column are refused naming the field (DbError 3001). The schema
+// must outlive its use; nullptr checks nothing (the default).
+void checkWritesAgainst(const Schema* schema);
+// The definition of a column of the schema checked against; nullptr when
+// there is none.
+const ColumnDef* checkedColumn(const QString& table, const QString& column);
 
 }  // namespace zav::db

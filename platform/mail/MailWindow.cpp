@@ -10,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,9 +161,9 @@ void MailWindow::send()
         return;
     }
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result sent = mail::send(m, settings);
-    QGuiApplication::restoreOverrideCursor();
+    const Result sent = sendWithProgress(m, settings, this);
+    if (sent.status == Status::Cancelled)
+        return;  // the message stays in the window, to send again
     if (!sent.isSent()) {
         ui::msgBox(describe(sent), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
         return;

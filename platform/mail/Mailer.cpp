@@ -8,11 +8,15 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/ui/Prompt.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <memory>
 
 namespace zav::mail {
 
@@ -63,13 +67,11 @@ Result send(const Message& message) { return send(message, SmtpSettings::load())
 bool sendReporting(const std::function<Message()>& build, const SendReport& report)
 {
     for (;;) {
-        Result result;
-        {
-            ui::WaitCursor wait;
-            result = send(build());
-        }
+        const Result result = sendWithProgress(build(), SmtpSettings::load());
         if (result.isSent())
             return true;
+        if (result.status == Status::Cancelled)
+            return false;
         if (result.reason == Reason::NoServer || result.reason == Reason::Unreachable) {
             if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel, ui::Icon::Critical,
                            report.retryTitle) == ui::Answer::OK)
@@ -82,7 +84,32 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
     }
 }
 
-Result send(const Message& message, const SmtpSettings& settings)
+Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent)
+{
+    std::atomic<bool> cancel{false};
+    Result result;
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = send(message, settings, &cancel); }));
+    QProgressDialog progress(QStringLiteral("Sending the message through %1 ...").arg(settings.host.trimmed()),
+                             QStringLiteral("Cancel"), 0, 0, parent);
+    progress.setObjectName(QStringLiteral("dlgMailProgress"));
+    progress.setWindowTitle(QStringLiteral("Zavora - Send Message"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // Starts the wait after which the box shows itself.
+    progress.setValue(0);
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    worker->start();
+    if (!worker->isFinished())
+        loop.exec();
+    worker->wait();
+    return result;
+}
+
+Result send(const Message& message, const SmtpSettings& settings, const std::atomic<bool>* cancel)
 {
     if (!settings.isConfigured())
         return Result::failed(Reason::NoServer, QStringLiteral("Set the mail server and the sender address first."));
@@ -101,7 +128,7 @@ Result send(const Message& message, const SmtpSettings& settings)
     const Composed composed = composeMessage(message, options);
     if (!composed.error.isEmpty())
         return Result::failed(Reason::BadMessage, composed.error);
-    return deliver(composed.bytes, from, message.recipients(), settings);
+    return deliver(composed.bytes, from, message.recipients(), settings, cancel);
 }
 
 Result saveDraft(const Message& message, const QString& folder)

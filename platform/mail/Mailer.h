@@ -5,7 +5,10 @@
 #include "platform/mail/Settings.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
+
+class QWidget;
 
 // Sending and saving messages without a window. The window (MailWindow.h)
 // uses the same calls.
@@ -20,7 +23,13 @@ QString outboxFolder();
 // (NoServer without a host or sender address). Nothing reaches the server
 // when the check fails.
 Result send(const Message& message);
-Result send(const Message& message, const SmtpSettings& settings);
+Result send(const Message& message, const SmtpSettings& settings, const std::atomic<bool>* cancel = nullptr);
+
+// The same from a worker thread, so that the window goes on answering while
+// the server is slow or silent: a progress box (after half a second) lets
+// the user cancel, which gives Cancelled. Sent only when the server accepted
+// the message.
+Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent = nullptr);
 
 // How a program's notice reports a send that did not go: the retry box's
 // title while no server answers, and the failure box's text (followed by the

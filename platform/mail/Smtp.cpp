@@ -29,6 +29,38 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
     return size_t(n);
 }
 
+// The server's reply lines as libcurl sees them (only when verbose, so the
+// callback takes what would otherwise go to stderr).
+int keepReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type == CURLINFO_HEADER_IN)
+        static_cast<QByteArray*>(user)->append(data, qsizetype(size));
+    return 0;
+}
+
+// The server's last reply as it gave it: every line of a multi-line reply
+// of that code, without the CR LF; "" when there was none.
+QString lastReply(const QByteArray& replies)
+{
+    QList<QByteArray> lines = replies.split('\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return QString();
+    const QByteArray code = lines.last().left(3);
+    QStringList text;
+    for (qsizetype i = lines.size() - 1; i >= 0 && lines.at(i).startsWith(code); --i)
+        text.prepend(QString::fromUtf8(lines.at(i).trimmed()));
+    return text.join(QLatin1Char(' '));
+}
+
+// Asks libcurl to give up once the caller cancelled.
+int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 struct EasyFree
 {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -53,9 +85,13 @@ QString urlHost(const QString& host)
     return QString();
 }
 
-Result failure(CURLcode code, long reply, const char* errorText)
+Result failure(CURLcode code, long reply, const char* errorText, const QString& serverReply)
 {
-    const QString text = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(code));
+    QString text = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(code));
+    // A refusal is told in the server's own words rather than libcurl's
+    // ("Weird server reply").
+    if (reply >= 400 && serverReply.startsWith(QString::number(reply)))
+        text = serverReply;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
@@ -66,7 +102,7 @@ Result failure(CURLcode code, long reply, const char* errorText)
     default:
         break;
     }
-    if (text.startsWith(QLatin1String("RCPT failed")))
+    if (text.startsWith(QLatin1String("RCPT failed")) || QString::fromUtf8(errorText).startsWith(QLatin1String("RCPT failed")))
         return Result::failed(Reason::RecipientRefused, text, int(reply));
     if (reply == 552 || reply == 523)
         return Result::failed(Reason::TooLarge, text, int(reply));
@@ -78,7 +114,7 @@ Result failure(CURLcode code, long reply, const char* errorText)
 }  // namespace
 
 Result deliver(const QByteArray& bytes, const QString& from, const QStringList& recipients,
-               const SmtpSettings& settings)
+               const SmtpSettings& settings, const std::atomic<bool>* cancel)
 {
     if (!settings.isConfigured())
         return Result::failed(Reason::NoServer, QStringLiteral("Set the mail server and the sender address first."));
@@ -122,6 +158,15 @@ Result deliver(const QByteArray& bytes, const QString& from, const QStringList& 
         return Result::failed(Reason::Other, QStringLiteral("libcurl could not start."));
     CURL* c = easy.get();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    QByteArray replies;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, keepReplies);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    if (cancel) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancel);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -144,8 +189,10 @@ Result deliver(const QByteArray& bytes, const QString& from, const QStringList& 
     const CURLcode code = curl_easy_perform(c);
     long reply = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return Result::cancelled();
     if (code != CURLE_OK)
-        return failure(code, reply, errorText);
+        return failure(code, reply, errorText, lastReply(replies));
     return Result::sent();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace zav::mail {
 
 // Hands finished MIME bytes to the SMTP server of the settings through
@@ -15,8 +17,10 @@ namespace zav::mail {
 // a user name is set, its password from ~/.netrc; the system's certificate
 // store plus the settings' CA file. The server must accept every recipient:
 // one refusal ends the transaction and nothing is sent to anyone.
-// Blocks until the server has answered.
+// Blocks until the server has answered, or until `cancel` (when given) is
+// set: then libcurl gives up within about a second and the result is
+// Cancelled, the message not counted as sent.
 Result deliver(const QByteArray& bytes, const QString& from, const QStringList& recipients,
-               const SmtpSettings& settings);
+               const SmtpSettings& settings, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace zav::mail

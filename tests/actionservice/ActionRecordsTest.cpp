@@ -163,6 +163,13 @@ TEST_P(ActionRecordsTest, DueSoonIsBeforeTheThirdDayOnOverTheYearsEnd)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+// The row writer as the dialog calls it, with the row read just before.
+int saveRow(int id, const zav::ActionValues& v, int issuerID)
+{
+    zav::ActionRowRead read = zav::ReadRowAsRead(QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), id);
+    return zav::SaveActionRow(id, v, issuerID, read);
+}
+
 zav::ActionValues values()
 {
     zav::ActionValues v;
@@ -188,7 +195,7 @@ TEST_P(ActionRecordsTest, SaveAddsWithNextKeyAndCleansTexts)
 {
     addAction({.id = 1});
     addAction({.id = 7});
-    const int id = zav::SaveActionRow(0, values(), 11);
+    const int id = saveRow(0, values(), 11);
     ASSERT_EQ(id, 8);
     EXPECT_EQ(field(8, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Check valves"));
     EXPECT_EQ(field(8, QStringLiteral("fSIRID")).toInt(), 5);
@@ -206,23 +213,23 @@ TEST_P(ActionRecordsTest, SaveAddsWithNextKeyAndCleansTexts)
 
 TEST_P(ActionRecordsTest, SaveUpdatesKeepsAssignmentAndIssuerRules)
 {
-    const int id = zav::SaveActionRow(0, values(), 11);
+    const int id = saveRow(0, values(), 11);
     ASSERT_EQ(id, 1);
 
     zav::ActionValues v = values();
     v.ByWho = QStringLiteral("Ann Lee");  // same assignee: issuer kept
-    EXPECT_EQ(zav::SaveActionRow(id, v, 12), id);
+    EXPECT_EQ(saveRow(id, v, 12), id);
     EXPECT_EQ(field(id, QStringLiteral("fIssuedBy")).toInt(), 11);
 
     v.ByWho = QStringLiteral("ann lee");  // changed, if only in case
-    EXPECT_EQ(zav::SaveActionRow(id, v, 12), id);
+    EXPECT_EQ(saveRow(id, v, 12), id);
     EXPECT_EQ(field(id, QStringLiteral("fIssuedBy")).toInt(), 12);
 
     v.ByWho.clear();  // no un-assigning here
     v.ByWhen = QStringLiteral("2030-01-01");
     v.Closed = true;
     v.DateClosed = QStringLiteral("2026-04-01");
-    EXPECT_EQ(zav::SaveActionRow(id, v, 13), id);
+    EXPECT_EQ(saveRow(id, v, 13), id);
     EXPECT_EQ(field(id, QStringLiteral("ByWho")).toString(), QStringLiteral("ann lee"));
     EXPECT_EQ(field(id, QStringLiteral("ByWhen")).toString(), QStringLiteral("2026-03-15"));
     EXPECT_EQ(field(id, QStringLiteral("ByWhoEmail")).toString(), QStringLiteral("ann@example.com"));
@@ -230,7 +237,7 @@ TEST_P(ActionRecordsTest, SaveUpdatesKeepsAssignmentAndIssuerRules)
 
     v.Closed = false;  // reopening keeps the closing date
     v.ParentID = -1;   // move refused: parent kept
-    EXPECT_EQ(zav::SaveActionRow(id, v, 13), id);
+    EXPECT_EQ(saveRow(id, v, 13), id);
     EXPECT_EQ(field(id, QStringLiteral("Closed")).toInt(), 0);
     EXPECT_EQ(field(id, QStringLiteral("DateClosed")).toString(), QStringLiteral("2026-04-01"));
     EXPECT_EQ(field(id, QStringLiteral("fSIRID")).toInt(), 5);
@@ -242,7 +249,7 @@ TEST_P(ActionRecordsTest, SaveOfReviewActionForcesSystemAndJob)
     zav::ActionValues v = values();
     v.ModuleNo = 2;
     v.ParentID = 3;
-    const int id = zav::SaveActionRow(0, v, 1);
+    const int id = saveRow(0, v, 1);
     ASSERT_EQ(id, 1);
     EXPECT_EQ(field(id, QStringLiteral("fSystemID")).toInt(), -1);
     EXPECT_EQ(field(id, QStringLiteral("fProjectID")).toInt(), 0);
@@ -252,15 +259,49 @@ TEST_P(ActionRecordsTest, SaveOfReviewActionForcesSystemAndJob)
 
 TEST_P(ActionRecordsTest, SaveOfVanishedActionFailsAndSaysSo)
 {
-    EXPECT_EQ(zav::SaveActionRow(42, values(), 1), 0);
+    EXPECT_EQ(saveRow(42, values(), 1), 0);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().boxes().front().title, QStringLiteral("ZAV - Save Action"));
     EXPECT_EQ(field(42, QStringLiteral("ActionID")), QVariant());
 }
 
+// A date no one could read back is refused naming its field; nothing of the
+// save is stored.
+TEST_P(ActionRecordsTest, ADateThatIsNoDateIsRefusedNamingItsField)
+{
+    using zav::ActionValues;
+    struct Case
+    {
+        const char* field;
+        QString ActionValues::*member;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"DateRaised", &ActionValues::DateRaised, "2026-02-30"},
+        {"ByWhen", &ActionValues::ByWhen, "garbage"},
+        {"DateClosed", &ActionValues::DateClosed, "2026-13-01"},
+        {"DateClosed", &ActionValues::DateClosed, "31/12/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompt().clear();
+        ActionValues v = values();
+        v.Closed = true;
+        v.DateClosed = QStringLiteral("2026-04-01");
+        v.*c.member = QString::fromLatin1(c.text);
+        EXPECT_EQ(saveRow(0, v, 11), 0);
+        ASSERT_EQ(prompt().boxCount(), 1);
+        EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
+        EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("%1 \"%2\" is not a date.")
+                                                            .arg(QLatin1String(c.field), QLatin1String(c.text))))
+            << prompt().lastBox().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT ActionID FROM tblZAV_ActionsRegister")), 0);
+    }
+}
+
 TEST_P(ActionRecordsTest, AStaleSaveWritesOnlyWhatTheWindowChanged)
 {
-    const int id = zav::SaveActionRow(0, values(), 11);
+    const int id = saveRow(0, values(), 11);
     ASSERT_EQ(id, 1);
     ActionRecord shown;
     zav::GetActionDetails(id, shown);
@@ -274,7 +315,7 @@ TEST_P(ActionRecordsTest, AStaleSaveWritesOnlyWhatTheWindowChanged)
     zav::ActionValues v = values();
     v.Priority = QStringLiteral("Critical");
     zav::ActionRowRead read{shown.StoredRow};
-    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), id);
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, read), id);
     EXPECT_FALSE(read.changedMeanwhile);
     EXPECT_EQ(field(id, QStringLiteral("PriorityLevel")).toInt(), 3);
     EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QStringLiteral("Valves replaced"));
@@ -284,14 +325,14 @@ TEST_P(ActionRecordsTest, AStaleSaveWritesOnlyWhatTheWindowChanged)
 
     // The window's next save, still showing no reply, keeps the reply too.
     v.ActionTitle = QStringLiteral("Check all valves");
-    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), id);
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, read), id);
     EXPECT_EQ(field(id, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Check all valves"));
     EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QStringLiteral("Valves replaced"));
 }
 
 TEST_P(ActionRecordsTest, AStaleSaveOfAFieldChangedMeanwhileIsRefused)
 {
-    const int id = zav::SaveActionRow(0, values(), 11);
+    const int id = saveRow(0, values(), 11);
     ASSERT_EQ(id, 1);
     ActionRecord shown;
     zav::GetActionDetails(id, shown);
@@ -301,7 +342,7 @@ TEST_P(ActionRecordsTest, AStaleSaveOfAFieldChangedMeanwhileIsRefused)
     v.Priority = QStringLiteral("Critical");
     v.ActionReply = QStringLiteral("Done");
     zav::ActionRowRead read{shown.StoredRow};
-    EXPECT_EQ(zav::SaveActionRow(id, v, 12, &read), 0);
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, read), 0);
     EXPECT_TRUE(read.changedMeanwhile);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
@@ -312,8 +353,33 @@ TEST_P(ActionRecordsTest, AStaleSaveOfAFieldChangedMeanwhileIsRefused)
 
     // A vanished action is no change by another user.
     zav::ActionRowRead gone{shown.StoredRow};
-    EXPECT_EQ(zav::SaveActionRow(42, v, 12, &gone), 0);
+    EXPECT_EQ(zav::SaveActionRow(42, v, 12, gone), 0);
     EXPECT_FALSE(gone.changedMeanwhile);
+}
+
+// A stored action is never written over without the row as read: such a save
+// would put back whatever another user stored since.
+TEST_P(ActionRecordsTest, ASaveWithoutTheRowAsReadWritesNothing)
+{
+    const int id = saveRow(0, values(), 11);
+    ASSERT_EQ(id, 1);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET ActionReply = 'Valves replaced' WHERE ActionID = 1"));
+    zav::ActionValues v = values();
+    v.ActionTitle = QStringLiteral("Check all valves");
+    zav::ActionRowRead none;
+    EXPECT_EQ(zav::SaveActionRow(id, v, 12, none), 0);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("nothing was stored")))
+        << prompt().lastBox().text.toStdString();
+    EXPECT_EQ(field(id, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Check valves"));
+    EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QStringLiteral("Valves replaced"));
+
+    // The row of another action is no row as read either.
+    zav::ActionRowRead other = zav::ReadRowAsRead(QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), 1);
+    ASSERT_EQ(saveRow(0, values(), 11), 2);
+    EXPECT_EQ(zav::SaveActionRow(2, v, 12, other), 0);
+    EXPECT_EQ(field(2, QStringLiteral("ActionTitle")).toString(), QStringLiteral("Check valves"));
 }
 
 TEST_P(ActionRecordsTest, AlertsFollowPriorityAndClosing)

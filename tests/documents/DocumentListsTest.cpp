@@ -319,8 +319,8 @@ TEST_P(DocumentListsTest, VariantsVersionsAndTheirNames)
 
 TEST_P(DocumentListsTest, ControllingDocumentsOfARequirement)
 {
-    // The compliance area owns the links; without its table the text is
-    // empty after a box.
+    // Without the links' table the text is empty after a box.
+    conn().exec(QStringLiteral("DROP TABLE tblZAV_ISOResponse"));
     EXPECT_EQ(GetControllingDocumentsString(1), QString());
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Controlling Documens String|[Error ")));

@@ -1,5 +1,6 @@
 #include "DocumentsFixture.h"
 
+#include "core/RegisterLoader.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentKeywords.h"
 #include "documents/DocumentQuery.h"
@@ -229,11 +230,13 @@ TEST_P(DocumentQueryTest, KeywordTemplates)
     EXPECT_EQ(ids(KeywordUnit(QStringLiteral("%"))), QStringList());
 
     const db::SqlDialect& d = conn().dialect();
-    EXPECT_EQ(ExpandDocKeywordsClause(QString(), d), QString());
-    EXPECT_THROW(ExpandDocKeywordsClause(KeywordUnit(QStringLiteral("a")) + QStringLiteral("; DROP TABLE x"), d),
+    QueryParams params;
+    EXPECT_EQ(ExpandDocKeywordsClause(QString(), d, params), QString());
+    EXPECT_THROW(ExpandDocKeywordsClause(KeywordUnit(QStringLiteral("a")) + QStringLiteral("; DROP TABLE x"), d, params),
                  KeywordTemplateError);
-    EXPECT_THROW(ExpandDocKeywordsClause(QStringLiteral("(") + KeywordUnit(QStringLiteral("a")), d), KeywordTemplateError);
-    EXPECT_THROW(ExpandDocKeywordsClause(QStringLiteral("1=1"), d), KeywordTemplateError);
+    EXPECT_THROW(ExpandDocKeywordsClause(QStringLiteral("(") + KeywordUnit(QStringLiteral("a")), d, params),
+                 KeywordTemplateError);
+    EXPECT_THROW(ExpandDocKeywordsClause(QStringLiteral("1=1"), d, params), KeywordTemplateError);
 
     // A malformed template is refused with a box and lists nothing.
     EXPECT_EQ(ids(QStringLiteral("1=1")), QStringList());
@@ -244,6 +247,68 @@ TEST_P(DocumentQueryTest, KeywordTemplates)
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("Zavora - Keywords Syntax Error|")));
     EXPECT_TRUE(boxes().last().endsWith(QStringLiteral("\r\n\r\n( LIKE pump"))) << boxes().last().toStdString();
+}
+
+// Typed texts reach the engine as bound values: the statement holds none of
+// them, and a text beyond the bound or holding a NUL is refused in plain
+// words instead of the engine's error.
+TEST_P(DocumentQueryTest, TypedTextsAreBoundAndBounded)
+{
+    addDocument(51, 2, QStringLiteral("PR-51"), QStringLiteral("Pump"));
+    addVariant(51, 1, QStringLiteral("Ann O'Hara"), QStringLiteral("Bob"), QStringLiteral("Perth"));
+    addVersion({.document = 51});
+    addDocument(52, 2, QStringLiteral("PR-52"), QStringLiteral("Valve"));
+    addVariant(52, 1, QStringLiteral("Cy"), QStringLiteral("Dee"), QStringLiteral("Darwin"));
+    addVersion({.document = 52});
+
+    DocumentListArgs a = args();
+    a.authorText = QStringLiteral("o'hara");
+    a.ownerText = QStringLiteral("bob");
+    a.officeText = QStringLiteral("perth hobart");
+    a.keywordCondition = KeywordUnit(QStringLiteral("pump"));
+    a.keywordFlags = {1, 0, 0, 0};
+    QVariantList values;
+    const QString sql = DocumentListQuery(a, conn().dialect(), values);
+    for (const char* typed : {"hara", "bob", "perth", "hobart", "pump"})
+        EXPECT_FALSE(sql.contains(QLatin1String(typed), Qt::CaseInsensitive)) << typed;
+    EXPECT_EQ(values.size(), 2 + 2 + 2) << "two keyword columns, author, owner, two office words";
+    EXPECT_EQ(rows(a), (QStringList{"51/1/A"}));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+    struct Case
+    {
+        const char* what;
+        QString author;
+        QString keyword;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a NUL", QStringLiteral("Ann") + QChar::Null + QStringLiteral("x"), {},
+         "A text to look for cannot hold a NUL character."},
+        {"too long", QString(100000, QLatin1Char('%')), {},
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+        {"a keyword too long", {}, QString(256, QLatin1Char('a')),
+         "A text to look for may have at most 255 characters; the one given has 256."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        DocumentListArgs bad = args();
+        bad.authorText = c.author;
+        if (!c.keyword.isEmpty()) {
+            bad.keywordCondition = KeywordUnit(c.keyword);
+            bad.keywordFlags = {1, 0, 0, 0};
+        }
+        EXPECT_EQ(rows(bad), QStringList());
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Retrieve Document List|")));
+        EXPECT_TRUE(boxes().first().contains(QLatin1String(c.box))) << boxes().first().toStdString();
+    }
+    prompt().clear();
+    EXPECT_FALSE(CheckKeywordsSyntax(KeywordUnit(QString(256, QLatin1Char('a')))));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QLatin1String("may have at most 255 characters")))
+        << boxes().first().toStdString();
 }
 
 TEST_P(DocumentQueryTest, TheCellsOfADocumentRow)

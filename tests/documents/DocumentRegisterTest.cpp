@@ -193,7 +193,8 @@ TEST_P(DocumentRegisterTest, ProfileUpdateWritesChangesWithHistoryLines)
     d.Number = QStringLiteral("QA-07");
     d.Title = QStringLiteral("Quality Manual");
     d.Subject = QStringLiteral("old history");
-    ASSERT_TRUE(UpdateDocumentProfile(d));
+    DocumentRowsAsRead read = ReadDocumentRowsAsRead(7, 1, QStringLiteral("C"));
+    ASSERT_TRUE(UpdateDocumentProfile(d, read));
 
     const QString by = QStringLiteral(" updated by Olga Officer.\r\n");
     const QString day = QStringLiteral("16/12/2026");
@@ -219,14 +220,15 @@ TEST_P(DocumentRegisterTest, ProfileUpdateWritesChangesWithHistoryLines)
     // approver stays, so no approval line.
     d.Subject = history(7);
     d.Owner = QStringLiteral("Eve");
-    ASSERT_TRUE(UpdateDocumentProfile(d));
+    ASSERT_TRUE(UpdateDocumentProfile(d, read)) << "the rows as written are the rows as read";
     EXPECT_EQ(history(7), day + QStringLiteral(" New Owner Eve") + by + d.Subject);
 
     // A lower-case status name is stored by number but supersedes nothing.
     conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET fWorkStatusID = 0 WHERE fCatalogueID = 7"));
     d.Subject = history(7);
     d.WorkStatus = QStringLiteral("cert final");
-    ASSERT_TRUE(UpdateDocumentProfile(d));
+    read = ReadDocumentRowsAsRead(7, 1, QStringLiteral("C"));
+    ASSERT_TRUE(UpdateDocumentProfile(d, read));
     EXPECT_EQ(status(7, 1, QStringLiteral("C")), kCertFinal);
     EXPECT_EQ(status(7, 1, QStringLiteral("A")), kDraft);
 }
@@ -246,10 +248,61 @@ TEST_P(DocumentRegisterTest, AFailedProfileUpdateStoresNothing)
     d.ZAVSystemID = 1;
     d.Number = QStringLiteral("QA-07");
     d.Title = QString(300, QLatin1Char('T'));  // longer than the title column holds
-    EXPECT_FALSE(UpdateDocumentProfile(d));
+    DocumentRowsAsRead read = ReadDocumentRowsAsRead(7, 1, QStringLiteral("A"));
+    EXPECT_FALSE(UpdateDocumentProfile(d, read));
     EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"),
                     QStringLiteral("fCatalogueID = 7")),
               QStringLiteral("Bob"));
+    EXPECT_EQ(read.variant.value(QStringLiteral("DocOwner")), QStringLiteral("Bob")) << "the rows stay as read";
+    EXPECT_FALSE(read.changedMeanwhile());
+}
+
+// Two users edit one profile: the later save meets the earlier one's changes
+// and is refused, saying so through the rows as read, never writing over
+// them; a profile whose rows were never read writes nothing.
+TEST_P(DocumentRegisterTest, AProfileIsWrittenOnlyAgainstTheRowsAsRead)
+{
+    clearRegister();
+    addDocument(7, 1, QStringLiteral("QA-07"), QStringLiteral("Manual"));
+    addVariant(7, 1, QStringLiteral("Ann"), QStringLiteral("Bob"));
+    addVersion({.document = 7});
+    DocumentRecord d;
+    d.CatalogueID = 7;
+    d.Author = QStringLiteral("Ann");
+    d.Owner = QStringLiteral("Bob");
+    d.WorkStatus = QStringLiteral("DRAFT");
+    d.CategoryID = 1;
+    d.ZAVSystemID = 1;
+    d.Number = QStringLiteral("QA-07");
+    d.Title = QStringLiteral("Manual");
+    DocumentRowsAsRead first = ReadDocumentRowsAsRead(7, 1, QStringLiteral("A"));
+    DocumentRowsAsRead second = ReadDocumentRowsAsRead(7, 1, QStringLiteral("A"));
+
+    DocumentRecord a = d;
+    a.Owner = QStringLiteral("Carl");
+    ASSERT_TRUE(UpdateDocumentProfile(a, first));
+    DocumentRecord b = d;
+    b.Owner = QStringLiteral("Dee");
+    b.ApprovedBy = QStringLiteral("Eve");
+    EXPECT_FALSE(UpdateDocumentProfile(b, second));
+    EXPECT_TRUE(second.changedMeanwhile());
+    EXPECT_TRUE(gLastCommandError.contains(QLatin1String("changed since it was last read")))
+        << gLastCommandError.toStdString();
+    const QString variant = QStringLiteral("fCatalogueID = 7 AND VariantLevel = 1");
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),
+              QStringLiteral("Carl"));
+    EXPECT_FALSE(field(QStringLiteral("tblZAV_DocInfoRegisterVersions"), QStringLiteral("ApprovedBy"),
+                       QStringLiteral("fCatalogueID = 7"))
+                     .isValid())
+        << "all or nothing";
+    EXPECT_TRUE(history(7).contains(QLatin1String(" New Owner Carl"))) << history(7).toStdString();
+
+    DocumentRowsAsRead unread;
+    unread.variant.row = first.variant.row;
+    unread.variant.setValue(QStringLiteral("VariantLevel"), 2);
+    EXPECT_FALSE(UpdateDocumentProfile(b, unread)) << "a row read for another key";
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),
+              QStringLiteral("Carl"));
 }
 
 TEST_P(DocumentRegisterTest, ObsoleteSetsEveryVersion)

@@ -32,6 +32,22 @@ protected:
         gCurrentSIRID = 0;
     }
 
+    // The writers as the dialog calls them, with the row read just before.
+    static RowAsRead readRow(int id)
+    {
+        return ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id);
+    }
+    static int saveRow(int id, const SIRValues& v, int userID)
+    {
+        RowAsRead read = readRow(id);
+        return SaveImprovementRequestRow(id, v, userID, read);
+    }
+    static bool trackRow(int id, const QString& tracking)
+    {
+        RowAsRead read = readRow(id);
+        return UpdateSIRTracking(id, tracking, read);
+    }
+
     // What the dialog shows for a plain new request.
     static SIRValues shown()
     {
@@ -183,7 +199,7 @@ TEST_P(ImprovementsRegisterTest, AReferenceIsFreeUnlessAnotherRequestHasIt)
 TEST_P(ImprovementsRegisterTest, ANewRequestTakesTheNextKeyAndReference)
 {
     setPrefix(QStringLiteral("NCR-%YY%-"));
-    const int first = SaveImprovementRequestRow(0, shown(), 2);
+    const int first = saveRow(0, shown(), 2);
     EXPECT_EQ(first, 1) << "an empty register starts at 1";
     EXPECT_EQ(field(1, QStringLiteral("SIRReference")).toString(), QStringLiteral("NCR-26-0001"));
     EXPECT_EQ(field(1, QStringLiteral("SIRDetails")).toString(), QStringLiteral("Guard missing")) << "TAB as a blank";
@@ -199,10 +215,10 @@ TEST_P(ImprovementsRegisterTest, ANewRequestTakesTheNextKeyAndReference)
     SIRValues typed = shown();
     typed.reference = QStringLiteral("  CAR 12  ");
     typed.riskLevel = QStringLiteral("Huge");
-    EXPECT_EQ(SaveImprovementRequestRow(0, typed, 2), 10);
+    EXPECT_EQ(saveRow(0, typed, 2), 10);
     EXPECT_EQ(field(10, QStringLiteral("SIRReference")).toString(), QStringLiteral("CAR 12"));
     EXPECT_EQ(field(10, QStringLiteral("RiskLevel")).toInt(), 1) << "an unknown level stores 1";
-    EXPECT_EQ(SaveImprovementRequestRow(0, shown(), 2), 11);
+    EXPECT_EQ(saveRow(0, shown(), 2), 11);
     EXPECT_EQ(field(11, QStringLiteral("SIRReference")).toString(), QStringLiteral("NCR-26-0041"));
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
@@ -213,7 +229,7 @@ TEST_P(ImprovementsRegisterTest, TheIssuerIsTheUserWhoFirstStoresOrChangesTheIss
     SIRValues v = shown();
     v.reference = QStringLiteral("IR-3");
     v.position = QStringLiteral("Foreman");
-    ASSERT_EQ(SaveImprovementRequestRow(3, v, 2), 3);
+    ASSERT_EQ(saveRow(3, v, 2), 3);
     EXPECT_TRUE(field(3, QStringLiteral("fIssuedBy")).isNull()) << "no issued-to name";
     EXPECT_EQ(field(3, QStringLiteral("IssuedToPosition")).toString(), QString()) << "no position without a name";
 
@@ -221,18 +237,18 @@ TEST_P(ImprovementsRegisterTest, TheIssuerIsTheUserWhoFirstStoresOrChangesTheIss
     v.company = QStringLiteral(" Zavora Ltd ");
     v.statusID = 2;
     v.statusName = QStringLiteral("Issued");
-    ASSERT_EQ(SaveImprovementRequestRow(3, v, 2), 3);
+    ASSERT_EQ(saveRow(3, v, 2), 3);
     EXPECT_EQ(field(3, QStringLiteral("fIssuedBy")).toInt(), 2);
     EXPECT_EQ(field(3, QStringLiteral("IssuedCompany")).toString(), QStringLiteral("Zavora Ltd"));
     EXPECT_EQ(field(3, QStringLiteral("IssuedDate")).toString(), QStringLiteral("2026-03-16"));
     EXPECT_EQ(field(3, QStringLiteral("ResponseDue")).toString(), QStringLiteral("2026-03-30"));
-    ASSERT_EQ(SaveImprovementRequestRow(3, v, 5), 3);
+    ASSERT_EQ(saveRow(3, v, 5), 3);
     EXPECT_EQ(field(3, QStringLiteral("fIssuedBy")).toInt(), 2) << "the same name keeps the issuer";
     v.issuedTo = QStringLiteral("Ann Admin");
     v.closedOn = QDate(2026, 4, 1);
     gUseNRVDocInfo = true;
     v.qaDocID = 57;
-    ASSERT_EQ(SaveImprovementRequestRow(3, v, 5), 3);
+    ASSERT_EQ(saveRow(3, v, 5), 3);
     gUseNRVDocInfo = false;
     EXPECT_EQ(field(3, QStringLiteral("fIssuedBy")).toInt(), 5);
     EXPECT_EQ(field(3, QStringLiteral("ClosedDate")).toString(), QStringLiteral("2026-04-01"));
@@ -244,7 +260,7 @@ TEST_P(ImprovementsRegisterTest, AFailedSaveIsShownByItsDescriptionAndStoresNoth
 {
     SIRValues v = shown();
     v.reference = QStringLiteral("IR-1");
-    EXPECT_EQ(SaveImprovementRequestRow(12, v, 2), 0) << "a request another user removed";
+    EXPECT_EQ(saveRow(12, v, 2), 0) << "a request another user removed";
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Improvement Request"));
     EXPECT_FALSE(prompt().lastBox().text.startsWith(QStringLiteral("Error"))) << "the description alone";
@@ -254,15 +270,41 @@ TEST_P(ImprovementsRegisterTest, AFailedSaveIsShownByItsDescriptionAndStoresNoth
 TEST_P(ImprovementsRegisterTest, TheTrackingWriterWritesTheTextAlone)
 {
     addRequest({.id = 2, .reference = QStringLiteral("IR-2"), .tracking = QStringLiteral("old")});
-    EXPECT_TRUE(UpdateSIRTracking(2, QStringLiteral("\t01/02/2026 new\r\nold ")));
+    EXPECT_TRUE(trackRow(2, QStringLiteral("\t01/02/2026 new\r\nold ")));
     EXPECT_EQ(field(2, QStringLiteral("SIRTracking")).toString(), QStringLiteral("01/02/2026 new\r\nold"));
     EXPECT_EQ(field(2, QStringLiteral("SIRDetails")).toString(), QStringLiteral("Guard missing"));
-    EXPECT_TRUE(UpdateSIRTracking(33, QStringLiteral("nobody"))) << "a missing request is no failure";
+    EXPECT_TRUE(trackRow(33, QStringLiteral("nobody"))) << "a missing request is no failure";
     EXPECT_TRUE(boxes().isEmpty());
     conn().exec(QStringLiteral("DROP TABLE tblZAV_ImprovementsRegister"));
-    EXPECT_FALSE(UpdateSIRTracking(2, QStringLiteral("x")));
+    EXPECT_FALSE(trackRow(2, QStringLiteral("x")));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Update Tracking"));
+}
+
+// A dialog opened before another user's save writes only what it changed,
+// refuses a field both changed, and without the row as read writes nothing.
+TEST_P(ImprovementsRegisterTest, StaleDialogsNeitherLoseNorOverwriteAnotherUsersChange)
+{
+    addRequest({.id = 3, .reference = QStringLiteral("IR-3"), .tracking = QStringLiteral("old")});
+    RowAsRead read = readRow(3);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET RootCause = 'Theirs', SIRTracking = 'their note' "
+                               "WHERE SIRID = 3"));
+    SIRValues v = shown();
+    v.reference = QStringLiteral("IR-3");
+    v.tracking = QStringLiteral("old");
+    v.correctiveAction = QStringLiteral("Mine");
+    ASSERT_EQ(SaveImprovementRequestRow(3, v, 2, read), 3);
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Mine"));
+
+    EXPECT_FALSE(UpdateSIRTracking(3, QStringLiteral("my note"), read));
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), QStringLiteral("their note"));
+
+    RowAsRead none;
+    v.correctiveAction = QStringLiteral("Lost");
+    EXPECT_EQ(SaveImprovementRequestRow(3, v, 2, none), 0);
+    EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Mine"));
 }
 
 TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDays)

@@ -247,7 +247,7 @@ TEST_P(SIRDetailsDialogTest, IssuingChecksItsInputsThenSavesAlertsAndTracks)
 {
     addRequest(raisedRequest());
     open(3);
-    EXPECT_FALSE(get<QPushButton>("cmdSend")->isEnabled()) << "a raised request";
+    EXPECT_TRUE(get<QPushButton>("cmdSend")->isEnabled()) << "Send issues a stored raised request";
     pick(list("sscboStatus"), QStringLiteral("Issued"));
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Improvement Request Issued|You must complete the Issued To name.")});
     EXPECT_EQ(prompt().lastBox().icon, ui::Icon::Information);
@@ -628,6 +628,42 @@ TEST_P(SIRDetailsMailTest, SendMailsTheRequestWithCopiesByRiskLevelAndTracksIt)
     EXPECT_TRUE(body.contains(QStringLiteral("<font color='blue'>IR-3"))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("Details:  Guard missing<BR><BR>")));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Send issues a stored raised request as the status list does: the same
+// checks, the alerts, one issue line; a later save adds neither line nor
+// alerts.
+TEST_P(SIRDetailsMailTest, SendIssuesARaisedRequestOnceWithItsAlerts)
+{
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    addRequest(raisedRequest());
+    open(3);
+    tabs()->setCurrentIndex(2);
+    ASSERT_TRUE(get<QPushButton>("cmdSend")->isEnabled());
+    get<QPushButton>("cmdSend")->click();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Improvement Request Issued|You must complete the Issued To name.")});
+    EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), 1);
+    EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Raised"));
+
+    QTest::keyClicks(line("txtIssuedTo"), QStringLiteral("bob s"));
+    line("txtEmailContact")->selectAll();
+    QTest::keyClicks(line("txtEmailContact"), address);
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::No);  // sent without viewing it first
+    get<QPushButton>("cmdSend")->click();
+    EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), 2);
+    EXPECT_EQ(alerted(3), (QList<int>{1, 5})) << "thresholds up to Moderate";
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(),
+              todayText() + QStringLiteral(" Issued to Bob Stone\r\n10/01/2026 Noted"));
+    EXPECT_EQ(delivered().size(), 1);
+
+    // A later save neither tracks nor offers the issue again.
+    prompt().clear();
+    QTest::keyClicks(line("txtPosition"), QStringLiteral(" Lead"));
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString().count(QStringLiteral("Issued to")), 1);
+    EXPECT_FALSE(boxes().join(QLatin1Char('\n')).contains(QStringLiteral("Create notification email?")))
+        << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(SIRDetailsMailTest, ClosingAdvisesTheRaiser)

@@ -28,6 +28,8 @@ protected:
         ListsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The savers check the level stored.
+        logInAdministrator();
         // Systems by name: Environment (3), Safety (2), Security (4); the
         // inactive one and system 1 are never offered.
         insert(QStringLiteral("tblZAV_Systems"),

@@ -39,6 +39,8 @@ protected:
         ListsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The savers check the level stored.
+        logInAdministrator();
         // A system of its own, without the seeded lists, and a fourth one.
         insert(QStringLiteral("tblZAV_Systems"),
                {{"SystemID", 4}, {"SystemCode", "ISO 50001"}, {"SystemName", "Energy"}, {"Active", 1}});

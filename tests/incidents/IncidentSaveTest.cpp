@@ -41,6 +41,17 @@ protected:
         return v;
     }
     QDate dateOf(int id, const char* column) { return field(id, QLatin1String(column)).toDate(); }
+    // The writers as the dialog calls them, with the row read just before.
+    static int saveRow(int id, const AIHValues& v)
+    {
+        AIHRowRead read{ReadAIHRow(id), false};
+        return SaveAIHItem(id, v, read);
+    }
+    static bool trackRow(int id, const QString& tracking)
+    {
+        AIHRowRead read{ReadAIHRow(id), false};
+        return UpdateAIHTracking(id, tracking, read);
+    }
 };
 
 TEST_P(IncidentSaveTest, ANewRowHoldsWhatTheDialogShows)
@@ -52,7 +63,7 @@ TEST_P(IncidentSaveTest, ANewRowHoldsWhatTheDialogShows)
     v.qaDocID = 11;
     v.tracking = QStringLiteral("note\tone");
     v.details = QStringLiteral("   ");
-    ASSERT_EQ(SaveAIHItem(0, v), 1);
+    ASSERT_EQ(saveRow(0, v), 1);
     EXPECT_EQ(field(1, QStringLiteral("IHReference")).toString(), QStringLiteral("EXT-1"));
     EXPECT_EQ(field(1, QStringLiteral("ReportedBy")).toString(), QStringLiteral("Rita Reporter"));
     EXPECT_EQ(field(1, QStringLiteral("Details")).toString(), QString());
@@ -70,7 +81,7 @@ TEST_P(IncidentSaveTest, ANewRowHoldsWhatTheDialogShows)
     gUseNRVDocInfo = true;
     v.reference = QStringLiteral("EXT-2");
     v.riskLevel = QStringLiteral("Unheard of");
-    ASSERT_EQ(SaveAIHItem(0, v), 2);
+    ASSERT_EQ(saveRow(0, v), 2);
     EXPECT_EQ(field(2, QStringLiteral("fQADocID")).toInt(), -11) << "a vault document is stored negated";
     EXPECT_EQ(field(2, QStringLiteral("RiskLevel")).toInt(), 1);
 }
@@ -104,7 +115,7 @@ TEST_P(IncidentSaveTest, DatesWithoutAValueKeepOrEmptyTheStoredOnes)
         v.targetClose = c.target;
         v.notifiedOn = c.notified;
         v.closedOn = c.closed;
-        ASSERT_EQ(SaveAIHItem(3, v), 3) << c.what;
+        ASSERT_EQ(saveRow(3, v), 3) << c.what;
         EXPECT_EQ(dateOf(3, "TargetCloseOut"), c.wantTarget) << c.what;
         EXPECT_EQ(dateOf(3, "DateNotified"), c.wantNotified) << c.what;
         EXPECT_EQ(dateOf(3, "DateClosed"), c.wantClosed) << c.what;
@@ -119,16 +130,16 @@ TEST_P(IncidentSaveTest, AnEmptyIdentifierOfANewRowTakesTheNextOfItsYear)
     addIncident({.id = 2, .reference = QStringLiteral("IH-26-0004")});
     AIHValues v = values();
     v.occurredOn = QDate(2025, 12, 31);
-    ASSERT_EQ(SaveAIHItem(0, v), 3);
+    ASSERT_EQ(saveRow(0, v), 3);
     EXPECT_EQ(field(3, QStringLiteral("IHReference")).toString(), QStringLiteral("IH-25-10000"));
     // An existing row keeps what the box holds, an empty box included.
-    ASSERT_EQ(SaveAIHItem(3, v), 3);
+    ASSERT_EQ(saveRow(3, v), 3);
     EXPECT_EQ(field(3, QStringLiteral("IHReference")).toString(), QString());
 }
 
 TEST_P(IncidentSaveTest, AFailureStoresNothingAndSaysWhy)
 {
-    EXPECT_EQ(SaveAIHItem(42, values()), 0);
+    EXPECT_EQ(saveRow(42, values()), 0);
     EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Save Accident/Incident/Hazard|The accident/incident/hazard no longer exists."));
     EXPECT_EQ(count(QStringLiteral("SELECT IHID FROM tblHSE_IncidentsHazardsRegister")), 0);
 }
@@ -137,10 +148,10 @@ TEST_P(IncidentSaveTest, TrackingAloneAndIdentifierChecks)
 {
     addIncident({.id = 3, .reference = QStringLiteral("IH-3"), .details = QStringLiteral("Kept")});
     addIncident({.id = 4, .reference = QStringLiteral("IH-4")});
-    EXPECT_TRUE(UpdateAIHTracking(3, QStringLiteral(" a\tb ")));
+    EXPECT_TRUE(trackRow(3, QStringLiteral(" a\tb ")));
     EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("a b"));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Kept"));
-    EXPECT_TRUE(UpdateAIHTracking(99, QStringLiteral("x"))) << "a missing incident is no failure";
+    EXPECT_TRUE(trackRow(99, QStringLiteral("x"))) << "a missing incident is no failure";
 
     EXPECT_TRUE(IsAIHReferenceFree(3, QString()));
     EXPECT_TRUE(IsAIHReferenceFree(3, QStringLiteral("IH-3")));
@@ -166,20 +177,42 @@ TEST_P(IncidentSaveTest, AnotherUsersChangeIsNeitherLostNorWrittenOver)
     // A field this save leaves as read keeps the other user's value.
     conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET RootCause = 'Theirs' WHERE IHID = 3"));
     // The notes stored alone are the dialog's own.
-    ASSERT_TRUE(UpdateAIHTracking(3, QStringLiteral("mine"), &read));
-    ASSERT_EQ(SaveAIHItem(3, v, &read), 3);
+    ASSERT_TRUE(UpdateAIHTracking(3, QStringLiteral("mine"), read));
+    ASSERT_EQ(SaveAIHItem(3, v, read), 3);
     EXPECT_FALSE(read.changedMeanwhile);
     EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Theirs"));
 
     // A field both changed: refused, said, and the row taken again.
     conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET Details = 'Theirs' WHERE IHID = 3"));
     v.details = QStringLiteral("Ours");
-    EXPECT_EQ(SaveAIHItem(3, v, &read), 0);
+    EXPECT_EQ(SaveAIHItem(3, v, read), 0);
     EXPECT_TRUE(read.changedMeanwhile);
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
-    ASSERT_EQ(SaveAIHItem(3, v, &read), 3) << "the second save writes what the dialog shows";
+    ASSERT_EQ(SaveAIHItem(3, v, read), 3) << "the second save writes what the dialog shows";
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Ours"));
+}
+
+// Leaving the tracking box of a dialog opened before another user stored
+// notes never replaces theirs; nor does a save without the row as read.
+TEST_P(IncidentSaveTest, StaleTrackingNotesAreRefusedNotStoredOver)
+{
+    addIncident({.id = 3, .reference = QStringLiteral("IH-3"), .details = QStringLiteral("Slip")});
+    AIHRowRead read{ReadAIHRow(3), false};
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET IHTracking = 'Theirs' WHERE IHID = 3"));
+    EXPECT_FALSE(UpdateAIHTracking(3, QStringLiteral("Mine"), read));
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Update Tracking|Row cannot be located")))
+        << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Theirs"));
+
+    AIHRowRead none;
+    EXPECT_FALSE(UpdateAIHTracking(3, QStringLiteral("Mine"), none));
+    AIHValues v = values();
+    v.details = QStringLiteral("Ours");
+    EXPECT_EQ(SaveAIHItem(3, v, none), 0);
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip"));
 }
 
 TEST_P(IncidentSaveTest, TheRecordsFolderIsTheCleanedIdentifier)

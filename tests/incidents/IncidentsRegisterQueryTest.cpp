@@ -299,6 +299,42 @@ TEST_P(IncidentsRegisterQueryTest, HeaderClicksToggleAsThePartSays)
     gHSESortOrder = kDefaultSortOrder;
 }
 
+// The filter's texts are bound: a NUL or a text beyond the bound is refused
+// in plain words instead of the engine's error; quotes are text.
+TEST_P(IncidentsRegisterQueryTest, TypedTextsAreBoundAndBounded)
+{
+    addSeven();
+    struct Case
+    {
+        const char* what;
+        QString text;
+        QList<int> expected;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"an apostrophe", QStringLiteral("o'h"), {7, 1}, ""},
+        {"a NUL", QStringLiteral("Ann") + QChar::Null, {}, "A text to look for cannot hold a NUL character."},
+        {"too long", QString(100000, QLatin1Char('%')), {},
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        ResetHSEFilter(filter);
+        filter.Statuses.clear();
+        filter.ReportedBy = c.text;
+        filter.CriterionOn[HSEFilter::kReportedBy] = true;
+        EXPECT_EQ(load(), c.expected);
+        if (*c.box) {
+            ASSERT_EQ(boxes().size(), 1);
+            EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Get AIH Register|")));
+            EXPECT_TRUE(boxes().first().contains(QLatin1String(c.box))) << boxes().first().toStdString();
+        } else {
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 TEST_P(IncidentsRegisterQueryTest, AFailedLoadIsReportedAndLeavesTheGridEmpty)
 {
     addSeven();

@@ -103,7 +103,27 @@ TEST_P(ReferenceSaversTest, AnyOtherFailureStoresNothingAndSaysSo)
     EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Departments"));
     EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Error ("))) << prompt->lastBox().text.toStdString();
     EXPECT_FALSE(prompt->lastBox().text.contains(QStringLiteral("already exists")));
+    // The field and its limit, not the engine's text.
+    EXPECT_TRUE(prompt->lastBox().text.contains(
+        QStringLiteral("DepartmentName can hold at most 255 characters; the text given has 300.")))
+        << prompt->lastBox().text.toStdString();
     EXPECT_EQ(stored("tblZAV_OfficeDepartments", "DepartmentID"), QStringList{QStringLiteral("1|Sales|-1")});
+}
+
+TEST_P(ReferenceSaversTest, AnEmptyOrBlankNameIsRefusedAndNothingStored)
+{
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        prompt->clear();
+        auto model = grid({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")},
+                          {QStringLiteral("0\tDepot\t-1"), QStringLiteral("0\t") + name + QStringLiteral("\t-1")});
+        EXPECT_FALSE(SaveLocations(*model));
+        ASSERT_EQ(prompt->boxCount(), 1);
+        EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Locations"));
+        EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral("Location cannot be left empty.")))
+            << prompt->lastBox().text.toStdString();
+        EXPECT_EQ(stored("tblZAV_OfficeLocations", "LocationID"),
+                  QStringList{QStringLiteral("1|Head Office Location|1")});
+    }
 }
 
 TEST_P(ReferenceSaversTest, AFailureBeforeTheFirstRowIsReported)

@@ -8,7 +8,12 @@
 #include "platform/ui/GridModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,35 @@ protected:
         return out;
     }
 };
+
+// An information copy goes from a worker thread: a server that never
+// answers leaves the window running, and the user's cancel ends the run
+// without a failure box and with nothing sent.
+TEST_P(ActionNoticesTest, AQuietHandOverCanBeCancelledWhileTheServerIsSilent)
+{
+    using zav::notices::Handed;
+    const QString title = QStringLiteral("ZAV - Copies");
+    const zav::mail::Message message = zav::notices::noticeMessage(
+        address(QStringLiteral("q")), QStringLiteral("A copy"), QStringLiteral("<p>For your information</p>"));
+    EXPECT_EQ(zav::notices::handOverQuietly(message, kSendNow, title), Handed::Yes);
+    EXPECT_EQ(delivered().size(), 1);
+
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    useServer(silent.serverPort());
+    QTimer::singleShot(1500, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();  // as the user cancels
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(zav::notices::handOverQuietly(message, kSendNow, title), Handed::Cancelled);
+    EXPECT_LT(clock.elapsed(), 8000) << "not the server's 20 seconds and more";
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(delivered().size(), 1);
+}
 
 // Actions X (High, Pat Parker) and Y (Low, Quentin Quinn) of one request;
 // users P (threshold 2), Q (0), S (0) and U (none).

@@ -1,6 +1,7 @@
 #include "ReviewFixture.h"
 
 #include "actionservice/ActionParents.h"
+#include "core/RowAsRead.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
@@ -40,6 +41,18 @@ QString today()
 class ReviewDataTest : public ReviewTest
 {
 protected:
+    // The savers as the dialogs call them, with the row read just before.
+    static int saveMeeting(int id, const MeetingInput& in)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), id);
+        return SaveReviewMeeting(id, in, read);
+    }
+    static ObjectiveSaved saveObjective(int id, const ObjectiveInput& in, const QString& user)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"), id);
+        return SaveObjective(id, in, user, read);
+    }
+
     ui::GridModel meetingsGrid;
     ui::GridModel attendees;
     void SetUp() override
@@ -164,12 +177,31 @@ TEST_P(ReviewDataTest, UpdateMeetingDetailReadsAndWritesFlags)
     addMeeting({.id = 3, .name = "Flags"});
     MeetingRecord m;
     m.MeetingID = 3;
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 3);
     EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("NoticeGiven")), QStringLiteral("False"));
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MinutesSent"), true), QStringLiteral("True"));
+    // Another user renames the meeting meanwhile: the flag is written, the
+    // name stays theirs.
+    conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET MeetingName = 'Renamed' WHERE MeetingID = 3"));
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MinutesSent"), true, &read), QStringLiteral("True"));
     EXPECT_EQ(value(QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("noticegiven"), 1), QStringLiteral("1"))
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 3")).toString(),
+              QStringLiteral("Renamed"));
+    EXPECT_EQ(read.value(QStringLiteral("MinutesSent")).toInt(), 1) << "the row as written, for the next save";
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("noticegiven"), 1, &read), QStringLiteral("1"))
         << "another letter case: written as given, read as stored";
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MeetingName")), QStringLiteral("Flags"));
+    // A flag given as the window read it is no change of the window's: what
+    // another user stored there meanwhile stays.
+    conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET Cancelled = 1 WHERE MeetingID = 3"));
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("Cancelled"), 0, &read), QStringLiteral("True"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Cancelled FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    // Without the row as read nothing is written.
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("NoticeGiven"), 0), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT NoticeGiven FROM tblZAV_Meetings WHERE MeetingID = 3")).toInt(), 1);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Meeting Detail|"))) << boxes()[0].toStdString();
+    prompt().clear();
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("MeetingName")), QStringLiteral("Renamed"));
     MeetingRecord unsaved;
     EXPECT_EQ(UpdateMeetingDetail(unsaved, QStringLiteral("NoticeGiven")), QString());
     EXPECT_TRUE(boxes().isEmpty());
@@ -192,7 +224,7 @@ TEST_P(ReviewDataTest, SaveReviewMeetingAddsAndChanges)
     in.jobID = 6;
     in.heldOnShown = true;
     in.heldOn = QDate(2026, 6, 4);
-    EXPECT_EQ(SaveReviewMeeting(0, in), 5);
+    EXPECT_EQ(saveMeeting(0, in), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 5")).toString(),
               QStringLiteral("Q1 review"));
     EXPECT_EQ(value(QStringLiteral("SELECT ScheduledFor FROM tblZAV_Meetings WHERE MeetingID = 5")).toString(),
@@ -206,7 +238,7 @@ TEST_P(ReviewDataTest, SaveReviewMeetingAddsAndChanges)
     in.cancelled = true;
     in.keyPoints = QStringLiteral("  \t ");
     in.duration = QStringLiteral("90");
-    EXPECT_EQ(SaveReviewMeeting(4, in), 4);
+    EXPECT_EQ(saveMeeting(4, in), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT Cancelled FROM tblZAV_Meetings WHERE MeetingID = 4")).toInt(), 1);
     EXPECT_FALSE(value(QStringLiteral("SELECT HeldOn FROM tblZAV_Meetings WHERE MeetingID = 4")).isValid());
     EXPECT_EQ(value(QStringLiteral("SELECT KeyPoints FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
@@ -216,7 +248,7 @@ TEST_P(ReviewDataTest, SaveReviewMeetingAddsAndChanges)
 
     // A name too long for the column is refused and nothing is stored.
     in.meetingName = QString(60, QLatin1Char('x'));
-    EXPECT_EQ(SaveReviewMeeting(0, in), 0);
+    EXPECT_EQ(saveMeeting(0, in), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT MeetingID FROM tblZAV_Meetings")), 2);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|")));
@@ -231,19 +263,82 @@ TEST_P(ReviewDataTest, UsersCannotChangeASavedMeetingOrRecordApologies)
     in.meetingTypeID = 1;
     in.meetingName = QStringLiteral("Changed");
     in.scheduledDate = QDate(2026, 6, 3);
-    EXPECT_EQ(SaveReviewMeeting(4, in), 0);
+    EXPECT_EQ(saveMeeting(4, in), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
               QStringLiteral("Kept"));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|")));
-    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true, false);
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 0);
-    EXPECT_EQ(SaveReviewMeeting(0, in), 5) << "a new meeting may be planned by anyone";
+    EXPECT_EQ(saveMeeting(0, in), 5) << "a new meeting may be planned by anyone";
     logIn(2, QStringLiteral("Olga Officer"), 1);
-    EXPECT_EQ(SaveReviewMeeting(4, in), 4);
-    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true);
+    EXPECT_EQ(saveMeeting(4, in), 4);
+    UpdateMeetingAttendee(4, 1, QStringLiteral("UPDATE"), true, false);
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 1);
 }
+
+// Of a meeting held or cancelled an officer changes the key points alone; an
+// administrator changes it all. Two users' dialogs never overwrite each other.
+TEST_P(ReviewDataTest, HeldMeetingsKeepTheirDetailsAndStaleDialogsAreRefused)
+{
+    addMeeting({.id = 4, .name = "Held", .heldOn = QStringLiteral("2026-03-01"), .keyPoints = "Agreed"});
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 4);
+    MeetingInput in;
+    in.meetingTypeID = 1;
+    in.meetingName = QStringLiteral("Held");
+    in.scheduledDate = QDate(2026, 3, 1);
+    in.startTime = QStringLiteral("09:00");
+    in.duration = QStringLiteral("45");
+    in.systemID = 1;
+    in.locationID = 2;
+    in.departmentID = 4;
+    in.heldOnShown = true;
+    in.heldOn = QDate(2026, 3, 1);
+    in.keyPoints = QStringLiteral("Agreed and minuted");
+    logIn(2, QStringLiteral("Olga Officer"), 1);
+    ASSERT_EQ(SaveReviewMeeting(4, in, read), 4) << boxes().join('\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT KeyPoints FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
+              QStringLiteral("Agreed and minuted"));
+    in.meetingName = QStringLiteral("Renamed");
+    EXPECT_EQ(SaveReviewMeeting(4, in, read), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
+              QStringLiteral("Held"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Review Meeting|Only an Administrator can")));
+
+    // Another administrator's dialog read the meeting before this one saved.
+    logIn(1, QStringLiteral("Ada Admin"), 2);
+    RowAsRead other = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 4);
+    ASSERT_EQ(SaveReviewMeeting(4, in, read), 4);
+    MeetingInput theirs = in;
+    theirs.meetingName = QStringLiteral("Theirs");
+    theirs.keyPoints = QStringLiteral("Agreed and minuted");
+    EXPECT_EQ(SaveReviewMeeting(4, theirs, other), 0);
+    EXPECT_TRUE(other.changedMeanwhile);
+    EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 4")).toString(),
+              QStringLiteral("Renamed"));
+}
+
+// A completed objective is changed by an administrator only.
+TEST_P(ReviewDataTest, CompletedObjectivesAreChangedByAdministratorsOnly)
+{
+    addObjective({.id = 1, .objective = "Done", .completed = QStringLiteral("2026-02-01")});
+    ObjectiveInput in;
+    in.objective = QStringLiteral("Reopened");
+    in.priority = 2;
+    in.targetDate = QDate(2026, 9, 1);
+    logIn(2, QStringLiteral("Olga Officer"), 1);
+    EXPECT_EQ(saveObjective(1, in, QStringLiteral("Olga Officer")).objectiveID, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Objective FROM tblZAV_ObjectivesTargets WHERE ObjectiveID = 1")).toString(),
+              QStringLiteral("Done"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save Objective|Only an Administrator can")));
+    logIn(1, QStringLiteral("Ada Admin"), 2);
+    EXPECT_EQ(saveObjective(1, in, QStringLiteral("Ada Admin")).objectiveID, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Objective FROM tblZAV_ObjectivesTargets WHERE ObjectiveID = 1")).toString(),
+              QStringLiteral("Reopened"));
+}
+
 
 TEST_P(ReviewDataTest, StartTimes)
 {
@@ -316,15 +411,24 @@ TEST_P(ReviewDataTest, AttendeesListedSavedAndUpdated)
     UpdateMeetingAttendee(1, 2, QStringLiteral("ADD"));
     UpdateMeetingAttendee(1, 3, QStringLiteral("add"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 1);
-    UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), true);
+    EXPECT_TRUE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), true, false));
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
-    UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant());
+    EXPECT_TRUE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(), true));
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 0);
     UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"));
     UpdateMeetingAttendee(1, 3, QStringLiteral("REMOVE"));
     EXPECT_TRUE(boxes().isEmpty());
-    UpdateMeetingAttendee(1, 3, QStringLiteral("UPDATE"), true);
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 3, QStringLiteral("UPDATE"), true, false));
     EXPECT_EQ(boxes().size(), 1);
+    // A tick shown before another user changed it is refused, theirs kept;
+    // one not shown at all writes nothing.
+    conn().exec(QStringLiteral("UPDATE tblZAV_MeetingAttendees SET Appologies = 1 WHERE fUserID = 2"));
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), false, false));
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
+    EXPECT_FALSE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), false));
+    EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_TRUE(boxes()[1].contains(QLatin1String("changed since it was last read"))) << boxes()[1].toStdString();
     UpdateMeetingAttendee(1, 2, QStringLiteral("REMOVE"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 0);
 }
@@ -398,20 +502,20 @@ TEST_P(ReviewDataTest, SaveObjectiveWritesDatedLinesOnTop)
     in.priority = 2;
     in.targetDate = QDate(2026, 9, 1);
     in.progress = QStringLiteral("typed note");
-    ObjectiveSaved saved = SaveObjective(0, in, user);
+    ObjectiveSaved saved = saveObjective(0, in, user);
     ASSERT_EQ(saved.objectiveID, 1);
     EXPECT_EQ(saved.progress, today() + QStringLiteral(" Target date 01/09/2026 set by Ada Admin.\r\ntyped note"));
     EXPECT_EQ(value(QStringLiteral("SELECT Objective FROM tblZAV_ObjectivesTargets")).toString(),
               QStringLiteral("Cut waste by 10%"));
 
     in.progress = saved.progress;
-    EXPECT_EQ(SaveObjective(1, in, user).progress, in.progress) << "nothing changed, no line";
+    EXPECT_EQ(saveObjective(1, in, user).progress, in.progress) << "nothing changed, no line";
 
     in.priority = 3;
     in.targetDate = QDate(2026, 10, 1);
     in.completedShown = true;
     in.completedOn = QDate(2026, 8, 30);
-    saved = SaveObjective(1, in, user);
+    saved = saveObjective(1, in, user);
     const QStringList lines = saved.progress.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], today() + QStringLiteral(" Completion date 30/08/2026 set by Ada Admin."));
@@ -422,14 +526,14 @@ TEST_P(ReviewDataTest, SaveObjectiveWritesDatedLinesOnTop)
 
     in.progress = saved.progress;
     in.completedShown = false;
-    saved = SaveObjective(1, in, user);
+    saved = saveObjective(1, in, user);
     EXPECT_TRUE(saved.progress.startsWith(today() + QStringLiteral(" New completion date NULL set by Ada Admin\r\n")));
     EXPECT_TRUE(saved.progress.endsWith(in.progress));
     EXPECT_FALSE(value(QStringLiteral("SELECT DateCompleted FROM tblZAV_ObjectivesTargets")).isValid());
 
     EXPECT_TRUE(boxes().isEmpty());
     in.objective = QStringLiteral(" \t ");
-    EXPECT_EQ(SaveObjective(0, in, user).objectiveID, 0);
+    EXPECT_EQ(saveObjective(0, in, user).objectiveID, 0);
     EXPECT_EQ(boxes(), QStringList{"ZAV - Save Objective|You cannot have a blank objective!"});
     EXPECT_EQ(count(QStringLiteral("SELECT ObjectiveID FROM tblZAV_ObjectivesTargets")), 1);
 }

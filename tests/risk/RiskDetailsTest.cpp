@@ -2,6 +2,7 @@
 // dialog driven offscreen through its named controls with the boxes answered
 // by a scripted prompt, and the assignment e-mail received by the SMTP test
 // server; both engines.
+#include "core/RowAsRead.h"
 #include "platform/sys/Clock.h"
 #include "riskmodel/RiskFixture.h"
 #include "support/DialogDriver.h"
@@ -56,6 +57,12 @@ QString shortDate(const char* iso)
 class RiskDetailsTest : public RiskTest, protected zavtest::DialogDriver<frmZAVDetailsRisk>
 {
 protected:
+    // The row writer as the dialog calls it, with the row read just before.
+    static RiskSaveResult saveRow(int id, const RiskValues& v)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id);
+        return SaveRiskOpportunityRow(id, v, gCurrentUser, read);
+    }
     void SetUp() override
     {
         RiskTest::SetUp();
@@ -279,7 +286,7 @@ TEST(RiskAssignmentEmail, BodyLaysOutTheItemWithEscapedTexts)
 TEST_P(RiskDetailsTest, SavingUnchangedWritesNoLineAndLeavesTheActions)
 {
     addAction(1, 20, false);
-    const RiskSaveResult result = SaveRiskOpportunityRow(20, item20(), gCurrentUser);
+    const RiskSaveResult result = saveRow(20, item20());
     EXPECT_EQ(result.roItemID, 20);
     EXPECT_EQ(result.tracking, QStringLiteral("01/03/2026  Noted"));
     EXPECT_EQ(tracking(20), QStringLiteral("01/03/2026  Noted"));
@@ -300,7 +307,7 @@ TEST_P(RiskDetailsTest, ChangesAreTrackedStatusFirstAndATypeBecomesTheActionsSys
     v.typeID = 3;
     v.residual = QStringLiteral("Severe");  // no level name: level 1
     v.tracking = QStringLiteral("Typed\r\n01/03/2026  Noted");
-    const RiskSaveResult result = SaveRiskOpportunityRow(20, v, gCurrentUser);
+    const RiskSaveResult result = saveRow(20, v);
     ASSERT_EQ(result.roItemID, 20);
     const QString expected = today() + QStringLiteral(" Status changed to Evaluated by Ann Admin.\r\n") + today() +
                              QStringLiteral(" Residual Risk changed to Severe by Ann Admin.\r\n") + today() +
@@ -320,7 +327,7 @@ TEST_P(RiskDetailsTest, AssigneeAndClosingColumnsFollowTheirRules)
     v.assignedTo = QStringLiteral("  Bob\tStone ");
     v.position = QStringLiteral("Foreman");
     v.emailContact = QStringLiteral(" bob@zavora.org ");
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).assignedTo, QStringLiteral("Bob Stone"));
+    ASSERT_EQ(saveRow(20, v).assignedTo, QStringLiteral("Bob Stone"));
     EXPECT_EQ(field(20, "AssignedTo").toString(), QStringLiteral("Bob Stone"));
     EXPECT_EQ(field(20, "AssignedByID").toInt(), 1);
     EXPECT_EQ(field(20, "AssignedEmailAddress").toString(), QStringLiteral("bob@zavora.org"));
@@ -328,26 +335,26 @@ TEST_P(RiskDetailsTest, AssigneeAndClosingColumnsFollowTheirRules)
     // The same name again by another user keeps who assigned it; emptied boxes keep the stored values.
     logIn(2, QStringLiteral("Olga Officer"), kLevelOfficer);
     v.assignedTo = QStringLiteral("Bob Stone");
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 20);
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_EQ(field(20, "AssignedByID").toInt(), 1);
     v.assignedTo.clear();
     v.emailContact.clear();
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 20);
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_EQ(field(20, "AssignedTo").toString(), QStringLiteral("Bob Stone"));
     EXPECT_EQ(field(20, "AssignedEmailAddress").toString(), QStringLiteral("bob@zavora.org"));
     v.assignedTo = QStringLiteral("John Smith");
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 20);
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_EQ(field(20, "AssignedByID").toInt(), 2);
 
     v.statusID = 7;
     v.status = QStringLiteral("Closed");
     v.closedOn = QDate(2026, 12, 1);
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 20);
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_EQ(field(20, "ClosedOn").toString(), QStringLiteral("2026-12-01"));
     EXPECT_EQ(field(20, "ClosedBy").toString(), QStringLiteral("Olga Officer"));
     v.statusID = 6;
     v.closedOn = QDate();
-    ASSERT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 20);
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_TRUE(field(20, "ClosedOn").isNull());
     EXPECT_EQ(field(20, "ClosedBy").toString(), QStringLiteral("Olga Officer"));
 }
@@ -359,17 +366,17 @@ TEST_P(RiskDetailsTest, NewRowsTakeTheNextKeyAndReference)
     v.reference.clear();
     v.raisedOn = QDate(2025, 12, 31);
     v.tracking.clear();
-    const RiskSaveResult first = SaveRiskOpportunityRow(0, v, gCurrentUser);
+    const RiskSaveResult first = saveRow(0, v);
     EXPECT_EQ(first.roItemID, 1);
     EXPECT_EQ(field(1, "ROReference").toString(), QStringLiteral("RO-25-0001"));
     EXPECT_EQ(first.tracking, today() + QStringLiteral(" Status set to Analysed by Ann Admin.\r\n") + today() +
                                   QStringLiteral(" Residual Risk set to Moderate by Ann Admin.\r\n") + today() +
                                   QStringLiteral(" Likelihood set to Possible by Ann Admin.\r\n"));
     v.reference = QStringLiteral("  MY-REF ");
-    EXPECT_EQ(SaveRiskOpportunityRow(0, v, gCurrentUser).roItemID, 2);
+    EXPECT_EQ(saveRow(0, v).roItemID, 2);
     EXPECT_EQ(field(2, "ROReference").toString(), QStringLiteral("MY-REF"));
     v.reference.clear();
-    EXPECT_EQ(SaveRiskOpportunityRow(0, v, gCurrentUser).roItemID, 3);
+    EXPECT_EQ(saveRow(0, v).roItemID, 3);
     EXPECT_EQ(field(3, "ROReference").toString(), QStringLiteral("RO-25-0002"));
     EXPECT_EQ(field(3, "fSystemID").toInt(), 2);
     EXPECT_TRUE(boxes().isEmpty());
@@ -383,7 +390,7 @@ TEST_P(RiskDetailsTest, FailedWritesStoreNothing)
     v.statusID = 3;
     addAction(1, 20, false);
     v.typeID = 3;
-    EXPECT_EQ(SaveRiskOpportunityRow(20, v, gCurrentUser).roItemID, 0);
+    EXPECT_EQ(saveRow(20, v).roItemID, 0);
     EXPECT_EQ(field(20, "fROStatusID").toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 2);
     ASSERT_EQ(boxes().size(), 1);
@@ -392,16 +399,51 @@ TEST_P(RiskDetailsTest, FailedWritesStoreNothing)
 
     // A missing item, and a reference that could not be looked up.
     prompt().clear();
-    EXPECT_EQ(SaveRiskOpportunityRow(99, v, gCurrentUser).roItemID, 0);
+    EXPECT_EQ(saveRow(99, v).roItemID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_ItemsRegister WHERE ROItemID = 99")), 0);
     prompt().clear();
     conn().exec(QStringLiteral("ALTER TABLE tblZAV_Settings RENAME TO tblZAV_SettingsGone"));
     v.reference.clear();
     const int before = count(QStringLiteral("SELECT * FROM tblRisk_ItemsRegister"));
-    EXPECT_EQ(SaveRiskOpportunityRow(0, v, gCurrentUser).roItemID, 0);
+    EXPECT_EQ(saveRow(0, v).roItemID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_ItemsRegister")), before);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Get Next RO Reference|Error ("))) << boxes().at(0).toStdString();
+}
+
+// Two users open item 20. A changes the details, B the cause: each keeps
+// the other's. Both change the control strategy: the later save is refused
+// with a box, and the earlier one's text stays; so does a save without the
+// row as read.
+TEST_P(RiskDetailsTest, StaleEditorsNeitherLoseNorOverwriteAnotherUsersChange)
+{
+    RowAsRead readByA = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), 20);
+    RowAsRead readByB = readByA;
+    RiskValues a = item20();
+    a.details = QStringLiteral("Details by A");
+    ASSERT_EQ(SaveRiskOpportunityRow(20, a, gCurrentUser, readByA).roItemID, 20);
+    RiskValues b = item20();
+    b.cause = QStringLiteral("Cause by B");
+    ASSERT_EQ(SaveRiskOpportunityRow(20, b, gCurrentUser, readByB).roItemID, 20);
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Details by A"));
+    EXPECT_EQ(field(20, "ROCause").toString(), QStringLiteral("Cause by B"));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+    a.controlStrategy = QStringLiteral("Strategy of A");
+    ASSERT_EQ(SaveRiskOpportunityRow(20, a, gCurrentUser, readByA).roItemID, 20);
+    b.controlStrategy = QStringLiteral("Strategy of B");
+    EXPECT_EQ(SaveRiskOpportunityRow(20, b, gCurrentUser, readByB).roItemID, 0);
+    EXPECT_TRUE(readByB.changedMeanwhile);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Risk/Opportunity|Row cannot be located")))
+        << boxes().at(0).toStdString();
+    EXPECT_EQ(field(20, "ControlStrategy").toString(), QStringLiteral("Strategy of A"));
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Details by A"));
+
+    RowAsRead none;
+    b.details = QStringLiteral("Details by C");
+    EXPECT_EQ(SaveRiskOpportunityRow(20, b, gCurrentUser, none).roItemID, 0);
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Details by A"));
 }
 
 TEST_P(RiskDetailsTest, RiskActionsTakeOneColumnAndRefuseOtherNames)

@@ -161,6 +161,7 @@ TEST_P(RiskDialogsTest, TabMovesToTheNextCellAndCtrlASelectsTheCellText)
 
 TEST_P(RiskDialogsTest, ConfigurationSavesANewCriterionAndRefusesTheApostrophe)
 {
+    storeLoggedInUser();
     frmZAVConfigRisk dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -180,6 +181,7 @@ TEST_P(RiskDialogsTest, ConfigurationSavesANewCriterionAndRefusesTheApostrophe)
 
 TEST_P(RiskDialogsTest, MatrixLevelsAreChosenSavedAndDroppedWhenTheKindChanges)
 {
+    storeLoggedInUser();
     frmZAVConfigRisk dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -16,6 +16,15 @@ namespace {
 
 class RiskListsTest : public RiskTest
 {
+protected:
+    void SetUp() override
+    {
+        RiskTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The savers check the level stored.
+        storeLoggedInUser();
+    }
 };
 
 ZAV_INSTANTIATE_DB_TEST(RiskListsTest);
@@ -100,8 +109,9 @@ TEST_P(RiskListsTest, TypesOfferedFollowTheUsersGrants)
     gCurrentUser.UserID = 7;
     GetROTypes(list, true, true);
     EXPECT_EQ(texts(list), (QStringList{"=0"})) << "no grant: the blank row only";
-    ASSERT_TRUE(SaveUserROTypeAccess(7, 2, QStringLiteral("ADD")));
-    ASSERT_TRUE(SaveUserROTypeAccess(7, 4, QStringLiteral("ADD")));
+    // Granted by an Administrator.
+    insert(QStringLiteral("tblRisk_UserAccess"), {{"fUserID", 7}, {"fROTypeID", 2}});
+    insert(QStringLiteral("tblRisk_UserAccess"), {{"fUserID", 7}, {"fROTypeID", 4}});
     GetROTypes(list, false, true);
     EXPECT_EQ(texts(list), (QStringList{"Safety=2"})) << "the granted type 4 is inactive";
 

@@ -2,6 +2,7 @@
 #include "platform/sys/Clock.h"
 #include "support/QtPrinters.h"
 
+#include "core/RowAsRead.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
@@ -181,12 +182,14 @@ TEST_P(RiskModelTest, ImpactDetailsReadOneImpact)
 TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
 {
     addImpact(9, 1, 2);
-    EXPECT_TRUE(UpdateROLikelihood(9, 4));
-    EXPECT_TRUE(UpdateROResidualRisk(9, 3));
-    EXPECT_TRUE(UpdateImpactConsequence(9, 1, 5));
-    EXPECT_TRUE(UpdateROLikelihood(0, 1));
-    EXPECT_TRUE(UpdateROLikelihood(77, 1));
-    EXPECT_TRUE(UpdateImpactConsequence(9, 3, 1));
+    const int likelihood = value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt();
+    const int residual = value(QStringLiteral("SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt();
+    EXPECT_TRUE(UpdateROLikelihood(9, likelihood, 4));
+    EXPECT_TRUE(UpdateROResidualRisk(9, residual, 3));
+    EXPECT_TRUE(UpdateImpactConsequence(9, 1, 2, 5));
+    EXPECT_TRUE(UpdateROLikelihood(0, 0, 1));
+    EXPECT_TRUE(UpdateROLikelihood(77, 0, 1));
+    EXPECT_TRUE(UpdateImpactConsequence(9, 3, 0, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT fConsequenceID FROM tblRisk_Impacts WHERE fROItemID = 9")).toInt(), 5);
@@ -199,10 +202,43 @@ TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
     EXPECT_EQ(prompt().boxCount(), 0);
 
     refuse(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("UPDATE"), QStringLiteral("NEW.ROItemID = 9"));
-    EXPECT_FALSE(UpdateROResidualRisk(9, 0));
+    EXPECT_FALSE(UpdateROResidualRisk(9, 3, 0));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"));
     EXPECT_FALSE(prompt().lastBox().text.startsWith(QStringLiteral("Error ("))) << "the description alone";
+}
+
+// A level chosen in the grid is written against the level the grid read:
+// another user's choice meanwhile is refused with a box, not written over.
+TEST_P(RiskModelTest, InPlaceWritesRefuseALevelChangedMeanwhile)
+{
+    addImpact(9, 1, 2);
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fLikelihoodID = 2, fResidualRiskID = 2 WHERE ROItemID = 9"));
+    conn().exec(QStringLiteral("UPDATE tblRisk_Impacts SET fConsequenceID = 3 WHERE fROItemID = 9"));
+    struct Case
+    {
+        const char* title;
+        std::function<bool()> write;
+        const char* check;
+        int stored;
+    };
+    const Case cases[] = {
+        {"ZAV - Update Risk/Opportunity Likelihood", [] { return UpdateROLikelihood(9, 1, 4); },
+         "SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 9", 2},
+        {"ZAV - Update Risk/Opportunity Residual Risk", [] { return UpdateROResidualRisk(9, 1, 4); },
+         "SELECT fResidualRiskID FROM tblRisk_ItemsRegister WHERE ROItemID = 9", 2},
+        {"ZAV - Update Impact Consequence", [] { return UpdateImpactConsequence(9, 1, 2, 5); },
+         "SELECT fConsequenceID FROM tblRisk_Impacts WHERE fROItemID = 9", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompt().clear();
+        EXPECT_FALSE(c.write());
+        ASSERT_EQ(prompt().boxCount(), 1);
+        EXPECT_EQ(prompt().lastBox().title, QLatin1String(c.title));
+        EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Row cannot be located")));
+        EXPECT_EQ(value(QLatin1String(c.check)).toInt(), c.stored);
+    }
 }
 
 TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
@@ -218,6 +254,13 @@ TEST_P(RiskModelTest, TrackingLinesArePutOnTopWithTheShortDate)
     EXPECT_EQ(prompt().boxCount(), 0);
 }
 
+// The impact writer as the dialog calls it, with the row read just before.
+ImpactSaveResult saveImpact(const RiskImpactInput& in)
+{
+    RowAsRead read = ReadROImpactRow(in.riskID, in.criteriaID);
+    return SaveROImpact(in, QStringLiteral("Ann Admin"), read);
+}
+
 TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
 {
     const QString today = sys::today().toString(sys::shortDateFormat());
@@ -230,7 +273,7 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     in.details = QStringLiteral("  staff\tleave ");
     in.mitigation = QStringLiteral(" train ");
     in.qaDocID = -12;
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Added);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Added);
     RiskImpactRecord r;
     GetImpactDetails(9, 3, 2, r);
     EXPECT_EQ(r.ImpactDetails, QStringLiteral("staff leave"));
@@ -240,7 +283,7 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     EXPECT_EQ(tracking(9), today + QStringLiteral("  New Impact relating to People created by Ann Admin\r\n"));
 
     in.isOpportunity = false;
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Updated);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Updated);
     EXPECT_TRUE(tracking(9).startsWith(today + QStringLiteral("  Impact relating to People updated by Ann Admin\r\n")));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_Impacts")), 1);
 
@@ -248,8 +291,30 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     refuse(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("UPDATE"), QStringLiteral("NEW.ROItemID = 9"));
     in.criteriaID = 3;
     in.criteriaName = QStringLiteral("Reputation");
-    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin")), ImpactSaveResult::Failed);
+    EXPECT_EQ(saveImpact(in), ImpactSaveResult::Failed);
     EXPECT_FALSE(ImpactExists(9, 3));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Risk/Opportunity Impact"));
+}
+
+// The impact dialog writes against the impact as it read it.
+TEST_P(RiskModelTest, AStaleImpactDialogIsRefused)
+{
+    addImpact(9, 1, 2);
+    RowAsRead read = ReadROImpactRow(9, 1);
+    conn().exec(QStringLiteral("UPDATE tblRisk_Impacts SET Mitigation = 'Theirs' WHERE fROItemID = 9"));
+    RiskImpactInput in;
+    in.riskID = 9;
+    in.criteriaID = 1;
+    in.criteriaName = QStringLiteral("Cost");
+    in.consequenceID = 2;
+    in.mitigation = QStringLiteral("Mine");
+    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin"), read), ImpactSaveResult::Failed);
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_EQ(value(QStringLiteral("SELECT Mitigation FROM tblRisk_Impacts WHERE fROItemID = 9")).toString(),
+              QStringLiteral("Theirs"));
+    RowAsRead none;
+    EXPECT_EQ(SaveROImpact(in, QStringLiteral("Ann Admin"), none), ImpactSaveResult::Failed);
+    EXPECT_EQ(value(QStringLiteral("SELECT Mitigation FROM tblRisk_Impacts WHERE fROItemID = 9")).toString(),
+              QStringLiteral("Theirs"));
 }

@@ -212,6 +212,48 @@ TEST_P(RiskRegisterTest, CriteriaAdmitWhatTheyName)
     EXPECT_TRUE(boxes().isEmpty());
 }
 
+// A text typed into the filter is bound, never written into the statement:
+// one too long for a search, or holding a NUL, is refused in plain words
+// (not the engine's "pattern too complex" or "unrecognized token"), and the
+// grid shows nothing; the longest allowed text is looked for as typed.
+TEST_P(RiskRegisterTest, TypedCriteriaAreBoundAndTheirLengthBounded)
+{
+    item({.id = 1, .reference = QStringLiteral("RO-1"), .assignedTo = QString(255, QLatin1Char('a'))});
+    struct Case
+    {
+        const char* what;
+        QString text;
+        const char* ids;
+        const char* box;  // "" for none
+    };
+    const Case cases[] = {
+        {"the longest text allowed", QString(255, QLatin1Char('a')), "1", ""},
+        {"one character more", QString(256, QLatin1Char('a')), "",
+         "A text to look for may have at most 255 characters; the one given has 256."},
+        {"a hundred thousand characters", QString(100000, QLatin1Char('x')), "",
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+        {"a NUL", QStringLiteral("a") + QChar::Null + QStringLiteral("' OR 1=1 --"), "",
+         "A text to look for cannot hold a NUL character."},
+        {"quotes and a statement end are text", QStringLiteral("a'); DROP TABLE tblRisk_ItemsRegister; --"), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        RiskFilter f = filter;
+        f.AssignedTo = c.text;
+        f.Flags[size_t(RiskFilter::kAssignedTo)] = -1;
+        EXPECT_EQ(ids(f), QLatin1String(c.ids));
+        if (*c.box) {
+            ASSERT_EQ(boxes().size(), 1);
+            EXPECT_TRUE(boxes().at(0).contains(QLatin1String(c.box))) << boxes().at(0).toStdString();
+            EXPECT_FALSE(boxes().at(0).contains(QStringLiteral("LIKE"))) << boxes().at(0).toStdString();
+        } else {
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT ROItemID FROM tblRisk_ItemsRegister")), 1);
+}
+
 TEST_P(RiskRegisterTest, ReviewDueCountsItsDaysFromTheClockOverTheYearsEnd)
 {
     item({.id = 1, .reference = QStringLiteral("RO-1"), .raised = QStringLiteral("2020-01-01"),

@@ -28,6 +28,16 @@ void RiskTest::SetUp()
     addItem(10, 5);
 }
 
+void RiskTest::storeLoggedInUser(int level)
+{
+    insert(QStringLiteral("tblZAV_UserAccess"), {{"UserID", zav::gCurrentUser.UserID},
+                                                {"UserName", zav::gCurrentUser.UserName},
+                                                {"PriorityAlertLevel", -1},
+                                                {"RiskAlertLevel", -1},
+                                                {"ZAVAccessLevel", level},
+                                                {"Active", 1}});
+}
+
 void RiskTest::addItem(int id, int likelihood, const QString& tracking)
 {
     insert(QStringLiteral("tblRisk_ItemsRegister"),

@@ -18,6 +18,9 @@ protected:
     void addImpact(int item, int criteria, int consequence, bool opportunity = false, int doc = 0,
                    const QString& details = QStringLiteral("details"));
     QString tracking(int item);
+    // The logged-in user as stored, with this level, for the routines that
+    // check the level stored.
+    void storeLoggedInUser(int level = zav::kLevelAdministrator);
     // Makes the engine refuse updates (or inserts) of a table's rows that
     // meet the condition (SQL on NEW).
     void refuse(const QString& table, const QString& event, const QString& condition);

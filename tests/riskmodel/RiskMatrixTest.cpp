@@ -109,6 +109,7 @@ TEST(RiskLevels, PalettesDifferOnlyInTheLowRiskLevels)
 
 TEST_P(RiskMatrixTest, ConfigurationGridListsTheCellsAndSavesOnlyChangedOnes)
 {
+    storeLoggedInUser();
     ui::DataGrid grid;
     grid.setColumns(ROMatrixGridColumns(false));
     GetROMatrix(grid, false);

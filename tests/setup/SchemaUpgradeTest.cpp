@@ -17,7 +17,9 @@ using setuptest::dumpTable;
 namespace {
 
 // The tables and columns that the "earlier build" below lacks.
-const QStringList kLaterTables = {QStringLiteral("tblZAV_ImprovementsStatus"), QStringLiteral("tblZAV_UserAlerts")};
+const QStringList kLaterTables = {QStringLiteral("tblZAV_ImprovementsStatus"), QStringLiteral("tblZAV_ISORequirements"),
+                                  QStringLiteral("tblZAV_ISOClauses"),         QStringLiteral("tblZAV_ISOResponse"),
+                                  QStringLiteral("tblZAV_ISOCertification"),   QStringLiteral("tblZAV_UserAlerts")};
 const QStringList kLaterColumns = {QStringLiteral("tblZAV_Settings.EmailORXSales"),
                                    QStringLiteral("tblZAV_Settings.EmailORXOrders"),
                                    QStringLiteral("tblZAV_OfficeLocations.Active"),
@@ -128,6 +130,7 @@ TEST_P(SchemaUpgradeTest, AnOlderDatabaseGainsTablesAndColumnsKeepingEveryRow)
               (QStringList{QStringLiteral("n:1|'Raised'"), QStringLiteral("n:2|'Issued'"), QStringLiteral("n:3|'Response Received'"),
                            QStringLiteral("n:4|'Re-issued'"), QStringLiteral("n:5|'Closed'")}));
     conn().exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID) VALUES (1, 7)"));
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_ISOResponse (fISORequirementID, fDocInfoID) VALUES (1, -7)"));
     conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET EmailORXSales = 'sales@example.com'"));
 
     // A second start finds nothing to do and changes nothing.

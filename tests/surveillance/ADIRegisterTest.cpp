@@ -46,6 +46,13 @@ protected:
     }
 };
 
+// The register's writer with the row read just before.
+int updateADI(int id, const ADIRecord& r)
+{
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id);
+    return UpdateADI(id, r, read);
+}
+
 TEST_P(ADIRegisterTest, LoadsAnActivityWithItsNamesAndShortDates)
 {
     addActivity({.id = 5, .reference = QStringLiteral("ADI-26-0005"), .actualStart = QStringLiteral("2026-03-02"), .cancelled = 1});
@@ -85,9 +92,9 @@ TEST_P(ADIRegisterTest, MissingActivityOrTypeLoadsEmpty)
 TEST_P(ADIRegisterTest, InsertTakesNextKeyAndReferenceOfItsYear)
 {
     setPrefix(QStringLiteral("ADI-%YY%-"));
-    EXPECT_EQ(UpdateADI(0, record(QString(), QStringLiteral("05/05/2027"))), 1);
+    EXPECT_EQ(updateADI(0, record(QString(), QStringLiteral("05/05/2027"))), 1);
     addActivity({.id = 9, .reference = QStringLiteral("ADI-27-0041")});
-    EXPECT_EQ(UpdateADI(0, record(QString(), QStringLiteral("06/05/2027"))), 10);
+    EXPECT_EQ(updateADI(0, record(QString(), QStringLiteral("06/05/2027"))), 10);
     EXPECT_EQ(field(1, QStringLiteral("ADIReference")).toString(), QStringLiteral("ADI-27-0001"));
     EXPECT_EQ(field(10, QStringLiteral("ADIReference")).toString(), QStringLiteral("ADI-27-0042"));
     EXPECT_EQ(field(10, QStringLiteral("PlannedStart")).toString(), QStringLiteral("2027-05-06"));
@@ -98,9 +105,9 @@ TEST_P(ADIRegisterTest, InsertTakesNextKeyAndReferenceOfItsYear)
 
 TEST_P(ADIRegisterTest, GivenReferenceIsTrimmedWithTabsAsDashes)
 {
-    UpdateADI(0, record(QStringLiteral("  EXT\t42 "), QStringLiteral("05/05/2027")));
+    updateADI(0, record(QStringLiteral("  EXT\t42 "), QStringLiteral("05/05/2027")));
     // Blanks only count as a given reference: stored empty, none generated.
-    UpdateADI(0, record(QStringLiteral("   "), QStringLiteral("05/05/2027")));
+    updateADI(0, record(QStringLiteral("   "), QStringLiteral("05/05/2027")));
     EXPECT_EQ(column(QStringLiteral("ADIReference")), (QStringList{QStringLiteral("1|EXT-42"), QStringLiteral("2|")}));
 }
 
@@ -109,7 +116,7 @@ TEST_P(ADIRegisterTest, CancelledNewActivityHasNoActualDates)
     ADIRecord r = record(QStringLiteral("C1"), QStringLiteral("05/05/2027"));
     r.ActualStart = r.ActualEnd = QStringLiteral("06/05/2027");
     r.Cancelled = true;
-    UpdateADI(0, r);
+    updateADI(0, r);
     EXPECT_EQ(field(1, QStringLiteral("Cancelled")).toInt(), 1);
     EXPECT_TRUE(field(1, QStringLiteral("ActualStart")).isNull());
     EXPECT_TRUE(field(1, QStringLiteral("ActualEnd")).isNull());
@@ -124,7 +131,7 @@ TEST_P(ADIRegisterTest, UpdateKeepsStoredDatesAndMovesTheReferenceYear)
     r.ActualEnd.clear();
     r.PlannedStart = QStringLiteral("04/01/2027");
     r.KeyFindings = QStringLiteral("All\tclear");
-    EXPECT_EQ(UpdateADI(3, r), 3);
+    EXPECT_EQ(updateADI(3, r), 3);
     EXPECT_EQ(field(3, QStringLiteral("ActualEnd")).toString(), QStringLiteral("2026-03-04"));
     EXPECT_EQ(field(3, QStringLiteral("ADIReference")).toString(), QStringLiteral("ADI-27-0007"));
     EXPECT_EQ(field(3, QStringLiteral("KeyFindings")).toString(), QStringLiteral("Allclear"));
@@ -132,7 +139,7 @@ TEST_P(ADIRegisterTest, UpdateKeepsStoredDatesAndMovesTheReferenceYear)
     EXPECT_EQ(ADIReferenceForYear(QStringLiteral("EXT-26-1"), QStringLiteral("ADI-%YY%-"), QDate(2026, 1, 1), QDate(2027, 1, 1)),
               QStringLiteral("EXT-26-1"));
     // An id that has no row writes nothing.
-    EXPECT_EQ(UpdateADI(44, r), 0);
+    EXPECT_EQ(updateADI(44, r), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 1);
 }
 
@@ -140,7 +147,7 @@ TEST_P(ADIRegisterTest, DeleteLeavesAppointments)
 {
     addActivity({.id = 3, .reference = QStringLiteral("A")});
     insert(QStringLiteral("tblADI_Appointments"), {{"AppointmentID", 1}, {"fADIID", 3}, {"fUserID", 1}});
-    EXPECT_EQ(UpdateADI(-3, ADIRecord()), 3);
+    EXPECT_EQ(updateADI(-3, ADIRecord()), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments")), 1);
 }
@@ -148,7 +155,7 @@ TEST_P(ADIRegisterTest, DeleteLeavesAppointments)
 // A planned start that is no date stores nothing and says so.
 TEST_P(ADIRegisterTest, InsertWithoutPlannedStartStoresNothing)
 {
-    UpdateADI(0, record(QString(), QString()));
+    updateADI(0, record(QString(), QString()));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), 0);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Update ADI|Error ("))) << boxes().first().toStdString();

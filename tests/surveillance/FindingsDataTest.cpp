@@ -63,6 +63,13 @@ protected:
     int selected_ = -1;
 };
 
+// The finding writer as the dialog calls it, with the row read just before.
+bool saveFinding(ADIFindingRecord& r)
+{
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID"), r.FindingID);
+    return SaveADIFinding(r, read);
+}
+
 TEST_P(FindingsDataTest, DetailsOfAnUnknownFindingOrOneWithoutItsActivityAreEmpty)
 {
     addFinding({.id = 5, .adi = 99});
@@ -108,7 +115,7 @@ TEST_P(FindingsDataTest, SaveAddsUnderTheNextIdAndUpdatesInPlace)
     r.FindingDetails = QStringLiteral("  No\tguard  ");
     r.ClauseNo = QStringLiteral(" 4.\t1 ");
     r.Failed = true;
-    ASSERT_TRUE(SaveADIFinding(r));
+    ASSERT_TRUE(saveFinding(r));
     EXPECT_EQ(r.FindingID, 1);  // the first of an empty table
     EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Noguard"));
     EXPECT_EQ(findingField(1, QStringLiteral("ClauseNo")).toString(), QStringLiteral("4.1"));
@@ -117,7 +124,7 @@ TEST_P(FindingsDataTest, SaveAddsUnderTheNextIdAndUpdatesInPlace)
 
     r.FindingDetails = QStringLiteral("Second text");
     r.Resolved = true;
-    ASSERT_TRUE(SaveADIFinding(r));
+    ASSERT_TRUE(saveFinding(r));
     EXPECT_EQ(r.FindingID, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Findings")), 1);
     EXPECT_EQ(findingField(1, QStringLiteral("FindingDetails")).toString(), QStringLiteral("Second text"));
@@ -126,7 +133,7 @@ TEST_P(FindingsDataTest, SaveAddsUnderTheNextIdAndUpdatesInPlace)
     ADIFindingRecord other;
     other.ADIID = 2;
     other.FindingDetails = QStringLiteral("Other");
-    ASSERT_TRUE(SaveADIFinding(other));
+    ASSERT_TRUE(saveFinding(other));
     EXPECT_EQ(other.FindingID, 2);
     EXPECT_TRUE(boxes().isEmpty());
 }
@@ -150,7 +157,7 @@ TEST_P(FindingsDataTest, ChangingAStoredFindingTakesItsLevel)
         r.ADIID = c.moveTo;
         r.FindingDetails = QStringLiteral("Changed by %1 to %2").arg(c.level).arg(c.moveTo);
         prompt().clear();
-        EXPECT_EQ(SaveADIFinding(r), c.stored);
+        EXPECT_EQ(saveFinding(r), c.stored);
         EXPECT_EQ(findingField(7, QStringLiteral("FindingDetails")).toString() == r.FindingDetails, c.stored);
         EXPECT_EQ(boxes().size(), c.stored ? 0 : 1);
     }
@@ -160,7 +167,7 @@ TEST_P(FindingsDataTest, ChangingAStoredFindingTakesItsLevel)
     ADIFindingRecord fresh;
     fresh.ADIID = 1;
     fresh.FindingDetails = QStringLiteral("By a user");
-    EXPECT_TRUE(SaveADIFinding(fresh));
+    EXPECT_TRUE(saveFinding(fresh));
     EXPECT_EQ(fresh.FindingID, 8);
 }
 

@@ -50,6 +50,14 @@ void VaultTest::SetUp()
                        " EventDetails %1, fJobID INTEGER, EventClosed INTEGER)")
             .arg(text),
         QStringLiteral("CREATE TABLE tblDVX_ArchiveBoxList (BoxID INTEGER PRIMARY KEY, BoxName %1)").arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_VariantDefinitions (fCategoryID INTEGER, fCatalogueID INTEGER,"
+                       " VariantLevel INTEGER, VariantDefinition %1)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblHOJ_JobsList (JobID INTEGER PRIMARY KEY, JobNumber %1, JobName %1,"
+                       " ClientName %1, DateStarted %2, JobClosed INTEGER)")
+            .arg(text, when),
+        QStringLiteral("CREATE TABLE tblHOJ_JobStages (JobStageID INTEGER PRIMARY KEY, StageCode %1, StageTitle %1)")
+            .arg(text),
     };
     for (const QString& sql : tables)
         conn().exec(sql);
@@ -63,11 +71,19 @@ void VaultTest::TearDown()
     RegisterTest::TearDown();
 }
 
-void VaultTest::addCategory(int id, const QString& name, int repository)
+void VaultTest::addCategory(int id, const QString& name, int repository, const QVariant& major, const QVariant& minor,
+                            const QVariant& micro)
 {
     insert(QStringLiteral("tblDVX_CategoriesList"),
-           {{"CategoryID", id}, {"CategoryName", name}, {"VerMajorPreamble", QStringLiteral("Rev ")},
-            {"VerMinorPreamble", QStringLiteral(".")}, {"VerMicroPreamble", QString()}, {"fRepositoryID", repository}});
+           {{"CategoryID", id}, {"CategoryName", name}, {"VerMajorPreamble", major}, {"VerMinorPreamble", minor},
+            {"VerMicroPreamble", micro}, {"fRepositoryID", repository}});
+}
+
+void VaultTest::addVaultJob(int id, const QString& number, const QString& name, const QString& client,
+                            const QVariant& started, int closed)
+{
+    insert(QStringLiteral("tblHOJ_JobsList"), {{"JobID", id}, {"JobNumber", number}, {"JobName", name},
+                                               {"ClientName", client}, {"DateStarted", started}, {"JobClosed", closed}});
 }
 
 void VaultTest::addDocument(int id, int category, const QVariant& code, const QString& title, const QString& owner)
@@ -90,10 +106,11 @@ void VaultTest::addVersion(const VaultVersion& v)
 {
     insert(QStringLiteral("UtblDVX_Versions"),
            {{"fCatalogueID", v.catalogueID}, {"fCategoryID", 0}, {"fVariantLevel", v.variant},
-            {"MajorVerState", v.major}, {"MinorVerState", v.minor}, {"MicroVerState", 0}, {"DateCreated", v.created},
+            {"MajorVerState", v.major}, {"MinorVerState", v.minor}, {"DateCreated", v.created},
             {"WorkStatus", v.workStatus}, {"Archived", v.archived}, {"fArchiveBoxID", v.archiveBox},
             {"Deleted", v.deleted}, {"Transmittal", v.transmittal}, {"VerFileExtension", v.extension},
-            {"fDocProvider", 1}, {"WinFolderID", 0}, {"FileSize", 12}});
+            {"fDocProvider", v.provider}, {"WinFolderID", 0}, {"FileSize", 12}, {"MicroVerState", v.micro},
+            {"DateApproved", v.approved}, {"VersionNote", v.note}});
 }
 
 }  // namespace vaulttest

@@ -24,6 +24,10 @@ struct VaultVersion
     int archiveBox = 0;
     QVariant transmittal = {};
     QString extension = QStringLiteral(".docx");
+    int provider = 1;
+    QVariant micro = 0;
+    QVariant approved = {};
+    QVariant note = {};
 };
 
 class VaultTest : public zavtest::RegisterTest
@@ -32,8 +36,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Category with its repository (none when repository is 0).
-    void addCategory(int id, const QString& name, int repository = 1);
+    // Category with its repository (none when repository is 0) and the
+    // preambles of its version labels.
+    void addCategory(int id, const QString& name, int repository = 1, const QVariant& major = QStringLiteral("Rev "),
+                     const QVariant& minor = QStringLiteral("."), const QVariant& micro = QString());
+    void addVaultJob(int id, const QString& number, const QString& name, const QString& client,
+                     const QVariant& started, int closed = 0);
     void addDocument(int id, int category, const QVariant& code, const QString& title,
                      const QString& owner = QStringLiteral("Quality"));
     void addVariant(int catalogueID, int level, const QString& author = QStringLiteral("Ann"),

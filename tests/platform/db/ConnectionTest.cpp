@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 
 #include <QFileInfo>
+#include <functional>
 
 using namespace zav::db;
 using dbtest::queryIds;
@@ -119,6 +120,33 @@ TEST_P(ConnectionTest, StatementsRunAgainFollowTheSchema)
     }
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(conn().select(sql, {1}).rowCount(), 1);
+}
+
+// PostgreSQL takes texts as C strings: "Perth\0junk" would match Perth and
+// store "Perth". Refused before the statement runs, on both engines.
+TEST_P(ConnectionTest, TextParameterWithNulIsRefusedInExecAndSelect)
+{
+    dbtest::createPeople(conn());
+    dbtest::addPerson(conn(), 1, QStringLiteral("Perth"));
+    const QString withNul = QStringLiteral("Perth") + QChar::Null + QStringLiteral("junk");
+    const auto refused = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const DbError& e) {
+            return e.code() == QStringLiteral("3001") && e.description().contains(QStringLiteral("NUL"));
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([&] { conn().select(QStringLiteral("SELECT ID FROM tblPeople WHERE Name = ?"), {withNul}); }));
+    EXPECT_TRUE(refused([&] {
+        conn().exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (?, ?)"), {2, withNul});
+    }));
+    EXPECT_TRUE(refused([&] { conn().exec(QStringLiteral("UPDATE tblPeople SET Code = ? WHERE ID = 1"), {withNul}); }));
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tblPeople")).toInt(), 1);
+    EXPECT_FALSE(scalar(conn(), QStringLiteral("SELECT Code FROM tblPeople WHERE ID = 1")).isValid());
+    // The connection goes on serving.
+    EXPECT_EQ(queryIds(conn(), QStringLiteral("SELECT ID FROM tblPeople WHERE Name = ?"), {QStringLiteral("Perth")}),
+              QList<int>{1});
 }
 
 TEST_P(ConnectionTest, OnlyOneStatementRunsPerCall)

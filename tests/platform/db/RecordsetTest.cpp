@@ -1,4 +1,5 @@
 #include "Helpers.h"
+#include "platform/db/Schema.h"
 #include "support/DbFixture.h"
 
 using namespace zav::db;
@@ -374,6 +375,83 @@ TEST_P(RecordsetTest, TextWithANulCharacterIsRefused)
     EXPECT_EQ(nameOf(1), QStringLiteral("Ann"));
     EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Code FROM tblPeople WHERE ID = 8")).toString(),
               QStringLiteral("C8"));
+}
+
+// With a schema to check against, a value no one could read back, one the
+// engine would refuse with its own text, and an empty required name are
+// refused naming the field; nothing is written.
+TEST_P(RecordsetTest, ValuesAgainstTheCheckedSchemaAreRefusedNamingTheField)
+{
+    Schema schema;
+    schema.add(dbtest::peopleTable().required({QStringLiteral("Name")}));
+    checkWritesAgainst(&schema);
+    struct Case
+    {
+        const char* field;
+        QVariant value;
+        const char* message;  // "" for a value that is stored
+    };
+    const Case cases[] = {
+        {"Raised", QStringLiteral("2026-02-30"), "Raised \"2026-02-30\" is not a date."},
+        {"Raised", QStringLiteral("garbage"), "Raised \"garbage\" is not a date."},
+        {"Stamp", QStringLiteral("2026-13-01 10:00:00"), "Stamp \"2026-13-01 10:00:00\" is not a date."},
+        {"Stamp", QStringLiteral("2026-12-01 25:00:00"), "Stamp \"2026-12-01 25:00:00\" is not a date."},
+        {"Raised", QStringLiteral("2024-02-29"), ""},
+        {"Raised", QStringLiteral("2024-02-29 10:00:00"), "Raised \"2024-02-29 10:00:00\" is not a date."},
+        {"Stamp", QStringLiteral("2026-12-01T10:30:00"), ""},
+        {"Raised", QString(QLatin1String("")), ""},
+        {"Code", QString(21, QLatin1Char('x')), "Code can hold at most 20 characters; the text given has 21."},
+        {"Code", QString(20, QLatin1Char('x')), ""},
+        {"Stamp", QStringLiteral("2026-12-01T10:30:00.123"), "Stamp \"2026-12-01T10:30:00.123\" is not a date."},
+        {"Score", QVariant(qint64(3000000000)), "Score must be a whole number from -2147483648 to 2147483647."},
+        {"Score", QStringLiteral("12abc"), "Score must be a whole number from -2147483648 to 2147483647."},
+        {"Score", QVariant(2147483647), ""},
+        {"Active", QVariant(40000), "Active must be a whole number from -32768 to 32767."},
+        {"Active", QVariant(-1), ""},
+        {"Name", QStringLiteral("   "), "Name cannot be left empty."},
+        {"Name", QVariant(), "Name cannot be left empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+        const QVariant before = rs.value(QLatin1String(c.field));
+        try {
+            rs.setValue(QLatin1String(c.field), c.value);
+            rs.update();
+            EXPECT_STREQ(c.message, "");
+            EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT %1 FROM tblPeople WHERE ID = 1").arg(QLatin1String(c.field)))
+                          .toString(),
+                      c.value.toString());
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("3001"));
+            EXPECT_TRUE(QLatin1String(c.message).size() > 0 && e.description().startsWith(QLatin1String(c.message)))
+                << e.description().toStdString();
+            EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT %1 FROM tblPeople WHERE ID = 1").arg(QLatin1String(c.field))),
+                      before);
+        }
+    }
+    // A new row is checked whole: a required name never set is refused too.
+    {
+        Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 0"));
+        rs.addNew();
+        rs.setValue("ID", 9);
+        rs.setValue("Code", QStringLiteral("C9"));
+        try {
+            rs.update();
+            ADD_FAILURE() << "a new row without its name was stored";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Name cannot be left empty.")));
+        }
+        EXPECT_EQ(count(), 3);
+    }
+    checkWritesAgainst(nullptr);
+    // Without a schema nothing is checked but what the engine refuses.
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+    rs.setValue("Raised", QStringLiteral("garbage"));
+    rs.update();
 }
 
 TEST_P(RecordsetTest, JoinedQueryWritesOnlyToTheTableNamed)

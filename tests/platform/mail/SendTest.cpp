@@ -6,8 +6,14 @@
 #include "platform/sys/Clock.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -306,6 +312,28 @@ TEST_F(MailServer, RefusedRecipientStopsTheWholeMessage)
     EXPECT_TRUE(deliveredNow(token).isEmpty());
 }
 
+// A refusal after DATA is reported in the server's own words, code and text.
+TEST_F(MailServer, ServerRefusalsAreReportedInTheServersOwnWords)
+{
+    struct Case
+    {
+        const char* sender;
+        int code;
+        const char* reply;
+    };
+    for (const Case& c : {Case{"policy@zavora.test", 554, "554 5.7.1 Message refused by local policy"},
+                          Case{"later@zavora.test", 451, "451 4.3.0 Mailbox busy, try again later"}}) {
+        SCOPED_TRACE(c.sender);
+        const zm::Result r = zm::send(simple(), plainSettings(QLatin1String(c.sender)));
+        EXPECT_EQ(r.status, zm::Status::Failed);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.text, QLatin1String(c.reply));
+        EXPECT_TRUE(zm::describe(r).contains(QLatin1String(c.reply))) << zm::describe(r).toStdString();
+        EXPECT_FALSE(zm::describe(r).contains(QStringLiteral("Weird"))) << zm::describe(r).toStdString();
+    }
+    EXPECT_TRUE(deliveredNow(token).isEmpty());
+}
+
 TEST_F(MailServer, StoppedServerIsUnreachable)
 {
     zm::SmtpSettings settings = plainSettings();
@@ -314,6 +342,43 @@ TEST_F(MailServer, StoppedServerIsUnreachable)
     EXPECT_EQ(r.status, zm::Status::Failed);
     EXPECT_EQ(r.reason, zm::Reason::Unreachable) << zm::describe(r).toStdString();
     EXPECT_FALSE(r.text.isEmpty());
+}
+
+// A server that never answers: the message goes from a worker thread while
+// a progress box lets the user cancel; the window's thread keeps running,
+// and a cancelled message is not sent.
+TEST_F(MailServer, ASilentServerCanBeCancelledWhileTheWindowGoesOn)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    zm::SmtpSettings settings = plainSettings();
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = silent.serverPort();
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    QTimer::singleShot(1500, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();  // as the user cancels
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const zm::Result r = zm::sendWithProgress(simple(), settings);
+    EXPECT_EQ(r.status, zm::Status::Cancelled) << zm::describe(r).toStdString();
+    EXPECT_FALSE(r.isSent());
+    EXPECT_LT(clock.elapsed(), 8000) << "not the server's 20 seconds and more";
+    EXPECT_GE(ticks, 10) << "the window's thread went on while the server said nothing";
+}
+
+// Through the worker a message the server takes is sent as before.
+TEST_F(MailServer, TheWorkerSendsWhatTheServerTakes)
+{
+    const zm::Result r = zm::sendWithProgress(simple(), plainSettings());
+    EXPECT_TRUE(r.isSent()) << zm::describe(r).toStdString();
+    EXPECT_EQ(delivered(token).size(), 1);
 }
 
 TEST_F(MailServer, OversizedMessageIsRefusedAsTooLarge)

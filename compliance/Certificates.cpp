@@ -1,0 +1,150 @@
+#include "compliance/Certificates.h"
+
+#include "core/AccessRights.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+const QString kCertificateTitle = QStringLiteral("ZAV - Get ISO Certificate");
+
+QDate storedDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QString text = value.toString().left(10);
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+// A path with the records root's trailing separator, whatever form it holds.
+QString inFolder(const QString& folder, const QString& name)
+{
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name;
+}
+
+}  // namespace
+
+ISOCertificate GetISOCertificate(int officeID, int systemID)
+{
+    ISOCertificate certificate;
+    certificate.expiry = sys::today();
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT * FROM tblZAV_ISOCertification WHERE (fOfficeID < 0 OR fOfficeID = ?)"
+                               " AND (fSystemID < 0 OR fSystemID = ?) ORDER BY fOfficeID DESC, fSystemID DESC"),
+                {officeID, systemID});
+        if (!rs.eof()) {
+            certificate.scope = rs.text(QStringLiteral("CertificateScope"));
+            const QDate expiry = storedDate(rs.value(QStringLiteral("CertificateExpiry")));
+            if (expiry.isValid())
+                certificate.expiry = expiry;
+        }
+    } catch (const std::exception& error) {
+        ShowError(kCertificateTitle, error);
+        ClearConnectionErrors();
+    }
+    return certificate;
+}
+
+bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry)
+{
+    if (!CheckAccessLevel(kLevelAdministrator, kCertificateTitle))
+        return false;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOCertification WHERE fOfficeID = ? AND fSystemID = ?"),
+                {officeID, systemID});
+        const bool blank = scope.trimmed().isEmpty();
+        if (rs.eof() && blank)
+            return true;
+        if (blank) {
+            rs.deleteCurrent();
+        } else {
+            if (rs.eof()) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("fOfficeID"), officeID);
+                rs.setValue(QStringLiteral("fSystemID"), systemID);
+            }
+            rs.setValue(QStringLiteral("CertificateScope"), scope);
+            rs.setValue(QStringLiteral("CertificateExpiry"), expiry.isValid() ? QVariant(expiry) : QVariant());
+            rs.update();
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(kCertificateTitle, error);
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+QString CertificatePicturePath(int slot)
+{
+    return inFolder(gGraphicsRecordsPath, QStringLiteral("ISO_Certificate_%1.jpg").arg(slot));
+}
+
+QList<int> CertificateSlotsInUse()
+{
+    QList<int> used;
+    for (int slot = 0; slot < kCertificateSlots; ++slot)
+        if (QFileInfo(CertificatePicturePath(slot)).isFile())
+            used << slot;
+    return used;
+}
+
+void CopyOldCertificateGraphics()
+{
+    const char* const oldNames[] = {"ISO-9001.jpg", "ISO-4801.jpg", "ISO-14001.jpg"};
+    for (int slot = 0; slot < 3; ++slot) {
+        const QFileInfo old(inFolder(gImprovementRecordsPath, QLatin1String(oldNames[slot])));
+        if (old.isFile() && !old.isHidden())
+            CopyFileOrFolder(old.filePath(), CertificatePicturePath(slot), kAttrNormal, true);
+    }
+}
+
+int AddCertificatePicture(const QString& source)
+{
+    if (!CheckAccessLevel(kLevelAdministrator, QStringLiteral("ZAV - Add ISO Certificate Graphic")))
+        return -1;
+    const QList<int> used = CertificateSlotsInUse();
+    int slot = 0;
+    while (slot < kCertificateSlots && used.contains(slot))
+        ++slot;
+    const QFileInfo chosen(source);
+    const QString suffix = chosen.suffix().toLower();
+    if (slot >= kCertificateSlots || !chosen.isFile() || (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")))
+        return -1;
+    if (!CopyFileOrFolder(chosen.filePath(), CertificatePicturePath(slot), kAttrNormal, true))
+        return -1;
+    return slot;
+}
+
+bool RemoveCertificatePicture(int slot)
+{
+    if (slot < 0 || slot >= kCertificateSlots)
+        return false;
+    if (!CheckAccessLevel(kLevelAdministrator, QStringLiteral("ZAV - Remove ISO Certificate Graphic")))
+        return false;
+    const QString path = CertificatePicturePath(slot);
+    if (QFileInfo(path).isFile())
+        DeleteFileOrFolder(path, true);
+    return !QFileInfo(path).exists();
+}
+
+}  // namespace zav

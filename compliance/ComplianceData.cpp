@@ -1,0 +1,385 @@
+#include "compliance/ComplianceData.h"
+
+#include "core/AccessRights.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+#include "vault/VaultCompliance.h"
+
+#include <cstdlib>
+
+namespace zav {
+
+bool gISOLinksBusy = false;
+
+namespace {
+
+// A text as a cell of a TAB-separated row.
+QString rowField(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return out;
+}
+
+// A stored text as a requirement holds it.
+QString storedText(const QString& text)
+{
+    return ReplaceTabs(text, QStringLiteral(" "));
+}
+
+// Sets gISOLinksBusy for the life of the object.
+class LinksBusy
+{
+public:
+    LinksBusy() { gISOLinksBusy = true; }
+    ~LinksBusy() { gISOLinksBusy = false; }
+    LinksBusy(const LinksBusy&) = delete;
+    LinksBusy& operator=(const LinksBusy&) = delete;
+};
+
+const QString kSaveTitle = QStringLiteral("ZAV - Save ISO Requirement");
+const QString kDeleteTitle = QStringLiteral("ZAV - Delete ISO Requirement");
+const QString kLinkTitle = QStringLiteral("ZAV - Update ISO Compliance Document");
+
+}  // namespace
+
+QString ComplianceMatrixSql(bool vault, const db::SqlDialect& d)
+{
+    // One row per requirement: the three clause rows side by side, and the
+    // document part chosen in the database.
+    QString document;
+    if (vault) {
+        // The vault's own lookup decides per requirement whether the link
+        // still has an approved version.
+        document = QStringLiteral(
+            " LEFT JOIN (SELECT fISORequirementID, MAX(fDocInfoID) AS fDocInfoID FROM tblZAV_ISOResponse"
+            " WHERE fDocInfoID < 0 GROUP BY fISORequirementID) doc"
+            " ON doc.fISORequirementID = r.ISORequirementID");
+    } else {
+        document = QStringLiteral(
+                       " LEFT JOIN (SELECT ranked.fISORequirementID, ranked.CatalogueID, ranked.fDocTypeID,"
+                       " ranked.DocCode, ranked.DocTitle, ranked.VariantLevel FROM"
+                       " (SELECT l.fISORequirementID, d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle,"
+                       " MAX(v.fVariantLevelID) AS VariantLevel,"
+                       " ROW_NUMBER() OVER (PARTITION BY l.fISORequirementID ORDER BY %1, %2, d.CatalogueID) AS n"
+                       " FROM tblZAV_ISOResponse l"
+                       " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = l.fDocInfoID"
+                       " INNER JOIN tblZAV_DocInfoRegisterVersions v ON v.fCatalogueID = d.CatalogueID"
+                       " AND (v.fWorkStatusID = 4 OR v.fWorkStatusID = 6)"
+                       " GROUP BY l.fISORequirementID, d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle) ranked"
+                       " WHERE ranked.n = 1) doc ON doc.fISORequirementID = r.ISORequirementID")
+                       .arg(d.orderAsc(QStringLiteral("d.DocCode")), d.orderAsc(QStringLiteral("d.DocTitle")));
+    }
+    return QStringLiteral(
+               "SELECT r.ISORequirementID, r.RequirementTitle, r.HowImplemented,"
+               " c1.ISOClauseNos AS ISO9001Clauses, c2.ISOClauseNos AS ISO45001Clauses,"
+               " c3.ISOClauseNos AS ISO14001Clauses, loc.Location, %1"
+               " FROM tblZAV_ISORequirements r"
+               " LEFT JOIN tblZAV_ISOClauses c1 ON c1.fRequirementID = r.ISORequirementID AND c1.fZAVSystemID = 1"
+               " LEFT JOIN tblZAV_ISOClauses c2 ON c2.fRequirementID = r.ISORequirementID AND c2.fZAVSystemID = 2"
+               " LEFT JOIN tblZAV_ISOClauses c3 ON c3.fRequirementID = r.ISORequirementID AND c3.fZAVSystemID = 3"
+               " LEFT JOIN tblZAV_OfficeLocations loc"
+               " ON loc.LocationID = COALESCE(c1.fOfficeLocationID, c2.fOfficeLocationID, c3.fOfficeLocationID)"
+               "%2"
+               " WHERE %3 AND EXISTS (SELECT 1 FROM tblZAV_ISOClauses c"
+               " WHERE c.fRequirementID = r.ISORequirementID)"
+               " ORDER BY %4, r.ISORequirementID")
+        .arg(vault ? QStringLiteral("doc.fDocInfoID")
+                   : QStringLiteral("doc.CatalogueID, doc.fDocTypeID, doc.DocCode, doc.DocTitle, doc.VariantLevel"),
+             document, d.flagTrue(QStringLiteral("r.Active")), d.orderAsc(QStringLiteral("r.RequirementTitle")));
+}
+
+int GetISOComplianceMatrix(ui::GridModel& grid, int requirementID)
+{
+    ListControl list(grid);
+    list.beginFill();
+    QStringList rows;
+    int chosen = 0;
+    try {
+        db::Connection& conn = gMainConnection();
+        const bool vault = gUseNRVDocInfo;
+        db::Recordset rs;
+        rs.open(conn, ComplianceMatrixSql(vault, conn.dialect()));
+        const int id = rs.fieldIndex(QStringLiteral("ISORequirementID"));
+        const int title = rs.fieldIndex(QStringLiteral("RequirementTitle"));
+        const int how = rs.fieldIndex(QStringLiteral("HowImplemented"));
+        const int c1 = rs.fieldIndex(QStringLiteral("ISO9001Clauses"));
+        const int c2 = rs.fieldIndex(QStringLiteral("ISO45001Clauses"));
+        const int c3 = rs.fieldIndex(QStringLiteral("ISO14001Clauses"));
+        const int location = rs.fieldIndex(QStringLiteral("Location"));
+        const auto text = [&rs](int column) { return rowField(rs.value(column).toString()); };
+        rows.reserve(rs.recordCount());
+        for (; !rs.eof(); rs.moveNext()) {
+            const int requirement = rs.value(id).toInt();
+            VaultComplianceDocument doc;
+            if (vault) {
+                const QVariant link = rs.value(QStringLiteral("fDocInfoID"));
+                if (!link.isNull()) {
+                    doc.id = std::abs(link.toInt());
+                    GetVaultISOComplianceDocument(doc);
+                }
+            } else {
+                doc.id = rs.value(QStringLiteral("CatalogueID")).toInt();
+                doc.categoryID = rs.value(QStringLiteral("fDocTypeID")).toInt();
+                doc.code = rs.text(QStringLiteral("DocCode"));
+                doc.title = rs.text(QStringLiteral("DocTitle"));
+                doc.variantLevel = rs.value(QStringLiteral("VariantLevel")).toInt();
+            }
+            if (requirement == requirementID)
+                chosen = int(rows.size());
+            rows << QStringList{QString::number(requirement),
+                                text(title),
+                                text(how),
+                                QString::number(doc.id),
+                                rowField(doc.code),
+                                doc.variantLevel > 0 ? QString::number(doc.variantLevel) : QString(),
+                                text(c1),
+                                text(c2),
+                                text(c3),
+                                text(location),
+                                rowField(doc.title),
+                                QString::number(doc.categoryID)}
+                        .join(QLatin1Char('\t'));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get ISO Compliance Matrix"), error);
+        ClearConnectionErrors();
+    }
+    const int position = rows.isEmpty() ? -1 : chosen;
+    list.endFill(rows, position);
+    return position;
+}
+
+int GetISOComplianceResponse(ListControl dropDown, int requirementID, int catalogueID, int variantLevel)
+{
+    dropDown.beginFill();
+    QStringList rows;
+    int chosen = -1;
+    try {
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle, v.fVariantLevelID,"
+                               " v.FileType, v.FileVerExtension, v.WinFolderID, v.RepositoryPath, v.ExternalPath"
+                               " FROM tblZAV_ISOResponse l"
+                               " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = l.fDocInfoID"
+                               " INNER JOIN tblZAV_DocInfoRegisterVersions v ON v.fCatalogueID = d.CatalogueID"
+                               " WHERE l.fISORequirementID = ? AND (v.fWorkStatusID = 4 OR v.fWorkStatusID = 6)"
+                               " ORDER BY %1, %2, d.CatalogueID, v.fVariantLevelID DESC, %3")
+                    .arg(d.orderAsc(QStringLiteral("d.DocCode")), d.orderAsc(QStringLiteral("d.DocTitle")),
+                         d.orderDesc(QStringLiteral("v.DateCreated"))),
+                {requirementID});
+        int previous = 0;
+        bool first = true;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
+            if (!first && id == previous)
+                continue;
+            first = false;
+            previous = id;
+            const int level = rs.value(QStringLiteral("fVariantLevelID")).toInt();
+            if (id == catalogueID && (level == variantLevel || chosen < 0))
+                chosen = int(rows.size());
+            const auto text = [&rs](const char* name) { return rowField(rs.text(QLatin1String(name))); };
+            rows << QStringList{QString::number(id),
+                                text("DocCode"),
+                                text("DocTitle"),
+                                text("FileVerExtension"),
+                                text("FileType"),
+                                text("RepositoryPath"),
+                                text("WinFolderID"),
+                                text("ExternalPath"),
+                                text("fVariantLevelID"),
+                                text("fDocTypeID")}
+                        .join(QLatin1Char('\t'));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get ISO Compliance Response"), error);
+        ClearConnectionErrors();
+    }
+    const int position = rows.isEmpty() ? -1 : std::max(chosen, 0);
+    dropDown.endFill(rows, position);
+    return position;
+}
+
+RequirementInput RequirementInputOf(const ui::GridModel& grid, int row, int sortIndex)
+{
+    RequirementInput input;
+    input.requirementID = grid.cell(row, QStringLiteral("RequirementID"));
+    input.title = grid.cell(row, QStringLiteral("RequirementTitle"));
+    input.howImplemented = grid.cell(row, QStringLiteral("HowImplemented"));
+    input.iso9001Clauses = grid.cell(row, QStringLiteral("ISO9001Clauses"));
+    input.iso45001Clauses = grid.cell(row, QStringLiteral("ISO45001Clauses"));
+    input.iso14001Clauses = grid.cell(row, QStringLiteral("ISO14001Clauses"));
+    input.sortIndex = sortIndex;
+    return input;
+}
+
+int SaveISORequirement(const RequirementInput& input)
+{
+    const QString title = storedText(input.title);
+    if (title.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter the ISO Requirement."), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   kSaveTitle);
+        return 0;
+    }
+    if (!CheckAccessLevel(kLevelAdministrator, kSaveTitle))
+        return 0;
+    const QString table = QStringLiteral("tblZAV_ISORequirements");
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        bool numeric = false;
+        const int given = input.requirementID.trimmed().toInt(&numeric);
+        const int id = numeric && given > 0 ? given : int(db::nextKey(conn, table, QStringLiteral("ISORequirementID")));
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISORequirements WHERE ISORequirementID = ?"), {id});
+        if (rs.eof()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("ISORequirementID"), id);
+        }
+        rs.setValue(QStringLiteral("RequirementTitle"), title);
+        rs.setValue(QStringLiteral("HowImplemented"), storedText(input.howImplemented));
+        rs.setValue(QStringLiteral("SortIndex"), input.sortIndex);
+        rs.setValue(QStringLiteral("Active"), 1);
+        rs.update();
+        // The layer may have taken the next free number for a new row.
+        const int saved = rs.value(QStringLiteral("ISORequirementID")).toInt();
+
+        db::Recordset clauses;
+        clauses.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOClauses WHERE fRequirementID = ? ORDER BY fZAVSystemID"),
+                     {saved});
+        const QString texts[] = {input.iso9001Clauses, input.iso45001Clauses, input.iso14001Clauses};
+        for (int system = 1; system <= 3; ++system) {
+            clauses.setFilter(QStringLiteral("fZAVSystemID = %1").arg(system));
+            if (clauses.eof()) {
+                clauses.addNew();
+                clauses.setValue(QStringLiteral("fRequirementID"), saved);
+                clauses.setValue(QStringLiteral("fZAVSystemID"), system);
+                clauses.setValue(QStringLiteral("fOfficeLocationID"), 0);
+            }
+            clauses.setValue(QStringLiteral("ISOClauseNos"), storedText(texts[system - 1]));
+            clauses.update();
+            clauses.setFilter(QString());
+        }
+        transaction.commit();
+        return saved;
+    } catch (const std::exception& error) {
+        ShowError(kSaveTitle, error);
+        ClearConnectionErrors();
+        return 0;
+    }
+}
+
+bool DeleteISORequirement(int requirementID)
+{
+    if (requirementID <= 0)
+        return true;
+    if (!CheckAccessLevel(kLevelAdministrator, kDeleteTitle))
+        return false;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        conn.exec(QStringLiteral("DELETE FROM tblZAV_ISORequirements WHERE ISORequirementID = ?"), {requirementID});
+        conn.exec(QStringLiteral("DELETE FROM tblZAV_ISOClauses WHERE fRequirementID = ?"), {requirementID});
+        conn.exec(QStringLiteral("DELETE FROM tblZAV_ISOResponse WHERE fISORequirementID = ?"), {requirementID});
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(kDeleteTitle, error);
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+QList<ComplianceDocumentItem> GetISOComplianceDocuments(int requirementID, bool showAll, const QString& filter)
+{
+    LinksBusy busy;
+    QList<ComplianceDocumentItem> items;
+    try {
+        db::Connection& conn = gMainConnection();
+        const db::SqlDialect& d = conn.dialect();
+        QVariantList params;
+        QString sql;
+        if (showAll) {
+            sql = QStringLiteral("SELECT t.DocType, d.CatalogueID, d.DocCode, d.DocTitle, l.fISORequirementID"
+                                 " FROM tblZAV_DocInfoRegister d"
+                                 " INNER JOIN tblZAV_DocInfoTypes t ON t.DocTypeID = d.fDocTypeID"
+                                 " LEFT JOIN tblZAV_ISOResponse l ON l.fDocInfoID = d.CatalogueID"
+                                 " AND l.fISORequirementID = ?"
+                                 " WHERE 1 = 1");
+        } else {
+            sql = QStringLiteral("SELECT t.DocType, d.CatalogueID, d.DocCode, d.DocTitle, l.fISORequirementID"
+                                 " FROM tblZAV_ISOResponse l"
+                                 " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = l.fDocInfoID"
+                                 " INNER JOIN tblZAV_DocInfoTypes t ON t.DocTypeID = d.fDocTypeID"
+                                 " WHERE l.fISORequirementID = ?");
+        }
+        params << requirementID;
+        if (!filter.isEmpty()) {
+            const QString pattern =
+                d.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(filter) + QLatin1Char('%'));
+            sql += QStringLiteral(" AND (%1 OR %2)")
+                       .arg(d.like(QStringLiteral("d.DocCode"), pattern), d.like(QStringLiteral("d.DocTitle"), pattern));
+        }
+        sql += QStringLiteral(" ORDER BY %1, %2, %3, d.CatalogueID")
+                   .arg(d.orderAsc(QStringLiteral("t.DocType")), d.orderAsc(QStringLiteral("d.DocCode")),
+                        d.orderAsc(QStringLiteral("d.DocTitle")));
+        db::Recordset rs;
+        rs.open(conn, sql, params);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
+            const bool linked = rs.value(QStringLiteral("fISORequirementID")).toInt() == requirementID
+                                && !rs.isNull(QStringLiteral("fISORequirementID"));
+            if (!items.isEmpty() && items.last().catalogueID == id) {
+                items.last().linked = items.last().linked || linked;
+                continue;
+            }
+            const QString code = rs.text(QStringLiteral("DocCode"));
+            const QString docTitle = rs.text(QStringLiteral("DocTitle"));
+            items.append({code.isEmpty() ? docTitle : code + QStringLiteral(" - ") + docTitle, id, linked});
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get ISO Compliance Documents"), error);
+        ClearConnectionErrors();
+    }
+    return items;
+}
+
+bool UpdateISOComplianceDocument(int requirementID, int documentID, const QString& action)
+{
+    LinksBusy busy;
+    if (!CheckAccessLevel(kLevelAdministrator, kLinkTitle))
+        return false;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOResponse WHERE fISORequirementID = ? AND fDocInfoID = ?"),
+                {requirementID, documentID});
+        if (action == QLatin1String("ADD")) {
+            if (rs.eof()) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("fISORequirementID"), requirementID);
+                rs.setValue(QStringLiteral("fDocInfoID"), documentID);
+                rs.update();
+            }
+        } else if (!rs.eof()) {
+            rs.deleteCurrent();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(kLinkTitle, error);
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,242 @@
+#include "core/RowAsRead.h"
+
+#include "core/Connections.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QStringList>
+
+namespace zav {
+
+namespace {
+
+QVariantMap::const_iterator findField(const QVariantMap& row, const QString& field)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+            return it;
+    return row.cend();
+}
+
+QVariant fieldOf(const QVariantMap& row, const QString& field)
+{
+    const auto it = findField(row, field);
+    return it == row.cend() ? QVariant() : it.value();
+}
+
+// Table and column names come from code, never from what a user typed.
+QString selectRow(const QString& table, const QString& keyColumn)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+}
+
+// "SELECT * FROM table WHERE <key columns>": a text key matches exactly.
+QString selectRow(db::Connection& connection, const QString& table, const QVariantMap& key, QVariantList& params)
+{
+    QStringList where;
+    params.clear();
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        where << (it.value().typeId() == QMetaType::QString
+                      ? connection.dialect().sameValue(it.key(), QStringLiteral("?"))
+                      : it.key() + QStringLiteral(" = ?"));
+        params << it.value();
+    }
+    return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+}
+
+// A stored row is never written over without what the window read of it.
+db::DbError notRead()
+{
+    return db::DbError(QStringLiteral("3001"),
+                       QStringLiteral("The record was not read before this save, so it cannot tell what another user "
+                                      "changed meanwhile: nothing was stored. Please open it again."));
+}
+
+}  // namespace
+
+QVariant RowAsRead::value(const QString& field) const
+{
+    return fieldOf(row, field);
+}
+
+void RowAsRead::setValue(const QString& field, const QVariant& value)
+{
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+}
+
+QVariantMap ReadStoredRow(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key)
+{
+    db::Recordset rs;
+    rs.open(connection, selectRow(table, keyColumn), {key});
+    return rs.eof() ? QVariantMap() : rs.rowValues();
+}
+
+RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 key)
+{
+    RowAsRead read;
+    if (key < 1)
+        return read;
+    try {
+        read.row = ReadStoredRow(gMainConnection(), table, keyColumn, key);
+    } catch (const std::exception&) {
+        // Unread: the save refuses to write, saying so.
+    }
+    return read;
+}
+
+RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
+{
+    RowAsRead read;
+    try {
+        db::Connection& connection = gMainConnection();
+        QVariantList params;
+        const QString sql = selectRow(connection, table, key, params);
+        db::Recordset rs;
+        rs.open(connection, sql, params);
+        if (!rs.eof())
+            read.row = rs.rowValues();
+    } catch (const std::exception&) {
+        // Unread: the save refuses to write, saying so.
+    }
+    return read;
+}
+
+bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
+                        const QString& column, const QVariant& read, const QVariant& value)
+{
+    QVariantList params;
+    const QString sql = selectRow(connection, table, key, params);
+    db::Recordset rs;
+    rs.open(connection, sql, params);
+    if (rs.eof())
+        return false;
+    rs.setReadValues({{column, read}});
+    rs.setValue(column, value);
+    rs.update();
+    return true;
+}
+
+RowSave::RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
+                 RowAsRead& read, const QString& goneText)
+    : rs_(std::make_unique<db::Recordset>()), read_(read), adding_(key < 1)
+{
+    read_.changedMeanwhile = false;
+    rs_->open(connection, selectRow(table, keyColumn), {adding_ ? qint64(-1) : key});
+    if (adding_) {
+        rs_->addNew();
+        return;
+    }
+    if (rs_->eof())
+        throw db::DbError(QStringLiteral("3021"), goneText);
+    if (read_.row.isEmpty() || !sameFieldKey(fieldOf(read_.row, keyColumn), key))
+        throw notRead();
+    storedNow_ = rs_->rowValues();
+    rs_->setReadValues(read_.row);
+}
+
+RowSave::RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
+                 const QString& goneText)
+    : rs_(std::make_unique<db::Recordset>()), read_(read)
+{
+    read_.changedMeanwhile = false;
+    QVariantList params;
+    const QString sql = selectRow(connection, table, key, params);
+    rs_->open(connection, sql, params);
+    adding_ = rs_->eof();
+    if (adding_ && !goneText.isEmpty())
+        throw db::DbError(QStringLiteral("3021"), goneText);
+    if (adding_) {
+        rs_->addNew();
+        for (auto it = key.cbegin(); it != key.cend(); ++it)
+            rs_->setValue(it.key(), it.value());
+        return;
+    }
+    bool sameRow = !read_.row.isEmpty();
+    for (auto it = key.cbegin(); sameRow && it != key.cend(); ++it)
+        sameRow = it.value().typeId() == QMetaType::QString
+            ? fieldOf(read_.row, it.key()).toString() == it.value().toString()
+            : db::sameFieldValue(fieldOf(read_.row, it.key()).toLongLong(), it.value().toLongLong());
+    if (!sameRow)
+        throw notRead();
+    storedNow_ = rs_->rowValues();
+    rs_->setReadValues(read_.row);
+}
+
+RowSave::~RowSave() = default;
+
+bool RowSave::sameFieldKey(const QVariant& value, qint64 key)
+{
+    bool ok = false;
+    return value.toLongLong(&ok) == key && ok;
+}
+
+QVariant RowSave::asRead(const QString& field) const
+{
+    if (adding_)
+        return rs_->value(field);
+    return fieldOf(read_.row, field);
+}
+
+bool RowSave::asReadIsNull(const QString& field) const
+{
+    const QVariant v = asRead(field);
+    return !v.isValid() || v.isNull();
+}
+
+void RowSave::setText(const QString& field, const QString& text)
+{
+    if (!adding_ && text.isEmpty() && asReadIsNull(field))
+        return;
+    rs_->setValue(field, text);
+}
+
+void RowSave::update()
+{
+    const QVariantMap written = rs_->rowValues();
+    // A field another user set meanwhile to the value this save gives it is
+    // no conflict: it is left as stored.
+    if (!adding_) {
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            const QVariant read = fieldOf(read_.row, it.key());
+            const QVariant now = fieldOf(storedNow_, it.key());
+            if (!db::sameFieldValue(read, now) && db::sameFieldValue(it.value(), now))
+                rs_->revertValue(it.key());
+        }
+    }
+    try {
+        rs_->update();
+    } catch (const db::DbError& error) {
+        if (!adding_ && error.isRowChanged()) {
+            read_.changedMeanwhile = true;
+            for (auto it = read_.row.begin(); it != read_.row.end(); ++it) {
+                const QVariant now = fieldOf(storedNow_, it.key());
+                const QVariant mine = fieldOf(written, it.key());
+                if (!db::sameFieldValue(now, it.value()) && !db::sameFieldValue(mine, it.value())
+                    && !db::sameFieldValue(mine, now))
+                    it.value() = now;
+            }
+        }
+        throw;
+    }
+    const QVariantMap after = rs_->rowValues();
+    if (adding_ || read_.row.isEmpty()) {
+        read_.row = after;
+        return;
+    }
+    // What the window now shows: the fields this save wrote as written; the
+    // others as it read them, so that another user's change the window has
+    // not shown is never taken for its own and written over by its next save.
+    for (auto it = read_.row.begin(); it != read_.row.end(); ++it) {
+        const QVariant mine = fieldOf(written, it.key());
+        if (!db::sameFieldValue(mine, it.value()) && !db::sameFieldValue(mine, fieldOf(storedNow_, it.key())))
+            it.value() = fieldOf(after, it.key());
+    }
+}
+
+}  // namespace zav

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+// How a register's save writes a stored row: only against the row as the
+// window read it. Every details dialog and every in-place update (tracking
+// boxes, in-grid edits, status changes) saves through RowSave, which refuses
+// to write a stored row without it.
+namespace zav {
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+// A register row as a window read it (every column of its table, named as
+// the engine spells them). A save writes only the fields whose value differs
+// from the row as read, and only while the stored row still holds the row as
+// read in those fields. When another user changed one of them meanwhile
+// nothing is written, changedMeanwhile is set, and the fields both changed
+// are taken as stored now, so that a second save, once the user has been
+// told, writes this window's values there; fields only the other user
+// changed stay theirs. After a save `row` is the row as written, for the
+// window's next save.
+struct RowAsRead
+{
+    QVariantMap row;  // empty: nothing read (a new item)
+    bool changedMeanwhile = false;
+
+    // A field as read (any letter case); invalid when not read or NULL.
+    QVariant value(const QString& field) const;
+    // Sets a field as read, for a window that wrote it by other means.
+    void setValue(const QString& field, const QVariant& value);
+};
+
+// Every column of the stored row of `table` whose keyColumn holds key; an
+// empty map when there is none. Throws DbError.
+QVariantMap ReadStoredRow(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key);
+// The same on the main connection, for a window about to show the row; an
+// empty map when it cannot be read (its save then fails, saying so).
+RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 key);
+// The same for a row of a composite key (column -> value: whole numbers, or
+// texts matched exactly, letter case included).
+RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key);
+
+// An in-place change of one column of the row whose key columns hold `key`
+// (a level chosen in a grid, a status): written only while the stored row
+// still holds `read` there, so that another user's change meanwhile is never
+// overwritten (DbError, isRowChanged()). False when there is no such row.
+bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
+                        const QString& column, const QVariant& read, const QVariant& value);
+
+// One save of one register row. A key below 1 adds a row. A stored row is
+// written only against read.row: without it the save throws DbError 3001
+// and nothing is written; a row that no longer exists throws DbError 3021
+// with `goneText`. Set the values on rs(), then update().
+class RowSave
+{
+public:
+    RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key, RowAsRead& read,
+            const QString& goneText);
+    // A row of a composite key (as for ReadRowAsRead): added when there is
+    // none, else written against read.row as above. With a goneText a
+    // missing row is never added: the save throws DbError 3021 with it.
+    RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
+            const QString& goneText = QString());
+    ~RowSave();
+    RowSave(const RowSave&) = delete;
+    RowSave& operator=(const RowSave&) = delete;
+
+    db::Recordset& rs() { return *rs_; }
+    bool adding() const { return adding_; }
+    // A field as the window read it (a new row: as the recordset holds it),
+    // for decisions such as "did the user change the status".
+    QVariant asRead(const QString& field) const;
+    bool asReadIsNull(const QString& field) const;
+    // Sets a text field; an empty text over a field read as Null is nothing
+    // typed, and the field stays as it is.
+    void setText(const QString& field, const QString& text);
+    // Writes the row (see RowAsRead); throws DbError, isRowChanged() when
+    // another user changed a field this save changes too.
+    void update();
+
+private:
+    static bool sameFieldKey(const QVariant& value, qint64 key);
+
+    std::unique_ptr<db::Recordset> rs_;
+    RowAsRead& read_;
+    bool adding_ = false;
+    QVariantMap storedNow_;
+};
+
+}  // namespace zav

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "lists/ListControl.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What registers beside the documents register take of it beyond its
+// pick-lists: opening a document's approved file and listing its approved
+// variants. The documents register fills it at start-up; until then a
+// document opens nothing and lists no variant.
+namespace zav {
+
+struct DocumentAccess
+{
+    // OpenDocumentLatestApproved: the newest APPROVED or CERT FINAL version
+    // of the document, of any variant; a box when there is none.
+    std::function<void(int catalogueID, QWidget* owner)> openLatestApproved;
+    // The document's variants that have an APPROVED or CERT FINAL version,
+    // one row each, highest first (the columns of the documents panel's
+    // variant drop-down); the first current.
+    std::function<void(ListControl list, int typeID, int catalogueID)> fillApprovedVariants;
+    // The catalogue file name of a document ("Z" and nine digits).
+    std::function<QString(int catalogueID)> catalogueFileName;
+};
+
+void RegisterDocumentAccess(DocumentAccess access);
+// nullptr until registered.
+const DocumentAccess* FindDocumentAccess();
+// Forgets the registration (tests).
+void ClearDocumentAccess();
+
+}  // namespace zav

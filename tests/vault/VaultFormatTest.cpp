@@ -1,0 +1,132 @@
+#include "platform/db/SqlDialect.h"
+#include "vault/VaultFormat.h"
+#include "vault/VaultKeywords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VaultFormatTest, CatalogueNamesHaveNineDigitsAtLeast)
+{
+    EXPECT_EQ(zav::RetrieveVaultCatalogFileName(42), QStringLiteral("D000000042"));
+    EXPECT_EQ(zav::RetrieveVaultCatalogFileName(1234567890LL), QStringLiteral("D1234567890"));
+    EXPECT_EQ(zav::RetrieveVaultCatalogFileName(), QString());
+}
+
+TEST(VaultFormatTest, VersionLabelsJoinPreamblesAndStatesAsStored)
+{
+    struct Case
+    {
+        QVariant major, minor, micro;
+        QVariant states[3];
+        const char* label;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {QStringLiteral("V"), QStringLiteral("."), QStringLiteral("."), {2, 1, 0}, "V2.1.0"},
+        {QStringLiteral("Rev "), QStringLiteral("."), QString(), {3, 0, 4}, "Rev 3.04"},
+        {QString(), QString(), QString(), {2, 1, 0}, "210"},
+        {QStringLiteral("Issue "), null, null, {5, 0, 0}, "Issue 500"},
+        {QStringLiteral("V"), QStringLiteral("."), QStringLiteral("."), {2, null, 0}, "V2..0"},
+        {null, null, null, {null, null, null}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zav::VaultVersionLabel(c.major, c.states[0], c.minor, c.states[1], c.micro, c.states[2]),
+                  QString::fromLatin1(c.label));
+}
+
+TEST(VaultFormatTest, PriorityNamesSizesAndKinds)
+{
+    EXPECT_EQ(zav::VaultPriorityName(3), QStringLiteral("High"));
+    EXPECT_EQ(zav::VaultPriorityName(0), QStringLiteral("Low"));
+    EXPECT_EQ(zav::VaultPriorityName(5), QStringLiteral("Low"));
+    EXPECT_EQ(zav::VaultPriorityName(QVariant()), QStringLiteral("Low"));
+    EXPECT_EQ(zav::VaultFileSizeText(700, 1), QStringLiteral("700 KB"));
+    EXPECT_EQ(zav::VaultFileSizeText(12, -2), QString());
+    EXPECT_EQ(zav::VaultFileSizeText(-1, 1), QString());
+    EXPECT_EQ(zav::VaultFileKindCode(-1), QStringLiteral("FLDR"));
+    EXPECT_EQ(zav::VaultFileKindCode(-4), QStringLiteral("REFC"));
+    EXPECT_EQ(zav::VaultFileKindCode(-5), QString());
+}
+
+TEST(VaultFormatTest, ActualFileTypePassesOverLockFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto touch = [&dir](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("Manual.ldb"));
+    touch(QStringLiteral("Manual.DOCX"));
+    touch(QStringLiteral("Lock.ldb"));
+    touch(QStringLiteral(".Hidden.pdf"));
+    QFile::setPermissions(dir.filePath(QStringLiteral(".Hidden.pdf")), QFile::ReadOwner);
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral("Manual"))), QStringLiteral(".DOCX"));
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral("Manual.DOCX"))), QStringLiteral(".DOCX"));
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral("Lock"))), QStringLiteral(".ldb"));
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral(".Hidden"))), QStringLiteral(".pdf"));
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral("None"))), QString());
+    EXPECT_EQ(zav::GetActualFileType(dir.filePath(QStringLiteral("gone/None"))), QString());
+    EXPECT_EQ(zav::GetActualFileType(QString()), QString());
+}
+
+// The keyword template's units, as the documents filter makes them.
+QString unit(const QString& keyword, bool notLike = false)
+{
+    return QChar(12) + QString::fromLatin1(notLike ? " NOT LIKE " : " LIKE ") + keyword + QChar(13);
+}
+
+TEST(VaultFormatTest, KeywordUnitsTestEverySwitchedColumnInOrder)
+{
+    const zav::db::SqlDialect& d = zav::db::dialectFor(zav::db::Engine::SQLite);
+    const auto like = [&d](const char* column, const char* pattern) {
+        return d.like(QString::fromLatin1(column), d.quoteLiteral(QString::fromLatin1(pattern)));
+    };
+    // The worked example: "audit" or the phrase, and without "memo".
+    const QString keywords = QStringLiteral("((") + unit(QStringLiteral("audit")) + QStringLiteral(" OR ")
+        + unit(QStringLiteral("risk register")) + QStringLiteral(")) AND (") + unit(QStringLiteral("memo"), true)
+        + QStringLiteral(")");
+    const QString expected = QStringLiteral("(((") + like("UtblDVX_Documents.DocCode", "%audit%") + " OR "
+        + like("UtblDVX_Documents.DocTitle", "%audit%") + " OR " + like("UtblDVX_Documents.Subject", "%audit%")
+        + ") OR (" + like("UtblDVX_Documents.DocCode", "%risk register%") + " OR "
+        + like("UtblDVX_Documents.DocTitle", "%risk register%") + " OR "
+        + like("UtblDVX_Documents.Subject", "%risk register%") + "))) AND ((NOT ("
+        + like("UtblDVX_Documents.DocCode", "%memo%") + ") AND NOT (" + like("UtblDVX_Documents.DocTitle", "%memo%")
+        + ") AND NOT (" + like("UtblDVX_Documents.Subject", "%memo%") + ")))";
+    EXPECT_EQ(zav::ExpandVaultKeywords(keywords, 1, 1, 0, 0, d), expected);
+
+    // Variant and version notes alone; a phrase holding "not like" is still
+    // a LIKE unit; an end mark in the glue goes.
+    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("(") + unit(QStringLiteral("management review")) + ")", 0, 0, 1, 1, d),
+              QStringLiteral("((") + like("UtblDVX_Variants.VariantNote", "%management review%") + " OR "
+                  + like("UtblDVX_Versions.VersionNote", "%management review%") + "))");
+    EXPECT_EQ(zav::ExpandVaultKeywords(unit(QStringLiteral("does not like")), 0, 0, 0, 1, d),
+              QStringLiteral("(") + like("UtblDVX_Versions.VersionNote", "%does not like%") + ")");
+    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("(") + QChar(13) + unit(QStringLiteral("x")) + ")", 0, 0, 0, 1, d),
+              QStringLiteral("((") + like("UtblDVX_Versions.VersionNote", "%x%") + "))");
+    // A template without units is only glue; no switch, no condition.
+    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("()"), 1, 0, 0, 0, d), QStringLiteral("()"));
+    EXPECT_EQ(zav::ExpandVaultKeywords(unit(QStringLiteral("x")), 0, 0, 0, 0, d), QString());
+    EXPECT_EQ(zav::ExpandVaultKeywords(QString(), 1, 1, 1, 1, d), QString());
+    // A unit without its end mark still ends.
+    EXPECT_EQ(zav::ExpandVaultKeywords(QChar(12) + QStringLiteral(" LIKE x"), 0, 0, 0, 1, d),
+              QStringLiteral("(") + like("UtblDVX_Versions.VersionNote", "%x%") + ")");
+}
+
+TEST(VaultFormatTest, KeywordTextsAreLiteralAndTheGlueOnlyJoins)
+{
+    const zav::db::SqlDialect& d = zav::db::dialectFor(zav::db::Engine::PostgreSQL);
+    // Control characters typed into a keyword cannot make marks.
+    const QString clause = zav::ExpandVaultKeywords(unit(QStringLiteral("it's 50%_[a]\\") + QChar(9)), 1, 0, 0, 0, d);
+    const QString pattern = d.quoteLiteral(QStringLiteral("%") + zav::db::SqlDialect::escapeLike(QStringLiteral("it's 50%_[a]\\")) + "%");
+    EXPECT_EQ(clause, QStringLiteral("(") + d.like(QStringLiteral("UtblDVX_Documents.DocCode"), pattern) + " OR "
+                          + d.like(QStringLiteral("UtblDVX_Documents.DocTitle"), pattern) + ")");
+    EXPECT_THROW(zav::ExpandVaultKeywords(unit(QStringLiteral("x")) + QStringLiteral(" OR 1=1"), 1, 0, 0, 0, d),
+                 std::exception);
+}
+
+}  // namespace
