@@ -168,7 +168,7 @@ RegisterLoad searchKeystroke()
                         [](const zav::db::SqlDialect& d) {
                             zav::DocumentListArgs a = listArgs(0, QStringLiteral("DEFAULT"), false);
                             a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
-                            return zav::DocumentListQuery(a, d);
+                            return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
                         }};
 }
 
