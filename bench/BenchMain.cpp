@@ -3,6 +3,7 @@
 #include "ActionsBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
+#include "VaultBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
 #include "ReviewBench.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
-                                                 zavbench::DocumentsRegisterBench()};
+                                                 zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();

@@ -60,34 +60,49 @@ ISOCertificate GetISOCertificate(int officeID, int systemID)
     return certificate;
 }
 
-bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry)
+const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator};
+
+RowAsRead ReadISOCertificateRow(int officeID, int systemID)
 {
-    if (!CheckAccessLevel(kLevelAdministrator, kCertificateTitle))
+    return ReadRowAsRead(QStringLiteral("tblZAV_ISOCertification"),
+                         {{QStringLiteral("fOfficeID"), officeID}, {QStringLiteral("fSystemID"), systemID}});
+}
+
+bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry, RowAsRead& read)
+{
+    if (!kSaveISOCertificate.allows(kCertificateTitle))
         return false;
+    // Undone with the transaction: the row stays as the window read it.
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOCertification WHERE fOfficeID = ? AND fSystemID = ?"),
-                {officeID, systemID});
-        const bool blank = scope.trimmed().isEmpty();
-        if (rs.eof() && blank)
-            return true;
-        if (blank) {
+        const QVariantMap key{{QStringLiteral("fOfficeID"), officeID}, {QStringLiteral("fSystemID"), systemID}};
+        if (scope.trimmed().isEmpty()) {
+            db::Recordset rs;
+            rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOCertification WHERE fOfficeID = ? AND fSystemID = ?"),
+                    {officeID, systemID});
+            if (rs.eof())
+                return true;
             rs.deleteCurrent();
+            read = RowAsRead();
         } else {
-            if (rs.eof()) {
-                rs.addNew();
-                rs.setValue(QStringLiteral("fOfficeID"), officeID);
-                rs.setValue(QStringLiteral("fSystemID"), systemID);
-            }
-            rs.setValue(QStringLiteral("CertificateScope"), scope);
-            rs.setValue(QStringLiteral("CertificateExpiry"), expiry.isValid() ? QVariant(expiry) : QVariant());
-            rs.update();
+            // No row shown for these ids: one added meanwhile is another user's.
+            if (read.row.isEmpty())
+                read.row = {{QStringLiteral("fOfficeID"), officeID},
+                            {QStringLiteral("fSystemID"), systemID},
+                            {QStringLiteral("CertificateScope"), QVariant()},
+                            {QStringLiteral("CertificateExpiry"), QVariant()}};
+            RowSave save(conn, QStringLiteral("tblZAV_ISOCertification"), key, read);
+            save.rs().setValue(QStringLiteral("CertificateScope"), scope);
+            save.rs().setValue(QStringLiteral("CertificateExpiry"), expiry.isValid() ? QVariant(expiry) : QVariant());
+            save.update();
         }
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
+        if (!read.changedMeanwhile)
+            read = before;
         ShowError(kCertificateTitle, error);
         ClearConnectionErrors();
         return false;

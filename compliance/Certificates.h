@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,10 +22,16 @@ struct ISOCertificate
 // shows its box ("ZAV - Get ISO Certificate") and gives the empty one.
 ISOCertificate GetISOCertificate(int officeID, int systemID);
 
-// Stores the scope (as typed) and expiry for exactly these ids; a scope of
-// blanks deletes the row, or stores nothing where there is none.
+// The row of exactly these ids as stored (empty when there is none), read
+// when the window shows the certificate, for its save.
+RowAsRead ReadISOCertificateRow(int officeID, int systemID);
+
+// Stores the scope (as typed) and expiry for exactly these ids, against the
+// row as the window read it (then the row as written): another user's change
+// to the same field meanwhile is refused with a box, never overwritten. A
+// scope of blanks deletes the row, or stores nothing where there is none.
 // Administrators only. False when nothing could be stored (after a box).
-bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry);
+bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry, RowAsRead& read);
 
 // --- pictures ----------------------------------------------------------------
 

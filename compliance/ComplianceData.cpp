@@ -48,6 +48,10 @@ const QString kSaveTitle = QStringLiteral("ZAV - Save ISO Requirement");
 const QString kDeleteTitle = QStringLiteral("ZAV - Delete ISO Requirement");
 const QString kLinkTitle = QStringLiteral("ZAV - Update ISO Compliance Document");
 
+const LevelLimit kSaveISORequirement{"SaveISORequirement", kLevelAdministrator};
+const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator};
+const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator};
+
 }  // namespace
 
 QString ComplianceMatrixSql(bool vault, const db::SqlDialect& d)
@@ -223,7 +227,31 @@ RequirementInput RequirementInputOf(const ui::GridModel& grid, int row, int sort
     return input;
 }
 
-int SaveISORequirement(const RequirementInput& input)
+QHash<int, RequirementRowsAsRead> ReadISORequirementRows()
+{
+    QHash<int, RequirementRowsAsRead> rows;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset requirements;
+        requirements.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISORequirements"));
+        for (; !requirements.eof(); requirements.moveNext())
+            rows[requirements.value(QStringLiteral("ISORequirementID")).toInt()].requirement.row =
+                requirements.rowValues();
+        db::Recordset clauses;
+        clauses.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOClauses"));
+        for (; !clauses.eof(); clauses.moveNext()) {
+            const int system = clauses.value(QStringLiteral("fZAVSystemID")).toInt();
+            if (system >= 1 && system <= 3)
+                rows[clauses.value(QStringLiteral("fRequirementID")).toInt()].clauses[size_t(system - 1)].row =
+                    clauses.rowValues();
+        }
+    } catch (const std::exception&) {
+        rows.clear();
+    }
+    return rows;
+}
+
+int SaveISORequirement(const RequirementInput& input, RequirementRowsAsRead& read)
 {
     const QString title = storedText(input.title);
     if (title.isEmpty()) {
@@ -231,48 +259,55 @@ int SaveISORequirement(const RequirementInput& input)
                    kSaveTitle);
         return 0;
     }
-    if (!CheckAccessLevel(kLevelAdministrator, kSaveTitle))
+    if (!kSaveISORequirement.allows(kSaveTitle))
         return 0;
     const QString table = QStringLiteral("tblZAV_ISORequirements");
+    // Undone with the transaction: the rows stay as the matrix read them.
+    const RequirementRowsAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         bool numeric = false;
         const int given = input.requirementID.trimmed().toInt(&numeric);
         const int id = numeric && given > 0 ? given : int(db::nextKey(conn, table, QStringLiteral("ISORequirementID")));
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISORequirements WHERE ISORequirementID = ?"), {id});
-        if (rs.eof()) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("ISORequirementID"), id);
-        }
+        // A requirement deleted meanwhile is written again under its id.
+        RowSave save(conn, table, {{QStringLiteral("ISORequirementID"), id}}, read.requirement);
+        db::Recordset& rs = save.rs();
         rs.setValue(QStringLiteral("RequirementTitle"), title);
-        rs.setValue(QStringLiteral("HowImplemented"), storedText(input.howImplemented));
+        save.setText(QStringLiteral("HowImplemented"), storedText(input.howImplemented));
         rs.setValue(QStringLiteral("SortIndex"), input.sortIndex);
         rs.setValue(QStringLiteral("Active"), 1);
-        rs.update();
+        save.update();
         // The layer may have taken the next free number for a new row.
         const int saved = rs.value(QStringLiteral("ISORequirementID")).toInt();
 
-        db::Recordset clauses;
-        clauses.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOClauses WHERE fRequirementID = ? ORDER BY fZAVSystemID"),
-                     {saved});
         const QString texts[] = {input.iso9001Clauses, input.iso45001Clauses, input.iso14001Clauses};
         for (int system = 1; system <= 3; ++system) {
-            clauses.setFilter(QStringLiteral("fZAVSystemID = %1").arg(system));
-            if (clauses.eof()) {
-                clauses.addNew();
-                clauses.setValue(QStringLiteral("fRequirementID"), saved);
-                clauses.setValue(QStringLiteral("fZAVSystemID"), system);
-                clauses.setValue(QStringLiteral("fOfficeLocationID"), 0);
-            }
-            clauses.setValue(QStringLiteral("ISOClauseNos"), storedText(texts[system - 1]));
-            clauses.update();
-            clauses.setFilter(QString());
+            RowAsRead& clauseRead = read.clauses[size_t(system - 1)];
+            // A clause row the matrix did not find showed no clause numbers:
+            // one added meanwhile without them is no other user's change.
+            if (clauseRead.row.isEmpty())
+                clauseRead.row = {{QStringLiteral("fRequirementID"), saved},
+                                  {QStringLiteral("fZAVSystemID"), system},
+                                  {QStringLiteral("fOfficeLocationID"), 0},
+                                  {QStringLiteral("ISOClauseNos"), QStringLiteral("")}};
+            RowSave clause(conn, QStringLiteral("tblZAV_ISOClauses"),
+                           {{QStringLiteral("fRequirementID"), saved}, {QStringLiteral("fZAVSystemID"), system}},
+                           clauseRead);
+            if (clause.adding())
+                clause.rs().setValue(QStringLiteral("fOfficeLocationID"), 0);
+            clause.setText(QStringLiteral("ISOClauseNos"), storedText(texts[system - 1]));
+            clause.update();
         }
         transaction.commit();
         return saved;
     } catch (const std::exception& error) {
+        // A newer change met keeps its row as RowSave left it, for the next save.
+        if (!read.requirement.changedMeanwhile)
+            read.requirement = before.requirement;
+        for (size_t i = 0; i < read.clauses.size(); ++i)
+            if (!read.clauses[i].changedMeanwhile)
+                read.clauses[i] = before.clauses[i];
         ShowError(kSaveTitle, error);
         ClearConnectionErrors();
         return 0;
@@ -283,7 +318,7 @@ bool DeleteISORequirement(int requirementID)
 {
     if (requirementID <= 0)
         return true;
-    if (!CheckAccessLevel(kLevelAdministrator, kDeleteTitle))
+    if (!kDeleteISORequirement.allows(kDeleteTitle))
         return false;
     try {
         db::Connection& conn = gMainConnection();
@@ -357,7 +392,7 @@ QList<ComplianceDocumentItem> GetISOComplianceDocuments(int requirementID, bool 
 bool UpdateISOComplianceDocument(int requirementID, int documentID, const QString& action)
 {
     LinksBusy busy;
-    if (!CheckAccessLevel(kLevelAdministrator, kLinkTitle))
+    if (!kUpdateISOComplianceDocument.allows(kLinkTitle))
         return false;
     try {
         db::Connection& conn = gMainConnection();

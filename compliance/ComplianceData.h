@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "lists/ListControl.h"
+
+#include <QHash>
+#include <array>
 
 #include <QList>
 #include <QString>
@@ -59,10 +63,25 @@ struct RequirementInput
 };
 RequirementInput RequirementInputOf(const ui::GridModel& grid, int row, int sortIndex);
 
+// A requirement's row and its clause rows of systems 1, 2 and 3 as the
+// matrix read them (see RowAsRead); empty ones were not there.
+struct RequirementRowsAsRead
+{
+    RowAsRead requirement;
+    std::array<RowAsRead, 3> clauses;
+};
+// Every requirement's rows as stored, by ISORequirementID: read before the
+// matrix is filled, so that a change stored in between is another user's.
+// Empty on a failure (a save then refuses to write, saying so).
+QHash<int, RequirementRowsAsRead> ReadISORequirementRows();
+
 // Stores the requirement and its three clause rows in one transaction; a
-// new one gets the highest id + 1. Administrators only; a requirement
-// needs its title. Returns the id, 0 when nothing was stored (after a box).
-int SaveISORequirement(const RequirementInput& input);
+// new one gets the highest id + 1. Stored rows are written only against
+// `read` (then the rows as written): what another user changed meanwhile is
+// never overwritten; a save that meets it is refused (read tells which with
+// changedMeanwhile). Administrators only; a requirement needs its title.
+// Returns the id, 0 when nothing was stored (after a box).
+int SaveISORequirement(const RequirementInput& input, RequirementRowsAsRead& read);
 // Deletes a requirement with its clause rows and links, all or nothing.
 // Administrators only. False after a box.
 bool DeleteISORequirement(int requirementID);

@@ -63,6 +63,8 @@ bool OpenConnection(int slot, QString& source, QString& catalog, QString& workgr
     db::ConnectionParams params;
     if (serverForm(slot)) {
         params = serverParams(source, catalog);
+        if (slot == db::kVaultSlot)
+            params.database = catalog;
     } else if (slot == db::kVaultSlot) {
         // The vault lives on the server only.
         if (!quiet)
@@ -82,6 +84,13 @@ bool OpenConnection(int slot, QString& source, QString& catalog, QString& workgr
     }
     if (connection.open(params))
         return true;
+    // The sibling's vault is named as its settings hold it; a server that
+    // folded the name when the database was made has it in lower case.
+    if (slot == db::kVaultSlot && serverForm(slot) && params.database != params.database.toLower()) {
+        params.database = params.database.toLower();
+        if (connection.open(params))
+            return true;
+    }
     if (!quiet) {
         const db::DbError& error = connection.lastError();
         ui::msgBox(QStringLiteral("[%1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly, ui::Icon::None,

@@ -15,7 +15,8 @@ db::Connection& gMainConnection();
 // always, slots 1, 2 and 5 when gIsSqlServer = 1) `source` is "host" or
 // "host:port" and `catalog` the database; on the SQLite form `source` is the
 // folder of the file `catalog` + ".db", completed with a trailing "/" in the
-// caller's variable. An existing file is required. Unless quiet, a failure
+// caller's variable. An existing file is required. The vault (slot 5) is
+// the server database of that exact name, else of that name in lower case. Unless quiet, a failure
 // shows "[<code>] <description>" titled with the account name.
 bool OpenConnection(int slot, QString& source, QString& catalog, QString& workgroupFolder, bool quiet);
 bool OpenConnection(int slot, const QString& source, const QString& catalog, bool quiet);

@@ -292,6 +292,43 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, con
     return read;
 }
 
+DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown)
+{
+    DocumentRowsAsRead read = ReadDocumentRowsAsRead(shown.CatalogueID, shown.VariantLevel, shown.VersionLevel);
+    const auto text = [](RowAsRead& row, const char* column, const QString& value, bool trimmed = false) {
+        const QVariant stored = row.value(QLatin1String(column));
+        QString storedText = stored.isNull() ? QString() : stored.toString();
+        if (trimmed)
+            storedText = storedText.trimmed();
+        if (!row.row.isEmpty() && storedText != value)
+            row.setValue(QLatin1String(column), value);
+    };
+    const auto number = [](RowAsRead& row, const char* column, qint64 value) {
+        const QVariant stored = row.value(QLatin1String(column));
+        if (!row.row.isEmpty() && !stored.isNull() && stored.toLongLong() != value)
+            row.setValue(QLatin1String(column), value);
+    };
+    text(read.variant, "Author", shown.Author);
+    text(read.variant, "DocOwner", shown.Owner);
+    text(read.variant, "OfficeLocation", shown.OfficeLoc);
+    // Priority and status as the grid names them.
+    const QVariant priority = read.variant.value(QStringLiteral("fPriorityID"));
+    if (!read.variant.row.isEmpty() && GetPriorityName(priority.isNull() ? QVariant(0) : priority) != shown.Priority)
+        read.variant.setValue(QStringLiteral("fPriorityID"), PriorityNumber(shown.Priority));
+    const QVariant status = read.version.value(QStringLiteral("fWorkStatusID"));
+    if (!read.version.row.isEmpty()
+        && (status.isNull() ? QString() : GetWorkStatusName(status.toInt())) != shown.WorkStatus)
+        read.version.setValue(QStringLiteral("fWorkStatusID"), GetWorkStatusID(shown.WorkStatus));
+    number(read.variant, "fThemeID", shown.ThemeID);
+    text(read.version, "ApprovedBy", shown.ApprovedBy);
+    number(read.document, "fDocTypeID", shown.CategoryID);
+    number(read.document, "fSystemID", shown.ZAVSystemID);
+    text(read.document, "DocCode", shown.Number, true);
+    text(read.document, "DocTitle", shown.Title);
+    text(read.document, "HistoryLog", shown.Subject);
+    return read;
+}
+
 bool DocumentRowsAsRead::changedMeanwhile() const
 {
     return document.changedMeanwhile || variant.changedMeanwhile || version.changedMeanwhile;

@@ -50,6 +50,11 @@ struct DocumentRowsAsRead
     bool changedMeanwhile() const;
 };
 DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, const QString& versionLevel);
+// The same for the record a window shows (taken from a grid row read
+// earlier): where the record shows a profile field otherwise than stored,
+// what it shows is taken as read, so that a change stored since the grid was
+// read is another user's, never written over.
+DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown);
 
 // Stores the edited profile of the record's version: the variant's people,
 // priority, theme and review date, the version's dates, approver and status,

@@ -447,19 +447,12 @@ QString OfficeAuthorName(const QString& author)
 void UpdateOfficeProperties(const OfficePropertiesRecord& record)
 {
     const QString& path = record.FilePath;
-    switch (ClassifyPath(path, true, false, false, false, true, false)) {
-    case 0: break;
-    case -1:
-        inform(QStringLiteral("The file is in use and Office properties could not be updated!\r\n\r\n"
-                              "Please close the Document and try again."));
-        QCoreApplication::processEvents();
-        return;
-    case -999:
-        inform(QStringLiteral("The file was not found so Office properties were not updated!"));
-        QCoreApplication::processEvents();
-        return;
-    default:
-        inform(QStringLiteral("There was a problem updating Office properties!"));
+    const short state = ClassifyPath(path, true, false, false, false, true, false);
+    if (state != 0) {
+        inform(state == -1 ? QStringLiteral("The file is in use and Office properties could not be updated!\r\n\r\n"
+                                            "Please close the Document and try again.")
+               : state == -999 ? QStringLiteral("The file was not found so Office properties were not updated!")
+                               : QStringLiteral("There was a problem updating Office properties!"));
         QCoreApplication::processEvents();
         return;
     }

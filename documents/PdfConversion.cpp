@@ -8,12 +8,25 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 namespace zav {
 
 namespace {
 
 // Long enough for a large presentation on a busy machine.
 constexpr int kConversionMs = 180000;
+
+// LibreOffice's profile for this program's conversions, made on the first
+// and kept for the next ones (a new profile costs LibreOffice seconds to
+// set up). Conversions run one at a time; another process has its own.
+std::unique_ptr<QTemporaryDir>& conversionProfile()
+{
+    static std::unique_ptr<QTemporaryDir> profile;
+    if (!profile || !profile->isValid())
+        profile = std::make_unique<QTemporaryDir>();
+    return profile;
+}
 
 }  // namespace
 
@@ -44,14 +57,13 @@ short ConvertToPDF(const QString& source, const QString& target, bool deleteSour
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return -1;
-    QTemporaryDir profile;
     QTemporaryDir out;
-    if (!profile.isValid() || !out.isValid())
+    if (!conversionProfile()->isValid() || !out.isValid())
         return -1;
     QProcess process;
     process.setProgram(soffice);
     process.setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(conversionProfile()->path()).toString(),
                           QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(),
                           QFileInfo(path).absoluteFilePath()});
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -59,6 +71,8 @@ short ConvertToPDF(const QString& source, const QString& target, bool deleteSour
     if (!process.waitForFinished(kConversionMs)) {
         process.kill();
         process.waitForFinished(5000);
+        // A profile left locked by the killed run is not used again.
+        conversionProfile().reset();
         return -1;
     }
     if (process.exitStatus() != QProcess::NormalExit)

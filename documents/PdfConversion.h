@@ -12,7 +12,8 @@ namespace zav {
 QString GetOfficeAppKind(const QString& fileName);
 
 // Converts an Office file into the PDF at target with LibreOffice headless,
-// in a profile folder of its own so that a running LibreOffice or another
+// in a profile folder of its own (one for the process, kept between
+// conversions) so that a running LibreOffice or another
 // conversion cannot take the job. 1 when LibreOffice has ended and the PDF
 // exists, else -1 (no source, a kind LibreOffice is not asked to convert, no
 // LibreOffice). With deleteSource the source is deleted once the PDF exists.

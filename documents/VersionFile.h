@@ -26,13 +26,13 @@ enum DocSourceOption : int {
 struct VersionFileSource
 {
     int option = kSourceNone;
-    QString officeKind;    // the kinds list's text
-    QString templatePath;  // the type's TemplatePath
+    QString officeKind = {};    // the kinds list's text
+    QString templatePath = {};  // the type's TemplatePath
     // The document selected in the documents grid: its ExternalPath, and
     // its own file (GetDocumentFilePath with its message, no web address).
-    QString selectedExternalPath;
-    std::function<QString()> selectedFilePath;
-    QString typedPath;  // the path box, as typed
+    QString selectedExternalPath = {};
+    std::function<QString()> selectedFilePath = {};
+    QString typedPath = {};  // the path box, as typed
 };
 
 // Read-only when the bit 1 is set (the system keeps no hidden flag apart

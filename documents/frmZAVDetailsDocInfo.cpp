@@ -425,7 +425,7 @@ void frmZAVDetailsDocInfo::loadExisting()
     mCopyDocument = false;
     loadedApproval = d.DateApproved;
     if (mode == kEditProfile)
-        rowsRead_ = ReadDocumentRowsAsRead(d.CatalogueID, d.VariantLevel, d.VersionLevel);
+        rowsRead_ = ReadDocumentRowsAsRead(d);
     const DocDetailsLook look = DocDetailsLookOf(mode);
     setWindowTitle(look.caption);
     cmdSave_->setText(look.saveCaption);
@@ -708,14 +708,13 @@ void frmZAVDetailsDocInfo::optDocSource_Click(int index)
 
 void frmZAVDetailsDocInfo::SelectDocSourceFile()
 {
-    static QString lastChosen;
     const QString chosen =
         ui::openFileBox(QStringLiteral("SELECT File"), gMyDocumentsPath, QStringLiteral("All files (*.*)|*.*"));
     // A cancelled box keeps the name chosen before.
     if (!chosen.isEmpty())
-        lastChosen = chosen;
-    if (!lastChosen.isEmpty() && QFileInfo(lastChosen).isFile())
-        txtExternalPathUrl_->setPlainText(lastChosen);
+        lastChosenSource_ = chosen;
+    if (!lastChosenSource_.isEmpty() && QFileInfo(lastChosenSource_).isFile())
+        txtExternalPathUrl_->setPlainText(lastChosenSource_);
 }
 
 void frmZAVDetailsDocInfo::cmdPreview_Click()

@@ -86,8 +86,8 @@ private:
     int row_;
     bool mCopyDocument = false;
     QString loadedApproval;  // DateApproved as the record held it when loaded
+    QString lastChosenSource_;  // the file dialog's name, kept when it is cancelled
     DocumentRowsAsRead rowsRead_;  // the profile's rows as last read or written
-    bool closing_ = false;
     DetailsDialogCycle* cycle_ = nullptr;
 
     QTabWidget* sstabDocInfo_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <QDate>
 
@@ -139,15 +140,17 @@ struct SIRFields
         docTitle = at("DocTitle");
         systemID = at("SystemID");
         systemName = at("SystemName");
+        qaDocID = at("fQADocID");
     }
     int sirID, reference, dateRaised, adiID, oldADIReference, initiator, details, locationID, departmentID, tracking,
         scope, type, riskLevel, classification, issuedDate, issuedTo, position, email, company, issuedBy, responseDue,
         corrective, preventive, rootCause, evidence, adiReference, projectID, projectNumber, projectName, client,
-        location, department, status, docCode, docTitle, systemID, systemName;
+        location, department, status, docCode, docTitle, systemID, systemName, qaDocID;
 };
 
 // The 36 cells of the register grid from the query's fields.
-QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullReference)
+QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullReference,
+                         std::shared_ptr<const QHash<int, QString>> vaultTexts)
 {
     const auto dates = std::make_shared<ShortDateCache>();
     const auto field = [](int column) -> RowCell {
@@ -191,7 +194,9 @@ QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullRef
         field(f.classification),
         field(f.sirID),
         field(f.email),
-        [f](const db::Recordset& rs, int row) {
+        [f, vaultTexts](const db::Recordset& rs, int row) {
+            if (vaultTexts)
+                return vaultTexts->value(rs.valueAt(row, f.qaDocID).toInt());
             if (f.docCode < 0)
                 return QString();
             const QString code = GridText(rs.valueAt(row, f.docCode));
@@ -353,9 +358,10 @@ int GetSIRRegister(ui::GridModel& grid, const SIRFilter& filter, const QString& 
         QVariantList params;
         const QString sql = SIRRegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, params);
         rs->open(conn, sql, params);
-        // The vault's document texts join with the vault link; until then a
-        // vault document shows no text.
-        QList<RowCell> cells = gridCells(SIRFields(*rs), prefix, bFullReference);
+        // A vault document's text is read from the vault, for all rows at once.
+        const SIRFields fields(*rs);
+        QList<RowCell> cells = gridCells(fields, prefix, bFullReference,
+                                         gUseNRVDocInfo ? VaultLinkedDocumentTexts(*rs, fields.qaDocID) : nullptr);
         return FillGridRows(grid, std::move(rs), std::move(cells), key, reselectID);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get SIR Register"), e);

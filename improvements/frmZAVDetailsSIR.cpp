@@ -30,6 +30,7 @@
 #include "users/UserAccounts.h"
 #include "users/UserAlerts.h"
 #include "users/UserNotice.h"
+#include "vault/VaultDocumentLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -546,6 +547,13 @@ void frmZAVDetailsSIR::fillADIs(DetailsListSources::ADIMode mode, int selectID)
 
 void frmZAVDetailsSIR::fillDocuments(int documentID)
 {
+    if (gUseNRVDocInfo) {
+        VaultDocumentListQuery query;
+        query.visibilityKey = QStringLiteral("VISHOJ");
+        query.documentID = documentID < 0 ? -documentID : 0;
+        RetrieveVaultDocumentList(*sscboZAVDocument_, query);
+        return;
+    }
     if (sources().GetLinkableDocumentsList) {
         sources().GetLinkableDocumentsList(*sscboZAVDocument_, documentID < 0 ? -documentID : documentID);
         return;

@@ -12,6 +12,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <memory>
 
@@ -101,15 +102,16 @@ struct AIHFields
         class3 = at("Classification3");
         docCode = at("DocCode");
         docTitle = at("DocTitle");
+        qaDocID = at("fQADocID");
     }
     int ihID, reference, occurred, reported, reportedBy, adiID, details, detailsLink, recorded, recordedBy, riskLevel,
         target, closed, tracking, corrective, preventive, closeout, rootCause, notifiable, notified, locationID,
         departmentID, systemID, systemName, typeID, type, severityID, severity, status, projectID, projectNumber,
-        projectName, client, location, department, adiReference, class1, class2, class3, docCode, docTitle;
+        projectName, client, location, department, adiReference, class1, class2, class3, docCode, docTitle, qaDocID;
 };
 
 // The 39 cells of the register grid from the query's fields.
-QList<RowCell> gridCells(const AIHFields& f)
+QList<RowCell> gridCells(const AIHFields& f, std::shared_ptr<const QHash<int, QString>> vaultTexts)
 {
     const auto dates = std::make_shared<ShortDateCache>();
     const auto field = [](int column) -> RowCell {
@@ -155,9 +157,9 @@ QList<RowCell> gridCells(const AIHFields& f)
         date(f.target),
         date(f.closed),
         field(f.status),
-        // The vault's document texts join with the vault link; until then a
-        // vault document shows no text.
-        [f](const db::Recordset& rs, int row) {
+        [f, vaultTexts](const db::Recordset& rs, int row) {
+            if (vaultTexts)
+                return vaultTexts->value(rs.valueAt(row, f.qaDocID).toInt());
             if (f.docCode < 0)
                 return QString();
             const QString code = GridText(rs.valueAt(row, f.docCode));
@@ -288,7 +290,10 @@ int GetAIHRegister(ui::GridModel& grid, HSEFilter& filter, const QString& sortTe
         QVariantList params;
         const QString sql = HSERegisterQuery(filter, sortText, conn.dialect(), gUseNRVDocInfo, params);
         rs->open(conn, sql, params);
-        QList<RowCell> cells = gridCells(AIHFields(*rs));
+        // A vault document's text is read from the vault, for all rows at once.
+        const AIHFields fields(*rs);
+        QList<RowCell> cells =
+            gridCells(fields, gUseNRVDocInfo ? VaultLinkedDocumentTexts(*rs, fields.qaDocID) : nullptr);
         return FillGridRows(grid, std::move(rs), std::move(cells), key, reselectID);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get AIH Register"), error);

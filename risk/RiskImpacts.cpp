@@ -15,6 +15,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "riskmodel/RiskMatrix.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <optional>
 
@@ -128,6 +129,9 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
                                          d);
         db::Recordset rs;
         rs.open(conn, sql, {riskID});
+        // A vault document's text is read from the vault, for all rows at once.
+        const auto vaultTexts =
+            ownDocuments ? nullptr : VaultLinkedDocumentTexts(rs, rs.fieldIndex(QStringLiteral("fQADocID")));
         std::optional<RiskRewardLevels> levels;
         for (; !rs.eof(); rs.moveNext()) {
             const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
@@ -147,7 +151,8 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
                                 rs.text(QStringLiteral("Consequence")),
                                 MapRiskLevel(opportunity ? 1 : 0, std::nullopt, level),
                                 rs.text(QStringLiteral("Mitigation")),
-                                ownDocuments ? documentText(rs) : QString(),
+                                ownDocuments ? documentText(rs)
+                                             : vaultTexts->value(rs.value(QStringLiteral("fQADocID")).toInt()),
                                 rs.text(QStringLiteral("ImpactDetails"))}
                         .join(kTab);
         }

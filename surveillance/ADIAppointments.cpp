@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/mail/Mailer.h"
@@ -141,7 +142,22 @@ void writeValues(db::Recordset& rs, const ADIAppointmentValues& v)
 
 }  // namespace
 
-bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v)
+QHash<int, RowAsRead> ReadADIAppointmentRows(int adiID)
+{
+    QHash<int, RowAsRead> rows;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblADI_Appointments WHERE fADIID = ?"), {adiID});
+        for (; !rs.eof(); rs.moveNext())
+            rows[rs.value(QStringLiteral("AppointmentID")).toInt()].row = rs.rowValues();
+    } catch (const std::exception&) {
+        // Unread: a change then refuses to write, saying so.
+        rows.clear();
+    }
+    return rows;
+}
+
+bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowAsRead* read)
 {
     try {
         db::Connection& conn = gMainConnection();
@@ -163,8 +179,13 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v)
             writeValues(rs, v);
             rs.update();
         } else if (!rs.eof()) {
-            writeValues(rs, v);
-            rs.update();
+            if (!read)
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The appointment was not read before this change: nothing was stored."));
+            RowSave save(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"), appointmentID,
+                         *read, QStringLiteral("The appointment no longer exists."));
+            writeValues(save.rs(), v);
+            save.update();
         }
         return true;
     } catch (const std::exception& error) {

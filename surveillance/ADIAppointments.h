@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,12 +50,19 @@ struct ADIAppointmentValues
     std::optional<bool> attended = std::nullopt;
 };
 
+// The activity's appointments as stored, each row as read by its
+// AppointmentID, for the grid's changes: read before the grid is filled, so
+// that a change stored in between is another user's. Empty on a failure.
+QHash<int, RowAsRead> ReadADIAppointmentRows(int adiID);
+
 // id 0 adds an appointment (only with an activity and a user) under the
 // next AppointmentID; a negative id deletes appointment -id; a positive id
-// changes that appointment (its activity stays). A key that does not exist
-// changes nothing. Failures: "ZAV - Update ADI Appointment" with " <id>".
-// True when nothing failed.
-bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& values);
+// changes that appointment (its activity stays), only against its row as
+// the window read it (`read`, then the row as written; without it nothing is
+// written), so that another user's change is never overwritten. A key that
+// does not exist changes nothing. Failures: "ZAV - Update ADI Appointment"
+// with " <id>". True when nothing failed.
+bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& values, RowAsRead* read = nullptr);
 
 // Stores every row of the grid as an appointment of the activity, in grid
 // order under consecutive keys, in one transaction: the row's user, its date

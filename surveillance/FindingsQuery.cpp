@@ -12,6 +12,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/FindingsGrid.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <memory>
 
@@ -160,15 +161,18 @@ int GetADIFindings(ui::GridModel& grid, const ADIFindingsFilter& filter, const Q
         const int docCode = at("DocCode");
         const int docTitle = at("DocTitle");
         const int failed = at("Failed");
-        // A vault document's text comes with the vault link; until then a
-        // finding of a vault document shows none.
+        // A vault document's text is read from the vault, for all rows at once.
+        const int link = at("fQADocID");
+        const auto vaultTexts = gUseNRVDocInfo ? VaultLinkedDocumentTexts(*rs, link) : nullptr;
         QList<RowCell> cells = {
             field(at("FindingID")),
             field(at("fADIID")),
             field(at("ADIReference")),
             field(at("ADIType")),
             field(at("FindingDetails")),
-            [docCode, docTitle](const db::Recordset& r, int row) {
+            [docCode, docTitle, link, vaultTexts](const db::Recordset& r, int row) {
+                if (vaultTexts)
+                    return vaultTexts->value(r.valueAt(row, link).toInt());
                 if (docCode < 0)
                     return QString();
                 const QString code = GridText(r.valueAt(row, docCode));

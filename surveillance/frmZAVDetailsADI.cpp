@@ -374,7 +374,7 @@ void frmZAVDetailsADI::load()
         dtpActual_[1]->setDate(orToday(mADI.ActualEnd));
         chkADICancelled_->setChecked(mADI.Cancelled);
         chkADIDiscontinued_->setChecked(mADI.Discontinued);
-        GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID);
+        loadAppointments();
         if (ssgrdAppointmentsList_->rowCount() > 0) {
             ssgrdAppointmentsList_->setCurrentRow(0);
             ssgrdAppointmentsList_->addSelectedRow(0);
@@ -525,7 +525,7 @@ bool frmZAVDetailsADI::save()
         MakeADIAppointments(mADI.ADIID, *ssgrdAppointmentsList_->gridModel());
         SaveRegSetting(sscboLocation_->currentText().trimmed(), QStringLiteral("CreateLocation"));
         SaveRegSetting(sscboDepartment_->currentText().trimmed(), QStringLiteral("CreateDepartment"));
-        GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID);
+        loadAppointments();
     }
     {
         DetailsDialogCycle::Loading loading(*cycle_);
@@ -646,9 +646,15 @@ void frmZAVDetailsADI::cmdMakeAppointment_Click(int index)
     }
     if (!stored)
         return;
-    GetADIAppointments(grid, mADI.ADIID);
+    loadAppointments();
     if (grid.count() > 0)
         cmdSendAppointments_->setEnabled(true);
+}
+
+void frmZAVDetailsADI::loadAppointments()
+{
+    appointmentsRead_ = ReadADIAppointmentRows(mADI.ADIID);
+    GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID);
 }
 
 void frmZAVDetailsADI::appointmentEdited(int row, int column)
@@ -659,20 +665,24 @@ void frmZAVDetailsADI::appointmentEdited(int row, int column)
         return;
     const QString name = grid.columnName(column);
     const auto checked = [&](const char* cell) { return ui::GridModel::isCheckedText(grid.cell(row, QLatin1String(cell))); };
+    std::optional<ADIAppointmentValues> change;
     if (name == QLatin1String("Date") || name == QLatin1String("Time")) {
         const QDateTime at = ADIAppointmentDateTime(grid.cell(row, QStringLiteral("Date")), grid.cell(row, QStringLiteral("Time")));
         if (at.isValid())
-            UpdateADIAppointment(id, {.dateTime = at});
+            change = ADIAppointmentValues{.dateTime = at};
     } else if (name == QLatin1String("Duration")) {
         bool numeric = false;
         const double hours = grid.cell(row, QStringLiteral("Duration")).trimmed().toDouble(&numeric);
         if (numeric)
-            UpdateADIAppointment(id, {.durationHrs = hours});
+            change = ADIAppointmentValues{.durationHrs = hours};
     } else if (name == QLatin1String("Sent")) {
-        UpdateADIAppointment(id, {.sent = checked("Sent")});
+        change = ADIAppointmentValues{.sent = checked("Sent")};
     } else if (name == QLatin1String("Done")) {
-        UpdateADIAppointment(id, {.attended = checked("Done")});
+        change = ADIAppointmentValues{.attended = checked("Done")};
     }
+    if (change && !UpdateADIAppointment(id, *change, &appointmentsRead_[id]))
+        // What is stored now, once the grid has finished with the edit.
+        QMetaObject::invokeMethod(this, [this] { loadAppointments(); }, Qt::QueuedConnection);
 }
 
 void frmZAVDetailsADI::cmdSendAppointments_Click()
@@ -706,7 +716,8 @@ void frmZAVDetailsADI::cmdSendAppointments_Click()
         request.durationHrs = grid.cell(row, QStringLiteral("Duration")).toDouble();
         if (!SendADIAppointment(request))
             continue;
-        UpdateADIAppointment(grid.cell(row, QStringLiteral("AppointmentID")).toInt(), {.sent = true});
+        const int id = grid.cell(row, QStringLiteral("AppointmentID")).toInt();
+        UpdateADIAppointment(id, {.sent = true}, &appointmentsRead_[id]);
         grid.setCell(row, QStringLiteral("Sent"), ui::GridModel::checkText(true));
         names << grid.cell(row, QStringLiteral("UserName"));
     }

@@ -4,6 +4,7 @@
 #include "surveillance/ADIRegister.h"
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 
 namespace zav {
@@ -67,6 +68,8 @@ private:
     void cancelledClicked();
     void discontinuedClicked();
     void appointmentEdited(int row, int column);
+    // Reads the appointments' rows, then fills the grid with them.
+    void loadAppointments();
 
     ADIValues shownValues() const;
     bool save();
@@ -74,6 +77,7 @@ private:
 
     ADIRecord mADI;
     RowAsRead mRowRead;  // the stored row as last read or written
+    QHash<int, RowAsRead> appointmentsRead_;  // the appointments' rows as last read or written
     DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtADIReference_ = nullptr;

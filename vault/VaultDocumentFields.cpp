@@ -150,4 +150,23 @@ QHash<int, QString> GetVaultCertificateTexts(const QList<int>& catalogueIDs)
     return texts;
 }
 
+std::shared_ptr<const QHash<int, QString>> VaultLinkedDocumentTexts(const db::Recordset& rows, int linkColumn)
+{
+    auto texts = std::make_shared<QHash<int, QString>>();
+    if (linkColumn < 0)
+        return texts;
+    QList<int> ids;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const int link = rows.valueAt(row, linkColumn).toInt();
+        if (link < 0)
+            ids << -link;
+    }
+    if (ids.isEmpty())
+        return texts;
+    const QHash<int, QString> found = GetVaultCertificateTexts(ids);
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+        texts->insert(-it.key(), it.value());
+    return texts;
+}
+
 }  // namespace zav

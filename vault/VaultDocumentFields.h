@@ -3,10 +3,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
 
 // Single fields of vault documents, for the registers that link them (a link
 // is the document's CatalogueID stored negated).
 namespace zav {
+
+namespace db {
+class Recordset;
+}
 
 // The field the keyword names ("CERTIFICATE", "CODE", "TITLE", "SUBJECT",
 // "JOBID", "JOBNO", "JOBNAME", "STAGEID", "STAGECODE", "STAGETITLE",
@@ -26,5 +31,10 @@ int GetVaultDocumentCategory(int catalogueID);
 // to their texts; a document not found is absent. One query per few hundred
 // ids, not one per row. Empty on any failure; shows nothing.
 QHash<int, QString> GetVaultCertificateTexts(const QList<int>& catalogueIDs);
+
+// The texts of the vault documents that a register's loaded rows link to:
+// the field `linkColumn` (a position of the recordset) holds the negated
+// CatalogueID; the result is keyed by that stored (negative) value.
+std::shared_ptr<const QHash<int, QString>> VaultLinkedDocumentTexts(const db::Recordset& rows, int linkColumn);
 
 }  // namespace zav

@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
@@ -38,6 +39,22 @@ QString rowField(const QString& text)
 
 }  // namespace
 
+QString LinkedVaultCategories()
+{
+    QStringList ids;
+    try {
+        db::Recordset links;
+        links.open(gMainConnection(),
+                   QStringLiteral("SELECT fNRVCategoryID FROM tblZAV_DocInfoNRVSourced ORDER BY fNRVCategoryID"));
+        for (; !links.eof(); links.moveNext())
+            ids << links.text(QStringLiteral("fNRVCategoryID"));
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
+    return ids.join(QLatin1Char(';'));
+}
+
 void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& query)
 {
     list.beginFill();
@@ -45,7 +62,7 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
         list.combo()->setText(QString());
 
     VaultDocumentCriteria criteria;
-    criteria.categories = query.categories;
+    criteria.categories = query.categories.isEmpty() ? LinkedVaultCategories() : query.categories;
     criteria.createdFrom = QDateTime(query.createdFrom, QTime(0, 0));
     criteria.createdTo = query.createdTo.isValid() ? QDateTime(query.createdTo, QTime(23, 59, 59)) : sys::now();
     criteria.workStatusSet = query.workStatuses;

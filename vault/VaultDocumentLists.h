@@ -23,14 +23,19 @@ struct VaultDocumentListQuery
     int documentID = 0;  // the vault CatalogueID to make current
     bool clearFirst = true;
     bool addBlank = true;
-    QString categories;  // ";"-list of the vault categories to list
+    QString categories;  // ";"-list of the vault categories to list; "" the linked ones
 };
+
+// The vault categories linked into the program (tblZAV_DocInfoNRVSourced),
+// ";"-separated in id order; "" when none is linked or they cannot be read.
+QString LinkedVaultCategories();
 
 // Fills a pick list with rows "CatalogueID, code, title, certificate text":
 // the blank row first when asked and any document is listed, the document
 // `documentID` current (else the first row). Nothing is listed without
-// categories. A failure shows "[Error <code>] <description>" titled
-// "DVX - Retrieve Document List" and keeps the rows read so far.
+// categories (given or linked). A failure shows "[Error <code>]
+// <description>" titled "DVX - Retrieve Document List" and keeps the rows
+// read so far.
 void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& query);
 
 }  // namespace zav

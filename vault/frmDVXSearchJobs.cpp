@@ -60,16 +60,18 @@ void frmDVXSearchJobs::build()
     };
 
     fraFindJobs_ = named<QGroupBox>("fraFindJobs", QStringLiteral("Find Matching Jobs: "), this);
+    // At the side the panel lies over the grid and must hide it.
+    fraFindJobs_->setAutoFillBackground(true);
     const auto label = [&](const QString& text, int left, int top) {
         auto* l = new QLabel(text, fraFindJobs_);
-        at(l, left, top + 30, 1080, 285);
+        at(l, left, top + 30, 1300, 285);
         return l;
     };
     const auto box = [&](const char* name, const QString& tip, int top) {
         auto* b = named<QLineEdit>(name, fraFindJobs_);
         b->setToolTip(tip);
         b->setMaxLength(100);
-        at(b, 1200, top, 2520, 330);
+        at(b, 1440, top, 2520, 330);
         connect(b, &QLineEdit::textChanged, this, [this] {
             if (!loading_)
                 RefreshJobsList();
@@ -84,8 +86,8 @@ void frmDVXSearchJobs::build()
     txtClientName_ = box("txtClientName", QStringLiteral("Include only Client Names LIKE this "), 1080);
     lblStartedFrom_ = label(QStringLiteral("Started From:"), 120, 1480);
     dtpStartedFrom_ = new ui::DatePicker(QStringLiteral("dtpStartedFrom"), fraFindJobs_);
-    at(dtpStartedFrom_, 1200, 1480, 1560, 330);
-    lblStartedTo_ = label(QStringLiteral("To:"), 2880, 1480);
+    at(dtpStartedFrom_, 1440, 1480, 1560, 330);
+    lblStartedTo_ = label(QStringLiteral("To:"), 3060, 1480);
     dtpStartedTo_ = new ui::DatePicker(QStringLiteral("dtpStartedTo"), fraFindJobs_);
     for (ui::DatePicker* picker : {dtpStartedFrom_, dtpStartedTo_})
         connect(picker, &ui::DatePicker::dateChanged, this, [this] {
@@ -110,10 +112,10 @@ void frmDVXSearchJobs::build()
     fraJobsList_ = named<QGroupBox>("fraJobsList", QString(), this);
     ssgrdJobsList_ = new ui::DataGrid(QStringLiteral("ssgrdJobsList"), fraJobsList_);
     ssgrdJobsList_->setToolTip(QStringLiteral("NRV Jobs List"));
-    ssgrdJobsList_->setColumns({ui::gridColumn("JobID", "JobID", 0, true), ui::gridColumn("JobNumber", "Job No", 1500),
-                                ui::gridColumn("JobName", "Job Name", 3300),
-                                ui::gridColumn("ClientName", "Client Name", 2000),
-                                ui::gridColumn("DateStarted", "Started", 1200)});
+    ssgrdJobsList_->setColumns({ui::gridColumn("JobID", "JobID", 0, true), ui::gridColumn("JobNumber", "Job No", 1300),
+                                ui::gridColumn("JobName", "Job Name", 2400),
+                                ui::gridColumn("ClientName", "Client Name", 1600),
+                                ui::gridColumn("DateStarted", "Started", 2300)});
     ssgrdJobsList_->setAllowUpdate(false);
     ssgrdJobsList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     ssgrdJobsList_->viewport()->installEventFilter(this);
@@ -164,17 +166,17 @@ void frmDVXSearchJobs::ArrangeFilterPanel(const QString& layout)
     at(cmdSelectJob_, 5970, buttonsTop, 1215, 375);
     at(cmdClose_, 7245, buttonsTop, 1215, 375);
     if (sideLayout_) {
-        at(fraFindJobs_, 285, 90, 3855, 4290);
+        at(fraFindJobs_, 285, 90, 4200, 4290);
         lblStartedTo_->setText(QStringLiteral("Started To:"));
-        at(lblStartedTo_, 120, 1875, 1080, 285);
-        at(dtpStartedTo_, 1200, 1840, 1560, 330);
-        at(cmdClear_, 3000 - 360, 3840, 1095, 375);
+        at(lblStartedTo_, 120, 1870, 1300, 285);
+        at(dtpStartedTo_, 1440, 1840, 1560, 330);
+        at(cmdClear_, 2880, 3840, 1095, 375);
         showSidePanel(true);
     } else {
         at(fraFindJobs_, 285, 90, 8175, 1890);
         lblStartedTo_->setText(QStringLiteral("To:"));
-        at(lblStartedTo_, 2880, 1510, 360, 285);
-        at(dtpStartedTo_, 3240, 1480, 1560, 330);
+        at(lblStartedTo_, 3060, 1510, 360, 285);
+        at(dtpStartedTo_, 3420, 1480, 1560, 330);
         at(cmdClear_, 7200 - 240, 1440, 1095, 375);
         fraFindJobs_->show();
         cmdFindPanel_->setText(QStringLiteral("X"));

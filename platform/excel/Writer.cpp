@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
@@ -310,6 +311,22 @@ public:
     }
 
 private:
+    // A cell's text as UTF-8 in a buffer kept across cells: libxlsxwriter
+    // copies it, and a fresh array per cell fragments the heap its own
+    // allocations then have to search.
+    const char* utf8(const QString& text)
+    {
+        const qsizetype need = text.size() * 3 + 1;
+        if (qsizetype(utf8_.size()) < need)
+            utf8_.resize(size_t(need));
+        char* end = encoder_.appendToBuffer(utf8_.data(), text);
+        *end = '\0';
+        return utf8_.data();
+    }
+
+    std::vector<char> utf8_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+
     // Column widths, outline and the formats set on whole columns.
     void writeColumns()
     {
@@ -437,7 +454,7 @@ private:
             worksheet_write_blank(ws_, r, c, format);
             break;
         case ValueKind::Text:
-            worksheet_write_string(ws_, r, c, cell.text.toUtf8().constData(), format);
+            worksheet_write_string(ws_, r, c, utf8(cell.text), format);
             break;
         case ValueKind::Number:
             worksheet_write_number(ws_, r, c, cell.number, format);

@@ -4,6 +4,8 @@
 // routine's stores nothing; the routine's own level and above store. The
 // table names every routine that declares a level, so that a new register's
 // routines cannot go untested: a new register adds its rows here.
+#include "compliance/Certificates.h"
+#include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
@@ -98,6 +100,11 @@ protected:
                                                        {"Cancelled", 0},
                                                        {"Discontinued", 0}});
         insert(QStringLiteral("tblADI_Findings"), {{"FindingID", 1}, {"fADIID", 6}, {"FindingDetails", "As found"}});
+        for (int id : {901, 902})
+            insert(QStringLiteral("tblZAV_ISORequirements"), {{"ISORequirementID", id},
+                                                              {"RequirementTitle", QStringLiteral("Requirement %1").arg(id)},
+                                                              {"SortIndex", 0},
+                                                              {"Active", 1}});
     }
 
     // One new row typed into every column that any of the list savers reads.
@@ -265,6 +272,25 @@ protected:
             {"SaveUserAccess", [] { SaveUserAccess(3, QStringLiteral("UserRole"), QStringLiteral("Welder")); },
              QStringLiteral("SELECT UserRole FROM tblZAV_UserAccess WHERE UserID = 3")},
             {"SaveUserZAVTabs", [] { SaveUserZAVTabs(3, 4, QStringLiteral("ADD")); }, count("tblZAV_UserTabAccess")},
+            // compliance
+            {"SaveISORequirement",
+             [] {
+                 RequirementInput in;
+                 in.title = QStringLiteral("Competence");
+                 in.iso9001Clauses = QStringLiteral("7.2");
+                 RequirementRowsAsRead read;
+                 SaveISORequirement(in, read);
+             },
+             count("tblZAV_ISORequirements")},
+            {"UpdateISOComplianceDocument", [] { UpdateISOComplianceDocument(902, 5, QStringLiteral("ADD")); },
+             count("tblZAV_ISOResponse")},
+            {"DeleteISORequirement", [] { DeleteISORequirement(901); }, count("tblZAV_ISORequirements")},
+            {"SaveISOCertificate",
+             [] {
+                 RowAsRead read = ReadISOCertificateRow(2, 1);
+                 SaveISOCertificate(2, 1, QStringLiteral("Whole site"), QDate(2027, 1, 31), read);
+             },
+             count("tblZAV_ISOCertification")},
         };
     }
 

@@ -67,25 +67,51 @@ TEST_P(CertificatesTest, TheMostSpecificRowApplies)
 TEST_P(CertificatesTest, ASaveStoresTheExactIdsAndABlankScopeDeletes)
 {
     addCertificate(-1, -1, QStringLiteral("All all"), QStringLiteral("2027-07-01"));
-    EXPECT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("  Design and build  "), QDate(2028, 1, 31)));
-    EXPECT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("Design, build 'and' maintain"), QDate(2028, 2, 29)));
+    RowAsRead read52 = ReadISOCertificateRow(5, 2);
+    EXPECT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("  Design and build  "), QDate(2028, 1, 31), read52));
+    EXPECT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("Design, build 'and' maintain"), QDate(2028, 2, 29), read52));
     // Blank where nothing is stored: nothing stored.
-    EXPECT_TRUE(SaveISOCertificate(6, 3, QStringLiteral("   "), QDate(2028, 1, 1)));
+    RowAsRead read63 = ReadISOCertificateRow(6, 3);
+    EXPECT_TRUE(SaveISOCertificate(6, 3, QStringLiteral("   "), QDate(2028, 1, 1), read63));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("-1|-1|All all|2027-07-01"),
                                      QStringLiteral("5|2|Design, build 'and' maintain|2028-02-29")}));
     // Blank deletes the exact row; the fallback shows again.
-    EXPECT_TRUE(SaveISOCertificate(5, 2, QString(), QDate(2028, 1, 1)));
+    EXPECT_TRUE(SaveISOCertificate(5, 2, QString(), QDate(2028, 1, 1), read52));
     EXPECT_EQ(shown(5, 2), QStringLiteral("All all|2027-07-01"));
     // The scope is stored as typed, blanks included.
-    EXPECT_TRUE(SaveISOCertificate(7, 1, QStringLiteral("  Design  "), QDate(2028, 1, 31)));
+    RowAsRead read71 = ReadISOCertificateRow(7, 1);
+    EXPECT_TRUE(SaveISOCertificate(7, 1, QStringLiteral("  Design  "), QDate(2028, 1, 31), read71));
     EXPECT_EQ(value(QStringLiteral("SELECT CertificateScope FROM tblZAV_ISOCertification WHERE fOfficeID = 7")).toString(),
               QStringLiteral("  Design  "));
 
     logInAs(kLevelOfficer);
-    EXPECT_FALSE(SaveISOCertificate(7, 1, QStringLiteral("Officer"), QDate(2028, 1, 31)));
-    EXPECT_FALSE(SaveISOCertificate(7, 1, QString(), QDate(2028, 1, 31)));
+    EXPECT_FALSE(SaveISOCertificate(7, 1, QStringLiteral("Officer"), QDate(2028, 1, 31), read71));
+    EXPECT_FALSE(SaveISOCertificate(7, 1, QString(), QDate(2028, 1, 31), read71));
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(boxes().size(), 2);
+}
+
+// Two administrators at one certificate: a scope the other changed meanwhile
+// is refused and kept; an expiry only one of them changed is written. A row
+// another user added for ids the window showed none of is theirs too.
+TEST_P(CertificatesTest, ASaveNeverWritesOverAnotherUsersChange)
+{
+    addCertificate(5, 2, QStringLiteral("Design"), QStringLiteral("2028-01-31"));
+    RowAsRead first = ReadISOCertificateRow(5, 2);
+    RowAsRead second = ReadISOCertificateRow(5, 2);
+    ASSERT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("Design and build"), QDate(2028, 1, 31), first));
+    EXPECT_TRUE(SaveISOCertificate(5, 2, QStringLiteral("Design"), QDate(2029, 1, 31), second));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("5|2|Design and build|2029-01-31")});
+    EXPECT_FALSE(SaveISOCertificate(5, 2, QStringLiteral("Build"), QDate(2029, 1, 31), second));
+    EXPECT_TRUE(second.changedMeanwhile);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("5|2|Design and build|2029-01-31")});
+    ASSERT_EQ(boxes().size(), 1);
+
+    RowAsRead none = ReadISOCertificateRow(6, 1);
+    addCertificate(6, 1, QStringLiteral("Theirs"), QStringLiteral("2028-06-30"));
+    EXPECT_FALSE(SaveISOCertificate(6, 1, QStringLiteral("Mine"), QDate(2028, 6, 30), none));
+    EXPECT_EQ(value(QStringLiteral("SELECT CertificateScope FROM tblZAV_ISOCertification WHERE fOfficeID = 6")).toString(),
+              QStringLiteral("Theirs"));
 }
 
 TEST_P(CertificatesTest, PicturesFillTheFirstFreeSlotAndOldOnesAreTakenOver)

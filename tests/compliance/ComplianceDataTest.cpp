@@ -150,19 +150,22 @@ TEST_P(MatrixTest, ASaveStoresTheRequirementWithItsThreeClauseRowsUnderTheNextId
     input.howImplemented = QStringLiteral("Review\tminutes");
     input.iso9001Clauses = QStringLiteral("4.1");
     input.iso45001Clauses = QStringLiteral("4.1\t4.2");
-    EXPECT_EQ(SaveISORequirement(input), 5);
+    RequirementRowsAsRead unread;
+    EXPECT_EQ(SaveISORequirement(input, unread), 5);
 
     // An existing requirement is rewritten and gains its missing clause rows.
     RequirementInput existing;
     existing.requirementID = QStringLiteral("4");
     existing.title = QStringLiteral("Existing, changed");
     existing.iso14001Clauses = QStringLiteral("6.1.2");
-    EXPECT_EQ(SaveISORequirement(existing), 4);
+    RequirementRowsAsRead read = ReadISORequirementRows().value(4);
+    EXPECT_EQ(SaveISORequirement(existing, read), 4);
     // A row whose requirement was deleted meanwhile is written again under its id.
     RequirementInput gone = existing;
     gone.requirementID = QStringLiteral("9");
     gone.title = QStringLiteral("Gone");
-    EXPECT_EQ(SaveISORequirement(gone), 9);
+    RequirementRowsAsRead none;
+    EXPECT_EQ(SaveISORequirement(gone, none), 9);
 
     EXPECT_EQ(storedRequirements(),
               (QStringList{QStringLiteral("4|Existing, changed||||6.1.2"),
@@ -172,6 +175,42 @@ TEST_P(MatrixTest, ASaveStoresTheRequirementWithItsThreeClauseRowsUnderTheNextId
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+// Two administrators edit one matrix row: what the later save did not
+// change stays the earlier one's; a field both changed is refused and kept;
+// a stored row without the rows as read is never written.
+TEST_P(MatrixTest, ASaveWritesOnlyAgainstTheRowsAsRead)
+{
+    addRequirement(4, QStringLiteral("Existing"), QStringLiteral("As is"), {QStringLiteral("4.1"), QString(), QString()});
+    const QHash<int, RequirementRowsAsRead> matrix = ReadISORequirementRows();
+    RequirementRowsAsRead first = matrix.value(4);
+    RequirementRowsAsRead second = matrix.value(4);
+    RequirementInput shown;
+    shown.requirementID = QStringLiteral("4");
+    shown.title = QStringLiteral("Existing");
+    shown.howImplemented = QStringLiteral("As is");
+    shown.iso9001Clauses = QStringLiteral("4.1");
+
+    RequirementInput a = shown;
+    a.title = QStringLiteral("Renamed");
+    ASSERT_EQ(SaveISORequirement(a, first), 4);
+    RequirementInput b = shown;
+    b.iso45001Clauses = QStringLiteral("5.4");
+    ASSERT_EQ(SaveISORequirement(b, second), 4) << "a clause row the other save added without clause numbers";
+    EXPECT_EQ(storedRequirements(), QStringList{QStringLiteral("4|Renamed|As is|4.1|5.4|")});
+
+    b.title = QStringLiteral("Mine");
+    EXPECT_EQ(SaveISORequirement(b, second), 0);
+    EXPECT_TRUE(second.requirement.changedMeanwhile);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Save ISO Requirement|"))) << boxes()[0].toStdString();
+    EXPECT_EQ(storedRequirements(), QStringList{QStringLiteral("4|Renamed|As is|4.1|5.4|")});
+
+    RequirementRowsAsRead unread;
+    EXPECT_EQ(SaveISORequirement(b, unread), 0);
+    EXPECT_EQ(boxes().size(), 2);
+    EXPECT_EQ(storedRequirements(), QStringList{QStringLiteral("4|Renamed|As is|4.1|5.4|")});
+}
+
 TEST_P(MatrixTest, ASaveRefusedForItsInputOrTheUsersLevelStoresNothing)
 {
     addRequirement(4, QStringLiteral("Existing"), QStringLiteral("As is"), {QStringLiteral("4.1"), QString(), QString()});
@@ -179,17 +218,18 @@ TEST_P(MatrixTest, ASaveRefusedForItsInputOrTheUsersLevelStoresNothing)
     RequirementInput blank;
     blank.title = QStringLiteral(" \t ");
     blank.iso9001Clauses = QStringLiteral("5.1");
-    EXPECT_EQ(SaveISORequirement(blank), 0);
+    RequirementRowsAsRead read = ReadISORequirementRows().value(4);
+    EXPECT_EQ(SaveISORequirement(blank, read), 0);
 
     logInAs(kLevelOfficer);
     RequirementInput changed;
     changed.requirementID = QStringLiteral("4");
     changed.title = QStringLiteral("Changed by an officer");
-    EXPECT_EQ(SaveISORequirement(changed), 0);
+    EXPECT_EQ(SaveISORequirement(changed, read), 0);
     // A level lowered since the login counts.
     logInAs(kLevelAdministrator);
     conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 1 WHERE UserID = 1"));
-    EXPECT_EQ(SaveISORequirement(changed), 0);
+    EXPECT_EQ(SaveISORequirement(changed, read), 0);
 
     EXPECT_EQ(storedRequirements(), before);
     EXPECT_EQ(boxes(),

@@ -211,3 +211,24 @@ TEST_F(ServerDatabaseTest, AnOwnerThatDoesNotExistIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerDatabaseTest, TheVaultIsOpenedByItsNameAsWrittenElseInLowerCase)
+{
+    const QString mixed = name(QStringLiteral("Vault"));
+    databases_ << mixed;
+    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(mixed));
+    ASSERT_TRUE(OpenConnection(db::kVaultSlot, server_, mixed, true));
+    EXPECT_EQ(db::slot(db::kVaultSlot).params().database, mixed);
+
+    const QString lower = name(QStringLiteral("folded"));
+    databases_ << lower;
+    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(lower));
+    ASSERT_TRUE(OpenConnection(db::kVaultSlot, server_, name(QStringLiteral("FOLDED")), true));
+    EXPECT_EQ(db::slot(db::kVaultSlot).params().database, lower);
+
+    EXPECT_FALSE(OpenConnection(db::kVaultSlot, server_, name(QStringLiteral("Missing")), true));
+}
+
+}  // namespace

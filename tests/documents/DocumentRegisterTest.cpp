@@ -305,6 +305,49 @@ TEST_P(DocumentRegisterTest, AProfileIsWrittenOnlyAgainstTheRowsAsRead)
               QStringLiteral("Carl"));
 }
 
+// The record a window shows comes from a grid row read earlier: a change
+// stored since then is another user's. One the user leaves alone stays; one
+// the user changes too is refused.
+TEST_P(DocumentRegisterTest, AChangeStoredSinceTheGridWasReadIsAnotherUsers)
+{
+    clearRegister();
+    addDocument(7, 1, QStringLiteral("QA-07"), QStringLiteral("Manual"));
+    addVariant(7, 1, QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Perth"));
+    addVersion({.document = 7});
+    DocumentRecord shown;
+    shown.CatalogueID = 7;
+    shown.Author = QStringLiteral("Ann");
+    shown.Owner = QStringLiteral("Bob");
+    shown.OfficeLoc = QStringLiteral("Perth");
+    shown.Priority = GetPriorityName(1);
+    shown.WorkStatus = QStringLiteral("DRAFT");
+    shown.CategoryID = 1;
+    shown.ZAVSystemID = 1;
+    shown.Number = QStringLiteral("QA-07");
+    shown.Title = QStringLiteral("Manual");
+    shown.Subject = history(7);
+    // Another user, after the grid was read and before the window opened.
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVariants SET DocOwner = 'Zed' WHERE fCatalogueID = 7"));
+
+    DocumentRowsAsRead read = ReadDocumentRowsAsRead(shown);
+    DocumentRecord mine = shown;
+    mine.Title = QStringLiteral("Quality Manual");
+    ASSERT_TRUE(UpdateDocumentProfile(mine, read)) << gLastCommandError.toStdString();
+    const QString variant = QStringLiteral("fCatalogueID = 7 AND VariantLevel = 1");
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),
+              QStringLiteral("Zed"));
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("DocTitle"), QStringLiteral("CatalogueID = 7")),
+              QStringLiteral("Quality Manual"));
+
+    read = ReadDocumentRowsAsRead(shown);
+    mine.Owner = QStringLiteral("Carl");
+    mine.Subject = history(7);
+    EXPECT_FALSE(UpdateDocumentProfile(mine, read));
+    EXPECT_TRUE(read.changedMeanwhile());
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),
+              QStringLiteral("Zed"));
+}
+
 TEST_P(DocumentRegisterTest, ObsoleteSetsEveryVersion)
 {
     clearRegister();

@@ -262,13 +262,24 @@ TEST_F(OfficeFilesTest, FilesThatCannotBeWrittenAreReportedOrLeftAlone)
     EXPECT_EQ(prompt->boxes().at(1).title, QString());
     EXPECT_EQ(prompt->boxes().at(2).text, QStringLiteral("Sorry, not all properties could be updated in this Office document."));
 
+    // A document an office suite holds open is refused and left as it is.
+    const QString busy = CreateOfficeDocument(QStringLiteral("Word"), folder + QStringLiteral("busy"));
+    QFile lock(folder + QStringLiteral(".~lock.busy.docx#"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    UpdateOfficeProperties(profile(busy));
+    ASSERT_EQ(prompt->boxCount(), 4);
+    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("The file is in use and Office properties could not be updated!\r\n\r\n"
+                                                     "Please close the Document and try again."));
+    EXPECT_EQ(coreProperty(busy, "title"), QString());
+
     // The older binary formats keep their properties, without a word.
     QFile binary(folder + QStringLiteral("old.doc"));
     ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
     binary.write("\xD0\xCF\x11\xE0");
     binary.close();
     UpdateOfficeProperties(profile(binary.fileName()));
-    EXPECT_EQ(prompt->boxCount(), 3);
+    EXPECT_EQ(prompt->boxCount(), 4);
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_EQ(binary.readAll(), QByteArray("\xD0\xCF\x11\xE0"));
 }

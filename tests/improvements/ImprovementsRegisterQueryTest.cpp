@@ -5,6 +5,7 @@
 #include "core/RegisterDescription.h"
 #include "improvements/ImprovementsGrid.h"
 #include "improvements/ImprovementsRegisterQuery.h"
+#include "platform/db/Slots.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -359,6 +360,37 @@ TEST_P(ImprovementsRegisterQueryTest, TheResetTakesThePreferencesAndKeepsSystemA
     SaveRegSetting(QStringLiteral("Nowhere"), QStringLiteral("Location"));
     ResetSIRFilter(f);
     EXPECT_EQ(f.LocationID, 0);
+}
+
+TEST_P(ImprovementsRegisterQueryTest, VaultDocumentsShowTheirTextsFromTheVault)
+{
+    // The few vault tables a document's text needs, on the vault slot.
+    for (const char* ddl : {"CREATE TABLE UtblDVX_Documents (CatalogueID INTEGER, fCategoryID INTEGER,"
+                            " DocCode VARCHAR(50), DocTitle VARCHAR(255))",
+                            "CREATE TABLE tblDVX_CategoriesList (CategoryID INTEGER, CategoryName VARCHAR(50))",
+                            "CREATE TABLE UtblDVX_Variants (fCatalogueID INTEGER, VariantLevel INTEGER)"})
+        conn().exec(QString::fromLatin1(ddl));
+    insert(QStringLiteral("tblDVX_CategoriesList"), {{"CategoryID", 3}, {"CategoryName", QStringLiteral("Forms")}});
+    insert(QStringLiteral("UtblDVX_Documents"), {{"CatalogueID", 7}, {"fCategoryID", 3},
+                                                 {"DocCode", QStringLiteral("F-7")}, {"DocTitle", QStringLiteral("Bob's form")}});
+    insert(QStringLiteral("UtblDVX_Documents"), {{"CatalogueID", 8}, {"fCategoryID", 3}, {"DocCode", QVariant()},
+                                                 {"DocTitle", QStringLiteral("Untitled code")}});
+    insert(QStringLiteral("UtblDVX_Variants"), {{"fCatalogueID", 7}, {"VariantLevel", 1}});
+    insert(QStringLiteral("UtblDVX_Variants"), {{"fCatalogueID", 8}, {"VariantLevel", 1}});
+    ASSERT_TRUE(db::slot(db::kVaultSlot).open(params()));
+    add(1, QStringLiteral("SIR-1"), 1, {{"fQADocID", -7}});
+    add(2, QStringLiteral("SIR-2"), 1, {{"fQADocID", -8}});
+    add(3, QStringLiteral("SIR-3"), 1, {{"fQADocID", -99}});
+    add(4, QStringLiteral("SIR-4"), 1, {{"fQADocID", 0}});
+    gUseNRVDocInfo = true;
+    load(defaults());
+    gUseNRVDocInfo = false;
+    db::slot(db::kVaultSlot).close();
+    QMap<QString, QString> shown;
+    for (int r = 0; r < grid_.count(); ++r)
+        shown.insert(grid_.cell(r, QStringLiteral("SIRID")), grid_.cell(r, QStringLiteral("QADocument")));
+    EXPECT_EQ(shown, (QMap<QString, QString>{{"1", "F-7 Bob's form"}, {"2", "Untitled code"}, {"3", ""}, {"4", ""}}));
+    EXPECT_EQ(prompt().boxCount(), 0);
 }
 
 ZAV_INSTANTIATE_DB_TEST(ImprovementsRegisterQueryTest);

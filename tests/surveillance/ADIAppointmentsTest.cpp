@@ -71,13 +71,41 @@ TEST_P(ADIAppointmentsTest, UpdateAddsChangesAndRemoves)
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("1 3 1 2026-03-02 08:00:00 1 0 0"),
                                      QStringLiteral("2 3 1 2026-03-02 08:00:00 1 0 0")}));
     // A change leaves the activity and an invalid date alone.
+    QHash<int, RowAsRead> read = ReadADIAppointmentRows(3);
+    ASSERT_EQ(read.size(), 2);
     EXPECT_TRUE(UpdateADIAppointment(2, {.adiID = 9, .userID = 2, .dateTime = QDateTime(), .durationHrs = 2.5, .sent = true,
-                                         .attended = true}));
+                                         .attended = true},
+                                     &read[2]));
     EXPECT_TRUE(UpdateADIAppointment(-1, {}));
     EXPECT_TRUE(UpdateADIAppointment(-44, {}));
     EXPECT_TRUE(UpdateADIAppointment(44, {.sent = true}));
     EXPECT_EQ(stored(), QStringList{QStringLiteral("2 3 2 2026-03-02 08:00:00 2.5 1 1")});
     EXPECT_TRUE(boxes().isEmpty());
+}
+
+// The grid's changes write against the rows as read before the grid was
+// filled: another user's change to the same field is refused and kept, one
+// to another field stays; a change without the row as read writes nothing.
+TEST_P(ADIAppointmentsTest, AGridChangeNeverWritesOverAnotherUsers)
+{
+    const QDateTime at(QDate(2026, 3, 2), QTime(8, 0));
+    ASSERT_TRUE(UpdateADIAppointment(0, {.adiID = 3, .userID = 1, .dateTime = at, .durationHrs = 1}));
+    QHash<int, RowAsRead> mine = ReadADIAppointmentRows(3);
+    QHash<int, RowAsRead> theirs = ReadADIAppointmentRows(3);
+    EXPECT_TRUE(UpdateADIAppointment(1, {.durationHrs = 3}, &theirs[1]));
+    EXPECT_TRUE(UpdateADIAppointment(1, {.attended = true}, &theirs[1]));
+
+    EXPECT_FALSE(UpdateADIAppointment(1, {.durationHrs = 2}, &mine[1]));
+    EXPECT_TRUE(mine[1].changedMeanwhile);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].startsWith(QStringLiteral("ZAV - Update ADI Appointment|"))) << boxes()[0].toStdString();
+    EXPECT_TRUE(UpdateADIAppointment(1, {.sent = true}, &mine[1]));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("1 3 1 2026-03-02 08:00:00 3 1 1")});
+
+    EXPECT_FALSE(UpdateADIAppointment(1, {.sent = false}));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(boxes()[1].contains(QLatin1String("not read"))) << boxes()[1].toStdString();
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("1 3 1 2026-03-02 08:00:00 3 1 1")});
 }
 
 TEST_P(ADIAppointmentsTest, MakeStoresTheNewActivitysGridInOrder)

@@ -1,5 +1,9 @@
 #include "VaultFixture.h"
 
+#include "core/Globals.h"
+#include "improvements/ImprovementsRegister.h"
+#include "improvements/frmZAVDetailsSIR.h"
+
 #include "platform/db/Slots.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/sys/Clock.h"
@@ -286,5 +290,46 @@ TEST_P(VaultDocumentListTest, DateRangeIncludesBothEndsAndDefaultOrderPutsNewest
 }
 
 ZAV_INSTANTIATE_DB_TEST(VaultDocumentListTest);
+
+}  // namespace
+
+namespace {
+
+class VaultPickListCallersTest : public vaulttest::VaultTest
+{
+protected:
+    void TearDown() override
+    {
+        zav::gUseNRVDocInfo = false;
+        VaultTest::TearDown();
+    }
+};
+
+TEST_P(VaultPickListCallersTest, TheLinkedCategoriesFillThePickListsOfTheImprovementRequests)
+{
+    addCategory(10, QStringLiteral("Procedures"));
+    addCategory(20, QStringLiteral("Forms"));
+    addDocument(1, 10, QStringLiteral("QP-01"), QStringLiteral("Control of records"));
+    addDocument(2, 20, QStringLiteral("F-7"), QStringLiteral("Incident form"));
+    for (int id : {1, 2}) {
+        addVariant(id, 1);
+        addVersion({.catalogueID = id});
+    }
+    insert(QStringLiteral("tblZAV_DocInfoNRVSourced"), {{"fNRVCategoryID", 10}, {"ShowApprovedOnly", 0}, {"OpenAsPDF", -1}});
+    EXPECT_EQ(zav::LinkedVaultCategories(), QStringLiteral("10"));
+
+    zav::gUseNRVDocInfo = true;
+    zav::gCurrentSIRID = 0;
+    zav::frmZAVDetailsSIR dialog;
+    dialog.show();
+    auto* documents = dialog.findChild<zav::ui::DataCombo*>(QStringLiteral("sscboZAVDocument"));
+    ASSERT_NE(documents, nullptr);
+    ASSERT_EQ(documents->rowCount(), 2) << "the blank row and the linked category's document";
+    EXPECT_EQ(documents->cellText(1, QStringLiteral("QADocCertificate")), QStringLiteral("QP-01 Control of records"));
+    EXPECT_EQ(documents->currentRow(), 0);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+ZAV_INSTANTIATE_DB_TEST(VaultPickListCallersTest);
 
 }  // namespace

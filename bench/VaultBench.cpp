@@ -1,0 +1,172 @@
+// The sibling vault at 20,000 documents, each with one variant and five
+// versions, over 10 categories.
+#include "VaultBench.h"
+
+#include "core/Connections.h"
+#include "core/schema/ZavSchema.h"
+#include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/WidgetHelpers.h"
+#include "vault/VaultDocumentLists.h"
+#include "vault/VaultDocumentQuery.h"
+
+namespace zavbench {
+
+namespace {
+
+using zav::db::Connection;
+
+constexpr int kDocuments = 20000;
+constexpr int kVersionsPerDocument = 5;
+constexpr int kCategories = 10;
+
+void fill(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    const zav::db::SqlDialect& d = c.dialect();
+    const QString text = d.columnType(zav::db::ColumnType::Text, 255);
+    const QString when = d.columnType(zav::db::ColumnType::DateTime);
+    const QString memo = d.columnType(zav::db::ColumnType::Memo);
+    for (const char* table : {"UtblDVX_Documents", "UtblDVX_Variants", "UtblDVX_Versions", "tblDVX_CategoriesList",
+                                 "tblDVX_RepositoriesList", "tblDVX_ExternalLinks", "tblDVX_ProvidersList",
+                                 "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList"})
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
+    const QStringList tables = {
+        QStringLiteral("CREATE TABLE UtblDVX_Documents (CatalogueID INTEGER PRIMARY KEY, fCategoryID INTEGER,"
+                       " fJobID INTEGER, fJobStageID INTEGER, DocCode %1, DocTitle %1, Subject %2, OwnerName %1,"
+                       " CertificateID INTEGER, Template INTEGER, fDocProvider INTEGER)")
+            .arg(text, memo),
+        QStringLiteral("CREATE TABLE UtblDVX_Variants (fCatalogueID INTEGER, fCategoryID INTEGER, VariantLevel INTEGER,"
+                       " Author %1, VariantNote %1, DateCreated %2, Priority INTEGER, fThemeID INTEGER,"
+                       " fEventID INTEGER, Complete INTEGER, Budget FLOAT, Actual FLOAT, Forecast FLOAT, OfficeLoc %1,"
+                       " PRIMARY KEY (fCatalogueID, VariantLevel))")
+            .arg(text, when),
+        QStringLiteral("CREATE TABLE UtblDVX_Versions (fCatalogueID INTEGER, fCategoryID INTEGER, fVariantLevel INTEGER,"
+                       " MajorVerState INTEGER, MinorVerState INTEGER, MicroVerState INTEGER, DateCreated %2,"
+                       " ApprovedBy %1, DateApproved %2, WorkStatus INTEGER, VersionNote %1, Archived INTEGER,"
+                       " fArchiveBoxID INTEGER, Deleted INTEGER, Transmittal %1, DateReceived %2,"
+                       " VerFileExtension %1, fDocProvider INTEGER, WinFolderID INTEGER, FileSize INTEGER,"
+                       " PRIMARY KEY (fCatalogueID, fVariantLevel, VerFileExtension))")
+            .arg(text, when),
+        QStringLiteral("CREATE TABLE tblDVX_CategoriesList (CategoryID INTEGER PRIMARY KEY, CategoryName %1,"
+                       " VerMajorPreamble %1, VerMinorPreamble %1, VerMicroPreamble %1, fRepositoryID INTEGER)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_RepositoriesList (RepositoryID INTEGER PRIMARY KEY, DriveName %1, PathName %1)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_ExternalLinks (fCatalogueID INTEGER, FileVersionExt %1, LinkedPath %1)").arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_ProvidersList (ProviderID INTEGER PRIMARY KEY, ProviderName %1,"
+                       " ProviderExtension %1)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_ThemesList (ThemeID INTEGER PRIMARY KEY, ThemeTitle %1, ThemeDetails %1,"
+                       " Closed INTEGER, HOJGroupName %1)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_EventsList (EventID INTEGER PRIMARY KEY, EventTitle %1, EventDetails %1,"
+                       " fJobID INTEGER, EventClosed INTEGER)")
+            .arg(text),
+        QStringLiteral("CREATE TABLE tblDVX_ArchiveBoxList (BoxID INTEGER PRIMARY KEY, BoxName %1)").arg(text),
+    };
+    for (const QString& sql : tables)
+        c.exec(sql);
+    zav::db::Transaction t(c);
+    BenchPick pick;
+    WriteRows(c, "tblDVX_RepositoriesList", {"RepositoryID", "DriveName", "PathName"}, 1,
+              [](int i) { return QVariantList{i, QStringLiteral("V:"), QStringLiteral("/vault/")}; });
+    WriteRows(c, "tblDVX_ProvidersList", {"ProviderID", "ProviderName", "ProviderExtension"}, 3,
+              [](int i) { return QVariantList{i, QStringLiteral("Provider %1").arg(i), QStringLiteral(".doc%1").arg(i)}; });
+    WriteRows(c, "tblDVX_CategoriesList",
+              {"CategoryID", "CategoryName", "VerMajorPreamble", "VerMinorPreamble", "VerMicroPreamble", "fRepositoryID"},
+              kCategories, [](int i) {
+                  return QVariantList{i, QStringLiteral("Category %1").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("V"), QStringLiteral("."), QStringLiteral("."), 1};
+              });
+    WriteRows(c, "UtblDVX_Documents",
+              {"CatalogueID", "fCategoryID", "fJobID", "fJobStageID", "DocCode", "DocTitle", "Subject", "OwnerName",
+               "CertificateID", "Template", "fDocProvider"},
+              kDocuments, [&](int i) {
+                  return QVariantList{i, 1 + pick(kCategories), 0, 0, QStringLiteral("NRV-%1").arg(i, 6, 10, QLatin1Char('0')),
+                                      QStringLiteral("Vault document %1").arg(i), QStringLiteral("About document %1").arg(i),
+                                      QStringLiteral("Owner %1").arg(pick(50)), 0, 0, -5};
+              });
+    WriteRows(c, "UtblDVX_Variants",
+              {"fCatalogueID", "fCategoryID", "VariantLevel", "Author", "VariantNote", "DateCreated", "Priority",
+               "fThemeID", "fEventID", "OfficeLoc"},
+              kDocuments, [&](int i) {
+                  return QVariantList{i, 0, 1, QStringLiteral("Author %1").arg(pick(100)), QString(),
+                                      benchDay(pick(900)) + QStringLiteral(" 08:00:00"), 1 + pick(4), 0, 0, QString()};
+              });
+    WriteRows(c, "UtblDVX_Versions",
+              {"fCatalogueID", "fCategoryID", "fVariantLevel", "MajorVerState", "MinorVerState", "MicroVerState",
+               "DateCreated", "WorkStatus", "Archived", "fArchiveBoxID", "Deleted", "VerFileExtension", "fDocProvider",
+               "WinFolderID", "FileSize"},
+              kDocuments * kVersionsPerDocument, [&](int n) {
+                  const int doc = (n - 1) / kVersionsPerDocument + 1;
+                  const int k = (n - 1) % kVersionsPerDocument;
+                  return QVariantList{doc, 0, 1, k + 1, 0, 0,
+                                      benchDay(k * 200 + pick(200)) + QStringLiteral(" 09:00:00"), pick(8), 0, 0, 0,
+                                      QStringLiteral(".v%1").arg(k), 1 + pick(3), doc / 2000 + 1, pick(5000)};
+              });
+    t.commit();
+}
+
+QString allCategories()
+{
+    QStringList ids;
+    for (int i = 1; i <= kCategories; ++i)
+        ids << QString::number(i);
+    return ids.join(QLatin1Char(';'));
+}
+
+// The vault is the benchmark's database itself, reached through the vault
+// slot as the program reaches the sibling's.
+void openVault()
+{
+    zav::db::Connection& vault = zav::db::slot(zav::db::kVaultSlot);
+    const zav::db::ConnectionParams main = zav::gMainConnection().params();
+    if (!vault.isOpen() || vault.params().sqliteFile != main.sqliteFile || vault.params().database != main.database)
+        vault.open(main);
+}
+
+RegisterLoad vaultLoad(const char* name, const char* label, const QString& statuses)
+{
+    zav::VaultDocumentListQuery query;
+    query.categories = allCategories();
+    query.workStatuses = statuses;
+    query.createdTo = QDate(9999, 12, 31);
+    return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
+                        [query](zav::ui::GridModel& m) {
+                            openVault();
+                            zav::RetrieveVaultDocumentList(m, query);
+                        },
+                        [query](const zav::db::SqlDialect& d) {
+                            zav::VaultDocumentCriteria c;
+                            c.categories = query.categories;
+                            c.createdFrom = QDateTime(query.createdFrom, QTime(0, 0));
+                            c.createdTo = QDateTime(query.createdTo, QTime(23, 59, 59));
+                            c.workStatusSet = query.workStatuses;
+                            c.sortName = query.sort;
+                            return zav::VaultDocumentListSql(c, d);
+                        }};
+}
+
+}  // namespace
+
+RegisterBench VaultDocumentListBench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("VaultDocuments");
+    b.title = QStringLiteral("vault document pick-list, 20,000 documents with 100,000 versions");
+    b.pgDatabase = QStringLiteral("zavbench_vault");
+    b.items = kDocuments;
+    b.fill = fill;
+    b.columns = {zav::ui::gridColumn("QADocID"), zav::ui::gridColumn("QADocNo"), zav::ui::gridColumn("QADocTitle"),
+                 zav::ui::gridColumn("QADocCertificate")};
+    b.loads = [] {
+        return QList<RegisterLoad>{
+            vaultLoad("approved", "RetrieveVaultDocumentList, approved and certified, default order", QStringLiteral("46")),
+            vaultLoad("allStatuses", "RetrieveVaultDocumentList, every work status, default order", QString()),
+        };
+    };
+    return b;
+}
+
+}  // namespace zavbench
