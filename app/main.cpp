@@ -1,4 +1,5 @@
 #include "actions/ActionsModule.h"
+#include "compliance/ComplianceModule.h"
 #include "core/StartUp.h"
 #include "documents/DocumentsModule.h"
 #include "improvements/ImprovementLookups.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
+    zav::InstallComplianceModule();
     // The details dialogs' job search is the vault's.
     zav::InstallVaultJobSearch();
     zav::SetRiskJobSearch(zav::SearchVaultJobs);

@@ -1,6 +1,7 @@
 // Runs the benchmarks in an offscreen application and prints, after Google
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
+#include "ComplianceBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
 #include "VaultBench.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
-                                                 zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench()};
+                                                 zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench(),
+                                                 zavbench::ComplianceRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
     zavbench::RegisterReportsBenchmarks();
     zavbench::RegisterDocumentsWorkbookBenchmarks();
     zavbench::RegisterDocumentsPdfBenchmarks();
+    zavbench::RegisterComplianceWorkbookBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -124,6 +127,7 @@ int main(int argc, char** argv)
     zavbench::PrintReportsSummary(reporter.timesMs, reporter.counters);
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
     zavbench::PrintDocumentsPdfSummary(reporter.timesMs);
+    zavbench::PrintComplianceWorkbookSummary(reporter.timesMs);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -31,6 +31,21 @@ void MoveColumnsToOrder(ui::DataGrid& grid, const QStringList& order)
     }
 }
 
+QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const QStringList& designOrder,
+                                 long spareTwips, const QList<ColumnShare>& shares)
+{
+    const QString stored = RestoreGridLayout(grid, name);
+    if (!stored.isEmpty())
+        return stored;
+    MoveColumnsToOrder(grid, designOrder);
+    for (const ColumnShare& s : shares) {
+        const int c = grid.columnIndex(s.column);
+        if (c >= 0)
+            grid.setColumnWidthTwips(c, std::max(240, int(std::lround(grid.columnWidthTwips(c) + spareTwips * s.share))));
+    }
+    return stored;
+}
+
 void ScrollGridToRow(ui::DataGrid& grid, int row)
 {
     if (grid.rowCount() == 0)

@@ -20,6 +20,19 @@ QString RestoreGridLayout(ui::DataGrid& grid, const QString& name);
 // skipped.
 void MoveColumnsToOrder(ui::DataGrid& grid, const QStringList& order);
 
+// A column's share of the room a screen has beyond the dashboard's design.
+struct ColumnShare
+{
+    QString column;
+    double share = 0;
+};
+// A first start's layout: RestoreGridLayout, and when no layout is stored
+// the design order and each column widened (or narrowed, on a smaller
+// screen; never below 240 twips) by its share of spareTwips. Returns the
+// stored layout text.
+QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const QStringList& designOrder,
+                                 long spareTwips, const QList<ColumnShare>& shares);
+
 // Brings a reloaded grid's row into view with six rows above it.
 void ScrollGridToRow(ui::DataGrid& grid, int row);
 

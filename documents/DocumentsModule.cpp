@@ -5,6 +5,7 @@
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentRecord.h"
+#include "documents/DocumentsGrid.h"
 #include "documents/DocumentsPanel.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
@@ -62,7 +63,10 @@ void InstallDocumentsModule()
                                 approved.workStatusDigits = QStringLiteral("46");
                                 GetDocumentVariants(list, typeID, catalogueID, approved);
                             },
-                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); }});
+                            [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); },
+                            [] { return DocumentsGrid().gridColumns(); },
+                            [](const ui::GridModel& grid, int row, QWidget* owner) { OpenDocumentFile(grid, row, 0, owner); },
+                            [] { return gDocumentFilter.TypeIDs; }});
     // A new source of documents: the next reset lists all of its types.
     RegisterDocumentSourceReset([] { gDocumentFilter.TypeIDs.clear(); });
 

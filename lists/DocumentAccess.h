@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListControl.h"
+#include "platform/ui/GridModel.h"
 
 #include <QString>
 #include <functional>
@@ -24,6 +25,12 @@ struct DocumentAccess
     std::function<void(ListControl list, int typeID, int catalogueID)> fillApprovedVariants;
     // The catalogue file name of a document ("Z" and nine digits).
     std::function<QString(int catalogueID)> catalogueFileName;
+    // The columns of a documents grid (the documents panel's), and the
+    // opening of a row's document as that panel opens it.
+    std::function<QList<ui::GridColumn>()> documentsGridColumns;
+    std::function<void(const ui::GridModel& grid, int row, QWidget* owner)> openDocumentRow;
+    // The vault categories the documents filter lists (";"-list).
+    std::function<QString()> vaultCategories;
 };
 
 void RegisterDocumentAccess(DocumentAccess access);

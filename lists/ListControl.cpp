@@ -11,7 +11,7 @@ ListControl::ListControl(ui::DataGrid& grid) : model_(grid.gridModel()), grid_(&
 
 ListControl::ListControl(ui::DataCombo& combo) : model_(combo.gridModel()), combo_(&combo) {}
 
-ListControl::ListControl(ui::DataDropDown& dropDown) : model_(dropDown.model()) {}
+ListControl::ListControl(ui::DataDropDown& dropDown) : model_(dropDown.model()), dropDown_(&dropDown) {}
 
 ListControl::ListControl(ui::GridModel& model) : model_(&model) {}
 
@@ -54,6 +54,8 @@ void ListControl::finishFill(int position)
         grid_->setCurrentRow(row);
     else if (combo_)
         combo_->setCurrentRow(row);
+    else if (dropDown_)
+        dropDown_->setCurrentRow(row);
 }
 
 }  // namespace zav

@@ -46,6 +46,7 @@ private:
     ui::GridModel* model_ = nullptr;
     ui::DataGrid* grid_ = nullptr;
     ui::DataCombo* combo_ = nullptr;
+    ui::DataDropDown* dropDown_ = nullptr;
     bool repaintWasOn_ = true;
 };
 

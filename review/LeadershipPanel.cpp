@@ -25,6 +25,7 @@
 #include "review/ObjectivesData.h"
 #include "review/ReviewGrids.h"
 #include "review/ReviewPopups.h"
+#include "shell/ShellGlobals.h"
 #include "shell/frmZAV.h"
 
 #include <QAction>
@@ -173,14 +174,16 @@ QLabel* LeadershipPanelView::countLabel() const
 void LeadershipPanelView::InitLeadershipPanel()
 {
     reloadObjectives(0);
-    if (RestoreGridLayout(*ssgrdObjectives_, kObjectivesLayout).isEmpty())
-        MoveColumnsToOrder(*ssgrdObjectives_, ObjectivesDisplayOrder());
+    RestoreGridLayoutOrWiden(*ssgrdObjectives_, kObjectivesLayout, ObjectivesDisplayOrder(), gDashboardWidthDelta,
+                             {{QStringLiteral("Objective"), 1.0 / 3},
+                              {QStringLiteral("Outcome"), 1.0 / 3},
+                              {QStringLiteral("Progress"), 1.0 / 3}});
     ApplyPriorityCellStyles(*ssgrdObjectives_);
     ssgrdObjectives_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(840, ssgrdObjectives_->logicalDpiY()));
 
     reloadMeetings(0);
-    if (RestoreGridLayout(*ssgrdManagementReview_, kMeetingsLayout).isEmpty())
-        MoveColumnsToOrder(*ssgrdManagementReview_, MeetingsDisplayOrder());
+    RestoreGridLayoutOrWiden(*ssgrdManagementReview_, kMeetingsLayout, MeetingsDisplayOrder(), gDashboardWidthDelta,
+                             {{QStringLiteral("MeetingName"), 1.0 / 8}, {QStringLiteral("KeyPoints"), 1.0 / 8}});
     ssgrdManagementReview_->verticalHeader()->setDefaultSectionSize(
         ui::twipsToPixels(450, ssgrdManagementReview_->logicalDpiY()));
 

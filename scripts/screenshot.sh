@@ -22,8 +22,10 @@
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png
 # and -config.png; the documents dialogs: <out>/documents-<size>-details-new.png,
 # -details-new-options.png, -details-profile.png, -config-types.png and
-# -config-themes.png; the documents panel and its filter:
-# <out>/docpanel-<size>-panel.png and -filter-<page>.png.
+# -config-themes.png; the ISO compliance panel and its link dialog:
+# <out>/compliance-<size>-panel.png, -config.png and -config-all.png; the
+# documents panel and its filter: <out>/docpanel-<size>-panel.png and
+# -filter-<page>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -38,8 +40,9 @@ risk="$build/tests/risk/risk_screenshot"
 surveillance="$build/tests/surveillance/surveillance_screenshot"
 review="$build/tests/review/review_screenshot"
 documents="$build/tests/documents/documents_screenshot"
+compliance="$build/tests/compliance/compliance_screenshot"
 docpanel="$build/tests/documents/documents_panel_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review" "$documents" "$docpanel"; do
+for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review" "$documents" "$compliance" "$docpanel"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -64,6 +67,7 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$risk" "$out/risk-$size"
   picture "$size" "$surveillance" "$out/surveillance-$size"
   picture "$size" "$documents" "$out/documents-$size"
+  picture "$size" "$compliance" "$out/compliance-$size"
   picture "$size" "$review" "$out/review-$size"
   picture "$size" "$docpanel" "$out/docpanel-$size"
 done

@@ -6,7 +6,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/GridModel.h"
+#include "vault/VaultDocumentQuery.h"
 #include "vault/VaultVariants.h"
+
+#include <QSet>
 
 namespace zav {
 
@@ -132,6 +137,74 @@ void GetVaultDocumentVariants(ListControl list, int categoryID, int catalogueID,
     criteria.archiveBox = -1;
     criteria.useDateRange = false;
     GetVaultDocumentVariants(list, categoryID, catalogueID, criteria);
+}
+
+void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, const QString& linked, bool showAll,
+                                const QString& search)
+{
+    grid.removeAll();
+    VaultDocumentCriteria criteria;
+    criteria.categories = categories;
+    criteria.createdFrom = QDateTime(QDate(1930, 1, 1), QTime(0, 0));
+    criteria.createdTo = sys::now();
+    criteria.workStatusSet = QStringLiteral("0123456");
+    criteria.archiveBox = 0;
+    QSet<int> linkedIDs;
+    for (const QString& part : linked.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        linkedIDs.insert(part.toInt());
+    const QString wanted = search.simplified();
+    const char* const statusNames[] = {"DRAFT",      "IN REVIEW", "FOR APPROVAL", "NOT APPROVED",
+                                       "APPROVED",   "SUPERSEDED", "CERT FINAL",  "OBSOLETE"};
+    QStringList rows;
+    try {
+        db::Connection& vault = db::slot(db::kVaultSlot);
+        const QString sql = VaultDocumentListSql(criteria, vault.dialect());
+        if (sql.isEmpty()) {
+            grid.addItems(rows);
+            return;
+        }
+        db::Recordset rs;
+        rs.open(vault, sql);
+        QSet<int> listed;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
+            if (listed.contains(id) || (!showAll && !linkedIDs.contains(id)))
+                continue;
+            const QString code = rs.text(QStringLiteral("DocCode")).trimmed();
+            const QString title = rs.text(QStringLiteral("DocTitle"));
+            if (!wanted.isEmpty() && !code.contains(wanted, Qt::CaseInsensitive)
+                && !title.contains(wanted, Qt::CaseInsensitive))
+                continue;
+            listed.insert(id);
+            const int status = rs.value(QStringLiteral("WorkStatus")).toInt();
+            QStringList cells(grid.columnCount());
+            const auto set = [&](const char* column, const QString& text) {
+                const int c = grid.columnIndex(QLatin1String(column));
+                if (c >= 0)
+                    cells[c] = rowField(text);
+            };
+            set("Tag", linkedIDs.contains(id) ? QStringLiteral("-1") : QStringLiteral("0"));
+            set("CategoryID", rs.text(QStringLiteral("fCategoryID")));
+            set("CategoryName", rs.text(QStringLiteral("CategoryName")));
+            set("CatalogueID", QString::number(id));
+            set("CatalogueName", QStringLiteral("D%1").arg(id, 9, 10, QLatin1Char('0')));
+            set("Certificate", VaultCertificateText(code, title));
+            set("Number", code);
+            set("Title", title);
+            set("VariantLevel", rs.text(QStringLiteral("VariantLevel")));
+            set("WorkStatus", status >= 0 && status <= 7 ? QLatin1String(statusNames[status]) : QString());
+            set("FileNameExt", rs.text(QStringLiteral("VerFileExtension")));
+            set("FileType", rs.text(QStringLiteral("ProviderExtension")));
+            set("FolderNo", rs.text(QStringLiteral("WinFolderID")));
+            set("FileRepository", rs.text(QStringLiteral("DriveName")) + rs.text(QStringLiteral("PathName")));
+            set("ExternalPath", rs.text(QStringLiteral("LinkedPath")));
+            rows << cells.join(QLatin1Char('\t'));
+        }
+    } catch (const std::exception& error) {
+        ShowErrorOld(QStringLiteral("DVX - Retrieve Document List"), error);
+        ClearConnectionErrors();
+    }
+    grid.addItems(rows);
 }
 
 }  // namespace zav

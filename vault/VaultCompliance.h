@@ -9,6 +9,10 @@
 // version APPROVED or CERT FINAL that is not deleted.
 namespace zav {
 
+namespace ui {
+class GridModel;
+}
+
 // One controlling document as a loader asks for it.
 struct VaultComplianceDocument
 {
@@ -42,5 +46,18 @@ int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int c
 // FileNameExt, FileType, ExternalPath); the first current.
 void GetVaultDocumentVariants(ListControl list, int categoryID, int catalogueID,
                               const QString& workStatuses = QStringLiteral("46"), int minPriority = 1);
+
+// The vault documents of the categories (a ";"-list) for the link dialog,
+// one row per document in the default order, any work status but OBSOLETE,
+// deleted and archived versions left out: with showAll every one, else only
+// the linked ones (a ";"-list as GetControllingDocumentsString gives it),
+// narrowed to codes or titles that contain the search text (literally,
+// ignoring case). The rows go into the grid by column name (Tag ticked for
+// a linked document, CategoryID, CategoryName, CatalogueID, CatalogueName,
+// Certificate, Number, Title, VariantLevel, WorkStatus, FileNameExt,
+// FileType, FolderNo, FileRepository, ExternalPath); the first current.
+// Failures: "DVX - Retrieve Document List".
+void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, const QString& linked, bool showAll,
+                                const QString& search);
 
 }  // namespace zav

@@ -104,7 +104,15 @@ QComboBox* DataDropDown::createEditor(QWidget* parent, std::function<void()> pic
 
 void DataDropDown::setEditorValue(QComboBox* editor, const QString& cellValue) const
 {
-    editor->setCurrentIndex(findValue(cellValue));
+    const int current = currentRow();
+    editor->setCurrentIndex(current >= 0 && model_->cell(current, dataColumn()) == cellValue ? current
+                                                                                              : findValue(cellValue));
+}
+
+void DataDropDown::noteChosen(int row)
+{
+    current_ = row;
+    emit rowChosen(row);
 }
 
 bool DataDropDown::editorValue(QComboBox* editor, QString* value) const

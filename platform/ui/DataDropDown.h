@@ -44,6 +44,14 @@ public:
     // The row whose data column holds the value; -1 when none does.
     int findValue(const QString& value) const;
 
+    // The current row, as the program or the last choice in a cell left it
+    // (-1 for none). A cell's list opens on it when it holds the cell's value.
+    int currentRow() const { return current_ >= 0 && current_ < rowCount() ? current_ : -1; }
+    void setCurrentRow(int row) { current_ = row; }
+    // A row chosen in a cell was stored there: it becomes the current row
+    // and rowChosen (the close-up) follows.
+    void noteChosen(int row);
+
     // The editor the grid's delegate shows in a cell, and its value handling.
     // `picked` runs when the user picks a row from the open list.
     QComboBox* createEditor(QWidget* parent, std::function<void()> picked = {}) const;
@@ -51,8 +59,12 @@ public:
     // The data column of the chosen row; false when no row is chosen.
     bool editorValue(QComboBox* editor, QString* value) const;
 
+signals:
+    void rowChosen(int row);
+
 private:
     GridModel* model_;
+    int current_ = -1;
     QString dataColumn_;
     QString displayColumn_;
 };

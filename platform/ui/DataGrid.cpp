@@ -59,8 +59,10 @@ public:
         auto* combo = qobject_cast<QComboBox*>(editor);
         if (dropDown && combo) {
             QString value;
-            if (dropDown->editorValue(combo, &value))
+            if (dropDown->editorValue(combo, &value)) {
                 model->setData(index, value, Qt::EditRole);
+                dropDown->noteChosen(combo->currentIndex());
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);

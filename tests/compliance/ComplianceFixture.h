@@ -4,6 +4,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Texts as the failures show them.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The documents fixture's database with Ada Admin (user 1, Administrator)
 // logged in, and the requirements, clause rows and links of the matrix

@@ -105,6 +105,34 @@ TEST_F(GridHelpersTest, NoStoredLayoutLeavesTheGridAlone)
     EXPECT_EQ(widths(*grid), QList<int>({1000, 1100, 1200}));
 }
 
+TEST_F(GridHelpersTest, AFirstStartWidensTheNamedColumnsByTheirShares)
+{
+    const struct
+    {
+        long spare;
+        QList<int> widths;
+    } cases[] = {{1000, {1000, 1300, 2000}}, {0, {1000, 1100, 1200}}, {-4000, {1000, 240, 240}}};
+    for (const auto& c : cases) {
+        auto grid = makeGrid(3);
+        grid->moveColumn(2, 0);
+        EXPECT_EQ(RestoreGridLayoutOrWiden(*grid, QStringLiteral("ComplianceGrid"),
+                                           {QStringLiteral("Col0"), QStringLiteral("Col1"), QStringLiteral("Col2")},
+                                           c.spare, {{QStringLiteral("Col1"), 0.2}, {QStringLiteral("Col2"), 0.8}}),
+                  QString());
+        EXPECT_EQ(order(*grid), QList<int>({0, 1, 2})) << c.spare;
+        EXPECT_EQ(widths(*grid), c.widths) << c.spare;
+    }
+    // A layout the user keeps is not widened.
+    auto kept = makeGrid(3);
+    kept->setColumnWidthTwips(1, 1500);
+    SaveGridLayout(*kept, QStringLiteral("ComplianceGrid"));
+    auto grid = makeGrid(3);
+    EXPECT_FALSE(RestoreGridLayoutOrWiden(*grid, QStringLiteral("ComplianceGrid"), {}, 1000,
+                                          {{QStringLiteral("Col1"), 0.2}, {QStringLiteral("Col2"), 0.8}})
+                     .isEmpty());
+    EXPECT_EQ(widths(*grid), QList<int>({1000, 1500, 1200}));
+}
+
 TEST_F(GridHelpersTest, ScrollGridToRowShowsTheRowWithSixAbove)
 {
     auto grid = makeGrid(3);

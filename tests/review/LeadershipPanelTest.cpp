@@ -134,6 +134,27 @@ TEST_P(LeadershipPanelTest, SetUpLoadsTheThreeGridsInTheirDesignOrder)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
 }
 
+TEST_P(LeadershipPanelTest, AFirstStartWidensTheObjectivesAndMeetingsTextColumns)
+{
+    // The design widths and what a wider screen adds: a third each to the
+    // objectives' texts, an eighth each to the meeting's name and key points.
+    gDashboardWidthDelta = 2400;
+    SaveConfigValue(QStringLiteral("HKLU"), QStringLiteral(":0-1500:"), QStringLiteral("ReviewMeetingsGrid"));
+    open();
+    const auto width = [](const ui::DataGrid& grid, const char* column) {
+        return grid.columnWidthTwips(grid.columnIndex(QLatin1String(column)));
+    };
+    const auto design = [](const ui::DataGrid& grid, const char* column) {
+        return grid.gridModel()->column(grid.columnIndex(QLatin1String(column))).widthTwips;
+    };
+    for (const char* column : {"Objective", "Outcome", "Progress"})
+        EXPECT_EQ(width(*view->objectivesGrid(), column), design(*view->objectivesGrid(), column) + 800) << column;
+    EXPECT_EQ(width(*view->objectivesGrid(), "PriorityLevel"), design(*view->objectivesGrid(), "PriorityLevel"));
+    // The meetings grid keeps the layout the user stored.
+    for (const char* column : {"MeetingName", "KeyPoints"})
+        EXPECT_EQ(width(*view->meetingsGrid(), column), design(*view->meetingsGrid(), column)) << column;
+}
+
 TEST_P(LeadershipPanelTest, ReviewActionsSearchWithTheirOwnFlagAndSort)
 {
     addMeeting({.id = 1, .name = "MR-1"});

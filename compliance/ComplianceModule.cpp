@@ -1,0 +1,14 @@
+#include "compliance/ComplianceModule.h"
+
+#include "compliance/CompliancePanel.h"
+#include "core/ModuleNumbers.h"
+#include "shell/ShellRegistry.h"
+
+namespace zav {
+
+void InstallComplianceModule()
+{
+    RegisterDashboardPanel(ZavModule::ISOCompliance, CompliancePanel());
+}
+
+}  // namespace zav
