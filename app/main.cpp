@@ -2,6 +2,8 @@
 #include "compliance/ComplianceModule.h"
 #include "core/StartUp.h"
 #include "documents/DocumentsModule.h"
+#include "equipment/EquipmentModule.h"
+#include "equipment/frmZAVDetailsIMTE.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
@@ -58,12 +60,14 @@ int main(int argc, char** argv)
     zav::InstallSurveillanceModule();
     zav::InstallReviewModule();
     zav::InstallDocumentsModule();
+    zav::InstallEquipmentModule();
     zav::InstallComplianceModule();
     // The details dialogs' job search is the vault's.
     zav::InstallVaultJobSearch();
     zav::SetRiskJobSearch(zav::SearchVaultJobs);
     zav::SetADIJobSearch(zav::SearchVaultJobs);
     zav::SetReviewJobSearch(zav::SearchVaultJobs);
+    zav::SetIMTEJobSearch(zav::SearchVaultJobs);
     zav::InstallNotifications();
     zav::InstallReports();
 

@@ -4,6 +4,7 @@
 #include "ComplianceBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
+#include "EquipmentBench.h"
 #include "VaultBench.h"
 #include "ImprovementsBench.h"
 #include "NoticesBench.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
                                                  zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench(),
-                                                 zavbench::ComplianceRegisterBench()};
+                                                 zavbench::ComplianceRegisterBench(), zavbench::EquipmentRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();
     zavbench::RegisterMigrationBenchmarks();

@@ -144,6 +144,7 @@ RegisterLoad vaultLoad(const char* name, const char* label, const QString& statu
                             c.createdTo = QDateTime(query.createdTo, QTime(23, 59, 59));
                             c.workStatusSet = query.workStatuses;
                             c.sortName = query.sort;
+                            c.pickListColumns = true;
                             return zav::VaultDocumentListSql(c, d);
                         }};
 }

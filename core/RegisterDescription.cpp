@@ -76,6 +76,8 @@ QList<ui::GridColumn> RegisterDescription::gridColumns() const
         else if (c.rightAligned)
             g.alignment = Qt::AlignRight | Qt::AlignVCenter;
         g.checkBox = c.checkBox;
+        g.backColor = c.backColor;
+        g.textColor = c.textColor;
         grid << g;
     }
     return grid;

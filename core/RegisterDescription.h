@@ -3,6 +3,7 @@
 #include "core/RegisterLoader.h"
 #include "platform/ui/GridModel.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ struct RegisterColumn
     bool searched = false;  // the panel's text search reads it
     bool rightAligned = false;
     bool checkBox = false;  // "True" or a non-zero number shows ticked
+    // The column's own back and text colours; invalid: the grid's.
+    QColor backColor = QColor();
+    QColor textColor = QColor();
     // The column's cell reader for an opened query (it looks its fields up
     // once); none: the cell reads "".
     std::function<RowCell(const db::Recordset& rs)> cell = {};

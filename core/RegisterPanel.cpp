@@ -106,16 +106,7 @@ void RegisterPanel::addCaptionedGrid(QWidget* grid, const QString& caption, int 
 
 RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsName, const char* trackingName)
 {
-    const auto textBox = [this](const char* name) {
-        auto* box = new QPlainTextEdit(&content_);
-        box->setObjectName(QLatin1String(name));
-        box->setReadOnly(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
-        box->setFixedHeight(ui::twipsToPixels(840, content_.logicalDpiY()));
-        return box;
-    };
-    NotesBoxes boxes{textBox(detailsName), textBox(trackingName)};
+    NotesBoxes boxes{MakePanelDetailBox(content_, detailsName, 840), MakePanelDetailBox(content_, trackingName, 840)};
     auto* bottom = new QHBoxLayout;
     layout_.addLayout(bottom);
     bottom->addWidget(boxes.details, 4515);
@@ -273,7 +264,8 @@ void RegisterPanel::headClick(int column)
     }
     if (!setup_.sortText)
         return;
-    *setup_.sortText = setup_.description->clickedSortText(*setup_.sortText, column);
+    *setup_.sortText = setup_.clickedSort ? setup_.clickedSort(column)
+                                          : setup_.description->clickedSortText(*setup_.sortText, column);
     reloadKeepingCurrent();
 }
 
@@ -298,6 +290,17 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QPlainTextEdit* MakePanelDetailBox(QWidget& content, const char* name, int heightTwips)
+{
+    auto* box = new QPlainTextEdit(&content);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 0, 192); background: white; }"));
+    box->setFixedHeight(ui::twipsToPixels(heightTwips, content.logicalDpiY()));
+    return box;
 }
 
 }  // namespace zav

@@ -47,6 +47,9 @@ struct RegisterPanelSetup
     int rowHeightTwips = 650;
     // The register's sort-order global, which header clicks toggle.
     QString* sortText = nullptr;
+    // The order a header click gives (optional; the description's toggle
+    // otherwise), for a register with columns of its own rule.
+    std::function<QString(int column)> clickedSort;
     // Whether the next search continues below the last find; a panel may
     // share it with others (the dashboard's bSearchNext).
     bool* searchNext = nullptr;
@@ -160,5 +163,10 @@ private:
     QVBoxLayout& layout_;
     bool ownSearchNext_ = false;
 };
+
+// A read-only box under a register panel's grid (the current item's details,
+// tracking or notes): dark blue on white, always with its scroll bar, the
+// given height.
+QPlainTextEdit* MakePanelDetailBox(QWidget& content, const char* name, int heightTwips);
 
 }  // namespace zav

@@ -126,6 +126,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                         rs.setValue(saver.keyColumn, nextKey++);
                     saver.writeRow(grid, row, rs);
                 }
+                if (found && saver.beforeStoredWrite)
+                    saver.beforeStoredWrite(grid, row, rs);
                 rs.update();
                 if (!found) {
                     // Another user may have taken the number meanwhile; the

@@ -40,6 +40,10 @@ struct ConfigGridSaver
     // row it also runs on the row as loaded, and is then cancelled, to tell
     // which fields the user changed: it must do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // Runs (optional) for a stored row with its values set, right before the
+    // row is written and within its write: what it does is undone with the
+    // row when the row is refused. It sees the table as it stood before.
+    std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> beforeStoredWrite;
     // A stored row is written only with the cells the user changed since the
     // grid was filled, and not at all when he left it alone, so that a newer
     // change by another user stays. Off: every row is written whole (for a

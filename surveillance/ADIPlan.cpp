@@ -63,6 +63,15 @@ RegisterDescription build()
         c.searched = c.name == QLatin1String("ADIReference") || c.name == QLatin1String("PlannedScope");
         d.columns << c;
     }
+    // The shading of the job, plan, actual and cancelled columns.
+    const auto shade = [&d](std::initializer_list<const char*> names, const QColor& colour) {
+        for (const char* name : names)
+            d.columns[d.columnIndex(QLatin1String(name))].backColor = colour;
+    };
+    shade({"JobNo", "JobName", "ClientName"}, QColor(255, 255, 128));
+    shade({"PlannedStart", "PlannedEnd"}, QColor(128, 255, 255));
+    shade({"ActualStart", "ActualEnd"}, QColor(128, 255, 128));
+    shade({"Cancelled"}, QColor(241, 214, 22));
     d.keyColumn = QStringLiteral("ADIID");
     d.layoutName = QStringLiteral("ADIPlanGrid");
     d.displayOrder = {QStringLiteral("ADIReference"), QStringLiteral("ADIType"),     QStringLiteral("ZAVSystem"),

@@ -32,6 +32,10 @@ RegisterDescription build()
     at("ZAVDocument").sortDescending = QStringLiteral("DocCode DESC, DocTitle DESC, ClauseNo");
     at("ClauseNo").sortAscending = QStringLiteral("DocCode, DocTitle, ClauseNo");
     at("ClauseNo").sortDescending = QStringLiteral("DocCode, DocTitle, ClauseNo DESC");
+    at("ADIType").backColor = QColor(191, 191, 255);
+    at("ZAVDocument").backColor = QColor(255, 255, 128);
+    at("ClauseNo").backColor = QColor(255, 255, 128);
+    at("Resolved").backColor = QColor(128, 255, 255);
     d.keyColumn = QStringLiteral("FindingID");
     d.layoutName = QStringLiteral("ADIFindingsGrid");
     const auto sort = [&d](const char* name, const char* sql) {

@@ -67,6 +67,7 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
     criteria.createdTo = query.createdTo.isValid() ? QDateTime(query.createdTo, QTime(23, 59, 59)) : sys::now();
     criteria.workStatusSet = query.workStatuses;
     criteria.sortName = query.sort;
+    criteria.pickListColumns = true;
 
     QStringList rows;
     int selRow = 0;

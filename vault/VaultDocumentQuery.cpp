@@ -61,6 +61,8 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     if (categories.isEmpty())
         return QString();
 
+    const QString pickListSelect = QStringLiteral(
+        "SELECT UtblDVX_Documents.CatalogueID, UtblDVX_Documents.DocCode, UtblDVX_Documents.DocTitle");
     QString sql = QStringLiteral(
         "SELECT tblDVX_CategoriesList.CategoryName, tblDVX_CategoriesList.VerMajorPreamble,"
         " tblDVX_CategoriesList.VerMinorPreamble, tblDVX_CategoriesList.VerMicroPreamble,"
@@ -91,6 +93,8 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
         " LEFT JOIN tblDVX_ExternalLinks ON tblDVX_ExternalLinks.fCatalogueID = UtblDVX_Versions.fCatalogueID"
         " AND tblDVX_ExternalLinks.FileVersionExt = UtblDVX_Versions.VerFileExtension"
         " LEFT JOIN tblDVX_ArchiveBoxList ON tblDVX_ArchiveBoxList.BoxID = UtblDVX_Versions.fArchiveBoxID");
+    if (criteria.pickListColumns)
+        sql = pickListSelect + sql.mid(sql.indexOf(QLatin1String(" FROM UtblDVX_Documents")));
 
     QStringList where;
     where << QStringLiteral("UtblDVX_Versions.Deleted = 0");

@@ -36,6 +36,8 @@ struct VaultDocumentCriteria
     int searchVersionNote = 0;
     // The variants and versions lists apply the created range only when set.
     bool useDateRange = true;
+    // Only the columns a pick-list shows (CatalogueID, DocCode, DocTitle).
+    bool pickListColumns = false;
 };
 
 // The column contains the plain text: a case-insensitive LIKE with the text

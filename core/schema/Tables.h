@@ -23,5 +23,7 @@ void addComplianceTables(db::Schema& schema);
 void addUserTables(db::Schema& schema);
 // The risk model and register: scales, matrix, lists, grants, impacts, items.
 void addRiskTables(db::Schema& schema);
+// The equipment set-up lists, items, service records and their outcomes.
+void addEquipmentTables(db::Schema& schema);
 
 }  // namespace zav

@@ -16,6 +16,7 @@ const db::Schema& ZavSchema()
         addIncidentTables(s);
         addUserTables(s);
         addRiskTables(s);
+        addEquipmentTables(s);
         return s;
     }();
     // Every write through a recordset is checked against it.

@@ -394,7 +394,9 @@ QString GridModel::cellStyleSet(int row, int column) const
 QColor GridModel::cellBackColor(int row, int column) const
 {
     const QString name = cellStyleSet(row, column);
-    return name.isEmpty() ? QColor() : styleSets_.value(name);
+    if (!name.isEmpty() && styleSets_.contains(name))
+        return styleSets_.value(name);
+    return column >= 0 && column < columns_.size() ? columns_.at(column).backColor : QColor();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -419,6 +421,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         const QColor color = cellBackColor(index.row(), index.column());
         return color.isValid() ? QVariant(color) : QVariant();
     }
+    case Qt::ForegroundRole:
+        return c.textColor.isValid() ? QVariant(c.textColor) : QVariant();
     default:
         return QVariant();
     }

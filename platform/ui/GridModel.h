@@ -34,6 +34,10 @@ struct GridColumn
     bool checkBox = false;  // "True" or a number other than 0 shows checked
     bool locked = false;    // never edited, whatever the grid allows
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The column's own colours as designed; invalid: the grid's. A cell's
+    // style set paints over the back colour.
+    QColor backColor = QColor();
+    QColor textColor = QColor();
 };
 
 // Rows of texts for the data controls, filled the way the program's list rows
@@ -111,7 +115,8 @@ public:
     void setStyleSet(const QString& name, const QColor& backColor);
     QColor styleSetColor(const QString& name) const;  // invalid when not defined
     void setCellStyler(CellStyler styler);
-    // The cell's style set ("" for none) and its back colour (invalid for none).
+    // The cell's style set ("" for none) and its back colour: the style set's,
+    // else the column's (invalid for none).
     QString cellStyleSet(int row, int column) const;
     QColor cellBackColor(int row, int column) const;
 

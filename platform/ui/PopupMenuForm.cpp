@@ -24,6 +24,17 @@ bool isSeparator(const QAction* action)
     return action->isSeparator() || action->text() == QLatin1String("-");
 }
 
+const char* const kSubIndex = "zavSubIndex";
+
+// A sub-menu item counts only while it and its parent item may be chosen.
+bool subItemChoosable(const QAction* action)
+{
+    if (!action->isEnabled() || !action->isVisible())
+        return false;
+    const QAction* parentItem = action->property("zavParentItem").value<QAction*>();
+    return !parentItem || (parentItem->isEnabled() && parentItem->isVisible());
+}
+
 }  // namespace
 
 PopupChooser& popupChooser()
@@ -61,14 +72,35 @@ QAction* PopupMenuForm::mnushortcut(int index) const
     return index >= 0 && index < mnushortcut_.size() ? mnushortcut_.at(index) : nullptr;
 }
 
+QAction* PopupMenuForm::addSubItem(int parentIndex, int index, const QString& caption)
+{
+    QAction* parentItem = mnushortcut(parentIndex);
+    if (!parentItem)
+        return nullptr;
+    QMenu* sub = parentItem->menu();
+    if (!sub) {
+        sub = new QMenu(parentItem->text(), this);
+        parentItem->setMenu(sub);
+    }
+    auto* item = new QAction(caption, sub);
+    item->setProperty(kSubIndex, index);
+    item->setProperty("zavParentItem", QVariant::fromValue(parentItem));
+    sub->addAction(item);
+    subItems_.insert(index, item);
+    return item;
+}
+
 QString PopupMenuForm::popUp(const QPoint& globalPos)
 {
     tag_.clear();
     QAction* chosen = popupChooser().choose(*mnuMenu_, globalPos);
     const int index = mnushortcut_.indexOf(chosen);
-    // Items below 100 only: sub-menu items are handled apart.
-    if (index >= 0 && index < 100 && chosen->isEnabled() && chosen->isVisible() && !chosen->isSeparator())
+    // Items below 100; a sub-menu item by its own number.
+    if (index >= 0 && index < 100 && chosen->isEnabled() && chosen->isVisible() && !chosen->isSeparator()
+        && !chosen->menu())
         tag_ = QString::number(index);
+    else if (chosen && chosen->property(kSubIndex).isValid() && subItemChoosable(chosen))
+        tag_ = QString::number(chosen->property(kSubIndex).toInt());
     return tag_;
 }
 
@@ -110,7 +142,20 @@ QAction* ScriptedPopupChooser::choose(QMenu& menu, const QPoint& globalPos)
     } else {
         const int index = plan_.front();
         plan_.pop_front();
-        if (index >= 0) {
+        if (index >= 100) {
+            QAction* action = nullptr;
+            for (QAction* item : actions)
+                if (item->menu())
+                    for (QAction* sub : item->menu()->actions())
+                        if (sub->property(kSubIndex).toInt() == index)
+                            action = sub;
+            if (!action)
+                errors_ << QStringLiteral("menu %1 has no sub-item %2").arg(popup.menu).arg(index);
+            else if (!subItemChoosable(action))
+                errors_ << QStringLiteral("sub-item %1 of menu %2 cannot be chosen").arg(index).arg(popup.menu);
+            else
+                result = action;
+        } else if (index >= 0) {
             QAction* action = index < actions.size() ? actions.at(index) : nullptr;
             if (!action)
                 errors_ << QStringLiteral("menu %1 has no item %2").arg(popup.menu).arg(index);
@@ -120,7 +165,9 @@ QAction* ScriptedPopupChooser::choose(QMenu& menu, const QPoint& globalPos)
                 result = action;
         }
     }
-    popup.chosen = result ? int(actions.indexOf(result)) : -1;
+    popup.chosen = !result ? -1
+                   : result->property(kSubIndex).isValid() ? result->property(kSubIndex).toInt()
+                                                           : int(actions.indexOf(result));
     popups_ << popup;
     // An item with a sub-menu opens it: the next step chooses in it.
     if (result && result->menu())

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,10 @@ public:
     QMenu* mnuMenu() const { return mnuMenu_; }
     QAction* mnushortcut(int index) const;
     int itemCount() const { return int(mnushortcut_.size()); }
+    // A sub-menu item of item `parentIndex`, chosen as Tag `index` (from
+    // 100 on, as the menu arrays number them); subItem finds it again.
+    QAction* addSubItem(int parentIndex, int index, const QString& caption);
+    QAction* subItem(int index) const { return subItems_.value(index); }
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
@@ -58,6 +63,7 @@ public:
 private:
     QMenu* mnuMenu_ = nullptr;
     QList<QAction*> mnushortcut_;
+    QMap<int, QAction*> subItems_;
     QString tag_;
 };
 
@@ -74,8 +80,9 @@ Form& KeptPopupForm(QPointer<Form>& slot, Make make)
 }
 
 // A chooser for tests: records what each popped menu offered and answers
-// from a plan of item indexes; a step naming an item with a sub-menu opens
-// it, and the next step chooses in it. A step that names a hidden, disabled or
+// from a plan of item indexes (a sub-menu item by its own index, 100 on; a
+// step naming an item with a sub-menu opens it, and the next step chooses
+// in it). A step that names a hidden, disabled or
 // separator item, or an index the menu lacks, is refused (noted in
 // planErrors()) and the menu counts as dismissed; with the plan empty the
 // menu is dismissed and ranDry() turns true.

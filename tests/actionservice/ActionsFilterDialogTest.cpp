@@ -73,7 +73,9 @@ protected:
                                        &gHSEActionsFilter, &gRiskActionsFilter})
             *f = ActionsFilter();
         gSIRFilter = {};
-        gIMTEFilter = {7, QStringLiteral("IMTE-1")};
+        gIMTEFilter = {};
+        gIMTEFilter.Location = QStringLiteral("Store 7");
+        gIMTEFilter.Project = QStringLiteral("IMTE-1");
         ResetCorrectiveActionsFilter();
         ResetReviewActionsFilter();
     }
@@ -445,7 +447,7 @@ TEST_P(ActionsFilterDialogTest, RunStoresTheInputsThePreferencesAndEveryFiltersD
         }
         EXPECT_EQ(gSIRFilter.LocationID, 2);
         EXPECT_EQ(gSIRFilter.ProjectNo, QStringLiteral("J-7"));
-        EXPECT_EQ(gIMTEFilter.LocationID, 7);
+        EXPECT_EQ(gIMTEFilter.Location, QStringLiteral("Store 7"));
         EXPECT_EQ(dump(*k.other), dump(otherExpected));
         ResetCorrectiveActionsFilter();
         ResetReviewActionsFilter();

@@ -227,7 +227,9 @@ protected:
     {
         gSIRFilter = {};
         gRiskFilter = {};
-        gIMTEFilter = {9, QStringLiteral("IMTE")};
+        gIMTEFilter = {};
+        gIMTEFilter.Location = QStringLiteral("Store 9");
+        gIMTEFilter.Project = QStringLiteral("IMTE");
         gDocumentFilter = {};
         gDocumentFilter.OwnerLike = QStringLiteral("DOC");
         gCorrectiveActionsFilter = ActionsFilter();
@@ -271,7 +273,7 @@ TEST_F(ActionsFilterRunTest, RunStoresThePreferencesAndEveryRegistersDefaults)
         EXPECT_EQ(gSIRFilter.LocationID, k.locationID);
         EXPECT_EQ(gRiskFilter.ProjectNo, QString::fromLatin1(k.storedProject));
         EXPECT_EQ(gReviewActionsFilter.ActionTitle, QStringLiteral("kept")) << "only the defaults of the others";
-        EXPECT_EQ(gIMTEFilter.LocationID, 9);
+        EXPECT_EQ(gIMTEFilter.Location, QStringLiteral("Store 9"));
         EXPECT_EQ(gDocumentFilter.OwnerLike, QStringLiteral("DOC"));
     }
 }

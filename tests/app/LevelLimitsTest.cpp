@@ -10,6 +10,8 @@
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
+#include "equipment/IMTEItemStore.h"
+#include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/sys/Clock.h"
@@ -100,11 +102,31 @@ protected:
                                                        {"Cancelled", 0},
                                                        {"Discontinued", 0}});
         insert(QStringLiteral("tblADI_Findings"), {{"FindingID", 1}, {"fADIID", 6}, {"FindingDetails", "As found"}});
+        insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 1},
+                                                     {"ItemTypeName", "Gauge"},
+                                                     {"Category", "A"},
+                                                     {"fServiceTypeRequired", 3},
+                                                     {"RecommendedInterval", 365},
+                                                     {"Active", 1}});
+        insert(QStringLiteral("tblIMTE_SuppliersList"),
+               {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
         for (int id : {901, 902})
             insert(QStringLiteral("tblZAV_ISORequirements"), {{"ISORequirementID", id},
                                                               {"RequirementTitle", QStringLiteral("Requirement %1").arg(id)},
                                                               {"SortIndex", 0},
                                                               {"Active", 1}});
+    }
+
+    // A grid of the named columns holding one typed row (tab-separated).
+    static std::unique_ptr<ui::GridModel> typedRow(std::initializer_list<const char*> names, const QString& row)
+    {
+        auto model = std::make_unique<ui::GridModel>();
+        QList<ui::GridColumn> columns;
+        for (const char* name : names)
+            columns << ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(name)};
+        model->setColumns(columns);
+        model->addItem(row);
+        return model;
     }
 
     // One new row typed into every column that any of the list savers reads.
@@ -257,6 +279,43 @@ protected:
                  SaveADIFinding(finding, read);
              },
              QStringLiteral("SELECT fADIID FROM tblADI_Findings WHERE FindingID = 1")},
+            // inspection, measuring and test equipment
+            {"SaveIMTETypes",
+             [] {
+                 SaveIMTETypes(*typedRow({"ItemTypeID", "ItemTypeName", "Category", "ServiceTypeID", "ServiceType",
+                                          "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocLink", "Active"},
+                                         QStringLiteral("0\tProbe\tB\t3\tRecalibration\t1\tYear\t\t\t\tTrue")),
+                               true);
+             },
+             count("tblIMTE_ItemTypes")},
+            {"SaveIMTEServiceTypes",
+             [] { SaveIMTEServiceTypes(*typedRow({"ServiceID", "ServiceName", "Active"}, QStringLiteral("0\tSoak\tTrue"))); },
+             count("tblIMTE_ServiceTypes")},
+            {"SaveIMTESuppliers",
+             [] {
+                 SaveIMTESuppliers(*typedRow({"SupplierID", "SupplierName", "Street", "City", "State", "Zip", "POAddress",
+                                              "ContactName", "ContactPhone", "ContactEmail", "CertificateLink",
+                                              "CertificateExpiry", "Notes", "Approved", "Active"},
+                                             QStringLiteral("0\tFast Labs\t\t\t\t\t\t\t\t\t\t\t\tTrue\tTrue")));
+             },
+             count("tblIMTE_SuppliersList")},
+            {"SaveIMTESupplierParameter",
+             [] { SaveIMTESupplierParameter(1, QStringLiteral("Active"), QStringLiteral("False")); },
+             QStringLiteral("SELECT Active FROM tblIMTE_SuppliersList WHERE SupplierID = 1")},
+            {"UpdateIMTEPreferredSupplier",
+             [] { UpdateIMTEPreferredSupplier({1, 1, 1, 10, QString()}, QStringLiteral("ADD")); },
+             count("tblIMTE_PreferredSuppliers")},
+            {"SaveIMTEItem (new item)",
+             [] {
+                 IMTEItemRecord item;
+                 item.TypeID = 1;
+                 item.Identifier = QStringLiteral("G-1");
+                 item.PurchaseDate = QStringLiteral("10/01/2024");
+                 item.StatusID = 3;
+                 IMTEItemRowRead read;
+                 SaveIMTEItem(item, read);
+             },
+             count("tblIMTE_ItemsRegister")},
             // the shared lists and folders
             {"SaveRecordsFolders", [] { SaveRecordsFolders(*typedLists(), 3); },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_RecordsFolders WHERE RecordTypeID = 3")},

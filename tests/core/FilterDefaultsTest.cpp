@@ -41,7 +41,10 @@ protected:
         for (zav::ActionsFilter* f : {&zav::gCorrectiveActionsFilter, &zav::gReviewActionsFilter,
                                             &zav::gSIRActionsFilter, &zav::gHSEActionsFilter, &zav::gRiskActionsFilter})
             *f = {location, project};
-        zav::gIMTEFilter = {location, project};
+        // The equipment filter holds texts, which the shared defaults never reach.
+        zav::gIMTEFilter = {};
+        zav::gIMTEFilter.Location = QString::number(location);
+        zav::gIMTEFilter.Project = project;
         zav::gDocumentFilter = {};
         zav::gDocumentFilter.OwnerLike = project;
     }
@@ -75,8 +78,8 @@ protected:
 
     void expectOthersUntouched() const
     {
-        EXPECT_EQ(zav::gIMTEFilter.LocationID, 7);
-        EXPECT_EQ(zav::gIMTEFilter.ProjectNo, QStringLiteral("J-7"));
+        EXPECT_EQ(zav::gIMTEFilter.Location, QStringLiteral("7"));
+        EXPECT_EQ(zav::gIMTEFilter.Project, QStringLiteral("J-7"));
         EXPECT_EQ(zav::gDocumentFilter.OwnerLike, QStringLiteral("J-7"));
     }
 };

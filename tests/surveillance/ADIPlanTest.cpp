@@ -4,6 +4,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "surveillance/ADIPlan.h"
+#include "surveillance/FindingsGrid.h"
 
 using namespace zav;
 using namespace plantest;
@@ -293,3 +294,29 @@ TEST(ADIPlanSortOrder, HeaderClicksToggle)
 ZAV_INSTANTIATE_DB_TEST(ADIPlanTest);
 
 }  // namespace
+
+// The plan and findings grids shade their columns as designed; the risk and
+// result style sets still paint over their own cells.
+TEST(SurveillanceGridColoursTest, ColumnsCarryTheirDesignedBackColours)
+{
+    const struct
+    {
+        const zav::RegisterDescription* grid;
+        const char* column;
+        QColor colour;
+    } cases[] = {
+        {&zav::ADIPlanGrid(), "JobNo", QColor(255, 255, 128)},      {&zav::ADIPlanGrid(), "ClientName", QColor(255, 255, 128)},
+        {&zav::ADIPlanGrid(), "PlannedEnd", QColor(128, 255, 255)}, {&zav::ADIPlanGrid(), "ActualStart", QColor(128, 255, 128)},
+        {&zav::ADIPlanGrid(), "Cancelled", QColor(241, 214, 22)},   {&zav::ADIPlanGrid(), "ADIReference", QColor()},
+        {&zav::FindingsGrid(), "ADIType", QColor(191, 191, 255)},   {&zav::FindingsGrid(), "ClauseNo", QColor(255, 255, 128)},
+        {&zav::FindingsGrid(), "Resolved", QColor(128, 255, 255)},  {&zav::FindingsGrid(), "Result", QColor()},
+    };
+    for (const auto& c : cases) {
+        const int index = c.grid->columnIndex(QLatin1String(c.column));
+        ASSERT_GE(index, 0) << c.column;
+        zav::ui::GridModel model;
+        model.setColumns(c.grid->gridColumns());
+        model.addItem(QString());
+        EXPECT_EQ(model.cellBackColor(0, index), c.colour) << c.column;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shell/ShellRegistry.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace zav {
+
+class RegisterPanel;
+
+namespace ui {
+class DataGrid;
+}
+
+// The item's records folder: the equipment records folder, "[" + the type
+// name + "]/" + the identifier, both with "_" for characters a file name
+// cannot hold.
+QString IMTERecordsFolder(const QString& typeName, const QString& identifier);
+// Opens it (created with its sub-folders when missing); a missing records
+// root or an empty type name is reported instead.
+void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, const QString& title);
+
+// What the equipment windows give the panel: frmZAVDetailsIMTE on
+// gCurrentIMTEItem, modal; frmZAVFilterIMTE, modal; NotifyIMTEHolder of the
+// e-mail notifications on gCurrentIMTEItem filled from the current row (true
+// when a notice went). An empty one is a command not yet offered.
+struct EquipmentPanelHooks
+{
+    std::function<void(QWidget* parent)> showDetails;
+    std::function<void(QWidget* parent)> showFilter;
+    std::function<bool(QWidget* parent)> notifyHolder;
+};
+EquipmentPanelHooks& equipmentPanelHooks();
+
+// Dashboard panel 9, "Inspection Measuring && Test Equipment": the register
+// grid ssgrdIMTE on the shared register panel (no search box), the service
+// history and notes of the current item and the item counter.
+class EquipmentPanelView final : public QObject
+{
+    Q_OBJECT
+
+public:
+    EquipmentPanelView(frmZAV& dashboard, QWidget& content);
+
+    static EquipmentPanelView* find(const frmZAV& dashboard);
+
+    RegisterPanel& registerPanel() const { return *panel_; }
+    ui::DataGrid* grid() const;
+    QPlainTextEdit* historyBox() const { return txtIMTEServiceHistory_; }
+    QPlainTextEdit* notesBox() const { return txtIMTENotes_; }
+
+    void InitIMTEPanel();
+    // Reloads making the row of that identifier current (the first when none
+    // has it), then the boxes and the counter.
+    void ReloadIMTEPanel(const QString& identifier);
+    void RefreshIMTEDetails();
+
+    // Handlers and commands.
+    void ssgrdIMTE_DblClick();
+    void ssgrdIMTE_ContextMenu(const QPoint& globalPos);
+    void NewItem();
+    void EditItem();
+
+private:
+    void openAndReload();
+    QString currentCell(const QString& column) const;
+
+    frmZAV& dashboard_;
+    RegisterPanel* panel_ = nullptr;
+    QPlainTextEdit* txtIMTEServiceHistory_ = nullptr;
+    QPlainTextEdit* txtIMTENotes_ = nullptr;
+    QString reselect_;  // the identifier the next load chooses
+};
+
+DashboardPanel EquipmentPanel();
+
+}  // namespace zav

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "equipment/IMTEFilter.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// The equipment register as its grids load it: the statement a filter and a
+// sort text make, the indicator word of each item, the load of the
+// dashboard's grid, and the due checks of the monitor, the alert panel and
+// the batch notices. Day counts are whole numbers of any size: an item with
+// a far-off date is listed like any other.
+namespace zav {
+
+namespace db {
+class SqlDialect;
+}
+namespace ui {
+class GridModel;
+}
+class QueryParams;
+
+// The register grid's word for an item, with N pre-notice days:
+// "IMPENDING"/"NOTIFIED" when the next service falls within the N days
+// before it (today included), "OVERDUE!"/"ALERTED!" once it has passed
+// ("VERIFY" for an item sent for testing), "EXPIRED!" (or "RETIRED" for a
+// discarded or retired item) after the life-expiry day, "EXPIRING" when the
+// next service falls after it; "" otherwise.
+QString IMTEIndicator(const QDate& nextService, const QDate& lifeExpiry, int statusID, int notificationSent,
+                      const QDate& today, int preNotify);
+// The alert panel's word: "IMPENDING", "OVERDUE!" or "EXPIRED!".
+QString IMTEOutstandingIndicator(const QDate& nextService, const QDate& lifeExpiry, const QDate& today, int preNotify);
+
+// The WHERE conditions of a filter ("" when none applies) and the whole
+// statement with its ORDER BY ("DEFAULT", "" or a sort text of the grid).
+// ShowOverdue keeps the items the grid marks "OVERDUE!" or "ALERTED!". The
+// typed texts are bound: the statement's values come back in `values`.
+QString IMTERegisterConditions(const IMTEFilter& filter, const db::SqlDialect& dialect, const QDate& today,
+                               QueryParams& params);
+QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
+                          bool vaultDocuments, const QDate& today, QVariantList& values);
+
+// Fills the grid (the 37 columns of EquipmentGrid) with the items that pass
+// the filter, in the sort text's order. Returns the row to make current: the
+// last row whose Identifier equals reselectIdentifier exactly, else 0; -1
+// for an empty grid. Failures: "IMTE - Get Items"; the rows read stay.
+int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& sortOrder,
+                 const QString& reselectIdentifier);
+
+// The items of one holder that need attention (not discarded, retired or,
+// unless expired, sent for testing; due before today + N days or at or past
+// their life-expiry day), by next service, type and identifier, in the 37
+// columns. A holder below 1 leaves the grid empty. Returns the row count.
+// Failures: "ZAV - Get Outstanding IMTE Items".
+int GetOutstandingIMTEItems(ui::GridModel& grid, int holderUserID);
+// The statement of GetOutstandingIMTEItems.
+QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
+
+// Whether a holder (above 0) has such an item (sent for testing not
+// counted), or (below 0) any item with a holder contact calls for a notice
+// above its stage; 0 gives false without a query. Failures: "ZAV - Check
+// Outstanding IMTE Items", false.
+bool CheckOutstandingIMTEItems(int holderUserID);
+QString CheckOutstandingIMTEQuery(int holderUserID, const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
+
+}  // namespace zav

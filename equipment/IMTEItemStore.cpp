@@ -1,0 +1,236 @@
+#include "equipment/IMTEItemStore.h"
+
+#include "core/AccessRights.h"
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/Globals.h"
+#include "core/RowAsRead.h"
+#include "equipment/IMTEServiceRecords.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Dates.h"
+
+namespace zav {
+
+namespace {
+
+const QString kTable = QStringLiteral("tblIMTE_ItemsRegister");
+const QString kSaveTitle = QStringLiteral("IMTE - Save IMTE Item");
+
+const LevelLimit kAddIMTEItem{"SaveIMTEItem (new item)", kLevelOfficer};
+
+// A save the user's level does not allow; its box is shown.
+struct Refused
+{
+};
+
+// Writes the record into the save's row (a new one when adding).
+void writeFields(RowSave& save, const IMTEItemRecord& r, bool userOnly)
+{
+    db::Recordset& rs = save.rs();
+    const bool adding = save.adding();
+    // An empty box over a Null is nothing typed: the column stays as it is.
+    const auto setText = [&](const char* column, const QString& value) { save.setText(QLatin1String(column), value); };
+    const auto setDate = [&](const char* column, const QString& shown) {
+        const QString iso = IMTEIsoDate(shown);
+        if (iso.isEmpty() && !adding && save.asRead(QLatin1String(column)).toString().isEmpty())
+            return;
+        rs.setValue(QLatin1String(column), iso.isEmpty() ? QVariant() : QVariant(iso));
+    };
+
+    // The stage restarts when notices went to another address.
+    if (adding)
+        rs.setValue(QStringLiteral("NotificationSent"), 0);
+    else if (save.asRead(QStringLiteral("NotificationSent")).toInt() > 0
+             && save.asRead(QStringLiteral("HolderContact")).toString() != r.HolderContact)
+        rs.setValue(QStringLiteral("NotificationSent"), 0);
+
+    setText("HolderContact", r.HolderContact);
+    setText("CurrentLocation", r.Location);
+    rs.setValue(QStringLiteral("CurrentStatusID"), r.StatusID);
+    setText("Notes", r.Notes);
+    setText("HolderHistory", r.HolderHistory);
+    setDate("LastServiceDone", r.LastService);
+    setText("LastServicedBy", r.LastServicedBy);
+    if (const QString next = IMTEIsoDate(r.NextService); !next.isEmpty())
+        rs.setValue(QStringLiteral("NextServiceDue"), next);
+    if (userOnly)
+        return;
+
+    rs.setValue(QStringLiteral("fItemTypeID"), r.TypeID);
+    setText("ItemIdentifier", r.Identifier);
+    setText("ItemDescription", r.Description);
+    setText("ItemSerialNo", r.SerialNo);
+    setText("ItemModelNo", r.ModelNo);
+    setText("ItemManufacturer", r.Manufacturer);
+    setText("ItemOwner", r.Owner);
+    const QString purchase = IMTEIsoDate(r.PurchaseDate);
+    if (purchase.isEmpty())
+        throw db::DbError(QStringLiteral("3001"), QStringLiteral("The purchase date \"%1\" is not a date.").arg(r.PurchaseDate));
+    rs.setValue(QStringLiteral("PurchaseDate"), purchase);
+    setDate("LifeExpiryDate", r.LifeExpiryDate);
+    rs.setValue(QStringLiteral("HolderUserID"), r.UserID);
+    setText("HolderName", r.HolderName);
+    rs.setValue(QStringLiteral("fProjectID"), r.ProjectID);
+    const QString reason = r.IntervalReason.trimmed();
+    if (!reason.isEmpty() && (r.ServiceDays < 0 || r.ServiceDays > kMaxServiceDays))
+        throw db::DbError(QStringLiteral("3001"),
+                          QStringLiteral("A service interval of %1 days is longer than %2 days.").arg(r.ServiceDays).arg(kMaxServiceDays));
+    rs.setValue(QStringLiteral("ServiceDays"), reason.isEmpty() ? 0 : r.ServiceDays);
+    setText("IntervalReason", reason);
+}
+
+// The save itself; throws on any failure, nothing of it then stored.
+void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
+{
+    // A key no longer stored adds the item anew.
+    const bool adding =
+        r.ItemID < 1
+        || db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {r.ItemID})
+                   .toInt()
+               == 0;
+    if (adding && !kAddIMTEItem.allows(kSaveTitle))
+        throw Refused();
+    const int level = StoredAccessLevel();
+    if (level < kLevelUser) {
+        // Nobody unknown saves.
+        CheckAccessLevel(kLevelOfficer, kSaveTitle);
+        throw Refused();
+    }
+    if (adding)
+        read.row.clear();
+    RowSave save(conn, kTable, QStringLiteral("ItemID"), adding ? 0 : r.ItemID, read,
+                 QStringLiteral("The IMTE item no longer exists."));
+    if (adding)
+        save.rs().setValue(QStringLiteral("ItemID"), db::nextKey(conn, kTable, QStringLiteral("ItemID")));
+    writeFields(save, r, level < kLevelOfficer);
+    save.update();
+    r.ItemID = save.rs().value(QStringLiteral("ItemID")).toInt();
+}
+
+// The item's save, and the service records' when given, in one write.
+bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel* serviceGrid, const QString& deleted)
+{
+    const int before = record.ItemID;
+    const QVariantMap readBefore = read.row;
+    QString title = kSaveTitle;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        writeItem(conn, record, read);
+        if (serviceGrid) {
+            title = QStringLiteral("IMTE - Save IMTE Item Service Record");
+            WriteIMTEServiceRecords(conn, record.ItemID, *serviceGrid, deleted);
+        }
+        transaction.commit();
+        return true;
+    } catch (const Refused&) {
+        record.ItemID = before;
+    } catch (const std::exception& error) {
+        record.ItemID = before;
+        // Undone with the transaction: the row stays as the dialog read it,
+        // unless another user's change was met.
+        if (!read.changedMeanwhile)
+            read.row = readBefore;
+        ShowError(title, error);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
+{
+    return saveItem(record, read, nullptr, QString());
+}
+
+bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
+                             IMTEItemRowRead& read)
+{
+    return saveItem(record, read, &serviceGrid, deletedRecordIDs);
+}
+
+int UpdateIMTENotification(int itemID, int stage)
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT ItemID, NotificationSent FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {itemID});
+        if (rs.eof())
+            return -1;
+        rs.setValue(QStringLiteral("NotificationSent"), stage);
+        rs.update();
+        return stage;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - IMTE Notification"), error);
+    }
+    return -1;
+}
+
+int GetIMTENotification(int itemID)
+{
+    try {
+        const QVariant v = db::scalar(gMainConnection(),
+                                      QStringLiteral("SELECT NotificationSent FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"),
+                                      {itemID});
+        return v.isValid() ? v.toInt() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& read)
+{
+    const QString column = QStringLiteral("HolderHistory");
+    try {
+        if (!UpdateColumnAsRead(gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column),
+                                history))
+            return QString();
+        read.setValue(column, history);
+        return history;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Get Item History"), error);
+    }
+    return QString();
+}
+
+void UpdateIMTEItemServiceDatesIn(db::Connection& conn, int itemTypeID, int newDays)
+{
+    db::Recordset rs;
+    rs.open(conn,
+            QStringLiteral("SELECT tblIMTE_ItemsRegister.*, tblIMTE_ItemTypes.RecommendedInterval FROM tblIMTE_ItemsRegister"
+                           " INNER JOIN tblIMTE_ItemTypes ON tblIMTE_ItemTypes.ItemTypeID = tblIMTE_ItemsRegister.fItemTypeID"
+                           " WHERE tblIMTE_ItemsRegister.fItemTypeID = ?"),
+            {itemTypeID});
+    rs.setTable(kTable);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.value(QStringLiteral("RecommendedInterval")).toInt() == newDays)
+            continue;
+        const int ownDays = rs.value(QStringLiteral("ServiceDays")).toInt();
+        if (!rs.text(QStringLiteral("IntervalReason")).isEmpty() && ownDays != 0)
+            continue;
+        QDate base = sys::dateFromIso(rs.text(QStringLiteral("LastServiceDone")));
+        if (!base.isValid())
+            base = sys::dateFromIso(rs.text(QStringLiteral("PurchaseDate")));
+        if (base.isValid())
+            rs.setValue(QStringLiteral("NextServiceDue"), sys::isoDate(base.addDays(newDays)));
+        if (ownDays > 0)
+            rs.setValue(QStringLiteral("ServiceDays"), 0);
+        rs.setValue(QStringLiteral("NotificationSent"), 0);
+        rs.update();
+    }
+}
+
+bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
+{
+    try {
+        UpdateIMTEItemServiceDatesIn(gMainConnection(), itemTypeID, newDays);
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Update Item Service Date"), error);
+    }
+    return false;
+}
+
+}  // namespace zav

@@ -1,0 +1,266 @@
+#include "equipment/IMTEServiceRecords.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "core/RegisterLoader.h"
+#include "equipment/IMTEVocabulary.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/GridModel.h"
+
+namespace zav {
+
+namespace {
+
+const QString kRecords = QStringLiteral("tblIMTE_ServiceRecords");
+const QString kValues = QStringLiteral("tblIMTE_ServiceValues");
+
+ui::GridColumn column(const char* name, const char* caption, int width, bool hidden = false, bool centred = false)
+{
+    ui::GridColumn c;
+    c.name = QLatin1String(name);
+    c.caption = QLatin1String(caption);
+    c.widthTwips = width;
+    c.hidden = hidden;
+    if (centred)
+        c.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    return c;
+}
+
+void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& grid, int row)
+{
+    const int criteria = grid.cell(row, QStringLiteral("CriteriaID")).trimmed().toInt();
+    db::Recordset values;
+    values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ? AND fCriteriaID = ?"),
+                {recordID, criteria});
+    if (values.eof()) {
+        values.addNew();
+        values.setValue(QStringLiteral("fRecordID"), recordID);
+        values.setValue(QStringLiteral("fCriteriaID"), criteria);
+    }
+    values.setValue(QStringLiteral("MeasuredValue"), grid.cell(row, QStringLiteral("MeasuredValue")));
+    values.setValue(QStringLiteral("Passed"), grid.cell(row, QStringLiteral("Result")) == QLatin1String("Passed") ? 1 : 0);
+    values.update();
+}
+
+}  // namespace
+
+QList<ui::GridColumn> IMTEServiceGridColumns()
+{
+    return {column("RecordID", "RecordID", 3200, true),
+            column("DateSent", "Sent On", 1931, false, true),
+            column("DateServiced", "Serviced On", 1931, false, true),
+            column("DateReturned", "Returned On", 1931, false, true),
+            column("SupplierID", "Serviced By", 3200, true),
+            column("SupplierName", "Service Performed By", 3493),
+            column("Result", "Result", 1773, false, true),
+            column("ResultsLink", "ResultsLink", 3200, true),
+            column("Notes", "Notes", 3200, true),
+            column("CriteriaID", "CriteriaID", 3200, true),
+            column("MeasuredValue", "MeasuredValue", 3200, true),
+            column("UploadRecord", "Upload", 1402, false, true)};
+}
+
+void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs)
+{
+    qint64 next = db::nextKey(conn, kRecords, QStringLiteral("RecordID"));
+    for (int row = 0; row < grid.count(); ++row) {
+        const auto cell = [&grid, row](const char* name) { return grid.cell(row, QLatin1String(name)); };
+        bool ok = false;
+        const qint64 id = cell("RecordID").trimmed().toLongLong(&ok);
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE RecordID = ?"),
+                {ok && id > 0 ? id : -1});
+        const bool adding = rs.eof();
+        // A stored row is written with the cells the user changed only.
+        const auto changed = [&](const char* name) { return adding || grid.cellChanged(row, QLatin1String(name)); };
+        if (adding) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("RecordID"), next++);
+        }
+        rs.setValue(QStringLiteral("fItemID"), itemID);
+        const auto setDate = [&](const char* cellName, const char* columnName) {
+            const QString iso = IMTEIsoDate(cell(cellName));
+            if (changed(cellName) && !iso.isEmpty())
+                rs.setValue(QLatin1String(columnName), iso);
+        };
+        setDate("DateSent", "DateSent");
+        setDate("DateServiced", "DateOfService");
+        setDate("DateReturned", "DateReturned");
+        if (changed("SupplierName"))
+            rs.setValue(QStringLiteral("InspectorName"), cell("SupplierName"));
+        if (changed("Notes"))
+            rs.setValue(QStringLiteral("Notes"), cell("Notes"));
+        if (changed("ResultsLink"))
+            rs.setValue(QStringLiteral("ResultsLink"), cell("ResultsLink"));
+        rs.update();
+        const qint64 recordID = rs.value(QStringLiteral("RecordID")).toLongLong();
+        next = std::max(next, recordID + 1);
+        const bool outcomeChanged = changed("Result") || changed("DateServiced") || changed("MeasuredValue");
+        if (outcomeChanged && !cell("Result").isEmpty() && !IMTEIsoDate(cell("DateServiced")).isEmpty())
+            writeValues(conn, recordID, grid, row);
+    }
+    if (deletedRecordIDs == QLatin1String(";"))
+        return;
+    for (const QString& piece : deletedRecordIDs.mid(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = piece.trimmed().toLongLong(&ok);
+        if (!ok)
+            continue;
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE RecordID = ? AND fItemID = ?"),
+                {id, itemID});
+        if (rs.eof())
+            continue;
+        rs.deleteCurrent();
+        db::Recordset values;
+        values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ?"), {id});
+        for (; !values.eof(); values.moveNext())
+            values.deleteCurrent();
+    }
+}
+
+bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        WriteIMTEServiceRecords(conn, itemID, grid, deletedRecordIDs);
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Save IMTE Item Service Record"), error);
+    }
+    return false;
+}
+
+void GetIMTEServiceRecords(ListControl grid, int itemID)
+{
+    grid.beginFill();
+    QStringList rows;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT r.RecordID, r.DateSent, r.DateOfService, r.DateReturned, r.InspectorName,"
+                                     " r.ResultsLink, r.Notes, v.MeasuredValue, v.Passed, v.fRecordID AS ValueRecord"
+                                     " FROM tblIMTE_ServiceRecords r LEFT JOIN tblIMTE_ServiceValues v"
+                                     " ON r.RecordID = v.fRecordID WHERE r.fItemID = ? ORDER BY ")
+                          + conn.dialect().orderDesc(QStringLiteral("r.DateSent")) + QStringLiteral(", r.RecordID DESC"),
+                {itemID});
+        for (; !rs.eof(); rs.moveNext()) {
+            const auto text = [&rs](const char* name) { return GridText(rs.value(QLatin1String(name))); };
+            const QString serviced = sys::toShortDate(rs.text(QStringLiteral("DateOfService")));
+            QString result;
+            if (!serviced.isEmpty())
+                result = rs.value(QStringLiteral("Passed")).toInt() != 0 ? QStringLiteral("Passed") : QStringLiteral("Failed");
+            rows << QStringList{text("RecordID"), sys::toShortDate(rs.text(QStringLiteral("DateSent"))), serviced,
+                                sys::toShortDate(rs.text(QStringLiteral("DateReturned"))), QStringLiteral("0"),
+                                text("InspectorName"), result, text("ResultsLink"), text("Notes"), QStringLiteral("0"),
+                                text("MeasuredValue"), QString()}
+                        .join(QLatin1Char('\t'));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Get IMTE Service Records"), error);
+    }
+    grid.endFill(rows, 0);
+}
+
+void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
+{
+    if (oldPrefix.isEmpty())
+        return;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT RecordID, ResultsLink FROM ") + kRecords);
+        for (; !rs.eof(); rs.moveNext()) {
+            try {
+                QString link = rs.text(QStringLiteral("ResultsLink"));
+                if (rs.isNull(QStringLiteral("ResultsLink")) || !link.startsWith(oldPrefix))
+                    continue;
+                link.replace(oldPrefix, newPrefix, Qt::CaseInsensitive);
+                rs.setValue(QStringLiteral("ResultsLink"), link);
+                rs.update();
+            } catch (const std::exception&) {
+                if (rs.editPending())
+                    rs.cancelUpdate();
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+QString GetIMTEServiceHistory(int itemID)
+{
+    QString text;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT DateSent, DateOfService, DateReturned, InspectorName FROM ") + kRecords
+                          + QStringLiteral(" WHERE fItemID = ? ORDER BY ") + conn.dialect().orderDesc(QStringLiteral("DateSent"))
+                          + QStringLiteral(", RecordID DESC"),
+                {itemID});
+        const QString crlf = QStringLiteral("\r\n");
+        for (; !rs.eof(); rs.moveNext()) {
+            text += QStringLiteral("Date Sent:    ") + sys::toShortDate(rs.text(QStringLiteral("DateSent"))) + crlf;
+            text += QStringLiteral("Service Date: ") + sys::toShortDate(rs.text(QStringLiteral("DateOfService"))) + crlf;
+            text += QStringLiteral("Returned On:  ") + sys::toShortDate(rs.text(QStringLiteral("DateReturned"))) + crlf;
+            text += QStringLiteral("Inspector:    ") + rs.text(QStringLiteral("InspectorName")) + crlf;
+            text += QString(49, QLatin1Char('-')) + crlf;
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Get Service History"), error);
+    }
+    return text;
+}
+
+ServiceRecordsCheck CheckIMTEServiceRecords(const ui::GridModel& grid)
+{
+    const int rows = grid.count();
+    for (int row = 0; row < rows; ++row) {
+        const auto cell = [&grid, row](const char* name) { return grid.cell(row, QLatin1String(name)); };
+        const QDate sent = IMTEDate(cell("DateSent"));
+        const QDate serviced = IMTEDate(cell("DateServiced"));
+        const QDate returned = IMTEDate(cell("DateReturned"));
+        const QString result = cell("Result");
+        const QString id = cell("RecordID").trimmed();
+        const bool stored = !id.isEmpty() && id != QLatin1String("0");
+        const bool complete = stored ? row != 0 : row != rows - 1;
+        QString message;
+        if (!sent.isValid())
+            message = QStringLiteral("This record must have a valid Date Sent.");
+        else if (complete && !(serviced.isValid() && returned.isValid()))
+            message = QStringLiteral("This record must have a valid Date Serviced and Date Returned.");
+        else if (result.isEmpty() && (serviced.isValid() || returned.isValid()))
+            message = QStringLiteral("This record must have a valid Result.");
+        else if (!result.isEmpty() && !serviced.isValid())
+            message = QStringLiteral("This record must have a Date Serviced.");
+        else if (serviced.isValid() && serviced < sent)
+            message = QStringLiteral("Date Sent must be before the Date Serviced.");
+        else if (returned.isValid() && returned < sent)
+            message = QStringLiteral("Date Sent must be before the Date Returned.");
+        if (!message.isEmpty())
+            return {row, message};
+    }
+    return {};
+}
+
+QString GetLastPassedService(const ui::GridModel& grid, const QString& what)
+{
+    QDate reference(1930, 1, 1);
+    QString result;
+    for (int row = 0; row < grid.count(); ++row) {
+        if (grid.cell(row, QStringLiteral("Result")) != QLatin1String("Passed"))
+            continue;
+        const QDate serviced = IMTEDate(grid.cell(row, QStringLiteral("DateServiced")));
+        if (!serviced.isValid() || serviced <= reference)
+            continue;
+        reference = serviced;
+        result = grid.cell(row, what == QLatin1String("SERVICE_DATE") ? QStringLiteral("DateServiced")
+                                                                       : QStringLiteral("SupplierName"));
+    }
+    return result;
+}
+
+}  // namespace zav

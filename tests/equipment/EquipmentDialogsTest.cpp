@@ -1,0 +1,481 @@
+// The equipment windows driven offscreen on both engines: the item dialog's
+// new item, interval reason, service records and holder notice (read back
+// from the loopback SMTP server), the configuration dialog's interval
+// recompute, the filter dialog's presets and Run, and panel 9.
+#include "EquipmentFixture.h"
+
+#include "../platform/mail/MailSupport.h"
+#include "core/ConfigStores.h"
+#include "core/Globals.h"
+#include "core/RegisterPanel.h"
+#include "equipment/EquipmentGrid.h"
+#include "equipment/EquipmentModule.h"
+#include "equipment/EquipmentPanel.h"
+#include "equipment/EquipmentRegisterQuery.h"
+#include "equipment/IMTEVocabulary.h"
+#include "equipment/frmZAVConfigIMTE.h"
+#include "equipment/frmZAVDetailsIMTE.h"
+#include "equipment/frmZAVFilterIMTE.h"
+#include "equipment/frmZAVPopupIMTE.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/PopupMenuForm.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
+#include "support/DialogDriver.h"
+#include "support/UrlCatcher.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+class ItemDialogTest : public zavtest::EquipmentTest, protected zavtest::DialogDriver<frmZAVDetailsIMTE>
+{
+protected:
+    void SetUp() override
+    {
+        EquipmentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addType(1, QStringLiteral("Gauge"), 365);
+        addType(2, QStringLiteral("Old meter"), 30, {{"Active", 0}});
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        EquipmentTest::TearDown();
+    }
+    void open()
+    {
+        dialog = std::make_unique<frmZAVDetailsIMTE>();
+        dialog->show();
+    }
+    void type(const char* name, const QString& text)
+    {
+        QLineEdit* edit = line(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // The item as the panel's grid row gives it.
+    void openStored(int id)
+    {
+        ui::GridModel grid;
+        grid.setColumns(EquipmentGrid().gridColumns());
+        ASSERT_GE(GetIMTEItems(grid, [] { IMTEFilter f; ResetIMTEFilter(f); f.Statuses.clear(); return f; }(),
+                               QStringLiteral("DEFAULT"), QString()), 0);
+        FillCurrentIMTEItem(grid, grid.findRow(0, QString::number(id)));
+        open();
+    }
+    ui::DataGrid* history() const { return get<ui::DataGrid>("ssgrdServiceHistory"); }
+    // A user's edit of a service cell (the grid's view writes it).
+    void editCell(int row, const char* column, const QString& text)
+    {
+        ui::GridModel* m = history()->gridModel();
+        m->setData(m->index(row, m->columnIndex(QLatin1String(column))), text, Qt::EditRole);
+    }
+};
+
+TEST_P(ItemDialogTest, ANewItemIsSavedWithItsTypesIntervalAndDates)
+{
+    ClearCurrentIMTEItem();
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - New IMTE Item"));
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_FALSE(get<QPushButton>("cmdNotify")->isEnabled());
+    EXPECT_EQ(list("sscboItemType")->rowCount(), 1) << "inactive types are not offered";
+    EXPECT_EQ(list("sscboItemStatus")->text(), QStringLiteral("Still In Service"));
+    EXPECT_EQ(line("txtItemService(1)")->text(), QStringLiteral("1"));
+    EXPECT_EQ(list("sscboIntervalUnits")->text(), QStringLiteral("Year"));
+    EXPECT_EQ(line("txtItemService(3)")->text(), shown(today().addDays(365)));
+    type("txtItemDetail(0)", QStringLiteral(" PG/07 "));
+    type("txtItemDetail(1)", QStringLiteral("SN-1"));
+    ASSERT_TRUE(saveEnabled());
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(gCurrentIMTEItem.ItemID, 1);
+    EXPECT_EQ(itemField(1, "ItemIdentifier").toString(), QStringLiteral("PG/07")) << "trimmed";
+    EXPECT_EQ(itemField(1, "ItemSerialNo").toString(), QStringLiteral("SN-1"));
+    EXPECT_EQ(itemField(1, "fItemTypeID").toInt(), 1);
+    EXPECT_EQ(itemField(1, "PurchaseDate").toString(), iso(today()));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), iso(today().addDays(365)));
+    EXPECT_EQ(itemField(1, "ServiceDays").toInt(), 0) << "it follows its type";
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(get<QPushButton>("cmdNotify")->isEnabled());
+}
+
+TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
+{
+    addItem(1, 2, QStringLiteral("M-1"), {{"PurchaseDate", QDate(2025, 1, 1)}, {"NextServiceDue", QDate(2025, 1, 31)}});
+    openStored(1);
+    EXPECT_EQ(list("sscboItemType")->text(), QStringLiteral("Old meter")) << "its own inactive type stays";
+    type("txtItemService(1)", QStringLiteral("90"));
+    pick(list("sscboIntervalUnits"), QStringLiteral("Year"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("90 Year")));
+    prompt().clear();
+    save();
+    EXPECT_EQ(boxes().size(), 1) << "refused again at Save";
+    EXPECT_EQ(itemField(1, "ServiceDays").toInt(), 0);
+
+    prompt().clear();
+    type("txtItemService(1)", QStringLiteral("2"));
+    pick(list("sscboIntervalUnits"), QStringLiteral("Month"));
+    prompt().queueCancel();
+    save();
+    EXPECT_TRUE(saveEnabled()) << "a cancelled reason stores nothing";
+    EXPECT_EQ(itemField(1, "IntervalReason").toString(), QString());
+    prompt().queueText(QString()).queueText(QStringLiteral("Heavy use"));
+    save();
+    ASSERT_EQ(prompt().boxCount(), 3);
+    EXPECT_EQ(prompt().boxes()[1].text, QStringLiteral("Please enter a reason why the recommended service interval has changed from 1 Month"));
+    EXPECT_TRUE(prompt().boxes()[2].text.startsWith(QStringLiteral("You must enter a reason")));
+    EXPECT_EQ(itemField(1, "ServiceDays").toInt(), 61);
+    EXPECT_EQ(itemField(1, "IntervalReason").toString(), QStringLiteral("Heavy use"));
+    EXPECT_EQ(itemField(1, "fItemTypeID").toInt(), 2) << "the inactive type is kept";
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2025-03-03")) << "purchase + 61 days";
+}
+
+TEST_P(ItemDialogTest, ServiceRecordsFailingTheirCheckStoreNothingAndSaveStaysEnabled)
+{
+    addItem(1, 1, QStringLiteral("G-1"), {{"PurchaseDate", QDate(2025, 1, 1)}});
+    openStored(1);
+    const int line = history()->rowCount() - 1;  // the new-row line
+    editCell(line, "DateServiced", QStringLiteral("05/03/2025"));
+    type("txtItemLocation(2)", QStringLiteral("Yard"));
+    save();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Verify Service Records|This record must have a valid Date Sent.")});
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(itemField(1, "CurrentLocation").toString().isEmpty()) << "nothing of that save";
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 0);
+
+    prompt().clear();
+    editCell(0, "DateSent", QStringLiteral("01/03/2025"));
+    editCell(0, "DateReturned", QStringLiteral("06/03/2025"));
+    editCell(0, "SupplierName", QStringLiteral("Calib Co"));
+    editCell(0, "Result", QStringLiteral("Passed"));
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);
+    EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Yard"));
+    EXPECT_EQ(itemField(1, "LastServiceDone").toString(), QStringLiteral("2025-03-05"));
+    EXPECT_EQ(itemField(1, "LastServicedBy").toString(), QStringLiteral("Calib Co"));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2026-03-05"));
+    EXPECT_FALSE(dialog->serviceRecordsChanged());
+    EXPECT_EQ(history()->cell(0, QStringLiteral("RecordID")), QStringLiteral("1")) << "reloaded from the database";
+}
+
+// The dialog with the SMTP test server as the user's mail server.
+class ItemNoticeTest : public ItemDialogTest, protected mailtest::PlainServerUse
+{
+protected:
+    void SetUp() override
+    {
+        ItemDialogTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        attachServer(QStringLiteral("imte"));
+    }
+};
+
+TEST_P(ItemNoticeTest, TheHolderNoticeGoesOutAndRecordsItsStage)
+{
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    insert(QStringLiteral("tblIMTE_SuppliersList"),
+           {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"City", "Perth"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    insert(QStringLiteral("tblIMTE_PreferredSuppliers"),
+           {{"fItemTypeID", 1}, {"fSupplierID", 1}, {"Rating", 1}, {"EstLeadTime", 3}, {"Instruction", "Ship <boxed>"}});
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(-1)}, {"HolderName", "Site Store"},
+                                          {"HolderContact", address}, {"HolderHistory", "older line"}});
+    openStored(1);
+    prompt().queueAnswer(ui::Answer::No);  // send without viewing it
+    get<QPushButton>("cmdNotify")->click();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Notify Holder|Do you wish to view the notification email before sending?")});
+    const QList<QByteArray> messages = delivered();
+    ASSERT_EQ(messages.size(), 1);
+    const mailtest::Part message = mailtest::parse(messages.first());
+    EXPECT_EQ(message.text("To"), address);
+    EXPECT_EQ(message.text("Subject"), QStringLiteral("|Zavora| IMTE Service Overdue Notification for Site Store"));
+    EXPECT_EQ(message.text("X-Zavora-CatalogNo"), QStringLiteral("Z000000000-1"));
+    const mailtest::Part* html = message.find(QStringLiteral("text/html"));
+    ASSERT_NE(html, nullptr);
+    const QString body = QString::fromUtf8(html->decoded());
+    EXPECT_TRUE(body.contains(QStringLiteral("SERVICE OVERDUE!!").replace(QLatin1Char(' '), QChar(0xA0))));
+    EXPECT_TRUE(body.contains(QStringLiteral("Calib Co").replace(QLatin1Char(' '), QChar(0xA0)))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("Ship&nbsp;&lt;boxed&gt;")) || body.contains(QStringLiteral("&lt;boxed&gt;")))
+        << "typed text is escaped";
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 2);
+    EXPECT_EQ(itemField(1, "HolderHistory").toString(),
+              QStringLiteral("[%1]   Holder notified - Site Store (%2)\r\nolder line").arg(shown(today()), address));
+}
+
+TEST_P(ItemNoticeTest, AFailedSendRecordsNoStageAndNoLine)
+{
+    useServer(mailtest::closedPort());
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(-1)}, {"HolderName", "Site Store"},
+                                          {"HolderContact", "store@zavora.org"}, {"NotificationSent", 1}});
+    openStored(1);
+    prompt().queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::Cancel);
+    get<QPushButton>("cmdNotify")->click();
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 1);
+    EXPECT_TRUE(itemField(1, "HolderHistory").toString().isEmpty());
+}
+
+class ConfigDialogTest : public zavtest::EquipmentTest
+{
+protected:
+    void TearDown() override
+    {
+        dialog.reset();
+        EquipmentTest::TearDown();
+    }
+    std::unique_ptr<frmZAVConfigIMTE> dialog;
+};
+
+TEST_P(ConfigDialogTest, AChangedIntervalRecomputesTheItemsWhenTheUserSaysYes)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"LastServiceDone", QDate(2021, 3, 1)}, {"NextServiceDue", QDate(2022, 3, 1)}});
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cell(0, QStringLiteral("RecommendedInterval")), QStringLiteral("1"));
+    ui::GridModel* m = grid->gridModel();
+    m->setData(m->index(0, m->columnIndex(QStringLiteral("RecommendedInterval"))), QStringLiteral("6"), Qt::EditRole);
+    m->setData(m->index(0, m->columnIndex(QStringLiteral("IntervalUnits"))), QStringLiteral("Month"), Qt::EditRole);
+    EXPECT_TRUE(dialog->gbPromptUser1);
+    prompt().queueAnswer(ui::Answer::Yes);
+    dialog->cmdSave_Click();
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().boxes()[0].title, QStringLiteral("IMTE - Update Recommended Service Interval"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes")).toInt(), 182);
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-08-30"));
+}
+
+TEST_P(ConfigDialogTest, ANewTypeRowStartsWithItsDefaults)
+{
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"));
+    ui::GridModel* m = grid->gridModel();
+    m->setData(m->index(0, m->columnIndex(QStringLiteral("ItemTypeName"))), QStringLiteral("Torch"), Qt::EditRole);
+    dialog->cmdSave_Click();
+    EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeName = 'Torch'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeName = 'Torch'")).toInt(), 365);
+    EXPECT_EQ(value(QStringLiteral("SELECT Category FROM tblIMTE_ItemTypes WHERE ItemTypeName = 'Torch'")).toString(), QStringLiteral("A"));
+}
+
+class FilterDialogTest : public zavtest::EquipmentTest
+{
+protected:
+    void TearDown() override
+    {
+        dialog.reset();
+        EquipmentTest::TearDown();
+    }
+    QCheckBox* box(const QString& name) { return dialog->findChild<QCheckBox*>(name); }
+    std::unique_ptr<frmZAVFilterIMTE> dialog;
+};
+
+TEST_P(FilterDialogTest, PresetsExcludeEachOtherAndRunStoresWhatIsShown)
+{
+    ResetIMTEFilter();
+    dialog = std::make_unique<frmZAVFilterIMTE>();
+    EXPECT_EQ(dialog->inputs().Statuses, QStringLiteral("12345"));
+    box(QStringLiteral("chkIMTEFilter(13)"))->setChecked(true);
+    box(QStringLiteral("chkIMTEOverdue"))->setChecked(true);
+    EXPECT_FALSE(box(QStringLiteral("chkIMTEFilter(13)"))->isChecked());
+    EXPECT_EQ(dialog->inputs().Statuses, QStringLiteral("12347"));
+    box(QStringLiteral("chkIMTEStatus(0)"))->setChecked(true);
+    EXPECT_FALSE(box(QStringLiteral("chkIMTEOverdue"))->isChecked());
+    EXPECT_EQ(dialog->inputs().Statuses, QStringLiteral("123457")) << "a status click leaves the preset";
+    box(QStringLiteral("chkIMTEExpired"))->setChecked(true);
+    EXPECT_FALSE(box(QStringLiteral("chkIMTEOverdue"))->isChecked());
+
+    auto* location = dialog->findChild<QLineEdit*>(QStringLiteral("txtIMTELocation"));
+    QTest::keyClicks(location, QStringLiteral("Store"));
+    EXPECT_TRUE(box(QStringLiteral("chkIMTEFilter(9)"))->isChecked());
+    dialog->cmdIMTERun_Click();
+    EXPECT_EQ(gIMTEFilter.Location, QStringLiteral("Store"));
+    EXPECT_TRUE(gIMTEFilter.ShowExpired);
+    EXPECT_TRUE(gIMTEFilter.UseCriterion[IMTEFilter::kLocation]);
+    EXPECT_EQ(GetRegSetting(QStringLiteral("IMTELocation")), QStringLiteral("Store"));
+
+    dialog = std::make_unique<frmZAVFilterIMTE>();
+    EXPECT_TRUE(box(QStringLiteral("chkIMTEExpired"))->isChecked());
+    dialog->cmdIMTEReset_Click();
+    dialog->cmdIMTERun_Click();
+    EXPECT_EQ(gIMTEFilter.Statuses, QStringLiteral("123457"));
+    EXPECT_FALSE(gIMTEFilter.ShowExpired);
+    EXPECT_FALSE(gIMTEFilter.UseCriterion[IMTEFilter::kLocation]);
+    EXPECT_EQ(GetRegSetting(QStringLiteral("IMTELocation")), QString());
+}
+
+class PanelTest : public zavtest::EquipmentTest
+{
+protected:
+    void SetUp() override
+    {
+        EquipmentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ClearShellRegistry();
+        ResetShellGlobals();
+        logIn(1, QStringLiteral("Olga Officer"), kLevelAdministrator);
+        conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 1"));
+        InstallEquipmentModule();
+    }
+    void TearDown() override
+    {
+        board.reset();
+        ClearShellRegistry();
+        equipmentPanelHooks() = {};
+        EquipmentTest::TearDown();
+    }
+    std::unique_ptr<frmZAV> board;
+};
+
+TEST_P(PanelTest, ThePanelListsColoursAndCountsItsItems)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(-1)}, {"Notes", "first notes"}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(40)}, {"CurrentStatusID", 5}});
+    addRecord(1, 1, QDate(2025, 3, 1), {}, {}, QStringLiteral("Calib Co"));
+    board = std::make_unique<frmZAV>();
+    board->ShowPanel(9);
+    EquipmentPanelView* view = EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+    ui::DataGrid* grid = view->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cell(0, QStringLiteral("Identifier")), QStringLiteral("G-1"));
+    EXPECT_EQ(view->registerPanel().countLabel()->text(), QStringLiteral("Item 1 of 2"));
+    EXPECT_EQ(view->notesBox()->toPlainText(), QStringLiteral("first notes"));
+    EXPECT_TRUE(view->historyBox()->toPlainText().contains(QStringLiteral("Calib Co")));
+    ui::GridModel* m = grid->gridModel();
+    EXPECT_EQ(m->cellBackColor(0, m->columnIndex(QStringLiteral("NextService"))), QColor(255, 102, 102));
+    EXPECT_EQ(m->cellBackColor(1, m->columnIndex(QStringLiteral("Status"))), QColor(102, 255, 255));
+    EXPECT_EQ(m->cellBackColor(0, m->columnIndex(QStringLiteral("TypeName"))), QColor(183, 255, 255)) << "the column's own colour";
+    EXPECT_EQ(grid->columnAtPosition(1), m->columnIndex(QStringLiteral("Category"))) << "the default display order";
+    view->registerPanel().headClick(m->columnIndex(QStringLiteral("Identifier")));
+    view->registerPanel().headClick(m->columnIndex(QStringLiteral("Identifier")));
+    EXPECT_EQ(grid->cell(0, QStringLiteral("Identifier")), QStringLiteral("G-2"));
+    EXPECT_EQ(gIMTESortOrder, QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier DESC"));
+    EXPECT_EQ(grid->cell(grid->currentRow(), QStringLiteral("Identifier")), QStringLiteral("G-1")) << "the item stays current";
+}
+
+TEST_P(PanelTest, TheContextMenuOpensTheItemThroughItsHookAndOffersTheReminderOnceThereIsOne)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(3)}, {"HolderName", "Site Store"}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(9)}});
+    QList<int> opened;
+    equipmentPanelHooks().showDetails = [this, &opened](QWidget*) {
+        opened << gCurrentIMTEItem.ItemID;
+        if (gCurrentIMTEItem.ItemID == 0) {
+            addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(20)}});
+            gCurrentIMTEItem.ItemID = 3;
+            gCurrentIMTEItem.Identifier = QStringLiteral("G-3");
+        }
+    };
+    board = std::make_unique<frmZAV>();
+    board->ShowPanel(9);
+    EquipmentPanelView* view = EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+    ui::DataGrid* grid = view->grid();
+    const auto current = [grid] { return grid->cell(grid->currentRow(), QStringLiteral("Identifier")); };
+
+    ui::ScopedScriptedPopupChooser menu;
+    menu->queueChoice(frmZAVPopupIMTE::kNew).queueChoice(frmZAVPopupIMTE::kEdit).queueDismiss();
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(current(), QStringLiteral("G-3")) << "the saved item is current";
+    grid->setCurrentRow(grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("ItemID")), QStringLiteral("2")));
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(current(), QStringLiteral("G-2")) << "the edited item stays current";
+    EXPECT_EQ(opened, (QList<int>{0, 2}));
+    view->ssgrdIMTE_ContextMenu({});
+    ASSERT_EQ(menu->popups().size(), 3);
+    EXPECT_FALSE(menu->popups().at(2).items.at(frmZAVPopupIMTE::kSendReminder).visible)
+        << "no reminder until the e-mail notifications give one";
+
+    // With the holder notice given, "Selected Item" hands it the current row.
+    QString notified;
+    equipmentPanelHooks().notifyHolder = [&notified](QWidget*) {
+        notified = gCurrentIMTEItem.Identifier + QLatin1Char('|') + gCurrentIMTEItem.HolderName;
+        return true;
+    };
+    grid->setCurrentRow(grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("ItemID")), QStringLiteral("1")));
+    menu->queueChoice(frmZAVPopupIMTE::kSelectedItem).queueChoice(frmZAVPopupIMTE::kAllOverdueItems);
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(notified, QStringLiteral("G-1|Site Store"));
+    view->ssgrdIMTE_ContextMenu({});
+    EXPECT_EQ(menu->planErrors().size(), 1) << "All Overdue Items is hidden";
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_P(PanelTest, ADoubleClickOpensTheItemsFolderUnderItsType)
+{
+    addType(1, QStringLiteral("Gauge.Set"), 365);
+    addItem(1, 1, QStringLiteral("A/1"), {{"NextServiceDue", today().addDays(3)}});
+    board = std::make_unique<frmZAV>();
+    board->ShowPanel(9);
+    EquipmentPanelView* view = EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+
+    gIMTERecordsPath = QStringLiteral("/nonexistent/IMTE Records/");
+    view->ssgrdIMTE_DblClick();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Setup Records Location|Please have your Administrator set up "
+                                                  "the ZAV records folders manually.")});
+
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
+    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
+    zavtest::UrlCatcher catcher;
+    view->ssgrdIMTE_DblClick();
+    const QString folder = gIMTERecordsPath + QStringLiteral("[Gauge_Set]/A_1");
+    EXPECT_TRUE(QDir(folder).exists());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()), QDir::cleanPath(folder));
+    gIMTERecordsPath.clear();
+}
+
+TEST_P(PanelTest, TheAlertPageAndTheMonitorsCheckTakeTheHoldersDueItems)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(2)}, {"HolderUserID", 1}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(-4)}, {"HolderUserID", 1}});
+    addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(-4)}, {"HolderUserID", 2}});
+    const AlertCheckFn* check = FindAlertCheck(kOutstandingIMTECheckOrder);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE((*check)(gCurrentUser, false));
+    const AlertPageSource* page = FindAlertPage(8);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titlePrefix, QStringLiteral("IMTE - Item Service Notifications for "));
+    ui::DataGrid alerts;
+    alerts.setColumns(page->columns);
+    page->fill(alerts);
+    ASSERT_EQ(alerts.rowCount(), 2);
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("Identifier")), QStringLiteral("G-2"));
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("Indicator")), QStringLiteral("OVERDUE!"));
+    EXPECT_EQ(alerts.cell(1, QStringLiteral("Indicator")), QStringLiteral("IMPENDING"));
+    EXPECT_EQ(alerts.cell(0, QStringLiteral("HolderName")), QStringLiteral("Olga Officer")) << "the holder user's name";
+    EXPECT_TRUE(alerts.isColumnHidden(QStringLiteral("LastServicedBy")));
+    EXPECT_FALSE(alerts.isColumnHidden(QStringLiteral("Indicator")));
+}
+
+ZAV_INSTANTIATE_DB_TEST(ItemDialogTest);
+ZAV_INSTANTIATE_DB_TEST(ItemNoticeTest);
+ZAV_INSTANTIATE_DB_TEST(ConfigDialogTest);
+ZAV_INSTANTIATE_DB_TEST(FilterDialogTest);
+ZAV_INSTANTIATE_DB_TEST(PanelTest);
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The equipment register as its grid loads it on both engines: the default
+// filter, the criteria, the show options, the sorts, the reselected row, the
+// row cells, and the due checks of the monitor, the alert panel and the
+// batch notices.
+#include "EquipmentFixture.h"
+
+#include "core/ConfigStores.h"
+#include "core/Globals.h"
+#include "equipment/EquipmentGrid.h"
+#include "equipment/EquipmentRegisterQuery.h"
+#include "platform/ui/GridModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+class EquipmentRegisterQueryTest : public zavtest::EquipmentTest
+{
+protected:
+    void SetUp() override
+    {
+        EquipmentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        grid_.setColumns(EquipmentGrid().gridColumns());
+        addPlaces();
+        addType(1, QStringLiteral("Gauge"), 365, {{"Category", "A"}});
+        addType(2, QStringLiteral("Meter"), 182, {{"Category", "B"}, {"fServiceTypeRequired", 1}});
+        addType(3, QStringLiteral("Orphan"), 182, {{"fServiceTypeRequired", 99}});
+    }
+
+    IMTEFilter defaults()
+    {
+        IMTEFilter f;
+        ResetIMTEFilter(f);
+        return f;
+    }
+    int load(const IMTEFilter& f, const QString& sort = QStringLiteral("DEFAULT"), const QString& reselect = QString())
+    {
+        return GetIMTEItems(grid_, f, sort, reselect);
+    }
+    QStringList column(const char* name) const
+    {
+        QStringList out;
+        for (int r = 0; r < grid_.count(); ++r)
+            out << grid_.cell(r, QLatin1String(name));
+        return out;
+    }
+
+    ui::GridModel grid_;
+};
+
+TEST_P(EquipmentRegisterQueryTest, TheDefaultFilterListsStatusesOneToFiveByNextService)
+{
+    EXPECT_EQ(load(defaults()), -1) << "an empty register";
+    const QDate t = today();
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", t.addDays(40)}});
+    addItem(2, 2, QStringLiteral("M-1"), {{"NextServiceDue", t.addDays(10)}});
+    addItem(3, 1, QStringLiteral("G-0"), {{"NextServiceDue", t.addDays(10)}});
+    addItem(4, 1, QStringLiteral("G-X"), {{"CurrentStatusID", 0}});   // discarded
+    addItem(5, 3, QStringLiteral("O-1"));                              // type without a service
+    addItem(6, 9, QStringLiteral("N-1"));                              // type missing
+    addItem(7, 1, QStringLiteral("G-7"), {{"CurrentStatusID", 7}});   // not in use
+
+    EXPECT_EQ(load(defaults()), 0);
+    EXPECT_EQ(column("Identifier"), (QStringList{"G-0", "M-1", "G-1"})) << "by next service, type, identifier";
+    IMTEFilter all = defaults();
+    all.Statuses = QStringLiteral("x");
+    load(all);
+    EXPECT_EQ(column("Identifier"), (QStringList{"G-7", "G-X", "G-0", "M-1", "G-1"})) << "no digit: every status";
+
+    // The reselected row is the last with exactly that identifier.
+    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("M-1")), 1);
+    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("m-1")), 0);
+    EXPECT_EQ(load(defaults(), QStringLiteral(""), QStringLiteral("none")), 0);
+
+    load(defaults(), QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier DESC"));
+    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-1", "G-0"}));
+    load(defaults(), QStringLiteral("tblIMTE_ItemTypes.Category DESC, tblIMTE_ItemTypes.ItemTypeName, tblIMTE_ItemsRegister.ItemIdentifier"));
+    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-0", "G-1"}));
+}
+
+TEST_P(EquipmentRegisterQueryTest, CriteriaNarrowOnlyWithTheirSwitchAndText)
+{
+    addItem(1, 1, QStringLiteral("G-1"), {{"CurrentLocation", "Main Store"}, {"fProjectID", 6}, {"ItemDescription", "50%_gauge"}});
+    addItem(2, 2, QStringLiteral("M-1"), {{"CurrentLocation", "Yard"}, {"LastServiceDone", QDate(2025, 3, 1)},
+                                          {"LastServicedBy", "O'Brien Labs"}});
+    IMTEFilter f = defaults();
+    f.Location = QStringLiteral("store");
+    load(f);
+    EXPECT_EQ(grid_.count(), 2) << "a location without its switch does not narrow";
+    f.UseCriterion[IMTEFilter::kLocation] = true;
+    load(f);
+    EXPECT_EQ(column("Identifier"), QStringList{"G-1"});
+    f = defaults();
+    f.UseCriterion[IMTEFilter::kIdentifier] = true;  // switched on, empty text
+    load(f);
+    EXPECT_EQ(grid_.count(), 2);
+    const struct
+    {
+        IMTEFilter::Criterion criterion;
+        QString IMTEFilter::*field;
+        const char* text;
+        const char* listed;
+    } cases[] = {
+        {IMTEFilter::kDescription, &IMTEFilter::Description, "50%_", "G-1"},
+        {IMTEFilter::kDescription, &IMTEFilter::Description, "%", "G-1"},
+        {IMTEFilter::kProject, &IMTEFilter::Project, "j-1", "G-1"},
+        {IMTEFilter::kSupplier, &IMTEFilter::Supplier, "o'brien", "M-1"},
+        {IMTEFilter::kCategory, &IMTEFilter::Category, "B", "M-1"},
+        {IMTEFilter::kServiceType, &IMTEFilter::ServiceType, "recal", "G-1"},
+        {IMTEFilter::kItemType, &IMTEFilter::ItemTypeName, "METER", "M-1"},
+    };
+    for (const auto& c : cases) {
+        f = defaults();
+        f.UseCriterion[c.criterion] = true;
+        f.*(c.field) = QLatin1String(c.text);
+        load(f);
+        EXPECT_EQ(column("Identifier"), QStringList{QLatin1String(c.listed)}) << c.text;
+    }
+    f = defaults();
+    f.UseCriterion[IMTEFilter::kServicedOn] = true;
+    f.ServicedFrom = QDate(2025, 3, 1);
+    f.ServicedTo = QDate(2025, 3, 1);
+    load(f);
+    EXPECT_EQ(column("Identifier"), QStringList{"M-1"}) << "both ends included";
+    f.ServicedTo = QDate(2025, 2, 28);
+    load(f);
+    EXPECT_EQ(grid_.count(), 0) << "an inverted range matches nothing";
+}
+
+TEST_P(EquipmentRegisterQueryTest, WordsAndTheShowOptions)
+{
+    gIMTEPreNotify = 30;
+    const QDate t = today();
+    addItem(1, 1, QStringLiteral("due-in-30"), {{"NextServiceDue", t.addDays(30)}});
+    addItem(2, 1, QStringLiteral("due-in-29"), {{"NextServiceDue", t.addDays(29)}});
+    addItem(3, 1, QStringLiteral("notified"), {{"NextServiceDue", t}, {"NotificationSent", 1}});
+    addItem(4, 1, QStringLiteral("overdue"), {{"NextServiceDue", t.addDays(-1)}});
+    addItem(5, 1, QStringLiteral("alerted"), {{"NextServiceDue", t.addDays(-2)}, {"NotificationSent", 2}});
+    addItem(6, 1, QStringLiteral("verify"), {{"NextServiceDue", t.addDays(-3)}, {"CurrentStatusID", 5}});
+    addItem(7, 1, QStringLiteral("expired"), {{"NextServiceDue", t.addDays(-4)}, {"LifeExpiryDate", t.addDays(-1)}});
+    addItem(8, 1, QStringLiteral("expiring"), {{"NextServiceDue", t.addDays(5)}, {"LifeExpiryDate", t}});
+    addItem(9, 1, QStringLiteral("far-off"), {{"NextServiceDue", QDate(2120, 1, 1)}});
+    addItem(10, 1, QStringLiteral("long-ago"), {{"NextServiceDue", QDate(1930, 1, 1)}});
+
+    load(defaults(), QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier"));
+    QStringList words;
+    for (int r = 0; r < grid_.count(); ++r)
+        words << grid_.cell(r, "Identifier") + QLatin1Char('=') + grid_.cell(r, "Indicator");
+    EXPECT_EQ(words, (QStringList{"alerted=ALERTED!", "due-in-29=IMPENDING", "due-in-30=", "expired=EXPIRED!",
+                                  "expiring=EXPIRING", "far-off=", "long-ago=OVERDUE!", "notified=NOTIFIED",
+                                  "overdue=OVERDUE!", "verify=VERIFY"}))
+        << "a far-off date is listed and loading goes on";
+
+    IMTEFilter f = defaults();
+    f.ShowOverdue = true;
+    load(f, QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier"), QStringLiteral("overdue"));
+    EXPECT_EQ(column("Identifier"), (QStringList{"alerted", "long-ago", "overdue"}));
+    EXPECT_EQ(load(f, QStringLiteral("DEFAULT"), QStringLiteral("overdue")), 2);
+    f = defaults();
+    f.ShowExpired = true;
+    load(f);
+    EXPECT_EQ(column("Identifier"), (QStringList{"expired", "expiring"})) << "by life expiry";
+}
+
+TEST_P(EquipmentRegisterQueryTest, RowCellsShowHolderProjectIntervalAndDocument)
+{
+    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 25}, {"DocTitle", "Gauge checks"}});
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemTypes SET fControllingDocID = 25 WHERE ItemTypeID = 1"));
+    addJob(7, QString(), QStringLiteral("Nameless number"));
+    addItem(1, 1, QStringLiteral("G-1"), {{"HolderUserID", 1}, {"HolderName", "typed"}, {"fProjectID", 6},
+                                          {"ServiceDays", 30}, {"IntervalReason", "Heavy use"}, {"PurchaseDate", "2024-01-10"}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"HolderName", "Site Store"}, {"fProjectID", 7}, {"ServiceDays", 30}});
+    addItem(3, 2, QStringLiteral("M-1"), {{"HolderUserID", 55}, {"HolderName", "Gone"}, {"fProjectID", 99}});
+    load(defaults(), QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier"));
+    ASSERT_EQ(grid_.count(), 3);
+    EXPECT_EQ(column("HolderName"), (QStringList{"Olga Officer", "Site Store", "Gone"}));
+    EXPECT_EQ(column("ProjectNo"), (QStringList{"J-100 Bridge", "Nameless number", ""}));
+    EXPECT_EQ(column("ServiceDays"), (QStringList{"30", "365", "182"})) << "own days only with a reason";
+    EXPECT_EQ(column("ServiceInterval"), (QStringList{"1", "1", "6"}));
+    EXPECT_EQ(column("IntervalUnits"), (QStringList{"Month", "Year", "Month"}));
+    EXPECT_EQ(column("IntervalReason"), (QStringList{"Heavy use", "", ""}));
+    EXPECT_EQ(column("DocID"), (QStringList{"25", "25", ""}));
+    EXPECT_EQ(column("DocName"), (QStringList{"Gauge checks", "Gauge checks", ""}));
+    EXPECT_EQ(column("Status"), (QStringList{"Still In Service", "Still In Service", "Still In Service"}));
+    EXPECT_EQ(grid_.cell(0, "PurchaseDate"), QStringLiteral("10/01/2024"));
+    addRecord(1, 1, QDate(2025, 3, 1), {}, {}, QStringLiteral("Calib Co"));
+    EXPECT_TRUE(grid_.cell(0, "ServiceHistory").contains(QStringLiteral("Inspector:    Calib Co")));
+}
+
+TEST_P(EquipmentRegisterQueryTest, DueChecksForAHolderAndForTheBatch)
+{
+    const QDate t = today();
+    EXPECT_FALSE(CheckOutstandingIMTEItems(1));
+    EXPECT_FALSE(CheckOutstandingIMTEItems(-1));
+    addItem(1, 1, QStringLiteral("in-13"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(13)}, {"HolderContact", "x@y.z"}});
+    addItem(2, 1, QStringLiteral("in-14"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(14)}});
+    addItem(3, 1, QStringLiteral("in-15"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(15)}});
+    addItem(4, 1, QStringLiteral("late"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(-1)}, {"CurrentStatusID", 5}});
+    addItem(5, 1, QStringLiteral("late-expired"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(-1)}, {"CurrentStatusID", 5},
+                                                   {"LifeExpiryDate", t.addDays(-1)}});
+    addItem(6, 1, QStringLiteral("retired"), {{"HolderUserID", 1}, {"NextServiceDue", t.addDays(-1)}, {"CurrentStatusID", 6}});
+    addItem(7, 1, QStringLiteral("no-dates"), {{"HolderUserID", 1}});
+    addItem(8, 1, QStringLiteral("other"), {{"HolderUserID", 2}, {"NextServiceDue", t.addDays(40)}, {"HolderName", "Ulla"}});
+
+    ui::GridModel alerts;
+    alerts.setColumns(EquipmentGrid().gridColumns());
+    EXPECT_EQ(GetOutstandingIMTEItems(alerts, 0), 0);
+    ASSERT_EQ(GetOutstandingIMTEItems(alerts, 1), 3);
+    QStringList words;
+    for (int r = 0; r < alerts.count(); ++r)
+        words << alerts.cell(r, "Identifier") + QLatin1Char('=') + alerts.cell(r, "Indicator");
+    EXPECT_EQ(words, (QStringList{"late-expired=EXPIRED!", "in-13=IMPENDING", "in-14="}))
+        << "a retired item, one sent for testing and one without dates are left out";
+    EXPECT_EQ(alerts.cell(0, "HolderName"), QStringLiteral("Olga Officer"));
+    EXPECT_EQ(alerts.cell(0, "HolderContact"), QStringLiteral("olga@example.com")) << "the user's own address";
+
+    EXPECT_TRUE(CheckOutstandingIMTEItems(1));
+    EXPECT_FALSE(CheckOutstandingIMTEItems(2));
+    EXPECT_TRUE(CheckOutstandingIMTEItems(-1)) << "stage 0 and due within the window, with a contact";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 1 WHERE ItemID = 1"));
+    EXPECT_FALSE(CheckOutstandingIMTEItems(-1)) << "stage 1 and not yet due";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NextServiceDue = ? WHERE ItemID = 1"), {iso(t)});
+    EXPECT_TRUE(CheckOutstandingIMTEItems(-1)) << "stage 1 and due today";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 2 WHERE ItemID = 1"));
+    EXPECT_FALSE(CheckOutstandingIMTEItems(-1));
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET LifeExpiryDate = ? WHERE ItemID = 1"), {iso(t)});
+    EXPECT_TRUE(CheckOutstandingIMTEItems(-1)) << "stage 2 and the life has ended";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 3 WHERE ItemID = 1"));
+    EXPECT_FALSE(CheckOutstandingIMTEItems(-1));
+}
+
+ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Opens the equipment panel and windows on a database of their own with two
+// items, and saves a picture of the panel, each page of the item dialog, the
+// configuration and each tab of the filter dialog, for a look at the layout
+// under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../shell/PictureSession.h"
+
+#include "core/StartUp.h"
+#include "equipment/EquipmentGrid.h"
+#include "equipment/EquipmentModule.h"
+#include "equipment/EquipmentRegisterQuery.h"
+#include "equipment/IMTEVocabulary.h"
+#include "equipment/frmZAVConfigIMTE.h"
+#include "equipment/frmZAVDetailsIMTE.h"
+#include "equipment/frmZAVFilterIMTE.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/GridModel.h"
+#include "shell/InstallShell.h"
+#include "shell/frmZAV.h"
+#include "shell/frmZAVMain.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTabWidget>
+
+namespace {
+
+QString day(int fromToday)
+{
+    return zav::sys::today().addDays(fromToday).toString(Qt::ISODate);
+}
+
+void seed(zav::db::Connection& conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_ItemTypes (ItemTypeID, ItemTypeName, Category, fServiceTypeRequired, "
+                             "RecommendedInterval, fControllingDocID, Active) VALUES (1, 'Pressure Gauge', 'A', 3, 365, 0, 1),"
+                             " (2, 'Torque Wrench', 'B', 1, 182, 0, 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_SuppliersList (SupplierID, SupplierName, City, ContactName, ApprovedSupplier, "
+                             "Active) VALUES (1, 'Calib Co', 'Perth', 'Jo Bloggs', 1, 1)"));
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_PreferredSuppliers (fItemTypeID, fSupplierID, Rating, EstLeadTime, Instruction)"
+                             " VALUES (1, 1, 1, 5, 'Send with its case.')"));
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_ItemsRegister (ItemID, fItemTypeID, ItemIdentifier, ItemSerialNo, "
+                             "ItemDescription, ItemOwner, PurchaseDate, HolderName, HolderContact, CurrentLocation, "
+                             "NextServiceDue, CurrentStatusID, HolderHistory, NotificationSent, LifeExpiryDate) VALUES"
+                             " (1, 1, 'PG/07', 'SN-4471', 'Pressure gauge 0-10 bar', 'Zavora', ?, 'Site Store', "
+                             "'store@zavora.org', 'Main store', ?, 3, '[01/01/2026]   New Holder - Site Store', 0, NULL),"
+                             " (2, 2, 'TW-12', 'T-99', 'Torque wrench 20-100 Nm', 'Zavora', ?, 'Workshop', "
+                             "'shop@zavora.org', 'Workshop', ?, 5, '', 1, ?)"),
+              {day(-730), day(5), day(-400), day(-3), day(300)});
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_ServiceRecords (RecordID, fItemID, DateSent, DateOfService, DateReturned, "
+                             "InspectorName) VALUES (1, 1, ?, ?, ?, 'Calib Co')"),
+              {day(-360), day(-358), day(-357)});
+    conn.exec(QStringLiteral("INSERT INTO tblIMTE_ServiceValues (fRecordID, fCriteriaID, MeasuredValue, Passed) VALUES (1, 0, '', 1)"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = [] {
+        zav::InstallShell();
+        zav::InstallEquipmentModule();
+        zav::gStartUpHooks.createFirstWindows();
+    };
+    return RunPictureTool(argc, argv, seed, start, 4500, [](const QString& prefix) {
+        bool saved = true;
+        if (auto* board = zav::frmZAV::instance())
+            board->ShowPanel(9);
+        QApplication::processEvents();
+        if (auto* main = zav::frmZAVMain::instance())
+            saved = main->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
+        {
+            zav::ui::GridModel grid;
+            grid.setColumns(zav::EquipmentGrid().gridColumns());
+            zav::IMTEFilter filter;
+            zav::ResetIMTEFilter(filter);
+            zav::GetIMTEItems(grid, filter, QStringLiteral("DEFAULT"), QStringLiteral("PG/07"));
+            zav::FillCurrentIMTEItem(grid, grid.findRow(grid.columnIndex(QStringLiteral("Identifier")), QStringLiteral("PG/07")));
+            zav::frmZAVDetailsIMTE details;
+            auto* tabs = details.findChild<QTabWidget*>(QStringLiteral("sstabIMTE"));
+            const char* pages[] = {"details", "location", "service"};
+            for (int page = 0; page < 3; ++page) {
+                tabs->setCurrentIndex(page);
+                saved = SaveWindowPicture(details, prefix, QStringLiteral("details-%1").arg(QLatin1String(pages[page]))) && saved;
+            }
+        }
+        {
+            zav::frmZAVConfigIMTE config;
+            auto* tabs = config.findChild<QTabWidget*>(QStringLiteral("sstabConfigIMTE"));
+            for (int page = 0; page < 4; ++page) {
+                if (tabs)
+                    tabs->setCurrentIndex(page);
+                saved = SaveWindowPicture(config, prefix, QStringLiteral("config-%1").arg(page)) && saved;
+            }
+        }
+        {
+            zav::frmZAVFilterIMTE filterDialog;
+            auto* tabs = filterDialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            for (int page = 0; page < 3; ++page) {
+                tabs->setCurrentIndex(page);
+                saved = SaveWindowPicture(filterDialog, prefix, QStringLiteral("filter-%1").arg(page)) && saved;
+            }
+        }
+        return saved;
+    });
+}

@@ -1,0 +1,276 @@
+// Equipment items and their service records on both engines: keys, the
+// notification stage, the interval pair, dates, the holder history, the
+// service grid's checks, its save with the item in one write, and what a
+// User may change.
+#include "EquipmentFixture.h"
+
+#include "core/Globals.h"
+#include "core/RowAsRead.h"
+#include "equipment/IMTEItemStore.h"
+#include "equipment/IMTEServiceRecords.h"
+#include "lists/ListControl.h"
+#include "platform/ui/GridModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+class IMTEItemStoreTest : public zavtest::EquipmentTest
+{
+protected:
+    void SetUp() override
+    {
+        EquipmentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addType(1, QStringLiteral("Gauge"), 365);
+        grid_.setColumns(IMTEServiceGridColumns());
+    }
+
+    IMTEItemRecord record(const QString& identifier)
+    {
+        IMTEItemRecord r;
+        r.TypeID = 1;
+        r.Identifier = identifier;
+        r.PurchaseDate = QStringLiteral("10/01/2024");
+        r.NextService = QStringLiteral("10/01/2025");
+        r.StatusID = 3;
+        r.HolderContact = QStringLiteral("a@example.com");
+        return r;
+    }
+    // A grid row: id, sent, serviced, returned, provider, result.
+    void row(const char* id, const char* sent, const char* serviced, const char* returned, const char* by = "",
+             const char* result = "")
+    {
+        grid_.addItem(QStringList{QLatin1String(id), QLatin1String(sent), QLatin1String(serviced), QLatin1String(returned),
+                                  QStringLiteral("0"), QLatin1String(by), QLatin1String(result), QString(), QString(),
+                                  QStringLiteral("0"), QString(), QString()}
+                          .join(QLatin1Char('\t')));
+    }
+
+    // A save as the dialog makes it, against the row as stored just now.
+    static bool save(IMTEItemRecord& r)
+    {
+        IMTEItemRowRead read = readRow(r.ItemID);
+        return SaveIMTEItem(r, read);
+    }
+    static IMTEItemRowRead readRow(int itemID)
+    {
+        return ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), itemID);
+    }
+
+    ui::GridModel grid_;
+    IMTEItemRowRead unread_;  // a new item's
+};
+
+TEST_P(IMTEItemStoreTest, NewItemsTakeTheNextKeyAndStageZero)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    r.ItemID = 5;  // a key no longer stored counts as new
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(r.ItemID, 1) << "the first item of an empty register";
+    addItem(41, 1, QStringLiteral("G-41"));
+    IMTEItemRecord second = record(QStringLiteral("G-42"));
+    ASSERT_TRUE(save(second));
+    EXPECT_EQ(second.ItemID, 42);
+    EXPECT_EQ(itemField(42, "NotificationSent").toInt(), 0);
+    EXPECT_EQ(itemField(42, "PurchaseDate").toString(), QStringLiteral("2024-01-10"));
+    EXPECT_EQ(itemField(42, "NextServiceDue").toString(), QStringLiteral("2025-01-10"));
+    EXPECT_TRUE(itemField(42, "LifeExpiryDate").isNull());
+
+    IMTEItemRecord bad = record(QStringLiteral("G-43"));
+    bad.PurchaseDate = QStringLiteral("31/02/2024");
+    EXPECT_FALSE(save(bad));
+    EXPECT_EQ(bad.ItemID, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 3);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("31/02/2024"))) << "the box names the value";
+}
+
+TEST_P(IMTEItemStoreTest, TheStageRestartsOnlyWhenTheContactChanges)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    ASSERT_TRUE(save(r));
+    ASSERT_EQ(UpdateIMTENotification(r.ItemID, 2), 2);
+    r.NextService = QStringLiteral("01/06/2026");
+    r.NotificationSent = 0;  // never stored from the record
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(r.ItemID, "NotificationSent").toInt(), 2) << "same contact, new dates";
+    r.HolderContact = QStringLiteral("A@example.com");
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(r.ItemID, "NotificationSent").toInt(), 0) << "letter case counts";
+    EXPECT_EQ(UpdateIMTENotification(99, 1), -1);
+    IMTEItemRowRead none;
+    EXPECT_EQ(GetIMTEItemHistory(99, QStringLiteral("x"), none), QString());
+    IMTEItemRowRead read = readRow(r.ItemID);
+    EXPECT_EQ(GetIMTEItemHistory(r.ItemID, QStringLiteral("[01/01/2026]   Item Discarded"), read),
+              QStringLiteral("[01/01/2026]   Item Discarded"));
+    EXPECT_EQ(itemField(r.ItemID, "HolderHistory").toString(), QStringLiteral("[01/01/2026]   Item Discarded"));
+    EXPECT_EQ(read.value(QStringLiteral("HolderHistory")).toString(), QStringLiteral("[01/01/2026]   Item Discarded"));
+    // Another user's history meanwhile is never written over.
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET HolderHistory = 'Theirs' WHERE ItemID = 1"));
+    EXPECT_EQ(GetIMTEItemHistory(r.ItemID, QStringLiteral("Mine"), read), QString());
+    EXPECT_EQ(itemField(r.ItemID, "HolderHistory").toString(), QStringLiteral("Theirs"));
+}
+
+TEST_P(IMTEItemStoreTest, AnIntervalIsTheItemsOwnOnlyWithAReasonAndDatesKeepOrClear)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    r.ServiceDays = 400;
+    r.IntervalReason = QStringLiteral("   ");
+    r.LastService = QStringLiteral("05/01/2025");
+    r.LifeExpiryDate = QStringLiteral("01/01/2030");
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 0);
+    EXPECT_EQ(itemField(r.ItemID, "IntervalReason").toString(), QString());
+    r.IntervalReason = QStringLiteral(" Heavy use ");
+    r.NextService.clear();
+    r.LastService.clear();
+    r.LifeExpiryDate = QStringLiteral("soon");
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 400);
+    EXPECT_EQ(itemField(r.ItemID, "IntervalReason").toString(), QStringLiteral("Heavy use"));
+    EXPECT_EQ(itemField(r.ItemID, "NextServiceDue").toString(), QStringLiteral("2025-01-10")) << "kept";
+    EXPECT_TRUE(itemField(r.ItemID, "LastServiceDone").toString().isEmpty()) << "cleared";
+    EXPECT_TRUE(itemField(r.ItemID, "LifeExpiryDate").toString().isEmpty()) << "no date stores none";
+
+    r.ServiceDays = 40000;
+    EXPECT_FALSE(save(r)) << "never wrapped";
+    EXPECT_EQ(itemField(r.ItemID, "ServiceDays").toInt(), 400);
+}
+
+TEST_P(IMTEItemStoreTest, AUserAddsNoItemAndChangesOnlyWhatTheDialogLeavesHim)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    ASSERT_TRUE(save(r));
+    logIn(2, QStringLiteral("Ulla User"), kLevelOfficer);
+    IMTEItemRecord added = record(QStringLiteral("G-2"));
+    EXPECT_FALSE(save(added));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 1);
+    r.Identifier = QStringLiteral("Renamed");
+    r.SerialNo = QStringLiteral("SN-9");
+    r.Location = QStringLiteral("Store 2");
+    r.StatusID = 4;
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(r.ItemID, "ItemIdentifier").toString(), QStringLiteral("G-1"));
+    EXPECT_TRUE(itemField(r.ItemID, "ItemSerialNo").toString().isEmpty());
+    EXPECT_EQ(itemField(r.ItemID, "CurrentLocation").toString(), QStringLiteral("Store 2"));
+    EXPECT_EQ(itemField(r.ItemID, "CurrentStatusID").toInt(), 4);
+}
+
+TEST_P(IMTEItemStoreTest, ASaveAgainstTheRowAsReadKeepsAnotherUsersChange)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    ASSERT_TRUE(save(r));
+    IMTEItemRowRead read = readRow(r.ItemID);
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET ItemOwner = 'Other' WHERE ItemID = 1"));
+    r.Location = QStringLiteral("Yard");
+    ASSERT_TRUE(SaveIMTEItem(r, read));
+    EXPECT_EQ(itemField(1, "ItemOwner").toString(), QStringLiteral("Other")) << "not written back";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET CurrentLocation = 'Shed' WHERE ItemID = 1"));
+    r.Location = QStringLiteral("Site");
+    EXPECT_FALSE(SaveIMTEItem(r, read));
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Shed"));
+}
+
+TEST_P(IMTEItemStoreTest, ServiceRecordsSaveLoadAndDeleteWithTheirOutcome)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    row("", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+    row("0", "01/03/2025", "", "");
+    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";")));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 1);
+
+    GetIMTEServiceRecords(grid_, 1);
+    ASSERT_EQ(grid_.count(), 2);
+    EXPECT_EQ(grid_.rowText(0), QStringLiteral("2\t01/03/2025\t\t\t0\t\t\t\t\t0\t\t")) << "newest sent first";
+    EXPECT_EQ(grid_.cell(1, "Result"), QStringLiteral("Passed"));
+    grid_.setCell(1, "Result", QStringLiteral("Failed"));
+    grid_.setCell(1, "DateReturned", QString());
+    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";")));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 1) << "the same values row";
+    EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT DateReturned FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
+              QStringLiteral("2024-03-06")) << "an emptied date stays";
+
+    EXPECT_EQ(GetIMTEServiceHistory(1),
+              QStringLiteral("Date Sent:    01/03/2025\r\nService Date: \r\nReturned On:  \r\nInspector:    \r\n") + QString(49, u'-')
+                  + QStringLiteral("\r\nDate Sent:    01/03/2024\r\nService Date: 05/03/2024\r\nReturned On:  06/03/2024\r\n"
+                                   "Inspector:    Calib Co\r\n")
+                  + QString(49, u'-') + QStringLiteral("\r\n"));
+    EXPECT_EQ(GetIMTEServiceHistory(2), QString());
+
+    GetIMTEServiceRecords(grid_, 1);
+    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";1;x;77;")));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
+}
+
+TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
+{
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+    ASSERT_TRUE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), unread_));
+    EXPECT_EQ(r.ItemID, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT fItemID FROM tblIMTE_ServiceRecords")).toInt(), 1);
+
+    IMTEItemRecord second = record(QStringLiteral("G-2"));
+    grid_.removeAll();
+    // A record the database refuses (a provider name longer than its column)
+    // undoes the item too.
+    row("0", "01/03/2024", "", "", QString(300, u'x').toLatin1().constData());
+    EXPECT_FALSE(SaveIMTEItemWithRecords(second, grid_, QStringLiteral(";"), unread_));
+    EXPECT_EQ(second.ItemID, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);
+    EXPECT_EQ(boxes().size(), 1);
+}
+
+TEST_P(IMTEItemStoreTest, TheServiceGridsChecksAndItsLastPassedService)
+{
+    EXPECT_EQ(CheckIMTEServiceRecords(grid_).row, -1) << "an empty grid passes";
+    EXPECT_EQ(GetLastPassedService(grid_, QStringLiteral("SERVICE_DATE")), QString());
+    const struct
+    {
+        QStringList rows;  // id|sent|serviced|returned|result, first row first
+        int failing;
+        const char* message;
+    } cases[] = {
+        {{"3|01/03/2025|||", "0|01/04/2025|||"}, -1, ""},
+        {{"3|01/03/2025|||", "2|01/02/2025|||"}, 1, "This record must have a valid Date Serviced and Date Returned."},
+        {{"3||||"}, 0, "This record must have a valid Date Sent."},
+        {{"3|01/03/2025|01/03/2025|01/03/2025|Passed"}, -1, ""},
+        {{"3|01/03/2025|||Passed"}, 0, "This record must have a Date Serviced."},
+        {{"3|01/03/2025|||", "0|01/03/2025||02/03/2025|"}, 1, "This record must have a valid Result."},
+        {{"3|05/03/2025|04/03/2025||Failed"}, 0, "Date Sent must be before the Date Serviced."},
+        {{"3|05/03/2025|05/03/2025|04/03/2025|Failed"}, 0, "Date Sent must be before the Date Returned."},
+        {{"0|05/03/2025|||", "0|06/03/2025|||"}, 0, "This record must have a valid Date Serviced and Date Returned."},
+    };
+    for (const auto& c : cases) {
+        grid_.removeAll();
+        for (const QString& text : c.rows) {
+            const QStringList f = text.split(QLatin1Char('|'));
+            row(f[0].toLatin1().constData(), f[1].toLatin1().constData(), f[2].toLatin1().constData(),
+                f[3].toLatin1().constData(), "", f[4].toLatin1().constData());
+        }
+        const ServiceRecordsCheck check = CheckIMTEServiceRecords(grid_);
+        EXPECT_EQ(check.row, c.failing) << c.rows.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(check.message, QLatin1String(c.message)) << c.rows.join(QStringLiteral(" / ")).toStdString();
+    }
+    grid_.removeAll();
+    row("3", "01/03/2025", "05/03/2025", "05/03/2025", "B Labs", "Passed");
+    row("2", "01/02/2025", "05/03/2025", "05/03/2025", "A Labs", "Passed");
+    row("1", "01/01/2025", "09/03/2025", "09/03/2025", "C Labs", "Failed");
+    row("0", "01/01/1920", "01/01/1930", "01/01/1930", "Old Labs", "Passed");
+    EXPECT_EQ(GetLastPassedService(grid_, QStringLiteral("SERVICE_DATE")), QStringLiteral("05/03/2025"));
+    EXPECT_EQ(GetLastPassedService(grid_, QStringLiteral("SERVICE_INSPECTOR")), QStringLiteral("B Labs"))
+        << "the higher of two on the same day; a failed one never counts";
+}
+
+ZAV_INSTANTIATE_DB_TEST(IMTEItemStoreTest);
+
+}  // namespace

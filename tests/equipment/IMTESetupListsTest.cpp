@@ -1,0 +1,259 @@
+// The equipment set-up lists on both engines: item and service types with
+// their keys, names and the recompute of item dates, providers and the
+// preferred providers of a type, and the level their savers need.
+#include "EquipmentFixture.h"
+
+#include "core/Globals.h"
+#include "equipment/IMTESetupLists.h"
+#include "lists/ListControl.h"
+#include "platform/ui/GridModel.h"
+#include "setup/SchemaUpgrade.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+class IMTESetupListsTest : public zavtest::EquipmentTest
+{
+protected:
+    // The item-types grid as the configuration dialog fills it.
+    void loadTypes()
+    {
+        types_.setColumns(zavtest::Named({"ItemTypeID", "ItemTypeName", "Category", "ServiceTypeID", "ServiceType", "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocLink", "Active"}));
+        GetIMTETypes(types_, false, false, QString());
+    }
+    int typeRow(const char* name) const { return types_.findRow(1, QLatin1String(name)); }
+    void newType(const char* name, const char* interval, const char* unit)
+    {
+        types_.addItem(QStringLiteral("0\t%1\tB\t3\tRecalibration\t%2\t%3\t\t\t\tTrue").arg(QLatin1String(name),
+                                                                                        QLatin1String(interval), QLatin1String(unit)));
+    }
+    QStringList typeNames() const
+    {
+        QStringList names;
+        for (int r = 0; r < types_.count(); ++r)
+            names << types_.cell(r, 0) + QLatin1Char(':') + types_.cell(r, 1);
+        return names;
+    }
+
+    ui::GridModel types_;
+};
+
+TEST_P(IMTESetupListsTest, TypesTakeKeysInGridOrderAndKeepThemWhenRenamed)
+{
+    loadTypes();
+    for (const char* name : {"Gauge", "Meter", "Probe"})
+        newType(name, "1", "Year");
+    ASSERT_TRUE(SaveIMTETypes(types_, false));
+    loadTypes();
+    EXPECT_EQ(typeNames(), (QStringList{"1:Gauge", "2:Meter", "3:Probe"})) << "an empty table numbers from 1";
+
+    insert(QStringLiteral("tblIMTE_ItemTypes"),
+           {{"ItemTypeID", 7}, {"ItemTypeName", "Scale"}, {"fServiceTypeRequired", 3}, {"RecommendedInterval", 365}, {"Active", 1}});
+    loadTypes();
+    types_.setCell(typeRow("Meter"), "ItemTypeName", QStringLiteral("Multimeter"));
+    newType("Torch", "6", "Month");
+    newType("Clamp", "2", "Weeks");
+    ASSERT_TRUE(SaveIMTETypes(types_, false));
+    loadTypes();
+    EXPECT_EQ(typeNames(), (QStringList{"9:Clamp", "1:Gauge", "2:Multimeter", "3:Probe", "7:Scale", "8:Torch"}));
+    EXPECT_EQ(types_.cell(typeRow("Torch"), "RecommendedInterval"), QStringLiteral("6"));
+    EXPECT_EQ(types_.cell(typeRow("Torch"), "IntervalUnits"), QStringLiteral("Month"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 8")).toInt(), 182);
+    EXPECT_EQ(types_.cell(typeRow("Clamp"), "Active"), QStringLiteral("True"));
+}
+
+TEST_P(IMTESetupListsTest, ATakenNameIsRefusedAloneAndAHugeIntervalStoresNothing)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addType(2, QStringLiteral("Meter"), 365);
+    loadTypes();
+    types_.setCell(typeRow("Meter"), "ItemTypeName", QStringLiteral("GAUGE"));
+    newType("Probe", "1", "Year");
+    ASSERT_TRUE(SaveIMTETypes(types_, false));
+    EXPECT_EQ(boxes(), (QStringList{"IMTE - Save IMTE Types|IMTE Type GAUGE already exists."}));
+    loadTypes();
+    EXPECT_EQ(typeNames(), (QStringList{"1:Gauge", "2:Meter", "3:Probe"}));
+
+    prompt().clear();
+    newType("Ancient", "90", "Year");
+    EXPECT_FALSE(SaveIMTETypes(types_, false));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemTypes")), 3) << "nothing of that save";
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("90 Year"))) << boxes().first().toStdString();
+}
+
+TEST_P(IMTESetupListsTest, AChangedIntervalMovesTheItemsThatFollowTheirTypeInTheSameWrite)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addType(2, QStringLiteral("Meter"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"LastServiceDone", QDate(2021, 3, 1)}, {"NextServiceDue", QDate(2022, 3, 1)},
+                                          {"NotificationSent", 2}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"PurchaseDate", QDate(2021, 1, 10)}, {"NextServiceDue", QDate(2022, 1, 10)}});
+    addItem(3, 1, QStringLiteral("G-3"), {{"LastServiceDone", QDate(2021, 3, 1)}, {"NextServiceDue", QDate(2021, 4, 1)},
+                                          {"ServiceDays", 31}, {"IntervalReason", "Heavy use"}});
+    addItem(4, 2, QStringLiteral("M-1"), {{"LastServiceDone", QDate(2021, 3, 1)}, {"NextServiceDue", QDate(2022, 3, 1)}});
+
+    loadTypes();
+    types_.setCell(typeRow("Gauge"), "RecommendedInterval", QStringLiteral("6"));
+    types_.setCell(typeRow("Gauge"), "IntervalUnits", QStringLiteral("Month"));
+    types_.setCell(typeRow("Meter"), "RecommendedInterval", QStringLiteral("2"));
+    ASSERT_TRUE(SaveIMTETypes(types_, false));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2022-03-01")) << "without the flag no item moves";
+
+    loadTypes();
+    types_.setCell(typeRow("Gauge"), "RecommendedInterval", QStringLiteral("5"));
+    ASSERT_TRUE(SaveIMTETypes(types_, true));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-07-31")) << "last service + 152 days";
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 0);
+    EXPECT_EQ(itemField(2, "NextServiceDue").toString(), QStringLiteral("2021-06-11")) << "purchase + 152 days";
+    EXPECT_EQ(itemField(3, "NextServiceDue").toString(), QStringLiteral("2021-04-01")) << "its own interval stays";
+    EXPECT_EQ(itemField(4, "NextServiceDue").toString(), QStringLiteral("2022-03-01")) << "an unchanged type";
+
+    // A row refused for its name leaves its items as they were.
+    loadTypes();
+    addType(5, QStringLiteral("Probe"), 30);
+    types_.setCell(typeRow("Gauge"), "RecommendedInterval", QStringLiteral("1"));
+    types_.setCell(typeRow("Gauge"), "ItemTypeName", QStringLiteral("Probe"));
+    ASSERT_TRUE(SaveIMTETypes(types_, true));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-07-31"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 152);
+}
+
+TEST_P(IMTESetupListsTest, FillersListActiveTypesWithTheirServiceAndDocument)
+{
+    insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 25}, {"DocCode", "WI-25"}, {"DocTitle", "Gauge checks"}});
+    addType(1, QStringLiteral("Gauge"), 182, {{"fControllingDocID", 25}});
+    addType(2, QStringLiteral("Old"), 365, {{"Active", 0}});
+    addType(3, QStringLiteral("Orphan"), 365, {{"fServiceTypeRequired", 99}});
+    ui::GridModel combo;
+    combo.setColumns(zavtest::Named({"ItemTypeID", "ItemTypeName", "Category", "ServiceID", "ServiceName", "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocSourceLink", "Active"}));
+    GetIMTETypes(combo, true, true, QStringLiteral("gauge"));
+    ASSERT_EQ(combo.count(), 2) << "the blank row and the one active type with a service";
+    EXPECT_EQ(combo.rowText(1), QStringLiteral("1\tGauge\tA\t3\tRecalibration\t6\tMonth\t25\tWI-25 Gauge checks\t\tTrue"));
+    gUseNRVDocInfo = true;
+    insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 4}, {"ItemTypeName", "Vaulted"}, {"fServiceTypeRequired", 1},
+                                                 {"RecommendedInterval", 7}, {"fControllingDocID", -25}, {"Active", 1}});
+    GetIMTETypes(combo, false, true, QString());
+    EXPECT_EQ(combo.cell(1, "DocID"), QStringLiteral("25")) << "the vault's id shows positive";
+    gUseNRVDocInfo = false;
+
+    ui::GridModel services;
+    services.setColumns(zavtest::Named({"ServiceID", "ServiceName"}));
+    GetIMTEServiceTypes(services, true, true, QString());
+    ASSERT_EQ(services.count(), 4);
+    EXPECT_EQ(services.cell(3, "ServiceName"), QStringLiteral("Testing"));
+    services.setColumns(zavtest::Named({"ServiceID", "ServiceName", "Active"}));
+    services.setCell(1, "ServiceName", QStringLiteral("  Inspection\tvisual "));
+    services.removeItem(0);
+    ASSERT_TRUE(SaveIMTEServiceTypes(services));
+    EXPECT_EQ(value(QStringLiteral("SELECT ServiceName FROM tblIMTE_ServiceTypes WHERE ServiceID = 2")).toString(),
+              QStringLiteral("Inspection visual"));
+}
+
+TEST_P(IMTESetupListsTest, ProvidersAndTheFirstPreferredProviderOfAType)
+{
+    ui::GridModel providers;
+    providers.setColumns(zavtest::Named({"SupplierID", "SupplierName", "Street", "City", "State", "Zip", "POAddress", "ContactName", "ContactPhone", "ContactEmail", "CertificateLink", "CertificateExpiry", "Notes", "Approved", "Active"}));
+    providers.addItem(QStringLiteral("0\t Calib Co \t1 Main St\tPerth\tWA\t6000\t\tAnn\t555\tann@calib.example\t\t01/02/2027\t\tTrue\tTrue"));
+    providers.addItem(QStringLiteral("0\tFast Labs\t\t\t\t\t\t\t\t\t\tsoon\t\tTrue\tTrue"));
+    providers.addItem(QStringLiteral("0\tSlow Labs\t\t\t\t\t\t\t\t\t\t\t\tFalse\tTrue"));
+    ASSERT_TRUE(SaveIMTESuppliers(providers));
+    GetIMTESuppliersList(providers, false, false, false, QString());
+    ASSERT_EQ(providers.count(), 3);
+    EXPECT_EQ(providers.cell(0, "SupplierName"), QStringLiteral("Calib Co")) << "trimmed";
+    EXPECT_EQ(providers.cell(0, "CertificateExpiry"), QStringLiteral("01/02/2027"));
+    EXPECT_EQ(providers.cell(1, "CertificateExpiry"), QString()) << "a word is no date";
+    const QList<IMTESupplierEntry> approved = GetIMTESuppliersCombo(false, true, true);
+    ASSERT_EQ(approved.size(), 2);
+    EXPECT_EQ(approved[1].name, QStringLiteral("Fast Labs"));
+
+    addType(1, QStringLiteral("Gauge"), 365);
+    IMTEPreferredSupplierRecord p{1, 1, 1, 10, QString()};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));
+    p = {1, 2, 1, 3, QStringLiteral("Ship boxed")};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));
+    p = {1, 3, 2, 1, QString()};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));
+    p = {1, 2, 3, 99, QStringLiteral("changed")};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));  // the pair has a row: nothing changes
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("add")));  // any other mode: the row is rewritten
+    p = {1, 2, 1, 3, QStringLiteral("Ship boxed")};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("UPDATE")));
+
+    ui::GridModel preferred;
+    preferred.setColumns(zavtest::Named({"Tag", "SupplierID", "SupplierName", "Rating", "LeadTime", "Instruction"}));
+    GetIMTEPreferredSuppliers(preferred, 1, true, true, false);
+    ASSERT_EQ(preferred.count(), 2) << "the provider not approved is left out";
+    EXPECT_EQ(preferred.rowText(0), QStringLiteral("\t2\tFast Labs\t1\t3\tShip boxed"));
+    EXPECT_EQ(preferred.cell(1, "SupplierName"), QStringLiteral("Calib Co"));
+
+    IMTESupplierRecord r;
+    r.Instruction = QStringLiteral("stale");
+    GetIMTEPreferredSupplierDetails(1, r);
+    EXPECT_EQ(r.SupplierName, QStringLiteral("Fast Labs"));
+    EXPECT_EQ(r.Instruction, QStringLiteral("Ship boxed"));
+    EXPECT_EQ(r.CertificateExpiry, today()) << "no expiry reads as today";
+    ASSERT_TRUE(SaveIMTESupplierParameter(2, QStringLiteral("Active"), QStringLiteral("False")));
+    ASSERT_TRUE(SaveIMTESupplierParameter(3, QStringLiteral("ApprovedSupplier"), QStringLiteral("-1")));
+    EXPECT_FALSE(SaveIMTESupplierParameter(3, QStringLiteral("SupplierName = 'x', Active"), 1)) << "flags only";
+    GetIMTEPreferredSupplierDetails(1, r);
+    EXPECT_EQ(r.SupplierName, QStringLiteral("Calib Co")) << "the first active one";
+    GetIMTEPreferredSupplierDetails(2, r);
+    EXPECT_EQ(r.SupplierID, 0);
+    EXPECT_EQ(r.Instruction, QString());
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier({1, 1, 0, 0, QString()}, QStringLiteral("REMOVE")));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_PreferredSuppliers")), 2);
+}
+
+TEST_P(IMTESetupListsTest, EverySetupSaverRunByAUserStoresNothing)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    logIn(2, QStringLiteral("Ulla User"), kLevelOfficer);  // the level held since login is not what counts
+    loadTypes();
+    types_.setCell(0, "ItemTypeName", QStringLiteral("Renamed"));
+    ui::GridModel services;
+    services.setColumns(zavtest::Named({"ServiceID", "ServiceName", "Active"}));
+    services.addItem(QStringLiteral("0\tNew service\tTrue"));
+    ui::GridModel providers;
+    providers.setColumns(zavtest::Named({"SupplierID", "SupplierName", "Approved", "Active"}));
+    providers.addItem(QStringLiteral("0\tOther\tTrue\tTrue"));
+
+    EXPECT_FALSE(SaveIMTETypes(types_, true));
+    EXPECT_FALSE(SaveIMTEServiceTypes(services));
+    EXPECT_FALSE(SaveIMTESuppliers(providers));
+    EXPECT_FALSE(SaveIMTESupplierParameter(1, QStringLiteral("Active"), 0));
+    EXPECT_FALSE(UpdateIMTEPreferredSupplier({1, 1, 1, 0, QString()}, QStringLiteral("ADD")));
+    EXPECT_EQ(value(QStringLiteral("SELECT ItemTypeName FROM tblIMTE_ItemTypes")).toString(), QStringLiteral("Gauge"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceTypes")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_SuppliersList")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Active FROM tblIMTE_SuppliersList")).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_PreferredSuppliers")), 0);
+    EXPECT_EQ(boxes().size(), 5);
+}
+
+TEST_P(IMTESetupListsTest, AnOlderDatabaseGainsTheEquipmentTablesWithRecalibration)
+{
+    // Start again from a database made without the equipment tables.
+    QStringList tables = {QStringLiteral("tblIMTE_ServiceTypes"),        QStringLiteral("tblIMTE_ItemTypes"),
+                          QStringLiteral("tblIMTE_SuppliersList"),       QStringLiteral("tblIMTE_PreferredSuppliers"),
+                          QStringLiteral("tblIMTE_ItemsRegister"),       QStringLiteral("tblIMTE_ServiceRecords"),
+                          QStringLiteral("tblIMTE_ServiceValues")};
+    for (const QString& table : tables)
+        conn().exec(QStringLiteral("DROP TABLE ") + table);
+    QStringList added = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0")).tables;
+    added.sort();
+    tables.sort();
+    EXPECT_EQ(added, tables);
+    // A new item type's default service.
+    EXPECT_EQ(value(QStringLiteral("SELECT ServiceName FROM tblIMTE_ServiceTypes WHERE ServiceID = 3")).toString(),
+              QStringLiteral("Recalibration"));
+    EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).tables.isEmpty());
+}
+
+ZAV_INSTANTIATE_DB_TEST(IMTESetupListsTest);
+
+}  // namespace
