@@ -120,7 +120,7 @@ EquipmentPanelView::EquipmentPanelView(frmZAV& dashboard, QWidget& content) : QO
     RegisterPanelSetup setup;
     setup.description = &EquipmentGrid();
     setup.gridName = QStringLiteral("ssgrdIMTE");
-    setup.gridCaption = QStringLiteral("Inspection Measuring && Test Equipment");
+    // The panel title above already names the register: no caption of its own.
     setup.filterButtonName = QStringLiteral("cmdIMTEFilter");
     setup.searchBoxName = QStringLiteral("txtIMTESearch");
     setup.searchImageName = QStringLiteral("imgIMTESearch");
