@@ -7,12 +7,21 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentKeywords.h"
 #include "documents/DocumentQuery.h"
+#include "documents/DocumentFilter.h"
 #include "documents/DocumentsGrid.h"
+#include "documents/DocumentsPanel.h"
+#include "core/Globals.h"
+#include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
 #include "lists/DocumentLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -117,6 +126,48 @@ RegisterLoad documentLoad(const char* name, const char* label, short view, const
     return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
                         [a](zav::ui::GridModel& m) { zav::RetrieveDocumentList(m, a); },
                         [a](const zav::db::SqlDialect& d) {
+                            return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
+                        }};
+}
+
+// The dashboard's documents panel, made once on the main connection (an
+// officer, every type and status but OBSOLETE, the compact view).
+zav::DocumentsPanelView& documentsPanel()
+{
+    static std::unique_ptr<zav::frmZAV> board;
+    if (!board) {
+        zav::gCurrentUser.ZAVAccessLevel = zav::kLevelOfficer;
+        zav::gDocumentFilter = zav::DocumentFilter();
+        zav::ClearShellRegistry();
+        zav::InstallDocumentsPanel();
+        board = std::make_unique<zav::frmZAV>();
+        board->ShowPanel(zav::ModuleNo(zav::ZavModule::DocumentedInformation));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { board.reset(); });
+    }
+    return *zav::DocumentsPanelView::find(*board);
+}
+
+// The last keystroke of "valve" typed into the panel's search box, to the
+// list shown: the reload through the keyword template, the current
+// document's variants and versions, and the events that show them.
+RegisterLoad searchKeystroke()
+{
+    return RegisterLoad{QStringLiteral("search5"),
+                        QStringLiteral("documents panel, last key of a five-letter search to the list shown"),
+                        [](zav::ui::GridModel&) {
+                            zav::DocumentsPanelView& view = documentsPanel();
+                            QLineEdit* box = view.searchBox();
+                            {
+                                const QSignalBlocker quiet(box);
+                                box->setText(QStringLiteral("valv"));
+                            }
+                            QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+                            QApplication::sendEvent(box, &press);
+                            QCoreApplication::processEvents();
+                        },
+                        [](const zav::db::SqlDialect& d) {
+                            zav::DocumentListArgs a = listArgs(0, QStringLiteral("DEFAULT"), false);
+                            a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
                             return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
                         }};
 }
@@ -277,6 +328,7 @@ RegisterBench DocumentsRegisterBench()
             documentLoad("expTitle", "RetrieveDocumentList expanded, by title", 1, "Title", false),
             documentLoad("colWord", "RetrieveDocumentList collapsed, keyword \"pump\"", 0, "DEFAULT", true),
             documentLoad("expWord", "RetrieveDocumentList expanded, keyword \"pump\"", 1, "DEFAULT", true),
+            searchKeystroke(),
             RegisterLoad{QStringLiteral("linkable"), QStringLiteral("GetLinkableDocumentsList, approved documents"),
                          [](zav::ui::GridModel& m) { zav::GetLinkableDocumentsList(m, 0, true, true); },
                          [](const zav::db::SqlDialect& d) { return zav::LinkableDocumentsQuery(0, true, d); }},

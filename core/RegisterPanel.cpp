@@ -55,7 +55,14 @@ RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLa
     searchImage_->setAutoRaise(true);
     searchImage_->setCursor(Qt::PointingHandCursor);
     top_->addWidget(searchImage_);
-    connect(searchImage_, &QToolButton::clicked, this, [this] { Search(); });
+    connect(searchImage_, &QToolButton::clicked, this, [this] {
+        if (setup_.searchChanged)
+            setup_.searchChanged();
+        else
+            Search();
+    });
+    if (setup_.searchChanged)
+        connect(search_, &QLineEdit::textChanged, this, [this] { setup_.searchChanged(); });
     connect(filter_, &QPushButton::clicked, this, [this] { filterClick(); });
 
     grid_ = new ui::DataGrid(setup_.gridName, &content);
@@ -164,6 +171,10 @@ void RegisterPanel::reloadAfterEdit(int key, int oldRow)
 
 void RegisterPanel::reloadKeepingCurrent()
 {
+    if (setup_.reloadCurrent) {
+        setup_.reloadCurrent();
+        return;
+    }
     reload(currentKey());
 }
 
@@ -179,11 +190,18 @@ void RegisterPanel::showSortArrow()
 
 void RegisterPanel::showCount()
 {
-    count_->setText(grid_->rowCount() == 0 ? ItemCountText(-1, 0) : ItemCountText(grid_->currentRow(), grid_->rowCount()));
+    const int row = grid_->rowCount() == 0 ? -1 : grid_->currentRow();
+    count_->setText(setup_.countText ? setup_.countText(row, grid_->rowCount()) : ItemCountText(row, grid_->rowCount()));
 }
 
 void RegisterPanel::filterClick()
 {
+    if (setup_.runFilter) {
+        if (setup_.runFilter())
+            reloadKeepingCurrent();
+        grid_->setFocus();
+        return;
+    }
     if (setup_.showFilter)
         setup_.showFilter();
     reloadKeepingCurrent();
@@ -240,6 +258,10 @@ void RegisterPanel::gridClick()
 
 void RegisterPanel::headClick(int column)
 {
+    if (setup_.headClick) {
+        setup_.headClick(column);
+        return;
+    }
     if (!setup_.sortText)
         return;
     *setup_.sortText = setup_.clickedSort ? setup_.clickedSort(column)
@@ -258,7 +280,11 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter searches; Ctrl+Enter (a line feed) is swallowed.
-            if (!(key->modifiers() & Qt::ControlModifier))
+            if (key->modifiers() & Qt::ControlModifier)
+                return true;
+            if (setup_.searchChanged)
+                setup_.searchChanged();
+            else
                 Search();
             return true;
         }

@@ -61,6 +61,20 @@ struct RegisterPanelSetup
     // The filter button: its dialog (modal) and its reset.
     std::function<void()> showFilter;
     std::function<void()> resetFilter;
+    // In place of showFilter, a dialog that says whether the list is to be
+    // reloaded (true when the user ran the filter).
+    std::function<bool()> runFilter;
+    // In place of the reload by key (load): the register's own reload that
+    // keeps the current row (a register that finds its rows again by more
+    // than one key).
+    std::function<void()> reloadCurrent;
+    // In place of the description's sort toggling: the register's own
+    // header click.
+    std::function<void(int column)> headClick;
+    // In place of stepping through the rows: every change of the search
+    // box's text, Enter and the search image reload the register through
+    // this (the register reads the box itself).
+    std::function<void()> searchChanged;
     // After every reload and row change: the register's boxes from the
     // current row (-1 for an empty grid).
     std::function<void(int row)> showRow;
@@ -72,6 +86,9 @@ struct RegisterPanelSetup
     std::function<void()> rowChange;
     // The status box of the dashboard.
     std::function<void(const QString&)> setStatus;
+    // The count label's text for the current row of so many (-1 and 0 for
+    // an empty grid); ItemCountText's when empty.
+    std::function<QString(int row, int count)> countText;
 };
 
 class RegisterPanel final : public QObject

@@ -6,17 +6,48 @@
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsGrid.h"
+#include "documents/DocumentsPanel.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
 #include "documents/frmZAVConfigDocInfo.h"
 #include "documents/frmZAVDetailsDocInfo.h"
+#include "lists/ConfigState.h"
 #include "lists/DetailsListSources.h"
 #include "lists/DocumentAccess.h"
 #include "lists/DocumentLists.h"
 #include "platform/ui/DataCombo.h"
 #include "shell/ShellRegistry.h"
+#include "shell/frmZAV.h"
 
 namespace zav {
+
+namespace {
+
+constexpr ZavModule kModule = ZavModule::DocumentedInformation;
+
+// The documents panel of the open dashboard, nullptr when there is none.
+DocumentsPanelView* panel()
+{
+    frmZAV* board = frmZAV::instance();
+    return board ? DocumentsPanelView::find(*board) : nullptr;
+}
+
+// New Document from the menus: through the panel, which reloads and finds
+// the new document; without a dashboard the dialog alone.
+void newDocument()
+{
+    if (gUseNRVDocInfo)
+        return;
+    if (DocumentsPanelView* view = panel()) {
+        view->NewDocument(false);
+        return;
+    }
+    if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer)
+        DetectOfficeVersions();
+    documentsPanelHooks().showDetails(gMainWindow, kNewDocument, nullptr, -1);
+}
+
+}  // namespace
 
 void InstallDocumentsModule()
 {
@@ -36,15 +67,33 @@ void InstallDocumentsModule()
                             [] { return DocumentsGrid().gridColumns(); },
                             [](const ui::GridModel& grid, int row, QWidget* owner) { OpenDocumentFile(grid, row, 0, owner); },
                             [] { return gDocumentFilter.TypeIDs; }});
+    // A new source of documents: the next reset lists all of its types.
+    RegisterDocumentSourceReset([] { gDocumentFilter.TypeIDs.clear(); });
+
+    DocumentsPanelHooks& hooks = documentsPanelHooks();
+    hooks.showDetails = [](QWidget* parent, short mode, const ui::GridModel* grid, int row) {
+        return ShowDocInfoDetails(parent, mode, grid, row);
+    };
+    hooks.showConfig = [](QWidget* parent) { ShowConfigDocInfo(parent); };
+    InstallDocumentsPanel();
 
     ModuleCommands commands;
-    commands.newItem = [] {
-        if (gCurrentUser.ZAVAccessLevel >= kLevelOfficer)
-            DetectOfficeVersions();
-        ShowDocInfoDetails(gMainWindow, kNewDocument, nullptr, -1);
+    commands.newItem = [] { newDocument(); };
+    commands.editItem = [] {
+        if (DocumentsPanelView* view = panel())
+            view->EditProfile();
     };
-    commands.configure = [] { ShowConfigDocInfo(gMainWindow); };
-    RegisterModuleCommands(ZavModule::DocumentedInformation, std::move(commands));
+    commands.menuEntries.insert(1, [] {
+        if (DocumentsPanelView* view = panel())
+            view->NewVariant();
+    });
+    commands.menuEntries.insert(2, [] {
+        if (DocumentsPanelView* view = panel())
+            view->NewVersion();
+    });
+    // Also the first-run walk-through's step for documents.
+    commands.configure = [] { documentsPanelHooks().showConfig(gMainWindow); };
+    RegisterModuleCommands(kModule, std::move(commands));
 }
 
 }  // namespace zav

@@ -12,7 +12,27 @@ namespace zav {
 
 int gConfigMode = kConfigLists;
 std::array<int, kConfigTabCount> gConfigTabDirty{};
-QString gDocInfoNRVSource;
+
+namespace {
+
+std::function<void()>& documentSourceReset()
+{
+    static std::function<void()> reset;
+    return reset;
+}
+
+}  // namespace
+
+void RegisterDocumentSourceReset(std::function<void()> reset)
+{
+    documentSourceReset() = std::move(reset);
+}
+
+void ResetDocumentSourceList()
+{
+    if (documentSourceReset())
+        documentSourceReset()();
+}
 
 namespace {
 

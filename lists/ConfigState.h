@@ -26,9 +26,12 @@ extern int gConfigMode;
 inline constexpr int kConfigTabCount = 21;
 extern std::array<int, kConfigTabCount> gConfigTabDirty;
 
-// The documents panel's remembered list of sources; emptied when the
-// documents' source changes, so that the panel builds it again.
-extern QString gDocInfoNRVSource;
+// What a change of the documents' source (own register or sibling vault)
+// empties: the documents filter's type list, which its next reset builds
+// again from the new source. The documents area registers it; until then
+// a change empties nothing.
+void RegisterDocumentSourceReset(std::function<void()> reset);
+void ResetDocumentSourceList();
 
 // "Save changes?" (Yes and No, warning icon, title "ZAV"): true for Yes.
 bool AskSaveChanges();

@@ -324,7 +324,7 @@ bool frmZAVConfig::saveNRVOptions()
         chkLinkNRVDocInfo_->setChecked(false);
         chkLinkNRVJobs_->setChecked(false);
         if (gUseNRVDocInfo)
-            gDocInfoNRVSource.clear();
+            ResetDocumentSourceList();
         gUseNRVDocInfo = false;
         gUseNRVJobs = false;
     };
@@ -334,7 +334,7 @@ bool frmZAVConfig::saveNRVOptions()
     }
     if (!TestVaultConnection(server, vault)) {
         linksOff();
-        gDocInfoNRVSource.clear();
+        ResetDocumentSourceList();
         SaveConfigValue(QStringLiteral("HKLU"), QString(), QStringLiteral("DocInfoWSFilter"));
         ui::msgBox(QStringLiteral("The selected NRV Vault could not be contacted to source Jobs and/or Documented "
                                   "Information!\r\nNRV Vault: %1\\%2")
@@ -356,13 +356,13 @@ bool frmZAVConfig::saveNRVOptions()
     if (chkLinkNRVDocInfo_->isChecked() && !gUseNRVDocInfo) {
         SaveZAVSetting(QStringLiteral("UseNRVDocInfo"), 1);
         gUseNRVDocInfo = true;
-        gDocInfoNRVSource.clear();
+        ResetDocumentSourceList();
         ui::msgBox(QStringLiteral("Please link NRV Categories to synchronize documented information from Nerova."),
                    ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora - Sync NRV Doc Info"));
     } else if (!chkLinkNRVDocInfo_->isChecked() && gUseNRVDocInfo) {
         SaveZAVSetting(QStringLiteral("UseNRVDocInfo"), 0);
         gUseNRVDocInfo = false;
-        gDocInfoNRVSource.clear();
+        ResetDocumentSourceList();
         SaveConfigValue(QStringLiteral("HKLU"), QString(), QStringLiteral("DocInfoWSFilter"));
     }
     return true;

@@ -24,8 +24,10 @@
 # -details-new-options.png, -details-profile.png, -config-types.png and
 # -config-themes.png; the ISO compliance panel and its link dialog:
 # <out>/compliance-<size>-panel.png, -config.png and -config-all.png; the
-# equipment windows: <out>/equipment-<size>-details-<page>.png, -panel.png,
-# -config-<tab>.png and -filter-<tab>.png.
+# documents panel and its filter: <out>/docpanel-<size>-panel.png and
+# -filter-<page>.png; the equipment windows:
+# <out>/equipment-<size>-details-<page>.png, -panel.png, -config-<tab>.png and
+# -filter-<tab>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 set -euo pipefail
@@ -41,9 +43,10 @@ surveillance="$build/tests/surveillance/surveillance_screenshot"
 review="$build/tests/review/review_screenshot"
 documents="$build/tests/documents/documents_screenshot"
 compliance="$build/tests/compliance/compliance_screenshot"
+docpanel="$build/tests/documents/documents_panel_screenshot"
 equipment="$build/tests/equipment/equipment_screenshot"
 for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review" "$documents" "$compliance" \
-  "$equipment"; do
+  "$docpanel" "$equipment"; do
   [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -70,6 +73,7 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$documents" "$out/documents-$size"
   picture "$size" "$compliance" "$out/compliance-$size"
   picture "$size" "$review" "$out/review-$size"
+  picture "$size" "$docpanel" "$out/docpanel-$size"
   picture "$size" "$equipment" "$out/equipment-$size"
 done
 ls -l "$out"

@@ -40,8 +40,14 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), allowUpdate
 
 QString GridModel::text(int row, int column) const
 {
-    if (source_)
+    if (source_) {
+        if (!sourceEdits_.isEmpty()) {
+            const auto it = sourceEdits_.find(editKey(row, column));
+            if (it != sourceEdits_.end())
+                return *it;
+        }
         return source_->cell(row, column);
+    }
     return field(rows_.at(row), column).toString();
 }
 
@@ -65,6 +71,15 @@ void GridModel::materialize() const
     source_.reset();
     rows_ = std::move(rows);
     loaded_ = rows_;
+    // Cells set meanwhile count as edits of the rows as loaded.
+    for (auto it = sourceEdits_.begin(); it != sourceEdits_.end(); ++it) {
+        QString& line = rows_[int(it.key() >> 16)];
+        const int column = int(it.key() & 0xFFFF);
+        const Span s = fieldSpan(line, column);
+        if (s.start >= 0)
+            line.replace(s.start, s.end - s.start, *it);
+    }
+    sourceEdits_.clear();
 }
 
 const QStringList& GridModel::rowTexts() const
@@ -78,6 +93,7 @@ void GridModel::setSource(std::unique_ptr<GridRowSource> source)
     beginResetModel();
     rows_.clear();
     loaded_.clear();
+    sourceEdits_.clear();
     source_ = std::move(source);
     endResetModel();
 }
@@ -184,6 +200,7 @@ void GridModel::setRows(QStringList rows)
 {
     beginResetModel();
     source_.reset();
+    sourceEdits_.clear();
     rows_ = std::move(rows);
     loaded_ = rows_;
     endResetModel();
@@ -214,7 +231,7 @@ QString GridModel::rowText(int row) const
         for (int c = 0; c < columns_.size(); ++c) {
             if (c > 0)
                 line += u'\t';
-            line += source_->cell(row, c);
+            line += text(row, c);
         }
         return line;
     }
@@ -233,7 +250,15 @@ QString GridModel::loadedCell(int row, const QString& columnName) const
 
 bool GridModel::rowChanged(int row) const
 {
-    return !source_ && row >= 0 && row < count() && rows_.at(row) != loaded_.at(row);
+    if (row < 0 || row >= count())
+        return false;
+    if (source_) {
+        for (auto it = sourceEdits_.begin(); it != sourceEdits_.end(); ++it)
+            if (int(it.key() >> 16) == row && *it != source_->cell(row, int(it.key() & 0xFFFF)))
+                return true;
+        return false;
+    }
+    return rows_.at(row) != loaded_.at(row);
 }
 
 bool GridModel::cellChanged(int row, const QString& columnName) const
@@ -259,7 +284,13 @@ bool GridModel::setCell(int row, int column, const QString& text)
         return false;
     QString clean = text;
     clean.replace(u'\t', u' ');
-    materialize();
+    if (source_) {
+        // A few cells of a long list: kept beside the source.
+        sourceEdits_.insert(editKey(row, column), clean);
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i);
+        return true;
+    }
     QString& line = rows_[row];
     const Span s = fieldSpan(line, column);
     if (s.start >= 0) {
@@ -285,7 +316,7 @@ int GridModel::findRow(int column, const QString& key, int from) const
     bool keyIsNumber = false;
     const double keyValue = key.trimmed().toDouble(&keyIsNumber);
     for (int r = std::max(0, from); r < count(); ++r) {
-        const QString sourced = source_ ? source_->cell(r, column) : QString();
+        const QString sourced = source_ ? text(r, column) : QString();
         const QStringView v = source_ ? QStringView(sourced) : field(rows_.at(r), column);
         if (v == key)
             return r;

@@ -145,6 +145,9 @@ private:
     mutable QStringList rows_;
     mutable QStringList loaded_;  // rows_ as filled; implicitly shared until a cell changes
     mutable std::unique_ptr<GridRowSource> source_;
+    // Cells set while the rows come from their source, by editKey.
+    mutable QHash<qint64, QString> sourceEdits_;
+    static qint64 editKey(int row, int column) { return qint64(row) << 16 | column; }
     bool allowUpdate_ = false;
     QHash<QString, QColor> styleSets_;
     CellStyler styler_;

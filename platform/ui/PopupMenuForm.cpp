@@ -169,6 +169,9 @@ QAction* ScriptedPopupChooser::choose(QMenu& menu, const QPoint& globalPos)
                    : result->property(kSubIndex).isValid() ? result->property(kSubIndex).toInt()
                                                            : int(actions.indexOf(result));
     popups_ << popup;
+    // An item with a sub-menu opens it: the next step chooses in it.
+    if (result && result->menu())
+        return choose(*result->menu(), globalPos);
     return result;
 }
 

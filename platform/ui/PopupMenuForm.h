@@ -80,7 +80,9 @@ Form& KeptPopupForm(QPointer<Form>& slot, Make make)
 }
 
 // A chooser for tests: records what each popped menu offered and answers
-// from a plan of item indexes (a sub-menu item by its own index, 100 on). A step that names a hidden, disabled or
+// from a plan of item indexes (a sub-menu item by its own index, 100 on; a
+// step naming an item with a sub-menu opens it, and the next step chooses
+// in it). A step that names a hidden, disabled or
 // separator item, or an index the menu lacks, is refused (noted in
 // planErrors()) and the menu counts as dismissed; with the plan empty the
 // menu is dismissed and ranDry() turns true.

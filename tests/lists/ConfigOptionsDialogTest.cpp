@@ -196,7 +196,10 @@ TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
 {
     if (engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "the vault lives on the server";
-    gDocInfoNRVSource = QStringLiteral("3;4;");
+    // The documents filter's type list, as the documents area registers it.
+    static QString typeIDs;
+    typeIDs = QStringLiteral("3;4");
+    RegisterDocumentSourceReset([] { typeIDs.clear(); });
     SaveConfigValue(QStringLiteral("HKLU"), QStringLiteral("46"), QStringLiteral("DocInfoWSFilter"));
     auto dialog = open();
     child<QTabWidget>(*dialog, "sstabConfigOptions")->setCurrentIndex(1);
@@ -216,12 +219,13 @@ TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
     EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVJobs")), QStringLiteral("False"));
     EXPECT_TRUE(gUseNRVDocInfo);
     EXPECT_FALSE(gUseNRVJobs);
-    EXPECT_TRUE(gDocInfoNRVSource.isEmpty());
+    EXPECT_TRUE(typeIDs.isEmpty());
     EXPECT_TRUE(db::slot(db::kVaultSlot).isOpen()) << "the vault connection stays open";
     EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVJobs")->isChecked());
 
     // A vault that does not answer switches both links off; its name is not kept.
     prompt->clear();
+    typeIDs = QStringLiteral("7");
     auto* vault = child<QLineEdit>(*dialog, "txtNRVVault");
     vault->selectAll();
     QTest::keyClicks(vault, QStringLiteral("missing_vault"));
@@ -234,6 +238,7 @@ TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
     EXPECT_FALSE(gUseNRVDocInfo);
     EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVDocInfo")->isChecked());
     EXPECT_EQ(GetConfigValue(QStringLiteral("HKLU"), QStringLiteral("DocInfoWSFilter")), QString());
+    EXPECT_TRUE(typeIDs.isEmpty());
 }
 
 TEST_P(ConfigOptionsDialogTest, SwitchingTheUsersLinkOnCopiesTheUsers)

@@ -39,7 +39,7 @@ protected:
         zav::gCipherKey = QStringLiteral("Zav3Test");
         zav::gConfigMode = zav::kConfigLists;
         zav::gConfigTabDirty.fill(0);
-        zav::gDocInfoNRVSource.clear();
+        zav::RegisterDocumentSourceReset({});
         zav::gGraphicsRecordsPath.clear();
         zav::gGraphicFilesPath.clear();
         zav::gCurrentUser = zav::UserRecord();

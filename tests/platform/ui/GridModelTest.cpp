@@ -195,6 +195,32 @@ TEST(GridModel, RowsFromASourceAreMadeWhenAskedForAndTextOnceChanged)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(GridModel, ACellSetOnASourceIsKeptBesideItUntilTheRowsAreMade)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    int asked = 0;
+    model.setSource(std::make_unique<CountingSource>(&asked));
+    QSignalSpy changed(&model, &GridModel::dataChanged);
+    ASSERT_TRUE(model.setCell(2, QStringLiteral("Closed"), QStringLiteral("False\tno")));
+    EXPECT_EQ(asked, 0) << "no row was made for one cell";
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.cell(2, 2), QStringLiteral("False no"));
+    EXPECT_EQ(model.data(model.index(2, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(model.findRow(2, QStringLiteral("False no")), 2);
+    EXPECT_TRUE(model.rowText(2).endsWith(QStringLiteral("\tFalse no\t"))) << model.rowText(2).toStdString();
+    EXPECT_TRUE(model.rowChanged(2));
+    EXPECT_FALSE(model.rowChanged(1));
+    EXPECT_EQ(model.loadedCell(2, QStringLiteral("Closed")), QStringLiteral("True"));
+    // Made into row texts, the edit stays an edit of the row as loaded.
+    model.removeItem(0);
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("False no"));
+    EXPECT_TRUE(model.rowChanged(1));
+    EXPECT_EQ(model.loadedCell(1, QStringLiteral("Closed")), QStringLiteral("True"));
+    model.setSource(std::make_unique<CountingSource>(&asked));
+    EXPECT_EQ(model.cell(2, 2), QStringLiteral("True")) << "a new source forgets the cells set";
+}
+
 }  // namespace
 
 TEST(GridModel, StyleSetsColourTheCellsTheirStylerNames)

@@ -106,4 +106,19 @@ TEST(PopupMenuForm, WithThePlanEmptyTheMenuIsDismissedAndTheChooserRanDry)
     EXPECT_FALSE(menu->planUsedExactly());
 }
 
+TEST(PopupMenuForm, AStepOnAnItemWithASubMenuOpensIt)
+{
+    PopupMenuForm form(QStringLiteral("frmTestPopup"), kCaptions);
+    auto* sub = new QMenu(form.mnuMenu());
+    sub->setObjectName(QStringLiteral("mnuSub"));
+    QAction* inner = sub->addAction(QStringLiteral("Inner"));
+    form.mnushortcut(0)->setMenu(sub);
+    ScopedScriptedPopupChooser menu;
+    menu->queueChoice(0).queueChoice(0);
+    EXPECT_EQ(popupChooser().choose(*form.mnuMenu(), {}), inner);
+    ASSERT_EQ(menu->popups().size(), 2);
+    EXPECT_EQ(menu->popups().at(1).menu, QStringLiteral("mnuSub"));
+    EXPECT_TRUE(menu->planUsedExactly());
+}
+
 }  // namespace

@@ -1,0 +1,150 @@
+#include "documents/DocumentCheckIn.h"
+
+#include "core/FileOps.h"
+#include "core/Connections.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zav {
+
+namespace {
+
+const QString kTitle = QStringLiteral("ZAV - Check-In Document");
+
+QString cell(const ui::GridModel& grid, int row, const char* name)
+{
+    return grid.cell(row, QLatin1String(name));
+}
+
+// Stored folders may come from another installation with "\" separators.
+QString localPath(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+// One copy, over what is there.
+bool copyOver(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target)) {
+        QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
+        if (!QFile::remove(target))
+            return false;
+    }
+    return QFile::copy(source, target);
+}
+
+void failed()
+{
+    ui::msgBox(QStringLiteral("Check-In failed!"), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+}
+
+// The version's link, file type and size, together or not at all.
+bool storeVersion(int catalogueID, int variantLevel, const QString& versionLevel, const QString& fileType, double sizeKB)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ?"
+                               " AND fVariantLevelID = ? AND VersionLevel = ?"),
+                {catalogueID, variantLevel, versionLevel});
+        if (rs.eof())
+            return false;
+        rs.setValue(QStringLiteral("ExternalPath"), QString());
+        rs.setValue(QStringLiteral("FileType"), fileType);
+        rs.setValue(QStringLiteral("SizeOnDisk"), sizeKB);
+        rs.update();
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile)
+{
+    if (row < 0 || row >= grid.count() || chosenFile.isEmpty() || !QFileInfo(chosenFile).isFile())
+        return false;
+    const QString extension = QFileInfo(chosenFile).suffix().isEmpty()
+                                  ? QString()
+                                  : QLatin1Char('.') + QFileInfo(chosenFile).suffix();
+    QString repository = localPath(cell(grid, row, "FileRepository"));
+    if (!repository.isEmpty() && !repository.endsWith(QLatin1Char('/')))
+        repository += QLatin1Char('/');
+    const QString folder = repository + QStringLiteral("Folder ") + cell(grid, row, "FolderNo").trimmed();
+    const QString name = cell(grid, row, "CatalogueName") + cell(grid, row, "FileNameExt");
+    const QString fileType = cell(grid, row, "FileType");
+    const QString oldFile = folder + QLatin1Char('/') + name + fileType;
+    const QString newFile = folder + QLatin1Char('/') + name + extension;
+    if (repository.isEmpty() && cell(grid, row, "ExternalPath").trimmed().isEmpty())
+        return false;
+    if (!QDir(folder).exists())
+        CreateFolderPath(folder);
+
+    const bool linked = !cell(grid, row, "ExternalPath").trimmed().isEmpty();
+    QString setAside;
+    if (linked) {
+        if (ui::msgBox(QStringLiteral("This Version is linked to an external file, Folder or Website.\r\n"
+                                      "CheckIn will remove the link and import the selected file.\r\n\r\n"
+                                      "Do you wish to proceed?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, kTitle)
+            != ui::Answer::Yes)
+            return false;
+    } else {
+        if (ui::msgBox(QStringLiteral("You are about to overwrite the selected Version. This cannot be undone.\r\n\r\n"
+                                      "Do you wish to proceed?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, kTitle)
+            != ui::Answer::Yes)
+            return false;
+        setAside = folder + QStringLiteral("/_") + name + fileType;
+        if (!fileType.isEmpty() && QFileInfo(oldFile).isFile()) {
+            if (!copyOver(oldFile, setAside)) {
+                ui::msgBox(QStringLiteral("Error[0] The external file could not be Checked In.\r\n%1\r\n%2")
+                               .arg(QStringLiteral("The file could not be set aside."), oldFile),
+                           ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV -Check-In Document"));
+                return false;
+            }
+            QFile(oldFile).setPermissions(QFile(oldFile).permissions() | QFileDevice::WriteOwner);
+            QFile::remove(oldFile);
+        }
+    }
+    const bool copied = QFileInfo(chosenFile).isFile() && copyOver(chosenFile, newFile);
+    if (!copied || !QFileInfo(newFile).isFile()) {
+        // The old file goes back; a link had none.
+        if (!setAside.isEmpty() && exists(setAside) && copyOver(setAside, oldFile))
+            QFile::remove(setAside);
+        if (!linked)
+            failed();
+        return false;
+    }
+    const double sizeKB = double(QFileInfo(newFile).size()) / 1000.0;
+    if (!storeVersion(cell(grid, row, "CatalogueID").toInt(), cell(grid, row, "VariantLevel").toInt(),
+                      cell(grid, row, "VersionLevel"), extension, sizeKB)) {
+        // The row still names the old file: it goes back in place.
+        QFile::remove(newFile);
+        if (!setAside.isEmpty() && exists(setAside) && copyOver(setAside, oldFile))
+            QFile::remove(setAside);
+        failed();
+        return false;
+    }
+    if (!setAside.isEmpty() && exists(setAside))
+        DeleteFileOrFolder(setAside, true);
+    return true;
+}
+
+}  // namespace zav

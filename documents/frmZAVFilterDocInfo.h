@@ -1,0 +1,84 @@
+#pragma once
+
+#include "documents/DocumentFilterInputs.h"
+#include "platform/ui/WidgetForward.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace zav {
+
+// Shows frmZAVFilterDocInfo modally at gDocFilterLeft, gDocFilterTop on
+// gDocumentFilter. True when the user ran the filter (the dashboard's Tag
+// then reads "RUN"): the caller reloads the documents list.
+bool ShowDocumentFilter(QWidget* parent = nullptr);
+
+// The documents filter dialog: it edits a private copy of gDocumentFilter
+// (DocumentFilterInputs); Run tests the keyword template, stores the copy
+// and closes; the close box leaves gDocumentFilter as it was.
+class frmZAVFilterDocInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmZAVFilterDocInfo(QWidget* parent = nullptr);
+    ~frmZAVFilterDocInfo() override;
+
+    const DocumentFilterInputs& inputs() const { return inputs_; }
+
+    void cmdResetFilter_Click();
+    void cmdRunFilter_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildKeywordsPage();
+    QWidget* buildDetailsPage();
+    void FillDocFilterLists();
+    void showKeywordBoxes(const std::array<QString, kKeywordBoxes>& texts);
+    void showStatuses();
+    void StoreOwnerFilter();
+    void StoreAuthorFilter();
+    void StoreOfficeLocationFilter();
+    void StoreKeywordBox(int index);
+    void typeItemChanged(QListWidgetItem* item);
+    void workStatusClicked(int index);
+    void showStatusLabel(int index);
+    void setTypesListOpen(bool open);
+
+    DocumentFilterInputs inputs_;
+    // While the dialog sets its own controls their handlers do nothing.
+    bool loading_ = false;
+    // "SELECT All" was ticked by the user.
+    bool allTicked_ = false;
+
+    QTabWidget* sstabDLF_ = nullptr;
+    QGroupBox* fraKeywordSearch_ = nullptr;
+    QListWidget* lstDIType_ = nullptr;
+    QLabel* lblSystem_ = nullptr;
+    ui::DataCombo* sscboSystem_ = nullptr;
+    std::array<QLineEdit*, kKeywordBoxes> txtSearchKeywords_{};
+    QLineEdit* txtSearchOwner_ = nullptr;
+    QLineEdit* txtSearchAuthor_ = nullptr;
+    QLineEdit* txtSearchOfficeLoc_ = nullptr;
+    ui::DataCombo* sscboSearchPriority_ = nullptr;
+    std::array<QCheckBox*, kWorkStatusBoxes> chkWorkStatus_{};
+    std::array<QLabel*, kWorkStatusBoxes> lblWorkStatus_{};
+    ui::DataCombo* sscboSearchTheme_ = nullptr;
+    QCheckBox* chkSearchClosedThemes_ = nullptr;
+    QLabel* lblEvent_ = nullptr;
+    ui::DataCombo* sscboSearchEvent_ = nullptr;
+    QCheckBox* chkSearchClosedEvents_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdResetFilter_ = nullptr;
+    QPushButton* cmdRunFilter_ = nullptr;
+};
+
+}  // namespace zav
