@@ -111,7 +111,7 @@ TEST_F(GridHelpersTest, AFirstStartWidensTheNamedColumnsByTheirShares)
     {
         long spare;
         QList<int> widths;
-    } cases[] = {{1000, {1000, 1300, 2000}}, {0, {1000, 1100, 1200}}, {-4000, {1000, 240, 240}}};
+    } cases[] = {{1000, {1000, 1300, 2000}}, {0, {1000, 1100, 1200}}, {-6000, {1000, 240, 240}}};
     for (const auto& c : cases) {
         auto grid = makeGrid(3);
         grid->moveColumn(2, 0);
