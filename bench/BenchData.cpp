@@ -2,10 +2,12 @@
 
 #include "platform/db/SqliteUnicode.h"
 
+#include "core/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -104,6 +106,22 @@ void fill(const QString& file, int rows)
 }
 
 }  // namespace
+
+QString ReportLogo()
+{
+    static QTemporaryDir folder;
+    static const QString file = [] {
+        zav::gGraphicsRecordsPath.clear();
+        zav::gGraphicFilesPath = folder.path() + QStringLiteral("/Graphic Files/");
+        QDir().mkpath(zav::gGraphicFilesPath);
+        QImage image(160, 60, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        const QString path = zav::gGraphicFilesPath + QStringLiteral("MyLogo.png");
+        image.save(path, "PNG");
+        return path;
+    }();
+    return file;
+}
 
 QString registerDatabase(int rows)
 {

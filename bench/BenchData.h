@@ -35,6 +35,10 @@ inline constexpr int kRegisterColumns = 15;
 // temporary folder and reused by every benchmark that asks for that size.
 QString registerDatabase(int rows);
 
+// The company logo a report puts in row 1: a picture in a folder of the
+// run's own, set as the program's graphic files folder.
+QString ReportLogo();
+
 // Opens a connection on registerDatabase(rows).
 bool openRegisterDatabase(zav::db::Connection& connection, int rows);
 

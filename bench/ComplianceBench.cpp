@@ -79,22 +79,6 @@ void fill(Connection& c)
     t.commit();
 }
 
-// The company logo both sides put in row 1.
-QString logo()
-{
-    static QTemporaryDir folder;
-    static const QString file = [] {
-        zav::gGraphicsRecordsPath.clear();
-        zav::gGraphicFilesPath = folder.path() + QStringLiteral("/Graphic Files/");
-        QDir().mkpath(zav::gGraphicFilesPath);
-        QImage image(160, 60, QImage::Format_RGB32);
-        image.fill(Qt::darkBlue);
-        const QString path = zav::gGraphicFilesPath + QStringLiteral("MyLogo.png");
-        image.save(path, "PNG");
-        return path;
-    }();
-    return file;
-}
 
 // The grid of the workbook: 20,000 rows as the matrix shows them.
 zav::ui::GridModel& workbookGrid()
@@ -130,7 +114,7 @@ void BM_ComplianceWorkbookModel(benchmark::State& state)
     const QList<zav::MatrixExportRow> rows = zav::MatrixExportRows(workbookGrid(), kWorkbookRows);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/matrix.xlsx");
-    logo();
+    ReportLogo();
     zav::ui::ScopedScriptedPrompt prompt;
     for (auto _ : state) {
         zav::excel::Workbook book;
@@ -181,7 +165,7 @@ void BM_ComplianceWorkbookDirect(benchmark::State& state)
         format_set_font_size(small, 8);
         format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
         worksheet_set_row(ws, 0, 60, nullptr);
-        worksheet_insert_image(ws, 0, 0, QFile::encodeName(logo()).constData());
+        worksheet_insert_image(ws, 0, 0, QFile::encodeName(ReportLogo()).constData());
         worksheet_write_string(ws, 1, 0, "ISO COMPLIANCE MATRIX", title);
         worksheet_set_row(ws, 2, 8, nullptr);
         worksheet_set_row(ws, 3, 8, nullptr);

@@ -60,21 +60,6 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// The logo every report puts in row 1.
-QString logo()
-{
-    static const QString file = [] {
-        zav::gGraphicsRecordsPath.clear();
-        zav::gGraphicFilesPath = folder().path() + QStringLiteral("/Graphic Files/");
-        QDir().mkpath(zav::gGraphicFilesPath);
-        QImage image(160, 60, QImage::Format_RGB32);
-        image.fill(Qt::darkBlue);
-        const QString path = zav::gGraphicFilesPath + QStringLiteral("MyLogo.png");
-        image.save(path, "PNG");
-        return path;
-    }();
-    return file;
-}
 
 // --- the libxlsxwriter side ------------------------------------------------------
 
@@ -205,7 +190,7 @@ void writeDirect(const DirectSheet& d, const QString& path)
         }
     }
     worksheet_set_row(ws, 0, 60, nullptr);
-    worksheet_insert_image(ws, 0, 0, QFile::encodeName(logo()).constData());
+    worksheet_insert_image(ws, 0, 0, QFile::encodeName(ReportLogo()).constData());
     worksheet_write_string(ws, 1, 0, d.cells[1][0].text.toUtf8().constData(), title);
     worksheet_set_row(ws, 2, 8, nullptr);
     worksheet_set_row(ws, 3, 8, nullptr);
@@ -413,7 +398,7 @@ GridFixture& gridFixture(const GridCase& c)
     static std::map<std::string, std::unique_ptr<GridFixture>> made;
     std::unique_ptr<GridFixture>& f = made[c.key];
     if (!f) {
-        logo();
+        ReportLogo();
         f = std::make_unique<GridFixture>();
         f->report = c.make();
         f->grid = benchGrid(f->report);
@@ -528,7 +513,7 @@ RiskFixture* riskFixture(Engine engine, QString* why)
     zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
     if (f)
         return f.get();
-    logo();
+    ReportLogo();
     f = std::make_unique<RiskFixture>();
     // As an Administrator, who sees every risk, with the panel's reset
     // filter and every impact.

@@ -117,6 +117,16 @@ QString ReplaceTabs(const QString& text, const QString& replacement)
     return trimBlanks(out);
 }
 
+QString WithoutControlCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 32)
+            out += c;
+    return out;
+}
+
 QString CleanFileName(const QString& text, const QString& replacement)
 {
     return filterByCode(text, replacement, inFileNameSet);

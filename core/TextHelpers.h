@@ -11,6 +11,10 @@ namespace zav {
 // (spaces only) trimmed.
 QString ReplaceTabs(const QString& text, const QString& replacement);
 
+// The text without its characters below code 32, so that pasted text cannot
+// carry a template's marks or line breaks into a condition.
+QString WithoutControlCharacters(const QString& text);
+
 // Removes (or replaces by the replacement) the characters not allowed in a
 // file name: control characters but backspace, " ' * . / \ : ; < > ? | and the
 // Windows-1252 codes 128-200; a character outside the code page counts as

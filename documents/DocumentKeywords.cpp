@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/TextHelpers.h"
 #include "core/Globals.h"
 #include "core/RegisterLoader.h"
 #include "platform/db/Recordset.h"
@@ -16,16 +17,6 @@ namespace {
 
 constexpr QChar kColumn = QChar(12);
 constexpr QChar kEnd = QChar(13);
-
-QString withoutControls(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 32)
-            out += c;
-    return out;
-}
 
 // The text between units may only join and group them.
 void checkConnective(const QString& text)
@@ -52,7 +43,7 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
     }
     QStringList tests;
     for (const QString& column : columns) {
-        const QString like = ContainsCondition(dialect, column, withoutControls(term), params);
+        const QString like = ContainsCondition(dialect, column, WithoutControlCharacters(term), params);
         tests << (negated ? QStringLiteral("NOT (") + like + QLatin1Char(')') : like);
     }
     return QLatin1Char('(') + tests.join(negated ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
@@ -63,7 +54,7 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
 
 QString KeywordUnit(const QString& term, bool notLike)
 {
-    return kColumn + (notLike ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) + withoutControls(term)
+    return kColumn + (notLike ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) + WithoutControlCharacters(term)
         + kEnd;
 }
 

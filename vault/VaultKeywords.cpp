@@ -1,6 +1,7 @@
 #include "vault/VaultKeywords.h"
 
 #include "core/ErrorBox.h"
+#include "core/TextHelpers.h"
 #include "core/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Slots.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr QChar kColumnMark = QChar(12);
 constexpr QChar kEndMark = QChar(13);
-
-QString withoutControls(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 32)
-            out += c;
-    return out;
-}
 
 // Text between units reaches the SQL as it stands: only joins and groups.
 QString checkedGlue(const QString& glue)
@@ -51,9 +42,9 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
         keyword = unit.mid(6);
     else
         throw db::DbError(QStringLiteral("-1"), QStringLiteral("A keyword is not written as a LIKE test: ")
-                                                    + withoutControls(unit).trimmed());
+                                                    + WithoutControlCharacters(unit).trimmed());
     const QString pattern =
-        dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(withoutControls(keyword)) + QLatin1Char('%'));
+        dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(WithoutControlCharacters(keyword)) + QLatin1Char('%'));
     QStringList tests;
     for (const QString& column : columns) {
         const QString like = dialect.like(column, pattern);
