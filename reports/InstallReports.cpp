@@ -1,6 +1,8 @@
 #include "reports/InstallReports.h"
 
 #include "reports/IncidentTrends.h"
+#include "reports/IMTERegisterReport.h"
+#include "reports/IMTEServicePlan.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/MonthlySIRStatus.h"
 #include "reports/RegisterReports.h"
@@ -53,6 +55,8 @@ void InstallReports()
            ReportIncidentTrends);
     append(ZavModule::CorrectiveAction, "mnuReportCorrectiveActions", "Corrective Actions Register",
            ReportCorrectiveActions);
+    append(ZavModule::Equipment, "mnuReportIMTEItems", "IMTE Register", ReportIMTERegister);
+    append(ZavModule::Equipment, "mnuReportIMTEPLan", "IMTE Service Plan", ReportIMTEServicePlan);
 }
 
 }  // namespace zav
