@@ -163,7 +163,10 @@ QString DocumentVersionsInForceSql(const db::SqlDialect& d)
           " ON tblZAV_DocInfoVariantDefinitions.CatalogueID = tblZAV_DocInfoRegister.CatalogueID"
           " AND tblZAV_DocInfoVariantDefinitions.VariantLevel = tblZAV_DocInfoRegisterVariants.VariantLevel"
         + QStringLiteral(" WHERE (%1fWorkStatusID = %2 OR %1fWorkStatusID = %3)").arg(W).arg(kApproved).arg(kCertFinal)
-        + " ORDER BY " + d.orderAsc(V + "NextReview") + ", " + d.orderAsc(QStringLiteral("tblZAV_DocInfoTypes.DocType"))
+        // Undated variants last, where the sort by E puts them: the sheet's
+        // sort then finds its rows in order.
+        + " ORDER BY CASE WHEN " + V + "NextReview IS NULL OR " + V + "NextReview = '' THEN 1 ELSE 0 END, "
+        + d.orderAsc(V + "NextReview") + ", " + d.orderAsc(QStringLiteral("tblZAV_DocInfoTypes.DocType"))
         + ", " + d.orderDesc(V + "fPriorityID") + ", " + d.orderAsc(R + "DocTitle") + ", " + d.orderAsc(R + "DocCode")
         + ", " + d.orderAsc(R + "CatalogueID") + ", " + d.orderDesc(V + "VariantLevel") + ", "
         + d.orderDesc(W + "DateCreated") + ", " + d.orderDesc(W + "VersionLevel");
