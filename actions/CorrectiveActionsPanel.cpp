@@ -1,5 +1,6 @@
 #include "actions/CorrectiveActionsPanel.h"
 
+#include "core/ErrorBox.h"
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
 #include "actionservice/ActionsRegister.h"
@@ -36,16 +37,6 @@ IssueCorrectiveActionsFn& issueSlot()
 {
     static IssueCorrectiveActionsFn fn;
     return fn;
-}
-
-// A step of a handler that runs with errors ignored: a failure skips it.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "actionservice/ModuleActionsGrid.h"
 
+#include "core/ErrorBox.h"
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
 #include "actionservice/ActionsRegister.h"
@@ -20,19 +21,6 @@
 
 namespace zav {
 
-namespace {
-
-// A step of a menu handler that runs with errors ignored.
-template <typename Step>
-void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 ModuleActionsGrid::ModuleActionsGrid(ModuleActionsGridSetup setup, QWidget& parent)
     : QObject(&parent), setup_(std::move(setup))

@@ -33,7 +33,7 @@ constexpr int kInputLeft = 1920;
 
 const char* const kPriorityNames[] = {"Low", "Medium", "High", "Critical"};
 
-QLabel* caption(const QString& text, QWidget* parent)
+QLabel* filterCaption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     return label;
@@ -141,7 +141,7 @@ QWidget* frmZAVFilterActions::buildWhatPage()
             check->setParent(whatBlock_);
             check->setGeometry(tw(240), tw(y), tw(255), tw(285));
         }
-        caption(label, whatBlock_)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
+        filterCaption(label, whatBlock_)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
         if (input) {
             input->setParent(whatBlock_);
             input->setGeometry(tw(kInputLeft), tw(y - 15), tw(inputWidth), tw(315));
@@ -206,7 +206,7 @@ QWidget* frmZAVFilterActions::buildWherePage()
         QCheckBox* check = chkFilter_[size_t(box)];
         check->setParent(page);
         check->setGeometry(tw(240), tw(y), tw(255), tw(285));
-        caption(QString::fromLatin1(label), page)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
+        filterCaption(QString::fromLatin1(label), page)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
         input->setParent(page);
         input->setGeometry(tw(kInputLeft), tw(y - 15), tw(width), tw(315));
         y += kRowStep;
@@ -232,7 +232,7 @@ QWidget* frmZAVFilterActions::buildStatusPage()
         QCheckBox* check = chkFilter_[size_t(box)];
         check->setParent(page);
         check->setGeometry(tw(240), tw(y), tw(255), tw(285));
-        caption(QString::fromLatin1(label), page)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
+        filterCaption(QString::fromLatin1(label), page)->setGeometry(tw(540), tw(y), tw(kInputLeft - 600), tw(285));
     };
     for (const auto& [box, label, edit] : {std::tuple{kBoxAssignedTo, "Assigned To:", txtActionAssignedTo_},
                                            std::tuple{kBoxByDepartment, "Department:", txtActionDepartment_}}) {
@@ -248,7 +248,7 @@ QWidget* frmZAVFilterActions::buildStatusPage()
         boxAndLabel(box, label);
         from->setParent(page);
         from->setGeometry(tw(kInputLeft), tw(y - 15), tw(1800), tw(315));
-        caption(QStringLiteral("to"), page)->setGeometry(tw(kInputLeft + 1920), tw(y), tw(300), tw(285));
+        filterCaption(QStringLiteral("to"), page)->setGeometry(tw(kInputLeft + 1920), tw(y), tw(300), tw(285));
         to->setParent(page);
         to->setGeometry(tw(kInputLeft + 2280), tw(y - 15), tw(1800), tw(315));
         y += kRowStep;

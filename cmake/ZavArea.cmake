@@ -25,6 +25,11 @@ function(zav_area target)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     zav_warnings(${target})
     target_precompile_headers(${target} REUSE_FROM zav_pch)
+    # Compiled a few sources at a time, as the test programs are: the Qt
+    # headers are then read once per batch, which cut the libraries' compile
+    # time by more than half. Names in a source's anonymous namespace must
+    # therefore not clash with those of its folder's other sources.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     install(TARGETS ${target} LIBRARY DESTINATION ${ZAV_INSTALL_LIBDIR})
     add_dependencies(zav_installed ${target})
   else()

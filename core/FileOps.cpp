@@ -20,7 +20,7 @@ namespace zav {
 namespace {
 
 // Only the blank (code 32) is trimmed, not tabs or line breaks.
-QString trimBlanks(const QString& text)
+QString trimPathBlanks(const QString& text)
 {
     qsizetype first = 0, last = text.size();
     while (first < last && text.at(first) == QLatin1Char(' '))
@@ -32,7 +32,7 @@ QString trimBlanks(const QString& text)
 
 QString withoutBlanksAroundSeparators(QString path)
 {
-    path = trimBlanks(path);
+    path = trimPathBlanks(path);
     while (path.contains(QLatin1String(" /")))
         path.replace(QLatin1String(" /"), QLatin1String("/"));
     while (path.contains(QLatin1String("/ ")))

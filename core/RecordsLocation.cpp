@@ -24,7 +24,7 @@ namespace {
 
 const QString kFoldersTitle = QStringLiteral("ZAV - Records Folders List");
 
-QString withSlash(QString path)
+QString withTrailingSlash(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
@@ -102,7 +102,7 @@ void InitRecordsLocation(int accessLevel)
                        ui::Icon::Exclamation, QStringLiteral("ZAV - Records Location"));
         return;
     }
-    root = withSlash(root);
+    root = withTrailingSlash(root);
     if (accessLevel == 2) {
         for (const char* sub : {"ZAV Graphics", "Documented Information/Templates", "Improvement Records", "IMTE Records",
                                 "Incident Records", "Risk Records", "ADI Records", "Management Review Records",
@@ -219,7 +219,7 @@ void CreateSubFolders(int recordType, const QString& recordFolder)
     if (recordFolder.isEmpty())
         return;
     makeRecordFolder(recordFolder);
-    const QString folder = withSlash(recordFolder);
+    const QString folder = withTrailingSlash(recordFolder);
     try {
         db::Connection& connection = gMainConnection();
         db::Recordset rs;
@@ -250,7 +250,7 @@ QString GetSubFolderPath(int recordType, const QString& which, const QString& re
     if (recordFolder.isEmpty())
         return result;
     makeRecordFolder(recordFolder);
-    const QString folder = withSlash(recordFolder);
+    const QString folder = withTrailingSlash(recordFolder);
     try {
         QString setting;
         if (which.toUpper() == QLatin1String("AGENDA"))

@@ -36,7 +36,7 @@ std::unique_ptr<sys::SingleInstance> g_instance;
 constexpr int kConnectionTries = 5;
 constexpr int kMaxAccountName = 24;
 
-int leadingNumber(const QString& text)
+int leadingVersionNumber(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^\\s*(\\d+)"));
     const auto match = digits.match(text);
@@ -103,8 +103,8 @@ int CompareVersions(const QString& a, const QString& b)
     const QStringList x = a.trimmed().split(QLatin1Char('.'));
     const QStringList y = b.trimmed().split(QLatin1Char('.'));
     for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const int p = leadingNumber(x.value(i));
-        const int q = leadingNumber(y.value(i));
+        const int p = leadingVersionNumber(x.value(i));
+        const int q = leadingVersionNumber(y.value(i));
         if (p != q)
             return p < q ? -1 : 1;
     }

@@ -41,7 +41,7 @@ namespace zav {
 
 namespace {
 
-constexpr ZavModule kModule = ZavModule::NonConformanceAndImprovement;
+constexpr ZavModule kPanelModule = ZavModule::NonConformanceAndImprovement;
 const QString kViewName = QStringLiteral("ImprovementsPanel");
 
 // The request's level colours its RiskLevel cell.
@@ -122,7 +122,7 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     panel_ = new RegisterPanel(std::move(setup), content, *column);
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdSIActions");
-    actions.module = kModule;
+    actions.module = kPanelModule;
     actions.filter = &gSIRActionsFilter;
     actions.columns = requestActionsColumns();
     for (const char* name : {"ActionTitle", "DateRaised", "ActionDescription", "ActionType", "ByWho", "ByDepartment",
@@ -309,7 +309,7 @@ void ImprovementsPanelView::NewAction()
                    ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
         return;
     }
-    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kModule), currentCell(QStringLiteral("SIRID")).toInt());
+    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kPanelModule), currentCell(QStringLiteral("SIRID")).toInt());
     actions_->refill(actionID);
     actions_->showCount();
 }
@@ -381,7 +381,7 @@ void RefreshRequestActions(QWidget& dashboard, bool clearRequestSelection)
     // The actions grid finds its request by id, which the reference text
     // alone cannot tell apart ("IR-1" is in "IR-12").
     gSIRActionsFilter.ParentID = requests->cell(row, QStringLiteral("SIRID")).toInt();
-    const int current = GetModuleActions(*actions->gridModel(), kModule, gSIRActionsFilter, kDefaultSortOrder, 0);
+    const int current = GetModuleActions(*actions->gridModel(), kPanelModule, gSIRActionsFilter, kDefaultSortOrder, 0);
     if (current >= 0)
         actions->setCurrentRow(current);
     (clearRequestSelection ? requests : actions)->clearSelection();
@@ -406,9 +406,9 @@ void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 void InstallImprovementsPanel()
 {
     improvementsPanelHooks().showFilter = [](QWidget* parent) { ShowSIRFilter(parent); };
-    RegisterDashboardPanel(kModule, ImprovementsPanel());
+    RegisterDashboardPanel(kPanelModule, ImprovementsPanel());
 
-    RegisterActionsGridRefresh(kModule, RefreshRequestActions);
+    RegisterActionsGridRefresh(kPanelModule, RefreshRequestActions);
 
     AlertPageSource alerts;
     alerts.frameCaption = QStringLiteral("You are ALERTED to the following Improvement Requests: ");

@@ -10,7 +10,7 @@ namespace {
 constexpr int kIssued = 1;
 constexpr int kReissued = 3;
 
-std::array<bool, 5> digitsOf(const QString& set)
+std::array<bool, 5> digitFlags(const QString& set)
 {
     std::array<bool, 5> boxes{};
     for (int i = 0; i < 5; ++i)
@@ -64,8 +64,8 @@ SIRFilterInputs SIRFilterInputsFrom(const SIRFilter& r)
     in.IssuedOnTo = r.IssuedOnTo;
     in.RespondByFrom = r.RespondByFrom;
     in.RespondByTo = r.RespondByTo;
-    in.Status = digitsOf(r.StatusSet);
-    in.Level = digitsOf(r.RiskLevelSet);
+    in.Status = digitFlags(r.StatusSet);
+    in.Level = digitFlags(r.RiskLevelSet);
     in.ShowOverdue = r.ShowOverdue;
     if (in.ShowOverdue)
         overdueStatuses(in);

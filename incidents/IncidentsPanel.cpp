@@ -39,7 +39,7 @@ namespace zav {
 
 namespace {
 
-constexpr ZavModule kModule = ZavModule::AccidentIncidentAndHazard;
+constexpr ZavModule kPanelModule = ZavModule::AccidentIncidentAndHazard;
 const QString kViewName = QStringLiteral("IncidentsPanel");
 
 // The incident's level colours its RiskLevel cell.
@@ -138,7 +138,7 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
 
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdHSEActions");
-    actions.module = kModule;
+    actions.module = kPanelModule;
     actions.filter = &gHSEActionsFilter;
     actions.columns = incidentActionsColumns();
     actions.displayOrder = {QStringLiteral("ActionTitle"),  QStringLiteral("DateRaised"),  QStringLiteral("ActionDescription"),
@@ -352,7 +352,7 @@ void IncidentsPanelView::NewAction()
                    ui::Icon::None, QStringLiteral("ZAV - Assign Corrective Action"));
         return;
     }
-    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kModule), currentCell(QStringLiteral("IHID")).toInt());
+    const int actionID = ShowActionDetails(&dashboard_, 0, ModuleNo(kPanelModule), currentCell(QStringLiteral("IHID")).toInt());
     // Reloaded whether or not the action was saved.
     actions_->refill(actionID);
     actions_->showCount();
@@ -399,7 +399,7 @@ DashboardPanel IncidentsPanel()
 void InstallIncidentsPanel()
 {
     incidentsPanelHooks().showFilter = [](QWidget* parent) { ShowHSEFilter(parent); };
-    RegisterDashboardPanel(kModule, IncidentsPanel());
+    RegisterDashboardPanel(kPanelModule, IncidentsPanel());
 }
 
 }  // namespace zav

@@ -6,7 +6,7 @@ namespace zav {
 
 namespace {
 
-std::optional<DocumentAccess>& registered()
+std::optional<DocumentAccess>& registeredDocumentAccess()
 {
     static std::optional<DocumentAccess> access;
     return access;
@@ -16,17 +16,17 @@ std::optional<DocumentAccess>& registered()
 
 void RegisterDocumentAccess(DocumentAccess access)
 {
-    registered() = std::move(access);
+    registeredDocumentAccess() = std::move(access);
 }
 
 const DocumentAccess* FindDocumentAccess()
 {
-    return registered() ? &*registered() : nullptr;
+    return registeredDocumentAccess() ? &*registeredDocumentAccess() : nullptr;
 }
 
 void ClearDocumentAccess()
 {
-    registered().reset();
+    registeredDocumentAccess().reset();
 }
 
 }  // namespace zav

@@ -6,7 +6,7 @@ namespace zav {
 
 namespace {
 
-std::optional<RiskTypeAccess>& registered()
+std::optional<RiskTypeAccess>& registeredRiskTypeAccess()
 {
     static std::optional<RiskTypeAccess> access;
     return access;
@@ -16,17 +16,17 @@ std::optional<RiskTypeAccess>& registered()
 
 void RegisterRiskTypeAccess(RiskTypeAccess access)
 {
-    registered() = std::move(access);
+    registeredRiskTypeAccess() = std::move(access);
 }
 
 const RiskTypeAccess* FindRiskTypeAccess()
 {
-    return registered() ? &*registered() : nullptr;
+    return registeredRiskTypeAccess() ? &*registeredRiskTypeAccess() : nullptr;
 }
 
 void ClearRiskTypeAccess()
 {
-    registered().reset();
+    registeredRiskTypeAccess().reset();
 }
 
 }  // namespace zav

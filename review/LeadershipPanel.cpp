@@ -47,7 +47,7 @@ namespace {
 const QString kObjectivesLayout = QStringLiteral("ObjectivesGrid");
 const QString kMeetingsLayout = QStringLiteral("ReviewMeetingsGrid");
 
-constexpr int kModule = ModuleNo(ZavModule::LeadershipAndCommitment);
+constexpr int kPanelModule = ModuleNo(ZavModule::LeadershipAndCommitment);
 const QString kViewName = QStringLiteral("LeadershipPanel");
 
 // A loader's answer on a grid: that row current and selected.
@@ -128,7 +128,7 @@ LeadershipPanelView::LeadershipPanelView(frmZAV& dashboard, QWidget& content)
     // The review search keeps its own search-under-way flag.
     setup.searchNext = nullptr;
     setup.load = [](ui::GridModel& grid, const QString& sortText, int selectID) {
-        return GetModuleActions(grid, kModule, gReviewActionsFilter, sortText, selectID);
+        return GetModuleActions(grid, kPanelModule, gReviewActionsFilter, sortText, selectID);
     };
     setup.showFilter = [this] {
         dashboard_.setTag(QStringLiteral("Meeting"));
@@ -338,7 +338,7 @@ void LeadershipPanelView::NewReviewAction()
     ui::DataGrid& meetings = *ssgrdManagementReview_;
     const int meetingID =
         meetings.rowCount() > 0 ? meetings.cell(meetings.currentRow(), QStringLiteral("MeetingID")).toInt() : 0;
-    const int actionID = ShowActionDetails(&dashboard_, 0, kModule, meetingID);
+    const int actionID = ShowActionDetails(&dashboard_, 0, kPanelModule, meetingID);
     // A dialog closed without saving leaves the grid as it was.
     if (actionID > 0)
         reloadActions(actionID);
@@ -350,7 +350,7 @@ void LeadershipPanelView::EditReviewAction()
     if (g.rowCount() == 0)
         return;
     const int old = g.currentRow();
-    const int actionID = ShowActionDetails(&dashboard_, g.cell(old, QStringLiteral("ActionID")).toInt(), kModule,
+    const int actionID = ShowActionDetails(&dashboard_, g.cell(old, QStringLiteral("ActionID")).toInt(), kPanelModule,
                                            g.cell(old, QStringLiteral("ReferenceID")).toInt());
     actions_->reload(g.cell(g.currentRow(), QStringLiteral("ActionID")).toInt());
     if (g.rowCount() == 0)

@@ -30,7 +30,7 @@ const QString kSelect = QStringLiteral(
     " FROM tblZAV_ObjectivesTargets"
     " LEFT JOIN tblZAV_Systems ON tblZAV_ObjectivesTargets.fSystemID = tblZAV_Systems.SystemID");
 
-enum Field { fID, fSystemName, fObjective, fTarget, fProgress, fCompleted, fOutcome, fPriority, fSystemID };
+enum ObjectiveField { objID, objSystemName, objObjective, objTarget, objProgress, objCompleted, objOutcome, objPriority, objSystemID };
 
 QString cleaned(const QString& text)
 {
@@ -77,17 +77,17 @@ int GetObjectives(ui::GridModel& grid, int selectID)
         };
         // The notes keep their line breaks; a TAB cannot be stored.
         QList<RowCell> cells{
-            field(fID),
+            field(objID),
             [](const db::Recordset& r, int row) {
-                const QVariant system = r.valueAt(row, fSystemName);
+                const QVariant system = r.valueAt(row, objSystemName);
                 return system.isNull() ? QStringLiteral("All ZAV Systems") : GridText(system);
             },
-            field(fObjective),
-            date(fTarget),
-            field(fProgress),
-            date(fCompleted),
-            field(fOutcome),
-            [](const db::Recordset& r, int row) { return priorityName(r.valueAt(row, fPriority)); },
+            field(objObjective),
+            date(objTarget),
+            field(objProgress),
+            date(objCompleted),
+            field(objOutcome),
+            [](const db::Recordset& r, int row) { return priorityName(r.valueAt(row, objPriority)); },
         };
         return FillGridRows(grid, std::move(rs), std::move(cells), 0, selectID);
     } catch (const std::exception& error) {
@@ -106,21 +106,21 @@ void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record)
                 {objectiveID});
         if (rs.eof())
             return;
-        record.ObjectiveID = rs.value(fID).toInt();
+        record.ObjectiveID = rs.value(objID).toInt();
         record.Objective = rs.text(QStringLiteral("Objective"));
-        if (!rs.value(fSystemID).isNull())
-            record.SystemID = rs.value(fSystemID).toInt();
+        if (!rs.value(objSystemID).isNull())
+            record.SystemID = rs.value(objSystemID).toInt();
         record.SystemName = rs.text(QStringLiteral("SystemName"));
-        if (!rs.value(fPriority).isNull())
-            record.PriorityLevel = priorityName(rs.value(fPriority));
-        const auto date = [&](Field f) {
+        if (!rs.value(objPriority).isNull())
+            record.PriorityLevel = priorityName(rs.value(objPriority));
+        const auto date = [&](ObjectiveField f) {
             const QDate d = sys::dateFromIso(rs.value(f).toString());
             return d.isValid() ? d.toString(sys::shortDateFormat()) : QString();
         };
-        record.TargetDate = date(fTarget);
+        record.TargetDate = date(objTarget);
         record.Progress = rs.text(QStringLiteral("Progress"));
         record.Outcome = rs.text(QStringLiteral("Outcome"));
-        record.DateCompleted = date(fCompleted);
+        record.DateCompleted = date(objCompleted);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Objective Details"), error);
     }
@@ -177,7 +177,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             }
         }
         rs.setValue(QStringLiteral("Objective"), objective);
-        rs.setValue(QStringLiteral("fSystemID"), input.systemID);
+        rs.setValue(QStringLiteral("objSystemID"), input.systemID);
         rs.setValue(QStringLiteral("Outcome"), cleaned(input.outcome));
         const QDate storedCompleted =
             adding ? QDate() : sys::dateFromIso(save.asRead(QStringLiteral("DateCompleted")).toString());
@@ -198,7 +198,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
         rs.setValue(QStringLiteral("Progress"), progress);
         if (completedAsRead) {
             bool others = cleaned(input.progress) != cleaned(save.asRead(QStringLiteral("Progress")).toString());
-            for (const char* column : {"Objective", "fSystemID", "Outcome", "TargetDate", "DateCompleted"})
+            for (const char* column : {"Objective", "objSystemID", "Outcome", "TargetDate", "DateCompleted"})
                 others = others
                          || rs.value(QLatin1String(column)).toString() != save.asRead(QLatin1String(column)).toString();
             if (others && !kSaveCompletedObjective.allows(title)) {

@@ -16,7 +16,7 @@ namespace zav {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
+const QString kBlankText = QStringLiteral(" ");
 
 // The risk configuration dialog is offered to ZAV Officers and
 // Administrators only.
@@ -29,7 +29,7 @@ const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrat
 
 QString cleanCell(const ui::GridModel& grid, int row, const QString& cell)
 {
-    return ReplaceTabs(grid.cell(row, cell), kBlank);
+    return ReplaceTabs(grid.cell(row, cell), kBlankText);
 }
 
 struct ListSaver

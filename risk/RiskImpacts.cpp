@@ -26,7 +26,7 @@ namespace {
 const QChar kTab = QLatin1Char('\t');
 const QString kBlank = QStringLiteral(" ");
 
-const QString kSelect = QStringLiteral(
+const QString kImpactSelect = QStringLiteral(
     "SELECT tblRisk_Impacts.fROItemID, tblRisk_Impacts.fCriteriaID, tblRisk_Impacts.IsOpportunity, "
     "tblRisk_Impacts.ImpactDetails, tblRisk_Impacts.fConsequenceID, tblRisk_Impacts.Mitigation, "
     "tblRisk_Impacts.fQADocID, tblRisk_Criteria.CriteriaName, tblRisk_Consequences.Consequence");
@@ -123,7 +123,7 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
                                 {QStringLiteral("fROItemID"), QStringLiteral("tblRisk_Impacts.fROItemID")}};
         if (ownDocuments)
             sorts << SortColumn{QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")};
-        const QString sql = kSelect + (ownDocuments ? kDocColumns : QString()) + kFrom +
+        const QString sql = kImpactSelect + (ownDocuments ? kDocColumns : QString()) + kFrom +
                             (ownDocuments ? kDocJoin : QString()) + where + QStringLiteral(" ORDER BY ") +
                             BuildOrderBy(sortText, sorts, d.orderDesc(QStringLiteral("tblRisk_Impacts.fConsequenceID")),
                                          d);
@@ -172,7 +172,7 @@ bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRe
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
-                kSelect + kDocColumns + kFrom + kDocJoin +
+                kImpactSelect + kDocColumns + kFrom + kDocJoin +
                     QStringLiteral(" WHERE tblRisk_Impacts.fROItemID = ? AND tblRisk_Impacts.fCriteriaID = ?"),
                 {riskID, criteriaID});
         if (rs.eof())

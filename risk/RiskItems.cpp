@@ -19,13 +19,13 @@ const ReferenceColumn kReferences{QStringLiteral("tblRisk_ItemsRegister"), QStri
                                   QStringLiteral("ROReference"), QStringLiteral("RiskReferencePrefix")};
 
 // The stand-in for no date.
-const QDateTime kNoDate(QDate(1930, 1, 1), QTime(0, 0));
+const QDateTime kNoDateTime(QDate(1930, 1, 1), QTime(0, 0));
 
 // A stored date as short-date text; "" for NULL, no date or the stand-in.
 QString shownDate(const QVariant& value)
 {
     const QDateTime when = sys::dateTimeFromIso(value.toString());
-    if (!when.isValid() || when == kNoDate)
+    if (!when.isValid() || when == kNoDateTime)
         return QString();
     return sys::toShortDate(sys::isoDate(when.date()));
 }

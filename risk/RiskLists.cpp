@@ -18,7 +18,7 @@ RONameArray gROConsequenceNames;
 
 namespace {
 
-const QChar kTab = QLatin1Char('\t');
+const QChar kListTab = QLatin1Char('\t');
 const QString kBlankRow = QStringLiteral("0\t");
 
 struct ListSpec
@@ -50,7 +50,7 @@ void fillSpec(ListControl& list, const ListSpec& spec, bool addBlank, bool activ
         QStringList out;
         for (const QString& c : columns)
             out << rs.text(c);
-        return out.join(kTab);
+        return out.join(kListTab);
     };
     q.matches = [name, selectName](const db::Recordset& rs) {
         return !rs.isNull(name) && rs.text(name) == selectName;

@@ -14,7 +14,7 @@ namespace zav {
 
 namespace {
 
-constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
+constexpr ZavModule kLookupModule = ZavModule::RiskAndOpportunity;
 
 bool isOneOf(const QString& column, std::initializer_list<const char*> names)
 {
@@ -76,7 +76,7 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
 
 void InstallRiskActionParents()
 {
-    RegisterActionParentSource(kModule, {GetOpenROList, GetROItemDetail});
+    RegisterActionParentSource(kLookupModule, {GetOpenROList, GetROItemDetail});
 }
 
 }  // namespace zav

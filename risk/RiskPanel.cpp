@@ -45,8 +45,8 @@ namespace {
 // The name the risk actions grid stores its column layout under.
 const QString kRiskActionsLayout = QStringLiteral("RiskActionsGrid");
 
-constexpr ZavModule kModule = ZavModule::RiskAndOpportunity;
-constexpr int kModuleNo = ModuleNo(kModule);
+constexpr ZavModule kPanelModule = ZavModule::RiskAndOpportunity;
+constexpr int kModuleNo = ModuleNo(kPanelModule);
 const QString kViewName = QStringLiteral("RiskPanel");
 const QString kROID = QStringLiteral("ROID");
 
@@ -724,7 +724,7 @@ int currentID(const ui::DataGrid& grid)
 
 void InstallRiskPanel()
 {
-    RegisterDashboardPanel(kModule, RiskPanel());
+    RegisterDashboardPanel(kPanelModule, RiskPanel());
 
     AlertPageSource assigned;
     assigned.frameCaption = QStringLiteral("The following Risks && Opportunities have been assigned to you:  ");

@@ -61,7 +61,7 @@ const QString kResidualLevels[] = {QStringLiteral("Insignificant"), QStringLiter
                                    QStringLiteral("Catastrophic")};
 
 // The stand-in for no date in the pickers.
-const QDate kNoDate(1930, 1, 1);
+const QDate kDialogNoDate(1930, 1, 1);
 
 using ui::named;
 using ui::gridColumn;
@@ -414,8 +414,8 @@ void frmZAVDetailsRisk::Form_Load()
             txtRaisedBy_->setText(gCurrentUser.UserName);
         for (QLineEdit* box : {txtAssignedTo_, txtPosition_, txtEmailContact_})
             box->clear();
-        dtpNextReview_->setDate(kNoDate);
-        dtpClosedOn_->setDate(kNoDate);
+        dtpNextReview_->setDate(kDialogNoDate);
+        dtpClosedOn_->setDate(kDialogNoDate);
         cboResidualRisk_->setCurrentIndex(2);
 
         for (int page : {kRiskPageEvaluate, kRiskPageTreat, kRiskPageMonitor})
@@ -508,11 +508,11 @@ void frmZAVDetailsRisk::LoadRiskDetails()
     if (raised.isValid())
         dtpRaisedOn_->setDate(raised);
     const QDate review = sys::dateFromShortDate(r.NextReviewDate);
-    dtpNextReview_->setDate(review.isValid() && review != kNoDate ? review : kNoDate);
+    dtpNextReview_->setDate(review.isValid() && review != kDialogNoDate ? review : kDialogNoDate);
     const QDate closed = sys::dateFromShortDate(r.ClosedOn);
-    dtpClosedOn_->setDate(closed.isValid() ? closed : kNoDate);
-    lblClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
-    dtpClosedOn_->setVisible(closed.isValid() && closed != kNoDate);
+    dtpClosedOn_->setDate(closed.isValid() ? closed : kDialogNoDate);
+    lblClosedOn_->setVisible(closed.isValid() && closed != kDialogNoDate);
+    dtpClosedOn_->setVisible(closed.isValid() && closed != kDialogNoDate);
 
     const int status = statusID();
     LockRiskControlsByStatus(status);
@@ -651,7 +651,7 @@ void frmZAVDetailsRisk::statusPicked()
         closeChosen();
         return;
     }
-    if (status >= 4 && status <= 6 && dtpNextReview_->date() == kNoDate)
+    if (status >= 4 && status <= 6 && dtpNextReview_->date() == kDialogNoDate)
         dtpNextReview_->setDate(sys::today().addDays(28));
     if (saveCommand())
         LockRiskControlsByStatus(statusID());
@@ -781,7 +781,7 @@ RiskValues frmZAVDetailsRisk::shownValues() const
     v.controlID = chosenId(sscboControl_);
     v.controlImpactID = chosenId(sscboControlImpact_);
     v.treatmentID = chosenId(sscboTreatment_);
-    if (dtpNextReview_->date() != kNoDate)
+    if (dtpNextReview_->date() != kDialogNoDate)
         v.nextReview = dtpNextReview_->date();
     v.assignedTo = txtAssignedTo_->text();
     v.position = txtPosition_->text();

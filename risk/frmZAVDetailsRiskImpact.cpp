@@ -47,7 +47,7 @@ void setBackground(QWidget* widget, const QColor& color)
     widget->setPalette(p);
 }
 
-QLabel* requiredMark()
+QLabel* plainRequiredMark()
 {
     auto* mark = new QLabel(QStringLiteral("*"));
     mark->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
@@ -62,7 +62,7 @@ QWidget* caption(const QString& text, bool required)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new QLabel(text));
     if (required)
-        l->addWidget(requiredMark());
+        l->addWidget(plainRequiredMark());
     l->addStretch(1);
     return w;
 }

@@ -59,7 +59,7 @@ private:
     QFile file_;
 };
 
-QString describe(const db::DbError& error)
+QString describeMigrationError(const db::DbError& error)
 {
     return QStringLiteral("[%1] %2").arg(error.code(), error.description());
 }
@@ -553,7 +553,7 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
         }
         schema = targetSchema(source, tables);
     } catch (const db::DbError& error) {
-        return end(MigrationResult::Failed, QStringLiteral("The SQLite database could not be read: ") + describe(error));
+        return end(MigrationResult::Failed, QStringLiteral("The SQLite database could not be read: ") + describeMigrationError(error));
     }
     log.line(QStringLiteral("%1 tables with %2 rows to copy.").arg(tables.size()).arg(progress.totalRows));
 
@@ -619,7 +619,7 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
                        QStringLiteral("The content of the SQLite file and the server differs in: %1.")
                            .arg(differing.join(QLatin1String(", "))));
     } catch (const db::DbError& error) {
-        return end(MigrationResult::Failed, QStringLiteral("%1: %2").arg(current, describe(error)));
+        return end(MigrationResult::Failed, QStringLiteral("%1: %2").arg(current, describeMigrationError(error)));
     }
 
     // The switch: the old ZAV.ini kept, the main connection moved, ZAV.ini
@@ -639,7 +639,7 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
     gIsSqlServer = 1;
     QString s = server, catalog = QLatin1String(kDatabaseCatalog), workgroup = server;
     if (!OpenConnection(db::kMainSlot, s, catalog, workgroup, true)) {
-        const QString reason = describe(db::slot(db::kMainSlot).lastError());
+        const QString reason = describeMigrationError(db::slot(db::kMainSlot).lastError());
         putBack();
         return end(MigrationResult::Failed, QStringLiteral("The new database could not be opened: ") + reason);
     }

@@ -25,7 +25,7 @@ void removeDatabaseFiles(const QString& file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
-QString describe(const db::DbError& error)
+QString describeCreateError(const db::DbError& error)
 {
     return QStringLiteral("[%1] %2").arg(error.code(), error.description());
 }
@@ -69,7 +69,7 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
     db::ConnectionParams params = db::ConnectionParams::sqlite(file);
     params.createIfMissing = true;
     if (!connection.open(params)) {
-        const QString reason = describe(connection.lastError());
+        const QString reason = describeCreateError(connection.lastError());
         removeDatabaseFiles(file);
         return fail(reason);
     }
@@ -78,7 +78,7 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
     } catch (const db::DbError& error) {
         connection.close();
         removeDatabaseFiles(file);
-        return fail(describe(error));
+        return fail(describeCreateError(error));
     }
     connection.close();
     return true;
@@ -94,7 +94,7 @@ bool DropServerDatabase(const QString& server, QString* why)
         if (!dropped && why)
             *why = gLastCommandError;
     } else if (why) {
-        *why = describe(db::slot(db::kMasterSlot).lastError());
+        *why = describeCreateError(db::slot(db::kMasterSlot).lastError());
     }
     db::slot(db::kMasterSlot).close();
     return dropped;
@@ -121,7 +121,7 @@ bool NewServerDatabase::create(const QString& server, QString* why)
     if (server_.isEmpty())
         return fail(QStringLiteral("Please give the name of the PostgreSQL server."));
     if (!OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true))
-        return fail(describe(db::slot(db::kMasterSlot).lastError()));
+        return fail(describeCreateError(db::slot(db::kMasterSlot).lastError()));
 
     const QString wanted = serverDatabaseName(QLatin1String(kDatabaseCatalog));
     const QString made = CreateSQLDatabase(db::kMasterSlot, QLatin1String(kDatabaseCatalog), QString(), QString());
@@ -139,7 +139,7 @@ bool NewServerDatabase::create(const QString& server, QString* why)
                         .arg(wanted));
     }
     if (!OpenConnection(db::kMigrateSlot, server_, made, true)) {
-        const QString reason = describe(db::slot(db::kMigrateSlot).lastError());
+        const QString reason = describeCreateError(db::slot(db::kMigrateSlot).lastError());
         abandon();
         return fail(reason);
     }

@@ -18,7 +18,7 @@ namespace zav {
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Migrate to PostgreSQL");
+const QString kMigrateTitle = QStringLiteral("ZAV - Migrate to PostgreSQL");
 constexpr int kBarSteps = 1000;
 
 }  // namespace
@@ -26,7 +26,7 @@ constexpr int kBarSteps = 1000;
 frmZAVMigrateSQL::frmZAVMigrateSQL(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZAVMigrateSQL"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kMigrateTitle);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -106,13 +106,13 @@ void frmZAVMigrateSQL::cmdMigrate_Click()
         return;
     if (gCurrentUser.ZAVAccessLevel != kLevelAdministrator) {
         ui::msgBox(QStringLiteral("Only an administrator may migrate the database."), ui::Buttons::OKOnly,
-                   ui::Icon::Exclamation, kTitle);
+                   ui::Icon::Exclamation, kMigrateTitle);
         return;
     }
     const QString server = txtServerName_->text().trimmed();
     if (server.isEmpty()) {
         ui::msgBox(QStringLiteral("Please type the name of the PostgreSQL server."), ui::Buttons::OKOnly,
-                   ui::Icon::Exclamation, kTitle);
+                   ui::Icon::Exclamation, kMigrateTitle);
         txtServerName_->setFocus();
         return;
     }
@@ -131,20 +131,20 @@ void frmZAVMigrateSQL::cmdMigrate_Click()
                                   "Every other user of Zavora must now choose this server when Zavora asks for "
                                   "its database.")
                        .arg(server),
-                   ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
+                   ui::Buttons::OKOnly, ui::Icon::Information, kMigrateTitle);
         accept();
         return;
     case MigrationResult::Cancelled:
         rtbLog_->append(outcome_.message);
         ui::msgBox(outcome_.message + QStringLiteral("\r\n\r\nZavora goes on with the SQLite database."),
-                   ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
+                   ui::Buttons::OKOnly, ui::Icon::Information, kMigrateTitle);
         break;
     case MigrationResult::Failed:
         rtbLog_->append(outcome_.message);
         ui::msgBox(QStringLiteral("The migration failed.\r\n\r\n") + outcome_.message +
                        QStringLiteral("\r\n\r\nZavora goes on with the SQLite database. The log %1 tells what was done.")
                            .arg(log),
-                   ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, kMigrateTitle);
         break;
     }
     akProgressBar_->setValue(0);

@@ -35,7 +35,7 @@ namespace zav {
 
 namespace {
 
-frmZAV* g_instance = nullptr;
+frmZAV* g_dashboard = nullptr;
 
 struct PanelText
 {
@@ -113,12 +113,12 @@ int PanelHelpContext(int index)
 
 frmZAV* frmZAV::instance()
 {
-    return g_instance;
+    return g_dashboard;
 }
 
 frmZAV::frmZAV(QWidget* parent) : QWidget(parent)
 {
-    g_instance = this;
+    g_dashboard = this;
     setObjectName(QStringLiteral("frmZAV"));
     setWindowTitle(QStringLiteral("Zavora"));
     setWindowIcon(shellui::productIcon());
@@ -130,8 +130,8 @@ frmZAV::frmZAV(QWidget* parent) : QWidget(parent)
 frmZAV::~frmZAV()
 {
     Form_Unload();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_dashboard == this)
+        g_dashboard = nullptr;
 }
 
 void frmZAV::buildControls()

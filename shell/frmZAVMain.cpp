@@ -1,5 +1,6 @@
 #include "shell/frmZAVMain.h"
 
+#include "core/ErrorBox.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/Names.h"
@@ -153,16 +154,6 @@ QString backgroundFile(QString folder)
     const QStringList names = dir.entryList({QStringLiteral("ZAV_Background.*")},
                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     return names.isEmpty() ? QString() : dir.filePath(names.first());
-}
-
-template <typename F>
-void ignoringErrors(F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-        // The step is skipped; the next one runs.
-    }
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ namespace zav {
 
 namespace {
 
-frmZAVMonitor* g_instance = nullptr;
+frmZAVMonitor* g_monitor = nullptr;
 
-constexpr int kDesignWidth = 2175;
+constexpr int kMonitorDesignWidth = 2175;
 constexpr int kDesignHeight = 3915;
 constexpr int kCollapsedWidth = 465;
 constexpr int kCollapsedHeight = 960;
@@ -110,12 +110,12 @@ bool canRaise(ZavModule module)
 
 frmZAVMonitor* frmZAVMonitor::instance()
 {
-    return g_instance;
+    return g_monitor;
 }
 
 frmZAVMonitor::frmZAVMonitor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    g_instance = this;
+    g_monitor = this;
     gMonitorWindow = this;
     setObjectName(QStringLiteral("frmZAVMonitor"));
     setWindowTitle(QStringLiteral("Zavora"));
@@ -126,7 +126,7 @@ frmZAVMonitor::frmZAVMonitor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
         auto* b = new WrappingButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setProperty("wrapsCaption", true);  // it wraps and shrinks its caption to fit
-        b->setGeometry(shellui::px((kDesignWidth - width) / 2.0), shellui::px(top), shellui::px(width),
+        b->setGeometry(shellui::px((kMonitorDesignWidth - width) / 2.0), shellui::px(top), shellui::px(width),
                        shellui::px(height));
         b->setEnabled(false);
         return b;
@@ -145,7 +145,7 @@ frmZAVMonitor::frmZAVMonitor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
         auto* label = new QLabel(this);
         label->setObjectName(shellui::arrayName(QStringLiteral("imgZAV"), i));
         label->setPixmap(pictures[i]);
-        label->setGeometry(shellui::px((kDesignWidth - 720) / 2.0), shellui::px(120), shellui::px(720),
+        label->setGeometry(shellui::px((kMonitorDesignWidth - 720) / 2.0), shellui::px(120), shellui::px(720),
                            shellui::px(720));
         label->installEventFilter(this);
         label->setVisible(i == 0);
@@ -188,8 +188,8 @@ frmZAVMonitor::frmZAVMonitor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
 
 frmZAVMonitor::~frmZAVMonitor()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_monitor == this)
+        g_monitor = nullptr;
     if (gMonitorWindow == this)
         gMonitorWindow = nullptr;
 }

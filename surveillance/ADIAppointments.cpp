@@ -22,7 +22,7 @@ namespace zav {
 
 namespace {
 
-QString idSuffix(int id)
+QString appointmentIdSuffix(int id)
 {
     return QStringLiteral(" <%1>").arg(id);
 }
@@ -119,7 +119,7 @@ void GetADIAppointments(ui::GridModel& grid, int adiID)
             rows << cells.join(QLatin1Char('\t'));
         }
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - ADI Appointments"), error, idSuffix(adiID));
+        ShowError(QStringLiteral("ZAV - ADI Appointments"), error, appointmentIdSuffix(adiID));
     }
     grid.setRows(rows);
 }
@@ -189,7 +189,7 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
         }
         return true;
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Update ADI Appointment"), error, idSuffix(appointmentID));
+        ShowError(QStringLiteral("ZAV - Update ADI Appointment"), error, appointmentIdSuffix(appointmentID));
         return false;
     }
 }
@@ -220,7 +220,7 @@ bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Make ADI Appointments"), error, idSuffix(adiID));
+        ShowError(QStringLiteral("ZAV - Make ADI Appointments"), error, appointmentIdSuffix(adiID));
         return false;
     }
 }

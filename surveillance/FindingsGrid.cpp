@@ -7,7 +7,7 @@ QString gADIFindingsSortOrder = kDefaultSortOrder;
 namespace {
 
 // The document and clause columns sort alike, the clause last.
-constexpr ColumnDesign kColumns[] = {
+constexpr ColumnDesign kFindingsColumns[] = {
     {"FindingID", "FindingID", 1814, true, false, ""},
     {"ADIID", "ADIID", 1814, true, false, ""},
     {"ADIReference", "ADI Identifier", 1605, false, false, "ADIReference"},
@@ -20,10 +20,10 @@ constexpr ColumnDesign kColumns[] = {
     {"Resolved", "Resolved", 900, false, true, "Resolved"},
 };
 
-RegisterDescription build()
+RegisterDescription buildFindingsGrid()
 {
     RegisterDescription d;
-    for (const ColumnDesign& design : kColumns) {
+    for (const ColumnDesign& design : kFindingsColumns) {
         d.columns << DesignedColumn(design);
         d.displayOrder << d.columns.last().name;
     }
@@ -56,7 +56,7 @@ RegisterDescription build()
 
 const RegisterDescription& FindingsGrid()
 {
-    static const RegisterDescription description = build();
+    static const RegisterDescription description = buildFindingsGrid();
     return description;
 }
 

@@ -20,7 +20,7 @@ namespace zav {
 
 using ui::named;
 using namespace filterinputs;
-using F = ADIFindingsFilter;
+using Findings = ADIFindingsFilter;
 
 void ShowADIFindingsFilter(QWidget* parent)
 {
@@ -30,7 +30,7 @@ void ShowADIFindingsFilter(QWidget* parent)
 
 frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
     : SurveillanceFilterDialog(parent, "frmZAVFilterADIFindings", QStringLiteral("ZAV - Surveillance Findings Filter"),
-                               F::kCriterionCount, 2130)
+                               Findings::kCriterionCount, 2130)
 {
     makeCommonInputs("sscboType", {QStringLiteral("TypeID"), QStringLiteral("Type")});
     sscboSIRType_ = combo("sscboSIRType", {hidden("SIRTypeID"), shown("SIRType", "SIR Type", 3000), hidden("Active")},
@@ -41,19 +41,19 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
                               "QADocCertificate");
 
     FilterRowPlacer what = addPage(QStringLiteral("By What"), "FramePlus1");
-    what.add(F::kReference, QStringLiteral("ADI Identifier:"), txtReference_, 2500);
-    what.add(F::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
-    what.add(F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
-    what.add(F::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_, 3500);
-    what.add(F::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_, 4500);
-    what.add(F::kCompany, QStringLiteral("ADI Company:"), txtADICo_, 3500);
-    what.add(F::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
+    what.add(Findings::kReference, QStringLiteral("ADI Identifier:"), txtReference_, 2500);
+    what.add(Findings::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
+    what.add(Findings::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
+    what.add(Findings::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_, 3500);
+    what.add(Findings::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_, 4500);
+    what.add(Findings::kCompany, QStringLiteral("ADI Company:"), txtADICo_, 3500);
+    what.add(Findings::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
     addRiskRow(what);
-    const CommonBoxes boxes{F::kReference,  F::kType,      F::kSystem,      F::kCompany,    F::kLead,         F::kLocation,
-                            F::kDepartment, F::kProjectNo, F::kProjectName, F::kClientName, F::kActualStart, false};
+    const CommonBoxes boxes{Findings::kReference,  Findings::kType,      Findings::kSystem,      Findings::kCompany,    Findings::kLead,         Findings::kLocation,
+                            Findings::kDepartment, Findings::kProjectNo, Findings::kProjectName, Findings::kClientName, Findings::kActualStart, false};
     addWherePage(boxes);
     FilterRowPlacer status = addPage(QStringLiteral("By Status"), "FramePlus3");
-    status.addRange(F::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
+    status.addRange(Findings::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
     // The two pairs, one above the other.
     status.add(-1, QStringLiteral("Include Findings:"), nullptr, 0);
     const char* resolvedCaptions[] = {"Resolved", "Unresolved"};
@@ -72,8 +72,8 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
     SSTab1_->setCurrentIndex(0);
 
     connectCommonInputs(boxes);
-    followChoiceOf(sscboSIRType_, F::kSIRType, false);
-    followChoiceOf(sscboZAVDocument_, F::kDocument, false);
+    followChoiceOf(sscboSIRType_, Findings::kSIRType, false);
+    followChoiceOf(sscboZAVDocument_, Findings::kDocument, false);
     // A click that leaves one box of a pair unticked ticks the other.
     const auto pair = [this](std::array<QCheckBox*, 2>& boxes, int i, bool ADIFindingsFilterInputs::*first,
                              bool ADIFindingsFilterInputs::*second) {

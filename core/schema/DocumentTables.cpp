@@ -2,18 +2,12 @@
 
 namespace zav {
 
+using tables::row;
+
 using db::ColumnType;
 using db::TableDef;
 
 namespace {
-
-QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto& [name, value] : values)
-        map.insert(QString::fromLatin1(name), value);
-    return map;
-}
 
 // The four standards a new database starts with, in draft without a file:
 // the set-up gives them the company's code and the records folder.

@@ -2,18 +2,12 @@
 
 namespace zav {
 
+using tables::row;
+
 using db::ColumnType;
 using db::TableDef;
 
 namespace {
-
-QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto& [column, value] : values)
-        map.insert(QString::fromLatin1(column), value);
-    return map;
-}
 
 TableDef& text(TableDef& def, std::initializer_list<const char*> columns, int size = 255)
 {

@@ -2,20 +2,13 @@
 
 namespace zav {
 
+using tables::row;
+using tables::kActive;
+
 using db::ColumnType;
 using db::TableDef;
 
 namespace {
-
-const QString kActive = QStringLiteral("Active");
-
-QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto& [column, value] : values)
-        map.insert(QString::fromLatin1(column), value);
-    return map;
-}
 
 // The systems a new database starts with that keep incidents: every seeded
 // system but 1 (quality).

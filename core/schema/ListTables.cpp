@@ -2,12 +2,13 @@
 
 namespace zav {
 
+using tables::row;
+using tables::kActive;
+
 using db::ColumnType;
 using db::TableDef;
 
 namespace {
-
-const QString kActive = QStringLiteral("Active");
 
 // A list of a key, a name that no two rows share, and an Active flag.
 TableDef namedList(const char* table, const char* key, const char* name, int size)
@@ -21,13 +22,6 @@ TableDef namedList(const char* table, const char* key, const char* name, int siz
         .required({QString::fromLatin1(name)});
 }
 
-QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto& [column, value] : values)
-        map.insert(QString::fromLatin1(column), value);
-    return map;
-}
 
 }  // namespace
 

@@ -2,20 +2,13 @@
 
 namespace zav {
 
+using tables::row;
+using tables::kActive;
+
 using db::ColumnType;
 using db::TableDef;
 
 namespace {
-
-const QString kActive = QStringLiteral("Active");
-
-QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto& [column, value] : values)
-        map.insert(QString::fromLatin1(column), value);
-    return map;
-}
 
 // A fixed scale or list of an id and a name, numbered from 1 in the order given.
 TableDef fixedList(const char* table, const char* key, const char* name, std::initializer_list<const char*> names)

@@ -2,6 +2,10 @@
 
 #include "platform/db/Schema.h"
 
+#include <QVariantMap>
+#include <initializer_list>
+#include <utility>
+
 // One adder per area, each appending its tables in creation order.
 namespace zav {
 
@@ -25,5 +29,21 @@ void addUserTables(db::Schema& schema);
 void addRiskTables(db::Schema& schema);
 // The equipment set-up lists, items, service records and their outcomes.
 void addEquipmentTables(db::Schema& schema);
+
+// What the adders share: the flag column of the reference lists, and a seed
+// row written as column-value pairs.
+namespace tables {
+
+inline const QString kActive = QStringLiteral("Active");
+
+inline QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto& [column, value] : values)
+        map.insert(QString::fromLatin1(column), value);
+    return map;
+}
+
+}  // namespace tables
 
 }  // namespace zav

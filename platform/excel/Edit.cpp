@@ -13,11 +13,6 @@ namespace zav::excel {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ExcelError(message);
-}
-
 // Runs of one format along a row: first column, last column, style.
 struct Run
 {

@@ -23,4 +23,9 @@ private:
     std::string what_;
 };
 
+[[noreturn]] inline void fail(const QString& message)
+{
+    throw ExcelError(message);
+}
+
 }  // namespace zav::excel

@@ -72,11 +72,6 @@ void SheetData::addOp(const Area& area, Prop prop, std::int32_t value, double nu
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ExcelError(message);
-}
-
 Rgb colorFromIndex(int colorIndex)
 {
     if (colorIndex == xlAutomatic)

@@ -22,11 +22,6 @@ namespace zav::excel {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ExcelError(message);
-}
-
 lxw_color_t lxwColor(Rgb rgb)
 {
     // libxlsxwriter takes 0 as "no colour"; black has a value of its own.

@@ -22,7 +22,7 @@ namespace zav::mail {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Zavora - E-mail Settings");
+const QString kMailSettingsTitle = QStringLiteral("Zavora - E-mail Settings");
 
 QLineEdit* lineEdit(const char* name, QWidget* parent)
 {
@@ -158,9 +158,9 @@ Result MailSettingsPage::sendTest()
     QGuiApplication::restoreOverrideCursor();
     if (result.isSent())
         ui::msgBox(QStringLiteral("A test message was sent to %1.").arg(s.senderAddress), ui::Buttons::OKOnly,
-                   ui::Icon::Information, kTitle);
+                   ui::Icon::Information, kMailSettingsTitle);
     else
-        ui::msgBox(describe(result), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+        ui::msgBox(describe(result), ui::Buttons::OKOnly, ui::Icon::Exclamation, kMailSettingsTitle);
     return result;
 }
 
@@ -168,7 +168,7 @@ bool editMailSettings(QWidget* parent)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmZAVMailSettings"));
-    dialog.setWindowTitle(kTitle);
+    dialog.setWindowTitle(kMailSettingsTitle);
     auto* page = new MailSettingsPage(&dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* layout = new QVBoxLayout(&dialog);
@@ -179,13 +179,13 @@ bool editMailSettings(QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         const QString wrong = page->problem();
         if (!wrong.isEmpty()) {
-            ui::msgBox(wrong, ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+            ui::msgBox(wrong, ui::Buttons::OKOnly, ui::Icon::Exclamation, kMailSettingsTitle);
             return;
         }
         stored = page->save();
         if (!stored) {
             ui::msgBox(QStringLiteral("The settings could not be stored."), ui::Buttons::OKOnly, ui::Icon::Exclamation,
-                       kTitle);
+                       kMailSettingsTitle);
             return;
         }
         dialog.accept();

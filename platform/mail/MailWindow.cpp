@@ -23,9 +23,9 @@ namespace zav::mail {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Zavora - E-mail");
+const QString kMailWindowTitle = QStringLiteral("Zavora - E-mail");
 
-QLineEdit* lineEdit(const char* name, const QString& text, QWidget* parent)
+QLineEdit* headerEdit(const char* name, const QString& text, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
@@ -59,16 +59,16 @@ MailWindow::MailWindow(const Message& message, QWidget* parent)
     resize(720, 560);
 
     auto* form = new QFormLayout;
-    to_ = lineEdit("txtTo", message.to.join(QStringLiteral("; ")), this);
-    cc_ = lineEdit("txtCC", message.cc.join(QStringLiteral("; ")), this);
-    subject_ = lineEdit("txtSubject", message.subject, this);
+    to_ = headerEdit("txtTo", message.to.join(QStringLiteral("; ")), this);
+    cc_ = headerEdit("txtCC", message.cc.join(QStringLiteral("; ")), this);
+    subject_ = headerEdit("txtSubject", message.subject, this);
     form->addRow(QStringLiteral("To:"), to_);
     form->addRow(QStringLiteral("Cc:"), cc_);
     form->addRow(QStringLiteral("Subject:"), subject_);
     if (message.meeting) {
         when_ = new QLabel(whenText(*message.meeting), this);
         when_->setObjectName(QStringLiteral("lblWhen"));
-        location_ = lineEdit("txtLocation", message.meeting->location, this);
+        location_ = headerEdit("txtLocation", message.meeting->location, this);
         form->addRow(QStringLiteral("When:"), when_);
         form->addRow(QStringLiteral("Location:"), location_);
     }
@@ -148,14 +148,14 @@ void MailWindow::send()
     if (!settings.isConfigured()) {
         const Result saved = saveDraft(m);
         if (saved.isFailed()) {
-            ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+            ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, kMailWindowTitle);
             return;
         }
         const sys::OpenResult opened = sys::shellOpen(saved.path);
         if (opened != sys::OpenResult::Opened)
             ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n") +
                            sys::openFailureText(opened, saved.path),
-                       ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
+                       ui::Buttons::OKOnly, ui::Icon::Information, kMailWindowTitle);
         result_ = saved;
         accept();
         return;
@@ -165,7 +165,7 @@ void MailWindow::send()
     if (sent.status == Status::Cancelled)
         return;  // the message stays in the window, to send again
     if (!sent.isSent()) {
-        ui::msgBox(describe(sent), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+        ui::msgBox(describe(sent), ui::Buttons::OKOnly, ui::Icon::Exclamation, kMailWindowTitle);
         return;
     }
     result_ = sent;
