@@ -177,7 +177,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             }
         }
         rs.setValue(QStringLiteral("Objective"), objective);
-        rs.setValue(QStringLiteral("objSystemID"), input.systemID);
+        rs.setValue(QStringLiteral("fSystemID"), input.systemID);
         rs.setValue(QStringLiteral("Outcome"), cleaned(input.outcome));
         const QDate storedCompleted =
             adding ? QDate() : sys::dateFromIso(save.asRead(QStringLiteral("DateCompleted")).toString());
@@ -198,7 +198,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
         rs.setValue(QStringLiteral("Progress"), progress);
         if (completedAsRead) {
             bool others = cleaned(input.progress) != cleaned(save.asRead(QStringLiteral("Progress")).toString());
-            for (const char* column : {"Objective", "objSystemID", "Outcome", "TargetDate", "DateCompleted"})
+            for (const char* column : {"Objective", "fSystemID", "Outcome", "TargetDate", "DateCompleted"})
                 others = others
                          || rs.value(QLatin1String(column)).toString() != save.asRead(QLatin1String(column)).toString();
             if (others && !kSaveCompletedObjective.allows(title)) {
