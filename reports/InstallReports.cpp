@@ -1,5 +1,7 @@
 #include "reports/InstallReports.h"
 
+#include "reports/DocumentReviewReport.h"
+#include "reports/DocumentsRegisterReport.h"
 #include "reports/IncidentTrends.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/MonthlySIRStatus.h"
@@ -53,6 +55,17 @@ void InstallReports()
            ReportIncidentTrends);
     append(ZavModule::CorrectiveAction, "mnuReportCorrectiveActions", "Corrective Actions Register",
            ReportCorrectiveActions);
+    append(ZavModule::DocumentedInformation, "mnuReportDocuments(0)", "ZAV Document Register",
+           [] { return ReportZAVDocumentsRegister(); });
+    {
+        // Lists the own register's versions, which the vault replaces.
+        ReportCommand review;
+        review.objectName = QStringLiteral("mnuReportDocuments(1)");
+        review.caption = QStringLiteral("Document Review Status");
+        review.hiddenWithVaultDocuments = true;
+        review.run = [] { return ReportDocumentReviewStatus(); };
+        AppendModuleReport(ZavModule::DocumentedInformation, std::move(review));
+    }
 }
 
 }  // namespace zav
