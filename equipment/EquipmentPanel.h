@@ -29,13 +29,15 @@ void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QStrin
 // (0: a new one), modal, giving the item's id once it closes (0: none
 // saved), gCurrentIMTEItem then holding it; frmZAVFilterIMTE, modal;
 // NotifyIMTEHolder of the e-mail notifications on gCurrentIMTEItem filled
-// from the current row (true when a notice went). An empty one is a command
-// not yet offered.
+// from the current row (true when a notice went); their
+// Issue_IMTENotifications, verbose from the toolbar's SendAll, quiet from
+// the dashboard's daily timer. An empty one is a command not yet offered.
 struct EquipmentPanelHooks
 {
     std::function<int(QWidget* parent, int itemID)> showDetails;
     std::function<void(QWidget* parent)> showFilter;
     std::function<bool(QWidget* parent)> notifyHolder;
+    std::function<void(bool verbose)> issueNotifications;
 };
 EquipmentPanelHooks& equipmentPanelHooks();
 

@@ -141,13 +141,11 @@ QString DocumentReviewLink(const QVariant& externalPath, const QVariant& reposit
     return VersionFilePath(version);
 }
 
-db::RowSet QueryDocumentVersionsInForce(db::Connection& connection)
+QString DocumentVersionsInForceSql(const db::SqlDialect& d)
 {
-    const db::SqlDialect& d = connection.dialect();
     const QString R = QStringLiteral("tblZAV_DocInfoRegister."), V = QStringLiteral("tblZAV_DocInfoRegisterVariants."),
                   W = QStringLiteral("tblZAV_DocInfoRegisterVersions.");
-    const QString sql =
-        QStringLiteral("SELECT tblZAV_Systems.SystemName, tblZAV_DocInfoTypes.DocType, ") + R + "DocCode, " + R
+    return QStringLiteral("SELECT tblZAV_Systems.SystemName, tblZAV_DocInfoTypes.DocType, ") + R + "DocCode, " + R
         + "DocTitle, " + V + "NextReview, " + W + "fWorkStatusID, " + V + "fPriorityID, " + V + "VariantLevel, "
         + "tblZAV_DocInfoVariantDefinitions.Definition, " + W + "VersionLevel, " + W + "ApprovedBy, " + W
         + "DateApproved, " + V + "Author, " + V + "DocOwner, " + V + "OfficeLocation, " + W + "ExternalPath, " + W
@@ -165,14 +163,21 @@ db::RowSet QueryDocumentVersionsInForce(db::Connection& connection)
           " ON tblZAV_DocInfoVariantDefinitions.CatalogueID = tblZAV_DocInfoRegister.CatalogueID"
           " AND tblZAV_DocInfoVariantDefinitions.VariantLevel = tblZAV_DocInfoRegisterVariants.VariantLevel"
         + QStringLiteral(" WHERE (%1fWorkStatusID = %2 OR %1fWorkStatusID = %3)").arg(W).arg(kApproved).arg(kCertFinal)
-        + " ORDER BY " + d.orderAsc(V + "NextReview") + ", " + d.orderAsc(QStringLiteral("tblZAV_DocInfoTypes.DocType"))
+        // Undated variants last, where the sort by E puts them: the sheet's
+        // sort then finds its rows in order.
+        + " ORDER BY CASE WHEN " + V + "NextReview IS NULL OR " + V + "NextReview = '' THEN 1 ELSE 0 END, "
+        + d.orderAsc(V + "NextReview") + ", " + d.orderAsc(QStringLiteral("tblZAV_DocInfoTypes.DocType"))
         + ", " + d.orderDesc(V + "fPriorityID") + ", " + d.orderAsc(R + "DocTitle") + ", " + d.orderAsc(R + "DocCode")
         + ", " + d.orderAsc(R + "CatalogueID") + ", " + d.orderDesc(V + "VariantLevel") + ", "
         + d.orderDesc(W + "DateCreated") + ", " + d.orderDesc(W + "VersionLevel");
-    return connection.select(sql);
 }
 
-bool WriteDocumentReviewStatus(Workbook& book, const db::RowSet& versions)
+void QueryDocumentVersionsInForce(db::Connection& connection, db::RowStore& versions)
+{
+    connection.select(DocumentVersionsInForceSql(connection.dialect()), {}, versions);
+}
+
+bool WriteDocumentReviewStatus(Workbook& book, const db::RowStore& versions)
 {
     const FrameValues frame = reviewFrame();
     Worksheet* sheet = nullptr;
@@ -184,10 +189,12 @@ bool WriteDocumentReviewStatus(Workbook& book, const db::RowSet& versions)
     qint64 row = 6;
     try {
         WriteDocumentReviewHeadings(*sheet, false);
-        const qsizetype width = versions.names.size();
         const qsizetype count = versions.rowCount();
+        QVariant f[kFieldCount];
         for (qsizetype v = 0; v < count; ++v, ++row) {
-            const QVariant* f = versions.cells.data() + v * width;
+            const db::RowStore::Cell* cells = versions.row(v);
+            for (int i = 0; i < kFieldCount; ++i)
+                f[i] = versions.value(cells[i]);
             const int r = int(row);
             const QString system = f[fSystemName].toString();
             sheet->cell(r, 1).setText(f[fSystemName].isNull() ? QStringLiteral("All ZAV Systems") : system);
@@ -236,9 +243,9 @@ bool ReportDocumentReviewStatus(ui::DataGrid* documentsGrid, db::Connection& con
         ShowNothingToReport(frame.emptyTitle);
         return false;
     }
-    db::RowSet versions;
+    db::RowStore versions;
     try {
-        versions = QueryDocumentVersionsInForce(connection);
+        QueryDocumentVersionsInForce(connection, versions);
     } catch (const std::exception& e) {
         // An empty register would look like a register without versions in force.
         ShowError(frame.failureTitle, e);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowStore.h"
 #include "platform/excel/Workbook.h"
 
 #include <QString>
@@ -44,11 +45,12 @@ QString DocumentReviewLink(const QVariant& externalPath, const QVariant& reposit
 // next review, type, priority (highest first), title, code, catalogue id,
 // variant (highest first), creation (newest first) and version. Throws
 // DbError.
-db::RowSet QueryDocumentVersionsInForce(db::Connection& connection);
+QString DocumentVersionsInForceSql(const db::SqlDialect& dialect);
+void QueryDocumentVersionsInForce(db::Connection& connection, db::RowStore& versions);
 
 // Writes the versions into the workbook's report sheet; false when the
 // sheet cannot be opened.
-bool WriteDocumentReviewStatus(excel::Workbook& book, const db::RowSet& versions);
+bool WriteDocumentReviewStatus(excel::Workbook& book, const db::RowStore& versions);
 
 // The review register of the versions in force, when the documents grid
 // holds any row ("nothing to report" otherwise). False when it made no

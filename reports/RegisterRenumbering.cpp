@@ -26,12 +26,26 @@ const RenumberedRegister kRegisters[] = {
     {"tblADI_Register", "ADIReference", "PlannedStart", "ORX-ADI-"},
 };
 
-// "19" for a date in 2019, "" for none.
-QString yearText(const QVariant& stored)
+// "19" for a date in 2019, "" for none. Rows come in date order, so the
+// last date's year is kept rather than read again for each row.
+class YearText
 {
-    const QDate date = sys::dateFromIso(stored.toString());
-    return date.isValid() ? QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')) : QString();
-}
+public:
+    const QString& of(const QVariant& stored)
+    {
+        const QString text = stored.toString();
+        if (text != date_) {
+            date_ = text;
+            const QDate date = sys::dateFromIso(text);
+            year_ = date.isValid() ? QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')) : QString();
+        }
+        return year_;
+    }
+
+private:
+    QString date_;
+    QString year_;
+};
 
 // Renumbers one register; the counter goes on from the register before.
 void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& counter)
@@ -52,19 +66,21 @@ void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& c
     // Rows of one date keep the order of their keys.
     QStringList order{d.orderAsc(date)};
     order += keys;
-    const db::RowSet rows = connection.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                                                  .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table),
-                                                       order.join(QStringLiteral(", "))));
+    db::RowStore rows;
+    connection.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                          .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table), order.join(QStringLiteral(", "))),
+                      {}, rows);
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
                                .arg(d.quoteIdentifier(table), d.quoteIdentifier(QLatin1String(r.reference)),
                                     where.join(QStringLiteral(" AND ")));
     const QString prefix = QLatin1String(r.prefix);
-    const qsizetype width = rows.names.size();
+    const int width = rows.columnCount();
     QString year;
+    YearText years;
     QVariantList params;
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {
-        const QVariant* row = rows.cells.data() + i * width;
-        const QString rowYear = yearText(row[0]);
+        const db::RowStore::Cell* row = rows.row(i);
+        const QString& rowYear = years.of(rows.value(row[0]));
         if (rowYear != year) {
             year = rowYear;
             counter = 1;
@@ -73,8 +89,8 @@ void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& c
         }
         params.clear();
         params << prefix + year + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
-        for (qsizetype k = 1; k < width; ++k)
-            params << row[k];
+        for (int k = 1; k < width; ++k)
+            params << rows.value(row[k]);
         connection.exec(update, params);
     }
 }

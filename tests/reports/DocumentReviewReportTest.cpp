@@ -168,7 +168,7 @@ TEST_P(DocumentReviewReportTest, OneVersionInForceIsWrittenWithoutBlockFormats)
 
 TEST_P(DocumentReviewReportTest, SeveralVersionsAreSortedColouredAndLinked)
 {
-    // The query puts the undated variant first; the sheet's sort puts it last.
+    // The undated variant comes last; the dates sort as dates from 2030 on.
     // (Documents 1 to 4 are the standards a new database holds, in draft.)
     add({11, QStringLiteral("0001"), QVariant(), 4, QVariant()});
     add({12, QStringLiteral("0002"), QStringLiteral("2031-01-05"), 4, 3});
