@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
@@ -13,6 +14,7 @@
 #include "vault/VaultCompliance.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace zav {
 
@@ -98,7 +100,9 @@ int GetISOComplianceMatrix(ui::GridModel& grid, int requirementID)
 {
     ListControl list(grid);
     list.beginFill();
-    QStringList rows;
+    std::unique_ptr<db::Recordset> rs;
+    // The shown document of each row.
+    auto shown = std::make_shared<QList<VaultComplianceDocument>>();
     int chosen = 0;
     try {
         db::Connection& conn = gMainConnection();
@@ -108,66 +112,82 @@ int GetISOComplianceMatrix(ui::GridModel& grid, int requirementID)
         // Each requirement's document, by requirement.
         QHash<int, VaultComplianceDocument> documents;
         {
-            db::Recordset rs;
-            rs.open(conn, statements.at(1));
-            const int requirement = rs.fieldIndex(QStringLiteral("fISORequirementID"));
-            documents.reserve(rs.recordCount());
-            for (; !rs.eof(); rs.moveNext()) {
-                const int id = rs.value(requirement).toInt();
+            db::Recordset docs;
+            docs.open(conn, statements.at(1));
+            const auto field = [&docs](const char* name) { return docs.fieldIndex(QLatin1String(name)); };
+            const int requirement = field("fISORequirementID");
+            const int link = field("fDocInfoID"), catalogue = field("CatalogueID"), type = field("fDocTypeID"),
+                      code = field("DocCode"), title = field("DocTitle"), level = field("VariantLevel");
+            const int count = docs.recordCount();
+            documents.reserve(count);
+            for (int row = 0; row < count; ++row) {
+                const int id = docs.valueAt(row, requirement).toInt();
                 if (documents.contains(id))
                     continue;
                 VaultComplianceDocument doc;
                 if (vault) {
-                    doc.id = std::abs(rs.value(QStringLiteral("fDocInfoID")).toInt());
+                    doc.id = std::abs(docs.valueAt(row, link).toInt());
                 } else {
-                    doc.id = rs.value(QStringLiteral("CatalogueID")).toInt();
-                    doc.categoryID = rs.value(QStringLiteral("fDocTypeID")).toInt();
-                    doc.code = rs.text(QStringLiteral("DocCode"));
-                    doc.title = rs.text(QStringLiteral("DocTitle"));
-                    doc.variantLevel = rs.value(QStringLiteral("VariantLevel")).toInt();
+                    doc.id = docs.valueAt(row, catalogue).toInt();
+                    doc.categoryID = docs.valueAt(row, type).toInt();
+                    doc.code = docs.valueAt(row, code).toString();
+                    doc.title = docs.valueAt(row, title).toString();
+                    doc.variantLevel = docs.valueAt(row, level).toInt();
                 }
                 documents.insert(id, doc);
             }
         }
 
-        db::Recordset rs;
-        rs.open(conn, statements.at(0));
-        const int id = rs.fieldIndex(QStringLiteral("ISORequirementID"));
-        const int title = rs.fieldIndex(QStringLiteral("RequirementTitle"));
-        const int how = rs.fieldIndex(QStringLiteral("HowImplemented"));
-        const int c1 = rs.fieldIndex(QStringLiteral("ISO9001Clauses"));
-        const int c2 = rs.fieldIndex(QStringLiteral("ISO45001Clauses"));
-        const int c3 = rs.fieldIndex(QStringLiteral("ISO14001Clauses"));
-        const int location = rs.fieldIndex(QStringLiteral("Location"));
-        const auto text = [&rs](int column) { return rowField(rs.value(column).toString()); };
-        rows.reserve(rs.recordCount());
-        for (; !rs.eof(); rs.moveNext()) {
-            const int requirement = rs.value(id).toInt();
+        rs = std::make_unique<db::Recordset>();
+        rs->open(conn, statements.at(0));
+        const int id = rs->fieldIndex(QStringLiteral("ISORequirementID"));
+        const int count = rs->recordCount();
+        shown->reserve(count);
+        for (int row = 0; row < count; ++row) {
+            const int requirement = rs->valueAt(row, id).toInt();
             VaultComplianceDocument doc = documents.value(requirement);
             if (vault && doc.id > 0)
                 GetVaultISOComplianceDocument(doc);
             if (requirement == requirementID)
-                chosen = int(rows.size());
-            rows << QStringList{QString::number(requirement),
-                                text(title),
-                                text(how),
-                                QString::number(doc.id),
-                                rowField(doc.code),
-                                doc.variantLevel > 0 ? QString::number(doc.variantLevel) : QString(),
-                                text(c1),
-                                text(c2),
-                                text(c3),
-                                text(location),
-                                rowField(doc.title),
-                                QString::number(doc.categoryID)}
-                        .join(QLatin1Char('\t'));
+                chosen = row;
+            shown->append(doc);
         }
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get ISO Compliance Matrix"), error);
         ClearConnectionErrors();
+        rs.reset();
     }
-    const int position = rows.isEmpty() ? -1 : chosen;
-    list.endFill(rows, position);
+    if (!rs) {
+        list.endFill({}, -1);
+        return -1;
+    }
+
+    // The first twelve columns, made as a cell is shown.
+    const auto field = [&rs](const char* name) {
+        const int column = rs->fieldIndex(QLatin1String(name));
+        return RowCell([column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); });
+    };
+    const auto document = [shown](QString (*text)(const VaultComplianceDocument&)) {
+        return RowCell([shown, text](const db::Recordset&, int row) { return text(shown->at(row)); });
+    };
+    QList<RowCell> cells{
+        field("ISORequirementID"),
+        field("RequirementTitle"),
+        field("HowImplemented"),
+        document([](const VaultComplianceDocument& d) { return QString::number(d.id); }),
+        document([](const VaultComplianceDocument& d) { return rowField(d.code); }),
+        document([](const VaultComplianceDocument& d) {
+            return d.variantLevel > 0 ? QString::number(d.variantLevel) : QString();
+        }),
+        field("ISO9001Clauses"),
+        field("ISO45001Clauses"),
+        field("ISO14001Clauses"),
+        field("Location"),
+        document([](const VaultComplianceDocument& d) { return rowField(d.title); }),
+        document([](const VaultComplianceDocument& d) { return QString::number(d.categoryID); }),
+    };
+    const int position = shown->isEmpty() ? -1 : chosen;
+    list.endFillFrom(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)), position);
     return position;
 }
 
