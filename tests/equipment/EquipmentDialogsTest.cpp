@@ -8,6 +8,8 @@
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
 #include "core/RegisterPanel.h"
+#include "lists/DocumentAccess.h"
+#include "documents/DocumentsModule.h"
 #include "equipment/EquipmentGrid.h"
 #include "equipment/EquipmentModule.h"
 #include "equipment/EquipmentPanel.h"
@@ -158,6 +160,49 @@ TEST_P(ItemDialogTest, TheEntryTakesTheItemsIdAndGivesBackTheSavedOne)
     EXPECT_TRUE(title.isEmpty()) << "an item without a row opens nothing";
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().contains(QStringLiteral("The IMTE item no longer exists."))) << boxes().first().toStdString();
+}
+
+TEST_P(ItemDialogTest, VerifyNamesTheTypesControllingDocumentThenOpensItsApprovedVersion)
+{
+    InstallDocumentsModule();
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) "
+                               "VALUES (42, 'QP-7', 'Calibration Procedure')"));
+    addType(3, QStringLiteral("Caliper"), 365, {{"fControllingDocID", 42}});
+    addItem(1, 1, QStringLiteral("G-1"));
+    addItem(2, 3, QStringLiteral("C-1"), {{"ServiceDays", 91}, {"IntervalReason", "Site's 'heavy' use"}});
+    addItem(3, 3, QStringLiteral("C-2"));
+    const QString title = QStringLiteral("IMTE - Verify Service Interval|");
+    const struct
+    {
+        int item;
+        QStringList boxes;
+    } cases[] = {
+        {1, {title + QStringLiteral("The service interval is not verified against any controlling document.")}},
+        {2,
+         {title + QStringLiteral("The service interval is verified but was been changed from the recommended interval "
+                                 "because 'Site's 'heavy' use'\r\n\r\nControlling Document: \r\nQP-7 Calibration Procedure"),
+          QStringLiteral("ZAV - Open Document Latest Approved|There is no Approved Version of this Document to open.")}},
+        {3,
+         {title + QStringLiteral("The service interval is verified against Controlling Document: \r\nQP-7 Calibration Procedure"),
+          QStringLiteral("ZAV - Open Document Latest Approved|There is no Approved Version of this Document to open.")}},
+    };
+    for (const auto& c : cases) {
+        openStored(c.item);
+        prompt().clear();
+        dialog->cmdVerifyService_Click();
+        EXPECT_EQ(boxes(), c.boxes) << "item " << c.item;
+        dialog.reset();
+    }
+
+    // From the vault: the box, but nothing opened here.
+    gUseNRVDocInfo = true;
+    openStored(3);
+    prompt().clear();
+    dialog->cmdVerifyService_Click();
+    gUseNRVDocInfo = false;
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(title + QStringLiteral("The service interval is verified against")));
+    ClearDocumentAccess();
 }
 
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
