@@ -360,7 +360,8 @@ bool NotifyIMTEHolder(QWidget* parent)
     };
     if (!handOverRequest(build, int(answer), kHolderTitle))
         return false;
-    UpdateIMTENotification(item.ItemID, int(kind));
+    // Over the stage the grid row showed: another notice meanwhile stays.
+    UpdateIMTENotification(item.ItemID, int(kind), item.NotificationSent);
     return true;
 }
 
