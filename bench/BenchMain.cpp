@@ -2,6 +2,7 @@
 // Benchmark's own table, the figures set against their targets.
 #include "ActionsBench.h"
 #include "ComplianceBench.h"
+#include "DocumentReportsBench.h"
 #include "DocumentsBench.h"
 #include "DocumentsPdfBench.h"
 #include "EquipmentBench.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     zavbench::RegisterDocumentsWorkbookBenchmarks();
     zavbench::RegisterDocumentsPdfBenchmarks();
     zavbench::RegisterComplianceWorkbookBenchmarks();
+    zavbench::RegisterDocumentReportsBenchmarks();
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -129,6 +131,7 @@ int main(int argc, char** argv)
     zavbench::PrintDocumentsWorkbookSummary(reporter.timesMs);
     zavbench::PrintDocumentsPdfSummary(reporter.timesMs);
     zavbench::PrintComplianceWorkbookSummary(reporter.timesMs);
+    zavbench::PrintDocumentReportsSummary(reporter.timesMs, reporter.counters);
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();

@@ -146,9 +146,9 @@ int smtpPort()
     return qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
 }
 
-// The user's mail settings on the loopback server; false, with the
-// benchmark skipped, without one.
-bool useServer(benchmark::State& state)
+}  // namespace
+
+bool UseBenchSmtpServer(benchmark::State& state)
 {
     if (smtpPort() <= 0 || qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR").isEmpty()) {
         state.SkipWithError("ZAV_TEST_SMTP_PORT / ZAV_TEST_SMTP_MAILDIR are not set");
@@ -162,6 +162,8 @@ bool useServer(benchmark::State& state)
     settings.save();
     return true;
 }
+
+namespace {
 
 // What the program's batch needs beside its database.
 void batchGlobals()
@@ -177,7 +179,7 @@ void batchGlobals()
 
 void batchRun(benchmark::State& state, Engine engine)
 {
-    if (!OpenRegisterMain(state, bench(), engine) || !useServer(state))
+    if (!OpenRegisterMain(state, bench(), engine) || !UseBenchSmtpServer(state))
         return;
     batchGlobals();
     zav::ui::ScopedScriptedPrompt prompt;
@@ -197,16 +199,15 @@ void batchRun(benchmark::State& state, Engine engine)
     state.counters["requests"] = sent;
 }
 
-// The messages of the batch's first round on the engine, read back from
-// the server's Maildir.
-const QList<zav::mail::Message>& prebuilt(Engine engine)
+}  // namespace
+
+const QList<zav::mail::Message>& PrebuiltNotices(const QString& token)
 {
-    static std::map<Engine, QList<zav::mail::Message>> made;
-    QList<zav::mail::Message>& messages = made[engine];
+    static std::map<QString, QList<zav::mail::Message>> made;
+    QList<zav::mail::Message>& messages = made[token];
     if (!messages.isEmpty())
         return messages;
-    for (const QByteArray& bytes :
-         mailtest::deliveredNow(qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR"), token(engine))) {
+    for (const QByteArray& bytes : mailtest::deliveredNow(qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR"), token)) {
         const mailtest::Part part = mailtest::parse(bytes);
         zav::mail::Message m;
         m.addTo(part.text("To"));
@@ -220,11 +221,11 @@ const QList<zav::mail::Message>& prebuilt(Engine engine)
     return messages;
 }
 
-void floorRun(benchmark::State& state, Engine engine)
+void SendPrebuiltNotices(benchmark::State& state, const QString& token)
 {
-    if (!useServer(state))
+    if (!UseBenchSmtpServer(state))
         return;
-    const QList<zav::mail::Message>& messages = prebuilt(engine);
+    const QList<zav::mail::Message>& messages = PrebuiltNotices(token);
     if (messages.isEmpty()) {
         state.SkipWithError("the batch delivered nothing");
         return;
@@ -239,8 +240,6 @@ void floorRun(benchmark::State& state, Engine engine)
     state.counters["messages"] = double(messages.size());
 }
 
-}  // namespace
-
 RegisterBench NoticesRegisterBench()
 {
     return bench();
@@ -251,8 +250,9 @@ void RegisterNoticeBatchBenchmarks()
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string name = zav::db::engineName(engine).toStdString();
         RegisterPair("BM_NoticeBatch/" + name, [engine](benchmark::State& s) { batchRun(s, engine); },
-                     "BM_NoticeBatchFloor/" + name, [engine](benchmark::State& s) { floorRun(s, engine); });
+                     "BM_NoticeBatchFloor/" + name, [engine](benchmark::State& s) { SendPrebuiltNotices(s, token(engine)); });
     }
+    RegisterIMTENoticeBenchmarks();
 }
 
 void PrintNoticeBatchSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
@@ -276,7 +276,7 @@ void PrintNoticeBatchSummary(const QMap<QString, double>& timesMs, const QMap<QS
         std::printf("  %-10s %4.0f requests, %4.0f messages in all: %s\n", qPrintable(name), requests.median,
                     messages.median, qPrintable(PairText(batch, floor, 1.25)));
     }
-    std::printf("  not measured: the equipment notice batch (the equipment register is not built)\n");
+    PrintIMTENoticeSummary(timesMs, counters);
 }
 
 }  // namespace zavbench

@@ -222,6 +222,30 @@ DocumentListArgs DocumentListArgsFromFilter(const DocumentFilter& f, const QStri
     return a;
 }
 
+VaultDocumentCriteria VaultCriteriaFromFilter(const DocumentFilter& f, const QString& sortName)
+{
+    VaultDocumentCriteria c;
+    c.categories = TypeIDsOf(f.TypeIDs);
+    c.ownerLike = f.OwnerLike.trimmed();
+    c.authorLike = f.AuthorLike.trimmed();
+    c.themeFilter = f.ThemeID;
+    c.eventFilter = f.EventID;
+    c.createdFrom = f.DateFrom;
+    c.createdTo = f.DateTo;
+    c.transmittalLike = f.TransmittalLike;
+    c.officeWords = QString(f.OfficeLike).replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+    c.searchCodeTitle = f.SearchCodeTitle;
+    c.searchSubject = f.SearchSubject;
+    c.searchVariantNote = f.SearchVariantNote;
+    c.searchVersionNote = f.SearchVersionNote;
+    c.keywordText = f.KeywordTemplate;
+    c.workStatusSet = f.WorkStatusSet;
+    c.minPriority = f.MinPriority;
+    c.archiveBox = -1;
+    c.sortName = sortName;
+    return c;
+}
+
 QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d, QVariantList& values)
 {
     values.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentFilter.h"
+#include "vault/VaultDocumentQuery.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,6 +49,10 @@ struct DocumentListArgs
 
 // The arguments the documents panel passes for the filter, sort and view.
 DocumentListArgs DocumentListArgsFromFilter(const DocumentFilter& filter, const QString& sortName, short view);
+
+// The vault's criteria for the filter and sort, while documents come from
+// the vault (texts as typed; every archive state).
+VaultDocumentCriteria VaultCriteriaFromFilter(const DocumentFilter& filter, const QString& sortName);
 
 // The statement for the arguments; "" when the type list is empty. Throws
 // KeywordTemplateError for a malformed keyword condition.

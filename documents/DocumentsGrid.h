@@ -22,7 +22,5 @@ QString GetDocumentSortName(int columnIndex, const QString& current);
 // " ORDER BY ..." of the own register's query for a sort name, "" for a name
 // it has none for ("DEFAULT" is "Category").
 QString GetDocumentsOrderBy(const QString& sortName, const db::SqlDialect& dialect);
-// The same for the vault's document query.
-QString GetVaultOrderBy(const QString& sortName, const db::SqlDialect& dialect);
 
 }  // namespace zav

@@ -23,6 +23,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/frmZAV.h"
+#include "vault/VaultDocumentGrid.h"
+#include "vault/VaultVariants.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +91,15 @@ VariantListArgs variantArgs(const DocumentFilter& f)
     a.minPriority = f.MinPriority > 1 ? f.MinPriority : 0;
     a.dateRange = true;
     return a;
+}
+
+// The filter's criteria as the vault's variant and version lists apply them:
+// every archive state, no date range.
+VaultDocumentCriteria vaultDropDownCriteria()
+{
+    VaultDocumentCriteria c = VaultCriteriaFromFilter(gDocumentFilter, gDocSortName);
+    c.useDateRange = false;
+    return c;
 }
 
 // The row of a drop-down holding the level, else its first row.
@@ -299,8 +310,16 @@ void DocumentsPanelView::load(const QString& certificate, std::optional<int> var
     const bool expanded = chkExpandedView_->isChecked();
     int row = -1;
     if (gUseNRVDocInfo) {
-        // The vault's documents come with the vault link.
-        g->gridModel()->setRows({});
+        VaultDocumentGridArgs args;
+        args.criteria = VaultCriteriaFromFilter(gDocumentFilter, gDocSortName);
+        args.expanded = expanded ? 1 : 0;
+        if (!certificate.isEmpty())
+            args.selectCertificate = certificate;
+        args.selectVariant = variantLevel;
+        if (!versionLevel.isEmpty())
+            args.selectVersion = versionLevel;
+        args.countLabel = countLabel();
+        row = RetrieveVaultDocumentList(*g->gridModel(), args);
     } else {
         DocumentListArgs args = DocumentListArgsFromFilter(gDocumentFilter, gDocSortName, expanded ? 1 : 0);
         args.reselectText = certificate;
@@ -335,12 +354,20 @@ void DocumentsPanelView::load(const QString& certificate, std::optional<int> var
         g->setFocus();
 }
 
-void DocumentsPanelView::fillDropDowns(int row, std::optional<int> variantLevel, const QString& versionLevel)
+void DocumentsPanelView::fillDropDowns(int row, std::optional<int> variantLevel, const QString& versionLevel,
+                                       bool withTransmittal)
 {
     ui::GridModel& model = *grid()->gridModel();
-    GetDocumentVariants(*ssddDocumentVariants_, model.cell(row, QStringLiteral("CategoryID")).toInt(),
-                        model.cell(row, QStringLiteral("CatalogueID")).toInt(), variantArgs(gDocumentFilter),
-                        variantLevel);
+    const int category = model.cell(row, QStringLiteral("CategoryID")).toInt();
+    const int catalogue = model.cell(row, QStringLiteral("CatalogueID")).toInt();
+    if (gUseNRVDocInfo) {
+        VaultDocumentCriteria criteria = vaultDropDownCriteria();
+        if (!withTransmittal)
+            criteria.transmittalLike.clear();
+        GetVaultDocumentVariants(*ssddDocumentVariants_, category, catalogue, criteria, variantLevel);
+    } else {
+        GetDocumentVariants(*ssddDocumentVariants_, category, catalogue, variantArgs(gDocumentFilter), variantLevel);
+    }
     const int chosen = rowOfLevel(*ssddDocumentVariants_, variantLevel ? QString::number(*variantLevel) : QString());
     if (chosen < 0)
         return;
@@ -353,9 +380,12 @@ void DocumentsPanelView::fillVersions(int row, const QString& versionLevel)
 {
     ui::GridModel& model = *grid()->gridModel();
     const std::optional<QString> wanted = versionLevel.isEmpty() ? std::nullopt : std::optional<QString>(versionLevel);
-    GetDocumentVersions(*ssddDocumentVersions_, model.cell(row, QStringLiteral("CatalogueID")).toInt(),
-                        model.cell(row, QStringLiteral("VariantLevel")).toInt(), variantArgs(gDocumentFilter), true,
-                        wanted);
+    const int catalogue = model.cell(row, QStringLiteral("CatalogueID")).toInt();
+    const int variant = model.cell(row, QStringLiteral("VariantLevel")).toInt();
+    if (gUseNRVDocInfo)
+        GetVaultDocumentVersions(*ssddDocumentVersions_, catalogue, variant, vaultDropDownCriteria(), true, wanted);
+    else
+        GetDocumentVersions(*ssddDocumentVersions_, catalogue, variant, variantArgs(gDocumentFilter), true, wanted);
     const int chosen = rowOfLevel(*ssddDocumentVersions_, versionLevel);
     if (chosen >= 0)
         CopyVersionToGridRow(model, row, *ssddDocumentVersions_->model(), chosen);
@@ -430,7 +460,7 @@ void DocumentsPanelView::ssgrdDVXDocumentList_RowColChange()
             bool numeric = false;
             const int variant = g->cell(row, QStringLiteral("VariantLevel")).toInt(&numeric);
             fillDropDowns(row, numeric ? std::optional<int>(variant) : std::nullopt,
-                          g->cell(row, QStringLiteral("VersionLevel")));
+                          g->cell(row, QStringLiteral("VersionLevel")), false);
             loading_ = false;
         }
     }

@@ -88,7 +88,10 @@ protected:
 
 private:
     void load(const QString& certificate, std::optional<int> variantLevel, const QString& versionLevel);
-    void fillDropDowns(int row, std::optional<int> variantLevel, const QString& versionLevel);
+    // The variants and versions of the row's document; the filter's
+    // transmittal narrows the variants unless the row was only moved to.
+    void fillDropDowns(int row, std::optional<int> variantLevel, const QString& versionLevel,
+                       bool withTransmittal = true);
     void fillVersions(int row, const QString& versionLevel);
     void showCount();
     void showCustomSort();

@@ -10,6 +10,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
+#include "vault/VaultThemes.h"
 
 
 namespace zav {
@@ -235,7 +236,13 @@ void CopyVariantToGridRow(ui::GridModel& grid, int row, const ui::GridModel& var
     to("EventID", from("fEventID"));
     bool ok = false;
     const int theme = from("fThemeID").trimmed().toInt(&ok);
-    to("ThemeTitle", ok ? GetDocumentThemeDetail(theme, QStringLiteral("TITLE")) : QString());
+    if (!gUseNRVDocInfo) {
+        to("ThemeTitle", ok ? GetDocumentThemeDetail(theme, QStringLiteral("TITLE")) : QString());
+        return;
+    }
+    to("ThemeTitle", ok ? GetVaultThemeDetail(theme, QStringLiteral("TITLE")) : QString());
+    const int event = from("fEventID").trimmed().toInt(&ok);
+    to("EventTitle", ok ? GetVaultEventDetail(event, QStringLiteral("TITLE")) : QString());
 }
 
 bool CopyVersionToGridRow(ui::GridModel& grid, int row, const ui::GridModel& versions, int versionRow)

@@ -335,6 +335,21 @@ DashboardPanel EquipmentPanel()
         if (EquipmentPanelView* view = EquipmentPanelView::find(dashboard))
             view->EditItem();
     };
+    panel.sendAll = [](frmZAV&) {
+        if (equipmentPanelHooks().issueNotifications) {
+            equipmentPanelHooks().issueNotifications(true);
+            return;
+        }
+        ui::msgBox(QStringLiteral("Function not available for this ZAV Module."), ui::Buttons::OKOnly,
+                   ui::Icon::Information, QStringLiteral("ZAV"));
+    };
+    panel.wantsDailyRun = [](const UserRecord& user) {
+        return user.SendIMTENotifications && bool(equipmentPanelHooks().issueNotifications);
+    };
+    panel.dailyRun = [] {
+        if (equipmentPanelHooks().issueNotifications)
+            equipmentPanelHooks().issueNotifications(false);
+    };
     return panel;
 }
 

@@ -28,12 +28,15 @@ void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QStrin
 // What the equipment windows give the panel: frmZAVDetailsIMTE on
 // gCurrentIMTEItem, modal; frmZAVFilterIMTE, modal; NotifyIMTEHolder of the
 // e-mail notifications on gCurrentIMTEItem filled from the current row (true
-// when a notice went). An empty one is a command not yet offered.
+// when a notice went); their Issue_IMTENotifications, verbose from the
+// toolbar's SendAll, quiet from the dashboard's daily timer. An empty one is
+// a command not yet offered.
 struct EquipmentPanelHooks
 {
     std::function<void(QWidget* parent)> showDetails;
     std::function<void(QWidget* parent)> showFilter;
     std::function<bool(QWidget* parent)> notifyHolder;
+    std::function<void(bool verbose)> issueNotifications;
 };
 EquipmentPanelHooks& equipmentPanelHooks();
 

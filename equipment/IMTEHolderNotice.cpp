@@ -57,9 +57,7 @@ IMTEHolderNotice BuildIMTEHolderNotice(const IMTEItemRecord& item, const QString
         notice.subject += QStringLiteral(" (INFORMATION ONLY)");
 
     const QString br = QStringLiteral("<BR>");
-    QString body = QStringLiteral("<HTML><STYLE type=text/css>") + kCrLf
-                   + QStringLiteral("BODY { font-family:Courier New; font-size:10pt }") + kCrLf
-                   + QStringLiteral("</STYLE>") + kCrLf + QStringLiteral("<BODY>") + kCrLf;
+    QString body = mail::monospaceHead();
     switch (kind) {
     case IMTENoticeKind::Expiry:
         body += QStringLiteral("<font size=-1>The useful life of the following IMTE item has expired.<BR>") + kCrLf
@@ -106,8 +104,7 @@ IMTEHolderNotice BuildIMTEHolderNotice(const IMTEItemRecord& item, const QString
         if (!p.Instruction.isEmpty())
             body += hard(QStringLiteral("<B>INSTRUCTION</B><BR>")) + hard(mail::htmlText(p.Instruction));
     }
-    body += br + br + kCrLf + QStringLiteral("<I>Your prompt action would be appreciated.</I>")
-            + QStringLiteral("</BODY></HTML>");
+    body += br + br + kCrLf + QStringLiteral("<I>Your prompt action would be appreciated.</I>") + mail::kMonospaceEnd;
     notice.body = body;
     return notice;
 }
@@ -118,8 +115,7 @@ bool SendIMTEHolderNoticeMail(const IMTEHolderNotice& notice, const QString& add
         mail::Message message;
         message.addTo(address);
         message.subject = notice.subject;
-        message.setProperty(QStringLiteral("NRV Vault"), QStringLiteral("Zavora"));
-        message.setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
+        message.setProgramProperties();
         message.setHtmlBody(notice.body);
         message.appendSignature();
         return message;
@@ -128,7 +124,7 @@ bool SendIMTEHolderNoticeMail(const IMTEHolderNotice& notice, const QString& add
         mail::display(build(), parent);
         return true;
     }
-    return mail::sendReporting(build, {.retryTitle = QStringLiteral("ZAV - Start Outlook"),
+    return mail::sendReporting(build, {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
                                        .failureText = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email."),
                                        .failureTitle = kTitle});
 }

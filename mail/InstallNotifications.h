@@ -1,7 +1,8 @@
 #pragma once
 
 // Puts the batch mailers into the panels that offer them ("Send All
-// Requests", "Send All Actions", the toolbar's SendAll).
+// Requests", "Send All Actions", "Send Reminder", the toolbar's SendAll and
+// the dashboard's daily equipment run).
 namespace zav {
 
 void InstallNotifications();

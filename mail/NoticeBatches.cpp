@@ -2,7 +2,10 @@
 
 #include "actions/CorrectiveActionsPanel.h"
 #include "improvements/ImprovementsPanel.h"
+#include "equipment/EquipmentRegisterQuery.h"
 #include "mail/ActionNotices.h"
+#include "mail/EquipmentNotices.h"
+#include "mail/NoticeDelivery.h"
 #include "mail/ImprovementNotices.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -78,6 +81,25 @@ void Issue_ReviewActions(frmZAV& dashboard)
         return;
     withoutDrawing(*view->actionsGrid(), [answer](ui::GridModel& rows) { return SendActionBatch(rows, true, answer); });
     view->reloadActions(0);
+}
+
+void Issue_IMTENotifications(bool verbose)
+{
+    const QString title = QStringLiteral("ZAV - Send IMTE Notifications");
+    if (!CheckOutstandingIMTEItems(-1)) {
+        if (verbose)
+            ui::msgBox(QStringLiteral("There are no IMTE nofifications pending."), ui::Buttons::OKOnly,
+                       ui::Icon::Information, title);
+        return;
+    }
+    // The daily run asks nothing and sends at once.
+    int answer = notices::kSendNow;
+    if (verbose) {
+        answer = askViewFirst(QStringLiteral("Do you wish to view the IMTE nofification emails before sending?"), title);
+        if (answer == 0)
+            return;
+    }
+    SendIMTEServiceNotices(answer);
 }
 
 }  // namespace zav

@@ -12,4 +12,10 @@ void Issue_SIRs(frmZAV& dashboard);
 void Issue_CorrectiveActions(frmZAV& dashboard);
 void Issue_ReviewActions(frmZAV& dashboard);
 
+// The equipment notices of every holder (SendIMTEServiceNotices) when any
+// is pending. Verbose (started by the user): says when none is, and asks
+// whether to view them first; quiet (the daily timer): asks and says
+// nothing, and sends at once.
+void Issue_IMTENotifications(bool verbose);
+
 }  // namespace zav

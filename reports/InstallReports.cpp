@@ -1,5 +1,9 @@
 #include "reports/InstallReports.h"
 
+#include "reports/DocumentReviewReport.h"
+#include "reports/DocumentsRegisterReport.h"
+#include "reports/IMTERegisterReport.h"
+#include "reports/IMTEServicePlan.h"
 #include "reports/IncidentTrends.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/MonthlySIRStatus.h"
@@ -53,6 +57,19 @@ void InstallReports()
            ReportIncidentTrends);
     append(ZavModule::CorrectiveAction, "mnuReportCorrectiveActions", "Corrective Actions Register",
            ReportCorrectiveActions);
+    append(ZavModule::Equipment, "mnuReportIMTEItems", "IMTE Register", ReportIMTERegister);
+    append(ZavModule::Equipment, "mnuReportIMTEPLan", "IMTE Service Plan", ReportIMTEServicePlan);
+    append(ZavModule::DocumentedInformation, "mnuReportDocuments(0)", "ZAV Document Register",
+           [] { return ReportZAVDocumentsRegister(); });
+    {
+        // Lists the own register's versions, which the vault replaces.
+        ReportCommand review;
+        review.objectName = QStringLiteral("mnuReportDocuments(1)");
+        review.caption = QStringLiteral("Document Review Status");
+        review.hiddenWithVaultDocuments = true;
+        review.run = [] { return ReportDocumentReviewStatus(); };
+        AppendModuleReport(ZavModule::DocumentedInformation, std::move(review));
+    }
 }
 
 }  // namespace zav

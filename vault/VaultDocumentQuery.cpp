@@ -2,10 +2,84 @@
 
 #include "vault/VaultKeywords.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace zav {
+
+namespace {
+
+// A key list: "-" before a key makes it descending.
+using Keys = QStringList;
+
+// The first key turned round.
+Keys flipFirst(Keys keys)
+{
+    keys[0] = keys[0].startsWith(QLatin1Char('-')) ? keys[0].mid(1) : QLatin1Char('-') + keys[0];
+    return keys;
+}
+
+const QHash<QString, Keys>& vaultOrders()
+{
+    static const QHash<QString, Keys> orders = [] {
+        const QString R = QStringLiteral("UtblDVX_Documents."), V = QStringLiteral("UtblDVX_Variants."),
+                      W = QStringLiteral("UtblDVX_Versions.");
+        const QString title = R + "DocTitle", code = R + "DocCode", id = R + "CatalogueID",
+                      variant = "-" + V + "VariantLevel", created = "-" + W + "DateCreated";
+        const Keys states{"-" + W + "MajorVerState", "-" + W + "MinorVerState", "-" + W + "MicroVerState"};
+        QHash<QString, Keys> o;
+        const auto both = [&o](const char* name, const Keys& keys) {
+            o.insert(QLatin1String(name), keys);
+            o.insert(QLatin1String(name) + QStringLiteral(" Descending"), flipFirst(keys));
+        };
+        const Keys tail = Keys{title, code, id, variant, created} + states;
+        const Keys byCode = Keys{code, title, id, variant, created} + states;
+        both("Category", Keys{QStringLiteral("tblDVX_CategoriesList.CategoryName")} + tail);
+        both("Owner", Keys{R + "OwnerName"} + tail);
+        both("Author", Keys{V + "Author", variant, title, code, id, created} + states);
+        both("Catalog", Keys{id, variant, created} + states);
+        o.insert(QStringLiteral("Code"), Keys{code, title, variant, created, id} + states);
+        o.insert(QStringLiteral("Code Descending"), Keys{"-" + code, "-" + title, variant, created, id} + states);
+        both("Title", Keys{title, code, variant, created, id} + states);
+        both("Priority", Keys{V + "Priority"} + tail);
+        both("WorkStatus", Keys{W + "WorkStatus"} + tail);
+        both("Themes", Keys{QStringLiteral("tblDVX_ThemesList.ThemeTitle"), title, code, id, created} + states);
+        both("Events", Keys{QStringLiteral("tblDVX_EventsList.EventTitle"), title, code, id, created} + states);
+        both("Archive", Keys{QStringLiteral("tblDVX_ArchiveBoxList.BoxName")} + byCode);
+        both("Transmittal", Keys{W + "Transmittal", id, code, title, variant, created} + states);
+        both("Office Location", Keys{V + "OfficeLoc"} + byCode);
+        o.insert(QStringLiteral("File Type"),
+                 Keys{QStringLiteral("tblDVX_ProvidersList.ProviderExtension"), W + "fDocProvider"} + byCode);
+        o.insert(QStringLiteral("File Type Descending"),
+                 Keys{QStringLiteral("-tblDVX_ProvidersList.ProviderExtension"), "-" + W + "fDocProvider"} + byCode);
+        both("File Size", Keys{W + "FileSize"} + byCode);
+        both("Received", Keys{W + "DateReceived", W + "Transmittal"} + byCode);
+        both("Approved By", Keys{W + "ApprovedBy", code, title, id, variant} + states);
+        o.insert(QStringLiteral("Latest Approved"), Keys{"-" + W + "DateApproved", code, title, id, variant} + states);
+        o.insert(QStringLiteral("Approved Ascending"), Keys{W + "DateApproved", code, title, id, variant} + states);
+        o.insert(QStringLiteral("Latest Received"), Keys{"-" + W + "DateReceived", code, title, id, variant} + states);
+        o.insert(QStringLiteral("Received Ascending"), Keys{W + "DateReceived", code, title, id, variant} + states);
+        o.insert(QStringLiteral("Latest Date"), Keys{created, id, code, title, variant} + states);
+        o.insert(QStringLiteral("Date Ascending"), Keys{W + "DateCreated", id, code, title, variant} + states);
+        return o;
+    }();
+    return orders;
+}
+
+}  // namespace
+
+QString GetVaultOrderBy(const QString& sortName, const db::SqlDialect& dialect)
+{
+    const QString name = sortName == QLatin1String("DEFAULT") ? QStringLiteral("Category") : sortName;
+    const auto it = vaultOrders().find(name);
+    if (it == vaultOrders().end())
+        return QString();
+    QStringList terms;
+    for (const QString& key : *it)
+        terms << (key.startsWith(QLatin1Char('-')) ? dialect.orderDesc(key.mid(1)) : dialect.orderAsc(key));
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
 
 QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text)
 {
@@ -139,19 +213,7 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     }
     sql += QStringLiteral(" WHERE ") + where.join(QLatin1String(" AND "));
 
-    if (criteria.sortName == QLatin1String("DEFAULT")) {
-        sql += QStringLiteral(" ORDER BY ") +
-               QStringList{dialect.orderAsc(QStringLiteral("tblDVX_CategoriesList.CategoryName")),
-                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.DocTitle")),
-                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.DocCode")),
-                           dialect.orderAsc(QStringLiteral("UtblDVX_Documents.CatalogueID")),
-                           dialect.orderDesc(QStringLiteral("UtblDVX_Variants.VariantLevel")),
-                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.DateCreated")),
-                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MajorVerState")),
-                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MinorVerState")),
-                           dialect.orderDesc(QStringLiteral("UtblDVX_Versions.MicroVerState"))}
-                   .join(QLatin1String(", "));
-    }
+    sql += GetVaultOrderBy(criteria.sortName, dialect);
     return sql;
 }
 

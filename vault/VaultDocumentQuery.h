@@ -53,6 +53,11 @@ QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDia
 // are dropped.
 QList<int> VaultCategoryIDs(const QString& categories);
 
+// " ORDER BY ..." of the list query for a sort name of the documents grid
+// ("DEFAULT" is "Category"); "" for a name it has none for, which leaves the
+// rows unordered.
+QString GetVaultOrderBy(const QString& sortName, const db::SqlDialect& dialect);
+
 // The whole list query; the empty text when no category is given.
 QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect);
 

@@ -417,8 +417,6 @@ TEST_P(DocumentQueryTest, SortNamesAndOrders)
     EXPECT_EQ(GetDocumentsOrderBy(QStringLiteral("DEFAULT"), d), GetDocumentsOrderBy(QStringLiteral("Category"), d));
     EXPECT_TRUE(GetDocumentsOrderBy(QStringLiteral("Title Descending"), d)
                     .startsWith(QStringLiteral(" ORDER BY tblZAV_DocInfoRegister.DocTitle DESC")));
-    EXPECT_FALSE(GetVaultOrderBy(QStringLiteral("Events"), d).isEmpty());
-    EXPECT_EQ(GetVaultOrderBy(QStringLiteral("SystemName"), d), QString());
 
     const std::pair<const char*, const char*> docs[] = {{"B-2", "Alpha"}, {"A-1", "Charlie"}, {"C-3", "Bravo"}};
     int id = 50;

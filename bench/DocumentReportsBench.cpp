@@ -1,0 +1,741 @@
+// The documents' reports and the renumbering of register references:
+// - the documented information register from a 20,000-row documents grid,
+//   to its saved file, beside libxlsxwriter writing the same cells with
+//   every format made beforehand;
+// - the document review register over 100,000 own versions, a quarter of
+//   them in force: its query beside the same statement stepped through the
+//   engine's own client (sqlite3, libpq), and its workbook beside
+//   libxlsxwriter;
+// - the renumbering of 100,000 rows in each of the four registers, dated
+//   over ten years, beside the same statements through the engine's own
+//   client in one transaction.
+// SQLite always, PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT. Memory
+// is the peak growth of the resident set while the program works.
+#include "DocumentReportsBench.h"
+#include "BenchData.h"
+#include "RegisterBench.h"
+
+#include "core/Globals.h"
+#include "core/schema/ZavSchema.h"
+#include "documents/DocumentsGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Slots.h"
+#include "platform/db/Transaction.h"
+#include "platform/excel/Workbook.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "reports/DocumentReviewReport.h"
+#include "reports/DocumentsRegisterReport.h"
+#include "reports/RegisterRenumbering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace zavbench {
+
+namespace {
+
+using zav::db::Connection;
+using zav::db::ConnectionParams;
+using zav::db::Engine;
+using zav::excel::CellValue;
+
+constexpr int kDocumentRows = 20000;
+constexpr int kVersions = 100000;
+constexpr int kRegisterRows = 100000;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-docreports-XXXXXX"));
+    return dir;
+}
+
+// --- libxlsxwriter writing a report sheet's cells ------------------------------
+
+constexpr lxw_color_t kUnset = 0xFFFFFFFF;
+
+struct SheetColumnLook
+{
+    double width = 10;
+    bool date = false;
+    bool wrap = false;
+    uint8_t align = LXW_ALIGN_NONE;
+};
+
+struct SheetRule
+{
+    int column;
+    uint8_t criteria;
+    const char* value;
+    lxw_color_t font;
+    lxw_color_t fill;
+};
+
+// A report sheet as the model wrote it: title, headings in row 5, data
+// from row 6 to lastRow, the footer two rows below, small print to
+// smallTo.
+struct SheetCopy
+{
+    QString name;
+    int titleColumn = 0;
+    int lastRow = 0;
+    int smallTo = 0;
+    std::vector<std::vector<CellValue>> cells;  // rows 1 to lastRow + 3
+    std::vector<SheetColumnLook> columns;
+    std::vector<SheetRule> rules;
+};
+
+SheetCopy copySheet(const zav::excel::Worksheet& sheet, int lastRow, int smallTo, std::vector<SheetColumnLook> columns)
+{
+    SheetCopy copy;
+    copy.name = sheet.name();
+    copy.lastRow = lastRow;
+    copy.smallTo = smallTo;
+    copy.columns = std::move(columns);
+    copy.cells.resize(size_t(lastRow + 3));
+    for (int r = 1; r <= lastRow + 3; ++r)
+        for (int c = 1; c <= int(copy.columns.size()); ++c)
+            copy.cells[size_t(r - 1)].push_back(sheet.value(r, c));
+    copy.titleColumn = copy.cells[1][0].kind == CellValue::Kind::Empty ? 1 : 0;
+    return copy;
+}
+
+void writeSheetCopy(const SheetCopy& d, const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tmp.constData());
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, d.name.toUtf8().constData());
+    lxw_format* title = workbook_add_format(wb);
+    format_set_font_size(title, 20);
+    format_set_bold(title);
+    lxw_format* heading = workbook_add_format(wb);
+    format_set_font_color(heading, 0xFFFFFF);
+    format_set_pattern(heading, LXW_PATTERN_SOLID);
+    format_set_bg_color(heading, 0x808080);
+    format_set_font_size(heading, 10);
+    format_set_bold(heading);
+    format_set_bottom(heading, LXW_BORDER_THIN);
+    lxw_format* small = workbook_add_format(wb);
+    format_set_font_size(small, 8);
+    format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
+    const int columns = int(d.columns.size());
+    std::vector<lxw_format*> first(d.columns.size()), other(d.columns.size()), link(d.columns.size());
+    for (int c = 0; c < columns; ++c) {
+        const SheetColumnLook& look = d.columns[size_t(c)];
+        for (int k = 0; k < 3; ++k) {
+            lxw_format* f = workbook_add_format(wb);
+            format_set_font_size(f, 8);
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            if (look.wrap)
+                format_set_text_wrap(f);
+            if (look.date)
+                format_set_num_format(f, "dd-mmm-yy");
+            if (look.align != LXW_ALIGN_NONE)
+                format_set_align(f, look.align);
+            format_set_left(f, LXW_BORDER_THIN);
+            format_set_right(f, LXW_BORDER_THIN);
+            format_set_bottom(f, LXW_BORDER_THIN);
+            if (k > 0)
+                format_set_top(f, LXW_BORDER_THIN);
+            if (k == 2) {
+                format_set_underline(f, LXW_UNDERLINE_SINGLE);
+                format_set_font_color(f, 0x0563C1);
+            }
+            (k == 0 ? first : k == 1 ? other : link)[size_t(c)] = f;
+        }
+        lxw_format* whole = nullptr;
+        if (look.wrap || look.date) {
+            whole = workbook_add_format(wb);
+            if (look.wrap)
+                format_set_text_wrap(whole);
+            if (look.date)
+                format_set_num_format(whole, "dd-mmm-yy");
+        }
+        if (look.width == 0) {
+            lxw_row_col_options hidden{};
+            hidden.hidden = 1;
+            worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), 0, whole, &hidden);
+        } else {
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), look.width, whole);
+        }
+    }
+    worksheet_set_row(ws, 0, 60, nullptr);
+    worksheet_insert_image(ws, 0, 0, QFile::encodeName(ReportLogo()).constData());
+    worksheet_write_string(ws, 1, lxw_col_t(d.titleColumn), d.cells[1][size_t(d.titleColumn)].text.toUtf8().constData(),
+                           title);
+    worksheet_set_row(ws, 2, 8, nullptr);
+    worksheet_set_row(ws, 3, 8, nullptr);
+    for (int c = 0; c < columns; ++c) {
+        const CellValue& v = d.cells[4][size_t(c)];
+        if (v.kind == CellValue::Kind::Empty)
+            worksheet_write_blank(ws, 4, lxw_col_t(c), heading);
+        else
+            worksheet_write_string(ws, 4, lxw_col_t(c), v.text.toUtf8().constData(), heading);
+    }
+    for (int r = 6; r <= d.lastRow; ++r) {
+        const lxw_row_t row = lxw_row_t(r - 1);
+        worksheet_set_row(ws, row, LXW_DEF_ROW_HEIGHT, small);
+        for (int c = 0; c < columns; ++c) {
+            const CellValue& v = d.cells[size_t(r - 1)][size_t(c)];
+            lxw_format* f = (r == 6 ? first : other)[size_t(c)];
+            if (!v.hyperlink.isEmpty()) {
+                worksheet_write_url_opt(ws, row, lxw_col_t(c), v.hyperlink.toUtf8().constData(), link[size_t(c)],
+                                        v.text.toUtf8().constData(), nullptr);
+                continue;
+            }
+            switch (v.kind) {
+            case CellValue::Kind::Number:
+                worksheet_write_number(ws, row, lxw_col_t(c), v.number, f);
+                break;
+            case CellValue::Kind::Text:
+                worksheet_write_string(ws, row, lxw_col_t(c), v.text.toUtf8().constData(), f);
+                break;
+            default:
+                worksheet_write_blank(ws, row, lxw_col_t(c), f);
+                break;
+            }
+        }
+    }
+    for (int r = d.lastRow + 1; r <= d.smallTo; ++r)
+        worksheet_set_row(ws, lxw_row_t(r - 1), LXW_DEF_ROW_HEIGHT, small);
+    for (int k = 2; k <= 3; ++k)
+        worksheet_write_string(ws, lxw_row_t(d.lastRow + k - 1), 0,
+                               d.cells[size_t(d.lastRow + k - 1)][0].text.toUtf8().constData(), small);
+    for (const SheetRule& rule : d.rules) {
+        lxw_format* dxf = workbook_add_format(wb);
+        if (rule.font != kUnset)
+            format_set_font_color(dxf, rule.font);
+        format_set_bg_color(dxf, rule.fill);
+        lxw_conditional_format cf{};
+        cf.type = LXW_CONDITIONAL_TYPE_CELL;
+        cf.criteria = rule.criteria;
+        cf.value_string = const_cast<char*>(rule.value);
+        cf.format = dxf;
+        cf.stop_if_true = 1;
+        worksheet_conditional_format_range(ws, 5, lxw_col_t(rule.column), lxw_row_t(d.lastRow - 1),
+                                           lxw_col_t(rule.column), &cf);
+    }
+    worksheet_autofilter(ws, 4, 0, lxw_row_t(d.lastRow - 1), lxw_col_t(columns - 1));
+    worksheet_set_selection(ws, 5, 0, 5, 0);
+    workbook_close(wb);
+}
+
+// Runs `make` as the program's side or the floor's, counting the peak memory.
+void timed(benchmark::State& state, const std::function<void()>& make)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const double before = residentMB();
+        make();
+        peak = std::max(peak, peakResidentMB() - before);
+    }
+    state.counters["peakMB"] = peak;
+}
+
+// --- the documented information register -----------------------------------------
+
+struct RegisterFixture
+{
+    std::unique_ptr<zav::ui::DataGrid> grid;
+    SheetCopy copy;
+};
+
+// Made once and kept to the end: its grid is a widget, which must not
+// outlive the application in a static's destructor.
+RegisterFixture& registerFixture()
+{
+    static RegisterFixture* f = nullptr;
+    if (f)
+        return *f;
+    ReportLogo();
+    f = new RegisterFixture;
+    f->grid = std::make_unique<zav::ui::DataGrid>(QStringLiteral("ssgrdDVXDocumentList"));
+    f->grid->setColumns(zav::DocumentsGrid().gridColumns());
+    std::mt19937 random(20261218);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const char* const systems[] = {"Quality", "Safety", "Environment", "All ZAV Systems"};
+    const char* const types[] = {"Procedure", "Work Instruction", "Form", "Policy", "Manual"};
+    QStringList rows;
+    const int columns = f->grid->gridModel()->columnCount();
+    const auto at = [&](const char* name) { return f->grid->columnIndex(QLatin1String(name)); };
+    for (int r = 0; r < kDocumentRows; ++r) {
+        QStringList cells(columns);
+        cells[at("ZAVSystemName")] = QLatin1String(systems[pick(4)]);
+        cells[at("CategoryName")] = QLatin1String(types[pick(5)]);
+        cells[at("Number")] = QStringLiteral("%1").arg(r + 1, 6, 10, QLatin1Char('0'));
+        cells[at("Title")] = QStringLiteral("Control of documented information for site %1 and its contractors").arg(pick(90));
+        cells[at("VariantLevel")] = QString::number(1 + pick(3));
+        cells[at("VariantDefinition")] = pick(4) == 0 ? QStringLiteral("Not Defined") : QStringLiteral("Site %1").arg(pick(9));
+        cells[at("VersionLevel")] = QString(QLatin1Char(char('A' + pick(6))));
+        cells[at("Author")] = QStringLiteral("Author %1").arg(pick(40));
+        cells[at("OfficeLoc")] = QStringLiteral("Office %1").arg(pick(8));
+        cells[at("ThemeTitle")] = pick(3) == 0 ? QString() : QStringLiteral("Theme %1").arg(pick(12));
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    f->grid->setRows(rows);
+    zav::excel::Workbook book;
+    zav::reports::WriteDocumentsRegister(book, *f->grid, false);
+    std::vector<SheetColumnLook> looks(17);
+    const double widths[17] = {15, 20, 15, 30, 8, 15, 8, 12, 0, 12, 0, 0, 0, 0, 0, 30, 0};
+    for (int c = 0; c < 17; ++c)
+        looks[size_t(c)].width = widths[c];
+    looks[3].wrap = looks[5].wrap = true;
+    for (int c : {1, 4, 6})
+        looks[size_t(c)].align = LXW_ALIGN_CENTER;
+    f->copy = copySheet(book.sheet(1), 5 + kDocumentRows, 5 + kDocumentRows + 3, looks);
+    return *f;
+}
+
+// --- the document review register ------------------------------------------------
+
+void fillVersions(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261219);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    {
+        RowWriter w(c, QStringLiteral("tblZAV_DocInfoTypes"), {QStringLiteral("DocTypeID"), QStringLiteral("DocType")});
+        for (int i = 2; i <= 6; ++i)
+            w.add({i, QStringLiteral("Type %1").arg(i)});
+    }
+    {
+        RowWriter w(c, QStringLiteral("tblZAV_DocInfoThemesList"), {QStringLiteral("ThemeID"), QStringLiteral("ThemeTitle")});
+        for (int i = 1; i <= 12; ++i)
+            w.add({i, QStringLiteral("Theme %1").arg(i)});
+    }
+    const int documents = kVersions / 2;
+    {
+        RowWriter w(c, QStringLiteral("tblZAV_DocInfoRegister"),
+                    {QStringLiteral("CatalogueID"), QStringLiteral("fDocTypeID"), QStringLiteral("fSystemID"),
+                     QStringLiteral("DocCode"), QStringLiteral("DocTitle")});
+        for (int i = 1; i <= documents; ++i)
+            w.add({100 + i, 1 + pick(6), 1 + pick(4), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
+                   QStringLiteral("Control of records for site %1").arg(pick(90))});
+    }
+    {
+        RowWriter w(c, QStringLiteral("tblZAV_DocInfoRegisterVariants"),
+                    {QStringLiteral("fCatalogueID"), QStringLiteral("VariantLevel"), QStringLiteral("Author"),
+                     QStringLiteral("DocOwner"), QStringLiteral("OfficeLocation"), QStringLiteral("fPriorityID"),
+                     QStringLiteral("fThemeID"), QStringLiteral("NextReview")});
+        for (int i = 1; i <= documents; ++i)
+            w.add({100 + i, 1, QStringLiteral("Author %1").arg(pick(40)), QStringLiteral("Owner %1").arg(pick(40)),
+                   QStringLiteral("Office %1").arg(pick(8)), 1 + pick(4), pick(13),
+                   pick(10) == 0 ? QVariant() : QVariant(benchDay(pick(3650)))});
+    }
+    {
+        RowWriter w(c, QStringLiteral("tblZAV_DocInfoVariantDefinitions"),
+                    {QStringLiteral("DocTypeID"), QStringLiteral("CatalogueID"), QStringLiteral("VariantLevel"),
+                     QStringLiteral("Definition")});
+        for (int i = 1; i <= documents; i += 3)
+            w.add({1, 100 + i, 1, QStringLiteral("Site %1").arg(pick(9))});
+    }
+    RowWriter w(c, QStringLiteral("tblZAV_DocInfoRegisterVersions"),
+                {QStringLiteral("fCatalogueID"), QStringLiteral("fVariantLevelID"), QStringLiteral("VersionLevel"),
+                 QStringLiteral("DateCreated"), QStringLiteral("ApprovedBy"), QStringLiteral("DateApproved"),
+                 QStringLiteral("fWorkStatusID"), QStringLiteral("WinFolderID"), QStringLiteral("FileVerExtension"),
+                 QStringLiteral("RepositoryPath"), QStringLiteral("FileType"), QStringLiteral("SizeOnDisk"),
+                 QStringLiteral("ExternalPath")});
+    // Of each four versions one is in force (APPROVED or CERT FINAL).
+    const int others[] = {0, 1, 2, 3, 5, 7};
+    for (int v = 0; v < kVersions; ++v) {
+        const int document = 100 + 1 + v / 2;
+        const QString level = v % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        const int status = v % 4 == 0 ? (pick(2) == 0 ? 4 : 6) : others[pick(6)];
+        w.add({document, 1, level, benchDay(pick(3650)) + QStringLiteral(" 09:00:00"), QStringLiteral("Approver %1").arg(pick(20)),
+               benchDay(pick(3650)) + QStringLiteral(" 14:15:00"), status, 1 + document / 2000,
+               QStringLiteral(" 0001 ") + level, QStringLiteral("/srv/zavora/documents/"), QStringLiteral(".docx"), 42,
+               pick(20) == 0 ? QStringLiteral("https://docs.example.org/d/%1").arg(document) : QString()});
+    }
+    w.flush();
+    t.commit();
+}
+
+bool openMain(Engine engine, ConnectionParams* params, QString* why, const char* pgName, const char* what,
+              const std::function<void(Connection&)>& fill, const QString& sqliteName)
+{
+    if (!benchDatabase(engine, folder().path() + QLatin1Char('/') + sqliteName, QLatin1String(pgName), what, fill, params,
+                       why))
+        return false;
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    if (!main.isOpen() || main.params().engine != engine || main.params().database != params->database
+        || main.params().sqliteFile != params->sqliteFile) {
+        main.close();
+        if (!main.open(*params)) {
+            *why = QStringLiteral("cannot open the database");
+            return false;
+        }
+    }
+    zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
+    return true;
+}
+
+bool openVersions(Engine engine, ConnectionParams* params, QString* why)
+{
+    return openMain(engine, params, why, "zavbench_docreview", "100,000 document versions", fillVersions,
+                    QStringLiteral("review.db"));
+}
+
+void reviewQuery(benchmark::State& state, Engine engine)
+{
+    ConnectionParams params;
+    QString why;
+    if (!openVersions(engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    qsizetype rows = 0;
+    timed(state, [&] {
+        zav::db::RowStore versions;
+        zav::reports::QueryDocumentVersionsInForce(zav::db::slot(zav::db::kMainSlot), versions);
+        rows = versions.rowCount();
+    });
+    state.counters["rows"] = double(rows);
+}
+
+void reviewQueryClient(benchmark::State& state, Engine engine)
+{
+    ConnectionParams params;
+    QString why;
+    if (!openVersions(engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    const QByteArray sql = zav::reports::DocumentVersionsInForceSql(zav::db::dialectFor(engine)).toUtf8();
+    long long rows = 0;
+    if (engine == Engine::SQLite) {
+        sqlite3* db = nullptr;
+        if (openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        timed(state, [&] {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+            rows = stepReadingEveryField(stmt);
+        });
+        sqlite3_close(db);
+    } else {
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
+            return;
+        timed(state, [&] {
+            PGresult* result = PQexec(pg, sql.constData());
+            rows = PQntuples(result);
+            const int fields = PQnfields(result);
+            long long bytes = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int f = 0; f < fields; ++f)
+                    bytes += PQgetlength(result, r, f) + (PQgetisnull(result, r, f) ? 0 : *PQgetvalue(result, r, f));
+            benchmark::DoNotOptimize(bytes);
+            PQclear(result);
+        });
+        PQfinish(pg);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+struct ReviewFixture
+{
+    zav::db::RowStore versions;
+    SheetCopy copy;
+};
+
+ReviewFixture& reviewFixture()
+{
+    static std::unique_ptr<ReviewFixture> f;
+    if (f)
+        return *f;
+    ReportLogo();
+    f = std::make_unique<ReviewFixture>();
+    ConnectionParams params;
+    QString why;
+    if (openVersions(Engine::SQLite, &params, &why))
+        zav::reports::QueryDocumentVersionsInForce(zav::db::slot(zav::db::kMainSlot), f->versions);
+    zav::excel::Workbook book;
+    zav::reports::WriteDocumentReviewStatus(book, f->versions);
+    const int last = 5 + int(f->versions.rowCount());
+    std::vector<SheetColumnLook> looks(15);
+    const double widths[15] = {12, 15, 15, 30, 10, 12, 8, 8, 15, 8, 12, 13, 12, 12, 12};
+    for (int c = 0; c < 15; ++c)
+        looks[size_t(c)].width = widths[c];
+    looks[3].wrap = looks[4].wrap = looks[8].wrap = true;
+    looks[4].date = looks[11].date = true;
+    for (int c : {1, 5, 6, 7, 9})
+        looks[size_t(c)].align = LXW_ALIGN_CENTER;
+    looks[4].align = looks[11].align = LXW_ALIGN_RIGHT;
+    f->copy = copySheet(book.sheet(1), last, last + 5, looks);
+    f->copy.rules = {{4, LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO, "=now()", 0x9C0006, 0xFFC7CE},
+                     {4, LXW_CONDITIONAL_CRITERIA_GREATER_THAN, "=now()", 0x006100, 0xC6EFCE},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Critical\"", 0x9C0006, 0xFF6666},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"High\"", kUnset, 0xFF9933},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Medium\"", kUnset, 0xFFB266},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Low\"", 0x006100, 0xFFFF95}};
+    return *f;
+}
+
+// --- the renumbering -------------------------------------------------------------
+
+struct Renumbered
+{
+    const char* table;
+    const char* key;
+    const char* reference;
+    const char* date;
+    const char* prefix;
+};
+
+const Renumbered kRenumbered[] = {
+    {"tblHSE_IncidentsHazardsRegister", "IHID", "IHReference", "DateReported", "ORX-AIH-"},
+    {"tblZAV_ImprovementsRegister", "SIRID", "SIRReference", "DateRaised", "ORX-SIR-"},
+    {"tblRisk_ItemsRegister", "ROItemID", "ROReference", "DateRaised", "ORX-RO-"},
+    {"tblADI_Register", "ADIID", "ADIReference", "PlannedStart", "ORX-ADI-"},
+};
+
+void fillRegisters(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    zav::db::Transaction t(c);
+    std::mt19937 random(20261220);
+    for (const Renumbered& r : kRenumbered) {
+        RowWriter w(c, QLatin1String(r.table), {QLatin1String(r.key), QLatin1String(r.reference), QLatin1String(r.date)});
+        for (int i = 1; i <= kRegisterRows; ++i)
+            w.add({i, QStringLiteral("OLD-%1").arg(i),
+                   random() % 50 == 0 ? QVariant() : QVariant(benchDay(int(random() % 3650)))});
+        w.flush();
+    }
+    t.commit();
+}
+
+bool openRegisters(Engine engine, ConnectionParams* params, QString* why)
+{
+    return openMain(engine, params, why, "zavbench_renumber", "4 registers of 100,000 rows", fillRegisters,
+                    QStringLiteral("renumber.db"));
+}
+
+void renumber(benchmark::State& state, Engine engine)
+{
+    ConnectionParams params;
+    QString why;
+    if (!openRegisters(engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    zav::ui::ScopedScriptedPrompt prompt;
+    timed(state, [&] {
+        if (!zav::reports::RenumberRegisterReferences(zav::db::slot(zav::db::kMainSlot)))
+            state.SkipWithError("the renumbering failed");
+    });
+    state.counters["rows"] = 4.0 * kRegisterRows;
+}
+
+// The reference the renumbering gives: prefix, year text, counter.
+QByteArray nextReference(const char* prefix, const char* date, int dateSize, QByteArray& year, long long& counter)
+{
+    const QByteArray rowYear = dateSize >= 4 ? QByteArray(date + 2, 2) : QByteArray();
+    if (rowYear != year) {
+        year = rowYear;
+        counter = 1;
+    } else {
+        ++counter;
+    }
+    QByteArray number = QByteArray::number(counter);
+    if (number.size() < 4)
+        number.prepend(QByteArray(4 - number.size(), '0'));
+    return QByteArray(prefix) + year + number;
+}
+
+void renumberClient(benchmark::State& state, Engine engine)
+{
+    ConnectionParams params;
+    QString why;
+    if (!openRegisters(engine, &params, &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    const auto select = [engine](const Renumbered& r) {
+        return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 ASC%4, %2")
+            .arg(QLatin1String(r.date), QLatin1String(r.key), QLatin1String(r.table),
+                 engine == Engine::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString())
+            .toUtf8();
+    };
+    const auto update = [engine](const Renumbered& r) {
+        return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+            .arg(QLatin1String(r.table), QLatin1String(r.reference),
+                 engine == Engine::PostgreSQL ? QStringLiteral("$1") : QStringLiteral("?"), QLatin1String(r.key),
+                 engine == Engine::PostgreSQL ? QStringLiteral("$2") : QStringLiteral("?"))
+            .toUtf8();
+    };
+    if (engine == Engine::SQLite) {
+        sqlite3* db = nullptr;
+        if (openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        sqlite3_busy_timeout(db, 10000);
+        timed(state, [&] {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            long long counter = 0;
+            for (const Renumbered& r : kRenumbered) {
+                sqlite3_stmt* read = nullptr;
+                const QByteArray s = select(r);
+                sqlite3_prepare_v2(db, s.constData(), int(s.size()), &read, nullptr);
+                std::vector<std::pair<QByteArray, long long>> rows;
+                rows.reserve(kRegisterRows);
+                while (sqlite3_step(read) == SQLITE_ROW)
+                    rows.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)),
+                                                 sqlite3_column_bytes(read, 0)),
+                                      sqlite3_column_int64(read, 1));
+                sqlite3_finalize(read);
+                sqlite3_stmt* write = nullptr;
+                const QByteArray u = update(r);
+                sqlite3_prepare_v2(db, u.constData(), int(u.size()), &write, nullptr);
+                QByteArray year;
+                for (const auto& [date, key] : rows) {
+                    const QByteArray reference = nextReference(r.prefix, date.constData(), int(date.size()), year, counter);
+                    sqlite3_bind_text(write, 1, reference.constData(), int(reference.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(write, 2, key);
+                    if (sqlite3_step(write) != SQLITE_DONE)
+                        state.SkipWithError(sqlite3_errmsg(db));
+                    sqlite3_reset(write);
+                }
+                sqlite3_finalize(write);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        sqlite3_close(db);
+    } else {
+        PGconn* pg = connectServerClient(state, params);
+        if (!pg)
+            return;
+        int prepared = 0;
+        timed(state, [&] {
+            PQclear(PQexec(pg, "BEGIN"));
+            long long counter = 0;
+            for (const Renumbered& r : kRenumbered) {
+                PGresult* read = PQexec(pg, select(r).constData());
+                const QByteArray name = "renumber" + QByteArray::number(prepared++);
+                PQclear(PQprepare(pg, name.constData(), update(r).constData(), 2, nullptr));
+                QByteArray year;
+                const int rows = PQntuples(read);
+                for (int i = 0; i < rows; ++i) {
+                    const QByteArray reference =
+                        nextReference(r.prefix, PQgetvalue(read, i, 0), PQgetlength(read, i, 0), year, counter);
+                    const char* values[2] = {reference.constData(), PQgetvalue(read, i, 1)};
+                    PGresult* result = PQexecPrepared(pg, name.constData(), 2, values, nullptr, nullptr, 0);
+                    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+                        state.SkipWithError(PQresultErrorMessage(result));
+                    PQclear(result);
+                }
+                PQclear(read);
+            }
+            PQclear(PQexec(pg, "COMMIT"));
+        });
+        PQfinish(pg);
+    }
+    state.counters["rows"] = 4.0 * kRegisterRows;
+}
+
+}  // namespace
+
+void RegisterDocumentReportsBenchmarks()
+{
+    RegisterPair(
+        "BM_ReportDocumentsRegister",
+        [](benchmark::State& s) {
+            RegisterFixture& f = registerFixture();
+            zav::ui::ScopedScriptedPrompt prompt;
+            const QString path = folder().path() + QStringLiteral("/documents-model.xlsx");
+            timed(s, [&] {
+                zav::excel::Workbook book;
+                zav::reports::WriteDocumentsRegister(book, *f.grid, false);
+                book.saveAs(path);
+            });
+        },
+        "BM_ReportDirectDocumentsRegister",
+        [](benchmark::State& s) {
+            RegisterFixture& f = registerFixture();
+            const QString path = folder().path() + QStringLiteral("/documents-direct.xlsx");
+            timed(s, [&] { writeSheetCopy(f.copy, path); });
+        });
+    RegisterPair(
+        "BM_ReportDocumentReview",
+        [](benchmark::State& s) {
+            ReviewFixture& f = reviewFixture();
+            const QString path = folder().path() + QStringLiteral("/review-model.xlsx");
+            timed(s, [&] {
+                zav::excel::Workbook book;
+                zav::reports::WriteDocumentReviewStatus(book, f.versions);
+                book.saveAs(path);
+            });
+            s.counters["rows"] = double(f.versions.rowCount());
+        },
+        "BM_ReportDirectDocumentReview",
+        [](benchmark::State& s) {
+            ReviewFixture& f = reviewFixture();
+            const QString path = folder().path() + QStringLiteral("/review-direct.xlsx");
+            timed(s, [&] { writeSheetCopy(f.copy, path); });
+        });
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const std::string suffix = zav::db::engineName(engine).toStdString();
+        RegisterPair("BM_DocumentReviewQuery/" + suffix, [engine](benchmark::State& s) { reviewQuery(s, engine); },
+                     "BM_DocumentReviewQueryClient/" + suffix,
+                     [engine](benchmark::State& s) { reviewQueryClient(s, engine); });
+        RegisterPair("BM_RenumberReferences/" + suffix, [engine](benchmark::State& s) { renumber(s, engine); },
+                     "BM_RenumberReferencesClient/" + suffix,
+                     [engine](benchmark::State& s) { renumberClient(s, engine); });
+    }
+}
+
+void PrintDocumentReportsSummary(const QMap<QString, double>& timesMs, const QMap<QString, double>& counters)
+{
+    std::printf("\nSummary (documents' reports and the renumbering of references)\n");
+    const auto line = [&](const QString& label, const QString& program, const QString& floor, double goal) {
+        const Rounds a = RoundsOf(timesMs, program);
+        const Rounds b = RoundsOf(timesMs, floor);
+        if (a.count == 0 || b.count == 0) {
+            std::printf("  %-58s not run (filtered out%s)\n", qPrintable(label),
+                        label.contains(QLatin1String("PostgreSQL"))
+                            ? ", or no PostgreSQL server: ZAV_TEST_PGHOST, ZAV_TEST_PGPORT"
+                            : "");
+            return;
+        }
+        const Rounds aMB = RoundsOf(counters, program, QStringLiteral(":peakMB"));
+        const Rounds bMB = RoundsOf(counters, floor, QStringLiteral(":peakMB"));
+        std::printf("  %-58s %s\n", qPrintable(label), qPrintable(PairText(a, b, goal)));
+        std::printf("  %-58s memory %.1f MB against %.1f MB\n", "", aMB.median, bMB.median);
+    };
+    line(QStringLiteral("Documents register, 20,000 grid rows, vs libxlsxwriter"),
+         QStringLiteral("BM_ReportDocumentsRegister"), QStringLiteral("BM_ReportDirectDocumentsRegister"), 1.0);
+    line(QStringLiteral("Review register workbook, 25,000 versions, vs libxlsxwriter"),
+         QStringLiteral("BM_ReportDocumentReview"), QStringLiteral("BM_ReportDirectDocumentReview"), 1.0);
+    for (const char* engine : {"SQLite", "PostgreSQL"}) {
+        line(QStringLiteral("Review query, 100,000 versions (%1), vs its client").arg(QLatin1String(engine)),
+             QStringLiteral("BM_DocumentReviewQuery/%1").arg(QLatin1String(engine)),
+             QStringLiteral("BM_DocumentReviewQueryClient/%1").arg(QLatin1String(engine)), 1.25);
+        line(QStringLiteral("Renumbering, 4 x 100,000 rows (%1), vs its client").arg(QLatin1String(engine)),
+             QStringLiteral("BM_RenumberReferences/%1").arg(QLatin1String(engine)),
+             QStringLiteral("BM_RenumberReferencesClient/%1").arg(QLatin1String(engine)), 1.25);
+    }
+}
+
+}  // namespace zavbench

@@ -1,0 +1,120 @@
+#include "reports/RegisterRenumbering.h"
+
+#include "core/Connections.h"
+#include "core/ErrorBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
+
+namespace zav::reports {
+
+namespace {
+
+struct RenumberedRegister
+{
+    const char* table;
+    const char* reference;
+    const char* date;
+    const char* prefix;
+};
+
+const RenumberedRegister kRegisters[] = {
+    {"tblHSE_IncidentsHazardsRegister", "IHReference", "DateReported", "ORX-AIH-"},
+    {"tblZAV_ImprovementsRegister", "SIRReference", "DateRaised", "ORX-SIR-"},
+    {"tblRisk_ItemsRegister", "ROReference", "DateRaised", "ORX-RO-"},
+    {"tblADI_Register", "ADIReference", "PlannedStart", "ORX-ADI-"},
+};
+
+// "19" for a date in 2019, "" for none. Rows come in date order, so the
+// last date's year is kept rather than read again for each row.
+class YearText
+{
+public:
+    const QString& of(const QVariant& stored)
+    {
+        const QString text = stored.toString();
+        if (text != date_) {
+            date_ = text;
+            const QDate date = sys::dateFromIso(text);
+            year_ = date.isValid() ? QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')) : QString();
+        }
+        return year_;
+    }
+
+private:
+    QString date_;
+    QString year_;
+};
+
+// Renumbers one register; the counter goes on from the register before.
+void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& counter)
+{
+    const db::SqlDialect& d = connection.dialect();
+    const QString table = QLatin1String(r.table);
+    const db::TableInfo& info = connection.tableInfo(table);
+    if (info.primaryKey.empty())
+        throw db::DbError(QLatin1String(db::errc::kNotUpdatable), QStringLiteral("%1 has no key.").arg(table));
+    QStringList keys;
+    QStringList where;
+    for (int k : info.primaryKey) {
+        const QString key = d.quoteIdentifier(info.columns[size_t(k)].name);
+        keys << key;
+        where << key + QStringLiteral(" = ?");
+    }
+    const QString date = d.quoteIdentifier(QLatin1String(r.date));
+    // Rows of one date keep the order of their keys.
+    QStringList order{d.orderAsc(date)};
+    order += keys;
+    db::RowStore rows;
+    connection.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                          .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table), order.join(QStringLiteral(", "))),
+                      {}, rows);
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                               .arg(d.quoteIdentifier(table), d.quoteIdentifier(QLatin1String(r.reference)),
+                                    where.join(QStringLiteral(" AND ")));
+    const QString prefix = QLatin1String(r.prefix);
+    const int width = rows.columnCount();
+    QString year;
+    YearText years;
+    QVariantList params;
+    for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+        const db::RowStore::Cell* row = rows.row(i);
+        const QString& rowYear = years.of(rows.value(row[0]));
+        if (rowYear != year) {
+            year = rowYear;
+            counter = 1;
+        } else {
+            ++counter;
+        }
+        params.clear();
+        params << prefix + year + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
+        for (int k = 1; k < width; ++k)
+            params << rows.value(row[k]);
+        connection.exec(update, params);
+    }
+}
+
+}  // namespace
+
+bool RenumberRegisterReferences(db::Connection& connection)
+{
+    try {
+        db::Transaction transaction(connection);
+        qint64 counter = 0;
+        for (const RenumberedRegister& r : kRegisters)
+            renumber(connection, r, counter);
+        transaction.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ui::msgBox(describeError(e).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, kRenumberTitle);
+        return false;
+    }
+}
+
+bool RenumberRegisterReferences()
+{
+    return RenumberRegisterReferences(gMainConnection());
+}
+
+}  // namespace zav::reports
