@@ -1,6 +1,6 @@
 // The register reports at their sizes, each to its saved file through the
 // report code, beside libxlsxwriter writing the same cells with every format
-// made beforehand: the improvement, corrective-action and incident registers
+// made beforehand: the improvement, corrective-action, incident and equipment registers
 // from 20,000-row grids, and the risk register of 5,000 risks with four
 // impacts each, whose impacts the report reloads risk by risk from the
 // database (SQLite, and PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT).
@@ -21,6 +21,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "reports/GridReport.h"
+#include "reports/IMTERegisterReport.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/RegisterReports.h"
 #include "reports/RiskRegisterReport.h"
@@ -74,6 +75,7 @@ struct DirectRule
     const char* value;
     lxw_color_t font;  // kNoColor for none
     lxw_color_t fill;
+    bool expression = false;  // a formula rule, its formula in `value`
 };
 
 // What the libxlsxwriter side writes: the report's cells as the report's
@@ -172,6 +174,24 @@ void writeDirect(const DirectSheet& d, const QString& path)
                 format_set_top(f, LXW_BORDER_THIN);
             (k == 0 ? first : other)[size_t(c)] = f;
         }
+    // The same with the link look, for the cells that hold a link.
+    std::vector<lxw_format*> firstLink(size_t(d.columns)), otherLink(size_t(d.columns));
+    for (int c = 0; c < d.columns; ++c)
+        for (int k = 0; k < 2; ++k) {
+            lxw_format* f = workbook_add_format(wb);
+            format_set_font_size(f, 8);
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            if (d.aligns[size_t(c)] != LXW_ALIGN_NONE)
+                format_set_align(f, d.aligns[size_t(c)]);
+            format_set_font_color(f, 0x0563C1);
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            format_set_left(f, LXW_BORDER_THIN);
+            format_set_right(f, LXW_BORDER_THIN);
+            format_set_bottom(f, LXW_BORDER_THIN);
+            if (k == 1)
+                format_set_top(f, LXW_BORDER_THIN);
+            (k == 0 ? firstLink : otherLink)[size_t(c)] = f;
+        }
     for (int c = 0; c < d.columns; ++c) {
         lxw_format* col = nullptr;
         if (d.wraps[size_t(c)] || d.dates[size_t(c)]) {
@@ -223,6 +243,12 @@ void writeDirect(const DirectSheet& d, const QString& path)
         for (int c = 0; c < d.columns; ++c) {
             const CellValue& v = d.cells[size_t(r - 1)][size_t(c)];
             lxw_format* f = (r == d.firstRow ? first : other)[size_t(c)];
+            if (!v.hyperlink.isEmpty()) {
+                worksheet_write_url_opt(ws, row, lxw_col_t(c), v.hyperlink.toUtf8().constData(),
+                                        (r == d.firstRow ? firstLink : otherLink)[size_t(c)],
+                                        v.text.toUtf8().constData(), nullptr);
+                continue;
+            }
             switch (v.kind) {
             case CellValue::Kind::Number:
                 worksheet_write_number(ws, row, lxw_col_t(c), v.number, f);
@@ -248,8 +274,9 @@ void writeDirect(const DirectSheet& d, const QString& path)
             format_set_font_color(dxf, rule.font);
         format_set_bg_color(dxf, rule.fill);
         lxw_conditional_format cf{};
-        cf.type = LXW_CONDITIONAL_TYPE_CELL;
-        cf.criteria = rule.criteria;
+        cf.type = rule.expression ? LXW_CONDITIONAL_TYPE_FORMULA : LXW_CONDITIONAL_TYPE_CELL;
+        if (!rule.expression)
+            cf.criteria = rule.criteria;
         cf.value_string = const_cast<char*>(rule.value);
         cf.format = dxf;
         cf.stop_if_true = 1;
@@ -329,10 +356,23 @@ void incidentsDirect(DirectSheet& d)
         d.aligns[size_t(c)] = LXW_ALIGN_RIGHT;
 }
 
+void equipmentDirect(DirectSheet& d)
+{
+    overdueRules(d, 11);
+    d.rules.push_back({12, 0, "=LEN(TRIM(M6))=0", 0x006100, 0xC6EFCE, true});
+    d.rules.push_back({12, LXW_CONDITIONAL_CRITERIA_GREATER_THAN, "=now()", 0x006100, 0xC6EFCE});
+    d.rules.push_back({12, LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO, "=now()", 0x9C0006, 0xFFC7CE});
+    for (int c : {1, 2, 3, 6, 7, 8, 9, 13, 14})
+        d.aligns[size_t(c)] = LXW_ALIGN_CENTER;
+    for (int c : {10, 11, 12})
+        d.aligns[size_t(c)] = LXW_ALIGN_RIGHT;
+}
+
 const GridCase kGridCases[] = {
     {"Improvements", zav::reports::ImprovementsRegisterReport, improvementsDirect},
     {"CorrectiveActions", zav::reports::CorrectiveActionsReport, actionsDirect},
     {"Incidents", zav::reports::IncidentsRegisterReport, incidentsDirect},
+    {"Equipment", zav::reports::IMTERegisterReport, equipmentDirect},
 };
 
 // A grid of the report's columns with kGridRows rows as the registers fill
@@ -377,8 +417,14 @@ std::unique_ptr<zav::ui::DataGrid> benchGrid(const zav::reports::GridReport& rep
                     cell = QStringLiteral("%1 %2").arg(column.name).arg(pick(400));
                 break;
             }
-            if (!column.second.isEmpty())
-                cells[grid->columnIndex(column.second)] = QStringLiteral("Project %1").arg(pick(300));
+            if (column.kind == zav::reports::CellKind::MailTo) {
+                cells[grid->columnIndex(column.second)] = QStringLiteral("holder%1@example.com").arg(pick(300));
+            } else if (!column.second.isEmpty()) {
+                const int job = pick(300);
+                cells[grid->columnIndex(column.second)] = QStringLiteral("Project %1").arg(job);
+                if (column.kind == zav::reports::CellKind::JobAndName)
+                    cell = QStringLiteral("J-%1 Project %1").arg(job);
+            }
         }
         rows << cells.join(QLatin1Char('\t'));
     }

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "equipment/EquipmentPanel.h"
+#include "equipment/EquipmentRegisterQuery.h"
 #include "equipment/IMTEHolderNotice.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
@@ -83,10 +84,15 @@ void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> se
     jobSearch() = std::move(search);
 }
 
-void ShowIMTEDetails(QWidget* parent)
+int ShowIMTEDetails(QWidget* parent, int itemID)
 {
+    if (itemID <= 0)
+        ClearCurrentIMTEItem();
+    else if (!LoadCurrentIMTEItem(itemID))
+        return 0;
     frmZAVDetailsIMTE dialog(parent);
     dialog.exec();
+    return gCurrentIMTEItem.ItemID;
 }
 
 frmZAVDetailsIMTE::frmZAVDetailsIMTE(QWidget* parent) : QDialog(parent)
@@ -442,6 +448,7 @@ void frmZAVDetailsIMTE::Form_Load()
         if (next.isValid() && IMTEToday().daysTo(next) <= 0)
             tmrServiceOverdue_->start();
         GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
+        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
         serviceEditor_->refreshNewRow();
         ui::setPlainTextCrLf(txtItemNotes_, r.Notes);
         if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
@@ -649,7 +656,7 @@ void frmZAVDetailsIMTE::statusChosen()
                        ui::Icon::Information, QStringLiteral("IMTE - Return Item to Service"));
         gCurrentIMTEItem.NotificationSent = 0;
         if (gCurrentIMTEItem.ItemID > 0)
-            UpdateIMTENotification(gCurrentIMTEItem.ItemID, 0);
+            UpdateIMTENotification(gCurrentIMTEItem.ItemID, 0, read_);
         recordStatusLine(QStringLiteral("Item Returned to Service"));
         break;
     }
@@ -797,7 +804,7 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
                            : QString();
     next.HolderHistory = ReplaceTabs(ui::plainTextCrLf(txtLocationHistory_), QStringLiteral(" "));
 
-    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, read_)
+    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, read_, serviceRead_)
                                                 : SaveIMTEItem(next, read_);
     if (!saved) {
         serviceEditor_->refreshNewRow();
@@ -810,6 +817,7 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
     UpdateIMTEDueIndicator(IMTEDate(r.NextService));
     if (gbServiceRecordsChanged_) {
         GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
+        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
         gbServiceRecordsChanged_ = false;
         gsDeletedServiceRecords_ = QStringLiteral(";");
     }
@@ -869,7 +877,7 @@ void frmZAVDetailsIMTE::cmdNotify_Click()
         stage = 3;
     else if (due.isValid() && due.addDays(-gIMTEPreNotify) < IMTEToday())
         stage = due < IMTEToday() ? 2 : 1;
-    UpdateIMTENotification(r.ItemID, stage);
+    UpdateIMTENotification(r.ItemID, stage, read_);
     r.NotificationSent = stage;
     recordStatusLine(QStringLiteral("Holder notified - ") + txtItemLocation_[0]->text() + QStringLiteral(" (") + address
                      + QLatin1Char(')'));

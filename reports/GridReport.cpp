@@ -29,6 +29,14 @@ bool isSet(const QString& text)
 
 }  // namespace
 
+QString JobNumber(const QString& numberAndName, const QString& name)
+{
+    if (numberAndName == name)
+        return {};
+    const QString suffix = QLatin1Char(' ') + name;
+    return numberAndName.endsWith(suffix) ? numberAndName.chopped(suffix.size()) : numberAndName;
+}
+
 QList<SheetColumn> SheetColumns(const QList<GridReportColumn>& columns, const QList<ui::GridColumn>& design)
 {
     QList<SheetColumn> out;
@@ -79,6 +87,15 @@ void WriteGridCell(Range cell, CellKind kind, const QString& text, const QString
         } else {
             cell.setText(text + QStringLiteral(" - ") + second);
         }
+        break;
+    case CellKind::JobAndName:
+        WriteGridCell(cell, CellKind::Project, JobNumber(text, second), second);
+        break;
+    case CellKind::MailTo:
+        if (!text.isEmpty())
+            cell.setText(text);
+        if (!second.isEmpty())
+            cell.addHyperlink(QStringLiteral("Mailto:") + second, text);
         break;
     }
 }

@@ -20,13 +20,15 @@ enum class CellKind {
     YesNo,        // "Yes" for "True" or a number other than 0, else "No"
     UpperYesNo,   // the same as "YES" and "NO"
     Project,      // the job's name alone without a number, else number, " - ", name
+    JobAndName,   // the same from a cell that holds the number, a blank and the name
+    MailTo,       // the text, linked to "Mailto:" and the second column's address when it has one
 };
 
 struct GridReportColumn
 {
     QString name;  // the grid's column
     CellKind kind = CellKind::Text;
-    QString second = {};  // Project: the grid's column of the job's name
+    QString second = {};  // Project, JobAndName: the job's name; MailTo: the address
 };
 
 struct GridReport
@@ -47,8 +49,12 @@ struct GridReport
 // character units, dates in "dd-mmm-yy", long texts wrapped.
 QList<SheetColumn> SheetColumns(const QList<GridReportColumn>& columns, const QList<ui::GridColumn>& design);
 
-// Writes one grid cell as its kind says; `second` is the Project kind's
-// job name.
+// The job number of a grid's "<number> <name>" text ("" when it holds the
+// name alone).
+QString JobNumber(const QString& numberAndName, const QString& name);
+
+// Writes one grid cell as its kind says; `second` is the job name of the
+// project kinds, the address of MailTo.
 void WriteGridCell(excel::Range cell, CellKind kind, const QString& text, const QString& second = {});
 
 // Writes the grid's rows into the workbook's report sheet, frame and

@@ -2,6 +2,8 @@
 
 #include "reports/DocumentReviewReport.h"
 #include "reports/DocumentsRegisterReport.h"
+#include "reports/IMTERegisterReport.h"
+#include "reports/IMTEServicePlan.h"
 #include "reports/IncidentTrends.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/MonthlySIRStatus.h"
@@ -55,6 +57,8 @@ void InstallReports()
            ReportIncidentTrends);
     append(ZavModule::CorrectiveAction, "mnuReportCorrectiveActions", "Corrective Actions Register",
            ReportCorrectiveActions);
+    append(ZavModule::Equipment, "mnuReportIMTEItems", "IMTE Register", ReportIMTERegister);
+    append(ZavModule::Equipment, "mnuReportIMTEPLan", "IMTE Service Plan", ReportIMTEServicePlan);
     append(ZavModule::DocumentedInformation, "mnuReportDocuments(0)", "ZAV Document Register",
            [] { return ReportZAVDocumentsRegister(); });
     {

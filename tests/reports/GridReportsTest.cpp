@@ -7,6 +7,7 @@
 
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
+#include "reports/IMTERegisterReport.h"
 #include "reports/IncidentsRegisterReport.h"
 #include "reports/RegisterReports.h"
 
@@ -146,6 +147,14 @@ const std::vector<Case>& cases()
           {"Q", "Risk Level"}, {"S", "Target Close"}, {"AB", "Project"}, {"AD", "Tracking History"}},
          join({levelRules("Q6:Q7"), overdueRules("S6:S7"),
                {{"O6:O7", "cellIs", "\"No\"", kGreenFill}, {"O6:O7", "cellIs", "\"Yes\"", kRedFill}}})},
+        {"equipment", IMTERegisterReport, "IMTE Register", "INSPECTION, TEST & MEASURING EQUIPMENT REGISTER",
+         "ZAV - IMTE Register Report", "R",
+         {{"A", "Item Type"}, {"B", "Identifier"}, {"E", "Description"}, {"K", "Last Service"}, {"L", "Next Service"},
+          {"M", "Life Expires"}, {"N", "Alerts"}, {"O", "Holder Name"}, {"Q", "Project"}, {"R", "Controlling Document"}},
+         join({overdueRules("L6:L7"),
+               {{"M6:M7", "expression", "LEN(TRIM(M6))=0", kGreenFill},
+                {"M6:M7", "cellIs", "now()", kGreenFill},
+                {"M6:M7", "cellIs", "now()", kRedFill}}})},
     };
     return all;
 }
@@ -226,7 +235,12 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
                 EXPECT_TRUE(book.cellStyle(sheet, ref).quotePrefix);
                 break;
             case CellKind::Project:
+            case CellKind::JobAndName:
                 EXPECT_EQ(cell.value, sample(column, r) + QStringLiteral(" - Bridge"));
+                break;
+            case CellKind::MailTo:
+                EXPECT_EQ(cell.value, sample(column, r));
+                EXPECT_EQ(sheet.hyperlinks.value(ref), QStringLiteral("mailto:Bridge"));
                 break;
             case CellKind::Text:
                 EXPECT_EQ(cell.value, sample(column, r));
@@ -322,7 +336,7 @@ TEST_P(GridReportsTest, AFailedSaveShowsTheFailureBoxAndLeavesNoFile)
     EXPECT_EQ(grid->currentRow(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, GridReportsTest, ::testing::Range<size_t>(0, 7), caseName);
+INSTANTIATE_TEST_SUITE_P(Reports, GridReportsTest, ::testing::Range<size_t>(0, 8), caseName);
 
 // --- what holds for every grid report alike ----------------------------------
 
@@ -413,6 +427,70 @@ TEST(GridReport, LibreOfficeReadsTheRegisterAsWritten)
         << lines[6].toStdString();
     EXPECT_TRUE(lines[10].startsWith(QLatin1String("Printed on "))) << lines[10].toStdString();
     EXPECT_TRUE(lines[11].startsWith(QStringLiteral("Copyright © 2026"))) << lines[11].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridReport, EquipmentRowsNameTheJobOnceAndLinkOnlyHoldersWithAnAddress)
+{
+    reportstest::ReportSetting setting;
+    GridReport report = IMTERegisterReport();
+    auto grid = gridFor(report, 4);
+    // The loader's job texts: number and name, the name alone, the number
+    // alone, no job.
+    const char* const jobs[][2] = {{"J-7 Bridge", "Bridge"}, {"Bridge", "Bridge"}, {"J-9 ", ""}, {"", ""}};
+    for (int r = 0; r < 4; ++r) {
+        grid->setCell(r, QStringLiteral("ProjectNo"), QLatin1String(jobs[r][0]));
+        grid->setCell(r, QStringLiteral("ProjectName"), QLatin1String(jobs[r][1]));
+    }
+    grid->setCell(1, QStringLiteral("HolderContact"), QString());
+    grid->setCell(2, QStringLiteral("HolderName"), QString());
+    grid->setCell(2, QStringLiteral("HolderContact"), QStringLiteral("kim@example.com"));
+    grid->setCell(3, QStringLiteral("LifeExpiryDate"), QString());
+    ASSERT_TRUE(RunGridReport(grid.get(), report));
+    const zavtest::XlsxBook book = setting.opened();
+    const XSheet sheet = book.sheet(QStringLiteral("IMTE Register"));
+    EXPECT_EQ(sheet.text(QStringLiteral("Q6")), QStringLiteral("J-7 - Bridge"));
+    EXPECT_EQ(sheet.text(QStringLiteral("Q7")), QStringLiteral("Bridge"));
+    EXPECT_EQ(sheet.text(QStringLiteral("Q8")), QStringLiteral("J-9 - "));
+    EXPECT_TRUE(sheet.text(QStringLiteral("Q9")).isEmpty());
+    EXPECT_EQ(sheet.text(QStringLiteral("O6")), QStringLiteral("HolderName 1"));
+    EXPECT_EQ(sheet.hyperlinks.value(QStringLiteral("O6")), QStringLiteral("mailto:Bridge"));
+    EXPECT_EQ(sheet.text(QStringLiteral("O7")), QStringLiteral("HolderName 2"));
+    EXPECT_FALSE(sheet.hyperlinks.contains(QStringLiteral("O7"))) << "no address, no link";
+    EXPECT_EQ(sheet.hyperlinks.value(QStringLiteral("O8")), QStringLiteral("mailto:kim@example.com"));
+    EXPECT_TRUE(sheet.text(QStringLiteral("M9")).isEmpty());
+    // Alignments, widths and wraps of the column table.
+    for (const char* ref : {"B6", "C6", "D6", "G6", "H6", "I6", "J6", "N6", "O7"})
+        EXPECT_EQ(book.cellStyle(sheet, QLatin1String(ref)).hAlign, QStringLiteral("center")) << ref;
+    for (const char* ref : {"K6", "L6", "M6"})
+        EXPECT_EQ(book.cellStyle(sheet, QLatin1String(ref)).hAlign, QStringLiteral("right")) << ref;
+    for (const char* ref : {"A6", "E6", "F6", "P6", "Q6", "R6"})
+        EXPECT_TRUE(book.cellStyle(sheet, QLatin1String(ref)).hAlign.isEmpty()) << ref;
+    EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("E6")).wrap);
+    EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("R6")).wrap);
+    EXPECT_FALSE(book.cellStyle(sheet, QStringLiteral("F6")).wrap);
+    const double widths[] = {20, 14, 14, 13, 30, 15, 15, 9, 15, 15, 11, 11, 11, 10, 15, 15, 25, 25};
+    for (int c = 0; c < 18; ++c) {
+        ASSERT_NE(sheet.column(c + 1), nullptr) << c;
+        EXPECT_GE(sheet.column(c + 1)->width, widths[c]) << c;
+        EXPECT_LT(sheet.column(c + 1)->width, widths[c] + 1) << c;
+    }
+}
+
+TEST(GridReport, AnEquipmentGridBeyond32767RowsIsWrittenWhole)
+{
+    reportstest::ReportSetting setting;
+    GridReport report = IMTERegisterReport();
+    constexpr int kRows = 32'800;
+    auto grid = gridFor(report, kRows);
+    ASSERT_TRUE(RunGridReport(grid.get(), report));
+    const XSheet sheet = setting.opened().sheet(QStringLiteral("IMTE Register"));
+    EXPECT_EQ(sheet.text(QStringLiteral("A%1").arg(5 + kRows)), QStringLiteral("TypeName %1").arg(kRows));
+    EXPECT_EQ(sheet.autoFilter, QStringLiteral("A5:R%1").arg(5 + kRows));
+    EXPECT_TRUE(sheet.text(QStringLiteral("A%1").arg(9 + kRows)).startsWith(QLatin1String("Printed on ")));
 }
 
 }  // namespace

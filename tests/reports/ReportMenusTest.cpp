@@ -7,6 +7,7 @@
 
 #include "actions/ActionsModule.h"
 #include "core/Globals.h"
+#include "equipment/EquipmentModule.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsGrid.h"
 #include "improvements/ImprovementsModule.h"
@@ -57,6 +58,7 @@ protected:
         zav::InstallIncidentsModule();
         zav::InstallSurveillanceModule();
         zav::InstallReviewModule();
+        zav::InstallEquipmentModule();
         zav::InstallReports();
     }
 
@@ -124,6 +126,8 @@ TEST_P(ReportMenusTest, EveryReportHasItsEntryUnderItsModule)
           QStringLiteral("mnuReportIncidentTrends|Accident, Incident && Hazard Trends")}},
         {zav::ZavModule::CorrectiveAction,
          {QStringLiteral("mnuReportCorrectiveActions|Corrective Actions Register")}},
+        {zav::ZavModule::Equipment,
+         {QStringLiteral("mnuReportIMTEItems|IMTE Register"), QStringLiteral("mnuReportIMTEPLan|IMTE Service Plan")}},
     };
     for (const auto& menu : menus) {
         const zav::ModuleCommands* commands = zav::FindModuleCommands(menu.module);
@@ -180,6 +184,7 @@ TEST_P(ReportMenusTest, AnEmptyGridFromItsMenuLeavesTheMainWindowAsItWas)
         {"mnuReportLeadership(0)", "ssgrdObjectives", "ZAV - Objectives & Targets Report"},
         {"mnuReportLeadership(1)", "ssgrdReviewActions", "ZAV - Review Actions Register Report"},
         {"mnuReportIncidentRegister", "ssgrdHSE", "ZAV - Accident, Incidents & Hazard Register Report"},
+        {"mnuReportIMTEItems", "ssgrdIMTE", "ZAV - IMTE Register Report"},
     };
     for (const auto& r : reports) {
         SCOPED_TRACE(r.entry);
@@ -219,6 +224,55 @@ TEST_P(ReportMenusTest, TheTrendsAndTheMonthlyProgressRunFromTheirMenus)
     ASSERT_FALSE(monthly.isEmpty()) << saved().join(QLatin1Char(',')).toStdString();
     const zavtest::XlsxBook book(zav::excel::reportsFolder() + QLatin1Char('/') + monthly);
     EXPECT_EQ(book.sheet(QStringLiteral("Outstanding")).text(QStringLiteral("A5")), QStringLiteral("IR-001"));
+}
+
+TEST_P(ReportMenusTest, TheEquipmentRegisterAndServicePlanRunFromTheirMenus)
+{
+    insert(QStringLiteral("tblIMTE_ItemTypes"),
+           {{"ItemTypeID", 1}, {"ItemTypeName", QStringLiteral("Gauge")}, {"Category", QStringLiteral("A")},
+            {"RecommendedInterval", 365}, {"fServiceTypeRequired", 3}, {"Active", 1}});
+    for (int id = 1; id <= 3; ++id)
+        insert(QStringLiteral("tblIMTE_ItemsRegister"),
+               {{"ItemID", id},
+                {"fItemTypeID", 1},
+                {"ItemIdentifier", QStringLiteral("G-%1").arg(id)},
+                {"CurrentStatusID", 3},
+                {"NextServiceDue", QDate(2027, 1, id).toString(Qt::ISODate)},
+                {"PurchaseDate", QStringLiteral("2020-01-01")}});
+    openDashboard();
+    main->dashboard()->ShowPanel(9);
+    zav::ui::DataGrid* items = grid(QStringLiteral("ssgrdIMTE"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->rowCount(), 3) << boxes().join(QLatin1Char('\n')).toStdString();
+    items->setCurrentRow(2);
+    main->dashboard()->ShowPanel(0);
+    main->menuAction(QStringLiteral("mnuReportIMTEItems"))->trigger();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(main->dashboard()->visiblePanel(), 9);
+    EXPECT_EQ(items->currentRow(), 2) << "the dashboard grid ends on the row it started on";
+    EXPECT_TRUE(main->isMinimized());
+    ASSERT_EQ(saved().size(), 1);
+    {
+        const zavtest::XlsxBook book(zav::excel::reportsFolder() + QLatin1Char('/') + saved().front());
+        const zavtest::XSheet sheet = book.sheet(QStringLiteral("IMTE Register"));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(sheet.text(QStringLiteral("B%1").arg(row + 6)), items->cell(row, QStringLiteral("Identifier")));
+    }
+
+    main->showNormal();
+    main->menuAction(QStringLiteral("mnuReportIMTEPLan"))->trigger();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(main->isMinimized());
+    QString plan;
+    for (const QString& name : saved())
+        if (name.startsWith(QLatin1String("IMTE Service Plan")))
+            plan = name;
+    ASSERT_FALSE(plan.isEmpty()) << saved().join(QLatin1Char(',')).toStdString();
+    const zavtest::XlsxBook book(zav::excel::reportsFolder() + QLatin1Char('/') + plan);
+    const zavtest::XSheet sheet = book.sheet(QStringLiteral("IMTE Service Plan"));
+    EXPECT_EQ(sheet.text(QStringLiteral("A6")), QStringLiteral("12 MONTH SERVICE PLAN"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C7")), QStringLiteral("G-1"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C9")), QStringLiteral("G-3"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(ReportMenusTest);

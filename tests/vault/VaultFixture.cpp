@@ -1,7 +1,5 @@
 #include "VaultFixture.h"
 
-#include "VaultTables.h"
-
 #include "platform/db/Slots.h"
 
 namespace vaulttest {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VaultTables.h"
 #include "support/RegisterFixture.h"
 
 #include <QDateTime>
