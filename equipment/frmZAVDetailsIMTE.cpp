@@ -12,9 +12,8 @@
 #include "equipment/IMTESetupLists.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/DetailsParts.h"
+#include "lists/DocumentAccess.h"
 #include "lists/ReferenceLists.h"
-#include "platform/db/Recordset.h"
-#include "core/Connections.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "shell/Help.h"
 #include "users/UserAccounts.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -53,22 +53,15 @@ QString datedLine(const QString& text)
     return QLatin1Char('[') + IMTEShownDate(IMTEToday()) + QStringLiteral("]   ") + text;
 }
 
-// The controlling document's code and title from the own register, "" when
-// it holds none under that id.
+// The controlling document's code and title: a vault document's while
+// documents come from the vault, else the own register's; "" when none
+// holds that id.
 QString certificateText(int docID)
 {
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT DocCode, DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"),
-                {docID});
-        if (rs.eof())
-            return QString();
-        const QString code = rs.text(QStringLiteral("DocCode")).trimmed();
-        const QString title = rs.text(QStringLiteral("DocTitle")).trimmed();
-        return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-    } catch (const std::exception&) {
-        return QString();
-    }
+    if (gUseNRVDocInfo)
+        return GetVaultDocumentField(std::abs(docID), 1, QStringLiteral("CERTIFICATE"));
+    const DocumentAccess* access = FindDocumentAccess();
+    return access && access->certificateText ? access->certificateText(docID) : QString();
 }
 
 std::function<QString(int, const QString&)>& jobSearch()
@@ -906,7 +899,11 @@ void frmZAVDetailsIMTE::cmdVerifyService_Click()
                          + r.IntervalReason + QStringLiteral("'") + kCrLf + kCrLf + QStringLiteral("Controlling Document: ")
                          + kCrLf + certificate,
                ui::Buttons::OKOnly, ui::Icon::Information, title);
-    // Opening the approved version joins with the document register's files.
+    // A vault document is not opened from here.
+    if (gUseNRVDocInfo)
+        return;
+    if (const DocumentAccess* access = FindDocumentAccess(); access && access->openLatestApproved)
+        access->openLatestApproved(r.DocID, this);
 }
 
 void frmZAVDetailsIMTE::cmdHelp_Click()
