@@ -10,48 +10,13 @@
 
 namespace zav {
 
-namespace {
-
-const char* const kStatusNames[] = {"DRAFT",    "IN REVIEW",  "FOR APPROVAL", "NOT APPROVED",
-                                    "APPROVED", "SUPERSEDED", "CERT FINAL",   "OBSOLETE"};
-const char* const kPriorityNames[] = {"Low", "Medium", "High", "Critical"};
-const char* const kKindWords[] = {"FLDR", "URL", "MID", "REFC"};
-
-}  // namespace
-
-QString GetWorkStatusName(int id)
-{
-    return id >= 0 && id <= 7 ? QString::fromLatin1(kStatusNames[id]) : QString();
-}
-
 int GetWorkStatusID(const QString& name)
 {
     const QString upper = name.toUpper();
     for (int i = 0; i <= 7; ++i)
-        if (upper == QLatin1String(kStatusNames[i]))
+        if (upper == GetWorkStatusName(i))
             return i;
     return 0;
-}
-
-QString GetPriorityName(const QVariant& number, const QVariant& name)
-{
-    if (number.isValid() && !number.isNull()) {
-        bool ok = false;
-        const int n = number.toString().trimmed().toInt(&ok);
-        return QString::fromLatin1(kPriorityNames[ok && n >= 1 && n <= 4 ? n - 1 : 0]);
-    }
-    if (name.isValid() && !name.isNull())
-        return QString::number(PriorityNumber(name.toString()));
-    return QString();
-}
-
-int PriorityNumber(const QString& name)
-{
-    const QString upper = name.toUpper();
-    for (int i = 0; i < 4; ++i)
-        if (upper == QString::fromLatin1(kPriorityNames[i]).toUpper())
-            return i + 1;
-    return 1;
 }
 
 QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPart)
@@ -69,43 +34,6 @@ QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPar
     if (withVersionPart)
         name += QLatin1Char(' ');
     return name;
-}
-
-QString MakeCertificateText(const QVariant& code, const QVariant& title)
-{
-    if (!title.isValid() || title.isNull())
-        return QString();
-    const QString t = title.toString().trimmed();
-    const QString c = code.isNull() ? QString() : code.toString().trimmed();
-    return (c.isEmpty() ? t : c + QLatin1Char(' ') + t).left(255);
-}
-
-QString FormatFileSize(double sizeKB, int fileKind)
-{
-    if (fileKind == -4 || fileKind == -2 || sizeKB < 0)
-        return QString();
-    const QLocale locale;
-    if (sizeKB > 700000)
-        return locale.toString(sizeKB / 1000000.0, 'f', 1) + QStringLiteral(" GB");
-    if (sizeKB > 700)
-        return locale.toString(sizeKB / 1000.0, 'f', 1) + QStringLiteral(" MB");
-    return QString::number(qint64(std::llround(sizeKB))) + QStringLiteral(" KB");
-}
-
-QString GetFileKindCode(const QVariant& code, const QVariant& number)
-{
-    if (code.isValid() && !code.isNull()) {
-        for (int i = 0; i < 4; ++i)
-            if (code.toString() == QLatin1String(kKindWords[i]))
-                return QString::number(-(i + 1));
-        return QStringLiteral("0");
-    }
-    if (number.isValid() && !number.isNull()) {
-        bool ok = false;
-        const int n = number.toString().toInt(&ok);
-        return ok && n <= -1 && n >= -4 ? QString::fromLatin1(kKindWords[-n - 1]) : QString();
-    }
-    return QString();
 }
 
 int DocumentFolderNumber(qint64 catalogueID)
@@ -154,7 +82,7 @@ void FillPriorityCombo(ui::DataCombo& combo, const QVariant& priority)
     combo.removeAll();
     QStringList rows;
     for (int i = 0; i < 4; ++i)
-        rows << QStringLiteral("%1\t%2").arg(i + 1).arg(QLatin1String(kPriorityNames[i]));
+        rows << QStringLiteral("%1\t%2").arg(i + 1).arg(GetPriorityName(i + 1));
     combo.addItems(rows);
     int chosen = 0;
     if (priority.isValid() && !priority.isNull()) {
@@ -165,7 +93,7 @@ void FillPriorityCombo(ui::DataCombo& combo, const QVariant& priority)
                 chosen = n - 1;
         } else {
             for (int i = 0; i < 4; ++i)
-                if (priority.toString() == QLatin1String(kPriorityNames[i]))
+                if (priority.toString() == GetPriorityName(i + 1))
                     chosen = i;
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "vault/VaultFormat.h"
+
 #include <QString>
 #include <QVariant>
 
 // The small conversions every list, query and dialog of the documents
-// register shares: work statuses, priorities, catalogue file names,
+// register shares (those it has in common with the vault come with
+// VaultFormat.h): work statuses, priorities, catalogue file names,
 // certificate texts, file sizes and kinds, folder numbers and the dates a
 // document row shows. They hold no state and touch no database.
 namespace zav {
@@ -20,33 +23,16 @@ inline constexpr int kSuperseded = 5;
 inline constexpr int kCertFinal = 6;
 inline constexpr int kObsolete = 7;
 
-// "DRAFT" ... "OBSOLETE" for 0-7, "" for any other id.
-QString GetWorkStatusName(int id);
 // The name in capitals compared with the eight names; 0 for any other text.
 int GetWorkStatusID(const QString& name);
 
-// Given a number: 1 "Low", 2 "Medium", 3 "High", 4 "Critical", any other
-// "Low". Given only a name (any case): its number as text, "1" for any
-// other name. Given neither: "".
-QString GetPriorityName(const QVariant& number, const QVariant& name = QVariant());
-// The number of a priority name, as stored in fPriorityID.
-int PriorityNumber(const QString& name);
 
 // "Z" and the id in nine digits, one blank more when withVersionPart; ""
 // without an id (an invalid or non-numeric value, the latter after a box).
 QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPart = false);
 
-// Trimmed code, a blank and the trimmed title, cut to 255; the trimmed title
-// alone for a Null or blank code; "" for a Null title.
-QString MakeCertificateText(const QVariant& code, const QVariant& title);
 
-// A size in thousands of bytes as "700 KB", "0.7 MB", "0.7 GB" (decimal
-// separator of the locale); "" for kinds -2 and -4 and negative sizes.
-QString FormatFileSize(double sizeKB, int fileKind = 0);
 
-// "FLDR" "URL" "MID" "REFC" to "-1".."-4" ("0" for another code), or with
-// only a number the number back to its word ("" for another).
-QString GetFileKindCode(const QVariant& code, const QVariant& number = QVariant());
 
 // The folder of a new document: CatalogueID / 2000 rounded half to even, + 1.
 int DocumentFolderNumber(qint64 catalogueID);

@@ -27,6 +27,19 @@ QString hard(QString text)
     return text;
 }
 
+// The job's number alone. The grid's project column shows the number, a
+// blank and the name (the name alone for a job without number), while the
+// item dialog keeps the number alone once it has saved.
+QString jobNumber(const IMTEItemRecord& item)
+{
+    const QString tail = QLatin1Char(' ') + item.ProjectName;
+    if (item.ProjectNo.endsWith(tail))
+        return item.ProjectNo.chopped(tail.size());
+    if (!item.ProjectName.isEmpty() && item.ProjectNo == item.ProjectName)
+        return QString();
+    return item.ProjectNo;
+}
+
 }  // namespace
 
 IMTENoticeKind ChooseIMTENoticeKind(const IMTEItemRecord& item, const QDate& today, int preNotify)
@@ -75,7 +88,7 @@ IMTEHolderNotice BuildIMTEHolderNotice(const IMTEItemRecord& item, const QString
                 + br + kCrLf;
         break;
     }
-    const QString job = item.ProjectNo + QStringLiteral("  ") + item.ProjectName;
+    const QString job = jobNumber(item) + QStringLiteral("  ") + item.ProjectName;
     const QString details = line("Serial No:", item.SerialNo) + br + line("Description:", item.Description) + br
                             + line("Model No:", item.ModelNo) + br + line("Current Status:", item.Status) + br
                             + line("Location:", item.Location) + br + line("Job/Project:", job);

@@ -215,9 +215,10 @@ private:
     QElapsedTimer since_;
 };
 
-}  // namespace
-
-QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, int preNotify)
+// The items of the service notices, as the run lists them and as the check
+// before its question counts them, so that the question is never asked for
+// a run that would list nothing.
+QString serviceNoticeItems(const db::SqlDialect& d, const QDateTime& now, int preNotify)
 {
     const QString next = QStringLiteral("r.NextServiceDue");
     const QString life = QStringLiteral("r.LifeExpiryDate");
@@ -226,18 +227,40 @@ QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, i
     const QString due = QStringLiteral("(%1 AND %2 <= %3)").arg(dated(next), next, d.dateTimeLiteral(now));
     const QString ended = QStringLiteral("(%1 AND %2 <= %3)").arg(dated(life), life, d.dateTimeLiteral(now));
     return QStringLiteral(
-               "SELECT r.ItemID, r.fItemTypeID, r.HolderContact, r.HolderName, r.NextServiceDue, r.LifeExpiryDate,"
-               " r.CurrentStatusID, r.NotificationSent, r.ItemIdentifier, r.ItemSerialNo, r.ItemDescription,"
-               " r.ItemModelNo, r.CurrentLocation, t.ItemTypeName, s.ServiceName, j.ProjectNumber, j.ProjectName"
                " FROM ((tblIMTE_ItemsRegister r INNER JOIN tblIMTE_ItemTypes t ON r.fItemTypeID = t.ItemTypeID)"
                " INNER JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID)"
                " LEFT JOIN tblZAV_Jobs j ON r.fProjectID = j.ProjectID"
                " WHERE r.HolderContact IS NOT NULL AND r.HolderContact <> '' AND r.CurrentStatusID NOT IN (5, 0, 6)"
                " AND ((r.NotificationSent = 0 AND (%1 OR %2 OR %3)) OR (r.NotificationSent = 1 AND (%2 OR %3))"
-               " OR (r.NotificationSent = 2 AND %3))"
-               " ORDER BY %4, %5, %6, %7")
-        .arg(soon, due, ended, d.orderAsc(QStringLiteral("r.HolderContact")), d.orderAsc(next),
-             d.orderAsc(QStringLiteral("t.ItemTypeName")), d.orderAsc(QStringLiteral("r.ItemIdentifier")));
+               " OR (r.NotificationSent = 2 AND %3))")
+        .arg(soon, due, ended);
+}
+
+}  // namespace
+
+QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, int preNotify)
+{
+    return QStringLiteral(
+               "SELECT r.ItemID, r.fItemTypeID, r.HolderContact, r.HolderName, r.NextServiceDue, r.LifeExpiryDate,"
+               " r.CurrentStatusID, r.NotificationSent, r.ItemIdentifier, r.ItemSerialNo, r.ItemDescription,"
+               " r.ItemModelNo, r.CurrentLocation, t.ItemTypeName, s.ServiceName, j.ProjectNumber, j.ProjectName")
+           + serviceNoticeItems(d, now, preNotify)
+           + QStringLiteral(" ORDER BY %1, %2, %3, %4")
+                 .arg(d.orderAsc(QStringLiteral("r.HolderContact")), d.orderAsc(QStringLiteral("r.NextServiceDue")),
+                      d.orderAsc(QStringLiteral("t.ItemTypeName")), d.orderAsc(QStringLiteral("r.ItemIdentifier")));
+}
+
+bool IMTEServiceNoticesPending()
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        return db::scalar(conn, QStringLiteral("SELECT r.ItemID") + serviceNoticeItems(conn.dialect(), sys::now(), gIMTEPreNotify)
+                                    + conn.dialect().limit(1))
+            .isValid();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Check Outstanding IMTE Items"), error);
+    }
+    return false;
 }
 
 int SendIMTEServiceNotices(int viewAnswer)

@@ -24,6 +24,11 @@ class SqlDialect;
 // and identifier.
 QString IMTEServiceNoticesQuery(const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
 
+// True when that query would list an item now: the check before a run's
+// question. A database failure is shown ("ZAV - Check Outstanding IMTE
+// Items") and gives false.
+bool IMTEServiceNoticesPending();
+
 // One message per holder address (rows of equal address, exact), listing
 // its items; each listed item's stage becomes 3 (expired), 2 (overdue) or 1
 // once its message was shown (view answer 6) or sent (7). A refused

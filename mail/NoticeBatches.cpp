@@ -2,7 +2,6 @@
 
 #include "actions/CorrectiveActionsPanel.h"
 #include "improvements/ImprovementsPanel.h"
-#include "equipment/EquipmentRegisterQuery.h"
 #include "mail/ActionNotices.h"
 #include "mail/EquipmentNotices.h"
 #include "mail/NoticeDelivery.h"
@@ -86,7 +85,7 @@ void Issue_ReviewActions(frmZAV& dashboard)
 void Issue_IMTENotifications(bool verbose)
 {
     const QString title = QStringLiteral("ZAV - Send IMTE Notifications");
-    if (!CheckOutstandingIMTEItems(-1)) {
+    if (!IMTEServiceNoticesPending()) {
         if (verbose)
             ui::msgBox(QStringLiteral("There are no IMTE nofifications pending."), ui::Buttons::OKOnly,
                        ui::Icon::Information, title);

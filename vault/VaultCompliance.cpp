@@ -9,6 +9,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/GridModel.h"
 #include "vault/VaultDocumentQuery.h"
+#include "vault/VaultFormat.h"
 #include "vault/VaultVariants.h"
 
 #include <QSet>
@@ -188,7 +189,7 @@ void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, 
             set("CategoryName", rs.text(QStringLiteral("CategoryName")));
             set("CatalogueID", QString::number(id));
             set("CatalogueName", QStringLiteral("D%1").arg(id, 9, 10, QLatin1Char('0')));
-            set("Certificate", VaultCertificateText(code, title));
+            set("Certificate", MakeCertificateText(code, title));
             set("Number", code);
             set("Title", title);
             set("VariantLevel", rs.text(QStringLiteral("VariantLevel")));

@@ -96,7 +96,7 @@ private:
         case CatalogueID: return s(pos, "CatalogueID");
         case CatalogueName: return RetrieveVaultCatalogFileName(v(pos, "CatalogueID"));
         case CertificateID: return s(pos, "CertificateID");
-        case Certificate: return VaultCertificateText(s(pos, "DocCode"), s(pos, "DocTitle"));
+        case Certificate: return MakeCertificateText(s(pos, "DocCode"), s(pos, "DocTitle"));
         case Number: return s(pos, "DocCode").trimmed();
         case Title: return s(pos, "DocTitle");
         case VariantLevel: return s(pos, "VariantLevel");
@@ -108,7 +108,7 @@ private:
         case DateCreated: return VaultDateTimeText(v(pos, "VersionCreated"));
         case DateApproved: return VaultDateTimeText(v(pos, "DateApproved"));
         case Priority: return VaultPriorityName(v(pos, "Priority"));
-        case WorkStatus: return VaultWorkStatusName(v(pos, "WorkStatus").toInt());
+        case WorkStatus: return GetWorkStatusName(v(pos, "WorkStatus").toInt());
         case Subject: return s(pos, "Subject").left(kSubjectShown);
         case VariantNote: return s(pos, "VariantNote");
         case VersionNote: return s(pos, "VersionNote");
@@ -133,10 +133,10 @@ private:
         case OfficeLoc: return s(pos, "OfficeLoc");
         case FileType: {
             const QVariant extension = v(pos, "ProviderExtension");
-            return extension.isNull() ? VaultFileKindCode(v(pos, "fDocProvider").toInt()) : VaultCellText(extension);
+            return extension.isNull() ? GetFileKindCode(QVariant(), v(pos, "fDocProvider")) : VaultCellText(extension);
         }
         case ApprovedBy: return s(pos, "ApprovedBy");
-        case FileSize: return VaultFileSizeText(v(pos, "FileSize").toLongLong(), v(pos, "fDocProvider").toInt());
+        case FileSize: return FormatFileSize(v(pos, "FileSize").toDouble(), v(pos, "fDocProvider").toInt());
         case Linked: return boolText(!v(pos, "LinkedPath").isNull());
         case FolderNo: return s(pos, "WinFolderID");
         case FileRepository: {
@@ -256,7 +256,7 @@ int RetrieveVaultDocumentList(ui::GridModel& grid, const VaultDocumentGridArgs& 
                     selRow = row;
                 continue;
             }
-            const QString certificate = VaultCertificateText(VaultCellText(rs->valueAt(pos, codeField)),
+            const QString certificate = MakeCertificateText(VaultCellText(rs->valueAt(pos, codeField)),
                                                              VaultCellText(rs->valueAt(pos, titleField)));
             if (*a.selectCertificate != certificate && *a.selectCertificate != RetrieveVaultCatalogFileName(id))
                 continue;

@@ -8,6 +8,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/Prompt.h"
 #include "vault/VaultDocumentQuery.h"
+#include "vault/VaultFormat.h"
 
 #include <QSet>
 
@@ -95,7 +96,7 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
             if (query.documentID != 0 && id == query.documentID)
                 selRow = int(rows.size());
             rows << QStringList{QString::number(id), rowField(code), rowField(title),
-                                rowField(VaultCertificateText(code, title))}
+                                rowField(MakeCertificateText(code, title))}
                         .join(QLatin1Char('\t'));
         }
     } catch (const db::DbError& error) {

@@ -122,13 +122,6 @@ QList<int> VaultCategoryIDs(const QString& categories)
     return ids;
 }
 
-QString VaultCertificateText(const QString& code, const QString& title)
-{
-    const QString c = code.trimmed();
-    const QString text = c.isEmpty() ? title.trimmed() : c + QLatin1Char(' ') + title.trimmed();
-    return text.left(255);
-}
-
 QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect)
 {
     const QList<int> categories = VaultCategoryIDs(criteria.categories);

@@ -70,8 +70,5 @@ struct VaultDocumentRow
     QString certificate;  // code and title as the lists show a document
 };
 
-// Certificate text of a document: the trimmed title alone when the code is
-// blank, otherwise code, a blank and title; at most 255 characters.
-QString VaultCertificateText(const QString& code, const QString& title);
 
 }  // namespace zav

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <cmath>
 
 namespace zav {
 
@@ -73,19 +74,50 @@ QString GetActualFileType(const QString& path)
     return found;
 }
 
-QString VaultPriorityName(const QVariant& number)
-{
-    static const char* const names[] = {"Low", "Medium", "High", "Critical"};
-    bool ok = false;
-    const int n = number.isNull() ? 0 : number.toString().trimmed().toInt(&ok);
-    return QString::fromLatin1(names[ok && n >= 1 && n <= 4 ? n - 1 : 0]);
-}
-
-QString VaultWorkStatusName(int status)
+QString GetWorkStatusName(int id)
 {
     static const char* const names[] = {"DRAFT",    "IN REVIEW",  "FOR APPROVAL", "NOT APPROVED",
                                         "APPROVED", "SUPERSEDED", "CERT FINAL",   "OBSOLETE"};
-    return status >= 0 && status <= 7 ? QString::fromLatin1(names[status]) : QString();
+    return id >= 0 && id <= 7 ? QString::fromLatin1(names[id]) : QString();
+}
+
+namespace {
+const char* const kPriorityNames[] = {"Low", "Medium", "High", "Critical"};
+}
+
+QString GetPriorityName(const QVariant& number, const QVariant& name)
+{
+    if (number.isValid() && !number.isNull()) {
+        bool ok = false;
+        const int n = number.toString().trimmed().toInt(&ok);
+        return QString::fromLatin1(kPriorityNames[ok && n >= 1 && n <= 4 ? n - 1 : 0]);
+    }
+    if (name.isValid() && !name.isNull())
+        return QString::number(PriorityNumber(name.toString()));
+    return QString();
+}
+
+int PriorityNumber(const QString& name)
+{
+    const QString upper = name.toUpper();
+    for (int i = 0; i < 4; ++i)
+        if (upper == QString::fromLatin1(kPriorityNames[i]).toUpper())
+            return i + 1;
+    return 1;
+}
+
+QString VaultPriorityName(const QVariant& number)
+{
+    return GetPriorityName(number.isValid() && !number.isNull() ? number : QVariant(0));
+}
+
+QString MakeCertificateText(const QVariant& code, const QVariant& title)
+{
+    if (!title.isValid() || title.isNull())
+        return QString();
+    const QString t = title.toString().trimmed();
+    const QString c = code.isNull() ? QString() : code.toString().trimmed();
+    return (c.isEmpty() ? t : c + QLatin1Char(' ') + t).left(255);
 }
 
 QString VaultVersionLabel(const QVariant& majorPreamble, const QVariant& major, const QVariant& minorPreamble,
@@ -95,22 +127,33 @@ QString VaultVersionLabel(const QVariant& majorPreamble, const QVariant& major, 
         + VaultCellText(microPreamble) + VaultCellText(micro);
 }
 
-QString VaultFileSizeText(qint64 sizeKB, int provider)
+QString FormatFileSize(double sizeKB, int fileKind)
 {
-    if (provider == -2 || provider == -4 || sizeKB < 0)
+    if (fileKind == -4 || fileKind == -2 || sizeKB < 0)
         return QString();
     const QLocale locale;
-    if (sizeKB <= 700)
-        return QString::number(sizeKB) + QStringLiteral(" KB");
-    if (sizeKB <= 700000)
-        return locale.toString(double(sizeKB) / 1000.0, 'f', 1) + QStringLiteral(" MB");
-    return locale.toString(double(sizeKB) / 1000000.0, 'f', 1) + QStringLiteral(" GB");
+    if (sizeKB > 700000)
+        return locale.toString(sizeKB / 1000000.0, 'f', 1) + QStringLiteral(" GB");
+    if (sizeKB > 700)
+        return locale.toString(sizeKB / 1000.0, 'f', 1) + QStringLiteral(" MB");
+    return QString::number(qint64(std::llround(sizeKB))) + QStringLiteral(" KB");
 }
 
-QString VaultFileKindCode(int provider)
+QString GetFileKindCode(const QVariant& code, const QVariant& number)
 {
-    static const char* const kinds[] = {"FLDR", "URL", "MID", "REFC"};
-    return provider <= -1 && provider >= -4 ? QString::fromLatin1(kinds[-provider - 1]) : QString();
+    static const char* const words[] = {"FLDR", "URL", "MID", "REFC"};
+    if (code.isValid() && !code.isNull()) {
+        for (int i = 0; i < 4; ++i)
+            if (code.toString() == QLatin1String(words[i]))
+                return QString::number(-(i + 1));
+        return QStringLiteral("0");
+    }
+    if (number.isValid() && !number.isNull()) {
+        bool ok = false;
+        const int n = number.toString().toInt(&ok);
+        return ok && n <= -1 && n >= -4 ? QString::fromLatin1(words[-n - 1]) : QString();
+    }
+    return QString();
 }
 
 QString VaultDateTimeText(const QVariant& stored)

@@ -18,22 +18,34 @@ QString RetrieveVaultCatalogFileName(const QVariant& catalogueID = QVariant());
 // (".ldb" when only lock files match); "" when nothing matches.
 QString GetActualFileType(const QString& path);
 
-// A vault priority number's name: 1 "Low" .. 4 "Critical", "Low" for any
-// other value, Null included.
+// "DRAFT" ... "OBSOLETE" for the work statuses 0-7, "" for any other id.
+QString GetWorkStatusName(int id);
+
+// Given a number: 1 "Low", 2 "Medium", 3 "High", 4 "Critical", any other
+// "Low". Given only a name (any case): its number as text, "1" for any
+// other name. Given neither: "".
+QString GetPriorityName(const QVariant& number, const QVariant& name = QVariant());
+// The number of a priority name, as stored in fPriorityID.
+int PriorityNumber(const QString& name);
+// A vault priority number's name, "Low" for Null as well.
 QString VaultPriorityName(const QVariant& number);
-// "DRAFT" .. "OBSOLETE" for the work statuses 0-7, "" otherwise.
-QString VaultWorkStatusName(int status);
+
+// Trimmed code, a blank and the trimmed title, cut to 255; the trimmed title
+// alone for a Null or blank code; "" for a Null title.
+QString MakeCertificateText(const QVariant& code, const QVariant& title);
 
 // A version label: the three preambles and the three states joined with
 // nothing between them; Null parts add nothing, nothing is trimmed.
 QString VaultVersionLabel(const QVariant& majorPreamble, const QVariant& major, const QVariant& minorPreamble,
                           const QVariant& minor, const QVariant& microPreamble, const QVariant& micro);
 
-// "700 KB", "0.7 MB", "0.7 GB" for a size in kilobytes; "" for the
-// providers -2 and -4 and for a negative size.
-QString VaultFileSizeText(qint64 sizeKB, int provider);
-// "FLDR", "URL", "MID", "REFC" for the providers -1 .. -4; "" otherwise.
-QString VaultFileKindCode(int provider);
+// A size in thousands of bytes as "700 KB", "0.7 MB", "0.7 GB" (decimal
+// separator of the locale); "" for kinds -2 and -4 and negative sizes.
+QString FormatFileSize(double sizeKB, int fileKind = 0);
+
+// "FLDR" "URL" "MID" "REFC" to "-1".."-4" ("0" for another code), or with
+// only a number the number back to its word ("" for another).
+QString GetFileKindCode(const QVariant& code, const QVariant& number = QVariant());
 
 // A stored date-time as short date, a blank and "hh:mm:ss AM/PM"; "" for
 // Null or text that is no date.

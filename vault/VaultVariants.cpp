@@ -206,7 +206,7 @@ int GetVaultDocumentVersions(ListControl target, int catalogueID, int variantLev
                 issued.clear();
             const int provider = v("fDocProvider").toInt();
             const QVariant linked = v("LinkedPath");
-            const QString fileType = v("ProviderExtension").isNull() ? VaultFileKindCode(provider)
+            const QString fileType = v("ProviderExtension").isNull() ? GetFileKindCode(QVariant(), provider)
                                                                      : VaultCellText(v("ProviderExtension"));
             if (selectVersion && *selectVersion == label)
                 chosen = int(rows.size());
@@ -215,7 +215,7 @@ int GetVaultDocumentVersions(ListControl target, int catalogueID, int variantLev
                                 VaultCellText(v("WorkStatus")), VaultCellText(v("fArchiveBoxID")),
                                 VaultCellText(v("Transmittal")), VaultDateTimeText(v("DateReceived")),
                                 VaultCellText(v("fDocProvider")), VaultCellText(v("ApprovedBy")),
-                                VaultFileSizeText(v("FileSize").toLongLong(), provider),
+                                FormatFileSize(v("FileSize").toDouble(), provider),
                                 linked.isNull() ? QStringLiteral("False") : QStringLiteral("True"),
                                 VaultCellText(linked)}
                         .join(QLatin1Char('\t'));

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "equipment/EquipmentModule.h"
 #include "equipment/EquipmentPanel.h"
+#include "equipment/IMTEHolderNotice.h"
 #include "equipment/IMTEVocabulary.h"
 #include "equipment/frmZAVPopupIMTE.h"
 #include "improvements/ImprovementsPanel.h"
@@ -364,6 +365,28 @@ TEST_P(EquipmentNoticesTest, TheUsersQuestionCancelOrView)
     EXPECT_EQ((QList<int>{stageOf(1), stageOf(2), stageOf(3)}), (QList<int>{2, 1, 3}));
 }
 
+// The check before the question counts only what the run would list: an
+// item whose type names no existing service type is never pending.
+TEST_P(EquipmentNoticesTest, TheCheckBeforeTheQuestionCountsWhatTheRunLists)
+{
+    addIMTEItem({.id = 30, .type = 9, .identifier = QStringLiteral("OM-1"), .next = -3});
+    EXPECT_FALSE(zav::IMTEServiceNoticesPending());
+
+    zav::Issue_IMTENotifications(true);
+
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Send IMTE Notifications|There are no IMTE nofifications pending.")});
+    EXPECT_EQ(stageOf(30), 0);
+
+    addIMTEItem({.id = 31, .type = 1, .identifier = QStringLiteral("PG-1"), .next = -3});
+    EXPECT_TRUE(zav::IMTEServiceNoticesPending());
+    prompt().queueAnswer(zav::ui::Answer::No);
+    zav::Issue_IMTENotifications(true);
+    EXPECT_EQ(prompt().boxCount(), 2);
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Do you wish to view the IMTE nofification emails before sending?"));
+    EXPECT_EQ(notices(1).size(), 1);
+    EXPECT_EQ((QList<int>{stageOf(30), stageOf(31)}), (QList<int>{0, 2}));
+}
+
 // The dashboard's daily run, from its timer: no question, no box when
 // nothing is pending, the notices sent at once.
 TEST_P(EquipmentNoticesTest, TheDailyTimerSendsWithoutAsking)
@@ -436,8 +459,9 @@ TEST_P(EquipmentNoticesTest, TheGridsReminderNotifiesTheSelectedItemsHolder)
                               + nb(8) + QStringLiteral("Pressure~Gauge<BR>Identifier:") + nb(7)
                               + QStringLiteral("TW-3<BR></font>Serial~No:")))
         << html.toStdString();
-    // The job as the grid's project column shows it, two blanks, its name.
-    EXPECT_TRUE(html.contains(QStringLiteral("Job/Project:") + nb(6) + QStringLiteral("J-100")));
+    // The job's number, two blanks, its name.
+    EXPECT_TRUE(html.contains(QStringLiteral("Job/Project:") + nb(6) + QStringLiteral("J-100~~Bridge<BR>")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("~~Bridge<BR><B><BR>SERVICE~REQUIRED</B><BR>Next~Service~Due:~"
                                              "15/03/2026<BR>Type~of~Service:~~Recalibration<BR>")))
         << html.toStdString();
@@ -448,6 +472,58 @@ TEST_P(EquipmentNoticesTest, TheGridsReminderNotifiesTheSelectedItemsHolder)
     EXPECT_FALSE(html.contains(QStringLiteral("OVERDUE")));
     EXPECT_EQ(stageOf(2), 1) << "a holder notice lowers a stage too";
     EXPECT_EQ(stageOf(4), 0);
+}
+
+// The holder notice's job line names the job's number and its name once,
+// whether the record came from the grid's project column (number and name)
+// or from the item dialog (the number alone).
+TEST_P(EquipmentNoticesTest, TheHolderNoticesJobLineNamesTheJobOnce)
+{
+    addJob(7, QString(), QStringLiteral("Harbour Wall"));
+    addJob(8, QStringLiteral("J-200"), QString());
+    struct Case
+    {
+        int job;
+        QString line;
+    };
+    const QList<Case> cases = {
+        {6, QStringLiteral("J-100~~Bridge<BR>")},
+        {7, QStringLiteral("~~Harbour~Wall<BR>")},
+        {8, QStringLiteral("J-200~~<BR>")},
+        {0, QStringLiteral("~~<BR>")},
+    };
+    for (int i = 0; i < cases.size(); ++i)
+        addIMTEItem({.id = 20 + i, .identifier = QStringLiteral("JL-%1").arg(i), .local = QStringLiteral("j%1").arg(i),
+                     .next = 5, .job = cases.at(i).job});
+    openBoard();
+    zav::EquipmentPanelView* view = zav::EquipmentPanelView::find(*board);
+    ASSERT_NE(view, nullptr);
+    zav::ui::DataGrid* grid = view->grid();
+    ASSERT_EQ(grid->rowCount(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        grid->setCurrentRow(
+            grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("ItemID")), QString::number(20 + i)));
+        zav::ui::ScopedScriptedPopupChooser menu;
+        menu->queueChoice(zav::frmZAVPopupIMTE::kSelectedItem);
+        prompt().queueAnswer(zav::ui::Answer::No);
+        view->ssgrdIMTE_ContextMenu({});
+    }
+    EXPECT_TRUE(prompt().planUsedExactly());
+    const QList<Notice> all = notices(cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString html = visible(noticeTo(all, QStringLiteral("j%1").arg(i)).html);
+        EXPECT_TRUE(html.contains(QStringLiteral("Job/Project:") + nb(6) + cases.at(i).line + QStringLiteral("<B>")))
+            << "case " << i << ": " << html.toStdString();
+    }
+
+    // The item dialog's record holds the job number alone.
+    zav::IMTEItemRecord saved;
+    saved.ProjectNo = QStringLiteral("J-100");
+    saved.ProjectName = QStringLiteral("Bridge");
+    const QString body = visible(
+        zav::BuildIMTEHolderNotice(saved, QStringLiteral("Workshop Team"), zav::IMTENoticeKind::Expiry, {}).body);
+    EXPECT_TRUE(body.contains(QStringLiteral("Job/Project:") + nb(6) + QStringLiteral("J-100~~Bridge<BR>")))
+        << body.toStdString();
 }
 
 // The holder notice's kinds by the item's dates and status, with the stage

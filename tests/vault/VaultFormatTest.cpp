@@ -44,12 +44,12 @@ TEST(VaultFormatTest, PriorityNamesSizesAndKinds)
     EXPECT_EQ(zav::VaultPriorityName(0), QStringLiteral("Low"));
     EXPECT_EQ(zav::VaultPriorityName(5), QStringLiteral("Low"));
     EXPECT_EQ(zav::VaultPriorityName(QVariant()), QStringLiteral("Low"));
-    EXPECT_EQ(zav::VaultFileSizeText(700, 1), QStringLiteral("700 KB"));
-    EXPECT_EQ(zav::VaultFileSizeText(12, -2), QString());
-    EXPECT_EQ(zav::VaultFileSizeText(-1, 1), QString());
-    EXPECT_EQ(zav::VaultFileKindCode(-1), QStringLiteral("FLDR"));
-    EXPECT_EQ(zav::VaultFileKindCode(-4), QStringLiteral("REFC"));
-    EXPECT_EQ(zav::VaultFileKindCode(-5), QString());
+    EXPECT_EQ(zav::FormatFileSize(700, 1), QStringLiteral("700 KB"));
+    EXPECT_EQ(zav::FormatFileSize(12, -2), QString());
+    EXPECT_EQ(zav::FormatFileSize(-1, 1), QString());
+    EXPECT_EQ(zav::GetFileKindCode(QVariant(), -1), QStringLiteral("FLDR"));
+    EXPECT_EQ(zav::GetFileKindCode(QVariant(), -4), QStringLiteral("REFC"));
+    EXPECT_EQ(zav::GetFileKindCode(QVariant(), -5), QString());
 }
 
 TEST(VaultFormatTest, ActualFileTypePassesOverLockFiles)
