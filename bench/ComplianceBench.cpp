@@ -212,6 +212,7 @@ RegisterBench ComplianceRegisterBench()
         return QList<RegisterLoad>{
             RegisterLoad{QStringLiteral("matrix"), QStringLiteral("GetISOComplianceMatrix"),
                          [](zav::ui::GridModel& m) { zav::GetISOComplianceMatrix(m, 0); },
+                         {},
                          [](const zav::db::SqlDialect& d) { return zav::ComplianceMatrixSql(false, d); }},
         };
     };

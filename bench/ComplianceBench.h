@@ -9,7 +9,7 @@ namespace zavbench {
 
 // The compliance matrix at 100,000 requirements, each with three clause
 // rows and three links to documents of four versions (both engines):
-// GetISOComplianceMatrix beside the same statement in the engine's own
+// GetISOComplianceMatrix beside the same statements in the engine's own
 // client.
 RegisterBench ComplianceRegisterBench();
 

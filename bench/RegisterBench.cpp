@@ -204,7 +204,9 @@ void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
 
 void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
 {
-    bareRun(state, bench, engine, [&load](const zav::db::SqlDialect& d) { return QStringList{load.sql(d)}; });
+    bareRun(state, bench, engine, [&load](const zav::db::SqlDialect& d) {
+        return load.statements ? load.statements(d) : QStringList{load.sql(d)};
+    });
 }
 
 }  // namespace

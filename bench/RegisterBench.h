@@ -27,6 +27,9 @@ struct RegisterLoad
     // The program's load into the model, and the statement it runs.
     std::function<void(zav::ui::GridModel&)> load;
     std::function<QString(const zav::db::SqlDialect&)> sql;
+    // A load that runs several statements gives them all here, in its
+    // order, in place of sql.
+    std::function<QStringList(const zav::db::SqlDialect&)> statements = {};
 };
 
 struct RegisterBench

@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
@@ -13,6 +14,7 @@
 #include "vault/VaultCompliance.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace zav {
 
@@ -54,110 +56,138 @@ const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLe
 
 }  // namespace
 
-QString ComplianceMatrixSql(bool vault, const db::SqlDialect& d)
+QStringList ComplianceMatrixSql(bool vault, const db::SqlDialect& d)
 {
-    // One row per requirement: the three clause rows side by side, and the
-    // document part chosen in the database.
-    QString document;
+    // The requirements with their three clause rows side by side, and apart
+    // from them each requirement's candidate documents, joined in code: as
+    // one statement the ranking of the documents per requirement left
+    // SQLite scanning all of them for every requirement.
+    const QString requirements =
+        QStringLiteral("SELECT r.ISORequirementID, r.RequirementTitle, r.HowImplemented,"
+                       " c1.ISOClauseNos AS ISO9001Clauses, c2.ISOClauseNos AS ISO45001Clauses,"
+                       " c3.ISOClauseNos AS ISO14001Clauses, loc.Location"
+                       " FROM tblZAV_ISORequirements r"
+                       " LEFT JOIN tblZAV_ISOClauses c1 ON c1.fRequirementID = r.ISORequirementID AND c1.fZAVSystemID = 1"
+                       " LEFT JOIN tblZAV_ISOClauses c2 ON c2.fRequirementID = r.ISORequirementID AND c2.fZAVSystemID = 2"
+                       " LEFT JOIN tblZAV_ISOClauses c3 ON c3.fRequirementID = r.ISORequirementID AND c3.fZAVSystemID = 3"
+                       " LEFT JOIN tblZAV_OfficeLocations loc"
+                       " ON loc.LocationID = COALESCE(c1.fOfficeLocationID, c2.fOfficeLocationID, c3.fOfficeLocationID)"
+                       " WHERE %1 AND EXISTS (SELECT 1 FROM tblZAV_ISOClauses c"
+                       " WHERE c.fRequirementID = r.ISORequirementID)"
+                       " ORDER BY %2, r.ISORequirementID")
+            .arg(d.flagTrue(QStringLiteral("r.Active")), d.orderAsc(QStringLiteral("r.RequirementTitle")));
     if (vault) {
         // The vault's own lookup decides per requirement whether the link
         // still has an approved version.
-        document = QStringLiteral(
-            " LEFT JOIN (SELECT fISORequirementID, MAX(fDocInfoID) AS fDocInfoID FROM tblZAV_ISOResponse"
-            " WHERE fDocInfoID < 0 GROUP BY fISORequirementID) doc"
-            " ON doc.fISORequirementID = r.ISORequirementID");
-    } else {
-        document = QStringLiteral(
-                       " LEFT JOIN (SELECT ranked.fISORequirementID, ranked.CatalogueID, ranked.fDocTypeID,"
-                       " ranked.DocCode, ranked.DocTitle, ranked.VariantLevel FROM"
-                       " (SELECT l.fISORequirementID, d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle,"
-                       " MAX(v.fVariantLevelID) AS VariantLevel,"
-                       " ROW_NUMBER() OVER (PARTITION BY l.fISORequirementID ORDER BY %1, %2, d.CatalogueID) AS n"
-                       " FROM tblZAV_ISOResponse l"
-                       " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = l.fDocInfoID"
-                       " INNER JOIN tblZAV_DocInfoRegisterVersions v ON v.fCatalogueID = d.CatalogueID"
-                       " AND (v.fWorkStatusID = 4 OR v.fWorkStatusID = 6)"
-                       " GROUP BY l.fISORequirementID, d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle) ranked"
-                       " WHERE ranked.n = 1) doc ON doc.fISORequirementID = r.ISORequirementID")
-                       .arg(d.orderAsc(QStringLiteral("d.DocCode")), d.orderAsc(QStringLiteral("d.DocTitle")));
+        return {requirements,
+                QStringLiteral("SELECT fISORequirementID, MAX(fDocInfoID) AS fDocInfoID FROM tblZAV_ISOResponse"
+                               " WHERE fDocInfoID < 0 GROUP BY fISORequirementID")};
     }
-    return QStringLiteral(
-               "SELECT r.ISORequirementID, r.RequirementTitle, r.HowImplemented,"
-               " c1.ISOClauseNos AS ISO9001Clauses, c2.ISOClauseNos AS ISO45001Clauses,"
-               " c3.ISOClauseNos AS ISO14001Clauses, loc.Location, %1"
-               " FROM tblZAV_ISORequirements r"
-               " LEFT JOIN tblZAV_ISOClauses c1 ON c1.fRequirementID = r.ISORequirementID AND c1.fZAVSystemID = 1"
-               " LEFT JOIN tblZAV_ISOClauses c2 ON c2.fRequirementID = r.ISORequirementID AND c2.fZAVSystemID = 2"
-               " LEFT JOIN tblZAV_ISOClauses c3 ON c3.fRequirementID = r.ISORequirementID AND c3.fZAVSystemID = 3"
-               " LEFT JOIN tblZAV_OfficeLocations loc"
-               " ON loc.LocationID = COALESCE(c1.fOfficeLocationID, c2.fOfficeLocationID, c3.fOfficeLocationID)"
-               "%2"
-               " WHERE %3 AND EXISTS (SELECT 1 FROM tblZAV_ISOClauses c"
-               " WHERE c.fRequirementID = r.ISORequirementID)"
-               " ORDER BY %4, r.ISORequirementID")
-        .arg(vault ? QStringLiteral("doc.fDocInfoID")
-                   : QStringLiteral("doc.CatalogueID, doc.fDocTypeID, doc.DocCode, doc.DocTitle, doc.VariantLevel"),
-             document, d.flagTrue(QStringLiteral("r.Active")), d.orderAsc(QStringLiteral("r.RequirementTitle")));
+    // Every approved link of every requirement at the document's highest
+    // approved variant; a requirement's first row is its document.
+    return {requirements,
+            QStringLiteral("SELECT l.fISORequirementID, d.CatalogueID, d.fDocTypeID, d.DocCode, d.DocTitle, v.VariantLevel"
+                           " FROM (SELECT fCatalogueID, MAX(fVariantLevelID) AS VariantLevel"
+                           " FROM tblZAV_DocInfoRegisterVersions WHERE fWorkStatusID = 4 OR fWorkStatusID = 6"
+                           " GROUP BY fCatalogueID) v"
+                           " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = v.fCatalogueID"
+                           " INNER JOIN tblZAV_ISOResponse l ON l.fDocInfoID = d.CatalogueID"
+                           " ORDER BY l.fISORequirementID, %1, %2, d.CatalogueID")
+                .arg(d.orderAsc(QStringLiteral("d.DocCode")), d.orderAsc(QStringLiteral("d.DocTitle")))};
 }
 
 int GetISOComplianceMatrix(ui::GridModel& grid, int requirementID)
 {
     ListControl list(grid);
     list.beginFill();
-    QStringList rows;
+    std::unique_ptr<db::Recordset> rs;
+    // The shown document of each row.
+    auto shown = std::make_shared<QList<VaultComplianceDocument>>();
     int chosen = 0;
     try {
         db::Connection& conn = gMainConnection();
         const bool vault = gUseNRVDocInfo;
-        db::Recordset rs;
-        rs.open(conn, ComplianceMatrixSql(vault, conn.dialect()));
-        const int id = rs.fieldIndex(QStringLiteral("ISORequirementID"));
-        const int title = rs.fieldIndex(QStringLiteral("RequirementTitle"));
-        const int how = rs.fieldIndex(QStringLiteral("HowImplemented"));
-        const int c1 = rs.fieldIndex(QStringLiteral("ISO9001Clauses"));
-        const int c2 = rs.fieldIndex(QStringLiteral("ISO45001Clauses"));
-        const int c3 = rs.fieldIndex(QStringLiteral("ISO14001Clauses"));
-        const int location = rs.fieldIndex(QStringLiteral("Location"));
-        const auto text = [&rs](int column) { return rowField(rs.value(column).toString()); };
-        rows.reserve(rs.recordCount());
-        for (; !rs.eof(); rs.moveNext()) {
-            const int requirement = rs.value(id).toInt();
-            VaultComplianceDocument doc;
-            if (vault) {
-                const QVariant link = rs.value(QStringLiteral("fDocInfoID"));
-                if (!link.isNull()) {
-                    doc.id = std::abs(link.toInt());
-                    GetVaultISOComplianceDocument(doc);
+        const QStringList statements = ComplianceMatrixSql(vault, conn.dialect());
+
+        // Each requirement's document, by requirement.
+        QHash<int, VaultComplianceDocument> documents;
+        {
+            db::Recordset docs;
+            docs.open(conn, statements.at(1));
+            const auto field = [&docs](const char* name) { return docs.fieldIndex(QLatin1String(name)); };
+            const int requirement = field("fISORequirementID");
+            const int link = field("fDocInfoID"), catalogue = field("CatalogueID"), type = field("fDocTypeID"),
+                      code = field("DocCode"), title = field("DocTitle"), level = field("VariantLevel");
+            const int count = docs.recordCount();
+            documents.reserve(count);
+            for (int row = 0; row < count; ++row) {
+                const int id = docs.valueAt(row, requirement).toInt();
+                if (documents.contains(id))
+                    continue;
+                VaultComplianceDocument doc;
+                if (vault) {
+                    doc.id = std::abs(docs.valueAt(row, link).toInt());
+                } else {
+                    doc.id = docs.valueAt(row, catalogue).toInt();
+                    doc.categoryID = docs.valueAt(row, type).toInt();
+                    doc.code = docs.valueAt(row, code).toString();
+                    doc.title = docs.valueAt(row, title).toString();
+                    doc.variantLevel = docs.valueAt(row, level).toInt();
                 }
-            } else {
-                doc.id = rs.value(QStringLiteral("CatalogueID")).toInt();
-                doc.categoryID = rs.value(QStringLiteral("fDocTypeID")).toInt();
-                doc.code = rs.text(QStringLiteral("DocCode"));
-                doc.title = rs.text(QStringLiteral("DocTitle"));
-                doc.variantLevel = rs.value(QStringLiteral("VariantLevel")).toInt();
+                documents.insert(id, doc);
             }
+        }
+
+        rs = std::make_unique<db::Recordset>();
+        rs->open(conn, statements.at(0));
+        const int id = rs->fieldIndex(QStringLiteral("ISORequirementID"));
+        const int count = rs->recordCount();
+        shown->reserve(count);
+        for (int row = 0; row < count; ++row) {
+            const int requirement = rs->valueAt(row, id).toInt();
+            VaultComplianceDocument doc = documents.value(requirement);
+            if (vault && doc.id > 0)
+                GetVaultISOComplianceDocument(doc);
             if (requirement == requirementID)
-                chosen = int(rows.size());
-            rows << QStringList{QString::number(requirement),
-                                text(title),
-                                text(how),
-                                QString::number(doc.id),
-                                rowField(doc.code),
-                                doc.variantLevel > 0 ? QString::number(doc.variantLevel) : QString(),
-                                text(c1),
-                                text(c2),
-                                text(c3),
-                                text(location),
-                                rowField(doc.title),
-                                QString::number(doc.categoryID)}
-                        .join(QLatin1Char('\t'));
+                chosen = row;
+            shown->append(doc);
         }
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get ISO Compliance Matrix"), error);
         ClearConnectionErrors();
+        rs.reset();
     }
-    const int position = rows.isEmpty() ? -1 : chosen;
-    list.endFill(rows, position);
+    if (!rs) {
+        list.endFill({}, -1);
+        return -1;
+    }
+
+    // The first twelve columns, made as a cell is shown.
+    const auto field = [&rs](const char* name) {
+        const int column = rs->fieldIndex(QLatin1String(name));
+        return RowCell([column](const db::Recordset& r, int row) { return GridText(r.valueAt(row, column)); });
+    };
+    const auto document = [shown](QString (*text)(const VaultComplianceDocument&)) {
+        return RowCell([shown, text](const db::Recordset&, int row) { return text(shown->at(row)); });
+    };
+    QList<RowCell> cells{
+        field("ISORequirementID"),
+        field("RequirementTitle"),
+        field("HowImplemented"),
+        document([](const VaultComplianceDocument& d) { return QString::number(d.id); }),
+        document([](const VaultComplianceDocument& d) { return rowField(d.code); }),
+        document([](const VaultComplianceDocument& d) {
+            return d.variantLevel > 0 ? QString::number(d.variantLevel) : QString();
+        }),
+        field("ISO9001Clauses"),
+        field("ISO45001Clauses"),
+        field("ISO14001Clauses"),
+        field("Location"),
+        document([](const VaultComplianceDocument& d) { return rowField(d.title); }),
+        document([](const VaultComplianceDocument& d) { return QString::number(d.categoryID); }),
+    };
+    const int position = shown->isEmpty() ? -1 : chosen;
+    list.endFillFrom(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)), position);
     return position;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The compliance matrix: requirements, their clause numbers in ISO 9001,
 // ISO 45001 and ISO 14001 (systems 1, 2 and 3) and the controlling
@@ -38,8 +39,10 @@ inline constexpr int kMatrixRowFields = 12;
 // lowest linked id while it has such a version). Returns the row of
 // `requirementID`, else 0, -1 for an empty grid.
 int GetISOComplianceMatrix(ui::GridModel& grid, int requirementID);
-// The statement of the matrix, in the dialect given.
-QString ComplianceMatrixSql(bool vault, const db::SqlDialect& dialect);
+// The statements of the matrix, in the dialect given: the requirements in
+// the grid's order, then their documents by requirement (a requirement's
+// first row is its document).
+QStringList ComplianceMatrixSql(bool vault, const db::SqlDialect& dialect);
 
 // Refills the controlling-document drop-down of a requirement with its
 // linked documents of the own register that have an APPROVED or CERT FINAL

@@ -221,12 +221,16 @@ void CompliancePanelView::InitISOCompliancePanel()
     glResponseRequirementID_ = requirementRows() > 0 ? currentInt("RequirementID") : 0;
 
     // A wider screen gives its room to the requirement (1/5) and its
-    // implementation (4/5) until the user keeps a layout of his own.
+    // implementation (4/5) until the user keeps a layout of his own. The
+    // design widths are wider than the panel leaves the grid, so the columns
+    // are then fitted into it: the clause columns stay in sight.
     QStringList order;
     for (const ui::GridColumn& c : ComplianceMatrixColumns())
         order << c.name;
-    RestoreGridLayoutOrWiden(grid, kLayoutName, order, gDashboardWidthDelta,
-                             {{QStringLiteral("RequirementTitle"), 1.0 / 5}, {QStringLiteral("HowImplemented"), 4.0 / 5}});
+    if (RestoreGridLayoutOrWiden(grid, kLayoutName, order, gDashboardWidthDelta,
+                                 {{QStringLiteral("RequirementTitle"), 1.0 / 5}, {QStringLiteral("HowImplemented"), 4.0 / 5}})
+            .isEmpty())
+        FitColumnsToGridWidth(grid);
 
     txtISOStandardScope_->setReadOnly(!administrator);
     cmdSaveISOScope_->setVisible(administrator);

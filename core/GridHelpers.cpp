@@ -3,6 +3,12 @@
 #include "core/ConfigStores.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyle>
 
 #include <cmath>
 
@@ -44,6 +50,114 @@ QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const 
             grid.setColumnWidthTwips(c, std::max(240, int(std::lround(grid.columnWidthTwips(c) + spareTwips * s.share))));
     }
     return stored;
+}
+
+void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels)
+{
+    QHeaderView& header = *grid.horizontalHeader();
+    const int dpi = grid.logicalDpiX();
+    struct Shown
+    {
+        int column;
+        int width;
+        int least;  // the caption's width, or less when the column is narrower
+        bool atLeast;
+    };
+    QList<Shown> shown;
+    int total = 0;
+    // The header's margins on both sides and a little room.
+    const int margin = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 6;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        const QString caption = grid.model()->headerData(c, Qt::Horizontal).toString();
+        const int width = grid.columnWidthTwips(c);
+        const int least = ui::pixelsToTwips(header.fontMetrics().horizontalAdvance(caption) + margin, dpi);
+        shown.append({c, width, std::min(width, least), false});
+        total += width;
+    }
+    // A pixel a column for the rounding of twips to pixels.
+    const int available = ui::pixelsToTwips(std::max(0, widthPixels - int(shown.size())), dpi);
+    if (total <= available)
+        return;
+    // The columns that would fall below their caption keep it; the others
+    // share what is left in proportion.
+    for (;;) {
+        int kept = 0;
+        int scaled = 0;
+        for (const Shown& s : shown)
+            (s.atLeast ? kept : scaled) += s.atLeast ? s.least : s.width;
+        const double scale = scaled > 0 ? std::max(0.0, double(available - kept) / scaled) : 0.0;
+        bool more = false;
+        for (Shown& s : shown) {
+            if (!s.atLeast && s.width * scale < s.least) {
+                s.atLeast = true;
+                more = true;
+            }
+        }
+        if (more)
+            continue;
+        for (const Shown& s : shown)
+            grid.setColumnWidthTwips(s.column, s.atLeast ? s.least : int(std::floor(s.width * scale)));
+        return;
+    }
+}
+
+namespace {
+
+// Fits the columns, from the widths they had when it was made, whenever the
+// grid's visible width changes, until the user sizes a column.
+class FitToGridWidth : public QObject
+{
+public:
+    explicit FitToGridWidth(ui::DataGrid& grid) : QObject(&grid), grid_(grid)
+    {
+        for (int c = 0; c < grid.columnCount(); ++c)
+            widths_ << grid.columnWidthTwips(c);
+        grid.viewport()->installEventFilter(this);
+        // A column dragged or double-clicked to size by the user is his.
+        QHeaderView* header = grid.horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, [this] {
+            if (QGuiApplication::mouseButtons() != Qt::NoButton)
+                stop();
+        });
+        connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this] { stop(); });
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == grid_.viewport() && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (stopped_ || !grid_.isVisible() || grid_.viewport()->width() <= 0 || grid_.columnCount() != widths_.size())
+            return;
+        for (int c = 0; c < widths_.size(); ++c)
+            grid_.setColumnWidthTwips(c, widths_[c]);
+        FitColumnsToWidth(grid_, grid_.viewport()->width());
+    }
+    void stop()
+    {
+        stopped_ = true;
+        grid_.viewport()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    ui::DataGrid& grid_;
+    QList<int> widths_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+void FitColumnsToGridWidth(ui::DataGrid& grid)
+{
+    new FitToGridWidth(grid);
 }
 
 void ScrollGridToRow(ui::DataGrid& grid, int row)

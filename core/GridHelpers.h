@@ -33,6 +33,16 @@ struct ColumnShare
 QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const QStringList& designOrder,
                                  long spareTwips, const QList<ColumnShare>& shares);
 
+// Narrows the shown columns, in proportion to their widths, until together
+// they are no wider than widthPixels; none below the width its caption
+// needs. Columns that already fit are left as they are.
+void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels);
+// Keeps the columns as they are now, or fitted with FitColumnsToWidth
+// into the grid's visible width when they are wider, whenever that width
+// changes, until the user sizes a column: for a first start's layout, whose
+// design widths may be wider than the screen leaves the grid.
+void FitColumnsToGridWidth(ui::DataGrid& grid);
+
 // Brings a reloaded grid's row into view with six rows above it.
 void ScrollGridToRow(ui::DataGrid& grid, int row);
 

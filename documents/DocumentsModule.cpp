@@ -4,6 +4,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
+#include "documents/DocumentRegister.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsGrid.h"
 #include "documents/DocumentsPanel.h"
@@ -56,7 +57,8 @@ void InstallDocumentsModule()
     detailsListSources().GetLinkableDocumentsList = [](ui::DataCombo& list, int documentID) {
         GetLinkableDocumentsList(list, documentID, true, true);
     };
-    // The compliance matrix opens and lists the approved documents.
+    // The compliance matrix opens and lists the approved documents; the
+    // equipment dialog names and opens a type's controlling document.
     RegisterDocumentAccess({[](int catalogueID, QWidget* owner) { OpenDocumentLatestApproved(catalogueID, owner); },
                             [](ListControl list, int typeID, int catalogueID) {
                                 VariantListArgs approved;
@@ -66,7 +68,8 @@ void InstallDocumentsModule()
                             [](int catalogueID) { return RetrieveCatalogFileName(catalogueID); },
                             [] { return DocumentsGrid().gridColumns(); },
                             [](const ui::GridModel& grid, int row, QWidget* owner) { OpenDocumentFile(grid, row, 0, owner); },
-                            [] { return gDocumentFilter.TypeIDs; }});
+                            [] { return gDocumentFilter.TypeIDs; },
+                            [](int catalogueID) { return GetOrSetDocumentField(catalogueID, QStringLiteral("Certificate")); }});
     // A new source of documents: the next reset lists all of its types.
     RegisterDocumentSourceReset([] { gDocumentFilter.TypeIDs.clear(); });
 

@@ -67,7 +67,7 @@ void fillAlerts(ui::DataGrid& grid)
 
 void InstallEquipmentModule()
 {
-    equipmentPanelHooks().showDetails = [](QWidget* parent) { ShowIMTEDetails(parent); };
+    equipmentPanelHooks().showDetails = [](QWidget* parent, int itemID) { return ShowIMTEDetails(parent, itemID); };
     equipmentPanelHooks().showFilter = [](QWidget* parent) { ShowIMTEFilter(parent); };
     RegisterDashboardPanel(kModule, EquipmentPanel());
 
@@ -77,8 +77,7 @@ void InstallEquipmentModule()
             view->NewItem();
             return;
         }
-        ClearCurrentIMTEItem();
-        ShowIMTEDetails(gMainWindow);
+        ShowIMTEDetails(gMainWindow, 0);
     };
     commands.editItem = [] {
         if (EquipmentPanelView* view = panel())
@@ -109,8 +108,7 @@ void InstallEquipmentModule()
         const int row = grid.currentRow();
         if (row < 0 || row >= grid.rowCount())
             return;
-        FillCurrentIMTEItem(*grid.gridModel(), row);
-        ShowIMTEDetails(grid.window());
+        ShowIMTEDetails(grid.window(), grid.cell(row, QStringLiteral("ItemID")).trimmed().toInt());
         fillAlerts(grid);
     };
     RegisterAlertPage(8, page);

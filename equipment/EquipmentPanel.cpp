@@ -286,30 +286,30 @@ void EquipmentPanelView::ssgrdIMTE_ContextMenu(const QPoint& globalPos)
     popup.setTag(QString());
 }
 
-void EquipmentPanelView::openAndReload()
+void EquipmentPanelView::openAndReload(int itemID)
 {
     const QString before = grid()->rowCount() > 0 ? currentCell(QStringLiteral("Identifier")) : QString();
     if (!equipmentPanelHooks().showDetails) {
         dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
         return;
     }
-    equipmentPanelHooks().showDetails(&dashboard_);
+    const int shown = equipmentPanelHooks().showDetails(&dashboard_, itemID);
     ui::WaitCursor wait;
-    ReloadIMTEPanel(gCurrentIMTEItem.Identifier.isEmpty() ? before : gCurrentIMTEItem.Identifier);
+    ReloadIMTEPanel(shown > 0 && gCurrentIMTEItem.ItemID == shown ? gCurrentIMTEItem.Identifier : before);
 }
 
 void EquipmentPanelView::NewItem()
 {
-    ClearCurrentIMTEItem();
-    openAndReload();
+    openAndReload(0);
 }
 
 void EquipmentPanelView::EditItem()
 {
     if (grid()->rowCount() == 0)
         return;
-    FillCurrentIMTEItem(*grid()->gridModel(), grid()->currentRow());
-    openAndReload();
+    const int itemID = currentCell(QStringLiteral("ItemID")).trimmed().toInt();
+    if (itemID > 0)
+        openAndReload(itemID);
 }
 
 DashboardPanel EquipmentPanel()

@@ -25,15 +25,16 @@ QString IMTERecordsFolder(const QString& typeName, const QString& identifier);
 // root or an empty type name is reported instead.
 void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, const QString& title);
 
-// What the equipment windows give the panel: frmZAVDetailsIMTE on
-// gCurrentIMTEItem, modal; frmZAVFilterIMTE, modal; NotifyIMTEHolder of the
-// e-mail notifications on gCurrentIMTEItem filled from the current row (true
-// when a notice went); their Issue_IMTENotifications, verbose from the
-// toolbar's SendAll, quiet from the dashboard's daily timer. An empty one is
-// a command not yet offered.
+// What the equipment windows give the panel: frmZAVDetailsIMTE on an item
+// (0: a new one), modal, giving the item's id once it closes (0: none
+// saved), gCurrentIMTEItem then holding it; frmZAVFilterIMTE, modal;
+// NotifyIMTEHolder of the e-mail notifications on gCurrentIMTEItem filled
+// from the current row (true when a notice went); their
+// Issue_IMTENotifications, verbose from the toolbar's SendAll, quiet from
+// the dashboard's daily timer. An empty one is a command not yet offered.
 struct EquipmentPanelHooks
 {
-    std::function<void(QWidget* parent)> showDetails;
+    std::function<int(QWidget* parent, int itemID)> showDetails;
     std::function<void(QWidget* parent)> showFilter;
     std::function<bool(QWidget* parent)> notifyHolder;
     std::function<void(bool verbose)> issueNotifications;
@@ -70,7 +71,7 @@ public:
     void EditItem();
 
 private:
-    void openAndReload();
+    void openAndReload(int itemID);
     QString currentCell(const QString& column) const;
 
     frmZAV& dashboard_;

@@ -8,6 +8,7 @@
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTEVocabulary.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Clock.h"
@@ -374,6 +375,30 @@ int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& s
         ShowError(QStringLiteral("IMTE - Get Items"), error);
     }
     return grid.count() > 0 ? 0 : -1;
+}
+
+bool LoadCurrentIMTEItem(int itemID)
+{
+    ClearCurrentIMTEItem();
+    try {
+        db::Connection& conn = gMainConnection();
+        auto rs = std::make_unique<db::Recordset>();
+        rs->open(conn,
+                 selectList(gUseNRVDocInfo) + fromClause(gUseNRVDocInfo, false)
+                     + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
+                 {itemID});
+        if (rs->eof())
+            throw db::DbError(QStringLiteral("3021"), QStringLiteral("The IMTE item no longer exists."));
+        QList<RowCell> cells = gridCells(ItemFields(*rs), GridKind::Register, IMTEToday(), gIMTEPreNotify, QString());
+        ui::GridModel grid;
+        grid.setColumns(EquipmentGrid().gridColumns());
+        grid.setSource(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)));
+        FillCurrentIMTEItem(grid, 0);
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("IMTE - Get Items"), error);
+    }
+    return false;
 }
 
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)

@@ -48,6 +48,12 @@ QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, con
 int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& sortOrder,
                  const QString& reselectIdentifier);
 
+// Fills gCurrentIMTEItem with the item as the register grid lists it (its
+// service type may be missing), for the details dialog. False, the record
+// cleared, after a box titled "IMTE - Get Items" when the item has no row
+// (or no type) or cannot be read.
+bool LoadCurrentIMTEItem(int itemID);
+
 // The items of one holder that need attention (not discarded, retired or,
 // unless expired, sent for testing; due before today + N days or at or past
 // their life-expiry day), by next service, type and identifier, in the 37

@@ -110,10 +110,12 @@ void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
 }
 
 // The item's save, and the service records' when given, in one write.
-bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel* serviceGrid, const QString& deleted)
+bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel* serviceGrid, const QString& deleted,
+              IMTEServiceRecordsRead* serviceRead)
 {
     const int before = record.ItemID;
     const QVariantMap readBefore = read.row;
+    const IMTEServiceRecordsRead serviceBefore = serviceRead ? *serviceRead : IMTEServiceRecordsRead();
     QString title = kSaveTitle;
     try {
         db::Connection& conn = gMainConnection();
@@ -121,7 +123,7 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
         writeItem(conn, record, read);
         if (serviceGrid) {
             title = QStringLiteral("IMTE - Save IMTE Item Service Record");
-            WriteIMTEServiceRecords(conn, record.ItemID, *serviceGrid, deleted);
+            WriteIMTEServiceRecords(conn, record.ItemID, *serviceGrid, deleted, *serviceRead);
         }
         transaction.commit();
         return true;
@@ -133,6 +135,8 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
         // unless another user's change was met.
         if (!read.changedMeanwhile)
             read.row = readBefore;
+        if (serviceRead)
+            RestoreIMTEServiceRecordsRead(*serviceRead, serviceBefore);
         ShowError(title, error);
     }
     return false;
@@ -142,30 +146,46 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
 
 bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
 {
-    return saveItem(record, read, nullptr, QString());
+    return saveItem(record, read, nullptr, QString(), nullptr);
 }
 
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
-                             IMTEItemRowRead& read)
+                             IMTEItemRowRead& read, IMTEServiceRecordsRead& serviceRead)
 {
-    return saveItem(record, read, &serviceGrid, deletedRecordIDs);
+    return saveItem(record, read, &serviceGrid, deletedRecordIDs, &serviceRead);
 }
 
-int UpdateIMTENotification(int itemID, int stage)
+int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {
+    const QString column = QStringLiteral("NotificationSent");
+    read.changedMeanwhile = false;
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(),
-                QStringLiteral("SELECT ItemID, NotificationSent FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {itemID});
-        if (rs.eof())
+        db::Connection& conn = gMainConnection();
+        const QVariant stored =
+            db::scalar(conn, QStringLiteral("SELECT NotificationSent FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"),
+                       {itemID});
+        if (!stored.isValid())
             return -1;
-        rs.setValue(QStringLiteral("NotificationSent"), stage);
-        rs.update();
+        // Another user who stored this stage meanwhile did what this write does.
+        if (stored.toInt() != stage
+            && !UpdateColumnAsRead(conn, kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column), stage))
+            return -1;
+        read.setValue(column, stage);
         return stage;
+    } catch (const db::DbError& error) {
+        read.changedMeanwhile = error.isRowChanged();
+        ShowError(QStringLiteral("IMTE - IMTE Notification"), error);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("IMTE - IMTE Notification"), error);
     }
     return -1;
+}
+
+int UpdateIMTENotification(int itemID, int stage, int stageAsRead)
+{
+    IMTEItemRowRead read;
+    read.row = {{QStringLiteral("ItemID"), itemID}, {QStringLiteral("NotificationSent"), stageAsRead}};
+    return UpdateIMTENotification(itemID, stage, read);
 }
 
 int GetIMTENotification(int itemID)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RowAsRead.h"
+#include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTEVocabulary.h"
 
 #include <QString>
@@ -42,11 +43,18 @@ bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read);
 // The item and its service records (SaveIMTEServiceRecords) in one
 // transaction: either both are stored or nothing is.
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid,
-                             const QString& deletedRecordIDs, IMTEItemRowRead& read);
+                             const QString& deletedRecordIDs, IMTEItemRowRead& read,
+                             IMTEServiceRecordsRead& serviceRead);
 
-// Stores the stage in the item's NotificationSent and returns it; -1 when
-// the item has no row or the write failed ("IMTE - IMTE Notification").
-int UpdateIMTENotification(int itemID, int stage);
+// Stores the stage in the item's NotificationSent, while the stored stage
+// is still the one read, and returns it (read then holds it); -1 when the
+// item has no row or the write failed ("IMTE - IMTE Notification"), and
+// when another user changed the stage meanwhile (nothing stored,
+// read.changedMeanwhile). A stage already stored is no change.
+int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read);
+// The same for a caller that holds only the stage it read (a grid row's
+// NotificationSent).
+int UpdateIMTENotification(int itemID, int stage, int stageAsRead);
 // The stored stage, -1 when the item has no row.
 int GetIMTENotification(int itemID);
 

@@ -29,20 +29,25 @@ ui::GridColumn column(const char* name, const char* caption, int width, bool hid
     return c;
 }
 
-void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& grid, int row)
+QVariantMap valuesKey(qint64 recordID, int criteria)
+{
+    return {{QStringLiteral("fRecordID"), recordID}, {QStringLiteral("fCriteriaID"), criteria}};
+}
+
+void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& grid, int row, RowAsRead& read)
 {
     const int criteria = grid.cell(row, QStringLiteral("CriteriaID")).trimmed().toInt();
-    db::Recordset values;
-    values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ? AND fCriteriaID = ?"),
-                {recordID, criteria});
-    if (values.eof()) {
-        values.addNew();
-        values.setValue(QStringLiteral("fRecordID"), recordID);
-        values.setValue(QStringLiteral("fCriteriaID"), criteria);
-    }
-    values.setValue(QStringLiteral("MeasuredValue"), grid.cell(row, QStringLiteral("MeasuredValue")));
-    values.setValue(QStringLiteral("Passed"), grid.cell(row, QStringLiteral("Result")) == QLatin1String("Passed") ? 1 : 0);
-    values.update();
+    // An outcome the dialog did not read showed none: one added meanwhile
+    // with other values is another user's change.
+    if (read.row.isEmpty() || read.value(QStringLiteral("fCriteriaID")).toInt() != criteria)
+        read.row = {{QStringLiteral("fRecordID"), recordID},
+                    {QStringLiteral("fCriteriaID"), criteria},
+                    {QStringLiteral("MeasuredValue"), QVariant()},
+                    {QStringLiteral("Passed"), 0}};
+    RowSave save(conn, kValues, valuesKey(recordID, criteria), read);
+    save.rs().setValue(QStringLiteral("MeasuredValue"), grid.cell(row, QStringLiteral("MeasuredValue")));
+    save.rs().setValue(QStringLiteral("Passed"), grid.cell(row, QStringLiteral("Result")) == QLatin1String("Passed") ? 1 : 0);
+    save.update();
 }
 
 }  // namespace
@@ -63,24 +68,68 @@ QList<ui::GridColumn> IMTEServiceGridColumns()
             column("UploadRecord", "Upload", 1402, false, true)};
 }
 
-void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs)
+IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID)
+{
+    IMTEServiceRecordsRead read;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE fItemID = ?"), {itemID});
+        for (; !rs.eof(); rs.moveNext())
+            read.records[rs.value(QStringLiteral("RecordID")).toLongLong()].row = rs.rowValues();
+        db::Recordset values;
+        values.open(conn, QStringLiteral("SELECT v.* FROM ") + kValues + QStringLiteral(" v INNER JOIN ") + kRecords
+                              + QStringLiteral(" r ON r.RecordID = v.fRecordID WHERE r.fItemID = ?"),
+                    {itemID});
+        for (; !values.eof(); values.moveNext())
+            read.values[values.value(QStringLiteral("fRecordID")).toLongLong()].row = values.rowValues();
+    } catch (const std::exception&) {
+        // Unread: a save of a stored record refuses to write, saying so.
+        read = IMTEServiceRecordsRead();
+    }
+    return read;
+}
+
+void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before)
+{
+    const auto restore = [](QHash<qint64, RowAsRead>& now, const QHash<qint64, RowAsRead>& was) {
+        QHash<qint64, RowAsRead> kept = was;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (it.value().changedMeanwhile)
+                kept[it.key()] = it.value();
+        now = kept;
+    };
+    restore(read.records, before.records);
+    restore(read.values, before.values);
+}
+
+void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
+                             IMTEServiceRecordsRead& read)
 {
     qint64 next = db::nextKey(conn, kRecords, QStringLiteral("RecordID"));
     for (int row = 0; row < grid.count(); ++row) {
         const auto cell = [&grid, row](const char* name) { return grid.cell(row, QLatin1String(name)); };
         bool ok = false;
         const qint64 id = cell("RecordID").trimmed().toLongLong(&ok);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE RecordID = ?"),
-                {ok && id > 0 ? id : -1});
-        const bool adding = rs.eof();
+        // A record deleted meanwhile is added anew.
+        const bool stored = ok && id > 0
+                            && db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + kRecords
+                                                    + QStringLiteral(" WHERE RecordID = ?"),
+                                          {id})
+                                       .toInt()
+                                   > 0;
+        RowAsRead added;
+        RowAsRead& recordRead = stored ? read.records[id] : added;
+        RowSave save(conn, kRecords, QStringLiteral("RecordID"), stored ? id : 0, recordRead,
+                     QStringLiteral("The service record no longer exists."));
+        db::Recordset& rs = save.rs();
+        const bool adding = save.adding();
         // A stored row is written with the cells the user changed only.
         const auto changed = [&](const char* name) { return adding || grid.cellChanged(row, QLatin1String(name)); };
         if (adding) {
-            rs.addNew();
             rs.setValue(QStringLiteral("RecordID"), next++);
+            rs.setValue(QStringLiteral("fItemID"), itemID);
         }
-        rs.setValue(QStringLiteral("fItemID"), itemID);
         const auto setDate = [&](const char* cellName, const char* columnName) {
             const QString iso = IMTEIsoDate(cell(cellName));
             if (changed(cellName) && !iso.isEmpty())
@@ -95,12 +144,14 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
             rs.setValue(QStringLiteral("Notes"), cell("Notes"));
         if (changed("ResultsLink"))
             rs.setValue(QStringLiteral("ResultsLink"), cell("ResultsLink"));
-        rs.update();
+        save.update();
         const qint64 recordID = rs.value(QStringLiteral("RecordID")).toLongLong();
         next = std::max(next, recordID + 1);
+        if (adding)
+            read.records[recordID] = recordRead;
         const bool outcomeChanged = changed("Result") || changed("DateServiced") || changed("MeasuredValue");
         if (outcomeChanged && !cell("Result").isEmpty() && !IMTEIsoDate(cell("DateServiced")).isEmpty())
-            writeValues(conn, recordID, grid, row);
+            writeValues(conn, recordID, grid, row, read.values[recordID]);
     }
     if (deletedRecordIDs == QLatin1String(";"))
         return;
@@ -119,18 +170,23 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
         values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ?"), {id});
         for (; !values.eof(); values.moveNext())
             values.deleteCurrent();
+        read.records.remove(id);
+        read.values.remove(id);
     }
 }
 
-bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs)
+bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
+                            IMTEServiceRecordsRead& read)
 {
+    const IMTEServiceRecordsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        WriteIMTEServiceRecords(conn, itemID, grid, deletedRecordIDs);
+        WriteIMTEServiceRecords(conn, itemID, grid, deletedRecordIDs, read);
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
+        RestoreIMTEServiceRecordsRead(read, before);
         ShowError(QStringLiteral("IMTE - Save IMTE Item Service Record"), error);
     }
     return false;

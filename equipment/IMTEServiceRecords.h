@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "lists/ListControl.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,17 +26,36 @@ struct GridColumn;
 // ResultsLink, Notes, CriteriaID, MeasuredValue, UploadRecord.
 QList<ui::GridColumn> IMTEServiceGridColumns();
 
+// The item's stored service records and their outcomes as the details
+// dialog read them, by RecordID: a save writes a stored record or outcome
+// only against these (see RowAsRead).
+struct IMTEServiceRecordsRead
+{
+    QHash<qint64, RowAsRead> records;  // tblIMTE_ServiceRecords rows
+    QHash<qint64, RowAsRead> values;   // their tblIMTE_ServiceValues rows
+};
+// Reads them for the item. Unreadable: empty, and a save of a stored record
+// then fails, saying so.
+IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID);
+
 // Writes every row of the grid as a service record of the item (a row whose
-// RecordID is stored updates it with the cells the user changed; any other
-// row is added under the next key), the outcome of each row with a result
-// and a service date, then deletes the records listed ";12;15;" (pieces that
-// are no number skipped) with their outcomes. Date cells that hold no date
-// leave the stored date. SaveIMTEServiceRecords runs in its own transaction
-// and shows a failure titled "IMTE - Save IMTE Item Service Record", nothing
-// then stored; the other throws into the caller's transaction.
-bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs);
+// RecordID is stored updates it with the cells the user changed, against
+// the record as read; any other row is added under the next key), the
+// outcome of each row with a result and a service date, then deletes the
+// records listed ";12;15;" (pieces that are no number skipped) with their
+// outcomes. Date cells that hold no date leave the stored date. A field
+// another user changed meanwhile that this save changes too stores nothing
+// and sets that row's changedMeanwhile. SaveIMTEServiceRecords runs in its
+// own transaction and shows a failure titled "IMTE - Save IMTE Item Service
+// Record", nothing then stored; the other throws into the caller's
+// transaction. After a save `read` holds the rows as written.
+bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
+                            IMTEServiceRecordsRead& read);
 void WriteIMTEServiceRecords(db::Connection& connection, int itemID, const ui::GridModel& grid,
-                             const QString& deletedRecordIDs);
+                             const QString& deletedRecordIDs, IMTEServiceRecordsRead& read);
+// Puts back the rows as read before a save that was undone, keeping those
+// whose save met another user's change (see RowAsRead).
+void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before);
 
 // The item's records, newest sent first, as grid rows; the first is made
 // current. Failures: "IMTE - Get IMTE Service Records".

@@ -43,6 +43,28 @@ int flagOf(const QString& cell)
     return CheckCellValue(cell) != 0 ? 1 : 0;
 }
 
+// A changed interval is written, and moves the items, only over the interval
+// the grid showed: another user's newer one is never written over. Compared
+// as shown, since months shown do not always give back the days stored.
+void checkIntervalAsLoaded(const ui::GridModel& grid, int row, int typeID)
+{
+    if (!grid.cellChanged(row, QStringLiteral("RecommendedInterval")) && !grid.cellChanged(row, QStringLiteral("IntervalUnits")))
+        return;
+    const QVariant stored =
+        db::scalar(gMainConnection(), QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = ?"),
+                   {typeID});
+    const int days = stored.toInt();
+    if (QString::number(DecodeServiceInterval(days)) == grid.loadedCell(row, QStringLiteral("RecommendedInterval")).trimmed()
+        && GetServiceIntervalUnit(days) == grid.loadedCell(row, QStringLiteral("IntervalUnits")))
+        return;
+    throw db::DbError(QLatin1String(db::errc::kRowNotFound),
+                      QStringLiteral("Another user changed the service interval of %1 to %2 %3 meanwhile: nothing was "
+                                     "stored. Please open the list again.")
+                          .arg(ReplaceTabs(grid.loadedCell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")))
+                          .arg(DecodeServiceInterval(days))
+                          .arg(GetServiceIntervalUnit(days)));
+}
+
 }  // namespace
 
 void GetIMTETypes(ListControl list, bool addBlankRow, bool activeOnly, const QString& selectName)
@@ -120,11 +142,12 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
         rs.setValue(QStringLiteral("fControllingDocID"), gUseNRVDocInfo ? -doc : doc);
         rs.setValue(QStringLiteral("Active"), flagOf(cell("Active")));
     };
-    if (recompute)
-        s.beforeStoredWrite = [](const ui::GridModel&, int, db::Recordset& rs) {
-            UpdateIMTEItemServiceDatesIn(gMainConnection(), rs.value(QStringLiteral("ItemTypeID")).toInt(),
-                                         rs.value(QStringLiteral("RecommendedInterval")).toInt());
-        };
+    s.beforeStoredWrite = [recompute](const ui::GridModel& g, int row, db::Recordset& rs) {
+        const int typeID = rs.value(QStringLiteral("ItemTypeID")).toInt();
+        checkIntervalAsLoaded(g, row, typeID);
+        if (recompute)
+            UpdateIMTEItemServiceDatesIn(gMainConnection(), typeID, rs.value(QStringLiteral("RecommendedInterval")).toInt());
+    };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("IMTE Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")));

@@ -34,8 +34,9 @@ void GetIMTEServiceTypes(ListControl list, bool addBlankRow, bool activeOnly, co
 // moves the next-service dates of its items (UpdateIMTEItemServiceDates) in
 // the write of that type's row: a refused row leaves its items as they were.
 // A name another type holds: "IMTE Type <name> already exists." and that row
-// is left out. An interval above 32,767 days stores nothing. True when the
-// grid was stored.
+// is left out. An interval above 32,767 days, or a changed interval over one
+// another user changed since the grid was filled, stores nothing. True when
+// the grid was stored.
 bool SaveIMTETypes(const ui::GridModel& grid, bool recompute);
 // The service-types grid (ServiceID, ServiceName, Active); names are stored
 // with TABs as blanks, trimmed.

@@ -6,14 +6,14 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "equipment/EquipmentPanel.h"
+#include "equipment/EquipmentRegisterQuery.h"
 #include "equipment/IMTEHolderNotice.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/DetailsParts.h"
+#include "lists/DocumentAccess.h"
 #include "lists/ReferenceLists.h"
-#include "platform/db/Recordset.h"
-#include "core/Connections.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "shell/Help.h"
 #include "users/UserAccounts.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -52,22 +53,15 @@ QString datedLine(const QString& text)
     return QLatin1Char('[') + IMTEShownDate(IMTEToday()) + QStringLiteral("]   ") + text;
 }
 
-// The controlling document's code and title from the own register, "" when
-// it holds none under that id.
+// The controlling document's code and title: a vault document's while
+// documents come from the vault, else the own register's; "" when none
+// holds that id.
 QString certificateText(int docID)
 {
-    try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT DocCode, DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = ?"),
-                {docID});
-        if (rs.eof())
-            return QString();
-        const QString code = rs.text(QStringLiteral("DocCode")).trimmed();
-        const QString title = rs.text(QStringLiteral("DocTitle")).trimmed();
-        return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-    } catch (const std::exception&) {
-        return QString();
-    }
+    if (gUseNRVDocInfo)
+        return GetVaultDocumentField(std::abs(docID), 1, QStringLiteral("CERTIFICATE"));
+    const DocumentAccess* access = FindDocumentAccess();
+    return access && access->certificateText ? access->certificateText(docID) : QString();
 }
 
 std::function<QString(int, const QString&)>& jobSearch()
@@ -83,10 +77,15 @@ void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> se
     jobSearch() = std::move(search);
 }
 
-void ShowIMTEDetails(QWidget* parent)
+int ShowIMTEDetails(QWidget* parent, int itemID)
 {
+    if (itemID <= 0)
+        ClearCurrentIMTEItem();
+    else if (!LoadCurrentIMTEItem(itemID))
+        return 0;
     frmZAVDetailsIMTE dialog(parent);
     dialog.exec();
+    return gCurrentIMTEItem.ItemID;
 }
 
 frmZAVDetailsIMTE::frmZAVDetailsIMTE(QWidget* parent) : QDialog(parent)
@@ -442,6 +441,7 @@ void frmZAVDetailsIMTE::Form_Load()
         if (next.isValid() && IMTEToday().daysTo(next) <= 0)
             tmrServiceOverdue_->start();
         GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
+        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
         serviceEditor_->refreshNewRow();
         ui::setPlainTextCrLf(txtItemNotes_, r.Notes);
         if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
@@ -649,7 +649,7 @@ void frmZAVDetailsIMTE::statusChosen()
                        ui::Icon::Information, QStringLiteral("IMTE - Return Item to Service"));
         gCurrentIMTEItem.NotificationSent = 0;
         if (gCurrentIMTEItem.ItemID > 0)
-            UpdateIMTENotification(gCurrentIMTEItem.ItemID, 0);
+            UpdateIMTENotification(gCurrentIMTEItem.ItemID, 0, read_);
         recordStatusLine(QStringLiteral("Item Returned to Service"));
         break;
     }
@@ -797,7 +797,7 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
                            : QString();
     next.HolderHistory = ReplaceTabs(ui::plainTextCrLf(txtLocationHistory_), QStringLiteral(" "));
 
-    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, read_)
+    const bool saved = gbServiceRecordsChanged_ ? SaveIMTEItemWithRecords(next, grid, gsDeletedServiceRecords_, read_, serviceRead_)
                                                 : SaveIMTEItem(next, read_);
     if (!saved) {
         serviceEditor_->refreshNewRow();
@@ -810,6 +810,7 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
     UpdateIMTEDueIndicator(IMTEDate(r.NextService));
     if (gbServiceRecordsChanged_) {
         GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
+        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
         gbServiceRecordsChanged_ = false;
         gsDeletedServiceRecords_ = QStringLiteral(";");
     }
@@ -869,7 +870,7 @@ void frmZAVDetailsIMTE::cmdNotify_Click()
         stage = 3;
     else if (due.isValid() && due.addDays(-gIMTEPreNotify) < IMTEToday())
         stage = due < IMTEToday() ? 2 : 1;
-    UpdateIMTENotification(r.ItemID, stage);
+    UpdateIMTENotification(r.ItemID, stage, read_);
     r.NotificationSent = stage;
     recordStatusLine(QStringLiteral("Holder notified - ") + txtItemLocation_[0]->text() + QStringLiteral(" (") + address
                      + QLatin1Char(')'));
@@ -898,7 +899,11 @@ void frmZAVDetailsIMTE::cmdVerifyService_Click()
                          + r.IntervalReason + QStringLiteral("'") + kCrLf + kCrLf + QStringLiteral("Controlling Document: ")
                          + kCrLf + certificate,
                ui::Buttons::OKOnly, ui::Icon::Information, title);
-    // Opening the approved version joins with the document register's files.
+    // A vault document is not opened from here.
+    if (gUseNRVDocInfo)
+        return;
+    if (const DocumentAccess* access = FindDocumentAccess(); access && access->openLatestApproved)
+        access->openLatestApproved(r.DocID, this);
 }
 
 void frmZAVDetailsIMTE::cmdHelp_Click()

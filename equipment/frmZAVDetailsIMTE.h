@@ -28,9 +28,12 @@ class DataGrid;
 class DatePicker;
 }  // namespace ui
 
-// Shows frmZAVDetailsIMTE modally on gCurrentIMTEItem (ItemID 0: a new
-// item). After a save the record holds the stored item.
-void ShowIMTEDetails(QWidget* parent = nullptr);
+// Fills gCurrentIMTEItem with the item (0: a new one, the record cleared)
+// and shows frmZAVDetailsIMTE modally on it; returns when it has closed with
+// the ItemID the record then holds (a created item's, or still 0 when a new
+// one was never saved). An item that cannot be read opens nothing and
+// gives 0.
+int ShowIMTEDetails(QWidget* parent, int itemID);
 
 // The job search the item dialog's find-job picture runs (the vault's):
 // the chosen job's number, or jobNo when none was chosen.
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<DetailsDialogCycle> cycle_;
     DetailsDialogCycle* cycleForJobs_ = nullptr;  // the job finder's view of cycle_
     IMTEItemRowRead read_;
+    IMTEServiceRecordsRead serviceRead_;
     bool gbSuppressChange_ = true;
     bool gbIntervalChanged_ = false;
     std::array<bool, 4> gbLocationChanged_{};

@@ -9,8 +9,8 @@
 class QWidget;
 
 // What registers beside the documents register take of it beyond its
-// pick-lists: opening a document's approved file and listing its approved
-// variants. The documents register fills it at start-up; until then a
+// pick-lists: opening a document's approved file, listing its approved
+// variants and naming it. The documents register fills it at start-up; until then a
 // document opens nothing and lists no variant.
 namespace zav {
 
@@ -31,6 +31,10 @@ struct DocumentAccess
     std::function<void(const ui::GridModel& grid, int row, QWidget* owner)> openDocumentRow;
     // The vault categories the documents filter lists (";"-list).
     std::function<QString()> vaultCategories;
+    // The document's certificate text: its code, a blank and its title (the
+    // title alone without a code); "" when the register holds no such
+    // document.
+    std::function<QString(int catalogueID)> certificateText;
 };
 
 void RegisterDocumentAccess(DocumentAccess access);

@@ -12,12 +12,14 @@
 #include "mail/NoticeLayout.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/mail/Html.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <exception>
@@ -162,21 +164,56 @@ struct Listed
     int stage;
 };
 
-// The stages of a holder's rows, once his message went. A row another user
-// changed since it was read keeps what he left.
-void writeStages(db::Recordset& rs, const QList<Listed>& listed)
+// The stages of the holders told, once their messages went: written in
+// short transactions at most a second apart and at the end of the run, so
+// that the run does not wait on the disk for every holder, and no
+// transaction stays open while a message goes. A row another user changed
+// since it was read keeps what he left. A holder told just before the
+// program stopped may be told again.
+class StageWriter
 {
-    for (const Listed& l : listed) {
-        try {
-            rs.setAbsolutePosition(l.row + 1);
-            rs.setValue(QStringLiteral("NotificationSent"), l.stage);
-            rs.update();
-        } catch (const std::exception&) {
-            if (rs.editPending())
-                rs.cancelUpdate();
-        }
+public:
+    explicit StageWriter(db::Recordset& rs) : rs_(rs) { since_.start(); }
+    ~StageWriter() { flush(); }
+    StageWriter(const StageWriter&) = delete;
+    StageWriter& operator=(const StageWriter&) = delete;
+
+    void add(const QList<Listed>& rows)
+    {
+        pending_ += rows;
+        if (since_.elapsed() >= 1000)
+            flush();
     }
-}
+
+    void flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        try {
+            db::Transaction transaction(gMainConnection());
+            for (const Listed& l : std::as_const(pending_)) {
+                try {
+                    rs_.setAbsolutePosition(l.row + 1);
+                    rs_.setValue(QStringLiteral("NotificationSent"), l.stage);
+                    rs_.update();
+                } catch (const std::exception&) {
+                    if (rs_.editPending())
+                        rs_.cancelUpdate();
+                }
+            }
+            transaction.commit();
+        } catch (const std::exception&) {
+            // Undone as a whole: those items keep their stages.
+        }
+        pending_.clear();
+        since_.restart();
+    }
+
+private:
+    db::Recordset& rs_;
+    QList<Listed> pending_;
+    QElapsedTimer since_;
+};
 
 }  // namespace
 
@@ -237,6 +274,7 @@ int SendIMTEServiceNotices(int viewAnswer)
     }
     // A type's preferred provider, asked once per run.
     QHash<int, IMTESupplierRecord> providers;
+    StageWriter stages(rs);
     int sent = 0;
     for (const QString& address : std::as_const(addresses)) {
         const QList<int>& rows = groups[address];
@@ -278,7 +316,7 @@ int SendIMTEServiceNotices(int viewAnswer)
             noticeMessage(address, QStringLiteral("IMTE Service Notifications for ") + holder, body + serviceBodyEnd());
         const Handed handed = handOverQuietly(message, viewAnswer, kBatchTitle);
         if (handed == Handed::Yes) {
-            writeStages(rs, listed);
+            stages.add(listed);
             ++sent;
         }
         if (handed == Handed::NoServer || handed == Handed::Cancelled)
@@ -322,7 +360,8 @@ bool NotifyIMTEHolder(QWidget* parent)
     };
     if (!handOverRequest(build, int(answer), kHolderTitle))
         return false;
-    UpdateIMTENotification(item.ItemID, int(kind));
+    // Over the stage the grid row showed: another notice meanwhile stays.
+    UpdateIMTENotification(item.ItemID, int(kind), item.NotificationSent);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -89,20 +90,29 @@ Result sendWithProgress(const Message& message, const SmtpSettings& settings, QW
     std::atomic<bool> cancel{false};
     Result result;
     std::unique_ptr<QThread> worker(QThread::create([&] { result = send(message, settings, &cancel); }));
-    QProgressDialog progress(QStringLiteral("Sending the message through %1 ...").arg(settings.host.trimmed()),
-                             QStringLiteral("Cancel"), 0, 0, parent);
-    progress.setObjectName(QStringLiteral("dlgMailProgress"));
-    progress.setWindowTitle(QStringLiteral("Zavora - Send Message"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // Starts the wait after which the box shows itself.
-    progress.setValue(0);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    // The box is made only when the wait has lasted half a second: most
+    // messages have gone by then, and a batch of many pays nothing for it.
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Sending the message through %1 ...").arg(settings.host.trimmed()), QStringLiteral("Cancel"),
+            0, 0, parent);
+        progress->setObjectName(QStringLiteral("dlgMailProgress"));
+        progress->setWindowTitle(QStringLiteral("Zavora - Send Message"));
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+        progress->setValue(0);
+        progress->show();
+    });
     worker->start();
+    later.start(500);
     if (!worker->isFinished())
         loop.exec();
     worker->wait();

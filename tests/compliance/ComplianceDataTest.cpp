@@ -105,6 +105,36 @@ TEST_P(MatrixTest, ListsEveryActiveRequirementWithClausesByTitleWithItsFirstAppr
     EXPECT_EQ(grid.count(), 0);
 }
 
+// Documents shared between requirements: each row takes its own links'
+// first approved document, a document without a code before the coded ones
+// and the title deciding between equal codes.
+TEST_P(MatrixTest, EachRequirementShowsTheFirstOfItsOwnApprovedLinks)
+{
+    addApprovedDocument(20, QString(), QStringLiteral("Zeta manual"));
+    addApprovedDocument(21, QStringLiteral("QA-100"), QStringLiteral("Beta"));
+    addApprovedDocument(22, QStringLiteral("QA-100"), QStringLiteral("Alpha"));
+    addDraft(23, QStringLiteral("QA-050"), QStringLiteral("Draft only"));
+    addApprovedDocument(24, QStringLiteral("QA-200"), QStringLiteral("Emergencies"), 2);
+    const struct
+    {
+        int requirement;
+        QList<int> links;
+    } requirements[] = {{1, {21, 22, 24}}, {2, {20, 21}}, {3, {23, 24}}, {4, {24}}, {5, {23}}};
+    for (const auto& r : requirements) {
+        addRequirement(r.requirement, QStringLiteral("Requirement %1").arg(r.requirement));
+        for (int document : r.links)
+            link(r.requirement, document);
+    }
+
+    EXPECT_EQ(GetISOComplianceMatrix(grid, 4), 3);
+    EXPECT_EQ(matrixRows(grid), (QStringList{QStringLiteral("1|Requirement 1|22|QA-100|1||||Alpha|1"),
+                                             QStringLiteral("2|Requirement 2|20||1||||Zeta manual|1"),
+                                             QStringLiteral("3|Requirement 3|24|QA-200|2||||Emergencies|1"),
+                                             QStringLiteral("4|Requirement 4|24|QA-200|2||||Emergencies|1"),
+                                             QStringLiteral("5|Requirement 5|0|||||||0")}));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(MatrixTest, TheResponseListsEachApprovedLinkOnceAtItsHighestApprovedVariant)
 {
     addApprovedDocument(10, QStringLiteral("QA-020"), QStringLiteral("Purchasing"), 2);

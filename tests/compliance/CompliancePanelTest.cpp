@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,13 +77,13 @@ protected:
         ComplianceTest::TearDown();
     }
 
-    void open()
+    void open(int width = 1366)
     {
         board = std::make_unique<frmZAV>();
         view = CompliancePanelView::find(*board);
         ASSERT_NE(view, nullptr);
         board->ShowPanel(0);
-        board->resize(1366, 700);
+        board->resize(width, 700);
         board->show();
         QCoreApplication::processEvents();
     }
@@ -150,8 +151,9 @@ TEST_P(CompliancePanelTest, SetUpShowsTheCertificateAndTheMatrixWithItsFirstDocu
 
 TEST_P(CompliancePanelTest, AFirstStartWidensTheRequirementAndItsImplementationOnce)
 {
+    // A window wide enough for the widened design widths.
     gDashboardWidthDelta = 1000;
-    open();
+    open(1920);
     const auto width = [this](const char* column) {
         return view->grid()->columnWidthTwips(view->grid()->columnIndex(QLatin1String(column)));
     };
@@ -161,10 +163,51 @@ TEST_P(CompliancePanelTest, AFirstStartWidensTheRequirementAndItsImplementationO
     // The layout kept at the unload is taken as it is.
     board->Form_Unload();
     board.reset();
-    open();
+    open(1920);
     EXPECT_EQ(width("RequirementTitle"), 2699 + 200);
     EXPECT_EQ(width("HowImplemented"), 2672 + 800);
     EXPECT_FALSE(GetConfigValue(QStringLiteral("HKLU"), QStringLiteral("ComplianceGrid")).isEmpty());
+}
+
+// On a 1366-pixel screen the widened design widths are wider than the grid:
+// the columns are fitted into it, the clause columns in sight with whole
+// captions, until the user sizes a column himself.
+TEST_P(CompliancePanelTest, AFirstStartFitsTheColumnsIntoTheGridUntilTheUserSizesOne)
+{
+    gDashboardWidthDelta = 4300;
+    open(1366);
+    ui::DataGrid* grid = view->grid();
+    const auto check = [grid](const char* when) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString caption = grid->gridModel()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width())
+                << when << ": " << caption.toStdString();
+            EXPECT_GT(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(caption))
+                << when << ": " << caption.toStdString();
+        }
+        const auto width = [grid](const char* column) { return grid->columnWidth(grid->columnIndex(QLatin1String(column))); };
+        EXPECT_GT(width("HowImplemented"), width("RequirementTitle")) << when;
+    };
+    check("at the first start");
+    board->resize(1200, 700);
+    QCoreApplication::processEvents();
+    check("in a narrower window");
+
+    // The user drags the title's right edge 60 pixels to the right.
+    const int title = grid->columnIndex(QStringLiteral("RequirementTitle"));
+    QHeaderView* header = grid->horizontalHeader();
+    const int dragged = grid->columnWidth(title) + 60;
+    const QPoint edge(header->sectionViewportPosition(title) + grid->columnWidth(title) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(header->viewport(), edge + QPoint(30, 0));
+    QTest::mouseMove(header->viewport(), edge + QPoint(60, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, edge + QPoint(60, 0));
+    ASSERT_EQ(grid->columnWidth(title), dragged);
+    board->resize(1366, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(title), dragged);
 }
 
 TEST_P(CompliancePanelTest, AnAdministratorTypesARequirementInAndEscapeDropsAnEdit)

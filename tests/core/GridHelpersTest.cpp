@@ -7,8 +7,11 @@
 #include <QSettings>
 #include <QTest>
 
+#include <QHeaderView>
+
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 using namespace zav;
 using coretest::home;
@@ -131,6 +134,51 @@ TEST_F(GridHelpersTest, AFirstStartWidensTheNamedColumnsByTheirShares)
                                           {{QStringLiteral("Col1"), 0.2}, {QStringLiteral("Col2"), 0.8}})
                      .isEmpty());
     EXPECT_EQ(widths(*grid), QList<int>({1000, 1500, 1200}));
+}
+
+TEST_F(GridHelpersTest, ColumnsWiderThanTheGridAreNarrowedInProportionDownToTheirCaptions)
+{
+    const auto pixels = [](const ui::DataGrid& grid) {
+        QList<int> list;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            list << (grid.isColumnHidden(c) ? 0 : grid.columnWidth(c));
+        return list;
+    };
+    const auto sum = [](const QList<int>& list) { return std::accumulate(list.begin(), list.end(), 0); };
+    const auto captionWidth = [](const ui::DataGrid& grid, int c) {
+        return grid.horizontalHeader()->fontMetrics().horizontalAdvance(
+            grid.model()->headerData(c, Qt::Horizontal).toString());
+    };
+
+    // Room enough: nothing changes.
+    auto wide = makeGrid(3);
+    const QList<int> before = widths(*wide);
+    FitColumnsToWidth(*wide, sum(pixels(*wide)) + 50);
+    EXPECT_EQ(widths(*wide), before);
+
+    // Too narrow: the shown columns keep their proportions; a hidden one is
+    // left alone.
+    auto grid = makeGrid(4);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnWidthTwips(c, 3000 * (c + 1));
+    grid->setColumnHidden(3, true);
+    FitColumnsToWidth(*grid, 600);
+    const QList<int> fitted = pixels(*grid);
+    EXPECT_LE(sum(fitted), 600);
+    EXPECT_GE(sum(fitted), 590);
+    EXPECT_NEAR(double(fitted[2]) / fitted[0], 3.0, 0.1);
+    EXPECT_EQ(grid->columnWidthTwips(3), 1300);
+
+    // Far too narrow: a column stops at its caption, the others go on
+    // sharing what is left.
+    auto tight = makeGrid(3);
+    tight->setColumnWidthTwips(2, 20000);
+    const int least = captionWidth(*tight, 0) + captionWidth(*tight, 1);
+    FitColumnsToWidth(*tight, least + 150);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_GT(tight->columnWidth(c), captionWidth(*tight, c)) << c;
+    EXPECT_LE(sum(pixels(*tight)), least + 150);
+    EXPECT_GT(tight->columnWidth(2), 100);
 }
 
 TEST_F(GridHelpersTest, ScrollGridToRowShowsTheRowWithSixAbove)

@@ -21,6 +21,7 @@
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,6 +198,41 @@ TEST_P(DocDetailsDialogTest, ANewDocumentOpensWithWhatItProposes)
     EXPECT_EQ(detail(0)->text(), QStringLiteral("ACME-QA-PR-01"));
     get<QPushButton>(QStringLiteral("cmdHelp"))->click();
     EXPECT_EQ(helpIds, QList<int>{1040});
+}
+
+// Typing the first letters of a theme into the closed theme combo chooses
+// it, as in the other combos.
+TEST_P(DocDetailsDialogTest, TypingTheFirstLettersOfAChoiceChoosesIt)
+{
+    addTheme(2, QStringLiteral("Sustainability"));
+    addTheme(3, QStringLiteral("Security"));
+    open(kNewDocument);
+    const struct
+    {
+        const char* combo;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"sscboThemes", "su", "Sustainability"}, {"sscboThemes", "Se", "Security"},
+                 {"sscboThemes", "Sa", "Safety"},         {"sscboDocType", "P", "Procedure"},
+                 {"sscboPriority", "cr", "Critical"},     {"sscboZAVSystem", "Q", "Quality"}};
+    for (const auto& c : cases) {
+        ui::DataCombo* box = combo(c.combo);
+        box->setFocus();
+        // Past the keyboard's search interval: each case starts a new search.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.chosen)) << c.combo << " " << c.typed;
+    }
+    // The same with the list dropped down: Enter takes the row typed to.
+    ui::DataCombo* themes = combo("sscboThemes");
+    themes->setCurrentRow(0);
+    themes->setFocus();
+    themes->showPopup();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(themes->view(), QStringLiteral("sus"));
+    QTest::keyClick(themes->view(), Qt::Key_Return);
+    EXPECT_EQ(themes->text(), QStringLiteral("Sustainability"));
+    EXPECT_EQ(themes->currentId(), 2);
 }
 
 TEST_P(DocDetailsDialogTest, TypingKeepsTheRulesAndCompletesNames)

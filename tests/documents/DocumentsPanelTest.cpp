@@ -9,6 +9,7 @@
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsModule.h"
 #include "documents/DocumentsPanel.h"
+#include "documents/OfficeDocuments.h"
 #include "documents/frmZAVPopupDocInfo.h"
 #include "lists/ConfigState.h"
 #include "platform/ui/DataDropDown.h"
@@ -444,6 +445,26 @@ TEST_P(DocumentsPanelTest, TheDocumentsMenuOpensTheDetailsForTheCurrentRowAndRel
     commands->newItem();
     EXPECT_EQ(modes, (QList<short>{kNewVariant, kEditProfile, kNewDocument}));
     EXPECT_EQ(boxes().size(), 1) << "the menu's New Document asks nothing of templates";
+}
+
+// The set-up sets the formats of new Office documents for the users who make
+// them: officers and administrators of the own register.
+TEST_P(DocumentsPanelTest, TheSetUpSetsTheOfficeFormatsForOfficersAndAdministrators)
+{
+    const struct
+    {
+        int level;
+        const char* word;
+    } cases[] = {{kLevelUser, ""}, {kLevelOfficer, ".docx"}, {kLevelAdministrator, ".docx"}};
+    for (const auto& c : cases) {
+        logIn(5, QStringLiteral("Pat Person"), c.level);
+        gWordExtension.clear();
+        gExcelExtension.clear();
+        open();
+        EXPECT_EQ(gWordExtension, QLatin1String(c.word)) << c.level;
+        EXPECT_EQ(gExcelExtension.isEmpty(), c.level == kLevelUser) << c.level;
+        board.reset();
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentsPanelTest);

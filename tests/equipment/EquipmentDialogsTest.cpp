@@ -8,6 +8,8 @@
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
 #include "core/RegisterPanel.h"
+#include "lists/DocumentAccess.h"
+#include "documents/DocumentsModule.h"
 #include "equipment/EquipmentGrid.h"
 #include "equipment/EquipmentModule.h"
 #include "equipment/EquipmentPanel.h"
@@ -32,6 +34,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace zav;
@@ -66,14 +70,10 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // The item as the panel's grid row gives it.
+    // The item as ShowIMTEDetails loads it.
     void openStored(int id)
     {
-        ui::GridModel grid;
-        grid.setColumns(EquipmentGrid().gridColumns());
-        ASSERT_GE(GetIMTEItems(grid, [] { IMTEFilter f; ResetIMTEFilter(f); f.Statuses.clear(); return f; }(),
-                               QStringLiteral("DEFAULT"), QString()), 0);
-        FillCurrentIMTEItem(grid, grid.findRow(0, QString::number(id)));
+        ASSERT_TRUE(LoadCurrentIMTEItem(id));
         open();
     }
     ui::DataGrid* history() const { return get<ui::DataGrid>("ssgrdServiceHistory"); }
@@ -111,6 +111,98 @@ TEST_P(ItemDialogTest, ANewItemIsSavedWithItsTypesIntervalAndDates)
     EXPECT_EQ(itemField(1, "ServiceDays").toInt(), 0) << "it follows its type";
     EXPECT_FALSE(saveEnabled());
     EXPECT_TRUE(get<QPushButton>("cmdNotify")->isEnabled());
+}
+
+TEST_P(ItemDialogTest, TheEntryTakesTheItemsIdAndGivesBackTheSavedOne)
+{
+    addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(9)}, {"HolderContact", "h@example.com"}});
+    // What the modal dialog sees, then a user's edit and save, or a close.
+    QString title;
+    QString identifier;
+    bool saveIt = false;
+    const auto whenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* shownDialog = qobject_cast<frmZAVDetailsIMTE*>(QApplication::activeModalWidget());
+            if (!shownDialog)
+                return;
+            title = shownDialog->windowTitle();
+            identifier = shownDialog->findChild<QLineEdit*>(QStringLiteral("txtItemDetail(0)"))->text();
+            if (saveIt) {
+                auto* edit = shownDialog->findChild<QLineEdit*>(QStringLiteral("txtItemDetail(0)"));
+                edit->setFocus();
+                QTest::keyClicks(edit, QStringLiteral("G-9"));
+                shownDialog->cmdSave_Click();
+            }
+            shownDialog->cmdClose_Click();
+        });
+    };
+    whenShown();
+    EXPECT_EQ(ShowIMTEDetails(nullptr, 2), 2);
+    EXPECT_EQ(title, QStringLiteral("ZAV - Edit IMTE Item"));
+    EXPECT_EQ(identifier, QStringLiteral("G-2"));
+    EXPECT_EQ(gCurrentIMTEItem.HolderContact, QStringLiteral("h@example.com")) << "the global holds the item";
+
+    saveIt = true;
+    whenShown();
+    EXPECT_EQ(ShowIMTEDetails(nullptr, 0), 3) << "the new item's id";
+    EXPECT_EQ(title, QStringLiteral("ZAV - New IMTE Item"));
+    EXPECT_EQ(identifier, QString());
+    EXPECT_EQ(itemField(3, "ItemIdentifier").toString(), QStringLiteral("G-9"));
+    EXPECT_EQ(gCurrentIMTEItem.Identifier, QStringLiteral("G-9"));
+
+    saveIt = false;
+    title.clear();
+    whenShown();
+    EXPECT_EQ(ShowIMTEDetails(nullptr, 0), 0) << "a new item never saved";
+    EXPECT_EQ(title, QStringLiteral("ZAV - New IMTE Item"));
+    title.clear();
+    EXPECT_EQ(ShowIMTEDetails(nullptr, 77), 0);
+    EXPECT_TRUE(title.isEmpty()) << "an item without a row opens nothing";
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("The IMTE item no longer exists."))) << boxes().first().toStdString();
+}
+
+TEST_P(ItemDialogTest, VerifyNamesTheTypesControllingDocumentThenOpensItsApprovedVersion)
+{
+    InstallDocumentsModule();
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) "
+                               "VALUES (42, 'QP-7', 'Calibration Procedure')"));
+    addType(3, QStringLiteral("Caliper"), 365, {{"fControllingDocID", 42}});
+    addItem(1, 1, QStringLiteral("G-1"));
+    addItem(2, 3, QStringLiteral("C-1"), {{"ServiceDays", 91}, {"IntervalReason", "Site's 'heavy' use"}});
+    addItem(3, 3, QStringLiteral("C-2"));
+    const QString title = QStringLiteral("IMTE - Verify Service Interval|");
+    const struct
+    {
+        int item;
+        QStringList boxes;
+    } cases[] = {
+        {1, {title + QStringLiteral("The service interval is not verified against any controlling document.")}},
+        {2,
+         {title + QStringLiteral("The service interval is verified but was been changed from the recommended interval "
+                                 "because 'Site's 'heavy' use'\r\n\r\nControlling Document: \r\nQP-7 Calibration Procedure"),
+          QStringLiteral("ZAV - Open Document Latest Approved|There is no Approved Version of this Document to open.")}},
+        {3,
+         {title + QStringLiteral("The service interval is verified against Controlling Document: \r\nQP-7 Calibration Procedure"),
+          QStringLiteral("ZAV - Open Document Latest Approved|There is no Approved Version of this Document to open.")}},
+    };
+    for (const auto& c : cases) {
+        openStored(c.item);
+        prompt().clear();
+        dialog->cmdVerifyService_Click();
+        EXPECT_EQ(boxes(), c.boxes) << "item " << c.item;
+        dialog.reset();
+    }
+
+    // From the vault: the box, but nothing opened here.
+    gUseNRVDocInfo = true;
+    openStored(3);
+    prompt().clear();
+    dialog->cmdVerifyService_Click();
+    gUseNRVDocInfo = false;
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(title + QStringLiteral("The service interval is verified against")));
+    ClearDocumentAccess();
 }
 
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
@@ -378,13 +470,14 @@ TEST_P(PanelTest, TheContextMenuOpensTheItemThroughItsHookAndOffersTheReminderOn
     addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(3)}, {"HolderName", "Site Store"}});
     addItem(2, 1, QStringLiteral("G-2"), {{"NextServiceDue", today().addDays(9)}});
     QList<int> opened;
-    equipmentPanelHooks().showDetails = [this, &opened](QWidget*) {
-        opened << gCurrentIMTEItem.ItemID;
-        if (gCurrentIMTEItem.ItemID == 0) {
-            addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(20)}});
-            gCurrentIMTEItem.ItemID = 3;
-            gCurrentIMTEItem.Identifier = QStringLiteral("G-3");
-        }
+    equipmentPanelHooks().showDetails = [this, &opened](QWidget*, int itemID) {
+        opened << itemID;
+        if (itemID > 0)
+            return LoadCurrentIMTEItem(itemID) ? itemID : 0;
+        addItem(3, 1, QStringLiteral("G-3"), {{"NextServiceDue", today().addDays(20)}});
+        gCurrentIMTEItem.ItemID = 3;
+        gCurrentIMTEItem.Identifier = QStringLiteral("G-3");
+        return 3;
     };
     board = std::make_unique<frmZAV>();
     board->ShowPanel(9);

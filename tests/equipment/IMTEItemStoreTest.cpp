@@ -61,8 +61,20 @@ protected:
         return ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), itemID);
     }
 
+    // The service grid and its rows as the dialog loads them.
+    void loadRecords(int itemID)
+    {
+        GetIMTEServiceRecords(grid_, itemID);
+        records_ = ReadIMTEServiceRecords(itemID);
+    }
+    bool saveRecords(int itemID, const QString& deleted = QStringLiteral(";"))
+    {
+        return SaveIMTEServiceRecords(itemID, grid_, deleted, records_);
+    }
+
     ui::GridModel grid_;
     IMTEItemRowRead unread_;  // a new item's
+    IMTEServiceRecordsRead records_;
 };
 
 TEST_P(IMTEItemStoreTest, NewItemsTakeTheNextKeyAndStageZero)
@@ -93,7 +105,7 @@ TEST_P(IMTEItemStoreTest, TheStageRestartsOnlyWhenTheContactChanges)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
     ASSERT_TRUE(save(r));
-    ASSERT_EQ(UpdateIMTENotification(r.ItemID, 2), 2);
+    ASSERT_EQ(UpdateIMTENotification(r.ItemID, 2, 0), 2);
     r.NextService = QStringLiteral("01/06/2026");
     r.NotificationSent = 0;  // never stored from the record
     ASSERT_TRUE(save(r));
@@ -101,7 +113,7 @@ TEST_P(IMTEItemStoreTest, TheStageRestartsOnlyWhenTheContactChanges)
     r.HolderContact = QStringLiteral("A@example.com");
     ASSERT_TRUE(save(r));
     EXPECT_EQ(itemField(r.ItemID, "NotificationSent").toInt(), 0) << "letter case counts";
-    EXPECT_EQ(UpdateIMTENotification(99, 1), -1);
+    EXPECT_EQ(UpdateIMTENotification(99, 1, 0), -1);
     IMTEItemRowRead none;
     EXPECT_EQ(GetIMTEItemHistory(99, QStringLiteral("x"), none), QString());
     IMTEItemRowRead read = readRow(r.ItemID);
@@ -181,17 +193,17 @@ TEST_P(IMTEItemStoreTest, ServiceRecordsSaveLoadAndDeleteWithTheirOutcome)
     addItem(1, 1, QStringLiteral("G-1"));
     row("", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
     row("0", "01/03/2025", "", "");
-    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";")));
+    ASSERT_TRUE(saveRecords(1));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 1);
 
-    GetIMTEServiceRecords(grid_, 1);
+    loadRecords(1);
     ASSERT_EQ(grid_.count(), 2);
     EXPECT_EQ(grid_.rowText(0), QStringLiteral("2\t01/03/2025\t\t\t0\t\t\t\t\t0\t\t")) << "newest sent first";
     EXPECT_EQ(grid_.cell(1, "Result"), QStringLiteral("Passed"));
     grid_.setCell(1, "Result", QStringLiteral("Failed"));
     grid_.setCell(1, "DateReturned", QString());
-    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";")));
+    ASSERT_TRUE(saveRecords(1));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 1) << "the same values row";
     EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT DateReturned FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
@@ -204,17 +216,93 @@ TEST_P(IMTEItemStoreTest, ServiceRecordsSaveLoadAndDeleteWithTheirOutcome)
                   + QString(49, u'-') + QStringLiteral("\r\n"));
     EXPECT_EQ(GetIMTEServiceHistory(2), QString());
 
-    GetIMTEServiceRecords(grid_, 1);
-    ASSERT_TRUE(SaveIMTEServiceRecords(1, grid_, QStringLiteral(";1;x;77;")));
+    loadRecords(1);
+    ASSERT_TRUE(saveRecords(1, QStringLiteral(";1;x;77;")));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
+}
+
+TEST_P(IMTEItemStoreTest, TheStageIsWrittenOnlyOverTheStageRead)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    IMTEItemRowRead read = readRow(1);
+    ASSERT_EQ(UpdateIMTENotification(1, 2, read), 2);
+    EXPECT_EQ(read.value(QStringLiteral("NotificationSent")).toInt(), 2) << "read holds the stage written";
+    ASSERT_EQ(UpdateIMTENotification(1, 0, read), 0) << "the next write goes over its own";
+
+    // Another user's notice meanwhile is never written over.
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 3 WHERE ItemID = 1"));
+    EXPECT_EQ(UpdateIMTENotification(1, 1, read), -1);
+    EXPECT_TRUE(read.changedMeanwhile);
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 3);
+    EXPECT_EQ(boxes().size(), 1);
+    EXPECT_EQ(UpdateIMTENotification(1, 2, 0), -1) << "a grid row read before the notice";
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 3);
+    EXPECT_EQ(UpdateIMTENotification(1, 3, 1), 3) << "the stage already stored is no conflict";
+    EXPECT_EQ(UpdateIMTENotification(1, 0, 3), 0);
+    EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 0);
+}
+
+TEST_P(IMTEItemStoreTest, AServiceRecordAnotherUserChangedMeanwhileIsNeverWrittenOver)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+    ASSERT_TRUE(saveRecords(1));
+    loadRecords(1);
+    ASSERT_EQ(grid_.count(), 1);
+
+    // The same cell: nothing of the save is stored.
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceRecords SET InspectorName = 'Theirs' WHERE RecordID = 1"));
+    grid_.setCell(0, "SupplierName", QStringLiteral("Mine"));
+    grid_.setCell(0, "Notes", QStringLiteral("checked"));
+    EXPECT_FALSE(saveRecords(1));
+    EXPECT_EQ(value(QStringLiteral("SELECT InspectorName FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
+              QStringLiteral("Theirs"));
+    EXPECT_TRUE(value(QStringLiteral("SELECT Notes FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().isEmpty());
+    EXPECT_TRUE(records_.records[1].changedMeanwhile);
+    EXPECT_EQ(boxes().size(), 1);
+    // Once told, the user's second save writes his values.
+    ASSERT_TRUE(saveRecords(1));
+    EXPECT_EQ(value(QStringLiteral("SELECT InspectorName FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
+              QStringLiteral("Mine"));
+
+    // Another cell: theirs stays, this user's is written.
+    loadRecords(1);
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceRecords SET Notes = 'Their note' WHERE RecordID = 1"));
+    grid_.setCell(0, "DateReturned", QStringLiteral("07/03/2024"));
+    ASSERT_TRUE(saveRecords(1));
+    EXPECT_EQ(value(QStringLiteral("SELECT Notes FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
+              QStringLiteral("Their note"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DateReturned FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().left(10),
+              QStringLiteral("2024-03-07"));
+
+    // The outcome: another user's result meanwhile stays.
+    loadRecords(1);
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceValues SET Passed = 0, MeasuredValue = '9' WHERE fRecordID = 1"));
+    grid_.setCell(0, "MeasuredValue", QStringLiteral("5"));
+    EXPECT_FALSE(saveRecords(1));
+    EXPECT_EQ(value(QStringLiteral("SELECT MeasuredValue FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toString(),
+              QStringLiteral("9"));
+
+    // The item's save with its records stores nothing either.
+    loadRecords(1);
+    IMTEItemRowRead read = readRow(1);
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    r.ItemID = 1;
+    r.Notes = QStringLiteral("item note");
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceRecords SET InspectorName = 'Again' WHERE RecordID = 1"));
+    grid_.setCell(0, "SupplierName", QStringLiteral("Mine again"));
+    EXPECT_FALSE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), read, records_));
+    EXPECT_TRUE(itemField(1, "Notes").toString().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT InspectorName FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
+              QStringLiteral("Again"));
 }
 
 TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
 {
     IMTEItemRecord r = record(QStringLiteral("G-1"));
     row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
-    ASSERT_TRUE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), unread_));
+    ASSERT_TRUE(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), unread_, records_));
     EXPECT_EQ(r.ItemID, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT fItemID FROM tblIMTE_ServiceRecords")).toInt(), 1);
 
@@ -223,7 +311,7 @@ TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
     // A record the database refuses (a provider name longer than its column)
     // undoes the item too.
     row("0", "01/03/2024", "", "", QString(300, u'x').toLatin1().constData());
-    EXPECT_FALSE(SaveIMTEItemWithRecords(second, grid_, QStringLiteral(";"), unread_));
+    EXPECT_FALSE(SaveIMTEItemWithRecords(second, grid_, QStringLiteral(";"), unread_, records_));
     EXPECT_EQ(second.ItemID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1);

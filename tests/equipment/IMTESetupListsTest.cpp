@@ -122,6 +122,35 @@ TEST_P(IMTESetupListsTest, AChangedIntervalMovesTheItemsThatFollowTheirTypeInThe
     EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 152);
 }
 
+TEST_P(IMTESetupListsTest, AnIntervalAnotherUserChangedMeanwhileIsNeverWrittenOverNorMovesTheItems)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"LastServiceDone", QDate(2021, 3, 1)}, {"NextServiceDue", QDate(2022, 3, 1)}});
+    loadTypes();
+    // Another user moves the type to 180 days (and its items) meanwhile.
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemTypes SET RecommendedInterval = 180 WHERE ItemTypeID = 1"));
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NextServiceDue = '2021-08-28' WHERE ItemID = 1"));
+    types_.setCell(typeRow("Gauge"), "RecommendedInterval", QStringLiteral("2"));
+    EXPECT_FALSE(SaveIMTETypes(types_, true));
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 180);
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-08-28")) << "the items stay as they were";
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("changed the service interval of Gauge to 6 Month")))
+        << boxes().first().toStdString();
+
+    // Another cell of the row changed meanwhile is no conflict: it stays theirs.
+    loadTypes();
+    EXPECT_EQ(types_.cell(typeRow("Gauge"), "IntervalUnits"), QStringLiteral("Month")) << "180 days show as 6 months";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemTypes SET Category = 'Theirs' WHERE ItemTypeID = 1"));
+    types_.setCell(typeRow("Gauge"), "RecommendedInterval", QStringLiteral("2"));
+    types_.setCell(typeRow("Gauge"), "IntervalUnits", QStringLiteral("Year"));
+    ASSERT_TRUE(SaveIMTETypes(types_, true)) << boxes().join(QStringLiteral(" // ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 730);
+    EXPECT_EQ(value(QStringLiteral("SELECT Category FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toString(),
+              QStringLiteral("Theirs"));
+    EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2023-03-01"));
+}
+
 TEST_P(IMTESetupListsTest, FillersListActiveTypesWithTheirServiceAndDocument)
 {
     insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", 25}, {"DocCode", "WI-25"}, {"DocTitle", "Gauge checks"}});

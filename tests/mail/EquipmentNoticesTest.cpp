@@ -485,6 +485,7 @@ TEST_P(EquipmentNoticesTest, TheHolderNoticesKindAndStage)
         item.NextService = c.next ? zav::IMTEShownDate(kDay.addDays(*c.next)) : QString();
         item.LifeExpiryDate = c.life ? zav::IMTEShownDate(kDay.addDays(*c.life)) : QString();
         item.HolderName = QStringLiteral("Workshop Team");
+        item.NotificationSent = 2;  // as the grid row shows the stored stage
         item.HolderContact = address(QStringLiteral("k%1").arg(i));
         zav::gCurrentIMTEItem = item;
         prompt().queueAnswer(zav::ui::Answer::No);

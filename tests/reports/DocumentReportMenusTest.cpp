@@ -4,10 +4,12 @@
 // versions in force, each bringing the panel to the front; the review entry
 // hidden while documents come from the vault.
 #include "../shell/ShellFixture.h"
+#include "../vault/VaultFixture.h"
 #include "ReportsFixture.h"
 
 #include "core/Globals.h"
 #include "documents/DocumentsModule.h"
+#include "platform/db/Slots.h"
 #include "platform/excel/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/InstallReports.h"
@@ -62,6 +64,7 @@ protected:
     void TearDown() override
     {
         main.reset();
+        zav::db::slot(zav::db::kVaultSlot).close();
         zav::gGraphicFilesPath.clear();
         zav::gUseNRVDocInfo = false;
         ShellTest::TearDown();
@@ -151,6 +154,51 @@ TEST_P(DocumentReportMenusTest, TheReviewEntryIsHiddenWhileDocumentsComeFromTheV
     ASSERT_NE(reviewEntry, nullptr);
     EXPECT_TRUE(registerEntry->isVisible());
     EXPECT_FALSE(reviewEntry->isVisible());
+}
+
+TEST_P(DocumentReportMenusTest, TheRegisterFromItsMenuListsTheVaultsRows)
+{
+    // The vault beside the program's tables, its category 10 linked.
+    vaulttest::CreateVaultTables(conn());
+    ASSERT_TRUE(zav::db::slot(zav::db::kVaultSlot).open(params()));
+    insert(QStringLiteral("tblZAV_DocInfoNRVSourced"), {{"fNRVCategoryID", 10}, {"ShowApprovedOnly", 0}, {"OpenAsPDF", 0}});
+    insert(QStringLiteral("tblDVX_CategoriesList"),
+           {{"CategoryID", 10}, {"CategoryName", QStringLiteral("Procedures")}, {"VerMajorPreamble", QStringLiteral("Rev ")},
+            {"VerMinorPreamble", QStringLiteral(".")}, {"VerMicroPreamble", QString()}, {"fRepositoryID", 1}});
+    for (int id : {1, 2}) {
+        insert(QStringLiteral("UtblDVX_Documents"),
+               {{"CatalogueID", id}, {"fCategoryID", 10}, {"fJobID", 0}, {"fJobStageID", 0},
+                {"DocCode", QStringLiteral("007%1").arg(id)}, {"DocTitle", QStringLiteral("Vault plan %1").arg(id)},
+                {"Subject", QStringLiteral("Plans")}, {"OwnerName", QStringLiteral("Quality")}, {"CertificateID", 0}, {"Template", 0}, {"fDocProvider", -5}});
+        insert(QStringLiteral("UtblDVX_Variants"),
+               {{"fCatalogueID", id}, {"fCategoryID", 0}, {"VariantLevel", 1}, {"Author", QStringLiteral("Ann")},
+                {"VariantNote", QString()}, {"Priority", 1}, {"fThemeID", 0}, {"fEventID", 0}});
+        insert(QStringLiteral("UtblDVX_Versions"),
+               {{"fCatalogueID", id}, {"fCategoryID", 0}, {"fVariantLevel", 1}, {"MajorVerState", 1},
+                {"MinorVerState", 0}, {"MicroVerState", 0}, {"DateCreated", QStringLiteral("2024-03-01 09:00:00")},
+                {"WorkStatus", 4}, {"Archived", 0}, {"fArchiveBoxID", 0}, {"Deleted", 0},
+                {"VerFileExtension", QStringLiteral(".docx")}, {"fDocProvider", 1}, {"WinFolderID", 0}, {"FileSize", 12}});
+    }
+    zav::gUseNRVDocInfo = true;
+    openDashboard();
+    zav::ui::DataGrid* documents = main->dashboard()->findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdDVXDocumentList"));
+    ASSERT_NE(documents, nullptr);
+    main->menuAction(QStringLiteral("mnuReportDocuments(0)"))->trigger();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(documents->rowCount(), 2);
+    EXPECT_TRUE(main->isMinimized());
+    const zavtest::XSheet sheet = savedSheet(QStringLiteral("Documented Information"), QStringLiteral("Documented Information"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B2")), QStringLiteral("DOCUMENTED INFORMATION REGISTER"));
+    ASSERT_NE(sheet.column(1), nullptr);
+    EXPECT_TRUE(sheet.column(1)->hidden);
+    ASSERT_NE(sheet.column(17), nullptr);
+    EXPECT_FALSE(sheet.column(17)->hidden);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(sheet.text(QStringLiteral("C%1").arg(row + 6)), documents->cell(row, QStringLiteral("Number")));
+        EXPECT_EQ(sheet.text(QStringLiteral("B%1").arg(row + 6)), QStringLiteral("Procedures"));
+        EXPECT_EQ(sheet.text(QStringLiteral("G%1").arg(row + 6)), documents->cell(row, QStringLiteral("VersionLevel")));
+    }
+    EXPECT_TRUE(sheet.text(QStringLiteral("C8")).isEmpty());
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentReportMenusTest);

@@ -1,6 +1,6 @@
 // The renumbering of the four registers' references on both engines: the
 // worked references (years, undated rows first with the counter carried
-// from the register before, the year 2000, five-digit counters), and a
+// from the register before, the year 2000, five-digit counters past 32,767 rows), and a
 // failure half-way that leaves every reference as it was.
 #include "support/RegisterFixture.h"
 
@@ -90,10 +90,10 @@ TEST_P(RegisterRenumberingTest, TheWorkedReferences)
     EXPECT_EQ(references(kActivities), activities);
 }
 
-TEST_P(RegisterRenumberingTest, AYearPast9999RowsGetsFiveDigits)
+TEST_P(RegisterRenumberingTest, AYearPast32767RowsCountsOnInFiveDigits)
 {
     zav::db::Transaction fill(conn());
-    for (int block = 0; block < 21; ++block) {
+    for (int block = 0; block < 66; ++block) {
         QStringList values;
         for (int i = 1; i <= 500; ++i) {
             const int id = block * 500 + i;
@@ -103,17 +103,17 @@ TEST_P(RegisterRenumberingTest, AYearPast9999RowsGetsFiveDigits)
                     values.join(QLatin1Char(',')));
     }
     fill.commit();
-    add(kRisks, 20000, QStringLiteral("2022-01-01"));
+    add(kRisks, 40000, QStringLiteral("2022-01-01"));
     ASSERT_TRUE(RenumberRegisterReferences(conn()));
     const QMap<int, QString> risks = references(kRisks);
-    EXPECT_EQ(risks.size(), 10501);
+    EXPECT_EQ(risks.size(), 33001);
     QSet<QString> distinct;
     for (const QString& reference : risks)
         distinct.insert(reference);
-    EXPECT_EQ(distinct.size(), 10501);
-    EXPECT_TRUE(distinct.contains(QStringLiteral("ORX-RO-2110000")));
-    EXPECT_TRUE(distinct.contains(QStringLiteral("ORX-RO-2110500")));
-    EXPECT_EQ(risks.value(20000), QStringLiteral("ORX-RO-220001"));
+    EXPECT_EQ(distinct.size(), 33001);
+    for (const char* reference : {"ORX-RO-219999", "ORX-RO-2110000", "ORX-RO-2132767", "ORX-RO-2132768", "ORX-RO-2133000"})
+        EXPECT_TRUE(distinct.contains(QLatin1String(reference))) << reference;
+    EXPECT_EQ(risks.value(40000), QStringLiteral("ORX-RO-220001"));
     // Rows of one date keep the order of their keys.
     EXPECT_EQ(risks.value(12), QStringLiteral("ORX-RO-210001"));
     EXPECT_EQ(risks.value(24), QStringLiteral("ORX-RO-210002"));

@@ -6,12 +6,9 @@ namespace vaulttest {
 
 using zav::db::ColumnType;
 
-void VaultTest::SetUp()
+void CreateVaultTables(zav::db::Connection& conn)
 {
-    RegisterTest::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    const zav::db::SqlDialect& d = conn().dialect();
+    const zav::db::SqlDialect& d = conn.dialect();
     const QString text = d.columnType(ColumnType::Text, 255);
     const QString memo = d.columnType(ColumnType::Memo);
     const QString when = d.columnType(ColumnType::DateTime);
@@ -60,8 +57,16 @@ void VaultTest::SetUp()
             .arg(text),
     };
     for (const QString& sql : tables)
-        conn().exec(sql);
-    conn().exec(QStringLiteral("INSERT INTO tblDVX_RepositoriesList VALUES (1, 'V:', '/vault')"));
+        conn.exec(sql);
+    conn.exec(QStringLiteral("INSERT INTO tblDVX_RepositoriesList VALUES (1, 'V:', '/vault')"));
+}
+
+void VaultTest::SetUp()
+{
+    RegisterTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    CreateVaultTables(conn());
     ASSERT_TRUE(zav::db::slot(zav::db::kVaultSlot).open(params()));
 }
 

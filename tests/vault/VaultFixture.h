@@ -30,6 +30,10 @@ struct VaultVersion
     QVariant note = {};
 };
 
+// The vault's tables (and its repository 1, "V:" at /vault) in the database
+// the connection reaches.
+void CreateVaultTables(zav::db::Connection& conn);
+
 class VaultTest : public zavtest::RegisterTest
 {
 protected:
