@@ -20,6 +20,7 @@
 #include "BenchData.h"
 #include "RegisterBench.h"
 
+#include "core/Globals.h"
 #include "incidents/HSEFilter.h"
 #include "incidents/IncidentLookups.h"
 #include "incidents/IncidentReferenceLists.h"
@@ -54,6 +55,7 @@ using zav::db::Engine;
 
 constexpr int kRows = 2000;
 const char* const kPgDatabase = "zavbench_incidents";
+constexpr int kSavingUser = 900;
 const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Code = $1, Classification1 = $2, Description = $3, "
                             "fSystemID = $4, fTypeID = $5, Active = $6 WHERE ID = $7";
 
@@ -89,6 +91,9 @@ bool database(Engine engine, ConnectionParams* params, QString* why)
             throw std::runtime_error(c.lastError().description().toStdString());
         zav::ZavSchema().create(c);
         zav::db::Transaction t(c);
+        // The officer who saves: the saver checks the level as stored.
+        c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (?, ?, ?, 1)"),
+               {kSavingUser, QStringLiteral("Bench Officer"), zav::kLevelOfficer});
         for (int first = 1; first <= kRows; first += 500) {
             QStringList values;
             for (int id = first; id < first + 500 && id <= kRows; ++id)
@@ -127,6 +132,10 @@ void layerSave(benchmark::State& state, Engine engine)
         state.SkipWithError("cannot open the database");
         return;
     }
+    zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = kSavingUser;
+    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelOfficer;
     zav::ui::ScopedScriptedPrompt prompt;
     zav::ui::GridModel grid;
     QList<zav::ui::GridColumn> columns;

@@ -7,6 +7,8 @@
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/WidgetHelpers.h"
+#include "vault/VaultDocumentFields.h"
+#include "vault/VaultDocumentGrid.h"
 #include "vault/VaultDocumentLists.h"
 #include "vault/VaultDocumentQuery.h"
 
@@ -29,7 +31,8 @@ void fill(Connection& c)
     const QString memo = d.columnType(zav::db::ColumnType::Memo);
     for (const char* table : {"UtblDVX_Documents", "UtblDVX_Variants", "UtblDVX_Versions", "tblDVX_CategoriesList",
                                  "tblDVX_RepositoriesList", "tblDVX_ExternalLinks", "tblDVX_ProvidersList",
-                                 "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList"})
+                                 "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList", "tblHOJ_JobsList",
+                                 "tblHOJ_JobStages"})
         c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
     const QStringList tables = {
         QStringLiteral("CREATE TABLE UtblDVX_Documents (CatalogueID INTEGER PRIMARY KEY, fCategoryID INTEGER,"
@@ -64,6 +67,11 @@ void fill(Connection& c)
                        " fJobID INTEGER, EventClosed INTEGER)")
             .arg(text),
         QStringLiteral("CREATE TABLE tblDVX_ArchiveBoxList (BoxID INTEGER PRIMARY KEY, BoxName %1)").arg(text),
+        QStringLiteral("CREATE TABLE tblHOJ_JobsList (JobID INTEGER PRIMARY KEY, JobNumber %1, JobName %1,"
+                       " ClientName %1, DateStarted %2, JobClosed INTEGER)")
+            .arg(text, when),
+        QStringLiteral("CREATE TABLE tblHOJ_JobStages (JobStageID INTEGER PRIMARY KEY, StageCode %1, StageTitle %1)")
+            .arg(text),
     };
     for (const QString& sql : tables)
         c.exec(sql);
@@ -149,7 +157,88 @@ RegisterLoad vaultLoad(const char* name, const char* label, const QString& statu
                         }};
 }
 
+// The documents panel's load: every status but OBSOLETE, every archive
+// state, the whole date range; keywords on code, title and subject.
+zav::VaultDocumentCriteria gridCriteria(bool keyword, const QString& sort)
+{
+    zav::VaultDocumentCriteria c;
+    c.categories = allCategories();
+    c.createdFrom = QDateTime(QDate(1930, 1, 1), QTime(0, 0));
+    c.createdTo = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    c.workStatusSet = QStringLiteral("0123456");
+    c.archiveBox = -1;
+    c.sortName = sort;
+    if (keyword) {
+        c.keywordText = QStringLiteral("(") + QChar(12) + QStringLiteral(" LIKE document 12") + QChar(13)
+            + QStringLiteral(")");
+        c.searchCodeTitle = 1;
+        c.searchSubject = 1;
+    }
+    return c;
+}
+
+RegisterLoad gridLoad(const QString& name, const QString& label, bool keyword, int expanded, const QString& sort)
+{
+    const zav::VaultDocumentCriteria criteria = gridCriteria(keyword, sort);
+    return RegisterLoad{name, label,
+                        [criteria, expanded](zav::ui::GridModel& m) {
+                            openVault();
+                            zav::VaultDocumentGridArgs args;
+                            args.criteria = criteria;
+                            args.expanded = expanded;
+                            zav::RetrieveVaultDocumentList(m, args);
+                        },
+                        [criteria](const zav::db::SqlDialect& d) { return zav::VaultDocumentListSql(criteria, d); }};
+}
+
+QList<RegisterLoad> gridLoads()
+{
+    QList<RegisterLoad> loads{
+        gridLoad(QStringLiteral("default"), QStringLiteral("RetrieveVaultDocumentList, documents grid, one row a document"),
+                 false, 0, QStringLiteral("DEFAULT")),
+        gridLoad(QStringLiteral("expanded"), QStringLiteral("RetrieveVaultDocumentList, documents grid, expanded"), false, 1,
+                 QStringLiteral("DEFAULT")),
+        gridLoad(QStringLiteral("keyword"), QStringLiteral("RetrieveVaultDocumentList, keyword in code, title, subject"),
+                 true, 0, QStringLiteral("DEFAULT")),
+        gridLoad(QStringLiteral("keywordExpanded"),
+                 QStringLiteral("RetrieveVaultDocumentList, keyword in code, title, subject, expanded"), true, 1,
+                 QStringLiteral("DEFAULT")),
+    };
+    QStringList sorts{QStringLiteral("Latest Approved"), QStringLiteral("Approved Ascending"),
+                      QStringLiteral("Latest Received"), QStringLiteral("Received Ascending"),
+                      QStringLiteral("Latest Date"),     QStringLiteral("Date Ascending")};
+    for (const char* name : {"Category", "Owner", "Author", "Catalog", "Code", "Title", "Priority", "WorkStatus",
+                             "Themes", "Events", "Archive", "Transmittal", "Office Location", "File Type", "File Size",
+                             "Received", "Approved By"})
+        sorts << QLatin1String(name) << QLatin1String(name) + QStringLiteral(" Descending");
+    for (int i = 0; i < sorts.size(); ++i)
+        loads << gridLoad(QStringLiteral("sort%1").arg(i, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("RetrieveVaultDocumentList, sorted by ") + sorts[i], false, 0, sorts[i]);
+    return loads;
+}
+
+constexpr int kFieldReads = 10000;
+
 }  // namespace
+
+RegisterBench VaultDocumentGridBench()
+{
+    RegisterBench b;
+    b.key = QStringLiteral("VaultGrid");
+    b.title = QStringLiteral("vault documents grid, 20,000 documents with 100,000 versions");
+    b.pgDatabase = QStringLiteral("zavbench_vaultgrid");
+    b.items = kDocuments;
+    b.fill = fill;
+    for (const QString& name : zav::VaultDocumentGridColumns())
+        b.columns << zav::ui::GridColumn{name, name, 1440, false};
+    b.loads = gridLoads;
+    b.checks = {{QStringLiteral("certificate"), [] {
+                     openVault();
+                     for (int id = 1; id <= kFieldReads; ++id)
+                         zav::GetVaultDocumentField(id, 1, QStringLiteral("CERTIFICATE"));
+                 }}};
+    return b;
+}
 
 RegisterBench VaultDocumentListBench()
 {

@@ -10,4 +10,10 @@ namespace zavbench {
 // engine's own client.
 RegisterBench VaultDocumentListBench();
 
+// The same vault in the documents grid: the panel's loads (one row a
+// document, expanded, keywords on code, title and subject, every sort name)
+// beside their statements in the engine's own client, and
+// GetVaultDocumentField("CERTIFICATE") for 10,000 documents.
+RegisterBench VaultDocumentGridBench();
+
 }  // namespace zavbench

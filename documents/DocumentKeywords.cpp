@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
+#include "vault/VaultKeywords.h"
 
 #include <QRegularExpression>
 
@@ -120,6 +121,19 @@ bool CheckKeywordsSyntax(const QString& keywordTemplate)
                    QStringLiteral("Zavora - Keywords Syntax Error"));
         return false;
     };
+    if (gUseNRVDocInfo) {
+        QString condition;
+        try {
+            condition = BuildKeywordsWhereClause(keywordTemplate, 1, 0, 0, 0);
+        } catch (const std::exception& error) {
+            QString shown = keywordTemplate;
+            shown.replace(kColumn, QString()).replace(kEnd, QString());
+            ui::msgBox(describeError(error).description + QStringLiteral("\r\n\r\n") + shown, ui::Buttons::OKOnly,
+                       ui::Icon::Exclamation, QStringLiteral("DVX - Keywords Syntax Error"));
+            return false;
+        }
+        return condition.isEmpty() || CheckVaultKeywordsSyntax(condition);
+    }
     try {
         db::Connection& conn = gMainConnection();
         QueryParams params;

@@ -9,6 +9,8 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "shell/frmZAV.h"
+#include "vault/VaultCategories.h"
+#include "vault/VaultThemes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +33,7 @@ using namespace filterinputs;
 namespace {
 
 constexpr int kHelpContext = 1120;
-constexpr int kListClosedTwips = 300;
+constexpr int kListClosedTwips = 285;
 constexpr int kListOpenTwips = 2200;
 
 const char* const kStatusCaptions[kWorkStatusBoxes] = {"Draft",    "In Review",  "For Approval", "Not Approved",
@@ -73,6 +75,7 @@ frmZAVFilterDocInfo::frmZAVFilterDocInfo(QWidget* parent) : QDialog(parent), inp
     loading_ = true;
     FillDocFilterLists();
     loading_ = false;
+    setTypesListOpen(false);
     if (frmZAV* board = frmZAV::instance())
         board->setTag(QString());
     sstabDLF_->setCurrentIndex(0);
@@ -143,7 +146,10 @@ QWidget* frmZAVFilterDocInfo::buildKeywordsPage()
     }
 
     lstDIType_->setParent(page);
-    lstDIType_->setGeometry(tw(2100), tw(285), tw(4200), tw(285));
+    lstDIType_->setGeometry(tw(2100), tw(285), tw(4200), tw(kListClosedTwips));
+    // Each row as high as the collapsed list, so that it shows one whole row.
+    lstDIType_->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }")
+                                  .arg(tw(kListClosedTwips) - 2 * lstDIType_->frameWidth()));
     lstDIType_->setMouseTracking(true);
     lstDIType_->installEventFilter(this);
     lstDIType_->raise();
@@ -240,19 +246,15 @@ void frmZAVFilterDocInfo::FillDocFilterLists()
 {
     const DocumentFilter& f = inputs_.record();
     if (gUseNRVDocInfo) {
-        // The vault's categories, themes and events come with the vault
-        // link; until then the lists offer what the record holds.
-        lstDIType_->clear();
-        auto* all = new QListWidgetItem(QStringLiteral("SELECT All"), lstDIType_);
-        all->setData(Qt::UserRole, -1);
-        all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
-        all->setCheckState(Qt::Unchecked);
+        GetNRVCategoriesList(*lstDIType_, TypeIDsOf(gDocTypeIDList), f.TypeIDs);
         lblSystem_->hide();
         sscboSystem_->hide();
-        sscboSearchTheme_->setRows({QStringLiteral("0\t\t\t0")});
-        sscboSearchTheme_->setCurrentRow(0);
-        sscboSearchEvent_->setRows({QStringLiteral("0\t\t\t\t0")});
-        sscboSearchEvent_->setCurrentRow(0);
+        VaultPickOptions themes;
+        themes.wantedID = f.ThemeID;
+        GetVaultThemes(*sscboSearchTheme_, QStringLiteral("hojAdmins"), themes);
+        VaultPickOptions events;
+        events.wantedID = f.EventID;
+        GetVaultEvents(*sscboSearchEvent_, 0, events);
     } else {
         GetDocumentTypes(*lstDIType_, true, f.TypeIDs);
         GetCertifiedSystems(*sscboSystem_, f.SystemID, f.SystemName, false, true, false, true, false);
@@ -365,23 +367,35 @@ void frmZAVFilterDocInfo::typeItemChanged(QListWidgetItem* item)
     loading_ = false;
 }
 
+int frmZAVFilterDocInfo::closedTypesListHeight() const
+{
+    // One whole row, whatever the font and the check box make of it.
+    const int row = lstDIType_->count() > 0 ? lstDIType_->sizeHintForRow(0) : lstDIType_->fontMetrics().height();
+    return row + 2 * lstDIType_->frameWidth();
+}
+
 void frmZAVFilterDocInfo::setTypesListOpen(bool open)
 {
-    const int height = ui::twips(this, open ? kListOpenTwips : kListClosedTwips);
+    const int closed = closedTypesListHeight();
+    const int height = open ? std::max(ui::twips(this, kListOpenTwips), closed) : closed;
+    // The collapsed row has no room for a scroll bar's arrows.
+    lstDIType_->setVerticalScrollBarPolicy(open ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (lstDIType_->height() == height)
         return;
     lstDIType_->resize(lstDIType_->width(), height);
     lstDIType_->raise();
+    if (!open)
+        lstDIType_->scrollToTop();
 }
 
 bool frmZAVFilterDocInfo::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == lstDIType_ && (type == QEvent::Enter || type == QEvent::MouseMove)) {
-        if (lstDIType_->height() < ui::twips(this, kListClosedTwips))
+        if (lstDIType_->height() <= closedTypesListHeight())
             setTypesListOpen(true);
     } else if (watched == fraKeywordSearch_ && type == QEvent::MouseMove) {
-        if (lstDIType_->height() > ui::twips(this, kListClosedTwips))
+        if (lstDIType_->height() > closedTypesListHeight())
             setTypesListOpen(false);
     } else if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < kWorkStatusBoxes; ++i)
@@ -444,12 +458,12 @@ void frmZAVFilterDocInfo::cmdRunFilter_Click()
     StoreAuthorFilter();
     StoreOfficeLocationFilter();
     StoreKeywordBox(kMayContain);
+    QList<int> ticked;
+    for (int i = 1; i < lstDIType_->count(); ++i)
+        if (lstDIType_->item(i)->checkState() == Qt::Checked)
+            ticked << lstDIType_->item(i)->data(Qt::UserRole).toInt();
+    inputs_.setTypes(ticked);
     if (!gUseNRVDocInfo) {
-        QList<int> ticked;
-        for (int i = 1; i < lstDIType_->count(); ++i)
-            if (lstDIType_->item(i)->checkState() == Qt::Checked)
-                ticked << lstDIType_->item(i)->data(Qt::UserRole).toInt();
-        inputs_.setTypes(ticked);
         const int system = sscboSystem_->currentRow();
         if (system >= 0)
             inputs_.setSystem(sscboSystem_->cellText(system, QStringLiteral("SystemID")).toInt(),

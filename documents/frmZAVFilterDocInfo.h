@@ -52,6 +52,7 @@ private:
     void workStatusClicked(int index);
     void showStatusLabel(int index);
     void setTypesListOpen(bool open);
+    int closedTypesListHeight() const;
 
     DocumentFilterInputs inputs_;
     // While the dialog sets its own controls their handlers do nothing.

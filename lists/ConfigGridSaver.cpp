@@ -41,14 +41,17 @@ void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded,
                        const ConfigGridSaver& saver, db::Recordset& rs)
 {
     saver.writeRow(asLoaded, row, rs);
+    const int fields = rs.fieldCount();
     QVariantList before;
-    for (int f = 0; f < rs.fieldCount(); ++f)
+    before.reserve(fields);
+    for (int f = 0; f < fields; ++f)
         before << rs.value(f);
     rs.cancelUpdate();
     saver.writeRow(grid, row, rs);
-    for (int f = 0; f < rs.fieldCount(); ++f)
+    const QStringList& names = rs.fieldNames();
+    for (int f = 0; f < fields; ++f)
         if (db::sameFieldValue(rs.value(f), before.at(f)))
-            rs.revertValue(rs.fieldNames().at(f));
+            rs.revertValue(names.at(f));
 }
 
 // A name refused while rows were written without a savepoint each.

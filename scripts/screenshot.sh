@@ -26,7 +26,7 @@
 # <out>/compliance-<size>-panel.png, -config.png and -config-all.png; the
 # documents panel and its filter: <out>/docpanel-<size>-panel.png and
 # -filter-<page>.png; the equipment windows:
-# <out>/equipment-<size>-details-<page>.png, -panel.png, -config-<tab>.png and
+# <out>/equipment-<size>-details-<page>.png, -panel.png, -popup.png, -config-<tab>.png and
 # -filter-<tab>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.

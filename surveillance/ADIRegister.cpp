@@ -29,7 +29,10 @@ QString shortDateOf(const QVariant& value)
 // The ISO date of a short-date text, "" when it holds none.
 QString isoOf(const QString& shortDate)
 {
-    return sys::fromShortDate(shortDate.trimmed());
+    const QString typed = shortDate.trimmed();
+    if (typed.isEmpty())  // no date, without reading the locale's format
+        return QStringLiteral("");
+    return sys::fromShortDate(typed);
 }
 
 // The record's planned start as ISO text; a record without one cannot be
@@ -281,7 +284,12 @@ int ADIBatchWriter::add(const ADIRecord& r, const QString& plannedStart, const Q
 {
     QString reference = ReplaceTabs(r.ADIReference.trimmed(), QStringLiteral("-"));
     if (r.ADIReference.isEmpty()) {
-        const ReferenceSeries series = ExpandReferencePrefix(prefix(), sys::dateFromIso(plannedStart));
+        // A run adds many activities on each date: the series of a date is
+        // worked out once.
+        auto known = seriesOfStart_.constFind(plannedStart);
+        if (known == seriesOfStart_.constEnd())
+            known = seriesOfStart_.insert(plannedStart, ExpandReferencePrefix(prefix(), sys::dateFromIso(plannedStart)));
+        const ReferenceSeries& series = *known;
         auto last = lastReference_.find(series.prefix);
         if (last == lastReference_.end()) {
             const QStringList stored = ReferencesBeginningWith(connection_, QStringLiteral("tblADI_Register"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReferenceSeries.h"
 #include "core/RowAsRead.h"
 
 #include <QDate>
@@ -123,6 +124,7 @@ private:
     QString prefix_;
     bool prefixRead_ = false;
     QHash<QString, QString> lastReference_;  // resolved prefix -> the last reference given
+    QHash<QString, ReferenceSeries> seriesOfStart_;  // planned start (ISO) -> its reference series
 };
 
 // The next reference for an activity planned to start on that date: the

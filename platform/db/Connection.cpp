@@ -336,7 +336,9 @@ struct Connection::Impl
         return st;
     }
 
-    void bindSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql)
+    // Texts and blobs are bound without a copy: `kept` holds them until the
+    // bindings are cleared (declare it before the statement's Reset).
+    void bindSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql, std::vector<QByteArray>& kept)
     {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != params.size())
@@ -345,6 +347,7 @@ struct Connection::Impl
                               .arg(expected)
                               .arg(params.size()),
                           sql);
+        kept.reserve(size_t(params.size()));
         for (int i = 0; i < params.size(); ++i) {
             const QVariant v = normalizedParam(params.at(i));
             int rc = SQLITE_OK;
@@ -356,13 +359,13 @@ struct Connection::Impl
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 rc = sqlite3_bind_double(st, idx, v.toDouble());
             } else if (v.typeId() == QMetaType::QByteArray) {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                const QByteArray& b = kept.emplace_back(v.toByteArray());
+                rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
             } else {
                 // A null pointer would bind NULL; "" is text.
-                const QByteArray t = v.toString().toUtf8();
+                const QByteArray& t = kept.emplace_back(v.toString().toUtf8());
                 rc = sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                                         SQLITE_STATIC, SQLITE_UTF8);
             }
             if (rc != SQLITE_OK)
                 throwSqlite(rc, sql);
@@ -383,8 +386,9 @@ struct Connection::Impl
     int execSqlite(const QString& sql, const QVariantList& params)
     {
         sqlite3_stmt* st = prepareSqlite(sql);
+        std::vector<QByteArray> kept;
         Reset reset{st};
-        bindSqlite(st, params, sql);
+        bindSqlite(st, params, sql, kept);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
@@ -396,8 +400,9 @@ struct Connection::Impl
     void selectSqlite(const QString& sql, const QVariantList& params, RowStore& out)
     {
         sqlite3_stmt* st = prepareSqlite(sql);
+        std::vector<QByteArray> kept;
         Reset reset{st};
-        bindSqlite(st, params, sql);
+        bindSqlite(st, params, sql, kept);
         // The columns are read after the first step: a kept statement whose
         // tables changed since is prepared again there, "*" with them.
         int rc = sqlite3_step(st);
@@ -407,21 +412,25 @@ struct Connection::Impl
             names << QString::fromUtf8(sqlite3_column_name(st, i));
         out.reset(names);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            if (n == 0)
+                continue;
+            RowStore::Cell* cells = out.appendRow();
             for (int i = 0; i < n; ++i) {
+                RowStore::Cell& cell = cells[i];
                 switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: out.appendInt(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: out.appendDouble(sqlite3_column_double(st, i)); break;
+                case SQLITE_INTEGER: RowStore::setInt(cell, sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: RowStore::setDouble(cell, sqlite3_column_double(st, i)); break;
                 case SQLITE_TEXT: {
                     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    out.appendText(p, sqlite3_column_bytes(st, i));
+                    out.setText(cell, p, sqlite3_column_bytes(st, i));
                     break;
                 }
                 case SQLITE_BLOB: {
                     const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-                    out.appendBlob(p, sqlite3_column_bytes(st, i));
+                    out.setBlob(cell, p, sqlite3_column_bytes(st, i));
                     break;
                 }
-                default: out.appendNull(); break;
+                default: RowStore::setNull(cell); break;
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/db/Schema.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -89,9 +90,8 @@ DbError refusedValue(const QString& text)
 
 // A value against its column's definition in the schema that writes are
 // checked against (see checkWritesAgainst); nothing for an undefined column.
-void checkDefinedValue(const QString& table, const QString& column, const QVariant& value)
+void checkDefinedValue(const ColumnDef* def, const QVariant& value)
 {
-    const ColumnDef* def = checkedColumn(table, column);
     if (!def)
         return;
     const bool none = !value.isValid() || value.isNull();
@@ -414,18 +414,28 @@ int Recordset::currentRow() const
 
 // --- fields ---
 
+namespace {
+
+// The same name as spelled: a caller passing the names read (fieldNames())
+// hands the very same text, found without comparing it.
+inline bool sameSpelling(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace
+
 int Recordset::indexOf(const QString& name) const
 {
     // Routines read the same field twice or the fields in order: try the last
     // one found and the one after it before the look-up.
     const int n = int(names_.size());
     if (n > 0) {
-        for (int i : {hint_, hint_ + 1 < n ? hint_ + 1 : 0}) {
-            if (names_.at(i) == name) {
-                hint_ = i;
-                return i;
-            }
-        }
+        if (sameSpelling(names_.at(hint_), name))
+            return hint_;
+        const int after = hint_ + 1 < n ? hint_ + 1 : 0;
+        if (sameSpelling(names_.at(after), name))
+            return hint_ = after;
     }
     const auto it = asked_.constFind(name);
     if (it != asked_.constEnd())
@@ -439,22 +449,41 @@ int Recordset::indexOf(const QString& name) const
     return -1;
 }
 
+namespace {
+
+[[noreturn]] void throwNoSuchField(const QString& name)
+{
+    throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                 "or ordinal: %1")
+                      .arg(name));
+}
+
+}  // namespace
+
 int Recordset::requireField(const QString& name) const
 {
     requireOpen();
     const int i = indexOf(name);
     if (i < 0)
-        throw DbError(QString::fromLatin1(errc::kNoSuchField),
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
-                                     "or ordinal: %1")
-                          .arg(name));
+        throwNoSuchField(name);
     return i;
+}
+
+const RowStore::Cell& Recordset::cellNamed(const QString& name) const
+{
+    requireOpen();
+    const int c = indexOf(name);
+    if (c < 0)
+        throwNoSuchField(name);
+    if (onDeleted_ || pos_ < 0 || pos_ >= int(visible_.size()))
+        throwNoCurrentRow();
+    return store_.row(visible_[size_t(pos_)])[c];
 }
 
 QVariant Recordset::value(const QString& name) const
 {
-    const int c = requireField(name);
-    return store_.value(currentRow(), c);
+    return store_.value(cellNamed(name));
 }
 
 QVariant Recordset::value(int column) const
@@ -479,21 +508,22 @@ QVariant Recordset::valueAt(int position, int column) const
 
 QString Recordset::text(const QString& name) const
 {
-    const int c = requireField(name);
-    const RowStore::Cell& cell = store_.row(currentRow())[c];
+    const RowStore::Cell& cell = cellNamed(name);
     if (cell.kind == RowStore::Cell::Text)
         return QString::fromUtf8(cell.bytes, qsizetype(cell.size));
     if (cell.kind == RowStore::Cell::Null)
         return QString(QLatin1String(""));
-    if (cell.kind == RowStore::Cell::Int)  // as QVariant::toString() gives it, without the QVariant
+    // Numbers as QVariant::toString() gives them, without the QVariant.
+    if (cell.kind == RowStore::Cell::Int)
         return QString::number(cell.i);
+    if (cell.kind == RowStore::Cell::Double)
+        return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
     return store_.value(cell).toString();
 }
 
 bool Recordset::isNull(const QString& name) const
 {
-    const int c = requireField(name);
-    const RowStore::Cell& cell = store_.row(currentRow())[c];
+    const RowStore::Cell& cell = cellNamed(name);
     return cell.kind == RowStore::Cell::Null
         || (cell.kind == RowStore::Cell::Variant && !store_.value(cell).isValid());
 }
@@ -646,6 +676,24 @@ void Recordset::prepareWrites()
         if (it != fieldToColumn_.end())
             counterField_ = int(it - fieldToColumn_.begin());
     }
+    quotedTable_ = Connection::quoteExact(info_.name);
+    keyWhere_.clear();
+    for (size_t k = 0; k < info_.primaryKey.size(); ++k) {
+        if (k)
+            keyWhere_ += QLatin1String(" AND ");
+        keyWhere_ += Connection::quoteExact(info_.columns[size_t(info_.primaryKey[k])].name) + QLatin1String(" = ?");
+    }
+    const SqlDialect& dialect = connection_->dialect();
+    quotedColumns_.assign(size_t(names_.size()), QString());
+    matchClauses_.assign(size_t(names_.size()), QString());
+    for (int f = 0; f < names_.size(); ++f) {
+        if (fieldToColumn_[size_t(f)] < 0)
+            continue;
+        const QString column = Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
+        quotedColumns_[size_t(f)] = column;
+        matchClauses_[size_t(f)] = QLatin1String(" AND ") + dialect.sameValue(column, QStringLiteral("?"));
+    }
+    checkedGeneration_ = -1;
     writesReady_ = true;
 }
 
@@ -681,22 +729,32 @@ void Recordset::update()
     requireOpen();
     if (editMode_ == EditMode::None)
         return;
+    if (checkedGeneration_ != checkedColumnsGeneration()) {
+        checkedGeneration_ = checkedColumnsGeneration();
+        checkedDefs_.assign(size_t(names_.size()), nullptr);
+        for (int f = 0; f < names_.size(); ++f)
+            if (fieldToColumn_[size_t(f)] >= 0)
+                checkedDefs_[size_t(f)] =
+                    checkedColumn(info_.name, info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
+    }
+    const bool adding = editMode_ == EditMode::Add;
+    written_.assign(size_t(names_.size()), 0);
+    bool anyWritten = false;
+    for (int f = 0; f < names_.size(); ++f) {
+        if (!adding && changed(f)) {
+            written_[size_t(f)] = 1;
+            anyWritten = true;
+        }
+    }
     // What is written is checked, not what a caller set and took back; a new
     // row is checked whole, so that a required name left unset is refused.
     for (int f = 0; f < names_.size(); ++f)
-        if (fieldToColumn_[size_t(f)] >= 0 && (editMode_ == EditMode::Add || changed(f)))
-            checkDefinedValue(info_.name, info_.columns[size_t(fieldToColumn_[size_t(f)])].name,
-                              store_.value(editRow_, f));
-    if (editMode_ == EditMode::Add) {
+        if (fieldToColumn_[size_t(f)] >= 0 && (adding || written_[size_t(f)]))
+            checkDefinedValue(checkedDefs_[size_t(f)], store_.value(editRow_, f));
+    if (adding)
         insertRow(editRow_);
-    } else {
-        for (int f = 0; f < names_.size(); ++f) {
-            if (changed(f)) {
-                updateRow(editRow_);
-                break;
-            }
-        }
-    }
+    else if (anyWritten)
+        updateRow(editRow_, written_);
     editMode_ = EditMode::None;
     editRow_ = -1;
     original_.clear();
@@ -722,13 +780,7 @@ void Recordset::cancelUpdate()
 
 QString Recordset::keyWhere() const
 {
-    QString where;
-    for (size_t k = 0; k < info_.primaryKey.size(); ++k) {
-        if (k)
-            where += QLatin1String(" AND ");
-        where += Connection::quoteExact(info_.columns[size_t(info_.primaryKey[k])].name) + QLatin1String(" = ?");
-    }
-    return where;
+    return keyWhere_;
 }
 
 bool Recordset::keyTaken(const std::vector<QVariant>& key)
@@ -769,13 +821,13 @@ void Recordset::insertRow(int row)
                 cols += QLatin1String(", ");
                 marks += QLatin1String(", ");
             }
-            cols += Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
+            cols += quotedColumns_[size_t(f)];
             marks += QLatin1Char('?');
             params << data(f);
         }
         const QString sql = params.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Connection::quoteExact(info_.name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Connection::quoteExact(info_.name), cols, marks);
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable_)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable_, cols, marks);
         // A failed statement spoils the caller's transaction (on PostgreSQL
         // for the engine, on both for Transaction::commit()); the savepoint
         // undoes a clash that the retry then handles.
@@ -811,31 +863,31 @@ void Recordset::insertRow(int row)
     }
 }
 
-void Recordset::updateRow(int row)
+void Recordset::updateRow(int row, const std::vector<char>& written)
 {
     if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
         throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
-    QString set;
-    QString where = keyWhere();
+    QString sql = QLatin1String("UPDATE ") + quotedTable_ + QLatin1String(" SET ");
+    QString where = keyWhere_;
     QVariantList params;
     QVariantList matched;
-    const SqlDialect& dialect = connection_->dialect();
+    bool first = true;
     for (int f = 0; f < names_.size(); ++f) {
-        if (!changed(f))
+        if (!written[size_t(f)])
             continue;
-        const QString column = Connection::quoteExact(info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
-        if (!params.isEmpty())
-            set += QLatin1String(", ");
-        set += column + QLatin1String(" = ?");
+        if (!first)
+            sql += QLatin1String(", ");
+        first = false;
+        sql += quotedColumns_[size_t(f)] + QLatin1String(" = ?");
         params << store_.value(row, f);
         // Matched on the value read, so that a newer change is not overwritten.
-        where += QLatin1String(" AND ") + dialect.sameValue(column, QStringLiteral("?"));
+        where += matchClauses_[size_t(f)];
         matched << readValue(f);
     }
     for (int f : keyFields_)
         params << store_.value(original_[size_t(f)]);
     params << matched;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Connection::quoteExact(info_.name), set, where);
+    sql += QLatin1String(" WHERE ") + where;
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
                       QStringLiteral("Row cannot be located for updating. Some values may have been changed since "

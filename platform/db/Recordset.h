@@ -12,6 +12,8 @@
 
 namespace zav::db {
 
+struct ColumnDef;
+
 // The result of a SELECT with a client-side cursor, as ADO's client cursor
 // works: all rows are read on open; the cursor moves over them; fields are
 // read by name without regard to case; NULL is an invalid QVariant, distinct
@@ -130,6 +132,7 @@ private:
 
     int indexOf(const QString& name) const;
     int requireField(const QString& name) const;
+    const RowStore::Cell& cellNamed(const QString& name) const;  // of the current row
     int currentRow() const;  // storage row of the cursor, or throws 3021
     bool passes(const RecordFilter& filter, int row) const;
     void rebuildVisible();
@@ -137,7 +140,7 @@ private:
     void requireOpen() const;
     void prepareWrites();
     void insertRow(int row);
-    void updateRow(int row);
+    void updateRow(int row, const std::vector<char>& written);
     void beginEdit(int row);
     QVariant readValue(int field) const;  // of the row being edited
     bool changed(int field) const;        // written by update()
@@ -180,6 +183,15 @@ private:
     std::vector<int> fieldToColumn_;  // recordset field -> table column, or -1
     std::vector<int> keyFields_;      // recordset fields of the key columns
     int counterField_ = -1;
+    // Statement pieces, made once per write target: an update of many rows
+    // builds the same text again and again.
+    QString quotedTable_;
+    QString keyWhere_;
+    std::vector<QString> quotedColumns_;  // per field, "" when not a column
+    std::vector<QString> matchClauses_;   // per field: " AND " the column the same as ?
+    std::vector<const ColumnDef*> checkedDefs_;  // per field, as checkedColumn() gives it
+    int checkedGeneration_ = -1;
+    std::vector<char> written_;  // per field: written by the update being made
 };
 
 // The next key of a table: the highest existing value of keyColumn + 1, or 1

@@ -107,6 +107,7 @@ void RowStore::release()
     used_ = 0;
     rows_ = 0;
     bytesUsed_ = 0;
+    blockRoom_ = 0;
 }
 
 void RowStore::reset(const QStringList& names)
@@ -128,11 +129,8 @@ void RowStore::newChunk()
     used_ = 0;
 }
 
-void RowStore::appendBytes(Cell::Kind kind, const char* data, qsizetype bytes)
+void RowStore::storeBytesSlow(Cell& c, const char* data, qsizetype bytes)
 {
-    Cell& c = next();
-    c.kind = kind;
-    c.size = quint32(bytes);
     if (bytes > kBlockSize / 4) {
         char* big = new char[size_t(bytes)];
         memcpy(big, data, size_t(bytes));
@@ -142,6 +140,7 @@ void RowStore::appendBytes(Cell::Kind kind, const char* data, qsizetype bytes)
     }
     if (blocks_.empty() || bytesUsed_ + bytes > kBlockSize) {
         blocks_.push_back(pool().take());
+        blockRoom_ = kBlockSize;
         bytesUsed_ = 0;
     }
     char* at = blocks_.back() + bytesUsed_;

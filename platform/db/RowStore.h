@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,34 @@ public:
         c.kind = Cell::Double;
         c.d = v;
     }
-    void appendText(const char* utf8, qsizetype bytes) { appendBytes(Cell::Text, utf8, bytes); }
-    void appendBlob(const char* data, qsizetype bytes) { appendBytes(Cell::Blob, data, bytes); }
+    void appendText(const char* utf8, qsizetype bytes) { storeBytes(next(), Cell::Text, utf8, bytes); }
+    void appendBlob(const char* data, qsizetype bytes) { storeBytes(next(), Cell::Blob, data, bytes); }
+    // Filling a whole row at once: the row's cells, each to be set with
+    // setInt() ... setBlob() before the next row is added. Not with zero
+    // columns.
+    Cell* appendRow()
+    {
+        const qsizetype n = columnCount();
+        if (used_ == chunkCells_)
+            newChunk();
+        Cell* cells = chunks_.back() + used_;
+        used_ += n;
+        ++rows_;
+        return cells;
+    }
+    static void setNull(Cell& c) { c.kind = Cell::Null; }
+    static void setInt(Cell& c, qint64 v)
+    {
+        c.kind = Cell::Int;
+        c.i = v;
+    }
+    static void setDouble(Cell& c, double v)
+    {
+        c.kind = Cell::Double;
+        c.d = v;
+    }
+    void setText(Cell& c, const char* utf8, qsizetype bytes) { storeBytes(c, Cell::Text, utf8, bytes); }
+    void setBlob(Cell& c, const char* data, qsizetype bytes) { storeBytes(c, Cell::Blob, data, bytes); }
     void appendVariant(const QVariant& v) { next() = makeCell(v); }
     void appendEmptyRow();
     void removeLastRow();
@@ -77,7 +104,23 @@ private:
         return chunks_.back()[used_++];
     }
     void newChunk();
-    void appendBytes(Cell::Kind kind, const char* data, qsizetype bytes);
+    void storeBytes(Cell& c, Cell::Kind kind, const char* data, qsizetype bytes)
+    {
+        c.kind = kind;
+        c.size = quint32(bytes);
+        if (bytes == 0) {
+            c.bytes = "";  // empty, not null
+            return;
+        }
+        if (bytesUsed_ + bytes <= blockRoom_) {
+            c.bytes = blocks_.back() + bytesUsed_;
+            memcpy(const_cast<char*>(c.bytes), data, size_t(bytes));
+            bytesUsed_ += bytes;
+            return;
+        }
+        storeBytesSlow(c, data, bytes);
+    }
+    void storeBytesSlow(Cell& c, const char* data, qsizetype bytes);
     Cell makeCell(const QVariant& v);
     void release();
 
@@ -92,6 +135,7 @@ private:
     std::vector<char*> blocks_;
     std::vector<char*> bigBlocks_;  // single values larger than a block
     qsizetype bytesUsed_ = 0;       // in the last block
+    qsizetype blockRoom_ = 0;       // bytes of the last block, 0 before the first
     std::vector<QVariant> side_;
 };
 

@@ -74,12 +74,24 @@ QHash<QString, const ColumnDef*>& checkedColumns()
     return columns;
 }
 
+int& generation()
+{
+    static int g = 0;
+    return g;
+}
+
 }  // namespace
+
+int checkedColumnsGeneration()
+{
+    return generation();
+}
 
 void checkWritesAgainst(const Schema* schema)
 {
     QHash<QString, const ColumnDef*>& columns = checkedColumns();
     columns.clear();
+    ++generation();
     if (!schema)
         return;
     for (const TableDef& t : schema->tables())

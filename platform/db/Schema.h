@@ -87,5 +87,8 @@ void checkWritesAgainst(const Schema* schema);
 // The definition of a column of the schema checked against; nullptr when
 // there is none.
 const ColumnDef* checkedColumn(const QString& table, const QString& column);
+// Changes with every checkWritesAgainst(), so that what was looked up with
+// checkedColumn() can be kept until then.
+int checkedColumnsGeneration();
 
 }  // namespace zav::db

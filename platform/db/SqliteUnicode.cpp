@@ -128,6 +128,81 @@ bool matches(const Pattern& pattern, const Chars& text)
     return p == pattern.size();
 }
 
+// A LIKE pattern compiled, kept with the statement while the pattern stays
+// the same (a literal or a bound parameter), so that a scan compiles it once.
+struct CompiledLike
+{
+    QByteArray source;  // the pattern's bytes
+    bool hasEscape = false;
+    char32_t escape = 0;
+    bool endsInEscape = false;  // matches nothing
+    Pattern pattern;
+    // Characters and "_" only, then at most one "%" at the end: decided on
+    // the text's first characters, without reading the rest.
+    bool leading = false;
+};
+
+void compileLike(CompiledLike& like)
+{
+    like.pattern.clear();
+    like.endsInEscape = false;
+    const auto* pat = reinterpret_cast<const unsigned char*>(like.source.constData());
+    for (const unsigned char *p = pat, *end = pat + like.source.size(); p < end;) {
+        const char32_t c = nextChar(p, end);
+        if (like.hasEscape && c == like.escape) {
+            if (p == end) {
+                like.endsInEscape = true;  // a pattern cannot end in its escape
+                return;
+            }
+            like.pattern.append({PatternItem::Char, lowerChar(nextChar(p, end))});
+        } else if (c == '%') {
+            if (like.pattern.isEmpty() || like.pattern.last().kind != PatternItem::Any)
+                like.pattern.append({PatternItem::Any, 0});
+        } else if (c == '_') {
+            like.pattern.append({PatternItem::One, 0});
+        } else {
+            like.pattern.append({PatternItem::Char, lowerChar(c)});
+        }
+    }
+    like.leading = true;
+    for (qsizetype i = 0; i < like.pattern.size(); ++i)
+        if (like.pattern[i].kind == PatternItem::Any && i + 1 < like.pattern.size())
+            like.leading = false;
+}
+
+void dropCompiledLike(void* like)
+{
+    delete static_cast<CompiledLike*>(like);
+}
+
+// The text against a pattern of characters and "_" with at most a "%" at the
+// end, as matches() decides it.
+bool matchesLeading(const Pattern& pattern, const unsigned char* p, const unsigned char* end)
+{
+    for (const PatternItem& item : pattern) {
+        if (item.kind == PatternItem::Any)
+            return true;
+        if (p >= end)
+            return false;
+        const char32_t c = lowerChar(nextChar(p, end));
+        if (item.kind == PatternItem::Char && item.c != c)
+            return false;
+    }
+    return p >= end;
+}
+
+bool likeMatches(const CompiledLike& like, const unsigned char* s, const unsigned char* end)
+{
+    if (like.endsInEscape)
+        return false;
+    if (like.leading)
+        return matchesLeading(like.pattern, s, end);
+    Chars text;
+    for (const unsigned char* p = s; p < end;)
+        text.append(lowerChar(nextChar(p, end)));
+    return matches(like.pattern, text);
+}
+
 // like(pattern, text [, escape]): "text LIKE pattern [ESCAPE escape]".
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
@@ -151,29 +226,23 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         }
         hasEscape = true;
     }
-    Pattern pattern;
-    for (const unsigned char *p = pat, *end = pat + patBytes; p < end;) {
-        const char32_t c = nextChar(p, end);
-        if (hasEscape && c == escape) {
-            if (p == end) {
-                sqlite3_result_int(context, 0);  // a pattern cannot end in its escape
-                return;
-            }
-            pattern.append({PatternItem::Char, lowerChar(nextChar(p, end))});
-        } else if (c == '%') {
-            if (pattern.isEmpty() || pattern.last().kind != PatternItem::Any)
-                pattern.append({PatternItem::Any, 0});
-        } else if (c == '_') {
-            pattern.append({PatternItem::One, 0});
-        } else {
-            pattern.append({PatternItem::Char, lowerChar(c)});
-        }
-    }
-    Chars text;
+    const QByteArrayView source(reinterpret_cast<const char*>(pat), patBytes);
     const auto* s = sqlite3_value_text(argv[1]);
-    for (const unsigned char *p = s, *end = s + sqlite3_value_bytes(argv[1]); p < end;)
-        text.append(lowerChar(nextChar(p, end)));
-    sqlite3_result_int(context, matches(pattern, text) ? 1 : 0);
+    const unsigned char* sEnd = s + sqlite3_value_bytes(argv[1]);
+    auto* cached = static_cast<CompiledLike*>(sqlite3_get_auxdata(context, 0));
+    if (cached && cached->hasEscape == hasEscape && cached->escape == escape && QByteArrayView(cached->source) == source) {
+        sqlite3_result_int(context, likeMatches(*cached, s, sEnd) ? 1 : 0);
+        return;
+    }
+    auto* made = new CompiledLike;
+    made->source = source.toByteArray();
+    made->hasEscape = hasEscape;
+    made->escape = escape;
+    compileLike(*made);
+    sqlite3_result_int(context, likeMatches(*made, s, sEnd) ? 1 : 0);
+    // Kept for the next row; SQLite may drop it at once (a pattern that
+    // changes from row to row), so it is not used after this.
+    sqlite3_set_auxdata(context, 0, made, dropCompiledLike);
 }
 
 void mapFunction(sqlite3_context* context, sqlite3_value* value, char32_t (*map)(char32_t))

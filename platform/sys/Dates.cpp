@@ -138,9 +138,21 @@ QString shortDateFormat()
 
 QString isoDate(const QDate& date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
         return QStringLiteral("");
-    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+    // "yyyy-MM-dd" written out: plans and batches format many dates.
+    QString text(10, QLatin1Char('-'));
+    QChar* out = text.data();
+    const auto digits = [](QChar* at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            at[i] = QLatin1Char(char('0' + value % 10));
+    };
+    digits(out, year, 4);
+    digits(out + 5, month, 2);
+    digits(out + 8, day, 2);
+    return text;
 }
 
 QString isoDateTime(const QDateTime& dateTime)

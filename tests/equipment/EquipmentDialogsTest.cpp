@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -41,6 +42,22 @@
 using namespace zav;
 
 namespace {
+
+// Keys as a user types them, letters outside ASCII included (QTest's key
+// clicks take ASCII only).
+void typeAsUser(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(widget, QString(c));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 class ItemDialogTest : public zavtest::EquipmentTest, protected zavtest::DialogDriver<frmZAVDetailsIMTE>
 {
@@ -68,7 +85,7 @@ protected:
         QLineEdit* edit = line(name);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        typeAsUser(edit, text);
     }
     // The item as ShowIMTEDetails loads it.
     void openStored(int id)
@@ -203,6 +220,33 @@ TEST_P(ItemDialogTest, VerifyNamesTheTypesControllingDocumentThenOpensItsApprove
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(title + QStringLiteral("The service interval is verified against")));
     ClearDocumentAccess();
+}
+
+TEST_P(ItemDialogTest, TextsAreStoredAsTyped)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    openStored(1);
+    const struct
+    {
+        const char* box;
+        QString text;
+        const char* column;
+    } typed[] = {
+        {"txtItemDetail(1)", QStringLiteral("sn 0'7 \u00D8"), "ItemSerialNo"},
+        {"txtItemDetail(3)", QStringLiteral("  Model \"X\"  "), "ItemModelNo"},
+        {"txtItemDetail(4)", QStringLiteral("M\u00FCller & S\u00F6hne"), "ItemManufacturer"},
+        {"txtItemDetail(5)", QStringLiteral("O'Brien; DROP"), "ItemOwner"},
+        {"txtItemLocation(0)", QStringLiteral("J\u00F8rgen \u2013 Lab 2"), "HolderName"},
+        {"txtItemLocation(1)", QStringLiteral("j.o'brien@example.com"), "HolderContact"},
+        {"txtItemLocation(2)", QStringLiteral("Shelf 3 / Bay %_"), "CurrentLocation"},
+    };
+    for (const auto& t : typed)
+        type(t.box, t.text);
+    ASSERT_TRUE(saveEnabled());
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    for (const auto& t : typed)
+        EXPECT_EQ(itemField(1, t.column).toString(), t.text) << t.column;
 }
 
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
@@ -377,6 +421,29 @@ protected:
     QCheckBox* box(const QString& name) { return dialog->findChild<QCheckBox*>(name); }
     std::unique_ptr<frmZAVFilterIMTE> dialog;
 };
+
+TEST_P(FilterDialogTest, TypedTextsAreKeptAndSoughtAsTyped)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addItem(1, 1, QStringLiteral("G-1"), {{"HolderName", "J\u00F8rgen O'Brien"}, {"NextServiceDue", today().addDays(30)}});
+    addItem(2, 1, QStringLiteral("G-2"), {{"HolderName", "Jorgen"}, {"NextServiceDue", today().addDays(30)}});
+    ResetIMTEFilter();
+    dialog = std::make_unique<frmZAVFilterIMTE>();
+    auto* holder = dialog->findChild<QLineEdit*>(QStringLiteral("txtIMTEHolder"));
+    holder->setFocus();
+    typeAsUser(holder, QStringLiteral("\u00F8rgen O'B"));
+    dialog->cmdIMTERun_Click();
+    EXPECT_EQ(gIMTEFilter.Holder, QStringLiteral("\u00F8rgen O'B"));
+    EXPECT_TRUE(gIMTEFilter.UseCriterion[IMTEFilter::kHolder]);
+    ui::GridModel grid;
+    grid.setColumns(EquipmentGrid().gridColumns());
+    ASSERT_EQ(GetIMTEItems(grid, gIMTEFilter, QStringLiteral("DEFAULT"), QString()), 0);
+    ASSERT_EQ(grid.count(), 1);
+    EXPECT_EQ(grid.cell(0, QStringLiteral("Identifier")), QStringLiteral("G-1"));
+    dialog = std::make_unique<frmZAVFilterIMTE>();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtIMTEHolder"))->text(), QStringLiteral("\u00F8rgen O'B"));
+    EXPECT_TRUE(boxes().isEmpty());
+}
 
 TEST_P(FilterDialogTest, PresetsExcludeEachOtherAndRunStoresWhatIsShown)
 {

@@ -5,8 +5,8 @@
 #include "../shell/PictureSession.h"
 
 #include "core/StartUp.h"
-#include "equipment/EquipmentGrid.h"
 #include "equipment/EquipmentModule.h"
+#include "equipment/EquipmentPanel.h"
 #include "equipment/EquipmentRegisterQuery.h"
 #include "equipment/IMTEVocabulary.h"
 #include "equipment/frmZAVConfigIMTE.h"
@@ -14,14 +14,17 @@
 #include "equipment/frmZAVFilterIMTE.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
-#include "platform/ui/GridModel.h"
+#include "platform/ui/DataGrid.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
 #include "shell/frmZAVMain.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -69,13 +72,19 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         if (auto* main = zav::frmZAVMain::instance())
             saved = main->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
+        // The grid's context menu, pictured on the screen while it is open.
+        if (auto* board = zav::frmZAV::instance())
+            if (auto* view = zav::EquipmentPanelView::find(*board)) {
+                const QString path = prefix + QStringLiteral("-popup.png");
+                QTimer::singleShot(400, [&saved, path] {
+                    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path) && saved;
+                    if (QWidget* popup = QApplication::activePopupWidget())
+                        popup->close();
+                });
+                view->ssgrdIMTE_ContextMenu(view->grid()->mapToGlobal(QPoint(260, 40)));
+            }
         {
-            zav::ui::GridModel grid;
-            grid.setColumns(zav::EquipmentGrid().gridColumns());
-            zav::IMTEFilter filter;
-            zav::ResetIMTEFilter(filter);
-            zav::GetIMTEItems(grid, filter, QStringLiteral("DEFAULT"), QStringLiteral("PG/07"));
-            zav::FillCurrentIMTEItem(grid, grid.findRow(grid.columnIndex(QStringLiteral("Identifier")), QStringLiteral("PG/07")));
+            zav::LoadCurrentIMTEItem(1);
             zav::frmZAVDetailsIMTE details;
             auto* tabs = details.findChild<QTabWidget*>(QStringLiteral("sstabIMTE"));
             const char* pages[] = {"details", "location", "service"};

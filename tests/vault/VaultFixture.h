@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VaultTables.h"
 #include "support/RegisterFixture.h"
 
 #include <QDateTime>
@@ -29,10 +30,6 @@ struct VaultVersion
     QVariant approved = {};
     QVariant note = {};
 };
-
-// The vault's tables (and its repository 1, "V:" at /vault) in the database
-// the connection reaches.
-void CreateVaultTables(zav::db::Connection& conn);
 
 class VaultTest : public zavtest::RegisterTest
 {

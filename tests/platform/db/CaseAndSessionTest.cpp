@@ -76,6 +76,10 @@ TEST_P(UnicodeCaseTest, LikeAndEqualityIgnoreCaseOfEveryLetter)
         {SqlDialect::escapeLike(QStringLiteral("50% é")) + QLatin1Char('%'), {4}},
         {SqlDialect::escapeLike(QStringLiteral("50_")) + QLatin1Char('%'), {}},
         {QStringLiteral("ZÜRICH"), {5}},
+        {QStringLiteral("_rger%"), {1, 2, 3}},
+        {QStringLiteral("%"), {1, 2, 3, 4, 5}},
+        {QStringLiteral(""), {}},
+        {QStringLiteral("ärger im"), {}},  // the whole text, not its start
     };
     for (const Case& c : cases)
         EXPECT_EQ(queryIds(conn(),
@@ -84,6 +88,13 @@ TEST_P(UnicodeCaseTest, LikeAndEqualityIgnoreCaseOfEveryLetter)
                            {c.pattern}),
                   c.like)
             << c.pattern.toStdString();
+    // A pattern that changes from row to row.
+    EXPECT_EQ(queryIds(conn(),
+                       QStringLiteral("SELECT ID FROM tblPeople WHERE %1 ORDER BY ID")
+                           .arg(d.like(QStringLiteral("Name"),
+                                       QStringLiteral("CASE WHEN ID < 3 THEN '%büro' ELSE 'zürich' END"))),
+                       {}),
+              (QList<int>{1, 5}));
     EXPECT_EQ(queryIds(conn(),
                        QStringLiteral("SELECT ID FROM tblPeople WHERE %1")
                            .arg(d.ciEquals(QStringLiteral("Name"), QStringLiteral("?"))),
