@@ -2,6 +2,8 @@
 
 #include "platform/ui/DataGrid.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace zav::reports {
@@ -119,18 +121,34 @@ bool WriteGridReport(Workbook& book, const ui::DataGrid& grid, const GridReport&
                         report.sheetColumns.isEmpty() ? SheetColumns(report.columns, report.design)
                                                       : report.sheetColumns);
         row = frame.firstDataRow;
+        // Each row is read once: the report's columns, then their second columns.
         QList<int> sources;
-        QList<int> seconds;
-        for (const GridReportColumn& column : report.columns) {
+        for (const GridReportColumn& column : report.columns)
             sources << grid.columnIndex(column.name);
-            seconds << (column.second.isEmpty() ? -1 : grid.columnIndex(column.second));
-        }
+        for (const GridReportColumn& column : report.columns)
+            sources << (column.second.isEmpty() ? -1 : grid.columnIndex(column.second));
         const ui::GridModel& model = *grid.gridModel();
-        const auto text = [&model](int r, int column) { return column < 0 ? QString() : model.cell(r, column); };
-        for (qint64 r = 0; r < rowCount; ++r, ++row)
-            for (int c = 0; c < lastColumn; ++c)
-                WriteGridCell(sheet->cell(int(row), c + 1), report.columns[c].kind, text(int(r), sources[c]),
-                              text(int(r), seconds[c]));
+        // A register's dates repeat: each text is read as a date once.
+        QHash<QString, QDate> dates;
+        for (qint64 r = 0; r < rowCount; ++r, ++row) {
+            const QStringList cells = model.rowCells(int(r), sources);
+            for (int c = 0; c < lastColumn; ++c) {
+                const CellKind kind = report.columns[c].kind;
+                Range cell = sheet->cell(int(row), c + 1);
+                if (kind == CellKind::Date) {
+                    const QString& text = cells[c];
+                    if (text.isEmpty())
+                        continue;
+                    auto known = dates.constFind(text);
+                    if (known == dates.constEnd())
+                        known = dates.insert(text, GridDate(text));
+                    if (known->isValid())
+                        cell.setDate(*known);
+                } else {
+                    WriteGridCell(cell, kind, cells[c], cells[lastColumn + c]);
+                }
+            }
+        }
     } catch (const ExcelError&) {
         // The rest of the body is skipped; the finishing runs on what was written.
     }

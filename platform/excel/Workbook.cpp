@@ -459,11 +459,13 @@ void setEachCell(SheetData& d, const QList<Area>& areas, F set)
 }
 
 // A date or date-time as its serial number, shown in the date format it implies.
+// `shown` names the value in the failure only, so it is made only then.
+template <class Shown>
 void setDateSerial(SheetData& d, const QList<Area>& areas, std::optional<double> serial, Implied implied,
-                   const QString& shown)
+                   const Shown& shown)
 {
     if (!serial)
-        fail(QStringLiteral("A cell cannot hold the date %1.").arg(shown));
+        fail(QStringLiteral("A cell cannot hold the date %1.").arg(shown()));
     setEachCell(d, areas, [&](Cell& cell) {
         cell.kind = ValueKind::Number;
         cell.number = *serial;
@@ -519,13 +521,14 @@ void Range::setBoolean(bool value)
 void Range::setDate(const QDate& date)
 {
     sheet_->checkAlive();
-    setDateSerial(*sheet_->d, areas_, dateSerial(date), Implied::Date, date.toString(Qt::ISODate));
+    setDateSerial(*sheet_->d, areas_, dateSerial(date), Implied::Date, [&] { return date.toString(Qt::ISODate); });
 }
 
 void Range::setDateTime(const QDateTime& dateTime)
 {
     sheet_->checkAlive();
-    setDateSerial(*sheet_->d, areas_, dateTimeSerial(dateTime), Implied::DateTime, dateTime.toString(Qt::ISODate));
+    setDateSerial(*sheet_->d, areas_, dateTimeSerial(dateTime), Implied::DateTime,
+                  [&] { return dateTime.toString(Qt::ISODate); });
 }
 
 void Range::setTyped(const QString& text)

@@ -1,5 +1,7 @@
 #include "platform/ui/GridModel.h"
 
+#include <QVarLengthArray>
+
 namespace zav::ui {
 
 namespace {
@@ -276,6 +278,34 @@ QString GridModel::cell(int row, int column) const
 QString GridModel::cell(int row, const QString& columnName) const
 {
     return cell(row, columnIndex(columnName));
+}
+
+QStringList GridModel::rowCells(int row, const QList<int>& columns) const
+{
+    QStringList out(columns.size());
+    if (row < 0 || row >= count())
+        return out;
+    const auto known = [this](int column) { return column >= 0 && column < columns_.size(); };
+    if (source_) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (known(columns[i]))
+                out[i] = text(row, columns[i]);
+        return out;
+    }
+    // The starts of the row's fields, found once.
+    const QString& line = rows_.at(row);
+    QVarLengthArray<qsizetype, 64> starts;
+    starts.append(0);
+    for (qsizetype tab = line.indexOf(u'\t'); tab >= 0; tab = line.indexOf(u'\t', tab + 1))
+        starts.append(tab + 1);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int column = columns[i];
+        if (!known(column) || column >= starts.size())
+            continue;
+        const qsizetype end = column + 1 < starts.size() ? starts[column + 1] - 1 : line.size();
+        out[i] = QStringView(line).mid(starts[column], end - starts[column]).toString();
+    }
+    return out;
 }
 
 bool GridModel::setCell(int row, int column, const QString& text)

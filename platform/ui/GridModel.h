@@ -92,6 +92,9 @@ public:
     // false for a row or column that does not exist.
     QString cell(int row, int column) const;
     QString cell(int row, const QString& columnName) const;
+    // The cells of one row at the given columns, in their order, read in
+    // one pass over the row: what cell() gives for each.
+    QStringList rowCells(int row, const QList<int>& columns) const;
     bool setCell(int row, int column, const QString& text);
     bool setCell(int row, const QString& columnName, const QString& text);
 

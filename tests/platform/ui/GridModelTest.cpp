@@ -245,3 +245,29 @@ TEST(GridModel, StyleSetsColourTheCellsTheirStylerNames)
     EXPECT_EQ(m.cellBackColor(0, 1), QColor(0, 0, 255)) << "defined again: the new colour";
     EXPECT_FALSE(m.cellBackColor(7, 1).isValid());
 }
+
+namespace {
+
+TEST(GridModel, RowCellsGiveWhatCellGivesForEachColumn)
+{
+    const QList<int> columns{3, 1, 9, -1, 0, 1};
+    GridModel rows;
+    rows.setColumns(actionColumns());
+    rows.setRows({QStringLiteral("12\tFix the guard\t-1\tAnn"), QStringLiteral("13\tShort row"),
+                  QStringLiteral("14\t\t0\tBob\textra")});
+    int asked = 0;
+    GridModel sourced;
+    sourced.setColumns(actionColumns());
+    sourced.setSource(std::make_unique<CountingSource>(&asked));
+    for (const GridModel* model : {&rows, &sourced})
+        for (int row = -1; row <= 3; ++row) {
+            QStringList expected;
+            for (int column : columns)
+                expected << model->cell(row, column);
+            EXPECT_EQ(model->rowCells(row, columns), expected) << row;
+        }
+    EXPECT_EQ(rows.rowCells(0, columns),
+              (QStringList{"Ann", "Fix the guard", QString(), QString(), "12", "Fix the guard"}));
+}
+
+}  // namespace
