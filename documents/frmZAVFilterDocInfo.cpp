@@ -1,5 +1,6 @@
 #include "documents/frmZAVFilterDocInfo.h"
 
+#include "core/ComboSearch.h"
 #include "core/Globals.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentTypes.h"
@@ -229,13 +230,17 @@ QWidget* frmZAVFilterDocInfo::buildDetailsPage()
         if (!loading_)
             inputs_.setMinPriority(std::clamp(rowId(sscboSearchPriority_), 1, 4));
     });
-    connect(sscboSearchTheme_, &QComboBox::activated, this, [this] {
+    // The list follows what is typed; a row is taken on close-up or on leaving.
+    const auto rowOf = [](const ui::DataCombo* list) {
+        return list->currentRow() < 0 ? 0 : int(list->idOfRow(list->currentRow()));
+    };
+    SearchComboAsTyped(*sscboSearchTheme_, QStringLiteral("Title"), [this, rowOf] {
         if (!loading_)
-            inputs_.setTheme(rowId(sscboSearchTheme_));
+            inputs_.setTheme(rowOf(sscboSearchTheme_));
     });
-    connect(sscboSearchEvent_, &QComboBox::activated, this, [this] {
+    SearchComboAsTyped(*sscboSearchEvent_, QStringLiteral("Title"), [this, rowOf] {
         if (!loading_)
-            inputs_.setEvent(rowId(sscboSearchEvent_));
+            inputs_.setEvent(rowOf(sscboSearchEvent_));
     });
     return page;
 }
@@ -458,6 +463,8 @@ void frmZAVFilterDocInfo::cmdRunFilter_Click()
     StoreAuthorFilter();
     StoreOfficeLocationFilter();
     StoreKeywordBox(kMayContain);
+    SettleComboSearch(*sscboSearchTheme_);
+    SettleComboSearch(*sscboSearchEvent_);
     QList<int> ticked;
     for (int i = 1; i < lstDIType_->count(); ++i)
         if (lstDIType_->item(i)->checkState() == Qt::Checked)
