@@ -20,7 +20,7 @@ using namespace excel;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Incident & Hazard Trends Report");
+const QString kTrendsTitle = QStringLiteral("ZAV - Incident & Hazard Trends Report");
 
 const char* const kBlockTitles[] = {"Accident/Incident/Hazard by Type", "Accident/Incident/Hazard by Risk Level",
                                     "Accident/Incident/Hazard by Severity",
@@ -251,7 +251,7 @@ void WriteIncidentTrendSheet(Worksheet& sheet, int systemID)
         groups = CountIncidentTrends(systemID, sys::today());
     } catch (const std::exception& e) {
         // The sheet still comes, its blocks empty, as when every count fails.
-        ShowError(kTitle, e);
+        ShowError(kTrendsTitle, e);
     }
     WriteIncidentTrendSheet(sheet, groups);
 }
@@ -283,7 +283,7 @@ bool ReportIncidentTrends()
     }
     FrameValues frame;
     frame.sheetName = QStringLiteral("Safety and Environmental Trends");
-    frame.failureTitle = kTitle;
+    frame.failureTitle = kTrendsTitle;
     return HandOver(book, frame);
 }
 
