@@ -17,53 +17,51 @@ using namespace excel;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Risk & Opportunities Register Report");
-constexpr int kLastColumn = 32;  // AF
+const QString kRiskTitle = QStringLiteral("ZAV - Risk & Opportunities Register Report");
+constexpr int kRiskLastColumn = 32;  // AF
 
-enum Align { None, Centre, Right };
-
-struct Column
+struct RiskColumn
 {
     const char* heading;
     double width;
-    Align align;
+    ColumnAlign align;
     bool wrap;
     bool date;
 };
 
-const Column kColumns[kLastColumn] = {
-    {"Identifier", 15, None, false, false},                           // A
-    {"Type", 12, Centre, false, false},                               // B
-    {"Details (What May or May Not Occur)", 40, None, true, false},   // C
-    {"Raised On", 12, Right, false, true},                            // D
-    {"Raised By", 15, Centre, false, false},                          // E
-    {"Confidential", 10, Centre, false, false},                       // F
-    {"Status", 15, Centre, false, false},                             // G
-    {"Likelihood", 15, Centre, false, false},                         // H
-    {"Impacts On", 25, None, true, false},                            // I
-    {"Impact Details", 40, None, true, false},                        // J
-    {"Opportunity", 10, Centre, false, false},                        // K
-    {"Consequence", 12, Centre, false, false},                        // L
-    {"Risk/Reward", 12, Centre, false, false},                        // M
-    {"Mitigation Plan", 40, None, true, false},                       // N
-    {"Supporting ZAV Document", 20, None, true, false},               // O
-    {"Cause", 40, None, true, false},                                 // P
-    {"Classification", 20, None, true, false},                        // Q
-    {"Level Of Control", 20, None, true, false},                      // R
-    {"Control Impact", 20, None, false, false},                       // S
-    {"Control Strategy", 40, None, true, false},                      // T
-    {"Treatment", 15, Centre, false, false},                          // U
-    {"Assigned To", 15, None, false, false},                          // V
-    {"Residual Risk", 12, Centre, false, false},                      // W
-    {"", 0, None, false, false},                                      // X
-    {"Next Review", 12, Right, false, true},                          // Y
-    {"Closed On", 12, Right, false, true},                            // Z
-    {"Closed By", 15, Centre, false, false},                          // AA
-    {"Location", 15, None, false, false},                             // AB
-    {"Department", 20, Centre, false, false},                         // AC
-    {"Project", 20, None, false, false},                              // AD
-    {"Client", 20, None, false, false},                               // AE
-    {"Tracking History", 40, None, true, false},                      // AF
+const RiskColumn kRiskColumns[kRiskLastColumn] = {
+    {"Identifier", 15, ColumnAlign::General, false, false},                          // A
+    {"Type", 12, ColumnAlign::Centre, false, false},                                 // B
+    {"Details (What May or May Not Occur)", 40, ColumnAlign::General, true, false},  // C
+    {"Raised On", 12, ColumnAlign::Right, false, true},                              // D
+    {"Raised By", 15, ColumnAlign::Centre, false, false},                            // E
+    {"Confidential", 10, ColumnAlign::Centre, false, false},                         // F
+    {"Status", 15, ColumnAlign::Centre, false, false},                               // G
+    {"Likelihood", 15, ColumnAlign::Centre, false, false},                           // H
+    {"Impacts On", 25, ColumnAlign::General, true, false},                           // I
+    {"Impact Details", 40, ColumnAlign::General, true, false},                       // J
+    {"Opportunity", 10, ColumnAlign::Centre, false, false},                          // K
+    {"Consequence", 12, ColumnAlign::Centre, false, false},                          // L
+    {"Risk/Reward", 12, ColumnAlign::Centre, false, false},                          // M
+    {"Mitigation Plan", 40, ColumnAlign::General, true, false},                      // N
+    {"Supporting ZAV Document", 20, ColumnAlign::General, true, false},              // O
+    {"Cause", 40, ColumnAlign::General, true, false},                                // P
+    {"Classification", 20, ColumnAlign::General, true, false},                       // Q
+    {"Level Of Control", 20, ColumnAlign::General, true, false},                     // R
+    {"Control Impact", 20, ColumnAlign::General, false, false},                      // S
+    {"Control Strategy", 40, ColumnAlign::General, true, false},                     // T
+    {"Treatment", 15, ColumnAlign::Centre, false, false},                            // U
+    {"Assigned To", 15, ColumnAlign::General, false, false},                         // V
+    {"Residual Risk", 12, ColumnAlign::Centre, false, false},                        // W
+    {"", 0, ColumnAlign::General, false, false},                                     // X
+    {"Next Review", 12, ColumnAlign::Right, false, true},                            // Y
+    {"Closed On", 12, ColumnAlign::Right, false, true},                              // Z
+    {"Closed By", 15, ColumnAlign::Centre, false, false},                            // AA
+    {"Location", 15, ColumnAlign::General, false, false},                            // AB
+    {"Department", 20, ColumnAlign::Centre, false, false},                           // AC
+    {"Project", 20, ColumnAlign::General, false, false},                             // AD
+    {"Client", 20, ColumnAlign::General, false, false},                              // AE
+    {"Tracking History", 40, ColumnAlign::General, true, false},                     // AF
 };
 
 // A risk's own cells: column (1-based), grid column, kind. AF, the tracking,
@@ -119,7 +117,7 @@ void writeGroupsAndHeadings(Worksheet& sheet)
         SolidFill(all, group.color);
     }
     QList<SheetColumn> columns;
-    for (const Column& c : kColumns)
+    for (const RiskColumn& c : kRiskColumns)
         columns << SheetColumn{QLatin1String(c.heading), c.width, c.date ? kDateFormat : QString(), c.wrap};
     WriteHeadingRow(sheet, 6, columns);
     sheet.range(QStringLiteral("A2")).setHorizontalAlignment(HAlign::Left);
@@ -158,7 +156,7 @@ struct RowWriter
         if (first) {
             const QString history = text(panel.risks, risk, tracking);
             if (!history.isEmpty())
-                sheet.cell(row, kLastColumn).setText(history);
+                sheet.cell(row, kRiskLastColumn).setText(history);
         }
     }
 
@@ -212,13 +210,8 @@ void finish(Worksheet& sheet, int row)
     const int last = row - 1;
     if (last < 7)
         return;
-    Finishing([&] { DataAreaBorders(sheet, 7, last, kLastColumn); });
-    Finishing([&] {
-        for (int c = 0; c < kLastColumn; ++c)
-            if (kColumns[c].align != None)
-                sheet.cells(7, c + 1, row, c + 1)
-                    .setHorizontalAlignment(kColumns[c].align == Centre ? HAlign::Center : HAlign::Right);
-    });
+    Finishing([&] { DataAreaBorders(sheet, 7, last, kRiskLastColumn); });
+    Finishing([&] { AlignDataColumns(sheet, 7, row, kRiskColumns); });
     Finishing([&] { sheet.range(QStringLiteral("A6:AF%1").arg(last)).autoFilter(); });
     Finishing([&] { sheet.rows(QStringLiteral("7:%1").arg(last)).setRowHeight(46); });
     for (const char* kind : {"LayoutFill", "ResidualRisk", "RiskRewardLevels", "OverdueTarget"})
@@ -326,18 +319,18 @@ bool ReportRORegister(const RiskPanelControls& panel)
     if (!panel.risks || !panel.impacts)
         return false;
     if (panel.risks->rowCount() < 1) {
-        ShowNothingToReport(kTitle);
+        ShowNothingToReport(kRiskTitle);
         return false;
     }
     const int current = panel.risks->currentRow();
     Workbook book;
     if (!WriteRiskRegister(book, panel)) {
-        ShowReportFailed(kTitle);
+        ShowReportFailed(kRiskTitle);
         return true;
     }
     FrameValues frame;
     frame.sheetName = QStringLiteral("Risks and Opportunities");
-    frame.failureTitle = kTitle;
+    frame.failureTitle = kRiskTitle;
     HandOver(book, frame);
     if (current >= 0) {
         panel.risks->setCurrentRow(current);
