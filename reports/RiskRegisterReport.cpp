@@ -9,6 +9,7 @@
 #include "shell/frmZAV.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 
 namespace zav::reports {
@@ -137,8 +138,15 @@ struct RowWriter
     {
         for (const RiskCell& c : kRiskCells)
             riskSources << panel.risks->columnIndex(QLatin1String(c.name));
-        for (const RiskCell& c : kImpactCells)
-            impactSources << panel.impacts->columnIndex(QLatin1String(c.name));
+        // The impacts come in the impacts grid's columns.
+        const QList<ui::GridColumn> impactColumns = RiskImpactsGridColumns();
+        for (const RiskCell& c : kImpactCells) {
+            int source = -1;
+            for (int i = 0; i < impactColumns.size() && source < 0; ++i)
+                if (impactColumns[i].name == QLatin1String(c.name))
+                    source = i;
+            impactSources << source;
+        }
         projectName = panel.risks->columnIndex(QStringLiteral("ProjectName"));
         tracking = panel.risks->columnIndex(QStringLiteral("ROTracking"));
     }
@@ -161,32 +169,49 @@ struct RowWriter
     }
 
     // Writes every risk from the row given on; leaves it on the first row
-    // after them (or on the row a failure interrupted).
+    // after them (or on the row a failure interrupted). The impacts of all
+    // risks are read at once, each risk's as the panel lists them; the
+    // impacts grid ends on the last risk's, as a walk through the panel
+    // leaves it.
     void write(int& row)
     {
         const int risks = panel.risks->rowCount();
+        QList<std::pair<int, int>> items;
+        QList<int> ids(risks, -1);
+        for (int risk = 0; risk < risks; ++risk) {
+            bool ok = false;
+            const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
+            if (ok) {
+                ids[risk] = roID;
+                items << std::pair{roID, panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt()};
+            }
+        }
+        const QHash<int, QList<QStringList>> impacts = GetROImpactsOfItems(items, gRiskFilter, gRiskImpactsSortOrder);
+        const QList<QStringList> none;
+        const qint64 grey = excelRgb(161, 161, 161);
+        const auto lastShown = qScopeGuard([&] {
+            QStringList rows;
+            if (risks > 0)
+                for (const QStringList& cells : impacts.value(ids[risks - 1]))
+                    rows << cells.join(QLatin1Char('\t'));
+            panel.impacts->setRows(rows);
+        });
         for (int risk = 0; risk < risks; ++risk) {
             showOnPanel(risk, risks);
             riskCells(row, risk, true);
-            bool ok = false;
-            const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
-            const int likelihoodID = panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt();
-            if (ok)
-                GetROImpacts(*panel.impacts->gridModel(), roID, likelihoodID, gRiskFilter, gRiskImpactsSortOrder, 0);
-            else
-                panel.impacts->removeAll();
-            const int impacts = panel.impacts->rowCount();
-            if (impacts < 1) {
+            const auto found = impacts.constFind(ids[risk]);
+            const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
+            if (rows.isEmpty()) {
                 ++row;
                 continue;
             }
-            for (int impact = 0; impact < impacts; ++impact, ++row) {
+            for (qsizetype impact = 0; impact < rows.size(); ++impact, ++row) {
+                const QStringList& cells = rows[impact];
                 for (int i = 0; i < int(std::size(kImpactCells)); ++i)
                     WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
-                                  text(panel.impacts, impact, impactSources[i]));
+                                  impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
                 if (impact > 0) {
                     riskCells(row, risk, false);
-                    const qint64 grey = excelRgb(161, 161, 161);
                     sheet.range(QStringLiteral("A%1:H%1").arg(row)).font().setColor(grey);
                     sheet.range(QStringLiteral("P%1:AF%1").arg(row)).font().setColor(grey);
                 }
