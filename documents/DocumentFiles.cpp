@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
+#include "documents/DocumentsShared.h"
 #include "documents/PdfConversion.h"
 #include "platform/db/Recordset.h"
 #include "platform/excel/Report.h"
@@ -39,20 +40,14 @@ QString gSavedDocumentsFolder;
 
 namespace {
 
-QString cell(const ui::GridModel& grid, int row, const char* name)
-{
-    return grid.cell(row, QLatin1String(name));
-}
+using docshared::cell;
+using docshared::copyOver;
+using docshared::localPath;
+using docshared::makeWritable;
 
 bool tagged(const ui::GridModel& grid, int row)
 {
     return ui::GridModel::isCheckedText(cell(grid, row, "Tag"));
-}
-
-// Stored folders may come from another installation with "\" separators.
-QString localPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString withSlash(const QString& folder)
@@ -94,26 +89,10 @@ QString defaultName(const QString& code, const QString& title, const QString& su
     return CleanFileName(text).left(200) + QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-void makeWritable(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-}
-
 void makeReadOnly(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
                                                              | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-}
-
-// Copies over whatever is at the target, a read-only earlier copy included.
-bool copyOver(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target)) {
-        makeWritable(target);
-        QFile::remove(target);
-    }
-    return QFile::copy(source, target) && QFileInfo(target).isFile();
 }
 
 bool wantsPdfHandOut(const QString& typeID)

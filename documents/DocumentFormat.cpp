@@ -77,6 +77,12 @@ QString DocumentDateToIso(const QString& text)
     return QString();
 }
 
+QDate DocumentDate(const QString& text)
+{
+    const QString iso = DocumentDateToIso(text);
+    return iso.isEmpty() ? QDate() : sys::dateFromIso(iso.left(10));
+}
+
 void FillPriorityCombo(ui::DataCombo& combo, const QVariant& priority)
 {
     combo.removeAll();

@@ -2,6 +2,7 @@
 
 #include "vault/VaultFormat.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -46,6 +47,8 @@ QString DocumentDateTimeText(const QVariant& stored);
 // and a time in 24 or 12-hour form) to the ISO text stored; "" when it is no
 // valid date.
 QString DocumentDateToIso(const QString& text);
+// The date part of such a text; invalid when it is no valid date.
+QDate DocumentDate(const QString& text);
 
 // The four priorities (id, Name), the row of `priority` (a number 1-4 or an
 // exact name) chosen, else "Low".
