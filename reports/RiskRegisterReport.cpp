@@ -156,11 +156,21 @@ struct RowWriter
         return column < 0 ? QString() : grid->cell(row, column);
     }
 
-    void riskCells(int row, int risk, bool first)
+    // A risk's own texts, read once for its rows: its cells', then the
+    // project's name.
+    QStringList riskTexts(int risk) const
+    {
+        QStringList texts;
+        for (int source : riskSources)
+            texts << text(panel.risks, risk, source);
+        texts << text(panel.risks, risk, projectName);
+        return texts;
+    }
+
+    void riskCells(int row, int risk, const QStringList& texts, bool first)
     {
         for (int i = 0; i < int(std::size(kRiskCells)); ++i)
-            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind,
-                          text(panel.risks, risk, riskSources[i]), text(panel.risks, risk, projectName));
+            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind, texts[i], texts.last());
         if (first) {
             const QString history = text(panel.risks, risk, tracking);
             if (!history.isEmpty())
@@ -198,23 +208,31 @@ struct RowWriter
         });
         for (int risk = 0; risk < risks; ++risk) {
             showOnPanel(risk, risks);
-            riskCells(row, risk, true);
+            const QStringList texts = riskTexts(risk);
+            riskCells(row, risk, texts, true);
             const auto found = impacts.constFind(ids[risk]);
             const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
             if (rows.isEmpty()) {
                 ++row;
                 continue;
             }
+            const int first = row;
+            // The risk's cells again on its further rows, in grey, also
+            // when a failure stops the rows.
+            const auto greyRows = qScopeGuard([&] {
+                if (row - 1 > first)
+                    Finishing([&] {
+                        sheet.range(QStringLiteral("A%1:H%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                        sheet.range(QStringLiteral("P%1:AF%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                    });
+            });
             for (qsizetype impact = 0; impact < rows.size(); ++impact, ++row) {
                 const QStringList& cells = rows[impact];
                 for (int i = 0; i < int(std::size(kImpactCells)); ++i)
                     WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
                                   impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
-                if (impact > 0) {
-                    riskCells(row, risk, false);
-                    sheet.range(QStringLiteral("A%1:H%1").arg(row)).font().setColor(grey);
-                    sheet.range(QStringLiteral("P%1:AF%1").arg(row)).font().setColor(grey);
-                }
+                if (impact > 0)
+                    riskCells(row, risk, texts, false);
             }
         }
     }
