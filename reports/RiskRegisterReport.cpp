@@ -9,6 +9,7 @@
 #include "shell/frmZAV.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 
 namespace zav::reports {
@@ -137,8 +138,15 @@ struct RowWriter
     {
         for (const RiskCell& c : kRiskCells)
             riskSources << panel.risks->columnIndex(QLatin1String(c.name));
-        for (const RiskCell& c : kImpactCells)
-            impactSources << panel.impacts->columnIndex(QLatin1String(c.name));
+        // The impacts come in the impacts grid's columns.
+        const QList<ui::GridColumn> impactColumns = RiskImpactsGridColumns();
+        for (const RiskCell& c : kImpactCells) {
+            int source = -1;
+            for (int i = 0; i < impactColumns.size() && source < 0; ++i)
+                if (impactColumns[i].name == QLatin1String(c.name))
+                    source = i;
+            impactSources << source;
+        }
         projectName = panel.risks->columnIndex(QStringLiteral("ProjectName"));
         tracking = panel.risks->columnIndex(QStringLiteral("ROTracking"));
     }
@@ -148,11 +156,21 @@ struct RowWriter
         return column < 0 ? QString() : grid->cell(row, column);
     }
 
-    void riskCells(int row, int risk, bool first)
+    // A risk's own texts, read once for its rows: its cells', then the
+    // project's name.
+    QStringList riskTexts(int risk) const
+    {
+        QStringList texts;
+        for (int source : riskSources)
+            texts << text(panel.risks, risk, source);
+        texts << text(panel.risks, risk, projectName);
+        return texts;
+    }
+
+    void riskCells(int row, int risk, const QStringList& texts, bool first)
     {
         for (int i = 0; i < int(std::size(kRiskCells)); ++i)
-            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind,
-                          text(panel.risks, risk, riskSources[i]), text(panel.risks, risk, projectName));
+            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind, texts[i], texts.last());
         if (first) {
             const QString history = text(panel.risks, risk, tracking);
             if (!history.isEmpty())
@@ -161,35 +179,60 @@ struct RowWriter
     }
 
     // Writes every risk from the row given on; leaves it on the first row
-    // after them (or on the row a failure interrupted).
+    // after them (or on the row a failure interrupted). The impacts of all
+    // risks are read at once, each risk's as the panel lists them; the
+    // impacts grid ends on the last risk's, as a walk through the panel
+    // leaves it.
     void write(int& row)
     {
         const int risks = panel.risks->rowCount();
+        QList<std::pair<int, int>> items;
+        QList<int> ids(risks, -1);
         for (int risk = 0; risk < risks; ++risk) {
-            showOnPanel(risk, risks);
-            riskCells(row, risk, true);
             bool ok = false;
             const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
-            const int likelihoodID = panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt();
-            if (ok)
-                GetROImpacts(*panel.impacts->gridModel(), roID, likelihoodID, gRiskFilter, gRiskImpactsSortOrder, 0);
-            else
-                panel.impacts->removeAll();
-            const int impacts = panel.impacts->rowCount();
-            if (impacts < 1) {
+            if (ok) {
+                ids[risk] = roID;
+                items << std::pair{roID, panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt()};
+            }
+        }
+        const QHash<int, QList<QStringList>> impacts = GetROImpactsOfItems(items, gRiskFilter, gRiskImpactsSortOrder);
+        const QList<QStringList> none;
+        const qint64 grey = excelRgb(161, 161, 161);
+        const auto lastShown = qScopeGuard([&] {
+            QStringList rows;
+            if (risks > 0)
+                for (const QStringList& cells : impacts.value(ids[risks - 1]))
+                    rows << cells.join(QLatin1Char('\t'));
+            panel.impacts->setRows(rows);
+        });
+        for (int risk = 0; risk < risks; ++risk) {
+            showOnPanel(risk, risks);
+            const QStringList texts = riskTexts(risk);
+            riskCells(row, risk, texts, true);
+            const auto found = impacts.constFind(ids[risk]);
+            const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
+            if (rows.isEmpty()) {
                 ++row;
                 continue;
             }
-            for (int impact = 0; impact < impacts; ++impact, ++row) {
+            const int first = row;
+            // The risk's cells again on its further rows, in grey, also
+            // when a failure stops the rows.
+            const auto greyRows = qScopeGuard([&] {
+                if (row - 1 > first)
+                    Finishing([&] {
+                        sheet.range(QStringLiteral("A%1:H%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                        sheet.range(QStringLiteral("P%1:AF%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                    });
+            });
+            for (qsizetype impact = 0; impact < rows.size(); ++impact, ++row) {
+                const QStringList& cells = rows[impact];
                 for (int i = 0; i < int(std::size(kImpactCells)); ++i)
                     WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
-                                  text(panel.impacts, impact, impactSources[i]));
-                if (impact > 0) {
-                    riskCells(row, risk, false);
-                    const qint64 grey = excelRgb(161, 161, 161);
-                    sheet.range(QStringLiteral("A%1:H%1").arg(row)).font().setColor(grey);
-                    sheet.range(QStringLiteral("P%1:AF%1").arg(row)).font().setColor(grey);
-                }
+                                  impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
+                if (impact > 0)
+                    riskCells(row, risk, texts, false);
             }
         }
     }
