@@ -52,6 +52,11 @@ QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const 
     return stored;
 }
 
+namespace {
+// The longest word that is never cut: a date with its time, or a code.
+constexpr int kShortValue = 16;
+}  // namespace
+
 void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels)
 {
     QHeaderView& header = *grid.horizontalHeader();
@@ -67,14 +72,26 @@ void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels)
     int total = 0;
     // The header's margins on both sides and a little room.
     const int margin = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 6;
+    // The rows in view: a cell wraps at its blanks, so its words up to a
+    // date's or a code's length are kept whole (a date cut to "05/05/..."
+    // says nothing); a longer word may be cut.
+    const int first = grid.firstVisibleRow();
+    const int last = first < 0 ? -1 : std::min(grid.rowCount(), first + std::min(grid.visibleRowCount() + 1, 60)) - 1;
+    const int cellMargin = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 8;
     for (int c = 0; c < grid.columnCount(); ++c) {
         if (grid.isColumnHidden(c))
             continue;
         const QString caption = grid.model()->headerData(c, Qt::Horizontal).toString();
         const int width = grid.columnWidthTwips(c);
         // No narrower than the header itself asks for the caption.
-        const int least = ui::pixelsToTwips(
-            std::max(header.fontMetrics().horizontalAdvance(caption) + margin, header.sectionSizeHint(c)), dpi);
+        int leastPixels = std::max(header.fontMetrics().horizontalAdvance(caption) + margin, header.sectionSizeHint(c));
+        for (int r = first; r >= 0 && r <= last; ++r) {
+            for (const QString& word : grid.cell(r, c).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (word.size() <= kShortValue)
+                    leastPixels = std::max(leastPixels, grid.fontMetrics().horizontalAdvance(word) + cellMargin);
+            }
+        }
+        const int least = ui::pixelsToTwips(leastPixels, dpi);
         shown.append({c, width, std::min(width, least), false});
         total += width;
     }
@@ -124,6 +141,9 @@ public:
                 stop();
         });
         connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this] { stop(); });
+        // Loaded rows bring the short values the fit keeps whole.
+        connect(grid.model(), &QAbstractItemModel::modelReset, this, [this] { fitLater(); });
+        connect(grid.model(), &QAbstractItemModel::rowsInserted, this, [this] { fitLater(); });
         fit();
     }
 
@@ -135,6 +155,20 @@ public:
     }
 
 private:
+    // Once for a burst of loaded rows.
+    void fitLater()
+    {
+        if (fitPending_)
+            return;
+        fitPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPending_ = false;
+                fit();
+            },
+            Qt::QueuedConnection);
+    }
     void fit()
     {
         if (stopped_ || !grid_.isVisible() || grid_.viewport()->width() <= 0 || grid_.columnCount() != widths_.size())
@@ -153,6 +187,7 @@ private:
     ui::DataGrid& grid_;
     QList<int> widths_;
     bool stopped_ = false;
+    bool fitPending_ = false;
 };
 
 }  // namespace

@@ -35,7 +35,8 @@ QString RestoreGridLayoutOrWiden(ui::DataGrid& grid, const QString& name, const 
 
 // Narrows the shown columns, in proportion to their widths, until together
 // they are no wider than widthPixels; none below the width its caption
-// needs. Columns that already fit are left as they are.
+// needs, nor below a short word (a date, a code) in the rows in view.
+// Columns that already fit are left as they are.
 void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels);
 // Keeps the columns as they are now, or fitted with FitColumnsToWidth
 // into the grid's visible width when they are wider, whenever that width

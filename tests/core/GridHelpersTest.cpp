@@ -181,6 +181,38 @@ TEST_F(GridHelpersTest, ColumnsWiderThanTheGridAreNarrowedInProportionDownToThei
     EXPECT_GT(tight->columnWidth(2), 100);
 }
 
+TEST_F(GridHelpersTest, AFittedColumnKeepsItsShortValuesWholeButMayCutALongText)
+{
+    // "On" is narrower than the dates under it; the notes are long.
+    auto grid = std::make_unique<ui::DataGrid>(QStringLiteral("ssgrdMeetings"));
+    grid->setColumns({{QStringLiteral("HeldOn"), QStringLiteral("On"), 1500},
+                      {QStringLiteral("Code"), QStringLiteral("C"), 1500},
+                      {QStringLiteral("Notes"), QStringLiteral("Notes"), 9000}});
+    grid->setRows({QStringLiteral("05/05/2026\tMR-2026-Q2\t") + QString(60, QLatin1Char('x')),
+                   QStringLiteral("12/12/2026\tSC\tLadder inspections agreed.")});
+    grid->resize(400, 200);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const QFontMetrics metrics = grid->fontMetrics();
+    FitColumnsToWidth(*grid, 400);
+    EXPECT_GT(grid->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("05/05/2026")));
+    EXPECT_GT(grid->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("MR-2026-Q2")));
+    EXPECT_LT(grid->columnWidth(2), metrics.horizontalAdvance(QString(60, QLatin1Char('x'))));
+    EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), 400);
+
+    // Kept fitted: rows loaded after the grid was fitted count too.
+    auto later = std::make_unique<ui::DataGrid>(QStringLiteral("ssgrdMeetings"));
+    later->setColumns({{QStringLiteral("HeldOn"), QStringLiteral("On"), 1500},
+                       {QStringLiteral("Notes"), QStringLiteral("Notes"), 12000}});
+    later->resize(400, 200);
+    later->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(later.get()));
+    FitColumnsToGridWidth(*later);
+    later->setRows({QStringLiteral("05/05/2026\tLadder inspections agreed.")});
+    QTRY_VERIFY(later->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("05/05/2026")));
+    EXPECT_LE(later->columnWidth(0) + later->columnWidth(1), later->viewport()->width());
+}
+
 TEST_F(GridHelpersTest, ScrollGridToRowShowsTheRowWithSixAbove)
 {
     auto grid = makeGrid(3);
