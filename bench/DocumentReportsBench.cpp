@@ -14,6 +14,7 @@
 #include "DocumentReportsBench.h"
 #include "BenchData.h"
 #include "RegisterBench.h"
+#include "ReportFloor.h"
 
 #include "core/Globals.h"
 #include "core/schema/ZavSchema.h"
@@ -49,7 +50,6 @@ namespace {
 using zav::db::Connection;
 using zav::db::ConnectionParams;
 using zav::db::Engine;
-using zav::excel::CellValue;
 
 constexpr int kDocumentRows = 20000;
 constexpr int kVersions = 100000;
@@ -61,177 +61,11 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// --- libxlsxwriter writing a report sheet's cells ------------------------------
-
-constexpr lxw_color_t kUnset = 0xFFFFFFFF;
-
-struct SheetColumnLook
+// The report sheet with headings in row 5 and data to lastRow, as the floor
+// writes it: "Printed on" two rows below.
+FloorSheet copySheet(const zav::excel::Worksheet& sheet, int lastRow, int smallTo, std::vector<FloorColumn> columns)
 {
-    double width = 10;
-    bool date = false;
-    bool wrap = false;
-    uint8_t align = LXW_ALIGN_NONE;
-};
-
-struct SheetRule
-{
-    int column;
-    uint8_t criteria;
-    const char* value;
-    lxw_color_t font;
-    lxw_color_t fill;
-};
-
-// A report sheet as the model wrote it: title, headings in row 5, data
-// from row 6 to lastRow, the footer two rows below, small print to
-// smallTo.
-struct SheetCopy
-{
-    QString name;
-    int titleColumn = 0;
-    int lastRow = 0;
-    int smallTo = 0;
-    std::vector<std::vector<CellValue>> cells;  // rows 1 to lastRow + 3
-    std::vector<SheetColumnLook> columns;
-    std::vector<SheetRule> rules;
-};
-
-SheetCopy copySheet(const zav::excel::Worksheet& sheet, int lastRow, int smallTo, std::vector<SheetColumnLook> columns)
-{
-    SheetCopy copy;
-    copy.name = sheet.name();
-    copy.lastRow = lastRow;
-    copy.smallTo = smallTo;
-    copy.columns = std::move(columns);
-    copy.cells.resize(size_t(lastRow + 3));
-    for (int r = 1; r <= lastRow + 3; ++r)
-        for (int c = 1; c <= int(copy.columns.size()); ++c)
-            copy.cells[size_t(r - 1)].push_back(sheet.value(r, c));
-    copy.titleColumn = copy.cells[1][0].kind == CellValue::Kind::Empty ? 1 : 0;
-    return copy;
-}
-
-void writeSheetCopy(const SheetCopy& d, const QString& path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tmp.constData());
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, d.name.toUtf8().constData());
-    lxw_format* title = workbook_add_format(wb);
-    format_set_font_size(title, 20);
-    format_set_bold(title);
-    lxw_format* heading = workbook_add_format(wb);
-    format_set_font_color(heading, 0xFFFFFF);
-    format_set_pattern(heading, LXW_PATTERN_SOLID);
-    format_set_bg_color(heading, 0x808080);
-    format_set_font_size(heading, 10);
-    format_set_bold(heading);
-    format_set_bottom(heading, LXW_BORDER_THIN);
-    lxw_format* small = workbook_add_format(wb);
-    format_set_font_size(small, 8);
-    format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
-    const int columns = int(d.columns.size());
-    std::vector<lxw_format*> first(d.columns.size()), other(d.columns.size()), link(d.columns.size());
-    for (int c = 0; c < columns; ++c) {
-        const SheetColumnLook& look = d.columns[size_t(c)];
-        for (int k = 0; k < 3; ++k) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_font_size(f, 8);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            if (look.wrap)
-                format_set_text_wrap(f);
-            if (look.date)
-                format_set_num_format(f, "dd-mmm-yy");
-            if (look.align != LXW_ALIGN_NONE)
-                format_set_align(f, look.align);
-            format_set_left(f, LXW_BORDER_THIN);
-            format_set_right(f, LXW_BORDER_THIN);
-            format_set_bottom(f, LXW_BORDER_THIN);
-            if (k > 0)
-                format_set_top(f, LXW_BORDER_THIN);
-            if (k == 2) {
-                format_set_underline(f, LXW_UNDERLINE_SINGLE);
-                format_set_font_color(f, 0x0563C1);
-            }
-            (k == 0 ? first : k == 1 ? other : link)[size_t(c)] = f;
-        }
-        lxw_format* whole = nullptr;
-        if (look.wrap || look.date) {
-            whole = workbook_add_format(wb);
-            if (look.wrap)
-                format_set_text_wrap(whole);
-            if (look.date)
-                format_set_num_format(whole, "dd-mmm-yy");
-        }
-        if (look.width == 0) {
-            lxw_row_col_options hidden{};
-            hidden.hidden = 1;
-            worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), 0, whole, &hidden);
-        } else {
-            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), look.width, whole);
-        }
-    }
-    worksheet_set_row(ws, 0, 60, nullptr);
-    worksheet_insert_image(ws, 0, 0, QFile::encodeName(ReportLogo()).constData());
-    worksheet_write_string(ws, 1, lxw_col_t(d.titleColumn), d.cells[1][size_t(d.titleColumn)].text.toUtf8().constData(),
-                           title);
-    worksheet_set_row(ws, 2, 8, nullptr);
-    worksheet_set_row(ws, 3, 8, nullptr);
-    for (int c = 0; c < columns; ++c) {
-        const CellValue& v = d.cells[4][size_t(c)];
-        if (v.kind == CellValue::Kind::Empty)
-            worksheet_write_blank(ws, 4, lxw_col_t(c), heading);
-        else
-            worksheet_write_string(ws, 4, lxw_col_t(c), v.text.toUtf8().constData(), heading);
-    }
-    for (int r = 6; r <= d.lastRow; ++r) {
-        const lxw_row_t row = lxw_row_t(r - 1);
-        worksheet_set_row(ws, row, LXW_DEF_ROW_HEIGHT, small);
-        for (int c = 0; c < columns; ++c) {
-            const CellValue& v = d.cells[size_t(r - 1)][size_t(c)];
-            lxw_format* f = (r == 6 ? first : other)[size_t(c)];
-            if (!v.hyperlink.isEmpty()) {
-                worksheet_write_url_opt(ws, row, lxw_col_t(c), v.hyperlink.toUtf8().constData(), link[size_t(c)],
-                                        v.text.toUtf8().constData(), nullptr);
-                continue;
-            }
-            switch (v.kind) {
-            case CellValue::Kind::Number:
-                worksheet_write_number(ws, row, lxw_col_t(c), v.number, f);
-                break;
-            case CellValue::Kind::Text:
-                worksheet_write_string(ws, row, lxw_col_t(c), v.text.toUtf8().constData(), f);
-                break;
-            default:
-                worksheet_write_blank(ws, row, lxw_col_t(c), f);
-                break;
-            }
-        }
-    }
-    for (int r = d.lastRow + 1; r <= d.smallTo; ++r)
-        worksheet_set_row(ws, lxw_row_t(r - 1), LXW_DEF_ROW_HEIGHT, small);
-    for (int k = 2; k <= 3; ++k)
-        worksheet_write_string(ws, lxw_row_t(d.lastRow + k - 1), 0,
-                               d.cells[size_t(d.lastRow + k - 1)][0].text.toUtf8().constData(), small);
-    for (const SheetRule& rule : d.rules) {
-        lxw_format* dxf = workbook_add_format(wb);
-        if (rule.font != kUnset)
-            format_set_font_color(dxf, rule.font);
-        format_set_bg_color(dxf, rule.fill);
-        lxw_conditional_format cf{};
-        cf.type = LXW_CONDITIONAL_TYPE_CELL;
-        cf.criteria = rule.criteria;
-        cf.value_string = const_cast<char*>(rule.value);
-        cf.format = dxf;
-        cf.stop_if_true = 1;
-        worksheet_conditional_format_range(ws, 5, lxw_col_t(rule.column), lxw_row_t(d.lastRow - 1),
-                                           lxw_col_t(rule.column), &cf);
-    }
-    worksheet_autofilter(ws, 4, 0, lxw_row_t(d.lastRow - 1), lxw_col_t(columns - 1));
-    worksheet_set_selection(ws, 5, 0, 5, 0);
-    workbook_close(wb);
+    return ReadFloorSheet(sheet, 5, lastRow, lastRow + 2, smallTo, std::move(columns));
 }
 
 // Runs `make` as the program's side or the floor's, counting the peak memory.
@@ -252,7 +86,7 @@ void timed(benchmark::State& state, const std::function<void()>& make)
 struct RegisterFixture
 {
     std::unique_ptr<zav::ui::DataGrid> grid;
-    SheetCopy copy;
+    FloorSheet copy;
 };
 
 // Made once and kept to the end: its grid is a widget, which must not
@@ -290,7 +124,7 @@ RegisterFixture& registerFixture()
     f->grid->setRows(rows);
     zav::excel::Workbook book;
     zav::reports::WriteDocumentsRegister(book, *f->grid, false);
-    std::vector<SheetColumnLook> looks(17);
+    std::vector<FloorColumn> looks(17);
     const double widths[17] = {15, 20, 15, 30, 8, 15, 8, 12, 0, 12, 0, 0, 0, 0, 0, 30, 0};
     for (int c = 0; c < 17; ++c)
         looks[size_t(c)].width = widths[c];
@@ -455,7 +289,7 @@ void reviewQueryClient(benchmark::State& state, Engine engine)
 struct ReviewFixture
 {
     zav::db::RowStore versions;
-    SheetCopy copy;
+    FloorSheet copy;
 };
 
 ReviewFixture& reviewFixture()
@@ -472,7 +306,7 @@ ReviewFixture& reviewFixture()
     zav::excel::Workbook book;
     zav::reports::WriteDocumentReviewStatus(book, f->versions);
     const int last = 5 + int(f->versions.rowCount());
-    std::vector<SheetColumnLook> looks(15);
+    std::vector<FloorColumn> looks(15);
     const double widths[15] = {12, 15, 15, 30, 10, 12, 8, 8, 15, 8, 12, 13, 12, 12, 12};
     for (int c = 0; c < 15; ++c)
         looks[size_t(c)].width = widths[c];
@@ -485,8 +319,8 @@ ReviewFixture& reviewFixture()
     f->copy.rules = {{4, LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO, "=now()", 0x9C0006, 0xFFC7CE},
                      {4, LXW_CONDITIONAL_CRITERIA_GREATER_THAN, "=now()", 0x006100, 0xC6EFCE},
                      {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Critical\"", 0x9C0006, 0xFF6666},
-                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"High\"", kUnset, 0xFF9933},
-                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Medium\"", kUnset, 0xFFB266},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"High\"", kFloorNoColor, 0xFF9933},
+                     {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Medium\"", kFloorNoColor, 0xFFB266},
                      {6, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Low\"", 0x006100, 0xFFFF95}};
     return *f;
 }
@@ -675,7 +509,7 @@ void RegisterDocumentReportsBenchmarks()
         [](benchmark::State& s) {
             RegisterFixture& f = registerFixture();
             const QString path = folder().path() + QStringLiteral("/documents-direct.xlsx");
-            timed(s, [&] { writeSheetCopy(f.copy, path); });
+            timed(s, [&] { WriteFloorSheet(f.copy, path); });
         });
     RegisterPair(
         "BM_ReportDocumentReview",
@@ -693,7 +527,7 @@ void RegisterDocumentReportsBenchmarks()
         [](benchmark::State& s) {
             ReviewFixture& f = reviewFixture();
             const QString path = folder().path() + QStringLiteral("/review-direct.xlsx");
-            timed(s, [&] { writeSheetCopy(f.copy, path); });
+            timed(s, [&] { WriteFloorSheet(f.copy, path); });
         });
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();

@@ -271,8 +271,11 @@ void BM_DocumentsWorkbookDirect(benchmark::State& state)
         lxw_format* plain = small(LXW_ALIGN_NONE);
         lxw_format* centre = small(LXW_ALIGN_CENTER);
         lxw_format* right = small(LXW_ALIGN_RIGHT);
-        lxw_format* quoted = plain;
         lxw_format* quotedCentre = centre;
+        // The code cell carries its link in the hyperlink look.
+        lxw_format* link = small(LXW_ALIGN_NONE);
+        format_set_font_color(link, 0x0563C1);
+        format_set_underline(link, LXW_UNDERLINE_SINGLE);
         worksheet_write_string(ws, 0, 0, "ZAV DOCUMENTED INFORMATION - APPROVED DOCUMENTS REGISTER", bold);
         const char* headings[] = {"Item", "Document Type", "Document No", "Title", "Owner", "Author", "Variant",
                                   "Version", "Version Date", "Work Status", "Approval Date", "Priority", "Theme", "Event"};
@@ -288,7 +291,7 @@ void BM_DocumentsWorkbookDirect(benchmark::State& state)
             };
             worksheet_write_number(ws, row, 0, r + 1, centre);
             text(1, cType, plain);
-            worksheet_write_url_opt(ws, row, 2, grid.cell(r, cLink).toUtf8().constData(), quoted,
+            worksheet_write_url_opt(ws, row, 2, grid.cell(r, cLink).toUtf8().constData(), link,
                                     grid.cell(r, cNumber).toUtf8().constData(), nullptr);
             text(3, cTitle, plain);
             text(4, cOwner, plain);

@@ -1,15 +1,16 @@
 // The register reports at their sizes, each to its saved file through the
 // report code, beside libxlsxwriter writing the same cells with every format
-// made beforehand: the improvement, corrective-action, incident and equipment registers
-// from 20,000-row grids, and the risk register of 5,000 risks with four
-// impacts each, whose impacts the report reloads risk by risk from the
+// made beforehand: the improvement, corrective-action, incident and
+// equipment registers from 20,000-row grids, and the risk register of 5,000
+// risks with four impacts each, whose impacts the report reads from the
 // database (SQLite, and PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT).
 // The cells the libxlsxwriter side writes are read from the report's own
-// workbook first, outside the timing; memory is the peak growth of the
-// resident set while the report is made and saved.
+// workbook first, outside the timing (bench/ReportFloor); memory is the peak
+// growth of the resident set while the report is made and saved.
 #include "ReportsBench.h"
 #include "BenchData.h"
 #include "RegisterBench.h"
+#include "ReportFloor.h"
 
 #include "core/Globals.h"
 #include "core/schema/ZavSchema.h"
@@ -49,7 +50,6 @@ namespace {
 using zav::db::Connection;
 using zav::db::ConnectionParams;
 using zav::db::Engine;
-using zav::excel::CellValue;
 
 constexpr int kGridRows = 20000;
 constexpr int kRisks = 5000;
@@ -62,256 +62,23 @@ QTemporaryDir& folder()
 }
 
 
-// --- the libxlsxwriter side ------------------------------------------------------
-
-// No colour set (libxlsxwriter's own "unset" is black).
-constexpr lxw_color_t kNoColor = 0xFFFFFFFF;
-
-// A conditional-format rule as libxlsxwriter takes it.
-struct DirectRule
+// The report's sheet as the floor writes it: data from the row below the
+// headings to five rows above the sheet's last, "Printed on" two rows
+// below that.
+FloorSheet readSheet(zav::excel::Worksheet& sheet, int headingRow, int columns)
 {
-    int column;  // 0-based
-    uint8_t criteria;
-    const char* value;
-    lxw_color_t font;  // kNoColor for none
-    lxw_color_t fill;
-    bool expression = false;  // a formula rule, its formula in `value`
-};
-
-// What the libxlsxwriter side writes: the report's cells as the report's
-// workbook holds them, with its column formats, heading row, fills,
-// alignments, rules, filter, footer and small print.
-struct DirectSheet
-{
-    QString name;
-    int headingRow = 5;  // 1-based
-    int firstRow = 6;
-    int lastRow = 0;
-    int columns = 0;
-    std::vector<std::vector<CellValue>> cells;  // rows 1 to lastRow + 5, columns 1 to `columns`
-    std::vector<double> widths;
-    std::vector<bool> dates, wraps;
-    std::vector<uint8_t> aligns;       // data rows
-    std::vector<lxw_color_t> fills;    // data rows; kNoColor for none
-    std::vector<DirectRule> rules;
-    double rowHeight = 0;              // data rows; 0 for the default
-    bool groups = false;               // the risk register's column groups, outline and panes
-};
-
-DirectSheet readSheet(zav::excel::Worksheet& sheet, int headingRow, int firstRow, int columns)
-{
-    DirectSheet d;
-    d.name = sheet.name();
-    d.headingRow = headingRow;
-    d.firstRow = firstRow;
-    d.columns = columns;
-    d.lastRow = sheet.lastRow() - 5;
-    d.cells.resize(size_t(d.lastRow + 5));
-    for (int r = 1; r <= d.lastRow + 5; ++r) {
-        d.cells[size_t(r - 1)].resize(size_t(columns));
-        for (int c = 1; c <= columns; ++c)
-            d.cells[size_t(r - 1)][size_t(c - 1)] = sheet.value(r, c);
-    }
-    d.widths.assign(size_t(columns), 12);
-    d.dates.assign(size_t(columns), false);
-    d.wraps.assign(size_t(columns), false);
-    d.aligns.assign(size_t(columns), LXW_ALIGN_NONE);
-    d.fills.assign(size_t(columns), kNoColor);
-    return d;
+    const int lastRow = sheet.lastRow() - 5;
+    return ReadFloorSheet(sheet, headingRow, lastRow, lastRow + 4, lastRow + 5,
+                          std::vector<FloorColumn>(size_t(columns), FloorColumn{12}));
 }
 
-void applyColumns(DirectSheet& d, const QList<zav::reports::SheetColumn>& columns)
+void applyColumns(FloorSheet& d, const QList<zav::reports::SheetColumn>& columns)
 {
-    for (int c = 0; c < columns.size() && c < d.columns; ++c) {
-        d.widths[size_t(c)] = columns[c].width;
-        d.dates[size_t(c)] = !columns[c].numberFormat.isEmpty();
-        d.wraps[size_t(c)] = columns[c].wrap;
+    for (int c = 0; c < columns.size() && c < int(d.columns.size()); ++c) {
+        d.columns[size_t(c)].width = columns[c].width;
+        d.columns[size_t(c)].date = !columns[c].numberFormat.isEmpty();
+        d.columns[size_t(c)].wrap = columns[c].wrap;
     }
-}
-
-void writeDirect(const DirectSheet& d, const QString& path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tmp.constData());
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, d.name.toUtf8().constData());
-    lxw_format* title = workbook_add_format(wb);
-    format_set_font_size(title, 20);
-    format_set_bold(title);
-    lxw_format* heading = workbook_add_format(wb);
-    format_set_font_color(heading, 0xFFFFFF);
-    format_set_pattern(heading, LXW_PATTERN_SOLID);
-    format_set_bg_color(heading, 0x808080);
-    format_set_font_size(heading, 10);
-    format_set_bold(heading);
-    format_set_bottom(heading, LXW_BORDER_THIN);
-    lxw_format* small = workbook_add_format(wb);
-    format_set_font_size(small, 8);
-    format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
-    // Per column: the first data row (no top line) and the others.
-    std::vector<lxw_format*> first(size_t(d.columns)), other(size_t(d.columns));
-    for (int c = 0; c < d.columns; ++c)
-        for (int k = 0; k < 2; ++k) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_font_size(f, 8);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            if (d.wraps[size_t(c)])
-                format_set_text_wrap(f);
-            if (d.dates[size_t(c)])
-                format_set_num_format(f, "dd-mmm-yy");
-            if (d.aligns[size_t(c)] != LXW_ALIGN_NONE)
-                format_set_align(f, d.aligns[size_t(c)]);
-            if (d.fills[size_t(c)] != kNoColor) {
-                format_set_pattern(f, LXW_PATTERN_SOLID);
-                format_set_bg_color(f, d.fills[size_t(c)]);
-            }
-            format_set_left(f, LXW_BORDER_THIN);
-            format_set_right(f, LXW_BORDER_THIN);
-            format_set_bottom(f, LXW_BORDER_THIN);
-            if (k == 1)
-                format_set_top(f, LXW_BORDER_THIN);
-            (k == 0 ? first : other)[size_t(c)] = f;
-        }
-    // The same with the link look, for the cells that hold a link.
-    std::vector<lxw_format*> firstLink(size_t(d.columns)), otherLink(size_t(d.columns));
-    for (int c = 0; c < d.columns; ++c)
-        for (int k = 0; k < 2; ++k) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_font_size(f, 8);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            if (d.aligns[size_t(c)] != LXW_ALIGN_NONE)
-                format_set_align(f, d.aligns[size_t(c)]);
-            format_set_font_color(f, 0x0563C1);
-            format_set_underline(f, LXW_UNDERLINE_SINGLE);
-            format_set_left(f, LXW_BORDER_THIN);
-            format_set_right(f, LXW_BORDER_THIN);
-            format_set_bottom(f, LXW_BORDER_THIN);
-            if (k == 1)
-                format_set_top(f, LXW_BORDER_THIN);
-            (k == 0 ? firstLink : otherLink)[size_t(c)] = f;
-        }
-    for (int c = 0; c < d.columns; ++c) {
-        lxw_format* col = nullptr;
-        if (d.wraps[size_t(c)] || d.dates[size_t(c)]) {
-            col = workbook_add_format(wb);
-            if (d.wraps[size_t(c)])
-                format_set_text_wrap(col);
-            if (d.dates[size_t(c)])
-                format_set_num_format(col, "dd-mmm-yy");
-        }
-        if (d.widths[size_t(c)] == 0) {
-            lxw_row_col_options hidden{};
-            hidden.hidden = 1;
-            worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), 0, col, &hidden);
-        } else {
-            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), d.widths[size_t(c)], col);
-        }
-    }
-    worksheet_set_row(ws, 0, 60, nullptr);
-    worksheet_insert_image(ws, 0, 0, QFile::encodeName(ReportLogo()).constData());
-    worksheet_write_string(ws, 1, 0, d.cells[1][0].text.toUtf8().constData(), title);
-    worksheet_set_row(ws, 2, 8, nullptr);
-    worksheet_set_row(ws, 3, 8, nullptr);
-    if (d.groups) {
-        const struct
-        {
-            int from, to;
-            lxw_color_t fill;
-        } groups[] = {{0, 6, 0xE4DFEC}, {7, 16, 0xDAEEF3}, {17, 20, 0xFDE9D9}, {21, 31, 0xEBF1DE}};
-        for (const auto& g : groups) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_bold(f);
-            format_set_align(f, LXW_ALIGN_CENTER);
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, g.fill);
-            worksheet_merge_range(ws, 4, lxw_col_t(g.from), 4, lxw_col_t(g.to),
-                                  d.cells[4][size_t(g.from)].text.toUtf8().constData(), f);
-        }
-    }
-    for (int c = 0; c < d.columns; ++c) {
-        const CellValue& v = d.cells[size_t(d.headingRow - 1)][size_t(c)];
-        if (v.kind == CellValue::Kind::Empty)
-            worksheet_write_blank(ws, lxw_row_t(d.headingRow - 1), lxw_col_t(c), heading);
-        else
-            worksheet_write_string(ws, lxw_row_t(d.headingRow - 1), lxw_col_t(c), v.text.toUtf8().constData(), heading);
-    }
-    for (int r = d.firstRow; r <= d.lastRow; ++r) {
-        const lxw_row_t row = lxw_row_t(r - 1);
-        worksheet_set_row(ws, row, d.rowHeight > 0 ? d.rowHeight : LXW_DEF_ROW_HEIGHT, small);
-        for (int c = 0; c < d.columns; ++c) {
-            const CellValue& v = d.cells[size_t(r - 1)][size_t(c)];
-            lxw_format* f = (r == d.firstRow ? first : other)[size_t(c)];
-            if (!v.hyperlink.isEmpty()) {
-                worksheet_write_url_opt(ws, row, lxw_col_t(c), v.hyperlink.toUtf8().constData(),
-                                        (r == d.firstRow ? firstLink : otherLink)[size_t(c)],
-                                        v.text.toUtf8().constData(), nullptr);
-                continue;
-            }
-            switch (v.kind) {
-            case CellValue::Kind::Number:
-                worksheet_write_number(ws, row, lxw_col_t(c), v.number, f);
-                break;
-            case CellValue::Kind::Text:
-                worksheet_write_string(ws, row, lxw_col_t(c), v.text.toUtf8().constData(), f);
-                break;
-            default:
-                worksheet_write_blank(ws, row, lxw_col_t(c), f);
-                break;
-            }
-        }
-    }
-    const lxw_row_t last = lxw_row_t(d.lastRow - 1);
-    for (int k = 1; k <= 5; ++k)
-        worksheet_set_row(ws, last + lxw_row_t(k), LXW_DEF_ROW_HEIGHT, small);
-    for (int k = 4; k <= 5; ++k)
-        worksheet_write_string(ws, last + lxw_row_t(k), 0,
-                               d.cells[size_t(d.lastRow + k - 1)][0].text.toUtf8().constData(), small);
-    for (const DirectRule& rule : d.rules) {
-        lxw_format* dxf = workbook_add_format(wb);
-        if (rule.font != kNoColor)
-            format_set_font_color(dxf, rule.font);
-        format_set_bg_color(dxf, rule.fill);
-        lxw_conditional_format cf{};
-        cf.type = rule.expression ? LXW_CONDITIONAL_TYPE_FORMULA : LXW_CONDITIONAL_TYPE_CELL;
-        if (!rule.expression)
-            cf.criteria = rule.criteria;
-        cf.value_string = const_cast<char*>(rule.value);
-        cf.format = dxf;
-        cf.stop_if_true = 1;
-        worksheet_conditional_format_range(ws, lxw_row_t(d.firstRow - 1), lxw_col_t(rule.column), last,
-                                           lxw_col_t(rule.column), &cf);
-    }
-    worksheet_autofilter(ws, lxw_row_t(d.headingRow - 1), 0, last, lxw_col_t(d.columns - 1));
-    if (d.groups) {
-        for (const auto& [from, to] : {std::pair{3, 5}, std::pair{9, 16}, std::pair{19, 20}, std::pair{26, 30}}) {
-            lxw_row_col_options outline{};
-            outline.level = 1;
-            outline.hidden = 1;
-            for (int c = from; c <= to; ++c)
-                worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), d.widths[size_t(c)], nullptr, &outline);
-        }
-        worksheet_freeze_panes(ws, 6, 7);
-    }
-    worksheet_set_selection(ws, lxw_row_t(d.firstRow - 1), 0, lxw_row_t(d.firstRow - 1), 0);
-    workbook_close(wb);
-}
-
-// The conditional formats of a level column and of a due-date column.
-void levelRules(DirectSheet& d, int column)
-{
-    const char* const names[] = {"=\"Catastrophic\"", "=\"Major\"", "=\"Moderate\"", "=\"Minor\"", "=\"Insignificant\""};
-    const lxw_color_t fills[] = {0xFF6666, 0xFF9933, 0xFFB266, 0xFFFF00, 0xFFFF95};
-    const lxw_color_t fonts[] = {0x9C0006, kNoColor, kNoColor, kNoColor, 0x006100};
-    for (int n = 0; n < 5; ++n)
-        d.rules.push_back({column, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, names[n], fonts[n], fills[n]});
-}
-
-void overdueRules(DirectSheet& d, int column)
-{
-    d.rules.push_back({column, LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO, "=now()", 0x9C0006, 0xFFC7CE});
-    d.rules.push_back({column, LXW_CONDITIONAL_CRITERIA_GREATER_THAN, "=now()", 0x006100, 0xC6EFCE});
 }
 
 // --- the grid reports --------------------------------------------------------------
@@ -320,52 +87,52 @@ struct GridCase
 {
     const char* key;
     zav::reports::GridReport (*make)();
-    void (*direct)(DirectSheet&);
+    void (*direct)(FloorSheet&);
 };
 
-void improvementsDirect(DirectSheet& d)
+void improvementsDirect(FloorSheet& d)
 {
-    levelRules(d, 8);
-    overdueRules(d, 14);
+    LevelRules(d, 8);
+    OverdueRules(d, 14);
 }
 
-void actionsDirect(DirectSheet& d)
+void actionsDirect(FloorSheet& d)
 {
     const char* const names[] = {"=\"Critical\"", "=\"High\"", "=\"Medium\"", "=\"Low\""};
-    const lxw_color_t fills[] = {0xFF6666, 0xFF9933, 0xFFB266, 0xFFFF95};
+    const uint32_t fills[] = {0xFF6666, 0xFF9933, 0xFFB266, 0xFFFF95};
     for (int n = 0; n < 4; ++n)
-        d.rules.push_back({9, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, names[n], n == 0 ? 0x9C0006 : kNoColor, fills[n]});
-    overdueRules(d, 10);
+        d.rules.push_back({9, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, names[n], n == 0 ? 0x9C0006 : kFloorNoColor, fills[n]});
+    OverdueRules(d, 10);
 }
 
-void incidentsDirect(DirectSheet& d)
+void incidentsDirect(FloorSheet& d)
 {
-    levelRules(d, 16);
-    overdueRules(d, 18);
+    LevelRules(d, 16);
+    OverdueRules(d, 18);
     d.rules.push_back({14, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"No\"", 0x006100, 0xC6EFCE});
     d.rules.push_back({14, LXW_CONDITIONAL_CRITERIA_EQUAL_TO, "=\"Yes\"", 0x9C0006, 0xFFC7CE});
     for (int c = 3; c <= 8; ++c)
-        d.fills[size_t(c)] = 0xDAEEF3;
+        d.columns[size_t(c)].fill = 0xDAEEF3;
     for (int c = 25; c <= 28; ++c)
-        d.fills[size_t(c)] = 0xFFFFB3;
-    d.fills[20] = d.fills[21] = 0xE4DFEC;
-    d.fills[22] = d.fills[23] = 0xEBF1DE;
+        d.columns[size_t(c)].fill = 0xFFFFB3;
+    d.columns[20].fill = d.columns[21].fill = 0xE4DFEC;
+    d.columns[22].fill = d.columns[23].fill = 0xEBF1DE;
     for (int c : {1, 4, 6, 8, 9, 13, 14, 15, 16, 17})
-        d.aligns[size_t(c)] = LXW_ALIGN_CENTER;
+        d.columns[size_t(c)].align = LXW_ALIGN_CENTER;
     for (int c : {3, 5, 7, 18, 19})
-        d.aligns[size_t(c)] = LXW_ALIGN_RIGHT;
+        d.columns[size_t(c)].align = LXW_ALIGN_RIGHT;
 }
 
-void equipmentDirect(DirectSheet& d)
+void equipmentDirect(FloorSheet& d)
 {
-    overdueRules(d, 11);
+    OverdueRules(d, 11);
     d.rules.push_back({12, 0, "=LEN(TRIM(M6))=0", 0x006100, 0xC6EFCE, true});
     d.rules.push_back({12, LXW_CONDITIONAL_CRITERIA_GREATER_THAN, "=now()", 0x006100, 0xC6EFCE});
     d.rules.push_back({12, LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO, "=now()", 0x9C0006, 0xFFC7CE});
     for (int c : {1, 2, 3, 6, 7, 8, 9, 13, 14})
-        d.aligns[size_t(c)] = LXW_ALIGN_CENTER;
+        d.columns[size_t(c)].align = LXW_ALIGN_CENTER;
     for (int c : {10, 11, 12})
-        d.aligns[size_t(c)] = LXW_ALIGN_RIGHT;
+        d.columns[size_t(c)].align = LXW_ALIGN_RIGHT;
 }
 
 const GridCase kGridCases[] = {
@@ -436,7 +203,7 @@ struct GridFixture
 {
     zav::reports::GridReport report;
     std::unique_ptr<zav::ui::DataGrid> grid;
-    DirectSheet direct;
+    FloorSheet direct;
 };
 
 GridFixture& gridFixture(const GridCase& c)
@@ -451,7 +218,7 @@ GridFixture& gridFixture(const GridCase& c)
         zav::excel::Workbook book;
         zav::reports::WriteGridReport(book, *f->grid, f->report);
         zav::excel::Worksheet& sheet = book.sheet(1);
-        f->direct = readSheet(sheet, 5, 6, int(f->report.columns.size()));
+        f->direct = readSheet(sheet, 5, int(f->report.columns.size()));
         applyColumns(f->direct, f->report.sheetColumns.isEmpty()
                                     ? zav::reports::SheetColumns(f->report.columns, f->report.design)
                                     : f->report.sheetColumns);
@@ -487,7 +254,7 @@ void gridDirect(benchmark::State& state, const GridCase& c)
     for (auto _ : state) {
         resetPeakMemory();
         const double before = residentMB();
-        writeDirect(f.direct, path);
+        WriteFloorSheet(f.direct, path);
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
@@ -534,7 +301,7 @@ struct RiskFixture
 {
     std::unique_ptr<zav::ui::DataGrid> risks;
     std::unique_ptr<zav::ui::DataGrid> impacts;
-    DirectSheet direct;
+    FloorSheet direct;
 };
 
 // The risk panel's grids on the engine's database, with the direct side's
@@ -581,23 +348,26 @@ RiskFixture* riskFixture(Engine engine, QString* why)
     zav::reports::RiskPanelControls panel{f->risks.get(), f->impacts.get()};
     zav::excel::Workbook book;
     zav::reports::WriteRiskRegister(book, panel);
-    f->direct = readSheet(book.sheet(1), 6, 7, 32);
+    f->direct = readSheet(book.sheet(1), 6, 32);
     const double widths[] = {15, 12, 40, 12, 15, 10, 15, 15, 25, 40, 10, 12, 12, 40, 20, 40,
                              20, 20, 20, 40, 15, 15, 12, 0,  12, 12, 15, 15, 20, 20, 20, 40};
     for (int c = 0; c < 32; ++c)
-        f->direct.widths[size_t(c)] = widths[c];
+        f->direct.columns[size_t(c)].width = widths[c];
     for (int c : {3, 24, 25})
-        f->direct.dates[size_t(c)] = true;
+        f->direct.columns[size_t(c)].date = true;
     for (int c : {2, 8, 9, 13, 14, 15, 16, 17, 19, 31})
-        f->direct.wraps[size_t(c)] = true;
+        f->direct.columns[size_t(c)].wrap = true;
     for (int c = 0; c < 32; ++c)
-        f->direct.fills[size_t(c)] = c <= 6 ? 0xE4DFEC : c <= 16 ? 0xDAEEF3 : c <= 20 ? 0xFDE9D9 : 0xEBF1DE;
+        f->direct.columns[size_t(c)].fill = c <= 6 ? 0xE4DFEC : c <= 16 ? 0xDAEEF3 : c <= 20 ? 0xFDE9D9 : 0xEBF1DE;
     f->direct.rowHeight = 46;
-    f->direct.groups = true;
-    levelRules(f->direct, 12);
-    levelRules(f->direct, 22);
-    overdueRules(f->direct, 24);
-    overdueRules(f->direct, 25);
+    f->direct.merges = {{5, 0, 6, 0xE4DFEC}, {5, 7, 16, 0xDAEEF3}, {5, 17, 20, 0xFDE9D9}, {5, 21, 31, 0xEBF1DE}};
+    f->direct.outlines = {{3, 5}, {9, 16}, {19, 20}, {26, 30}};
+    f->direct.freezeRow = 6;
+    f->direct.freezeColumn = 7;
+    LevelRules(f->direct, 12);
+    LevelRules(f->direct, 22);
+    OverdueRules(f->direct, 24);
+    OverdueRules(f->direct, 25);
     return f.get();
 }
 
@@ -640,7 +410,7 @@ void riskDirect(benchmark::State& state, Engine engine)
     for (auto _ : state) {
         resetPeakMemory();
         const double before = residentMB();
-        writeDirect(f->direct, path);
+        WriteFloorSheet(f->direct, path);
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;

@@ -2,6 +2,7 @@
 
 #include "core/FileOps.h"
 #include "core/Connections.h"
+#include "documents/DocumentsShared.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
@@ -15,38 +16,20 @@ namespace zav {
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Check-In Document");
+using docshared::cell;
+using docshared::copyOver;
+using docshared::localPath;
 
-QString cell(const ui::GridModel& grid, int row, const char* name)
-{
-    return grid.cell(row, QLatin1String(name));
-}
-
-// Stored folders may come from another installation with "\" separators.
-QString localPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
+const QString kCheckInTitle = QStringLiteral("ZAV - Check-In Document");
 
 bool exists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-// One copy, over what is there.
-bool copyOver(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target)) {
-        QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target);
-}
-
 void failed()
 {
-    ui::msgBox(QStringLiteral("Check-In failed!"), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+    ui::msgBox(QStringLiteral("Check-In failed!"), ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
 }
 
 // The version's link, file type and size, together or not at all.
@@ -102,13 +85,13 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
         if (ui::msgBox(QStringLiteral("This Version is linked to an external file, Folder or Website.\r\n"
                                       "CheckIn will remove the link and import the selected file.\r\n\r\n"
                                       "Do you wish to proceed?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, kTitle)
+                       ui::Buttons::YesNo, ui::Icon::Question, kCheckInTitle)
             != ui::Answer::Yes)
             return false;
     } else {
         if (ui::msgBox(QStringLiteral("You are about to overwrite the selected Version. This cannot be undone.\r\n\r\n"
                                       "Do you wish to proceed?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, kTitle)
+                       ui::Buttons::YesNo, ui::Icon::Question, kCheckInTitle)
             != ui::Answer::Yes)
             return false;
         setAside = folder + QStringLiteral("/_") + name + fileType;

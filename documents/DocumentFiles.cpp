@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
+#include "documents/DocumentsShared.h"
 #include "documents/PdfConversion.h"
 #include "platform/db/Recordset.h"
 #include "platform/excel/Report.h"
@@ -32,6 +33,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstdio>
 
 namespace zav {
 
@@ -39,20 +41,14 @@ QString gSavedDocumentsFolder;
 
 namespace {
 
-QString cell(const ui::GridModel& grid, int row, const char* name)
-{
-    return grid.cell(row, QLatin1String(name));
-}
+using docshared::cell;
+using docshared::copyOver;
+using docshared::localPath;
+using docshared::makeWritable;
 
 bool tagged(const ui::GridModel& grid, int row)
 {
     return ui::GridModel::isCheckedText(cell(grid, row, "Tag"));
-}
-
-// Stored folders may come from another installation with "\" separators.
-QString localPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString withSlash(const QString& folder)
@@ -94,26 +90,10 @@ QString defaultName(const QString& code, const QString& title, const QString& su
     return CleanFileName(text).left(200) + QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-void makeWritable(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-}
-
 void makeReadOnly(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
                                                              | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-}
-
-// Copies over whatever is at the target, a read-only earlier copy included.
-bool copyOver(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target)) {
-        makeWritable(target);
-        QFile::remove(target);
-    }
-    return QFile::copy(source, target) && QFileInfo(target).isFile();
 }
 
 bool wantsPdfHandOut(const QString& typeID)
@@ -323,15 +303,27 @@ void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* /*owner*/)
 
 namespace {
 
-// "Dec 5 2020 02:05 PM"; "" for no date.
+// "Dec 5 2020 02:05 PM"; "" for no date. Written out by hand: the locale's
+// formatting took much of a long register's time.
 QString registerDate(const QString& shown)
 {
-    const QDateTime at = sys::dateTimeFromIso(DocumentDateToIso(shown));
-    if (!at.isValid())
+    QDate date;
+    QTime time;
+    if (!ReadDocumentDateTime(shown, &date, &time))
         return QString();
-    const QLocale c = QLocale::c();
-    return c.toString(at.date(), QStringLiteral("MMM d yyyy")) + QLatin1Char(' ')
-        + c.toString(at.time(), QStringLiteral("hh:mm AP"));
+    const int year = date.year();
+    if (year < 1000 || year > 9999) {
+        const QLocale c = QLocale::c();
+        return c.toString(date, QStringLiteral("MMM d yyyy")) + QLatin1Char(' ')
+            + c.toString(time, QStringLiteral("hh:mm AP"));
+    }
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    char text[32];
+    const int size = std::snprintf(text, sizeof text, "%s %d %04d %02d:%02d %s", kMonths[date.month() - 1], date.day(),
+                                   year, hour, time.minute(), time.hour() < 12 ? "AM" : "PM");
+    return QString::fromLatin1(text, size);
 }
 
 }  // namespace
@@ -364,37 +356,59 @@ QString SendDocInfoToExcel(const ui::GridModel& grid)
         sheet.range(QStringLiteral("A3:N3")).font().setColorIndex(2);
         sheet.rows(QStringLiteral("3:3")).setHorizontalAlignment(HAlign::Center);
 
+        // The row's cells read in one pass, by their columns' places.
+        const char* const names[] = {"FileNameExt", "CatalogueID", "Tag",          "Number",       "CategoryName",
+                                     "Title",       "Owner",       "Author",       "VariantLevel", "VersionLevel",
+                                     "DateCreated", "WorkStatus",  "DateApproved", "Priority",     "ThemeTitle",
+                                     "EventTitle"};
+        enum { kSuffix, kCatalogue, kTag, kNumber, kType, kTitleCell, kOwner, kAuthor, kVariant, kVersion, kCreated,
+               kStatus, kApproved, kPriority, kTheme, kEvent };
+        QList<int> places;
+        for (const char* name : names)
+            places << grid.columnIndex(QLatin1String(name));
+        // Alignments by column over the rows written, also when the writing
+        // stops half-way.
+        const auto alignWritten = [&] {
+            if (next <= 4)
+                return;
+            for (int column : {1, 7, 8, 10, 12})
+                sheet.cells(4, column, next - 1, column).setHorizontalAlignment(HAlign::Center);
+            for (int column : {9, 11})
+                sheet.cells(4, column, next - 1, column).setHorizontalAlignment(HAlign::Right);
+        };
         int item = 0;
-        for (int row = 0; row < grid.count(); ++row) {
-            if (cell(grid, row, "FileNameExt").isEmpty() || cell(grid, row, "CatalogueID").toInt() <= 0
-                || !tagged(grid, row))
-                continue;
-            const QString number = cell(grid, row, "Number");
-            sheet.cell(next, 1).setNumber(++item);
-            sheet.cell(next, 2).setText(cell(grid, row, "CategoryName"));
-            sheet.cell(next, 3).setQuotedText(number);
-            sheet.cell(next, 4).setText(cell(grid, row, "Title"));
-            const QString path = GetDocumentFilePath(grid, row, true, false);
-            if (!path.isEmpty())
-                sheet.cell(next, number.isEmpty() ? 4 : 3).addHyperlink(path);
-            sheet.cell(next, 5).setText(cell(grid, row, "Owner"));
-            sheet.cell(next, 6).setText(cell(grid, row, "Author"));
-            sheet.cell(next, 7).setText(cell(grid, row, "VariantLevel"));
-            sheet.cell(next, 8).setQuotedText(cell(grid, row, "VersionLevel"));
-            const QString created = registerDate(cell(grid, row, "DateCreated"));
-            const QString approved = registerDate(cell(grid, row, "DateApproved"));
-            sheet.cell(next, 9).setText(created.isEmpty() ? QStringLiteral(" ") : created);
-            sheet.cell(next, 10).setText(cell(grid, row, "WorkStatus"));
-            sheet.cell(next, 11).setText(approved.isEmpty() ? QStringLiteral(" ") : approved);
-            sheet.cell(next, 12).setText(cell(grid, row, "Priority"));
-            sheet.cell(next, 13).setText(cell(grid, row, "ThemeTitle"));
-            sheet.cell(next, 14).setText(cell(grid, row, "EventTitle"));
-            for (int c : {1, 7, 8, 10, 12})
-                sheet.cell(next, c).setHorizontalAlignment(HAlign::Center);
-            for (int c : {9, 11})
-                sheet.cell(next, c).setHorizontalAlignment(HAlign::Right);
-            ++next;
+        try {
+            for (int row = 0; row < grid.count(); ++row) {
+                const QStringList c = grid.rowCells(row, places);
+                if (c[kSuffix].isEmpty() || c[kCatalogue].toInt() <= 0 || !ui::GridModel::isCheckedText(c[kTag]))
+                    continue;
+                const QString& number = c[kNumber];
+                sheet.cell(next, 1).setNumber(++item);
+                sheet.cell(next, 2).setText(c[kType]);
+                sheet.cell(next, 3).setQuotedText(number);
+                sheet.cell(next, 4).setText(c[kTitleCell]);
+                const QString path = GetDocumentFilePath(grid, row, true, false);
+                if (!path.isEmpty())
+                    sheet.cell(next, number.isEmpty() ? 4 : 3).addHyperlink(path);
+                sheet.cell(next, 5).setText(c[kOwner]);
+                sheet.cell(next, 6).setText(c[kAuthor]);
+                sheet.cell(next, 7).setText(c[kVariant]);
+                sheet.cell(next, 8).setQuotedText(c[kVersion]);
+                const QString created = registerDate(c[kCreated]);
+                const QString approved = registerDate(c[kApproved]);
+                sheet.cell(next, 9).setText(created.isEmpty() ? QStringLiteral(" ") : created);
+                sheet.cell(next, 10).setText(c[kStatus]);
+                sheet.cell(next, 11).setText(approved.isEmpty() ? QStringLiteral(" ") : approved);
+                sheet.cell(next, 12).setText(c[kPriority]);
+                sheet.cell(next, 13).setText(c[kTheme]);
+                sheet.cell(next, 14).setText(c[kEvent]);
+                ++next;
+            }
+        } catch (const std::exception&) {
+            alignWritten();
+            throw;
         }
+        alignWritten();
         if (item > 0)
             sheet.range(QStringLiteral("A3:N%1").arg(next - 1)).autoFilter();
         else

@@ -57,24 +57,108 @@ QString DocumentDateTimeText(const QVariant& stored)
         + QLocale::c().toString(at.time(), QStringLiteral("hh:mm:ss AP"));
 }
 
-QString DocumentDateToIso(const QString& text)
+namespace {
+
+int digitAt(const QString& text, qsizetype at)
+{
+    const char16_t c = text.at(at).unicode();
+    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+// The times a document row writes, "hh:mm:ss AM" and the like, read by hand:
+// the locale's parser takes most of the time of a long list. False when the
+// text has another shape, which is then left to the locale.
+bool readPlainTime(const QString& text, QTime* time)
+{
+    qsizetype at = 0;
+    const qsizetype n = text.size();
+    const auto number = [&](int maxDigits, int* value) {
+        int digits = 0;
+        *value = 0;
+        while (at < n && digits < maxDigits && digitAt(text, at) >= 0) {
+            *value = *value * 10 + digitAt(text, at++);
+            ++digits;
+        }
+        return digits;
+    };
+    int hour = 0, minute = 0, second = 0;
+    if (number(2, &hour) == 0 || at >= n || text.at(at) != u':')
+        return false;
+    ++at;
+    if (number(2, &minute) != 2)
+        return false;
+    if (at < n && text.at(at) == u':') {
+        ++at;
+        if (number(2, &second) != 2)
+            return false;
+    }
+    int half = -1;  // 0 AM, 1 PM, -1 a 24-hour time
+    if (at < n) {
+        if (n - at != 3 || text.at(at) != u' ' || text.at(at + 2) != u'M')
+            return false;
+        const QChar h = text.at(at + 1);
+        if (h != u'A' && h != u'P')
+            return false;
+        half = h == u'P' ? 1 : 0;
+    }
+    if (minute > 59 || second > 59)
+        return false;
+    if (half < 0) {
+        if (hour > 23)
+            return false;
+    } else {
+        if (hour < 1 || hour > 12)
+            return false;
+        hour = hour % 12 + 12 * half;
+    }
+    *time = QTime(hour, minute, second);
+    return true;
+}
+
+}  // namespace
+
+bool ReadDocumentDateTime(const QString& text, QDate* date, QTime* time)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return QString();
+        return false;
     const int blank = t.indexOf(QLatin1Char(' '));
-    const QString date = sys::fromShortDate(blank < 0 ? t : t.left(blank));
-    if (date.isEmpty())
-        return QString();
-    if (blank < 0)
-        return date + QStringLiteral(" 00:00:00");
-    const QString time = t.mid(blank + 1).trimmed().toUpper();
-    for (const char* format : {"hh:mm:ss AP", "h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"}) {
-        const QTime parsed = QLocale::c().toTime(time, QString::fromLatin1(format));
-        if (parsed.isValid())
-            return date + QLatin1Char(' ') + parsed.toString(QStringLiteral("HH:mm:ss"));
+    const QDate day = sys::dateFromShortDate(blank < 0 ? t : t.left(blank));
+    if (!day.isValid())
+        return false;
+    QTime at(0, 0);
+    if (blank >= 0) {
+        const QString clock = t.mid(blank + 1).trimmed().toUpper();
+        if (!readPlainTime(clock, &at)) {
+            at = QTime();
+            for (const char* format : {"hh:mm:ss AP", "h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"}) {
+                at = QLocale::c().toTime(clock, QString::fromLatin1(format));
+                if (at.isValid())
+                    break;
+            }
+            if (!at.isValid())
+                return false;
+        }
     }
-    return QString();
+    *date = day;
+    *time = at;
+    return true;
+}
+
+QString DocumentDateToIso(const QString& text)
+{
+    QDate date;
+    QTime time;
+    if (!ReadDocumentDateTime(text, &date, &time))
+        return QString();
+    return sys::isoDate(date) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDate DocumentDate(const QString& text)
+{
+    QDate date;
+    QTime time;
+    return ReadDocumentDateTime(text, &date, &time) ? date : QDate();
 }
 
 void FillPriorityCombo(ui::DataCombo& combo, const QVariant& priority)

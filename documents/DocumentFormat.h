@@ -2,7 +2,9 @@
 
 #include "vault/VaultFormat.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 // The small conversions every list, query and dialog of the documents
@@ -46,6 +48,11 @@ QString DocumentDateTimeText(const QVariant& stored);
 // and a time in 24 or 12-hour form) to the ISO text stored; "" when it is no
 // valid date.
 QString DocumentDateToIso(const QString& text);
+// The same text read into its date and time (midnight without a time);
+// false, both left as they were, when it is no valid date.
+bool ReadDocumentDateTime(const QString& text, QDate* date, QTime* time);
+// The date part of such a text; invalid when it is no valid date.
+QDate DocumentDate(const QString& text);
 
 // The four priorities (id, Name), the row of `priority` (a number 1-4 or an
 // exact name) chosen, else "Low".

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "vault/VaultKeywords.h"
+
 #include <QString>
-#include <QStringList>
-#include <stdexcept>
 
 // Keyword conditions of the documents queries. A keyword template is a
 // sequence of units joined by AND, OR, NOT and parentheses; a unit is
@@ -22,22 +22,9 @@ class QueryParams;
 // among them), the rest kept as typed.
 QString KeywordUnit(const QString& term, bool notLike = false);
 
-// A template that is not units, blanks, AND, OR, NOT and balanced
-// parentheses.
-class KeywordTemplateError : public std::runtime_error
-{
-public:
-    explicit KeywordTemplateError(const QString& what) : std::runtime_error(what.toStdString()) {}
-};
-
-// The condition for a template: each unit a test on every column, joined by
-// OR (by AND for a NOT LIKE unit) and put in parentheses; "" for an empty
-// template; the terms are bound in params. Throws KeywordTemplateError for a
-// malformed template.
-QString ExpandKeywords(const QString& keywordTemplate, const QStringList& columns, const db::SqlDialect& dialect,
-                       QueryParams& params);
-
-// The own register's expansion, over the document's code and title.
+// The own register's expansion (ExpandKeywordTemplate, VaultKeywords.h),
+// over the document's code and title, the terms bound in params. Throws
+// KeywordTemplateError for a malformed template.
 QString ExpandDocKeywordsClause(const QString& keywordTemplate, const db::SqlDialect& dialect, QueryParams& params);
 
 // Tries the template against the register; false after the box "Zavora -

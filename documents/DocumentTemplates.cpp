@@ -2,6 +2,7 @@
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "documents/DocumentsShared.h"
 #include "documents/OfficeProperties.h"
 #include "documents/PdfConversion.h"
 #include "platform/sys/Clock.h"
@@ -16,15 +17,12 @@ namespace zav {
 
 namespace {
 
+using docshared::makeWritable;
+
 QString baseName(const QString& typeID)
 {
     const QString id = typeID.trimmed();
     return QStringLiteral("Template_") + (id.isEmpty() ? QStringLiteral("0") : id);
-}
-
-void makeWritable(const QString& path)
-{
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
 void refuseCopy()

@@ -8,6 +8,7 @@
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsGrid.h"
 #include "documents/DocumentsPanel.h"
+#include "documents/DocumentsShared.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
 #include "documents/frmZAVConfigDocInfo.h"
@@ -24,7 +25,7 @@ namespace zav {
 
 namespace {
 
-constexpr ZavModule kModule = ZavModule::DocumentedInformation;
+using docshared::kModule;
 
 // The documents panel of the open dashboard, nullptr when there is none.
 DocumentsPanelView* panel()

@@ -13,6 +13,7 @@
 #include "documents/DocumentQuery.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsGrid.h"
+#include "documents/DocumentsShared.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/VariantLists.h"
 #include "documents/frmZAVFilterDocInfo.h"
@@ -46,7 +47,8 @@ namespace zav {
 
 namespace {
 
-constexpr ZavModule kModule = ZavModule::DocumentedInformation;
+using docshared::kModule;
+
 const QString kViewName = QStringLiteral("DocumentsPanel");
 
 ui::GridColumn column(const char* name, int width = 1440)

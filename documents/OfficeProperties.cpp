@@ -21,7 +21,7 @@ namespace zav {
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Update Office Properties");
+const QString kPropertiesTitle = QStringLiteral("ZAV - Update Office Properties");
 
 const char* const kCoreNs = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 const char* const kDcNs = "http://purl.org/dc/elements/1.1/";
@@ -254,21 +254,15 @@ void openPart(Package& package, pugi::xml_document& rels, pugi::xml_document& ty
     part.doc.append_child(rootName).append_attribute(nsAttribute) = rootNs;
 }
 
-QDate recordDate(const QString& text)
-{
-    const QString iso = DocumentDateToIso(text);
-    return iso.isEmpty() ? QDate() : sys::dateFromIso(iso.left(10));
-}
-
 QString shortDateText(const QString& text)
 {
-    const QDate date = recordDate(text);
+    const QDate date = DocumentDate(text);
     return date.isValid() ? date.toString(sys::shortDateFormat()) : text;
 }
 
 QString longDateText(const QString& text)
 {
-    const QDate date = recordDate(text);
+    const QDate date = DocumentDate(text);
     return date.isValid() ? QLocale().toString(date, QStringLiteral("d MMMM yyyy")) : text;
 }
 
@@ -421,7 +415,7 @@ void writeProfile(const OfficePropertiesRecord& r)
 
 void inform(const QString& text)
 {
-    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, kTitle);
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, kPropertiesTitle);
 }
 
 }  // namespace

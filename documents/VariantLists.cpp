@@ -89,7 +89,7 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
             if (level == last)
                 continue;
             last = level;
-            QString definition = QStringLiteral("Not Defined");
+            QString definition = kVariantNotDefined;
             for (names.moveFirst(); !names.eof(); names.moveNext())
                 if (names.value(QStringLiteral("VariantLevel")).toInt() == level) {
                     definition = field(names, "Definition");

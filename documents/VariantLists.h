@@ -15,6 +15,9 @@ namespace ui {
 class GridModel;
 }
 
+// What a variant without a definition shows as its definition.
+inline const QString kVariantNotDefined = QStringLiteral("Not Defined");
+
 // The documents filter's criteria as the two lists apply them (texts as
 // typed). The keyword condition does not narrow them.
 struct VariantListArgs

@@ -58,12 +58,6 @@ QString shortDate(const QDate& date)
     return date.isValid() ? date.toString(sys::shortDateFormat()) : QString();
 }
 
-QDate recordDate(const QString& text)
-{
-    const QString iso = DocumentDateToIso(text);
-    return iso.isEmpty() ? QDate() : sys::dateFromIso(iso.left(10));
-}
-
 }  // namespace
 
 int ShowDocInfoDetails(QWidget* parent, short mode, const ui::GridModel* documentsGrid, int row)
@@ -470,7 +464,7 @@ void frmZAVDetailsDocInfo::loadExisting()
                                                            : d.VersionLevel);
     txtDocDetail_[kDefinition]->setText(d.VariantDefinition);
     txtDocDetail_[kOffice]->setText(d.OfficeLoc);
-    const QDate created = recordDate(d.DateCreated);
+    const QDate created = DocumentDate(d.DateCreated);
     dtpDateCreated_->setDate(created.isValid() ? created : sys::today());
 
     FillPriorityCombo(*sscboPriority_, d.Priority);
@@ -488,14 +482,14 @@ void frmZAVDetailsDocInfo::loadExisting()
     showApproval(false);
     lblNextReview_->hide();
     txtDocChange_[kNextReview]->hide();
-    const QDate approved = recordDate(d.DateApproved);
+    const QDate approved = DocumentDate(d.DateApproved);
     if (approved.isValid()) {
         dtpDateApproved_->setDate(approved);
         showApproval(true);
         dtpDateApproved_->setEnabled(false);
         txtDocChange_[kNextReview]->setText(NextReviewText(approved, typeNumber("ReviewIntervalMonths")));
     }
-    const QDate review = recordDate(d.NextReview);
+    const QDate review = DocumentDate(d.NextReview);
     if (review.isValid()) {
         txtDocChange_[kNextReview]->setText(shortDate(review));
         lblNextReview_->show();
@@ -813,9 +807,9 @@ bool frmZAVDetailsDocInfo::saveProfile()
     // A re-approval: a new approval date of an approved, certified or
     // obsolete version that was approved before.
     QString note;
-    const QDate before = recordDate(loadedApproval);
+    const QDate before = DocumentDate(loadedApproval);
     const int statusID = GetWorkStatusID(d.WorkStatus);
-    const QDate now = recordDate(d.DateApproved);
+    const QDate now = DocumentDate(d.DateApproved);
     if ((statusID == kApproved || statusID == kCertFinal || statusID == kObsolete) && before.isValid() && now.isValid()
         && before != now)
         note = ReapprovalNote(now, gCurrentUser.UserName);

@@ -437,27 +437,37 @@ int GetOutstandingIMTEItems(ui::GridModel& grid, int holderUserID)
     return grid.count();
 }
 
+QString IMTEServiceNoticeItems(const db::SqlDialect& d, const QDateTime& now, int preNotify, const QString& joins)
+{
+    const QString next = QStringLiteral("r.NextServiceDue");
+    const QString life = QStringLiteral("r.LifeExpiryDate");
+    const QString soon = QStringLiteral("(%1 AND %2 < %3)").arg(hasDate(next), next, d.dateTimeLiteral(now.addDays(preNotify)));
+    const QString due = QStringLiteral("(%1 AND %2 <= %3)").arg(hasDate(next), next, d.dateTimeLiteral(now));
+    const QString ended = QStringLiteral("(%1 AND %2 <= %3)").arg(hasDate(life), life, d.dateTimeLiteral(now));
+    return QStringLiteral(
+               " FROM ((tblIMTE_ItemsRegister r INNER JOIN tblIMTE_ItemTypes t ON r.fItemTypeID = t.ItemTypeID)"
+               " INNER JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID)%1"
+               " WHERE r.HolderContact IS NOT NULL AND r.HolderContact <> '' AND r.CurrentStatusID NOT IN (%2, %3, %4)"
+               " AND ((r.NotificationSent = 0 AND (%5 OR %6 OR %7)) OR (r.NotificationSent = 1 AND (%6 OR %7))"
+               " OR (r.NotificationSent = 2 AND %7))")
+        .arg(joins, QString::number(kIMTESentForTesting), QString::number(kIMTEDiscarded), QString::number(kIMTERetired),
+             soon, due, ended);
+}
+
 QString CheckOutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)
 {
-    const QString d1 = d.dateTimeLiteral(now.addDays(preNotify));
-    const QString d0 = d.dateTimeLiteral(now);
+    // Below 0: what the batch notices would list, nothing else.
+    if (holderUserID < 0)
+        return QStringLiteral("SELECT r.ItemID") + IMTEServiceNoticeItems(d, now, preNotify) + d.limit(1);
     const QString next = reg("NextServiceDue");
     const QString life = reg("LifeExpiryDate");
-    const QString nextBefore = QStringLiteral("(%1 AND %2 < %3)").arg(hasDate(next), next, d1);
-    const QString nextPassed = QStringLiteral("(%1 AND %2 <= %3)").arg(hasDate(next), next, d0);
-    const QString lifeEnded = QStringLiteral("(%1 AND %2 <= %3)").arg(hasDate(life), life, d0);
-    const QString stati = statusNot({kIMTESentForTesting, kIMTEDiscarded, kIMTERetired});
-    QString where;
-    if (holderUserID > 0)
-        where = QStringLiteral("tblIMTE_ItemsRegister.HolderUserID = %1 AND %2 AND (%3 OR %4)")
-                    .arg(QString::number(holderUserID), stati, nextBefore, lifeEnded);
-    else
-        where = QStringLiteral("tblIMTE_ItemsRegister.HolderContact IS NOT NULL AND tblIMTE_ItemsRegister.HolderContact <> ''"
-                               " AND %1 AND ((tblIMTE_ItemsRegister.NotificationSent = 0 AND (%2 OR %3 OR %4))"
-                               " OR (tblIMTE_ItemsRegister.NotificationSent = 1 AND (%3 OR %4))"
-                               " OR (tblIMTE_ItemsRegister.NotificationSent = 2 AND %4))")
-                    .arg(stati, nextBefore, nextPassed, lifeEnded);
-    return QStringLiteral("SELECT tblIMTE_ItemsRegister.ItemID FROM tblIMTE_ItemsRegister WHERE ") + where + d.limit(1);
+    const QString nextBefore = QStringLiteral("(%1 AND %2 < %3)").arg(hasDate(next), next, d.dateTimeLiteral(now.addDays(preNotify)));
+    const QString lifeEnded = QStringLiteral("(%1 AND %2 <= %3)").arg(hasDate(life), life, d.dateTimeLiteral(now));
+    return QStringLiteral("SELECT tblIMTE_ItemsRegister.ItemID FROM tblIMTE_ItemsRegister WHERE "
+                          "tblIMTE_ItemsRegister.HolderUserID = %1 AND %2 AND (%3 OR %4)")
+               .arg(QString::number(holderUserID), statusNot({kIMTESentForTesting, kIMTEDiscarded, kIMTERetired}),
+                    nextBefore, lifeEnded)
+           + d.limit(1);
 }
 
 bool CheckOutstandingIMTEItems(int holderUserID)

@@ -3,6 +3,7 @@
 #include "equipment/IMTEFilter.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariantList>
 
@@ -63,10 +64,20 @@ int GetOutstandingIMTEItems(ui::GridModel& grid, int holderUserID);
 // The statement of GetOutstandingIMTEItems.
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
 
+// The items the batch service notices list, as " FROM ... WHERE ..." over
+// tblIMTE_ItemsRegister r, tblIMTE_ItemTypes t and tblIMTE_ServiceTypes s
+// (with `joins` after them): a holder address, a status other than sent for
+// testing, discarded or retired, an item type that names an existing
+// service type, and a date its stage still calls for (stage 0: the next
+// service before now + N days, stage 1: the next service due or the life
+// ended, stage 2: the life ended).
+QString IMTEServiceNoticeItems(const db::SqlDialect& dialect, const QDateTime& now, int preNotify,
+                               const QString& joins = QString());
+
 // Whether a holder (above 0) has such an item (sent for testing not
-// counted), or (below 0) any item with a holder contact calls for a notice
-// above its stage; 0 gives false without a query. Failures: "ZAV - Check
-// Outstanding IMTE Items", false.
+// counted), or (below 0) the batch notices would list an item now; 0 gives
+// false without a query. Failures: "ZAV - Check Outstanding IMTE Items",
+// false.
 bool CheckOutstandingIMTEItems(int holderUserID);
 QString CheckOutstandingIMTEQuery(int holderUserID, const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
 

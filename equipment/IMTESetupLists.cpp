@@ -126,6 +126,7 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
     s.keyColumn = QStringLiteral("ItemTypeID");
     s.idCell = QStringLiteral("ItemTypeID");
     s.changedCellsOnly = true;
+    s.checkedByTheSaver = {QStringLiteral("RecommendedInterval")};
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         const auto cell = [&g, row](const char* name) { return g.cell(row, QLatin1String(name)); };
         rs.setValue(QStringLiteral("ItemTypeName"), cell("ItemTypeName"));

@@ -46,7 +46,7 @@ using ui::named;
 namespace {
 
 const QString kEditTitle = QStringLiteral("IMTE - Edit Item");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kTextCrLf = QStringLiteral("\r\n");
 
 QString datedLine(const QString& text)
 {
@@ -423,8 +423,9 @@ void frmZAVDetailsIMTE::Form_Load()
         txtItemLocation_[0]->setText(r.HolderName);
         txtItemLocation_[1]->setText(r.HolderContact);
         txtItemLocation_[2]->setText(r.Location);
-        const int projectID = read_.value(QStringLiteral("fProjectID")).toInt();
-        fillJobs(r.ProjectNo.section(QLatin1Char(' '), 0, 0), projectID);
+        // By the item's own job: the grid's text is number and name, and a
+        // number may hold blanks.
+        fillJobs(QString(), read_.value(QStringLiteral("fProjectID")).toInt());
         ui::setPlainTextCrLf(txtLocationHistory_, r.HolderHistory);
         GetIMTEStatusList(*sscboItemStatus_, ConvertIMTEStatus(r.StatusID));
         txtItemService_[1]->setText(QString::number(r.ServiceInterval));
@@ -599,7 +600,7 @@ void frmZAVDetailsIMTE::expiryLeft()
 
 void frmZAVDetailsIMTE::recordStatusLine(const QString& text)
 {
-    const QString history = datedLine(text) + kCrLf + ui::plainTextCrLf(txtLocationHistory_);
+    const QString history = datedLine(text) + kTextCrLf + ui::plainTextCrLf(txtLocationHistory_);
     gbSuppressChange_ = true;
     if (gCurrentIMTEItem.ItemID > 0) {
         const QString stored = GetIMTEItemHistory(gCurrentIMTEItem.ItemID, history, read_);
@@ -673,7 +674,7 @@ void frmZAVDetailsIMTE::locationLeft(int index)
         return;
     const char* prefixes[] = {"New Holder - ", "New Contact Details - ", "New Location - "};
     ui::setPlainTextCrLf(txtLocationHistory_, datedLine(QLatin1String(prefixes[index]) + txtItemLocation_[size_t(index)]->text())
-                                      + kCrLf + ui::plainTextCrLf(txtLocationHistory_));
+                                      + kTextCrLf + ui::plainTextCrLf(txtLocationHistory_));
 }
 
 void frmZAVDetailsIMTE::markServiceRowChanged(int row)
@@ -893,11 +894,11 @@ void frmZAVDetailsIMTE::cmdVerifyService_Click()
     }
     const QString certificate = certificateText(r.DocID);
     ui::msgBox(r.IntervalReason.isEmpty()
-                   ? QStringLiteral("The service interval is verified against Controlling Document: ") + kCrLf + certificate
+                   ? QStringLiteral("The service interval is verified against Controlling Document: ") + kTextCrLf + certificate
                    : QStringLiteral("The service interval is verified but was been changed from the recommended interval "
                                     "because '")
-                         + r.IntervalReason + QStringLiteral("'") + kCrLf + kCrLf + QStringLiteral("Controlling Document: ")
-                         + kCrLf + certificate,
+                         + r.IntervalReason + QStringLiteral("'") + kTextCrLf + kTextCrLf + QStringLiteral("Controlling Document: ")
+                         + kTextCrLf + certificate,
                ui::Buttons::OKOnly, ui::Icon::Information, title);
     // A vault document is not opened from here.
     if (gUseNRVDocInfo)
@@ -937,7 +938,7 @@ bool frmZAVDetailsIMTE::eventFilter(QObject* watched, QEvent* event)
         auto* box = static_cast<QPlainTextEdit*>(watched);
         if (!box->isReadOnly()) {
             // Typing starts a new dated entry at the top.
-            ui::setPlainTextCrLf(box, datedLine(QString()) + kCrLf + ui::plainTextCrLf(box));
+            ui::setPlainTextCrLf(box, datedLine(QString()) + kTextCrLf + ui::plainTextCrLf(box));
             QTextCursor cursor = box->textCursor();
             cursor.setPosition(datedLine(QString()).size() - 1);
             cursor.setPosition(datedLine(QString()).size(), QTextCursor::KeepAnchor);

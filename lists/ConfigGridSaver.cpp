@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 
 #include <optional>
+#include <vector>
 
 namespace zav {
 
@@ -33,25 +35,111 @@ int CheckCellValue(const QString& cell)
 
 namespace {
 
-// Writes into the recordset's current (stored) row only what the user changed
-// in the grid row: the fields whose value from the row as it stands differs
-// from their value from the row as it was loaded. The rest stays as stored,
-// whatever another user wrote there meanwhile.
-void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded, int row,
-                       const ConfigGridSaver& saver, db::Recordset& rs)
+// A field's value from a grid row as writeRow gives it, without writing: a
+// new row of a recordset on the table that is always cancelled.
+class RowValues
 {
-    saver.writeRow(asLoaded, row, rs);
-    const int fields = rs.fieldCount();
-    QVariantList before;
-    before.reserve(fields);
-    for (int f = 0; f < fields; ++f)
-        before << rs.value(f);
-    rs.cancelUpdate();
-    saver.writeRow(grid, row, rs);
-    const QStringList& names = rs.fieldNames();
-    for (int f = 0; f < fields; ++f)
-        if (db::sameFieldValue(rs.value(f), before.at(f)))
-            rs.revertValue(names.at(f));
+public:
+    RowValues(db::Connection& conn, const ConfigGridSaver& saver) : conn_(conn), saver_(saver) {}
+
+    // The values of every field, in the order of SELECT * on the table.
+    void take(const ui::GridModel& grid, int row, std::vector<QVariant>& out)
+    {
+        if (!rs_.isOpen())
+            rs_.open(conn_, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(saver_.table));
+        rs_.addNew();
+        try {
+            saver_.writeRow(grid, row, rs_);
+        } catch (...) {
+            rs_.cancelUpdate();
+            throw;
+        }
+        const int fields = rs_.fieldCount();
+        out.resize(size_t(fields));
+        for (int f = 0; f < fields; ++f)
+            out[size_t(f)] = rs_.value(f);
+        rs_.cancelUpdate();
+    }
+
+    const QStringList& names() const { return rs_.fieldNames(); }
+
+private:
+    db::Connection& conn_;
+    const ConfigGridSaver& saver_;
+    db::Recordset rs_;
+};
+
+bool blankValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().isEmpty();
+    bool number = false;
+    return v.toDouble(&number) == 0 && number;
+}
+
+QString shownText(const QVariant& v)
+{
+    return v.toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+}
+
+// Whether a stored value is the one the grid showed, as writeRow reads it
+// back from the cell: a grid shows NULL as an empty cell, a text without
+// its tabs and outer blanks, a flag ticked whether stored as 1 or -1.
+bool sameAsShown(const QVariant& stored, const QVariant& shown)
+{
+    if (db::sameFieldValue(stored, shown))
+        return true;
+    if (blankValue(stored) && blankValue(shown))
+        return true;
+    if (blankValue(stored) != blankValue(shown))
+        return false;
+    if (stored.typeId() == QMetaType::QString || shown.typeId() == QMetaType::QString)
+        return shownText(stored) == shownText(shown);
+    const auto flag = [](const QVariant& v) { return v.toDouble() == 1 || v.toDouble() == -1; };
+    return flag(stored) && flag(shown);
+}
+
+db::DbError changedMeanwhile(const ConfigGridSaver& saver, const ui::GridModel& asLoaded, int row)
+{
+    QString name = saver.rowName ? ReplaceTabs(saver.rowName(asLoaded, row), QStringLiteral(" ")).trimmed() : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("row %1").arg(row + 1);
+    return db::DbError(QLatin1String(db::errc::kRowNotFound),
+                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
+                                      "again.")
+                           .arg(name));
+}
+
+// Sets on the recordset's current (stored) row only the fields the user
+// changed: those whose value from the grid row differs from their value from
+// the row as loaded. Each must still be stored as the grid showed it, else
+// another user changed it meanwhile and the save is refused; the rest stays
+// as stored, whatever another user wrote there.
+void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded, int row,
+                       const ConfigGridSaver& saver, RowValues& values, db::Recordset& rs)
+{
+    std::vector<QVariant> loaded, now;
+    values.take(asLoaded, row, loaded);
+    values.take(grid, row, now);
+    const QStringList& names = values.names();
+    // A row typed over a blank one (its id too) was never read: there is
+    // nothing to hold the stored row against.
+    const bool read = asLoaded.cell(row, saver.idCell).trimmed() == grid.cell(row, saver.idCell).trimmed();
+    for (size_t f = 0; f < now.size(); ++f) {
+        if (db::sameFieldValue(now[f], loaded[f]))
+            continue;
+        const QString& name = names.at(int(f));
+        const QVariant stored = rs.value(name);
+        // Another user gave it this value meanwhile: nothing to write.
+        if (db::sameFieldValue(stored, now[f]))
+            continue;
+        if (read && !saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive)
+            && !sameAsShown(stored, loaded[f]))
+            throw changedMeanwhile(saver, asLoaded, row);
+        rs.setValue(name, now[f]);
+    }
 }
 
 // A name refused while rows were written without a savepoint each.
@@ -93,6 +181,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         ui::GridModel asLoaded;
         asLoaded.setColumns(grid.columns());
         asLoaded.setRows(grid.loadedRowTexts());
+        RowValues values(conn, saver);
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -116,7 +205,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     }
                 }
                 if (found && saver.changedCellsOnly) {
-                    writeChangedCells(grid, asLoaded, row, saver, rs);
+                    writeChangedCells(grid, asLoaded, row, saver, values, rs);
                 } else if (found) {
                     saver.writeRow(grid, row, rs);
                 } else {
@@ -131,7 +220,14 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                 }
                 if (found && saver.beforeStoredWrite)
                     saver.beforeStoredWrite(grid, row, rs);
-                rs.update();
+                try {
+                    rs.update();
+                } catch (const db::DbError& error) {
+                    // The stored row changed between reading it and writing it.
+                    if (found && saver.changedCellsOnly && error.isRowChanged())
+                        throw changedMeanwhile(saver, asLoaded, row);
+                    throw;
+                }
                 if (!found) {
                     // Another user may have taken the number meanwhile; the
                     // row then holds the one the database gave.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -36,9 +37,11 @@ struct ConfigGridSaver
     // no row when the save began.
     std::function<bool(const ui::GridModel& grid, int row, bool tableWasEmpty)> skipRow;
     // Writes the grid row's values into the recordset's current row (the
-    // matched row, or the new one with its key already set). For a matched
-    // row it also runs on the row as loaded, and is then cancelled, to tell
-    // which fields the user changed: it must do nothing but set values.
+    // matched row, or the new one with its key already set). With
+    // changedCellsOnly it also runs, for a changed stored row, on a new row
+    // of a recordset that never writes, once with the row as loaded and once
+    // as it stands, to tell which fields the user changed: it must do
+    // nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
     // Runs (optional) for a stored row with its values set, right before the
     // row is written and within its write: what it does is undone with the
@@ -46,9 +49,18 @@ struct ConfigGridSaver
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> beforeStoredWrite;
     // A stored row is written only with the cells the user changed since the
     // grid was filled, and not at all when he left it alone, so that a newer
-    // change by another user stays. Off: every row is written whole (for a
-    // saver whose values follow the row's place in the grid).
+    // change by another user stays; and only while the stored row still holds
+    // those fields as the grid showed them when it was filled: a row another
+    // user changed there meanwhile refuses the save. Off: every row is
+    // written whole (for a saver whose values follow the row's place in the
+    // grid).
     bool changedCellsOnly = false;
+    // Fields whose stored value the grid does not show one to one, left out
+    // of that check: beforeStoredWrite checks them as shown.
+    QStringList checkedByTheSaver;
+    // The row's name in the box of a row changed meanwhile, from the grid as
+    // loaded (optional; else "row <n>").
+    std::function<QString(const ui::GridModel& loaded, int row)> rowName;
     // The warning for a row refused because another row holds its name,
     // "Location <name> already exists.".
     std::function<QString(const ui::GridModel& grid, int row)> duplicateText;
@@ -67,7 +79,9 @@ struct ConfigGridSaver
 
 // Writes the grid into the table, all in one transaction: a row whose id cell
 // names a stored row updates it (with changedCellsOnly only with the cells the
-// user changed); any other row (and every row when the table is empty)
+// user changed, against the row as loaded: a row another user changed there
+// meanwhile is reported, "Another user changed <row> meanwhile: nothing was
+// stored. Please open the list again.", and nothing is stored); any other row (and every row when the table is empty)
 // is added with the next key, the highest stored key + 1
 // counting up, a refused row using its number up. A row refused because its
 // name is taken is reported with the saver's duplicate text and left out, and

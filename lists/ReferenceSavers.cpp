@@ -39,6 +39,7 @@ ConfigGridSaver namedList(const char* title, const char* table, const char* key,
         const QString active = grid.cell(row, QStringLiteral("Active"));
         rs.setValue(QStringLiteral("Active"), activeAsTicked ? CheckCellValue(active) : FlagCell(active));
     };
+    s.rowName = [name](const ui::GridModel& loaded, int row) { return cleanName(loaded, row, name); };
     const QString what = QString::fromLatin1(kind);
     s.duplicateText = [what, name](const ui::GridModel& grid, int row) {
         return QStringLiteral("%1 %2 already exists.").arg(what, cleanName(grid, row, name));
@@ -114,6 +115,9 @@ bool SaveJobsProjects(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Job/Project %1 already exists.").arg(cleanName(g, row, QStringLiteral("ProjectNo")));
     };
+    s.rowName = [](const ui::GridModel& loaded, int row) {
+        return cleanName(loaded, row, QStringLiteral("ProjectName"));
+    };
     return saveLimited(grid, s, kSaveJobsProjects);
 }
 
@@ -152,6 +156,9 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
         if (type.trimmed().isEmpty())
             return QStringLiteral("Classification %1 already exists.").arg(name);
         return QStringLiteral("Classification %1 already exists for %2.").arg(name, type);
+    };
+    s.rowName = [](const ui::GridModel& loaded, int row) {
+        return cleanName(loaded, row, QStringLiteral("SIRClassification"));
     };
     return saveLimited(grid, s, kSaveSIRClassifications);
 }

@@ -27,7 +27,7 @@ using namespace notices;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Send Actions");
+const QString kActionsTitle = QStringLiteral("ZAV - Send Actions");
 
 // What a parent module puts above its actions and beside each of them.
 struct ParentKind
@@ -216,7 +216,7 @@ std::optional<QList<CopyUser>> copyUsers()
             }
         }
     } catch (const std::exception& error) {
-        ShowError(kTitle, error);
+        ShowError(kActionsTitle, error);
         return std::nullopt;
     }
     return users;
@@ -303,7 +303,7 @@ int SendActionsEmail(ActionNoticeRun& run, const QString& name, const QString& a
                                           : QStringLiteral("Please respond to the following Corrective Actions"),
                              requestBody(run, rows, name, listed));
     };
-    if (handOverRequest(build, viewAnswer, kTitle))
+    if (handOverRequest(build, viewAnswer, kActionsTitle))
         return 1;
     // Nothing went: no copy tells of these rows.
     for (int row : std::as_const(listed))
@@ -329,6 +329,7 @@ void SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
             candidates.append({row, *priority});
     // The copy of a threshold is the same for every user who holds it.
     QMap<int, QString> bodies;
+    QuietDelivery delivery(viewAnswer, kActionsTitle);
     for (const CopyUser& user : *users) {
         if (user.threshold < 0)
             continue;
@@ -349,8 +350,7 @@ void SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
         const mail::Message message = noticeMessage(
             user.address,
             QStringLiteral("You are alerted to the following Corrective Action Requests (INFORMATION ONLY)"), *body);
-        const Handed handed = handOverQuietly(message, viewAnswer, kTitle);
-        if (handed == Handed::NoServer || handed == Handed::Cancelled)
+        if (!delivery.hand(message))
             return;
     }
 }

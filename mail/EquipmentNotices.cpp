@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
+#include "equipment/EquipmentRegisterQuery.h"
 #include "equipment/IMTEHolderNotice.h"
 #include "equipment/IMTESetupLists.h"
 #include "equipment/IMTEVocabulary.h"
@@ -56,7 +57,7 @@ struct ServiceRow
     int statusID = 0;
 };
 
-QString detailLines(const ServiceRow& r)
+QString itemDetailLines(const ServiceRow& r)
 {
     return field("Serial No:", r.serialNo) + kBR + field("Description:", r.description) + kBR
            + field("Model No:", r.modelNo) + kBR + field("Current Status:", ConvertIMTEStatus(r.statusID)) + kBR
@@ -68,13 +69,13 @@ QString expiryEntry(const ServiceRow& r)
     return QStringLiteral("<font color='blue'>") + field("Item Type:", r.typeName) + kBR
            + field("Identifier:", r.identifier) + kBR + field("Life Expiry:", sys::toShortDate(r.lifeIso))
            + QStringLiteral("</font><font color='red'><B>") + hard(QStringLiteral("   ITEM EXPIRED!!"))
-           + QStringLiteral("</font></B><BR>") + detailLines(r) + field("Job/Project:", r.projectNo);
+           + QStringLiteral("</font></B><BR>") + itemDetailLines(r) + field("Job/Project:", r.projectNo);
 }
 
 QString dueEntry(const ServiceRow& r, bool overdue, const IMTESupplierRecord& p)
 {
     QString text = QStringLiteral("<font color='blue'>") + field("Item Type:", r.typeName) + kBR
-                   + field("Identifier:", r.identifier) + kBR + QStringLiteral("</font>") + detailLines(r)
+                   + field("Identifier:", r.identifier) + kBR + QStringLiteral("</font>") + itemDetailLines(r)
                    + field("Job/Project:", r.projectNo + QStringLiteral("  ") + r.projectName) + kBR
                    + hard(QStringLiteral("<B>SERVICE REQUIRED</B><BR>"))
                    + field("Next Service Due:", sys::toShortDate(r.nextIso));
@@ -215,27 +216,6 @@ private:
     QElapsedTimer since_;
 };
 
-// The items of the service notices, as the run lists them and as the check
-// before its question counts them, so that the question is never asked for
-// a run that would list nothing.
-QString serviceNoticeItems(const db::SqlDialect& d, const QDateTime& now, int preNotify)
-{
-    const QString next = QStringLiteral("r.NextServiceDue");
-    const QString life = QStringLiteral("r.LifeExpiryDate");
-    const auto dated = [](const QString& column) { return QStringLiteral("%1 IS NOT NULL AND %1 <> ''").arg(column); };
-    const QString soon = QStringLiteral("(%1 AND %2 < %3)").arg(dated(next), next, d.dateTimeLiteral(now.addDays(preNotify)));
-    const QString due = QStringLiteral("(%1 AND %2 <= %3)").arg(dated(next), next, d.dateTimeLiteral(now));
-    const QString ended = QStringLiteral("(%1 AND %2 <= %3)").arg(dated(life), life, d.dateTimeLiteral(now));
-    return QStringLiteral(
-               " FROM ((tblIMTE_ItemsRegister r INNER JOIN tblIMTE_ItemTypes t ON r.fItemTypeID = t.ItemTypeID)"
-               " INNER JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID)"
-               " LEFT JOIN tblZAV_Jobs j ON r.fProjectID = j.ProjectID"
-               " WHERE r.HolderContact IS NOT NULL AND r.HolderContact <> '' AND r.CurrentStatusID NOT IN (5, 0, 6)"
-               " AND ((r.NotificationSent = 0 AND (%1 OR %2 OR %3)) OR (r.NotificationSent = 1 AND (%2 OR %3))"
-               " OR (r.NotificationSent = 2 AND %3))")
-        .arg(soon, due, ended);
-}
-
 }  // namespace
 
 QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, int preNotify)
@@ -244,7 +224,7 @@ QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, i
                "SELECT r.ItemID, r.fItemTypeID, r.HolderContact, r.HolderName, r.NextServiceDue, r.LifeExpiryDate,"
                " r.CurrentStatusID, r.NotificationSent, r.ItemIdentifier, r.ItemSerialNo, r.ItemDescription,"
                " r.ItemModelNo, r.CurrentLocation, t.ItemTypeName, s.ServiceName, j.ProjectNumber, j.ProjectName")
-           + serviceNoticeItems(d, now, preNotify)
+           + IMTEServiceNoticeItems(d, now, preNotify, QStringLiteral(" LEFT JOIN tblZAV_Jobs j ON r.fProjectID = j.ProjectID"))
            + QStringLiteral(" ORDER BY %1, %2, %3, %4")
                  .arg(d.orderAsc(QStringLiteral("r.HolderContact")), d.orderAsc(QStringLiteral("r.NextServiceDue")),
                       d.orderAsc(QStringLiteral("t.ItemTypeName")), d.orderAsc(QStringLiteral("r.ItemIdentifier")));
@@ -252,15 +232,7 @@ QString IMTEServiceNoticesQuery(const db::SqlDialect& d, const QDateTime& now, i
 
 bool IMTEServiceNoticesPending()
 {
-    try {
-        db::Connection& conn = gMainConnection();
-        return db::scalar(conn, QStringLiteral("SELECT r.ItemID") + serviceNoticeItems(conn.dialect(), sys::now(), gIMTEPreNotify)
-                                    + conn.dialect().limit(1))
-            .isValid();
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Check Outstanding IMTE Items"), error);
-    }
-    return false;
+    return CheckOutstandingIMTEItems(-1);
 }
 
 int SendIMTEServiceNotices(int viewAnswer)
@@ -298,7 +270,7 @@ int SendIMTEServiceNotices(int viewAnswer)
     // A type's preferred provider, asked once per run.
     QHash<int, IMTESupplierRecord> providers;
     StageWriter stages(rs);
-    int sent = 0;
+    QuietDelivery delivery(viewAnswer, kBatchTitle);
     for (const QString& address : std::as_const(addresses)) {
         const QList<int>& rows = groups[address];
         QString holder;
@@ -337,15 +309,11 @@ int SendIMTEServiceNotices(int viewAnswer)
             continue;
         const mail::Message message =
             noticeMessage(address, QStringLiteral("IMTE Service Notifications for ") + holder, body + serviceBodyEnd());
-        const Handed handed = handOverQuietly(message, viewAnswer, kBatchTitle);
-        if (handed == Handed::Yes) {
-            stages.add(listed);
-            ++sent;
-        }
-        if (handed == Handed::NoServer || handed == Handed::Cancelled)
+        if (!delivery.hand(message, [&stages, listed] { stages.add(listed); }))
             break;
     }
-    return sent;
+    delivery.finish();
+    return delivery.delivered();
 }
 
 bool NotifyIMTEHolder(QWidget* parent)

@@ -16,17 +16,13 @@ namespace db {
 class SqlDialect;
 }
 
-// The items the service notices list: a holder address, a status other
-// than sent for testing, discarded or retired, an item type that names an
-// existing service type, and a date its stage still calls for (stage 0: the
-// next service before now + N days, stage 1: the next service due or the
-// life ended, stage 2: the life ended); by address, next service, type name
-// and identifier.
+// The items the service notices list (IMTEServiceNoticeItems, with the
+// items' jobs), by address, next service, type name and identifier.
 QString IMTEServiceNoticesQuery(const db::SqlDialect& dialect, const QDateTime& now, int preNotify);
 
-// True when that query would list an item now: the check before a run's
-// question. A database failure is shown ("ZAV - Check Outstanding IMTE
-// Items") and gives false.
+// True when that query would list an item now (CheckOutstandingIMTEItems(-1)):
+// the check before a run's question. A database failure is shown ("ZAV -
+// Check Outstanding IMTE Items") and gives false.
 bool IMTEServiceNoticesPending();
 
 // One message per holder address (rows of equal address, exact), listing

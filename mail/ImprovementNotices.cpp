@@ -14,7 +14,7 @@ using namespace notices;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Send Improvement Email");
+const QString kImprovementTitle = QStringLiteral("ZAV - Send Improvement Email");
 
 bool issued(const QString& status, Qt::CaseSensitivity cs)
 {
@@ -95,7 +95,7 @@ int SendImprovementEmail(SIRNoticeRun& run, const QString& name, const QString& 
         return noticeMessage(address, QStringLiteral("Please respond to the following Improvement Requests"),
                              noticeBody(run, rows, name, listed));
     };
-    if (handOverRequest(build, viewAnswer, kTitle))
+    if (handOverRequest(build, viewAnswer, kImprovementTitle))
         return 1;
     for (int row : std::as_const(listed))
         run.mark(row, false);

@@ -7,6 +7,16 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace zav::notices {
 
 namespace {
@@ -68,24 +78,189 @@ bool handOverRequest(const std::function<mail::Message()>& build, int viewAnswer
     return true;
 }
 
+// The sending thread of a run and its two queues.
+struct QuietDelivery::Worker
+{
+    explicit Worker(mail::SmtpSettings smtp) : settings(std::move(smtp))
+    {
+        thread = std::thread([this] { run(); });
+    }
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return closing || !messages.empty(); });
+            if (messages.empty())
+                return;
+            const mail::Message message = messages.takeFirst();
+            lock.unlock();
+            const mail::Result result = cancel ? mail::Result::cancelled() : mail::send(message, settings, &cancel);
+            lock.lock();
+            results.append(result);
+            done.notify_one();
+        }
+    }
+
+    void add(const mail::Message& message)
+    {
+        {
+            std::lock_guard lock(mutex);
+            messages.append(message);
+        }
+        wake.notify_one();
+    }
+
+    // The next result, if there is one by the deadline.
+    std::optional<mail::Result> take(std::chrono::steady_clock::time_point until)
+    {
+        std::unique_lock lock(mutex);
+        if (!done.wait_until(lock, until, [this] { return !results.isEmpty(); }))
+            return std::nullopt;
+        return results.takeFirst();
+    }
+
+    const mail::SmtpSettings settings;
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    QList<mail::Message> messages;
+    QList<mail::Result> results;
+    bool closing = false;
+    std::thread thread;
+};
+
+namespace {
+
+// Messages queued ahead of the one going: enough to keep the thread busy
+// while the run builds the next, few enough that little waits when the run
+// ends early.
+constexpr qsizetype kQueued = 4;
+
+// The progress box of a wait that has lasted half a second: Cancel sets the
+// flag.
+std::unique_ptr<QProgressDialog> progressBox(const QString& host, std::atomic<bool>& cancel)
+{
+    auto box = std::make_unique<QProgressDialog>(QStringLiteral("Sending the message through %1 ...").arg(host.trimmed()),
+                                                 QStringLiteral("Cancel"), 0, 0);
+    box->setObjectName(QStringLiteral("dlgMailProgress"));
+    box->setWindowTitle(QStringLiteral("Zavora - Send Message"));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setMinimumDuration(0);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    QObject::connect(box.get(), &QProgressDialog::canceled, [&cancel] { cancel = true; });
+    box->setValue(0);
+    box->show();
+    return box;
+}
+
+}  // namespace
+
+QuietDelivery::QuietDelivery(int viewAnswer, const QString& title) : viewAnswer_(viewAnswer), title_(title) {}
+
+QuietDelivery::~QuietDelivery()
+{
+    finish();
+}
+
+bool QuietDelivery::hand(const mail::Message& message, std::function<void()> went)
+{
+    if (ended_)
+        return false;
+    const mail::Result check = checked(message);
+    if (check.isFailed()) {
+        // Reported after the messages before it, as the user would expect.
+        finish();
+        if (ended_)
+            return false;
+        showQuietFailure(check, title_);
+        return true;
+    }
+    if (viewAnswer_ != kSendNow) {
+        mail::display(message);
+        apply(mail::Result::sent(), went);
+        return true;
+    }
+    if (!worker_)
+        worker_ = std::make_unique<Worker>(mail::SmtpSettings::load());
+    worker_->add(message);
+    waiting_.append(std::move(went));
+    settle(false);
+    while (!ended_ && waiting_.size() > kQueued)
+        settle(true);
+    return !ended_;
+}
+
+void QuietDelivery::finish()
+{
+    while (!waiting_.isEmpty())
+        settle(true);
+}
+
+// Takes the results in, without waiting or until at least one is in.
+void QuietDelivery::settle(bool wait)
+{
+    using Clock = std::chrono::steady_clock;
+    if (waiting_.isEmpty())
+        return;
+    std::optional<mail::Result> result = worker_->take(wait ? Clock::now() + std::chrono::milliseconds(500) : Clock::now());
+    if (!result && wait) {
+        // The window goes on answering while the server is slow or silent.
+        std::unique_ptr<QProgressDialog> box = progressBox(worker_->settings.host, worker_->cancel);
+        while (!result) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            result = worker_->take(Clock::now() + std::chrono::milliseconds(20));
+        }
+    }
+    while (result) {
+        apply(*result, waiting_.takeFirst());
+        result = waiting_.isEmpty() ? std::nullopt : worker_->take(Clock::now());
+    }
+}
+
+void QuietDelivery::apply(const mail::Result& result, const std::function<void()>& went)
+{
+    if (result.isSent()) {
+        ++delivered_;
+        if (went)
+            went();
+        return;
+    }
+    // What failed after the run ended was queued before it ended: no box.
+    if (ended_)
+        return;
+    if (result.status == mail::Status::Cancelled) {
+        ended_ = cancelled_ = true;
+        return;
+    }
+    showQuietFailure(result, title_);
+    if (unreachable(result)) {
+        ended_ = true;
+        // The rest is not tried.
+        worker_->cancel = true;
+    }
+}
+
 Handed handOverQuietly(const mail::Message& message, int viewAnswer, const QString& title)
 {
-    mail::Result result = checked(message);
-    if (result.isFailed()) {
-        showQuietFailure(result, title);
-        return Handed::Refused;
-    }
-    if (viewAnswer != kSendNow) {
-        mail::display(message);
+    QuietDelivery delivery(viewAnswer, title);
+    delivery.hand(message);
+    delivery.finish();
+    if (delivery.delivered() > 0)
         return Handed::Yes;
-    }
-    result = mail::sendWithProgress(message, mail::SmtpSettings::load());
-    if (result.isSent())
-        return Handed::Yes;
-    if (result.status == mail::Status::Cancelled)
+    if (delivery.cancelled())
         return Handed::Cancelled;
-    showQuietFailure(result, title);
-    return unreachable(result) ? Handed::NoServer : Handed::Refused;
+    return delivery.ended() ? Handed::NoServer : Handed::Refused;
 }
 
 }  // namespace zav::notices

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/mail/Message.h"
+#include "platform/mail/Result.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <QList>
 
 // How the dashboard's notices reach their recipients: each is shown in the
 // mail window for the user to send, or sent at once, by the reply the batch
@@ -29,11 +32,50 @@ mail::Message noticeMessage(const QString& address, const QString& subjectText, 
 // accepted by the server.
 bool handOverRequest(const std::function<mail::Message()>& build, int viewAnswer, const QString& title);
 
-// The runs that mail many users (information copies, equipment notices):
-// no retry; a failure is shown as "Error (<code>) <reason>" under the
-// builder's title. The message goes from a worker thread behind a progress
-// box the user may cancel. NoServer and Cancelled (no box) tell the run to
-// end, Refused to go on with the next recipient.
+// The runs that mail many users (information copies, equipment notices).
+// Under "send now" the messages go one after another from a worker thread
+// that lives as long as the run, while the run builds the next ones; the
+// run waits only when a few are queued, behind a progress box (after half a
+// second) the user may cancel. A failure is shown as "Error (<code>)
+// <reason>" under the builder's title: a refused message lets the run go
+// on with the next recipient, no server answering or the user's cancel (no
+// box) ends it. A message's `went` runs on the run's thread once the server
+// accepted it (or the message was shown), never before.
+class QuietDelivery
+{
+public:
+    QuietDelivery(int viewAnswer, const QString& title);
+    // Waits for the messages still queued (finish()).
+    ~QuietDelivery();
+    QuietDelivery(const QuietDelivery&) = delete;
+    QuietDelivery& operator=(const QuietDelivery&) = delete;
+
+    // Shows or queues the message; false once the run is to end (the
+    // message was then not taken).
+    bool hand(const mail::Message& message, std::function<void()> went = {});
+    // Waits until every queued message went or failed.
+    void finish();
+
+    // The messages shown or accepted so far.
+    int delivered() const { return delivered_; }
+    bool cancelled() const { return cancelled_; }
+    bool ended() const { return ended_; }
+
+private:
+    struct Worker;
+    void settle(bool wait);
+    void apply(const mail::Result& result, const std::function<void()>& went);
+
+    int viewAnswer_;
+    QString title_;
+    std::unique_ptr<Worker> worker_;
+    QList<std::function<void()>> waiting_;  // of the queued messages, in order
+    int delivered_ = 0;
+    bool ended_ = false;
+    bool cancelled_ = false;
+};
+
+// One message of such a run.
 enum class Handed { Yes, Refused, NoServer, Cancelled };
 Handed handOverQuietly(const mail::Message& message, int viewAnswer, const QString& title);
 

@@ -1,6 +1,7 @@
 #include "reports/DocumentReviewFromGrid.h"
 
 #include "documents/DocumentFormat.h"
+#include "documents/VariantLists.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/DocumentReviewFormats.h"
@@ -43,7 +44,7 @@ void writeCell(Range cell, FromGrid kind, const QString& text)
             cell.setDate(date);
         break;
     case FromGrid::Definition:
-        if (text != QLatin1String("Not Defined"))
+        if (text != kVariantNotDefined)
             cell.setText(text);
         break;
     }

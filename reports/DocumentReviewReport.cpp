@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "documents/DocumentFormat.h"
+#include "documents/VariantLists.h"
 #include "documents/VersionFile.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Dates.h"
@@ -16,7 +17,7 @@ using namespace excel;
 
 namespace {
 
-constexpr int kLastColumn = 15;  // O
+constexpr int kReviewLastColumn = 15;  // O
 
 FrameValues reviewFrame()
 {
@@ -52,8 +53,6 @@ enum Field {
     fFileType,
     kFieldCount
 };
-
-const QString kNotDefined = QStringLiteral("Not Defined");
 
 bool isWebAddress(const QString& text)
 {
@@ -103,7 +102,7 @@ void FinishDocumentReviewSheet(Worksheet& sheet, int lastRow, bool blockFormats,
             Finishing([&] { formats(sheet, lastRow); });
         // An undated first row is no heading: the whole block is sorted.
         Finishing([&] { range("A6:O", lastRow).sort(range("E6:E", lastRow), SortOrder::Ascending, SortHeader::No); });
-        Finishing([&] { DataAreaBorders(sheet, 6, lastRow, kLastColumn); });
+        Finishing([&] { DataAreaBorders(sheet, 6, lastRow, kReviewLastColumn); });
         Finishing([&] {
             for (const char* column : {"B6:B", "F6:F", "G6:G", "H6:H", "J6:J"})
                 range(column, lastRow + 1).setHorizontalAlignment(HAlign::Center);
@@ -212,7 +211,7 @@ bool WriteDocumentReviewStatus(Workbook& book, const db::RowStore& versions)
             const QVariant priority = f[fPriorityID].isNull() ? QVariant(0) : f[fPriorityID];
             sheet->cell(r, 7).setText(GetPriorityName(priority));
             sheet->cell(r, 8).setQuotedText(f[fVariantLevel].toString());
-            if (const QString definition = f[fDefinition].toString(); definition != kNotDefined)
+            if (const QString definition = f[fDefinition].toString(); definition != kVariantNotDefined)
                 sheet->cell(r, 9).setText(definition);
             sheet->cell(r, 10).setText(f[fVersionLevel].toString());
             sheet->cell(r, 11).setText(f[fApprovedBy].toString());

@@ -1,6 +1,7 @@
 #include "reports/DocumentsRegisterReport.h"
 
 #include "core/Globals.h"
+#include "documents/VariantLists.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/GridReport.h"
 
@@ -10,7 +11,7 @@ using namespace excel;
 
 namespace {
 
-constexpr int kLastColumn = 17;  // Q
+constexpr int kDocumentsLastColumn = 17;  // Q
 
 FrameValues documentsFrame(bool vaultRows)
 {
@@ -32,7 +33,7 @@ struct DocumentColumn
     CellKind kind;
 };
 
-const DocumentColumn kColumns[kLastColumn] = {
+const DocumentColumn kDocumentColumns[kDocumentsLastColumn] = {
     {"ZAVSystemName", CellKind::Text}, {"CategoryName", CellKind::Text}, {"Number", CellKind::Reference},
     {"Title", CellKind::Text},         {"VariantLevel", CellKind::Reference}, {"VariantDefinition", CellKind::Text},
     {"VersionLevel", CellKind::Text},  {"Author", CellKind::Text},       {"", CellKind::Text},
@@ -43,9 +44,6 @@ const DocumentColumn kColumns[kLastColumn] = {
 
 constexpr int kDefinitionColumn = 5;  // F
 
-// A variant the panel has looked up without a definition.
-const QString kNotDefined = QStringLiteral("Not Defined");
-
 QList<SheetColumn> sheetColumns(bool vaultRows)
 {
     const struct
@@ -53,7 +51,7 @@ QList<SheetColumn> sheetColumns(bool vaultRows)
         const char* caption;
         double width;
         bool wrap;
-    } columns[kLastColumn] = {
+    } columns[kDocumentsLastColumn] = {
         {"ZAV System", vaultRows ? 0.0 : 15.0, false},
         {"Document Type", 20, false},
         {"Document Code", 15, false},
@@ -95,23 +93,23 @@ bool WriteDocumentsRegister(Workbook& book, const ui::DataGrid& grid, bool vault
         row = frame.headingRow;
         WriteHeadingRow(*sheet, frame.headingRow, sheetColumns(vaultRows));
         row = frame.firstDataRow;
-        int sources[kLastColumn];
-        for (int c = 0; c < kLastColumn; ++c)
-            sources[c] = *kColumns[c].gridColumn ? grid.columnIndex(QLatin1String(kColumns[c].gridColumn)) : -1;
+        int sources[kDocumentsLastColumn];
+        for (int c = 0; c < kDocumentsLastColumn; ++c)
+            sources[c] = *kDocumentColumns[c].gridColumn ? grid.columnIndex(QLatin1String(kDocumentColumns[c].gridColumn)) : -1;
         const qint64 rowCount = grid.rowCount();
         for (qint64 r = 0; r < rowCount; ++r, ++row)
-            for (int c = 0; c < kLastColumn; ++c) {
+            for (int c = 0; c < kDocumentsLastColumn; ++c) {
                 if (sources[c] < 0)
                     continue;
                 const QString text = grid.cell(int(r), sources[c]);
-                if (c == kDefinitionColumn && text == kNotDefined)
+                if (c == kDefinitionColumn && text == kVariantNotDefined)
                     continue;
-                WriteGridCell(sheet->cell(int(row), c + 1), kColumns[c].kind, text);
+                WriteGridCell(sheet->cell(int(row), c + 1), kDocumentColumns[c].kind, text);
             }
     } catch (const ExcelError&) {
         // The finishing runs on what was written.
     }
-    FinishRegisterSheet(*sheet, frame, int(row - 1), kLastColumn, [](Worksheet& s, int lastRow) {
+    FinishRegisterSheet(*sheet, frame, int(row - 1), kDocumentsLastColumn, [](Worksheet& s, int lastRow) {
         // Down to the row below the data, as the register has always done.
         for (const char* column : {"B", "E", "G"})
             s.range(QStringLiteral("%1%2:%1%3").arg(QLatin1String(column)).arg(6).arg(lastRow + 1))

@@ -31,6 +31,16 @@ bool isSet(const QString& text)
 
 }  // namespace
 
+void SetFixedColumns(GridReport& report, std::span<const FixedReportColumn> columns)
+{
+    for (const FixedReportColumn& c : columns) {
+        report.columns << GridReportColumn{QLatin1String(c.gridColumn), c.kind,
+                                           c.second ? QLatin1String(c.second) : QString()};
+        report.sheetColumns << SheetColumn{QLatin1String(c.heading), c.width,
+                                           c.kind == CellKind::Date ? kDateFormat : QString(), c.wrap};
+    }
+}
+
 QString JobNumber(const QString& numberAndName, const QString& name)
 {
     if (numberAndName == name)

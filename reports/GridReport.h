@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <span>
 
 // A register report copied from a dashboard grid: one sheet row per grid
 // row, in the grid's order, under the headings its register gives the
@@ -31,6 +32,19 @@ struct GridReportColumn
     QString second = {};  // Project, JobAndName: the job's name; MailTo: the address
 };
 
+// A column of a report whose Part fixes its headings, widths, wraps and
+// alignments: the sheet column and the grid column it copies.
+struct FixedReportColumn
+{
+    const char* heading;
+    double width;
+    const char* gridColumn;
+    CellKind kind;
+    bool wrap;
+    ColumnAlign align;
+    const char* second = nullptr;  // see GridReportColumn
+};
+
 struct GridReport
 {
     QString gridName;
@@ -48,6 +62,10 @@ struct GridReport
 // The sheet columns of a report: captions from the design, its widths in
 // character units, dates in "dd-mmm-yy", long texts wrapped.
 QList<SheetColumn> SheetColumns(const QList<GridReportColumn>& columns, const QList<ui::GridColumn>& design);
+
+// The report's columns and sheet columns from its fixed columns, dates in
+// "dd-mmm-yy".
+void SetFixedColumns(GridReport& report, std::span<const FixedReportColumn> columns);
 
 // The job number of a grid's "<number> <name>" text ("" when it holds the
 // name alone).

@@ -23,7 +23,7 @@ namespace {
 const QString kFailureTitle = QStringLiteral("ZAV - IMTE Service Plan");
 constexpr int kDiscarded = 0;
 constexpr int kRetired = 6;
-constexpr int kLastColumn = 8;  // H
+constexpr int kPlanLastColumn = 8;  // H
 
 FrameValues planFrame()
 {
@@ -54,7 +54,7 @@ void sectionTitle(Worksheet& sheet, int row, const QString& title)
     Range first = sheet.cell(row, 1);
     first.setText(title);
     first.setHorizontalAlignment(HAlign::Left);
-    Range line = sheet.cells(row, 1, row, kLastColumn);
+    Range line = sheet.cells(row, 1, row, kPlanLastColumn);
     Interior interior = line.interior();
     interior.setPattern(Pattern::Solid);
     interior.setPatternColorIndex(-4105);
@@ -213,12 +213,12 @@ bool WriteIMTEServicePlan(Workbook& book, const QList<IMTEPlanItem>& items, cons
         // The rest of the body is skipped; the finishing runs on what was written.
     }
     const int lastRow = row - 1;
-    FinishRegisterSheet(*sheet, frame, lastRow, kLastColumn, planFormats);
+    FinishRegisterSheet(*sheet, frame, lastRow, kPlanLastColumn, planFormats);
     // A plan title below the first data row takes the expiry title's look
     // back from the small print and the date colours.
     if (expiryTitle > 0 && planTitle > 0)
         Finishing([&] {
-            sheet->cells(expiryTitle, 1, expiryTitle, kLastColumn).copyFormatsTo(sheet->cell(planTitle, 1));
+            sheet->cells(expiryTitle, 1, expiryTitle, kPlanLastColumn).copyFormatsTo(sheet->cell(planTitle, 1));
         });
     return true;
 }

@@ -20,14 +20,14 @@ using namespace excel;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Incident & Hazard Trends Report");
+const QString kTrendsTitle = QStringLiteral("ZAV - Incident & Hazard Trends Report");
 
 const char* const kBlockTitles[] = {"Accident/Incident/Hazard by Type", "Accident/Incident/Hazard by Risk Level",
                                     "Accident/Incident/Hazard by Severity",
                                     "Accident/Incident/Hazard by Classification"};
 
-// The three period counts of CountHSEIncidents, over the rows of one group.
-QString periodSums(const db::SqlDialect& d, const QDate& today)
+// The three period counts of CountHSEIncidents, over one incident.
+QString periodFlags(const db::SqlDialect& d, const QDate& today)
 {
     const int year = today.year();
     const QString typed = QStringLiteral("r.fIHTypeID IS NOT NULL AND ");
@@ -42,6 +42,14 @@ QString periodSums(const db::SqlDialect& d, const QDate& today)
     return sum(occurred(year), "YearToDate") + QStringLiteral(", ") +
            sum(QStringLiteral("r.fIHStatusID <> %1").arg(kIHClosedStatusID), "OpenCount") + QStringLiteral(", ") +
            sum(occurred(year - 1), "PreviousYear");
+}
+
+// A block's counts summed over the system's groups of all four keys.
+QString blockSums(const QString& count)
+{
+    return QStringLiteral("CAST(SUM(%1) AS BIGINT), CAST(SUM(g.YearToDate) AS BIGINT), CAST(SUM(g.OpenCount) AS BIGINT),"
+                          " CAST(SUM(g.PreviousYear) AS BIGINT)")
+        .arg(count);
 }
 
 // Block k's label, from the two label fields.
@@ -156,28 +164,35 @@ QString TrendBlockColumn(int block)
     }
 }
 
+// The system's incidents are read once, grouped by all four keys at once;
+// each block sums those groups by its own key.
 QString IncidentTrendsSql(int systemID, const QDate& today, const db::SqlDialect& d)
 {
-    const QString sums = periodSums(d, today);
-    const QString system = QStringLiteral(" WHERE r.fSystemID = %1").arg(systemID);
-    const QString reg = QStringLiteral(" FROM tblHSE_IncidentsHazardsRegister r");
-    return QStringLiteral("SELECT 1 AS Block, r.fIHTypeID AS GroupKey, t.IHType AS Label1, '' AS Label2,"
-                          " COUNT(t.IHType) AS TotalCount, ") +
-           sums + reg +
-           QStringLiteral(" INNER JOIN tblHSE_IHType t ON (r.fIHTypeID = t.IHTypeID AND r.fSystemID = t.fSystemID)") +
-           system + QStringLiteral(" GROUP BY r.fIHTypeID, t.IHType") +
-           QStringLiteral(" UNION ALL SELECT 2, r.RiskLevel, '', '', COUNT(r.RiskLevel), ") + sums + reg + system +
-           QStringLiteral(" AND r.RiskLevel IS NOT NULL GROUP BY r.RiskLevel") +
-           QStringLiteral(" UNION ALL SELECT 3, r.fIHSeverityID, s.Severity, s.SeverityDefinition,"
-                          " COUNT(r.fIHSeverityID), ") +
-           sums + reg +
-           QStringLiteral(" INNER JOIN tblHSE_IHSeverity s"
-                          " ON (r.fIHSeverityID = s.IHSeverityID AND r.fSystemID = s.fSystemID)") +
-           system + QStringLiteral(" GROUP BY r.fIHSeverityID, s.Severity, s.SeverityDefinition") +
-           QStringLiteral(" UNION ALL SELECT 4, r.fClassification1ID, c.Classification1, '',"
-                          " COUNT(r.fClassification1ID), ") +
-           sums + reg + QStringLiteral(" LEFT JOIN tblHSE_IHClassifications1 c ON r.fClassification1ID = c.ID") +
-           system + QStringLiteral(" AND r.fClassification1ID IS NOT NULL GROUP BY r.fClassification1ID, c.Classification1") +
+    const QString groups =
+        QStringLiteral("WITH g AS (SELECT r.fIHTypeID AS TypeID, r.RiskLevel AS RiskLevel,"
+                       " r.fIHSeverityID AS SeverityID, r.fClassification1ID AS ClassificationID,"
+                       " COUNT(*) AS Incidents, ") +
+        periodFlags(d, today) +
+        QStringLiteral(" FROM tblHSE_IncidentsHazardsRegister r WHERE r.fSystemID = %1"
+                       " GROUP BY r.fIHTypeID, r.RiskLevel, r.fIHSeverityID, r.fClassification1ID) ")
+            .arg(systemID);
+    return groups +
+           QStringLiteral("SELECT 1 AS Block, g.TypeID AS GroupKey, t.IHType AS Label1, '' AS Label2, ") +
+           blockSums(QStringLiteral("CASE WHEN t.IHType IS NULL THEN 0 ELSE g.Incidents END")) +
+           QStringLiteral(" FROM g INNER JOIN tblHSE_IHType t ON (g.TypeID = t.IHTypeID AND t.fSystemID = %1)"
+                          " GROUP BY g.TypeID, t.IHType")
+               .arg(systemID) +
+           QStringLiteral(" UNION ALL SELECT 2, g.RiskLevel, '', '', ") + blockSums(QStringLiteral("g.Incidents")) +
+           QStringLiteral(" FROM g WHERE g.RiskLevel IS NOT NULL GROUP BY g.RiskLevel") +
+           QStringLiteral(" UNION ALL SELECT 3, g.SeverityID, s.Severity, s.SeverityDefinition, ") +
+           blockSums(QStringLiteral("g.Incidents")) +
+           QStringLiteral(" FROM g INNER JOIN tblHSE_IHSeverity s ON (g.SeverityID = s.IHSeverityID AND s.fSystemID = %1)"
+                          " GROUP BY g.SeverityID, s.Severity, s.SeverityDefinition")
+               .arg(systemID) +
+           QStringLiteral(" UNION ALL SELECT 4, g.ClassificationID, c.Classification1, '', ") +
+           blockSums(QStringLiteral("g.Incidents")) +
+           QStringLiteral(" FROM g LEFT JOIN tblHSE_IHClassifications1 c ON g.ClassificationID = c.ID"
+                          " WHERE g.ClassificationID IS NOT NULL GROUP BY g.ClassificationID, c.Classification1") +
            QStringLiteral(" ORDER BY Block, GroupKey");
 }
 
@@ -251,7 +266,7 @@ void WriteIncidentTrendSheet(Worksheet& sheet, int systemID)
         groups = CountIncidentTrends(systemID, sys::today());
     } catch (const std::exception& e) {
         // The sheet still comes, its blocks empty, as when every count fails.
-        ShowError(kTitle, e);
+        ShowError(kTrendsTitle, e);
     }
     WriteIncidentTrendSheet(sheet, groups);
 }
@@ -283,7 +298,7 @@ bool ReportIncidentTrends()
     }
     FrameValues frame;
     frame.sheetName = QStringLiteral("Safety and Environmental Trends");
-    frame.failureTitle = kTitle;
+    frame.failureTitle = kTrendsTitle;
     return HandOver(book, frame);
 }
 

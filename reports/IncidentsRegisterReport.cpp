@@ -9,55 +9,40 @@ using namespace excel;
 
 namespace {
 
-enum Align { None, Centre, Right };
-
-struct Column
-{
-    const char* heading;
-    double width;
-    const char* gridColumn;
-    CellKind kind;
-    bool wrap;
-    Align align;
+const FixedReportColumn kIncidentColumns[] = {
+    {"Identifier", 15, "IHReference", CellKind::Reference, false, ColumnAlign::General},              // A
+    {"ZAV System", 12, "SystemName", CellKind::Text, false, ColumnAlign::Centre},                     // B
+    {"Details", 50, "IHDetails", CellKind::Text, true, ColumnAlign::General},                         // C
+    {"Occurred On", 10, "DateOccurred", CellKind::Date, false, ColumnAlign::Right},                   // D
+    {"Reported By", 15, "ReportedBy", CellKind::Text, false, ColumnAlign::Centre},                    // E
+    {"Reported On", 10, "DateReported", CellKind::Date, false, ColumnAlign::Right},                   // F
+    {"Recorded By", 15, "RecordedBy", CellKind::Text, false, ColumnAlign::Centre},                    // G
+    {"Recorded On", 10, "DateRecorded", CellKind::Date, false, ColumnAlign::Right},                   // H
+    {"ADI Identifier", 14, "ADIReference", CellKind::Reference, false, ColumnAlign::Centre},          // I
+    {"Type", 12, "IHType", CellKind::Text, true, ColumnAlign::Centre},                                // J
+    {"Classification 1", 20, "Classification1", CellKind::Text, true, ColumnAlign::General},          // K
+    {"", 0, "Classification2", CellKind::Text, false, ColumnAlign::General},                          // L
+    {"", 0, "Classification3", CellKind::Text, false, ColumnAlign::General},                          // M
+    {"Severity", 15, "Severity", CellKind::Text, true, ColumnAlign::Centre},                          // N
+    {"Notifiable", 8, "IsNotifiable", CellKind::YesNo, false, ColumnAlign::Centre},                   // O
+    {"Date Notified", 10, "DateNotified", CellKind::Date, false, ColumnAlign::Centre},                // P
+    {"Risk Level", 10, "RiskLevel", CellKind::Text, false, ColumnAlign::Centre},                      // Q
+    {"Status", 12, "Status", CellKind::Text, true, ColumnAlign::Centre},                              // R
+    {"Target Close", 10, "TargetCloseOut", CellKind::Date, true, ColumnAlign::Right},                 // S
+    {"Closed On", 10, "DateClosed", CellKind::Date, false, ColumnAlign::Right},                       // T
+    {"Corrective Action", 40, "CorrectiveAction", CellKind::Text, true, ColumnAlign::General},        // U
+    {"CloseOut Report", 40, "CloseOutReport", CellKind::Text, true, ColumnAlign::General},            // V
+    {"Preventive Action", 40, "PreventiveAction", CellKind::Text, true, ColumnAlign::General},        // W
+    {"Root Cause", 40, "RootCause", CellKind::Text, true, ColumnAlign::General},                      // X
+    {"ZAV Document", 25, "QADocument", CellKind::Text, true, ColumnAlign::General},                   // Y
+    {"Location", 15, "Location", CellKind::Text, false, ColumnAlign::General},                        // Z
+    {"Department", 15, "Department", CellKind::Text, false, ColumnAlign::General},                    // AA
+    {"Project", 20, "ProjectNumber", CellKind::Project, false, ColumnAlign::General, "ProjectName"},  // AB
+    {"Client", 15, "ClientName", CellKind::Text, false, ColumnAlign::General},                        // AC
+    {"Tracking History", 40, "IHTracking", CellKind::Text, true, ColumnAlign::General},               // AD
 };
 
-constexpr CellKind T = CellKind::Text;
-constexpr CellKind D = CellKind::Date;
-
-const Column kColumns[] = {
-    {"Identifier", 15, "IHReference", CellKind::Reference, false, None},   // A
-    {"ZAV System", 12, "SystemName", T, false, Centre},                     // B
-    {"Details", 50, "IHDetails", T, true, None},                            // C
-    {"Occurred On", 10, "DateOccurred", D, false, Right},                   // D
-    {"Reported By", 15, "ReportedBy", T, false, Centre},                    // E
-    {"Reported On", 10, "DateReported", D, false, Right},                   // F
-    {"Recorded By", 15, "RecordedBy", T, false, Centre},                    // G
-    {"Recorded On", 10, "DateRecorded", D, false, Right},                   // H
-    {"ADI Identifier", 14, "ADIReference", CellKind::Reference, false, Centre},  // I
-    {"Type", 12, "IHType", T, true, Centre},                                // J
-    {"Classification 1", 20, "Classification1", T, true, None},             // K
-    {"", 0, "Classification2", T, false, None},                             // L
-    {"", 0, "Classification3", T, false, None},                             // M
-    {"Severity", 15, "Severity", T, true, Centre},                          // N
-    {"Notifiable", 8, "IsNotifiable", CellKind::YesNo, false, Centre},      // O
-    {"Date Notified", 10, "DateNotified", D, false, Centre},                // P
-    {"Risk Level", 10, "RiskLevel", T, false, Centre},                      // Q
-    {"Status", 12, "Status", T, true, Centre},                              // R
-    {"Target Close", 10, "TargetCloseOut", D, true, Right},                 // S
-    {"Closed On", 10, "DateClosed", D, false, Right},                       // T
-    {"Corrective Action", 40, "CorrectiveAction", T, true, None},           // U
-    {"CloseOut Report", 40, "CloseOutReport", T, true, None},               // V
-    {"Preventive Action", 40, "PreventiveAction", T, true, None},           // W
-    {"Root Cause", 40, "RootCause", T, true, None},                         // X
-    {"ZAV Document", 25, "QADocument", T, true, None},                      // Y
-    {"Location", 15, "Location", T, false, None},                           // Z
-    {"Department", 15, "Department", T, false, None},                       // AA
-    {"Project", 20, "ProjectNumber", CellKind::Project, false, None},       // AB
-    {"Client", 15, "ClientName", T, false, None},                           // AC
-    {"Tracking History", 40, "IHTracking", T, true, None},                  // AD
-};
-
-void fill(Worksheet& sheet, const QString& columns, int lastRow, qint64 color)
+void fillIncidentColumns(Worksheet& sheet, const QString& columns, int lastRow, qint64 color)
 {
     const QStringList ends = columns.split(QLatin1Char(':'));
     SolidFill(sheet.range(QStringLiteral("%1%2:%3%4").arg(ends[0]).arg(6).arg(ends[1]).arg(lastRow)), color);
@@ -88,30 +73,18 @@ GridReport IncidentsRegisterReport()
     report.frame.title = QStringLiteral("ACCIDENTS, INCIDENTS & HAZARDS REGISTER");
     report.frame.emptyTitle = QStringLiteral("ZAV - Accident, Incidents & Hazard Register Report");
     report.frame.failureTitle = QStringLiteral("ZAV - Accident, Incidents & Hazards Register Report");
-    for (const Column& c : kColumns) {
-        GridReportColumn column{QLatin1String(c.gridColumn), c.kind};
-        if (c.kind == CellKind::Project)
-            column.second = QStringLiteral("ProjectName");
-        report.columns << column;
-        report.sheetColumns << SheetColumn{QLatin1String(c.heading), c.width,
-                                           c.kind == D ? kDateFormat : QString(), c.wrap};
-    }
+    SetFixedColumns(report, kIncidentColumns);
     report.design = IncidentsGrid().gridColumns();
     report.formats = [](Worksheet& sheet, int lastRow) {
         if (lastRow < 6)
             return;
-        Finishing([&] { fill(sheet, QStringLiteral("D:I"), lastRow, 15986394); });
-        Finishing([&] { fill(sheet, QStringLiteral("Z:AC"), lastRow, 11796479); });
-        Finishing([&] { fill(sheet, QStringLiteral("U:V"), lastRow, 15523812); });
-        Finishing([&] { fill(sheet, QStringLiteral("W:X"), lastRow, 14610923); });
+        Finishing([&] { fillIncidentColumns(sheet, QStringLiteral("D:I"), lastRow, 15986394); });
+        Finishing([&] { fillIncidentColumns(sheet, QStringLiteral("Z:AC"), lastRow, 11796479); });
+        Finishing([&] { fillIncidentColumns(sheet, QStringLiteral("U:V"), lastRow, 15523812); });
+        Finishing([&] { fillIncidentColumns(sheet, QStringLiteral("W:X"), lastRow, 14610923); });
         for (const char* kind : {"RiskLevels", "Overdue", "Notifiable"})
             Finishing([&] { FormatIncidentsRegisterReport(sheet, lastRow, QLatin1String(kind)); });
-        Finishing([&] {
-            for (int c = 0; c < int(std::size(kColumns)); ++c)
-                if (kColumns[c].align != None)
-                    sheet.cells(6, c + 1, lastRow, c + 1)
-                        .setHorizontalAlignment(kColumns[c].align == Centre ? HAlign::Center : HAlign::Right);
-        });
+        Finishing([&] { AlignDataColumns(sheet, 6, lastRow, kIncidentColumns); });
     };
     return report;
 }

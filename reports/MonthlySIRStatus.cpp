@@ -24,7 +24,7 @@ using namespace excel;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Monthly Progress Report");
+const QString kMonthlyTitle = QStringLiteral("ZAV - Monthly Progress Report");
 
 // The outstanding list: Risk Level in H, Respond By in N.
 const std::pair<const char*, CellKind> kOutstanding[] = {
@@ -264,7 +264,7 @@ QList<QStringList> GetOutstandingSIRs(const QDate& reference)
 bool ReportMonthlySIRStatus()
 {
     const std::optional<QString> typed =
-        ui::inputBox(kTitle, QStringLiteral("Enter the number of the month to report (1 to 12):"),
+        ui::inputBox(kMonthlyTitle, QStringLiteral("Enter the number of the month to report (1 to 12):"),
                      QString::number(sys::today().month()));
     if (!typed)
         return false;
@@ -273,7 +273,7 @@ bool ReportMonthlySIRStatus()
     const int month = text.toInt(&ok);
     if (!ok || month < 1 || month > 12) {
         if (!text.isEmpty())
-            ui::msgBox(QStringLiteral("Invalid month number."), ui::Buttons::OKOnly, ui::Icon::Exclamation, kTitle);
+            ui::msgBox(QStringLiteral("Invalid month number."), ui::Buttons::OKOnly, ui::Icon::Exclamation, kMonthlyTitle);
         return false;
     }
     return ReportMonthlySIRStatus(ReportMonthReference(month, sys::today()));
@@ -288,12 +288,12 @@ bool ReportMonthlySIRStatus(const QDate& reference)
         counts = CountMonthlySIRStatus(reference);
         outstanding = GetOutstandingSIRs(reference);
     } catch (const std::exception& e) {
-        ShowError(kTitle, e);
+        ShowError(kMonthlyTitle, e);
         return false;
     }
     FrameValues frame;
     frame.sheetName = QStringLiteral("Monthly Progress");
-    frame.failureTitle = kTitle;
+    frame.failureTitle = kMonthlyTitle;
     Workbook book;
     Worksheet* outstandingSheet = nullptr;
     Worksheet* countsSheet = nullptr;
@@ -302,7 +302,7 @@ bool ReportMonthlySIRStatus(const QDate& reference)
         countsSheet = &book.addSheet();
         countsSheet->setName(frame.sheetName);
     } catch (const ExcelError&) {
-        ShowReportFailed(kTitle);
+        ShowReportFailed(kMonthlyTitle);
         return true;
     }
     Finishing([&] {

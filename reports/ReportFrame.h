@@ -45,6 +45,24 @@ struct SheetColumn
 
 inline const QString kDateFormat = QStringLiteral("dd-mmm-yy");
 
+// How a column's data cells sit across: as Excel places them, centred, or
+// to the right.
+enum class ColumnAlign { General, Centre, Right };
+
+// Sets each column's data cells, from firstRow to lastRow, as its `align`
+// says; the first of `columns` is column A.
+template <class Columns>
+void AlignDataColumns(excel::Worksheet& sheet, int firstRow, int lastRow, const Columns& columns)
+{
+    int column = 1;
+    for (const auto& c : columns) {
+        if (c.align != ColumnAlign::General)
+            sheet.cells(firstRow, column, lastRow, column)
+                .setHorizontalAlignment(c.align == ColumnAlign::Centre ? excel::HAlign::Center : excel::HAlign::Right);
+        ++column;
+    }
+}
+
 // "Sheet1" of a new workbook, named for the report. Throws ExcelError.
 excel::Worksheet& OpenReportSheet(excel::Workbook& book, const QString& sheetName);
 

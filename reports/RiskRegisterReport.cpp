@@ -9,6 +9,7 @@
 #include "shell/frmZAV.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 
 namespace zav::reports {
@@ -17,53 +18,51 @@ using namespace excel;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZAV - Risk & Opportunities Register Report");
-constexpr int kLastColumn = 32;  // AF
+const QString kRiskTitle = QStringLiteral("ZAV - Risk & Opportunities Register Report");
+constexpr int kRiskLastColumn = 32;  // AF
 
-enum Align { None, Centre, Right };
-
-struct Column
+struct RiskColumn
 {
     const char* heading;
     double width;
-    Align align;
+    ColumnAlign align;
     bool wrap;
     bool date;
 };
 
-const Column kColumns[kLastColumn] = {
-    {"Identifier", 15, None, false, false},                           // A
-    {"Type", 12, Centre, false, false},                               // B
-    {"Details (What May or May Not Occur)", 40, None, true, false},   // C
-    {"Raised On", 12, Right, false, true},                            // D
-    {"Raised By", 15, Centre, false, false},                          // E
-    {"Confidential", 10, Centre, false, false},                       // F
-    {"Status", 15, Centre, false, false},                             // G
-    {"Likelihood", 15, Centre, false, false},                         // H
-    {"Impacts On", 25, None, true, false},                            // I
-    {"Impact Details", 40, None, true, false},                        // J
-    {"Opportunity", 10, Centre, false, false},                        // K
-    {"Consequence", 12, Centre, false, false},                        // L
-    {"Risk/Reward", 12, Centre, false, false},                        // M
-    {"Mitigation Plan", 40, None, true, false},                       // N
-    {"Supporting ZAV Document", 20, None, true, false},               // O
-    {"Cause", 40, None, true, false},                                 // P
-    {"Classification", 20, None, true, false},                        // Q
-    {"Level Of Control", 20, None, true, false},                      // R
-    {"Control Impact", 20, None, false, false},                       // S
-    {"Control Strategy", 40, None, true, false},                      // T
-    {"Treatment", 15, Centre, false, false},                          // U
-    {"Assigned To", 15, None, false, false},                          // V
-    {"Residual Risk", 12, Centre, false, false},                      // W
-    {"", 0, None, false, false},                                      // X
-    {"Next Review", 12, Right, false, true},                          // Y
-    {"Closed On", 12, Right, false, true},                            // Z
-    {"Closed By", 15, Centre, false, false},                          // AA
-    {"Location", 15, None, false, false},                             // AB
-    {"Department", 20, Centre, false, false},                         // AC
-    {"Project", 20, None, false, false},                              // AD
-    {"Client", 20, None, false, false},                               // AE
-    {"Tracking History", 40, None, true, false},                      // AF
+const RiskColumn kRiskColumns[kRiskLastColumn] = {
+    {"Identifier", 15, ColumnAlign::General, false, false},                          // A
+    {"Type", 12, ColumnAlign::Centre, false, false},                                 // B
+    {"Details (What May or May Not Occur)", 40, ColumnAlign::General, true, false},  // C
+    {"Raised On", 12, ColumnAlign::Right, false, true},                              // D
+    {"Raised By", 15, ColumnAlign::Centre, false, false},                            // E
+    {"Confidential", 10, ColumnAlign::Centre, false, false},                         // F
+    {"Status", 15, ColumnAlign::Centre, false, false},                               // G
+    {"Likelihood", 15, ColumnAlign::Centre, false, false},                           // H
+    {"Impacts On", 25, ColumnAlign::General, true, false},                           // I
+    {"Impact Details", 40, ColumnAlign::General, true, false},                       // J
+    {"Opportunity", 10, ColumnAlign::Centre, false, false},                          // K
+    {"Consequence", 12, ColumnAlign::Centre, false, false},                          // L
+    {"Risk/Reward", 12, ColumnAlign::Centre, false, false},                          // M
+    {"Mitigation Plan", 40, ColumnAlign::General, true, false},                      // N
+    {"Supporting ZAV Document", 20, ColumnAlign::General, true, false},              // O
+    {"Cause", 40, ColumnAlign::General, true, false},                                // P
+    {"Classification", 20, ColumnAlign::General, true, false},                       // Q
+    {"Level Of Control", 20, ColumnAlign::General, true, false},                     // R
+    {"Control Impact", 20, ColumnAlign::General, false, false},                      // S
+    {"Control Strategy", 40, ColumnAlign::General, true, false},                     // T
+    {"Treatment", 15, ColumnAlign::Centre, false, false},                            // U
+    {"Assigned To", 15, ColumnAlign::General, false, false},                         // V
+    {"Residual Risk", 12, ColumnAlign::Centre, false, false},                        // W
+    {"", 0, ColumnAlign::General, false, false},                                     // X
+    {"Next Review", 12, ColumnAlign::Right, false, true},                            // Y
+    {"Closed On", 12, ColumnAlign::Right, false, true},                              // Z
+    {"Closed By", 15, ColumnAlign::Centre, false, false},                            // AA
+    {"Location", 15, ColumnAlign::General, false, false},                            // AB
+    {"Department", 20, ColumnAlign::Centre, false, false},                           // AC
+    {"Project", 20, ColumnAlign::General, false, false},                             // AD
+    {"Client", 20, ColumnAlign::General, false, false},                              // AE
+    {"Tracking History", 40, ColumnAlign::General, true, false},                     // AF
 };
 
 // A risk's own cells: column (1-based), grid column, kind. AF, the tracking,
@@ -119,7 +118,7 @@ void writeGroupsAndHeadings(Worksheet& sheet)
         SolidFill(all, group.color);
     }
     QList<SheetColumn> columns;
-    for (const Column& c : kColumns)
+    for (const RiskColumn& c : kRiskColumns)
         columns << SheetColumn{QLatin1String(c.heading), c.width, c.date ? kDateFormat : QString(), c.wrap};
     WriteHeadingRow(sheet, 6, columns);
     sheet.range(QStringLiteral("A2")).setHorizontalAlignment(HAlign::Left);
@@ -139,8 +138,15 @@ struct RowWriter
     {
         for (const RiskCell& c : kRiskCells)
             riskSources << panel.risks->columnIndex(QLatin1String(c.name));
-        for (const RiskCell& c : kImpactCells)
-            impactSources << panel.impacts->columnIndex(QLatin1String(c.name));
+        // The impacts come in the impacts grid's columns.
+        const QList<ui::GridColumn> impactColumns = RiskImpactsGridColumns();
+        for (const RiskCell& c : kImpactCells) {
+            int source = -1;
+            for (int i = 0; i < impactColumns.size() && source < 0; ++i)
+                if (impactColumns[i].name == QLatin1String(c.name))
+                    source = i;
+            impactSources << source;
+        }
         projectName = panel.risks->columnIndex(QStringLiteral("ProjectName"));
         tracking = panel.risks->columnIndex(QStringLiteral("ROTracking"));
     }
@@ -150,48 +156,83 @@ struct RowWriter
         return column < 0 ? QString() : grid->cell(row, column);
     }
 
-    void riskCells(int row, int risk, bool first)
+    // A risk's own texts, read once for its rows: its cells', then the
+    // project's name.
+    QStringList riskTexts(int risk) const
+    {
+        QStringList texts;
+        for (int source : riskSources)
+            texts << text(panel.risks, risk, source);
+        texts << text(panel.risks, risk, projectName);
+        return texts;
+    }
+
+    void riskCells(int row, int risk, const QStringList& texts, bool first)
     {
         for (int i = 0; i < int(std::size(kRiskCells)); ++i)
-            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind,
-                          text(panel.risks, risk, riskSources[i]), text(panel.risks, risk, projectName));
+            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind, texts[i], texts.last());
         if (first) {
             const QString history = text(panel.risks, risk, tracking);
             if (!history.isEmpty())
-                sheet.cell(row, kLastColumn).setText(history);
+                sheet.cell(row, kRiskLastColumn).setText(history);
         }
     }
 
     // Writes every risk from the row given on; leaves it on the first row
-    // after them (or on the row a failure interrupted).
+    // after them (or on the row a failure interrupted). The impacts of all
+    // risks are read at once, each risk's as the panel lists them; the
+    // impacts grid ends on the last risk's, as a walk through the panel
+    // leaves it.
     void write(int& row)
     {
         const int risks = panel.risks->rowCount();
+        QList<std::pair<int, int>> items;
+        QList<int> ids(risks, -1);
         for (int risk = 0; risk < risks; ++risk) {
-            showOnPanel(risk, risks);
-            riskCells(row, risk, true);
             bool ok = false;
             const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
-            const int likelihoodID = panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt();
-            if (ok)
-                GetROImpacts(*panel.impacts->gridModel(), roID, likelihoodID, gRiskFilter, gRiskImpactsSortOrder, 0);
-            else
-                panel.impacts->removeAll();
-            const int impacts = panel.impacts->rowCount();
-            if (impacts < 1) {
+            if (ok) {
+                ids[risk] = roID;
+                items << std::pair{roID, panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt()};
+            }
+        }
+        const QHash<int, QList<QStringList>> impacts = GetROImpactsOfItems(items, gRiskFilter, gRiskImpactsSortOrder);
+        const QList<QStringList> none;
+        const qint64 grey = excelRgb(161, 161, 161);
+        const auto lastShown = qScopeGuard([&] {
+            QStringList rows;
+            if (risks > 0)
+                for (const QStringList& cells : impacts.value(ids[risks - 1]))
+                    rows << cells.join(QLatin1Char('\t'));
+            panel.impacts->setRows(rows);
+        });
+        for (int risk = 0; risk < risks; ++risk) {
+            showOnPanel(risk, risks);
+            const QStringList texts = riskTexts(risk);
+            riskCells(row, risk, texts, true);
+            const auto found = impacts.constFind(ids[risk]);
+            const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
+            if (rows.isEmpty()) {
                 ++row;
                 continue;
             }
-            for (int impact = 0; impact < impacts; ++impact, ++row) {
+            const int first = row;
+            // The risk's cells again on its further rows, in grey, also
+            // when a failure stops the rows.
+            const auto greyRows = qScopeGuard([&] {
+                if (row - 1 > first)
+                    Finishing([&] {
+                        sheet.range(QStringLiteral("A%1:H%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                        sheet.range(QStringLiteral("P%1:AF%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
+                    });
+            });
+            for (qsizetype impact = 0; impact < rows.size(); ++impact, ++row) {
+                const QStringList& cells = rows[impact];
                 for (int i = 0; i < int(std::size(kImpactCells)); ++i)
                     WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
-                                  text(panel.impacts, impact, impactSources[i]));
-                if (impact > 0) {
-                    riskCells(row, risk, false);
-                    const qint64 grey = excelRgb(161, 161, 161);
-                    sheet.range(QStringLiteral("A%1:H%1").arg(row)).font().setColor(grey);
-                    sheet.range(QStringLiteral("P%1:AF%1").arg(row)).font().setColor(grey);
-                }
+                                  impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
+                if (impact > 0)
+                    riskCells(row, risk, texts, false);
             }
         }
     }
@@ -212,13 +253,8 @@ void finish(Worksheet& sheet, int row)
     const int last = row - 1;
     if (last < 7)
         return;
-    Finishing([&] { DataAreaBorders(sheet, 7, last, kLastColumn); });
-    Finishing([&] {
-        for (int c = 0; c < kLastColumn; ++c)
-            if (kColumns[c].align != None)
-                sheet.cells(7, c + 1, row, c + 1)
-                    .setHorizontalAlignment(kColumns[c].align == Centre ? HAlign::Center : HAlign::Right);
-    });
+    Finishing([&] { DataAreaBorders(sheet, 7, last, kRiskLastColumn); });
+    Finishing([&] { AlignDataColumns(sheet, 7, row, kRiskColumns); });
     Finishing([&] { sheet.range(QStringLiteral("A6:AF%1").arg(last)).autoFilter(); });
     Finishing([&] { sheet.rows(QStringLiteral("7:%1").arg(last)).setRowHeight(46); });
     for (const char* kind : {"LayoutFill", "ResidualRisk", "RiskRewardLevels", "OverdueTarget"})
@@ -326,18 +362,18 @@ bool ReportRORegister(const RiskPanelControls& panel)
     if (!panel.risks || !panel.impacts)
         return false;
     if (panel.risks->rowCount() < 1) {
-        ShowNothingToReport(kTitle);
+        ShowNothingToReport(kRiskTitle);
         return false;
     }
     const int current = panel.risks->currentRow();
     Workbook book;
     if (!WriteRiskRegister(book, panel)) {
-        ShowReportFailed(kTitle);
+        ShowReportFailed(kRiskTitle);
         return true;
     }
     FrameValues frame;
     frame.sheetName = QStringLiteral("Risks and Opportunities");
-    frame.failureTitle = kTitle;
+    frame.failureTitle = kRiskTitle;
     HandOver(book, frame);
     if (current >= 0) {
         panel.risks->setCurrentRow(current);

@@ -36,8 +36,9 @@ RiskPanelControls DashboardRiskPanel();
 void FormatRiskRegisterReport(excel::Worksheet& sheet, int lastRow, const QString& kind);
 
 // Writes the sheet "Risks and Opportunities" into the workbook, walking the
-// panel's risks and reloading its impacts grid for each; false when the
-// sheet cannot be opened.
+// panel's risks with the impacts its impacts grid lists for each (read for
+// all risks at once; the grid ends on the last risk's); false when the sheet
+// cannot be opened.
 bool WriteRiskRegister(excel::Workbook& book, const RiskPanelControls& panel);
 
 bool ReportRORegister(const RiskPanelControls& panel);

@@ -17,6 +17,8 @@
 #include "riskmodel/RiskMatrix.h"
 #include "vault/VaultDocumentFields.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace zav {
@@ -89,6 +91,72 @@ QList<ui::GridColumn> RiskImpactsGridColumns()
             GridColumn{QStringLiteral("ImpactDetails"), QStringLiteral("Impact Details"), 3000}};
 }
 
+namespace {
+
+// The impacts statement of GetROImpacts for the filter and sort text, the
+// item condition given (its values bound).
+QString impactsSql(const RiskFilter& filter, const QString& sortText, const QString& itemCondition,
+                   const db::SqlDialect& d, bool ownDocuments)
+{
+    QStringList conditions;
+    conditions << DigitCondition(filter.Consequences, 1, 5, QStringLiteral("tblRisk_Impacts.fConsequenceID"));
+    const bool risks = filter.on(RiskFilter::kRiskImpacts);
+    const bool opportunities = filter.on(RiskFilter::kOpportunityImpacts);
+    if (risks != opportunities)
+        conditions << (risks ? QStringLiteral("tblRisk_Impacts.IsOpportunity = 0")
+                             : QStringLiteral("tblRisk_Impacts.IsOpportunity <> 0"));
+    if (filter.on(RiskFilter::kCriteria) && filter.CriteriaID != 0)
+        conditions << QStringLiteral("tblRisk_Impacts.fCriteriaID = %1").arg(filter.CriteriaID);
+    if (filter.on(RiskFilter::kDocument) && filter.QADocID != 0)
+        conditions << QStringLiteral("tblRisk_Impacts.fQADocID = %1").arg(filter.QADocID);
+    QString where = QStringLiteral(" WHERE ") + itemCondition;
+    const QString c = JoinConditions(conditions);
+    if (!c.isEmpty())
+        where += QStringLiteral(" AND (") + c + QLatin1Char(')');
+
+    // Vault documents are named through the vault; the own register is joined.
+    QList<SortColumn> sorts{{QStringLiteral("CriteriaName"), QStringLiteral("tblRisk_Criteria.CriteriaName")},
+                            {QStringLiteral("IsOpportunity"), QStringLiteral("tblRisk_Impacts.IsOpportunity")},
+                            {QStringLiteral("Consequence"), QStringLiteral("tblRisk_Consequences.Consequence")},
+                            {QStringLiteral("fConsequenceID"), QStringLiteral("tblRisk_Impacts.fConsequenceID")},
+                            {QStringLiteral("fROItemID"), QStringLiteral("tblRisk_Impacts.fROItemID")}};
+    if (ownDocuments)
+        sorts << SortColumn{QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")};
+    return kImpactSelect + (ownDocuments ? kDocColumns : QString()) + kFrom + (ownDocuments ? kDocJoin : QString()) +
+           where + QStringLiteral(" ORDER BY ") +
+           BuildOrderBy(sortText, sorts, d.orderDesc(QStringLiteral("tblRisk_Impacts.fConsequenceID")), d);
+}
+
+// Reads the impact rows of a recordset of impactsSql: each row that passes
+// the filter's impact levels goes to `add` with its criterion and its cells
+// in the grid's nine columns. `levels` gives the matrix cells of the row's
+// item's likelihood.
+void readImpactRows(db::Recordset& rs, const RiskFilter& filter, bool ownDocuments,
+                    const std::function<const RiskRewardLevels&(int itemID)>& levels,
+                    const std::function<void(int itemID, int criteria, QStringList cells)>& add)
+{
+    // A vault document's text is read from the vault, for all rows at once.
+    const auto vaultTexts = ownDocuments ? nullptr : VaultLinkedDocumentTexts(rs, rs.fieldIndex(QStringLiteral("fQADocID")));
+    for (; !rs.eof(); rs.moveNext()) {
+        const int item = rs.value(QStringLiteral("fROItemID")).toInt();
+        const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
+        const int consequence = rs.value(QStringLiteral("fConsequenceID")).toInt();
+        const int level = levels(item).level(opportunity, consequence);
+        if (!filter.ImpactLevels.isEmpty() && !filter.ImpactLevels.contains(QChar(u'0' + level)))
+            continue;
+        const int criteria = rs.value(QStringLiteral("fCriteriaID")).toInt();
+        add(item, criteria,
+            QStringList{QString::number(criteria), rs.text(QStringLiteral("CriteriaName")),
+                        ui::GridModel::checkText(opportunity), QString::number(consequence),
+                        rs.text(QStringLiteral("Consequence")), MapRiskLevel(opportunity ? 1 : 0, std::nullopt, level),
+                        rs.text(QStringLiteral("Mitigation")),
+                        ownDocuments ? documentText(rs) : vaultTexts->value(rs.value(QStringLiteral("fQADocID")).toInt()),
+                        rs.text(QStringLiteral("ImpactDetails"))});
+    }
+}
+
+}  // namespace
+
 int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFilter& filter,
                  const QString& sortText, int selectCriteriaID)
 {
@@ -97,70 +165,72 @@ int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFi
     int selected = 0;
     try {
         db::Connection& conn = gMainConnection();
-        const db::SqlDialect& d = conn.dialect();
-        QStringList conditions;
-        conditions << DigitCondition(filter.Consequences, 1, 5, QStringLiteral("tblRisk_Impacts.fConsequenceID"));
-        const bool risks = filter.on(RiskFilter::kRiskImpacts);
-        const bool opportunities = filter.on(RiskFilter::kOpportunityImpacts);
-        if (risks != opportunities)
-            conditions << (risks ? QStringLiteral("tblRisk_Impacts.IsOpportunity = 0")
-                                 : QStringLiteral("tblRisk_Impacts.IsOpportunity <> 0"));
-        if (filter.on(RiskFilter::kCriteria) && filter.CriteriaID != 0)
-            conditions << QStringLiteral("tblRisk_Impacts.fCriteriaID = %1").arg(filter.CriteriaID);
-        if (filter.on(RiskFilter::kDocument) && filter.QADocID != 0)
-            conditions << QStringLiteral("tblRisk_Impacts.fQADocID = %1").arg(filter.QADocID);
-        QString where = QStringLiteral(" WHERE tblRisk_Impacts.fROItemID = ?");
-        const QString c = JoinConditions(conditions);
-        if (!c.isEmpty())
-            where += QStringLiteral(" AND (") + c + QLatin1Char(')');
-
-        // Vault documents are named through the vault; the own register is joined.
         const bool ownDocuments = !gUseNRVDocInfo;
-        QList<SortColumn> sorts{{QStringLiteral("CriteriaName"), QStringLiteral("tblRisk_Criteria.CriteriaName")},
-                                {QStringLiteral("IsOpportunity"), QStringLiteral("tblRisk_Impacts.IsOpportunity")},
-                                {QStringLiteral("Consequence"), QStringLiteral("tblRisk_Consequences.Consequence")},
-                                {QStringLiteral("fConsequenceID"), QStringLiteral("tblRisk_Impacts.fConsequenceID")},
-                                {QStringLiteral("fROItemID"), QStringLiteral("tblRisk_Impacts.fROItemID")}};
-        if (ownDocuments)
-            sorts << SortColumn{QStringLiteral("DocCode"), QStringLiteral("tblZAV_DocInfoRegister.DocCode")};
-        const QString sql = kImpactSelect + (ownDocuments ? kDocColumns : QString()) + kFrom +
-                            (ownDocuments ? kDocJoin : QString()) + where + QStringLiteral(" ORDER BY ") +
-                            BuildOrderBy(sortText, sorts, d.orderDesc(QStringLiteral("tblRisk_Impacts.fConsequenceID")),
-                                         d);
         db::Recordset rs;
-        rs.open(conn, sql, {riskID});
-        // A vault document's text is read from the vault, for all rows at once.
-        const auto vaultTexts =
-            ownDocuments ? nullptr : VaultLinkedDocumentTexts(rs, rs.fieldIndex(QStringLiteral("fQADocID")));
+        rs.open(conn,
+                impactsSql(filter, sortText, QStringLiteral("tblRisk_Impacts.fROItemID = ?"), conn.dialect(),
+                           ownDocuments),
+                {riskID});
         std::optional<RiskRewardLevels> levels;
-        for (; !rs.eof(); rs.moveNext()) {
-            const bool opportunity = rs.value(QStringLiteral("IsOpportunity")).toInt() != 0;
-            const int consequence = rs.value(QStringLiteral("fConsequenceID")).toInt();
-            if (!levels)
-                levels.emplace(likelihoodID);
-            const int level = levels->level(opportunity, consequence);
-            if (!filter.ImpactLevels.isEmpty() && !filter.ImpactLevels.contains(QChar(u'0' + level)))
-                continue;
-            const int criteria = rs.value(QStringLiteral("fCriteriaID")).toInt();
-            if (criteria == selectCriteriaID)
-                selected = int(rows.size());
-            rows << QStringList{QString::number(criteria),
-                                rs.text(QStringLiteral("CriteriaName")),
-                                ui::GridModel::checkText(opportunity),
-                                QString::number(consequence),
-                                rs.text(QStringLiteral("Consequence")),
-                                MapRiskLevel(opportunity ? 1 : 0, std::nullopt, level),
-                                rs.text(QStringLiteral("Mitigation")),
-                                ownDocuments ? documentText(rs)
-                                             : vaultTexts->value(rs.value(QStringLiteral("fQADocID")).toInt()),
-                                rs.text(QStringLiteral("ImpactDetails"))}
-                        .join(kTab);
-        }
+        readImpactRows(
+            rs, filter, ownDocuments,
+            [&](int) -> const RiskRewardLevels& {
+                if (!levels)
+                    levels.emplace(likelihoodID);
+                return *levels;
+            },
+            [&](int, int criteria, const QStringList& cells) {
+                if (criteria == selectCriteriaID)
+                    selected = int(rows.size());
+                rows << cells.join(kTab);
+            });
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Risk/Opportunity Impacts"), error);
     }
     grid.setRows(rows);
     return rows.isEmpty() ? -1 : selected;
+}
+
+QHash<int, QList<QStringList>> GetROImpactsOfItems(const QList<std::pair<int, int>>& items, const RiskFilter& filter,
+                                                   const QString& sortText)
+{
+    QHash<int, QList<QStringList>> impacts;
+    // Items a statement at a time, as many as its fixed count of marks;
+    // the marks a last batch does not fill repeat its first item.
+    constexpr int kBatch = 250;
+    try {
+        db::Connection& conn = gMainConnection();
+        const bool ownDocuments = !gUseNRVDocInfo;
+        QStringList marks;
+        for (int i = 0; i < kBatch; ++i)
+            marks << QStringLiteral("?");
+        const QString sql = impactsSql(
+            filter, sortText, QStringLiteral("tblRisk_Impacts.fROItemID IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+            conn.dialect(), ownDocuments);
+        QHash<int, int> likelihoods;  // item -> likelihood
+        for (const auto& [item, likelihood] : items)
+            likelihoods.insert(item, likelihood);
+        std::map<int, RiskRewardLevels> levels;  // by likelihood
+        const auto levelsOf = [&](int item) -> const RiskRewardLevels& {
+            const int likelihood = likelihoods.value(item);
+            auto it = levels.find(likelihood);
+            if (it == levels.end())
+                it = levels.emplace(likelihood, RiskRewardLevels(likelihood)).first;
+            return it->second;
+        };
+        for (qsizetype from = 0; from < items.size(); from += kBatch) {
+            QVariantList ids;
+            for (qsizetype i = from; i < from + kBatch; ++i)
+                ids << (i < items.size() ? items[i].first : items[from].first);
+            db::Recordset rs;
+            rs.open(conn, sql, ids);
+            readImpactRows(rs, filter, ownDocuments, levelsOf,
+                           [&](int item, int, QStringList cells) { impacts[item] << std::move(cells); });
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("ZAV - Get Risk/Opportunity Impacts"), error);
+    }
+    return impacts;
 }
 
 bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record)

@@ -2,8 +2,11 @@
 
 #include "risk/RiskFilter.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 // The impacts of a risk or opportunity, one per criterion (tblRisk_Impacts),
 // and the in-place writes of the dashboard's drop-downs. An impact's level
@@ -48,6 +51,14 @@ QList<ui::GridColumn> RiskImpactsGridColumns();
 // ("ZAV - Get Risk/Opportunity Impacts"); the rows read until then stay.
 int GetROImpacts(ui::GridModel& grid, int riskID, int likelihoodID, const RiskFilter& filter,
                  const QString& sortText, int selectCriteriaID);
+
+// The impacts of many items (id, likelihood) at once, each item's as
+// GetROImpacts lists them for the filter and sort text: per item id, the
+// rows in the grid's nine columns; an item without an impact that passes
+// is left out. A failure is reported as GetROImpacts reports it; the items
+// read until then stay.
+QHash<int, QList<QStringList>> GetROImpactsOfItems(const QList<std::pair<int, int>>& items, const RiskFilter& filter,
+                                                   const QString& sortText);
 
 // Fills the record with one impact; cleared when there is none. False after
 // a failure ("ZAV - Get Impact Details").

@@ -1,7 +1,6 @@
 #include "shell/frmZAV.h"
 
 #include "core/ConfigStores.h"
-#include "core/Connections.h"
 #include "core/GridHelpers.h"
 #include "core/Names.h"
 #include "lists/ConfigState.h"
@@ -360,7 +359,8 @@ void frmZAV::Form_Unload()
     for (int i = 0; i < kPanelCount; ++i)
         if (isPanelVisible(i))
             SaveRegSetting(QString::number(i), QStringLiteral("ZAVTab"));
-    CloseConnection(5);
+    // The vault connection stays open: the windows that read the vault
+    // outlive the dashboard. The main window closes it at close-down.
     tmrConfigZAV_->stop();
     tmrModuleControls_->stop();
     tmrAutoNotifyIMTE_->stop();

@@ -9,6 +9,7 @@
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Slots.h"
 #include "platform/mail/MailWindow.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Shell.h"
@@ -1105,6 +1106,8 @@ void frmZAVMain::CloseDown()
             if (window != this && window->isVisible())
                 window->close();
     });
+    // Last, once no window is left to read the vault.
+    CloseConnection(db::kVaultSlot);
     shellui::screenDefaultPointer();
     label100_->stop();
     tmrFormLoad_->stop();

@@ -35,13 +35,6 @@ const QString kInForceSelect = QStringLiteral(
 const QString kInForce = QStringLiteral(
     " AND (UtblDVX_Versions.WorkStatus = 4 OR UtblDVX_Versions.WorkStatus = 6) AND UtblDVX_Versions.Deleted = 0");
 
-QString rowField(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return out;
-}
-
 }  // namespace
 
 void GetVaultISOComplianceDocument(VaultComplianceDocument& doc)
@@ -107,7 +100,7 @@ int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int c
             const int level = rs.value(QStringLiteral("VariantLevel")).toInt();
             if (id == catalogueID && (level == variantLevel || chosen == 0))
                 chosen = int(rows.size());
-            const auto text = [&rs](const char* name) { return rowField(rs.text(QLatin1String(name))); };
+            const auto text = [&rs](const char* name) { return VaultRowField(rs.text(QLatin1String(name))); };
             rows << QStringList{QString::number(id),
                                 text("DocCode"),
                                 text("DocTitle"),
@@ -182,7 +175,7 @@ void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, 
             const auto set = [&](const char* column, const QString& text) {
                 const int c = grid.columnIndex(QLatin1String(column));
                 if (c >= 0)
-                    cells[c] = rowField(text);
+                    cells[c] = VaultRowField(text);
             };
             set("Tag", linkedIDs.contains(id) ? QStringLiteral("-1") : QStringLiteral("0"));
             set("CategoryID", rs.text(QStringLiteral("fCategoryID")));

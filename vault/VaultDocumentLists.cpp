@@ -30,14 +30,6 @@ int columnOf(const db::RowSet& rows, const QString& name)
     throw db::DbError(QStringLiteral("-1"), QStringLiteral("Column not found: ") + name);
 }
 
-// A tab inside a vault text would split the pick-list row.
-QString rowField(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return out;
-}
-
 }  // namespace
 
 QString LinkedVaultCategories()
@@ -95,8 +87,8 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
             const QString title = cellText(found, r, titleColumn);
             if (query.documentID != 0 && id == query.documentID)
                 selRow = int(rows.size());
-            rows << QStringList{QString::number(id), rowField(code), rowField(title),
-                                rowField(MakeCertificateText(code, title))}
+            rows << QStringList{QString::number(id), VaultRowField(code), VaultRowField(title),
+                                VaultRowField(MakeCertificateText(code, title))}
                         .join(QLatin1Char('\t'));
         }
     } catch (const db::DbError& error) {

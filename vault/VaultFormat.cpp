@@ -175,6 +175,13 @@ QString VaultGeneralDateText(const QVariant& stored)
     return sys::toShortDateTime(sys::isoDateTime(when));
 }
 
+QString VaultRowField(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return out;
+}
+
 QString VaultCellText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

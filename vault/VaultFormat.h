@@ -56,4 +56,8 @@ QString VaultGeneralDateText(const QVariant& stored);
 // A value as a vault row shows it: "" for Null, whole numbers as digits.
 QString VaultCellText(const QVariant& value);
 
+// A vault text as one field of a tab-separated pick-list row: its tabs as
+// blanks, so that it cannot split the row.
+QString VaultRowField(const QString& text);
+
 }  // namespace zav

@@ -3,7 +3,6 @@
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
 #include "core/Globals.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
@@ -16,23 +15,29 @@ namespace zav {
 
 namespace {
 
-constexpr QChar kColumnMark = QChar(12);
-constexpr QChar kEndMark = QChar(13);
-
-// Text between units reaches the SQL as it stands: only joins and groups.
-QString checkedGlue(const QString& glue)
+// Text between units reaches the SQL as it stands: only joins and groups,
+// and parentheses that close no more than they open, so that the condition
+// stays inside the parentheses its caller puts round it.
+QString checkedGlue(const QString& glue, int& depth)
 {
     QString kept = glue;
-    kept.remove(kColumnMark).remove(kEndMark);
+    kept.remove(kKeywordEndMark);
     static const QRegularExpression allowed(QStringLiteral("^(\\s|\\(|\\)|\\bAND\\b|\\bOR\\b|\\bNOT\\b)*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (!allowed.match(kept).hasMatch())
-        throw db::DbError(QStringLiteral("-1"),
-                          QStringLiteral("Only AND, OR, NOT and parentheses may join keywords: ") + kept.trimmed());
+        throw KeywordTemplateError(QStringLiteral("Only AND, OR, NOT and parentheses may join keywords: ")
+                                   + kept.trimmed());
+    for (QChar c : kept) {
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (depth < 0)
+            break;
+    }
+    if (depth < 0)
+        throw KeywordTemplateError(QStringLiteral("The parentheses of the keyword condition do not match."));
     return kept;
 }
 
-QString expandUnit(const QString& unit, const QStringList& columns, const db::SqlDialect& dialect)
+QString expandUnit(const QString& unit, const QStringList& columns, const KeywordContainsTest& contains)
 {
     const bool negated = unit.startsWith(QLatin1String(" NOT LIKE "), Qt::CaseInsensitive);
     QString keyword;
@@ -41,40 +46,52 @@ QString expandUnit(const QString& unit, const QStringList& columns, const db::Sq
     else if (unit.startsWith(QLatin1String(" LIKE "), Qt::CaseInsensitive))
         keyword = unit.mid(6);
     else
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("A keyword is not written as a LIKE test: ")
-                                                    + WithoutControlCharacters(unit).trimmed());
-    const QString pattern =
-        dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(WithoutControlCharacters(keyword)) + QLatin1Char('%'));
+        throw KeywordTemplateError(QStringLiteral("A keyword is not written as a LIKE test: ")
+                                   + WithoutControlCharacters(unit).trimmed());
+    keyword = WithoutControlCharacters(keyword);
     QStringList tests;
     for (const QString& column : columns) {
-        const QString like = dialect.like(column, pattern);
+        const QString like = contains(column, keyword);
         tests << (negated ? QStringLiteral("NOT (") + like + QLatin1Char(')') : like);
     }
     return QLatin1Char('(') + tests.join(negated ? QLatin1String(" AND ") : QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
-QString expandTemplate(const QString& keywordText, const QStringList& columns, const db::SqlDialect& dialect)
+// The vault's statements carry their keywords as escaped literals.
+KeywordContainsTest literalContains(const db::SqlDialect& dialect)
 {
-    QString out;
-    qsizetype pos = 0;
-    while (pos < keywordText.size()) {
-        const qsizetype mark = keywordText.indexOf(kColumnMark, pos);
-        if (mark < 0) {
-            out += checkedGlue(keywordText.mid(pos));
-            break;
-        }
-        out += checkedGlue(keywordText.mid(pos, mark - pos));
-        // A unit without its end mark runs to the end of the template.
-        qsizetype end = keywordText.indexOf(kEndMark, mark + 1);
-        if (end < 0)
-            end = keywordText.size();
-        out += expandUnit(keywordText.mid(mark + 1, end - mark - 1), columns, dialect);
-        pos = end + 1;
-    }
-    return out;
+    return [&dialect](const QString& column, const QString& keyword) {
+        return dialect.like(column, dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(keyword)
+                                                         + QLatin1Char('%')));
+    };
 }
 
 }  // namespace
+
+QString ExpandKeywordTemplate(const QString& keywordTemplate, const QStringList& columns,
+                              const KeywordContainsTest& contains)
+{
+    QString out;
+    int depth = 0;
+    qsizetype pos = 0;
+    while (pos < keywordTemplate.size()) {
+        const qsizetype mark = keywordTemplate.indexOf(kKeywordColumnMark, pos);
+        if (mark < 0) {
+            out += checkedGlue(keywordTemplate.mid(pos), depth);
+            break;
+        }
+        out += checkedGlue(keywordTemplate.mid(pos, mark - pos), depth);
+        // A unit without its end mark runs to the end of the template.
+        qsizetype end = keywordTemplate.indexOf(kKeywordEndMark, mark + 1);
+        if (end < 0)
+            end = keywordTemplate.size();
+        out += expandUnit(keywordTemplate.mid(mark + 1, end - mark - 1), columns, contains);
+        pos = end + 1;
+    }
+    if (depth != 0)
+        throw KeywordTemplateError(QStringLiteral("The parentheses of the keyword condition do not match."));
+    return out;
+}
 
 QString ExpandVaultKeywords(const QString& keywordText, int searchCodeTitle, int searchSubject,
                             int searchVariantNote, int searchVersionNote, const db::SqlDialect& dialect)
@@ -91,7 +108,7 @@ QString ExpandVaultKeywords(const QString& keywordText, int searchCodeTitle, int
     // Without a searched column the units stand for nothing.
     if (keywordText.isEmpty() || columns.isEmpty())
         return QString();
-    return expandTemplate(keywordText, columns, dialect);
+    return ExpandKeywordTemplate(keywordText, columns, literalContains(dialect));
 }
 
 QString BuildKeywordsWhereClause(const QString& keywordText, int searchCodeTitle, int searchSubject,
@@ -102,12 +119,12 @@ QString BuildKeywordsWhereClause(const QString& keywordText, int searchCodeTitle
     if (gUseNRVDocInfo)
         return ExpandVaultKeywords(keywordText, searchCodeTitle, searchSubject, searchVariantNote, searchVersionNote,
                                    sql);
-    if (keywordText.isEmpty() || searchCodeTitle != 1)
+    if (searchCodeTitle != 1)
         return QString();
-    return expandTemplate(keywordText,
-                          {QStringLiteral("tblZAV_DocInfoRegister.DocCode"),
-                           QStringLiteral("tblZAV_DocInfoRegister.DocTitle")},
-                          sql);
+    return ExpandKeywordTemplate(keywordText,
+                                 {QStringLiteral("tblZAV_DocInfoRegister.DocCode"),
+                                  QStringLiteral("tblZAV_DocInfoRegister.DocTitle")},
+                                 literalContains(sql));
 }
 
 bool CheckVaultKeywordsSyntax(const QString& condition)

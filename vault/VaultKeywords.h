@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
 
 // Keyword conditions of the vault's document queries. A keyword template
 // holds units, each Chr(12) + " LIKE " or " NOT LIKE " + a keyword as typed
@@ -13,14 +16,39 @@ namespace db {
 class SqlDialect;
 }
 
+inline constexpr QChar kKeywordColumnMark = QChar(12);
+inline constexpr QChar kKeywordEndMark = QChar(13);
+
+// A template that is not units, blanks, AND, OR, NOT and balanced
+// parentheses.
+class KeywordTemplateError : public std::runtime_error
+{
+public:
+    explicit KeywordTemplateError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// The test that a column contains a keyword (plain text, characters below
+// code 32 removed), as the caller writes it: a literal or a bound value.
+using KeywordContainsTest = std::function<QString(const QString& column, const QString& keyword)>;
+
+// The one expansion of a template, for the vault and the own register alike:
+// each unit becomes "(" + its test on every column, joined by OR (by AND of
+// negated tests for a NOT LIKE unit) + ")"; the glue is copied without end
+// marks; "" for an empty template. A unit without its end mark runs to the
+// end of the template. Throws KeywordTemplateError for glue other than
+// blanks, AND, OR, NOT and parentheses, for parentheses that do not pair
+// (they would reach past the caller's own), and for a unit that is not a
+// LIKE or NOT LIKE test.
+QString ExpandKeywordTemplate(const QString& keywordTemplate, const QStringList& columns,
+                              const KeywordContainsTest& contains);
+
 // The finished condition of a template: every unit one parenthesised group
 // testing each switched-on column (code and title, subject, variant note,
 // version note), joined by OR, or by AND for a NOT LIKE unit; "" for an
 // empty template. The vault's columns while documents come from the vault,
 // else the own register's code and title. The dialect defaults to the
 // vault connection's (the main connection's for the own register).
-// Throws db::DbError for a template whose glue is more than parentheses,
-// AND, OR and NOT.
+// Throws KeywordTemplateError as ExpandKeywordTemplate does.
 QString BuildKeywordsWhereClause(const QString& keywordText, int searchCodeTitle, int searchSubject,
                                  int searchVariantNote, int searchVersionNote,
                                  const db::SqlDialect* dialect = nullptr);

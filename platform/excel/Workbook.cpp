@@ -122,8 +122,42 @@ void clearValue(Cell& cell)
     cell.formula = -1;
 }
 
+bool plainPathChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'
+        || c == u'_' || c == u'~' || c == u'/' || c == u'\\' || c == u' ';
+}
+
+// A local absolute path of plain characters, or an http(s) address already in
+// the file's form, without the URL classes, which took much of the time of a
+// sheet of links: what the general way below gives, or "" to take that way.
+QString plainLinkAddress(const QString& address)
+{
+    const qsizetype n = address.size();
+    if (n >= 2 && (address.at(0) == u'/' || address.at(0) == u'\\') && address.at(1) != u'/' && address.at(1) != u'\\') {
+        QString url = QStringLiteral("file://");
+        url.reserve(n + 16);
+        for (const QChar ch : address) {
+            const char16_t c = ch.unicode();
+            if (!plainPathChar(c))
+                return QString();
+            if (c == u' ')
+                url += QLatin1String("%20");
+            else
+                url += c == u'\\' ? QLatin1Char('/') : ch;
+        }
+        return url;
+    }
+    for (const QLatin1String web : {QLatin1String("https://"), QLatin1String("http://")})
+        if (address.startsWith(web) && !address.at(n - 1).isSpace())
+            return address;
+    return QString();
+}
+
 QString linkAddress(const QString& address)
 {
+    if (QString plain = plainLinkAddress(address); !plain.isEmpty())
+        return plain;
     const QString text = address.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch m = scheme.match(text);

@@ -109,6 +109,29 @@ TEST_F(DocumentFormatTest, RecordDatesAndRowDates)
     EXPECT_FALSE(IsPdfHandOut(QStringLiteral("12*"), QStringLiteral("2")));
 }
 
+TEST_F(DocumentFormatTest, DocumentTimesReadInEveryFormARowOrAUserWrites)
+{
+    // Midnight and noon in 12-hour form, one-digit hours, lower case, and
+    // shapes no clock has.
+    const std::pair<const char*, const char*> cases[] = {
+        {"05/03/2021 12:00:00 AM", "2021-03-05 00:00:00"}, {"05/03/2021 12:30:15 PM", "2021-03-05 12:30:15"},
+        {"05/03/2021 11:59:59 PM", "2021-03-05 23:59:59"}, {"05/03/2021 1:05 am", "2021-03-05 01:05:00"},
+        {"05/03/2021 9:05:07", "2021-03-05 09:05:07"},     {"05/03/2021 00:00", "2021-03-05 00:00:00"},
+        {"05/03/2021  23:59:00 ", "2021-03-05 23:59:00"},  {"05/03/2021 13:05:00 PM", ""},
+        {"05/03/2021 0:05 AM", "2021-03-05 00:05:00"},     {"05/03/2021 24:00", ""},
+        {"05/03/2021 10:60", ""},                          {"05/03/2021 10:5", ""},
+        {"05/03/2021 noon", ""},
+    };
+    for (const auto& [text, iso] : cases) {
+        EXPECT_EQ(DocumentDateToIso(QString::fromLatin1(text)), QString::fromLatin1(iso)) << text;
+        QDate date;
+        QTime time;
+        EXPECT_EQ(ReadDocumentDateTime(QString::fromLatin1(text), &date, &time), *iso != 0) << text;
+    }
+    EXPECT_EQ(DocumentDate(QStringLiteral("05/03/2021 02:05:00 PM")), QDate(2021, 3, 5));
+    EXPECT_FALSE(DocumentDate(QStringLiteral("05/03/2021 25:00")).isValid());
+}
+
 TEST_F(DocumentFormatTest, PriorityComboChoosesByNumberOrExactName)
 {
     ui::DataCombo combo;

@@ -10,6 +10,7 @@
 #include "documents/DocumentsModule.h"
 #include "documents/DocumentsPanel.h"
 #include "documents/frmZAVFilterDocInfo.h"
+#include "platform/db/Slots.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -230,6 +231,33 @@ TEST_P(DocumentsPanelVaultTest, TheFilterOffersTheLinkedCategoriesThemesAndEvent
     EXPECT_EQ(rows(), QStringLiteral("1/1/Rev 2.00*"));
     EXPECT_EQ(current("EventTitle"), QStringLiteral("Drill"));
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// The vault connection outlives the dashboard: the filter dialog opened
+// after the dashboard closed still reads the vault and checks its keywords
+// there.
+TEST_P(DocumentsPanelVaultTest, TheFilterStillReadsTheVaultAfterTheDashboardClosed)
+{
+    open();
+    board->close();
+    board.reset();
+    ASSERT_TRUE(db::slot(db::kVaultSlot).isOpen());
+
+    frmZAVFilterDocInfo dialog;
+    dialog.show();
+    auto* types = dialog.findChild<QListWidget*>(QStringLiteral("lstDIType"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 3);
+    EXPECT_EQ(types->item(2)->text(), QStringLiteral("Procedures"));
+    EXPECT_EQ(dialog.findChild<ui::DataCombo*>(QStringLiteral("sscboSearchTheme"))->rowCount(), 3);
+    auto* keywords = dialog.findChild<QLineEdit*>(QStringLiteral("txtSearchKeywords(0)"));
+    ASSERT_NE(keywords, nullptr);
+    QTest::keyClicks(keywords, QStringLiteral("fire"));
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdRunFilter"))->click();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gDocumentFilter.KeywordTemplate,
+              QStringLiteral("(") + QChar(12) + QStringLiteral(" LIKE fire") + QChar(13) + QStringLiteral(")"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentsPanelVaultTest);

@@ -249,6 +249,26 @@ TEST_P(ItemDialogTest, TextsAreStoredAsTyped)
         EXPECT_EQ(itemField(1, t.column).toString(), t.text) << t.column;
 }
 
+// The item's job is shown and kept as stored, whatever its number holds:
+// "J 7" is not the job "J".
+TEST_P(ItemDialogTest, TheItemsJobIsItsOwnWhenItsNumberHoldsABlank)
+{
+    addJob(7, QStringLiteral("J"), QStringLiteral("Jetty"), QString());
+    addJob(8, QStringLiteral("J 7"), QStringLiteral("Pier works"), QString());
+    addItem(1, 1, QStringLiteral("G-1"), {{"fProjectID", 8}});
+    openStored(1);
+    EXPECT_EQ(gCurrentIMTEItem.ProjectNo, QStringLiteral("J 7 Pier works")) << "as the grid shows it";
+    zav::ui::DataCombo* jobs = list("sscboJobList");
+    ASSERT_GT(jobs->currentRow(), 0);
+    EXPECT_EQ(jobs->cellText(jobs->currentRow(), QStringLiteral("ProjectID")), QStringLiteral("8"));
+    EXPECT_EQ(jobs->cellText(jobs->currentRow(), QStringLiteral("ProjectNo")), QStringLiteral("J 7"));
+    type("txtItemDetail(1)", QStringLiteral("SN-7"));
+    ASSERT_TRUE(saveEnabled());
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(itemField(1, "fProjectID").toInt(), 8) << "the save keeps the job";
+}
+
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
 {
     addItem(1, 2, QStringLiteral("M-1"), {{"PurchaseDate", QDate(2025, 1, 1)}, {"NextServiceDue", QDate(2025, 1, 31)}});

@@ -233,6 +233,22 @@ TEST_P(EquipmentRegisterQueryTest, DueChecksForAHolderAndForTheBatch)
     EXPECT_FALSE(CheckOutstandingIMTEItems(-1));
 }
 
+// The batch check selects what the batch notices would send: an item whose
+// type names no existing service type, or that has no type at all, is
+// never pending, however due it is.
+TEST_P(EquipmentRegisterQueryTest, TheBatchCheckNeedsTheItemsServiceType)
+{
+    const QDate t = today();
+    addItem(1, 3, QStringLiteral("orphan"), {{"NextServiceDue", t.addDays(-3)}, {"HolderContact", "x@y.z"}});
+    addItem(2, 42, QStringLiteral("untyped"), {{"NextServiceDue", t.addDays(-3)}, {"HolderContact", "x@y.z"}});
+    EXPECT_FALSE(CheckOutstandingIMTEItems(-1));
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceTypes SET ServiceID = 99 WHERE ServiceID = 3"));
+    EXPECT_TRUE(CheckOutstandingIMTEItems(-1)) << "the type's service type exists now";
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceTypes SET ServiceID = 3 WHERE ServiceID = 99"));
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET fItemTypeID = 2 WHERE ItemID = 2"));
+    EXPECT_TRUE(CheckOutstandingIMTEItems(-1));
+}
+
 ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);
 
 }  // namespace

@@ -222,6 +222,82 @@ TEST_P(ReferenceSaversTest, AStaleGridWritesOnlyTheRowsAndCellsTheUserChanged)
     EXPECT_TRUE(prompt->boxes().isEmpty());
 }
 
+TEST_P(ReferenceSaversTest, ACellAnotherUserChangedMeanwhileRefusesTheWholeSave)
+{
+    struct Case
+    {
+        const char* meanwhile;  // another user's change after the grid was loaded
+        int row;                // the row this user renames, from the grid as loaded
+        const char* named;      // the name the box gives it
+    };
+    const Case cases[] = {
+        {"UPDATE tblZAV_OfficeLocations SET Location = 'Perth WA' WHERE LocationID = 1", 0, "Perth"},
+        {"UPDATE tblZAV_OfficeLocations SET Location = 'Sydney NSW', Active = 0 WHERE LocationID = 2", 1, "Sydney"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        prompt->clear();
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+        insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 1}, {"Location", "Perth"}, {"Active", -1}});
+        insert(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Sydney"}, {"Active", -1}});
+        auto model = loaded({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")},
+                            {QStringLiteral("1\tPerth\t-1"), QStringLiteral("2\tSydney\t-1")});
+        conn().exec(QString::fromLatin1(c.meanwhile));
+        const QStringList before =
+            rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID"));
+
+        // This user renames both rows and adds one.
+        model->setCell(0, QStringLiteral("LocationName"), QStringLiteral("Perth City"));
+        model->setCell(1, QStringLiteral("LocationName"), QStringLiteral("Sydney CBD"));
+        model->setCell(c.row, QStringLiteral("Active"), QStringLiteral("0"));
+        model->addItem(QString());
+        model->setCell(2, QStringLiteral("LocationName"), QStringLiteral("Darwin"));
+        EXPECT_FALSE(SaveLocations(*model));
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Locations|Error (-2147217864) Another user changed "
+                                                      "%1 meanwhile: nothing was stored. Please open the list again.")
+                                           .arg(QLatin1String(c.named))});
+        EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),
+                  before);
+    }
+}
+
+TEST_P(ReferenceSaversTest, AStoredValueTheGridShowsOtherwiseIsNoChangeMeanwhile)
+{
+    struct Case
+    {
+        QVariant storedName, storedActive;  // as stored when the grid was loaded
+        const char* loadedRow;              // as the grid showed it
+        const char* name;                   // this user's edit of the name ("": none)
+        const char* active;                 // this user's edit of the tick ("": none)
+        const char* saved;
+    };
+    const Case cases[] = {
+        // A tick stored as 1 shows ticked, as -1 does.
+        {QStringLiteral("Perth"), 1, "1\tPerth\t-1", "", "0", "1|Perth|0"},
+        // A tab shows as a blank.
+        {QStringLiteral("Per\tth"), -1, "1\tPer th\t-1", "Perth", "", "1|Perth|-1"},
+        // Another user made the same change meanwhile.
+        {QStringLiteral("Perth WA"), -1, "1\tPerth\t-1", "Perth WA", "", "1|Perth WA|-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadedRow);
+        prompt->clear();
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+        insert(QStringLiteral("tblZAV_OfficeLocations"),
+               {{"LocationID", 1}, {"Location", c.storedName}, {"Active", c.storedActive}});
+        auto model = loaded({QStringLiteral("LocationID"), QStringLiteral("LocationName"), QStringLiteral("Active")},
+                            {QString::fromLatin1(c.loadedRow)});
+        if (*c.name)
+            model->setCell(0, QStringLiteral("LocationName"), QString::fromLatin1(c.name));
+        if (*c.active)
+            model->setCell(0, QStringLiteral("Active"), QString::fromLatin1(c.active));
+        EXPECT_TRUE(SaveLocations(*model));
+        EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations")),
+                  QStringList{QString::fromLatin1(c.saved)});
+    }
+}
+
 TEST_P(ReferenceSaversTest, OnlyOfficersAndAdministratorsAsStoredSaveTheLists)
 {
     struct Saver

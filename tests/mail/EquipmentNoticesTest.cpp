@@ -25,6 +25,11 @@
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -339,6 +344,61 @@ TEST_P(EquipmentNoticesTest, ARefusedHolderOrAStoppedServerRecordsNoStage)
         EXPECT_EQ(stageOf(id), 0) << id;
     useServer(port_);
     EXPECT_EQ(notices().size(), 1);
+}
+
+// Many holders go through one sending thread while the next are built: a
+// refusal in their midst is reported once, with the server's code, and only
+// the holders whose messages went get their stages.
+TEST_P(EquipmentNoticesTest, ALongRunReportsTheRefusalInItsMidstAndStagesWhatWent)
+{
+    const QStringList locals{QStringLiteral("h0"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3.refuse"),
+                             QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("h7"),
+                             QStringLiteral("h8"), QStringLiteral("h9")};
+    for (int i = 0; i < locals.size(); ++i)
+        addIMTEItem({.id = 1 + i, .identifier = QStringLiteral("Q-%1").arg(i), .holder = QStringLiteral("H%1").arg(i),
+                     .local = locals.at(i), .next = -2});
+
+    EXPECT_EQ(zav::SendIMTEServiceNotices(kSendNow), 9);
+
+    EXPECT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Error (550) "))) << prompt().lastBox().text.toStdString();
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("refused a recipient"))) << prompt().lastBox().text.toStdString();
+    EXPECT_EQ(notices(9).size(), 9);
+    for (int i = 0; i < locals.size(); ++i)
+        EXPECT_EQ(stageOf(1 + i), i == 3 ? 0 : 2) << locals.at(i).toStdString();
+}
+
+// Cancel in the progress box of a silent server ends the run at once,
+// without a box, and no stage is written for a message that did not go.
+TEST_P(EquipmentNoticesTest, CancelInTheProgressBoxEndsTheRunWithoutStages)
+{
+    for (int i = 0; i < 8; ++i)
+        addIMTEItem({.id = 1 + i, .identifier = QStringLiteral("C-%1").arg(i), .holder = QStringLiteral("H%1").arg(i),
+                     .local = QStringLiteral("c%1").arg(i), .next = -2});
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    useServer(silent.serverPort());
+    QString shown;
+    QTimer::singleShot(1500, [&shown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                shown = progress->windowTitle();
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();  // as the user cancels
+            }
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_EQ(zav::SendIMTEServiceNotices(kSendNow), 0);
+
+    EXPECT_LT(clock.elapsed(), 8000) << "not the server's 20 seconds and more, nor one wait per holder";
+    EXPECT_EQ(shown, QStringLiteral("Zavora - Send Message"));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(stageOf(1 + i), 0) << i;
+    useServer(port_);
+    EXPECT_TRUE(notices().isEmpty());
 }
 
 // The batch as a user starts it: Cancel does nothing; Yes opens each

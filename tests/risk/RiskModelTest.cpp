@@ -159,6 +159,55 @@ TEST_P(RiskModelTest, ImpactsSortAndSelectTheCriterionAskedFor)
     EXPECT_EQ(m.count(), 0);
 }
 
+TEST_P(RiskModelTest, ImpactsOfManyItemsAreEachItemsAsTheGridListsThem)
+{
+    addImpact(9, 1, 2, false, 5);
+    addImpact(9, 2, 5, false, 0);
+    addImpact(9, 3, 4, true, 6);
+    addImpact(10, 1, 1);
+    addImpact(10, 3, 3, true);
+    // More items than one statement takes, item 9 in the second batch.
+    QList<std::pair<int, int>> items;
+    for (int i = 0; i < 300; ++i)
+        items << std::pair{1000 + i, 1};
+    items[3] = {10, 5};
+    items[260] = {9, 3};
+    struct Case
+    {
+        const char* what;
+        QString sort;
+        std::function<void(RiskFilter&)> change;
+    };
+    const Case cases[] = {
+        {"open", QStringLiteral("DEFAULT"), [](RiskFilter&) {}},
+        {"by criterion", QStringLiteral("CriteriaName DESC, fROItemID DESC"), [](RiskFilter&) {}},
+        {"levels 0-2", QStringLiteral("DEFAULT"), [](RiskFilter& f) { f.ImpactLevels = QStringLiteral("012"); }},
+        {"opportunities only", QString(), [](RiskFilter& f) { f.Flags[RiskFilter::kRiskImpacts] = 0; }},
+    };
+    ui::GridModel m;
+    m.setColumns(RiskImpactsGridColumns());
+    for (const Case& k : cases) {
+        RiskFilter f = openFilter();
+        k.change(f);
+        const QHash<int, QList<QStringList>> all = GetROImpactsOfItems(items, f, k.sort);
+        for (const auto& [item, likelihood] : {std::pair{9, 3}, std::pair{10, 5}}) {
+            GetROImpacts(m, item, likelihood, f, k.sort, 0);
+            QList<QStringList> expected;
+            for (int r = 0; r < m.count(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < m.columnCount(); ++c)
+                    cells << m.cell(r, c);
+                expected << cells;
+            }
+            EXPECT_EQ(all.value(item), expected) << k.what << " item " << item;
+            EXPECT_EQ(all.contains(item), !expected.isEmpty()) << k.what << " item " << item;
+        }
+        EXPECT_EQ(all.size(), int(all.contains(9)) + int(all.contains(10))) << k.what;
+    }
+    EXPECT_TRUE(GetROImpactsOfItems({}, openFilter(), QString()).isEmpty());
+    EXPECT_EQ(prompt().boxCount(), 0);
+}
+
 TEST_P(RiskModelTest, ImpactDetailsReadOneImpact)
 {
     addImpact(9, 2, 4, true, 5, QStringLiteral("Loss of staff"));

@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "platform/db/SqlDialect.h"
 #include "vault/VaultFormat.h"
 #include "vault/VaultKeywords.h"
@@ -115,6 +116,18 @@ TEST(VaultFormatTest, KeywordUnitsTestEverySwitchedColumnInOrder)
     // A unit without its end mark still ends.
     EXPECT_EQ(zav::ExpandVaultKeywords(QChar(12) + QStringLiteral(" LIKE x"), 0, 0, 0, 1, d),
               QStringLiteral("(") + like("UtblDVX_Versions.VersionNote", "%x%") + ")");
+
+    // The own register's columns while documents are not the vault's: code
+    // and title whatever else is switched on.
+    const bool wasVault = zav::gUseNRVDocInfo;
+    zav::gUseNRVDocInfo = false;
+    EXPECT_EQ(zav::BuildKeywordsWhereClause(unit(QStringLiteral("audit"), true), 1, 1, 1, 1, &d),
+              QStringLiteral("(NOT (") + like("tblZAV_DocInfoRegister.DocCode", "%audit%") + ") AND NOT ("
+                  + like("tblZAV_DocInfoRegister.DocTitle", "%audit%") + "))");
+    EXPECT_EQ(zav::BuildKeywordsWhereClause(unit(QStringLiteral("audit")), 0, 1, 1, 1, &d), QString());
+    zav::gUseNRVDocInfo = true;
+    EXPECT_EQ(zav::BuildKeywordsWhereClause(keywords, 1, 1, 0, 0, &d), expected);
+    zav::gUseNRVDocInfo = wasVault;
 }
 
 TEST(VaultFormatTest, KeywordTextsAreLiteralAndTheGlueOnlyJoins)
@@ -127,6 +140,56 @@ TEST(VaultFormatTest, KeywordTextsAreLiteralAndTheGlueOnlyJoins)
                           + d.like(QStringLiteral("UtblDVX_Documents.DocTitle"), pattern) + ")");
     EXPECT_THROW(zav::ExpandVaultKeywords(unit(QStringLiteral("x")) + QStringLiteral(" OR 1=1"), 1, 0, 0, 0, d),
                  std::exception);
+}
+
+// The one expansion both the vault and the own register use, on templates
+// as the builders make them and as they never do.
+TEST(VaultFormatTest, KeywordTemplatesWellAndBadlyFormed)
+{
+    const zav::KeywordContainsTest contains = [](const QString& column, const QString& keyword) {
+        return column + QStringLiteral(" HAS <") + keyword + QStringLiteral(">");
+    };
+    const QStringList columns{QStringLiteral("A"), QStringLiteral("B")};
+    struct Case
+    {
+        const char* what;
+        QString keywords;
+        QString expanded;  // "" with `refused`
+        bool refused = false;
+    };
+    const QChar ff(12), cr(13);
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"a unit", ff + QStringLiteral(" LIKE pump") + cr, QStringLiteral("(A HAS <pump> OR B HAS <pump>)")},
+        {"a NOT LIKE unit in any case", ff + QStringLiteral(" not like pump") + cr,
+         QStringLiteral("(NOT (A HAS <pump>) AND NOT (B HAS <pump>))")},
+        {"glue kept", QStringLiteral("((") + ff + QStringLiteral(" LIKE a") + cr + QStringLiteral(") AND NOT (") + ff
+             + QStringLiteral(" LIKE b") + cr + QStringLiteral("))"),
+         QStringLiteral("(((A HAS <a> OR B HAS <a>)) AND NOT ((A HAS <b> OR B HAS <b>)))")},
+        {"glue alone", QStringLiteral("( )"), QStringLiteral("( )")},
+        {"an end mark in the glue", QStringLiteral("(") + cr + ff + QStringLiteral(" LIKE a") + cr + QStringLiteral(")") + cr,
+         QStringLiteral("((A HAS <a> OR B HAS <a>))")},
+        {"no end mark", ff + QStringLiteral(" LIKE a b"), QStringLiteral("(A HAS <a b> OR B HAS <a b>)")},
+        {"a column mark inside a unit", ff + QStringLiteral(" LIKE a") + ff + QStringLiteral("b") + cr,
+         QStringLiteral("(A HAS <ab> OR B HAS <ab>)")},
+        {"other glue", ff + QStringLiteral(" LIKE a") + cr + QStringLiteral(" OR 1=1"), {}, true},
+        {"a statement", ff + QStringLiteral(" LIKE a") + cr + QStringLiteral("; DROP TABLE x"), {}, true},
+        {"an open parenthesis", QStringLiteral("(") + ff + QStringLiteral(" LIKE a") + cr, {}, true},
+        {"a parenthesis closing the caller's", ff + QStringLiteral(" LIKE a") + cr + QStringLiteral(") OR (") + ff
+             + QStringLiteral(" LIKE b") + cr, {}, true},
+        {"a unit that is no LIKE", ff + QStringLiteral(" = 1") + cr, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) {
+            EXPECT_THROW(zav::ExpandKeywordTemplate(c.keywords, columns, contains), zav::KeywordTemplateError);
+            EXPECT_THROW(zav::BuildKeywordsWhereClause(c.keywords, 1, 1, 1, 1,
+                                                       &zav::db::dialectFor(zav::db::Engine::SQLite)),
+                         zav::KeywordTemplateError);
+        } else {
+            EXPECT_EQ(zav::ExpandKeywordTemplate(c.keywords, columns, contains), c.expanded);
+        }
+    }
 }
 
 }  // namespace

@@ -171,6 +171,42 @@ TEST(ExcelFormats, LaterCallsWinWhateverTheirRange)
     EXPECT_EQ(b.fontColor, QString());
 }
 
+TEST(ExcelFormats, RowsFormattedOneByOneAlikeKeepTheirOwnOrder)
+{
+    // Each row of a block gets its own grey font or its own fill, in turns,
+    // with whole-column formats after and a cell format between them: bands
+    // of rows alike share their cut, bands apart do not.
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    for (int r = 1; r <= 12; ++r) {
+        for (int c = 1; c <= 4; ++c)
+            sheet.cell(r, c).setText(QStringLiteral("r%1c%2").arg(r).arg(c));
+        if (r % 3 == 1)
+            sheet.range(QStringLiteral("A%1:B%1").arg(r)).font().setColor(excelRgb(161, 161, 161));
+        else if (r % 3 == 2)
+            sheet.range(QStringLiteral("B%1:C%1").arg(r)).interior().setColor(excelRgb(255, 255, 0));
+    }
+    sheet.range(QStringLiteral("B7")).font().setBold(true);
+    sheet.columns(QStringLiteral("B:B")).font().setColor(excelRgb(255, 0, 0));
+    sheet.columns(QStringLiteral("C:D")).setHorizontalAlignment(HAlign::Center);
+    Saved saved(book);
+    const zavtest::XSheet s = saved.sheet();
+    for (int r = 1; r <= 12; ++r) {
+        const XStyle a = saved.style(s, QStringLiteral("A%1").arg(r));
+        const XStyle b = saved.style(s, QStringLiteral("B%1").arg(r));
+        const XStyle c = saved.style(s, QStringLiteral("C%1").arg(r));
+        const XStyle d = saved.style(s, QStringLiteral("D%1").arg(r));
+        EXPECT_EQ(a.fontColor, r % 3 == 1 ? QStringLiteral("FFA1A1A1") : QString()) << r;
+        EXPECT_EQ(b.fontColor, QStringLiteral("FFFF0000")) << r;
+        EXPECT_EQ(b.bold, r == 7) << r;
+        EXPECT_EQ(b.fillColor, r % 3 == 2 ? QStringLiteral("FFFFFF00") : QString()) << r;
+        EXPECT_EQ(c.fillColor, r % 3 == 2 ? QStringLiteral("FFFFFF00") : QString()) << r;
+        EXPECT_EQ(c.hAlign, QStringLiteral("center")) << r;
+        EXPECT_EQ(d.hAlign, QStringLiteral("center")) << r;
+        EXPECT_TRUE(d.fillColor.isEmpty()) << r;
+    }
+}
+
 TEST(ExcelFormats, FillsFontsAndBorderVariants)
 {
     Workbook book;
