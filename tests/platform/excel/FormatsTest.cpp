@@ -207,6 +207,40 @@ TEST(ExcelFormats, RowsFormattedOneByOneAlikeKeepTheirOwnOrder)
     }
 }
 
+TEST(ExcelFormats, CellByCellFormatsDownAColumnKeepTheirOrder)
+{
+    // Red then blue on C2 and red again on C2: the last call wins, though
+    // the first red lies on the cell just above. Links down a column keep
+    // their look, and a later format of one linked cell wins over it.
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    sheet.cell(1, 3).font().setColor(excelRgb(255, 0, 0));
+    sheet.cell(2, 3).font().setColor(excelRgb(0, 0, 255));
+    sheet.cell(2, 3).font().setColor(excelRgb(255, 0, 0));
+    sheet.cell(3, 3).font().setColor(excelRgb(0, 0, 255));
+    for (int r = 5; r <= 9; ++r) {
+        sheet.cell(r, 1).setText(QStringLiteral("r%1").arg(r));
+        sheet.cell(r, 1).addHyperlink(QStringLiteral("/srv/docs/%1.pdf").arg(r));
+        sheet.cell(r, 2).setHorizontalAlignment(HAlign::Center);
+        if (r == 7)
+            sheet.cell(r, 1).font().setColor(excelRgb(0, 128, 0));
+    }
+    sheet.cell(10, 1).setText(QStringLiteral("plain"));
+    Saved saved(book);
+    const zavtest::XSheet s = saved.sheet();
+    EXPECT_EQ(saved.style(s, QStringLiteral("C1")).fontColor, QStringLiteral("FFFF0000"));
+    EXPECT_EQ(saved.style(s, QStringLiteral("C2")).fontColor, QStringLiteral("FFFF0000"));
+    EXPECT_EQ(saved.style(s, QStringLiteral("C3")).fontColor, QStringLiteral("FF0000FF"));
+    for (int r = 5; r <= 9; ++r) {
+        const XStyle a = saved.style(s, QStringLiteral("A%1").arg(r));
+        EXPECT_EQ(a.fontColor, r == 7 ? QStringLiteral("FF008000") : QStringLiteral("FF0563C1")) << r;
+        EXPECT_EQ(a.underline, QStringLiteral("single")) << r;
+        EXPECT_EQ(s.hyperlinks.value(QStringLiteral("A%1").arg(r)), QStringLiteral("file:///srv/docs/%1.pdf").arg(r));
+    }
+    EXPECT_EQ(saved.style(s, QStringLiteral("A10")).fontColor, QString());
+    EXPECT_EQ(saved.style(s, QStringLiteral("A10")).underline, QString());
+}
+
 TEST(ExcelFormats, FillsFontsAndBorderVariants)
 {
     Workbook book;
