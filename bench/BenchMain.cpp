@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     const zavbench::RegisterBench registers[] = {zavbench::ActionsRegisterBench(), zavbench::ImprovementsRegisterBench(),
                                                  zavbench::ReviewRegisterBench(), zavbench::NoticesRegisterBench(),
                                                  zavbench::DocumentsRegisterBench(), zavbench::VaultDocumentListBench(),
-                                                 zavbench::VaultDocumentGridBench(),
+                                                 zavbench::VaultDocumentGridBench(), zavbench::ImprovementsVaultBench(),
                                                  zavbench::ComplianceRegisterBench(), zavbench::EquipmentRegisterBench()};
     zavbench::RegisterRecordsetBenchmarks();
     zavbench::RegisterExcelBenchmarks();

@@ -2,6 +2,7 @@
 // each) with 300,000 versions over 20 types, and its approved-documents
 // workbook at 20,000 rows.
 #include "DocumentsBench.h"
+#include "BenchData.h"
 
 #include "core/schema/ZavSchema.h"
 #include "documents/DocumentFiles.h"
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zavbench {
@@ -223,14 +225,21 @@ void BM_DocumentsWorkbookModel(benchmark::State& state)
     qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home.path() + QStringLiteral("/Documents")));
     OpenNothing sink;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    double peak = 0;
     for (auto _ : state) {
+        // Each side starts from a trimmed heap, as the report benchmarks do:
+        // otherwise one side finds the pages the other has just let go.
+        resetPeakMemory();
+        const double before = residentMB();
         const QString path = zav::SendDocInfoToExcel(grid);
+        peak = std::max(peak, peakResidentMB() - before);
         if (path.isEmpty()) {
             state.SkipWithError("the workbook was not saved");
             break;
         }
         QFile::remove(path);
     }
+    state.counters["peakMB"] = peak;
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
@@ -245,7 +254,10 @@ void BM_DocumentsWorkbookDirect(benchmark::State& state)
               cAuthor = col("Author"), cVariant = col("VariantLevel"), cVersion = col("VersionLevel"),
               cCreated = col("DateCreated"), cApproved = col("DateApproved"), cStatus = col("WorkStatus"),
               cPriority = col("Priority"), cTheme = col("ThemeTitle"), cEvent = col("EventTitle"), cLink = col("ExternalPath");
+    double peak = 0;
     for (auto _ : state) {
+        resetPeakMemory();
+        const double before = residentMB();
         lxw_workbook_options options{};
         options.tmpdir = const_cast<char*>(tmp.constData());
         lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
@@ -309,7 +321,9 @@ void BM_DocumentsWorkbookDirect(benchmark::State& state)
         worksheet_autofilter(ws, 2, 0, row - 1, 13);
         worksheet_write_string(ws, row + 2, 0, "Printed on Mar 5 2024  02:05 PM", plain);
         workbook_close(wb);
+        peak = std::max(peak, peakResidentMB() - before);
     }
+    state.counters["peakMB"] = peak;
 }
 
 }  // namespace

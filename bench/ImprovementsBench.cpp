@@ -6,15 +6,19 @@
 // engine's own client.
 #include "ImprovementsBench.h"
 #include "RegisterBench.h"
+#include "VaultBench.h"
 
 #include <benchmark/benchmark.h>
 
+#include "core/Globals.h"
 #include "core/schema/ZavSchema.h"
 #include "improvements/ImprovementsGrid.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegisterQuery.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "vault/VaultDocumentFields.h"
 
 #include <random>
 
@@ -96,6 +100,65 @@ QList<RegisterLoad> loads()
         });
 }
 
+// In vault mode one request in three links a document of the vault's
+// 20,000 (its CatalogueID stored negated), spread over them.
+zav::SIRFilter defaultFilter()
+{
+    zav::SIRFilter f;
+    zav::ResetSIRFilter(f);
+    return f;
+}
+
+// The documents the default load's rows link, which the program asks the
+// vault for; read back after the fill, alike on both engines.
+QList<int>& linkedByDefaultLoad()
+{
+    static QList<int> ids;
+    return ids;
+}
+
+void fillWithVault(Connection& c)
+{
+    fill(c);
+    WriteVault(c);
+    c.exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET fQADocID = CASE WHEN SIRID % 3 = 0"
+                          " THEN -((SIRID * 7) % 20000 + 1) ELSE 0 END"));
+    QVariantList params;
+    const QString sql = zav::SIRRegisterQuery(defaultFilter(), zav::kDefaultSortOrder, c.dialect(), true, params);
+    zav::db::Recordset rows;
+    rows.open(c, sql, params);
+    const int link = rows.fieldIndex(QStringLiteral("fQADocID"));
+    QList<int>& ids = linkedByDefaultLoad();
+    ids.clear();
+    for (int r = 0; r < rows.recordCount(); ++r)
+        if (const int id = -rows.valueAt(r, link).toInt(); id > 0)
+            ids << id;
+}
+
+// The register's statement and then the vault's for the linked documents'
+// texts, as GetSIRRegister runs them in vault mode.
+QStringList vaultStatements(const zav::SIRFilter& f, const QString& sort, const zav::db::SqlDialect& d)
+{
+    return QStringList{Inlined(d, [&](QVariantList& params) { return zav::SIRRegisterQuery(f, sort, d, true, params); })}
+        + zav::VaultCertificateTextsSql(linkedByDefaultLoad());
+}
+
+QList<RegisterLoad> vaultLoads()
+{
+    const zav::SIRFilter byDefault = defaultFilter();
+    const QString sort = zav::kDefaultSortOrder;
+    RegisterLoad load{QStringLiteral("default"), QStringLiteral("vault mode, default filter and order, documents' texts"),
+                      [byDefault, sort](zav::ui::GridModel& m) {
+                          OpenBenchVault();
+                          zav::gUseNRVDocInfo = true;
+                          zav::GetSIRRegister(m, byDefault, sort, 0, true);
+                          zav::gUseNRVDocInfo = false;
+                      },
+                      {}};
+    load.statements = [byDefault, sort](const zav::db::SqlDialect& d) { return vaultStatements(byDefault, sort, d); };
+    return {load};
+}
+
 }  // namespace
 
 RegisterBench ImprovementsRegisterBench()
@@ -108,6 +171,19 @@ RegisterBench ImprovementsRegisterBench()
     b.checks << std::pair<QString, std::function<void()>>(
         QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });
     return b;
+}
+
+}  // namespace zavbench
+
+namespace zavbench {
+
+RegisterBench ImprovementsVaultBench()
+{
+    return RegisterBench{.key = QStringLiteral("SIRVault"),
+                         .title = QStringLiteral("improvement-request register in vault mode, GetSIRRegister with the "
+                                                 "linked vault documents' texts (a vault of 20,000 documents)"),
+                         .pgDatabase = QStringLiteral("zavbench_sirvault"), .items = kRequests, .fill = fillWithVault,
+                         .columns = zav::ImprovementsGrid().gridColumns(), .loads = vaultLoads};
 }
 
 }  // namespace zavbench

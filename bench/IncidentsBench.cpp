@@ -12,9 +12,10 @@
 // The incident configuration's level-1 classification grid of 2,000 rows,
 // every row changed, saved through SaveAIHClassifications, beside the same
 // 2,000 UPDATEs run through the engine's own client in one transaction
-// (sqlite3's C API with one prepared statement; libpq's PQexecPrepared). The
-// savers look every grid row up among the rows read; the ratio shows that
-// this stays linear. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT
+// (sqlite3's C API with one prepared statement; libpq's PQexecPrepared), in
+// turns on one database, the program's session kept open from one save to the
+// next as it is while the program runs. The savers look every grid row up
+// among the rows read; the ratio shows that this stays linear. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT
 // and is skipped without them.
 #include "IncidentsBench.h"
 #include "BenchData.h"
@@ -65,52 +66,39 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// A fresh database per engine with kRows classifications over three systems.
+// The database of kRows classifications over three systems, made once per
+// engine and process: every round of both sides writes new descriptions.
 bool database(Engine engine, ConnectionParams* params, QString* why)
 {
-    try {
-        if (engine == Engine::SQLite) {
-            const QString file = folder().path() + QStringLiteral("/incidents.db");
-            QFile::remove(file);
-            *params = ConnectionParams::sqlite(file);
-            params->createIfMissing = true;
-        } else {
-            const QString host = qEnvironmentVariable("ZAV_TEST_PGHOST");
-            if (host.isEmpty())
-                throw std::runtime_error("ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set");
-            const int port = qEnvironmentVariableIntValue("ZAV_TEST_PGPORT");
-            Connection admin;
-            if (!admin.open(ConnectionParams::postgres(host, port, QStringLiteral("postgres"))))
-                throw std::runtime_error(admin.lastError().description().toStdString());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(kPgDatabase)));
-            admin.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(kPgDatabase)));
-            *params = ConnectionParams::postgres(host, port, QLatin1String(kPgDatabase));
-        }
-        Connection c;
-        if (!c.open(*params))
-            throw std::runtime_error(c.lastError().description().toStdString());
-        zav::ZavSchema().create(c);
-        zav::db::Transaction t(c);
-        // The officer who saves: the saver checks the level as stored.
-        c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (?, ?, ?, 1)"),
-               {kSavingUser, QStringLiteral("Bench Officer"), zav::kLevelOfficer});
-        for (int first = 1; first <= kRows; first += 500) {
-            QStringList values;
-            for (int id = first; id < first + 500 && id <= kRows; ++id)
-                values << QStringLiteral("(%1, 'C%1', 'Classification %1', 'As first written', %2, %3, 1)")
-                              .arg(id)
-                              .arg(2 + id % 2)
-                              .arg(id % 4);
-            c.exec(QStringLiteral("INSERT INTO tblHSE_IHClassifications1 (ID, Code, Classification1, Description, "
-                                  "fSystemID, fTypeID, Active) VALUES ") +
-                   values.join(QLatin1Char(',')));
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        *why = QString::fromUtf8(e.what());
-        return false;
-    }
-    return true;
+    return benchDatabase(
+        engine, folder().path() + QStringLiteral("/incidents.db"), QLatin1String(kPgDatabase), "2,000 classifications",
+        [](Connection& c) {
+            zav::ZavSchema().create(c);
+            zav::db::Transaction t(c);
+            // The officer who saves: the saver checks the level as stored.
+            c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (?, ?, ?, 1)"),
+                   {kSavingUser, QStringLiteral("Bench Officer"), zav::kLevelOfficer});
+            for (int first = 1; first <= kRows; first += 500) {
+                QStringList values;
+                for (int id = first; id < first + 500 && id <= kRows; ++id)
+                    values << QStringLiteral("(%1, 'C%1', 'Classification %1', 'As first written', %2, %3, 1)")
+                                  .arg(id)
+                                  .arg(2 + id % 2)
+                                  .arg(id % 4);
+                c.exec(QStringLiteral("INSERT INTO tblHSE_IHClassifications1 (ID, Code, Classification1, Description, "
+                                      "fSystemID, fTypeID, Active) VALUES ") +
+                       values.join(QLatin1Char(',')));
+            }
+            t.commit();
+        },
+        params, why);
+}
+
+// Each save, of either side, writes descriptions no save wrote before.
+int nextRound()
+{
+    static int round = 0;
+    return ++round;
 }
 
 QString description(int round, int id)
@@ -126,11 +114,17 @@ void layerSave(benchmark::State& state, Engine engine)
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
+    // The program keeps its session open from one save to the next, as the
+    // floor's client keeps its prepared statement.
     Connection& main = zav::db::slot(zav::db::kMainSlot);
-    main.close();
-    if (!main.open(params)) {
-        state.SkipWithError("cannot open the database");
-        return;
+    const ConnectionParams& open = main.params();
+    if (!main.isOpen() || open.engine != params.engine || open.sqliteFile != params.sqliteFile
+        || open.database != params.database || open.port != params.port) {
+        main.close();
+        if (!main.open(params)) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
     }
     zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
     zav::gCurrentUser = zav::UserRecord();
@@ -144,10 +138,9 @@ void layerSave(benchmark::State& state, Engine engine)
         columns << zav::ui::GridColumn{QString::fromLatin1(name), QString()};
     grid.setColumns(columns);
     zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++round;
+        const int round = nextRound();
         for (int r = 0; r < grid.count(); ++r)
             grid.setCell(r, QStringLiteral("Description"), description(round, grid.cell(r, 0).toInt()));
         state.ResumeTiming();
@@ -157,7 +150,6 @@ void layerSave(benchmark::State& state, Engine engine)
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
     state.counters["rows"] = grid.count();
-    main.close();
 }
 
 void bareSave(benchmark::State& state, Engine engine)
@@ -168,7 +160,6 @@ void bareSave(benchmark::State& state, Engine engine)
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
-    int round = 0;
     const auto text = [](const QString& s) { return s.toUtf8(); };
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
@@ -181,7 +172,7 @@ void bareSave(benchmark::State& state, Engine engine)
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, QByteArray(kUpdate).replace('$', '?').constData(), -1, &stmt, nullptr);
         for (auto _ : state) {
-            ++round;
+            const int round = nextRound();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (int id = 1; id <= kRows; ++id) {
                 const QByteArray code = text(QStringLiteral("C%1").arg(id));
@@ -208,7 +199,7 @@ void bareSave(benchmark::State& state, Engine engine)
             return;
         PQclear(PQprepare(pg, "update", kUpdate, 7, nullptr));
         for (auto _ : state) {
-            ++round;
+            const int round = nextRound();
             PQclear(PQexec(pg, "BEGIN"));
             for (int id = 1; id <= kRows; ++id) {
                 const QByteArray values[7] = {text(QStringLiteral("C%1").arg(id)),

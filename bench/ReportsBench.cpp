@@ -1,12 +1,12 @@
 // The register reports at their sizes, each to its saved file through the
 // report code, beside libxlsxwriter writing the same cells with every format
-// made beforehand: the improvement, corrective-action, incident and equipment registers
-// from 20,000-row grids, and the risk register of 5,000 risks with four
-// impacts each, whose impacts the report reloads risk by risk from the
+// made beforehand: the improvement, corrective-action, incident and
+// equipment registers from 20,000-row grids, and the risk register of 5,000
+// risks with four impacts each, whose impacts the report reads from the
 // database (SQLite, and PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT).
 // The cells the libxlsxwriter side writes are read from the report's own
-// workbook first, outside the timing; memory is the peak growth of the
-// resident set while the report is made and saved.
+// workbook first, outside the timing (bench/ReportFloor); memory is the peak
+// growth of the resident set while the report is made and saved.
 #include "ReportsBench.h"
 #include "BenchData.h"
 #include "RegisterBench.h"

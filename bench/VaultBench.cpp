@@ -22,9 +22,10 @@ constexpr int kDocuments = 20000;
 constexpr int kVersionsPerDocument = 5;
 constexpr int kCategories = 10;
 
-void fill(Connection& c)
+}  // namespace
+
+void WriteVault(Connection& c)
 {
-    zav::ZavSchema().create(c);
     const zav::db::SqlDialect& d = c.dialect();
     const QString text = d.columnType(zav::db::ColumnType::Text, 255);
     const QString when = d.columnType(zav::db::ColumnType::DateTime);
@@ -116,6 +117,14 @@ void fill(Connection& c)
     t.commit();
 }
 
+namespace {
+
+void fill(Connection& c)
+{
+    zav::ZavSchema().create(c);
+    WriteVault(c);
+}
+
 QString allCategories()
 {
     QStringList ids;
@@ -124,14 +133,21 @@ QString allCategories()
     return ids.join(QLatin1Char(';'));
 }
 
-// The vault is the benchmark's database itself, reached through the vault
-// slot as the program reaches the sibling's.
-void openVault()
+}  // namespace
+
+void OpenBenchVault()
 {
     zav::db::Connection& vault = zav::db::slot(zav::db::kVaultSlot);
     const zav::db::ConnectionParams main = zav::gMainConnection().params();
     if (!vault.isOpen() || vault.params().sqliteFile != main.sqliteFile || vault.params().database != main.database)
         vault.open(main);
+}
+
+namespace {
+
+void openVault()
+{
+    OpenBenchVault();
 }
 
 RegisterLoad vaultLoad(const char* name, const char* label, const QString& statuses)

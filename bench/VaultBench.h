@@ -16,4 +16,12 @@ RegisterBench VaultDocumentListBench();
 // GetVaultDocumentField("CERTIFICATE") for 10,000 documents.
 RegisterBench VaultDocumentGridBench();
 
+// That vault's tables and rows, written into a database that has the
+// program's schema already.
+void WriteVault(zav::db::Connection& c);
+
+// The vault slot opened on the benchmark's main database, which holds the
+// vault's tables, as the program reaches the sibling's.
+void OpenBenchVault();
+
 }  // namespace zavbench

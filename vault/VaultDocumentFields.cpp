@@ -122,28 +122,36 @@ int GetVaultDocumentCategory(int catalogueID)
     }
 }
 
-QHash<int, QString> GetVaultCertificateTexts(const QList<int>& catalogueIDs)
+QStringList VaultCertificateTextsSql(const QList<int>& catalogueIDs)
 {
-    QHash<int, QString> texts;
     QList<int> ids = QSet<int>(catalogueIDs.begin(), catalogueIDs.end()).values();
     std::sort(ids.begin(), ids.end());
     constexpr qsizetype kBatch = 500;
+    QStringList statements;
     for (qsizetype from = 0; from < ids.size(); from += kBatch) {
         QStringList list;
         for (qsizetype i = from; i < qMin(from + kBatch, ids.size()); ++i)
             list << QString::number(ids[i]);
-        const bool read = vaultread::eachRowQuietly(
-            QStringLiteral("SELECT UtblDVX_Documents.CatalogueID, UtblDVX_Documents.DocCode,"
-                           " UtblDVX_Documents.DocTitle FROM UtblDVX_Documents"
-                           " INNER JOIN tblDVX_CategoriesList"
-                           " ON UtblDVX_Documents.fCategoryID = tblDVX_CategoriesList.CategoryID"
-                           " INNER JOIN UtblDVX_Variants ON UtblDVX_Documents.CatalogueID = UtblDVX_Variants.fCatalogueID"
-                           " WHERE UtblDVX_Variants.VariantLevel = 1 AND UtblDVX_Documents.CatalogueID IN (%1)")
-                .arg(list.join(QLatin1Char(','))),
-            [&texts](const db::Recordset& rs) {
-                texts.insert(rs.value(QStringLiteral("CatalogueID")).toInt(),
-                             certificateOf(rs.value(QStringLiteral("DocCode")), rs.value(QStringLiteral("DocTitle"))));
-            });
+        statements << QStringLiteral(
+                          "SELECT UtblDVX_Documents.CatalogueID, UtblDVX_Documents.DocCode,"
+                          " UtblDVX_Documents.DocTitle FROM UtblDVX_Documents"
+                          " INNER JOIN tblDVX_CategoriesList"
+                          " ON UtblDVX_Documents.fCategoryID = tblDVX_CategoriesList.CategoryID"
+                          " INNER JOIN UtblDVX_Variants ON UtblDVX_Documents.CatalogueID = UtblDVX_Variants.fCatalogueID"
+                          " WHERE UtblDVX_Variants.VariantLevel = 1 AND UtblDVX_Documents.CatalogueID IN (%1)")
+                          .arg(list.join(QLatin1Char(',')));
+    }
+    return statements;
+}
+
+QHash<int, QString> GetVaultCertificateTexts(const QList<int>& catalogueIDs)
+{
+    QHash<int, QString> texts;
+    for (const QString& sql : VaultCertificateTextsSql(catalogueIDs)) {
+        const bool read = vaultread::eachRowQuietly(sql, [&texts](const db::Recordset& rs) {
+            texts.insert(rs.value(QStringLiteral("CatalogueID")).toInt(),
+                         certificateOf(rs.value(QStringLiteral("DocCode")), rs.value(QStringLiteral("DocTitle"))));
+        });
         if (!read)
             return {};
     }

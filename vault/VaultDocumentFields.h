@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Single fields of vault documents, for the registers that link them (a link
@@ -31,6 +32,8 @@ int GetVaultDocumentCategory(int catalogueID);
 // to their texts; a document not found is absent. One query per few hundred
 // ids, not one per row. Empty on any failure; shows nothing.
 QHash<int, QString> GetVaultCertificateTexts(const QList<int>& catalogueIDs);
+// The statements it runs for those ids, in its order.
+QStringList VaultCertificateTextsSql(const QList<int>& catalogueIDs);
 
 // The texts of the vault documents that a register's loaded rows link to:
 // the field `linkColumn` (a position of the recordset) holds the negated

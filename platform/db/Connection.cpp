@@ -29,20 +29,27 @@ QString nextConnectionName()
     return QStringLiteral("zavdb-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+// Whether the statement begins with one of the words, any letter case. Run
+// for every statement: looked at in place, without a copy.
+bool startsWithWord(const QString& sql, std::initializer_list<QLatin1String> words)
+{
+    const QStringView head = QStringView(sql).trimmed();
+    for (const QLatin1String word : words)
+        if (head.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // Whether a statement changes the schema (which drops the catalog cache).
 bool isSchemaChange(const QString& sql)
 {
-    const QString head = sql.trimmed().left(6).toUpper();
-    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
-        || head.startsWith(QLatin1String("DROP"));
+    return startsWithWord(sql, {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP")});
 }
 
 // COMMIT or END, or RELEASE of a savepoint (which commits the outermost one).
 bool commitsTransaction(const QString& sql)
 {
-    const QString head = sql.trimmed().left(7).toUpper();
-    return head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("END"))
-        || head.startsWith(QLatin1String("RELEASE"));
+    return startsWithWord(sql, {QLatin1String("COMMIT"), QLatin1String("END"), QLatin1String("RELEASE")});
 }
 
 QVariant normalizedParam(const QVariant& v)
@@ -191,6 +198,9 @@ struct Connection::Impl
     // result types may no longer hold).
     QHash<QByteArray, QByteArray> pgPrepared;
     QSet<QByteArray> pgSeen;
+    // PostgreSQL: statement texts with their "?" made "$n", as a save of many
+    // rows runs the same text again and again.
+    QHash<QString, QByteArray> pgTexts;
     quint64 pgNames = 0;
     bool pgStale = false;  // statements left on the server to deallocate
 
@@ -446,7 +456,13 @@ struct Connection::Impl
 
     void runPg(const QString& sql, const QVariantList& params, PgResult& res)
     {
-        const QByteArray text = toPostgresPlaceholders(sql);
+        auto known = pgTexts.constFind(sql);
+        if (known == pgTexts.constEnd()) {
+            if (pgTexts.size() >= 4 * kStatementCacheSize)
+                pgTexts.clear();
+            known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
+        }
+        const QByteArray text = known.value();
         const int n = int(params.size());
         std::vector<QByteArray> store(n);
         std::vector<const char*> values(n, nullptr);
@@ -779,7 +795,13 @@ DbError lostInTransaction(const QString& sql)
 void Connection::runOnServer(const QString& sql, bool retryable, const std::function<void()>& run)
 {
     const bool inTransaction = transactionDepth_ > 0 || pgTransactionOpen_ || lostInTransaction_;
-    if (!d_->pgAlive()) {
+    // Within a transaction a session the server ended fails the statement
+    // itself, with the same outcome as looking first: the look (a system
+    // call) is left to the statements outside one and to those ending one.
+    const bool look = !inTransaction || lostInTransaction_
+        || startsWithWord(sql, {QLatin1String("COMMIT"), QLatin1String("END"), QLatin1String("ROLLBACK"),
+                                QLatin1String("ABORT")});
+    if (look && !d_->pgAlive()) {
         if (inTransaction) {
             // The server rolled the transaction back when the session ended;
             // until its owner ends it too, every statement of it fails.

@@ -17,7 +17,7 @@ Resolver::Resolver(const SheetData& sheet, StyleTable& styles)
 {
 }
 
-int Resolver::step(int style, int op)
+int Resolver::effectOf(int op)
 {
     int& effect = opEffect_[size_t(op)];
     if (effect < 0) {
@@ -25,6 +25,12 @@ int Resolver::step(int style, int op)
         const Effect key{o.prop, o.edge, o.value, o.number};
         effect = effectIds_.emplace(key, int(effectIds_.size())).first->second;
     }
+    return effect;
+}
+
+int Resolver::step(int style, int op)
+{
+    const int effect = effectOf(op);
     const std::uint64_t key = (std::uint64_t(std::uint32_t(style)) << 32) | std::uint32_t(effect);
     const auto it = steps_.find(key);
     if (it != steps_.end())
@@ -89,6 +95,18 @@ void Resolver::cutIntoSegments(const std::vector<int>& active, const Area& area)
     segmentsArea_ = area;
 }
 
+void Resolver::bandKey(const std::vector<int>& active, const Area& area, std::vector<std::uint64_t>& key)
+{
+    key.clear();
+    for (int op : active) {
+        const Area& a = sheet_.ops[size_t(op)].area;
+        const std::uint64_t reach = (a.spansAllColumns() ? 2u : 0u) | (a.spansAllRows() ? 1u : 0u);
+        key.push_back((std::uint64_t(effectOf(op)) << 30) | (reach << 28) |
+                      (std::uint64_t(std::max(a.firstCol, area.firstCol)) << 14) |
+                      std::uint64_t(std::min(a.lastCol, area.lastCol)));
+    }
+}
+
 void Resolver::forEachBand(const Area& area, const BandFn& fn)
 {
     if (opEffect_.size() != sheet_.ops.size())
@@ -112,6 +130,11 @@ void Resolver::forEachBand(const Area& area, const BandFn& fn)
     segmentsFor_.clear();
     segments_.clear();
     bool cut = false;
+    // Rows formatted one by one alike (a report's continuation rows) make
+    // bands of their own whose segments are the same: each cut is kept by
+    // what it depends on.
+    std::map<std::vector<std::uint64_t>, std::vector<Segment>> cuts;
+    std::vector<std::uint64_t> key;
     std::vector<int> active;
     int row = area.firstRow;
     size_t e = 0;
@@ -126,7 +149,18 @@ void Resolver::forEachBand(const Area& area, const BandFn& fn)
         }
         const int next = e < events.size() ? std::min(events[e].row, area.lastRow + 1) : area.lastRow + 1;
         if (!cut || active != segmentsFor_ || !(area == segmentsArea_)) {
-            cutIntoSegments(active, area);
+            bandKey(active, area, key);
+            const auto known = cuts.find(key);
+            if (known != cuts.end()) {
+                segments_ = known->second;
+                segmentsFor_ = active;
+                segmentsArea_ = area;
+            } else {
+                cutIntoSegments(active, area);
+                if (cuts.size() >= 256)
+                    cuts.clear();
+                cuts.emplace(key, segments_);
+            }
             cut = true;
         }
         fn(row, next - 1, segments_);

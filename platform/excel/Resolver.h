@@ -7,6 +7,7 @@
 #include "platform/excel/SheetData.h"
 
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,11 @@ private:
     // The style that one call makes of another; calls with the same effect
     // share their steps whatever their areas.
     int step(int style, int op);
+    int effectOf(int op);
     void cutIntoSegments(const std::vector<int>& active, const Area& area);
+    // What the segments of a band depend on: its calls' effects, columns
+    // and whole-row or whole-column reach, in the order of the calls.
+    void bandKey(const std::vector<int>& active, const Area& area, std::vector<std::uint64_t>& key);
 
     const SheetData& sheet_;
     StyleTable& styles_;

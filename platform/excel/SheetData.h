@@ -85,6 +85,11 @@ struct SheetData
     const Cell* find(int row, int col) const;
     Cell& touch(int row, int col);
     void addOp(const Area& area, Prop prop, std::int32_t value, double number = 0, std::uint8_t edge = 0);
+    // addOp, or an earlier call with the same effect on the cells just above
+    // grown over these cells, when no call in between touches them: what the
+    // cells end up with is the same, and a report that formats a column cell
+    // by cell keeps a few calls instead of some for every row.
+    void addOrExtendOp(const Area& area, Prop prop, std::int32_t value, double number = 0);
 };
 
 }  // namespace zav::excel

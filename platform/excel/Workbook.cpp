@@ -70,6 +70,28 @@ void SheetData::addOp(const Area& area, Prop prop, std::int32_t value, double nu
     ops.push_back(op);
 }
 
+void SheetData::addOrExtendOp(const Area& area, Prop prop, std::int32_t value, double number)
+{
+    // A few calls back are enough for the cell-by-cell formats of one row.
+    constexpr size_t kLookBack = 8;
+    const size_t n = ops.size();
+    for (size_t back = 1; back <= std::min(n, kLookBack); ++back) {
+        StyleOp& earlier = ops[n - back];
+        if (earlier.prop != prop || earlier.value != value || earlier.number != number || earlier.edge != 0
+            || earlier.area.firstCol != area.firstCol || earlier.area.lastCol != area.lastCol
+            || earlier.area.lastRow + 1 != area.firstRow)
+            continue;
+        bool untouched = true;
+        for (size_t k = n - back + 1; k < n && untouched; ++k)
+            untouched = !ops[k].area.intersects(area);
+        if (!untouched)
+            continue;
+        earlier.area.lastRow = area.lastRow;
+        return;
+    }
+    addOp(area, prop, value, number);
+}
+
 namespace {
 
 Rgb colorFromIndex(int colorIndex)
@@ -122,8 +144,38 @@ void clearValue(Cell& cell)
     cell.formula = -1;
 }
 
+bool plainPathChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'
+        || c == u'_' || c == u'~' || c == u'/' || c == u'\\' || c == u' ';
+}
+
+// A local absolute path of plain characters, or an http(s) address already in
+// the file's form, without the URL classes, which took much of the time of a
+// sheet of links: what the general way below gives, or "" to take that way.
+QString plainLinkAddress(const QString& address)
+{
+    const qsizetype n = address.size();
+    if (n >= 2 && (address.at(0) == u'/' || address.at(0) == u'\\') && address.at(1) != u'/' && address.at(1) != u'\\') {
+        for (const QChar ch : address)
+            if (!plainPathChar(ch.unicode()))
+                return QString();
+        QString url = QStringLiteral("file://") + address;
+        url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (url.contains(QLatin1Char(' ')))
+            url.replace(QLatin1Char(' '), QLatin1String("%20"));
+        return url;
+    }
+    for (const QLatin1String web : {QLatin1String("https://"), QLatin1String("http://")})
+        if (address.startsWith(web) && !address.at(n - 1).isSpace())
+            return address;
+    return QString();
+}
+
 QString linkAddress(const QString& address)
 {
+    if (QString plain = plainLinkAddress(address); !plain.isEmpty())
+        return plain;
     const QString text = address.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch m = scheme.match(text);
@@ -618,8 +670,8 @@ bool Range::addHyperlink(const QString& address, const QString& textToDisplay)
     d.links << url;
     // The cell takes the Hyperlink style: blue and underlined.
     const Area at = Area::cell(row, col);
-    d.addOp(at, Prop::FontColor, std::int32_t(0x0563C1));
-    d.addOp(at, Prop::Underline, int(Underline::Single));
+    d.addOrExtendOp(at, Prop::FontColor, std::int32_t(0x0563C1));
+    d.addOrExtendOp(at, Prop::Underline, int(Underline::Single));
     return true;
 }
 
@@ -630,7 +682,7 @@ void Range::setProp(Prop prop, std::int32_t value, double number) const
 {
     sheet_->checkAlive();
     for (const Area& area : areas_)
-        sheet_->d->addOp(area, prop, value, number);
+        sheet_->d->addOrExtendOp(area, prop, value, number);
 }
 
 Font Range::font() const

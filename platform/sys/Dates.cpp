@@ -177,16 +177,38 @@ struct IsoParts
 
 IsoParts parseIso(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
     IsoParts parts;
-    if (!match.hasMatch())
+    // "yyyy-MM-dd", optionally " HH:mm:ss" or "THH:mm:ss", read by hand: a
+    // pattern match took most of the time of long lists of dates. A final
+    // line break is let through, as the pattern's "$" did.
+    qsizetype n = text.size();
+    if (n > 0 && text.at(n - 1) == u'\n')
+        --n;
+    if (n != 10 && n != 19)
         return parts;
-    parts.date = makeDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (match.hasCaptured(4)) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const auto number = [s](int from, int digits, int* value) {
+        *value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (s[i] < u'0' || s[i] > u'9')
+                return false;
+            *value = *value * 10 + (s[i] - u'0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0;
+    if (!number(0, 4, &year) || s[4] != u'-' || !number(5, 2, &month) || s[7] != u'-' || !number(8, 2, &day))
+        return parts;
+    int hour = 0, minute = 0, second = 0;
+    if (n == 19) {
+        if ((s[10] != u' ' && s[10] != u'T') || !number(11, 2, &hour) || s[13] != u':' || !number(14, 2, &minute)
+            || s[16] != u':' || !number(17, 2, &second))
+            return parts;
+    }
+    parts.date = makeDate(year, month, day);
+    if (n == 19) {
         parts.hasTime = true;
-        parts.time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+        parts.time = QTime(hour, minute, second);
         if (!parts.time.isValid())
             parts.date = QDate();
     } else {

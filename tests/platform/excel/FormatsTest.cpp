@@ -171,6 +171,76 @@ TEST(ExcelFormats, LaterCallsWinWhateverTheirRange)
     EXPECT_EQ(b.fontColor, QString());
 }
 
+TEST(ExcelFormats, RowsFormattedOneByOneAlikeKeepTheirOwnOrder)
+{
+    // Each row of a block gets its own grey font or its own fill, in turns,
+    // with whole-column formats after and a cell format between them: bands
+    // of rows alike share their cut, bands apart do not.
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    for (int r = 1; r <= 12; ++r) {
+        for (int c = 1; c <= 4; ++c)
+            sheet.cell(r, c).setText(QStringLiteral("r%1c%2").arg(r).arg(c));
+        if (r % 3 == 1)
+            sheet.range(QStringLiteral("A%1:B%1").arg(r)).font().setColor(excelRgb(161, 161, 161));
+        else if (r % 3 == 2)
+            sheet.range(QStringLiteral("B%1:C%1").arg(r)).interior().setColor(excelRgb(255, 255, 0));
+    }
+    sheet.range(QStringLiteral("B7")).font().setBold(true);
+    sheet.columns(QStringLiteral("B:B")).font().setColor(excelRgb(255, 0, 0));
+    sheet.columns(QStringLiteral("C:D")).setHorizontalAlignment(HAlign::Center);
+    Saved saved(book);
+    const zavtest::XSheet s = saved.sheet();
+    for (int r = 1; r <= 12; ++r) {
+        const XStyle a = saved.style(s, QStringLiteral("A%1").arg(r));
+        const XStyle b = saved.style(s, QStringLiteral("B%1").arg(r));
+        const XStyle c = saved.style(s, QStringLiteral("C%1").arg(r));
+        const XStyle d = saved.style(s, QStringLiteral("D%1").arg(r));
+        EXPECT_EQ(a.fontColor, r % 3 == 1 ? QStringLiteral("FFA1A1A1") : QString()) << r;
+        EXPECT_EQ(b.fontColor, QStringLiteral("FFFF0000")) << r;
+        EXPECT_EQ(b.bold, r == 7) << r;
+        EXPECT_EQ(b.fillColor, r % 3 == 2 ? QStringLiteral("FFFFFF00") : QString()) << r;
+        EXPECT_EQ(c.fillColor, r % 3 == 2 ? QStringLiteral("FFFFFF00") : QString()) << r;
+        EXPECT_EQ(c.hAlign, QStringLiteral("center")) << r;
+        EXPECT_EQ(d.hAlign, QStringLiteral("center")) << r;
+        EXPECT_TRUE(d.fillColor.isEmpty()) << r;
+    }
+}
+
+TEST(ExcelFormats, CellByCellFormatsDownAColumnKeepTheirOrder)
+{
+    // Red then blue on C2 and red again on C2: the last call wins, though
+    // the first red lies on the cell just above. Links down a column keep
+    // their look, and a later format of one linked cell wins over it.
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    sheet.cell(1, 3).font().setColor(excelRgb(255, 0, 0));
+    sheet.cell(2, 3).font().setColor(excelRgb(0, 0, 255));
+    sheet.cell(2, 3).font().setColor(excelRgb(255, 0, 0));
+    sheet.cell(3, 3).font().setColor(excelRgb(0, 0, 255));
+    for (int r = 5; r <= 9; ++r) {
+        sheet.cell(r, 1).setText(QStringLiteral("r%1").arg(r));
+        sheet.cell(r, 1).addHyperlink(QStringLiteral("/srv/docs/%1.pdf").arg(r));
+        sheet.cell(r, 2).setHorizontalAlignment(HAlign::Center);
+        if (r == 7)
+            sheet.cell(r, 1).font().setColor(excelRgb(0, 128, 0));
+    }
+    sheet.cell(10, 1).setText(QStringLiteral("plain"));
+    Saved saved(book);
+    const zavtest::XSheet s = saved.sheet();
+    EXPECT_EQ(saved.style(s, QStringLiteral("C1")).fontColor, QStringLiteral("FFFF0000"));
+    EXPECT_EQ(saved.style(s, QStringLiteral("C2")).fontColor, QStringLiteral("FFFF0000"));
+    EXPECT_EQ(saved.style(s, QStringLiteral("C3")).fontColor, QStringLiteral("FF0000FF"));
+    for (int r = 5; r <= 9; ++r) {
+        const XStyle a = saved.style(s, QStringLiteral("A%1").arg(r));
+        EXPECT_EQ(a.fontColor, r == 7 ? QStringLiteral("FF008000") : QStringLiteral("FF0563C1")) << r;
+        EXPECT_EQ(a.underline, QStringLiteral("single")) << r;
+        EXPECT_EQ(s.hyperlinks.value(QStringLiteral("A%1").arg(r)), QStringLiteral("file:///srv/docs/%1.pdf").arg(r));
+    }
+    EXPECT_EQ(saved.style(s, QStringLiteral("A10")).fontColor, QString());
+    EXPECT_EQ(saved.style(s, QStringLiteral("A10")).underline, QString());
+}
+
 TEST(ExcelFormats, FillsFontsAndBorderVariants)
 {
     Workbook book;
