@@ -72,7 +72,9 @@ void FitColumnsToWidth(ui::DataGrid& grid, int widthPixels)
             continue;
         const QString caption = grid.model()->headerData(c, Qt::Horizontal).toString();
         const int width = grid.columnWidthTwips(c);
-        const int least = ui::pixelsToTwips(header.fontMetrics().horizontalAdvance(caption) + margin, dpi);
+        // No narrower than the header itself asks for the caption.
+        const int least = ui::pixelsToTwips(
+            std::max(header.fontMetrics().horizontalAdvance(caption) + margin, header.sectionSizeHint(c)), dpi);
         shown.append({c, width, std::min(width, least), false});
         total += width;
     }

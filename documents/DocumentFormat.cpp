@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
 
 namespace zav {
 
@@ -24,13 +25,23 @@ QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPar
     if (!catalogueID.isValid() || catalogueID.isNull())
         return QString();
     bool ok = false;
-    const qint64 id = catalogueID.toString().trimmed().toLongLong(&ok);
+    // Ids read from the database come as numbers: no detour through text.
+    const int type = catalogueID.typeId();
+    const bool whole = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+        || type == QMetaType::ULongLong;
+    const qint64 id = whole ? catalogueID.toLongLong(&ok) : catalogueID.toString().trimmed().toLongLong(&ok);
     if (!ok) {
         ui::msgBox(QStringLiteral("[Error 13] Type mismatch"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
                    QStringLiteral("ZAV - Retrieve Catalog File Name"));
         return QString();
     }
-    QString name = QStringLiteral("Z%1").arg(id, 9, 10, QLatin1Char('0'));
+    QString name;
+    if (id >= 0 && id <= 999999999) {
+        char text[12];
+        name = QString::fromLatin1(text, std::snprintf(text, sizeof text, "Z%09lld", static_cast<long long>(id)));
+    } else {
+        name = QStringLiteral("Z%1").arg(id, 9, 10, QLatin1Char('0'));
+    }
     if (withVersionPart)
         name += QLatin1Char(' ');
     return name;

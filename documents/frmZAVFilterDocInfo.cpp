@@ -1,5 +1,6 @@
 #include "documents/frmZAVFilterDocInfo.h"
 
+#include "core/ComboSearch.h"
 #include "core/Globals.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentTypes.h"
@@ -178,15 +179,16 @@ QWidget* frmZAVFilterDocInfo::buildDetailsPage()
     txtSearchOfficeLoc_->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 192); }"));
     sscboSearchPriority_ = combo("sscboSearchPriority", {hidden("ID"), shown("Name", "Priority", 1500)}, "Name");
     sscboSearchPriority_->setToolTip(QStringLiteral("Filter by minimum Priority "));
-    sscboSearchTheme_ = combo("sscboSearchTheme",
-                              {hidden("ID"), shown("Title", "Theme", 3000), shown("Details", "Details", 3000),
-                               hidden("Closed")},
-                              "Title");
+    // The theme and event lists follow what is typed into them.
+    sscboSearchTheme_ = new SearchCombo(QStringLiteral("sscboSearchTheme"),
+                                        {hidden("ID"), shown("Title", "Theme", 3000), shown("Details", "Details", 3000),
+                                         hidden("Closed")},
+                                        QStringLiteral("Title"));
     sscboSearchTheme_->setToolTip(QStringLiteral("Filter by Theme "));
-    sscboSearchEvent_ = combo("sscboSearchEvent",
-                              {hidden("ID"), shown("Title", "Event", 3000), shown("Details", "Details", 3000),
-                               hidden("Spare"), hidden("fJobID")},
-                              "Title");
+    sscboSearchEvent_ = new SearchCombo(QStringLiteral("sscboSearchEvent"),
+                                        {hidden("ID"), shown("Title", "Event", 3000), shown("Details", "Details", 3000),
+                                         hidden("Spare"), hidden("fJobID")},
+                                        QStringLiteral("Title"));
     sscboSearchEvent_->setToolTip(QStringLiteral("Filter by Event "));
 
     row(QStringLiteral("&Owner Like:"), 300, txtSearchOwner_, 4200);
@@ -229,13 +231,17 @@ QWidget* frmZAVFilterDocInfo::buildDetailsPage()
         if (!loading_)
             inputs_.setMinPriority(std::clamp(rowId(sscboSearchPriority_), 1, 4));
     });
-    connect(sscboSearchTheme_, &QComboBox::activated, this, [this] {
+    // A row is taken on close-up or on leaving the combo.
+    const auto rowOf = [](const ui::DataCombo* list) {
+        return list->currentRow() < 0 ? 0 : int(list->idOfRow(list->currentRow()));
+    };
+    sscboSearchTheme_->onChosen([this, rowOf] {
         if (!loading_)
-            inputs_.setTheme(rowId(sscboSearchTheme_));
+            inputs_.setTheme(rowOf(sscboSearchTheme_));
     });
-    connect(sscboSearchEvent_, &QComboBox::activated, this, [this] {
+    sscboSearchEvent_->onChosen([this, rowOf] {
         if (!loading_)
-            inputs_.setEvent(rowId(sscboSearchEvent_));
+            inputs_.setEvent(rowOf(sscboSearchEvent_));
     });
     return page;
 }
@@ -441,7 +447,8 @@ void frmZAVFilterDocInfo::cmdResetFilter_Click()
         sscboSystem_->setCurrentRow(0);
     txtSearchOwner_->clear();
     txtSearchAuthor_->clear();
-    for (ui::DataCombo* list : {sscboSearchTheme_, sscboSearchEvent_, sscboSearchPriority_})
+    const std::initializer_list<ui::DataCombo*> lists = {sscboSearchTheme_, sscboSearchEvent_, sscboSearchPriority_};
+    for (ui::DataCombo* list : lists)
         if (list->rowCount() > 0)
             list->setCurrentRow(0);
     showKeywordBoxes(inputs_.record().KeywordTexts);
@@ -458,6 +465,8 @@ void frmZAVFilterDocInfo::cmdRunFilter_Click()
     StoreAuthorFilter();
     StoreOfficeLocationFilter();
     StoreKeywordBox(kMayContain);
+    sscboSearchTheme_->settle();
+    sscboSearchEvent_->settle();
     QList<int> ticked;
     for (int i = 1; i < lstDIType_->count(); ++i)
         if (lstDIType_->item(i)->checkState() == Qt::Checked)

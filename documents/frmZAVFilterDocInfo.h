@@ -12,6 +12,8 @@ class QListWidgetItem;
 
 namespace zav {
 
+class SearchCombo;
+
 // Shows frmZAVFilterDocInfo modally at gDocFilterLeft, gDocFilterTop on
 // gDocumentFilter. True when the user ran the filter (the dashboard's Tag
 // then reads "RUN"): the caller reloads the documents list.
@@ -72,10 +74,10 @@ private:
     ui::DataCombo* sscboSearchPriority_ = nullptr;
     std::array<QCheckBox*, kWorkStatusBoxes> chkWorkStatus_{};
     std::array<QLabel*, kWorkStatusBoxes> lblWorkStatus_{};
-    ui::DataCombo* sscboSearchTheme_ = nullptr;
+    SearchCombo* sscboSearchTheme_ = nullptr;
     QCheckBox* chkSearchClosedThemes_ = nullptr;
     QLabel* lblEvent_ = nullptr;
-    ui::DataCombo* sscboSearchEvent_ = nullptr;
+    SearchCombo* sscboSearchEvent_ = nullptr;
     QCheckBox* chkSearchClosedEvents_ = nullptr;
     QPushButton* cmdHelp_ = nullptr;
     QPushButton* cmdResetFilter_ = nullptr;

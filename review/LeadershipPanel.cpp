@@ -173,17 +173,24 @@ QLabel* LeadershipPanelView::countLabel() const
 
 void LeadershipPanelView::InitLeadershipPanel()
 {
+    // A first start's design widths, widened by the screen's spare room, are
+    // wider than the panel leaves the objectives and meetings grids: they are
+    // fitted into the grids until the user keeps a layout of his own.
     reloadObjectives(0);
-    RestoreGridLayoutOrWiden(*ssgrdObjectives_, kObjectivesLayout, ObjectivesDisplayOrder(), gDashboardWidthDelta,
-                             {{QStringLiteral("Objective"), 1.0 / 3},
-                              {QStringLiteral("Outcome"), 1.0 / 3},
-                              {QStringLiteral("Progress"), 1.0 / 3}});
+    if (RestoreGridLayoutOrWiden(*ssgrdObjectives_, kObjectivesLayout, ObjectivesDisplayOrder(), gDashboardWidthDelta,
+                                 {{QStringLiteral("Objective"), 1.0 / 3},
+                                  {QStringLiteral("Outcome"), 1.0 / 3},
+                                  {QStringLiteral("Progress"), 1.0 / 3}})
+            .isEmpty())
+        FitColumnsToGridWidth(*ssgrdObjectives_);
     ApplyPriorityCellStyles(*ssgrdObjectives_);
     ssgrdObjectives_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(840, ssgrdObjectives_->logicalDpiY()));
 
     reloadMeetings(0);
-    RestoreGridLayoutOrWiden(*ssgrdManagementReview_, kMeetingsLayout, MeetingsDisplayOrder(), gDashboardWidthDelta,
-                             {{QStringLiteral("MeetingName"), 1.0 / 8}, {QStringLiteral("KeyPoints"), 1.0 / 8}});
+    if (RestoreGridLayoutOrWiden(*ssgrdManagementReview_, kMeetingsLayout, MeetingsDisplayOrder(), gDashboardWidthDelta,
+                                 {{QStringLiteral("MeetingName"), 1.0 / 8}, {QStringLiteral("KeyPoints"), 1.0 / 8}})
+            .isEmpty())
+        FitColumnsToGridWidth(*ssgrdManagementReview_);
     ssgrdManagementReview_->verticalHeader()->setDefaultSectionSize(
         ui::twipsToPixels(450, ssgrdManagementReview_->logicalDpiY()));
 

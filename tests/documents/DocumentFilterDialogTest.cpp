@@ -242,6 +242,98 @@ TEST_P(DocumentFilterDialogTest, EnterInAKeywordBoxRunsAndTheSearchBoxTemplateSu
               QStringLiteral("(") + QChar(12) + QStringLiteral(" LIKE exit route") + QChar(13) + ")");
 }
 
+// Types each character as a key of its own, letters beyond Latin-1 too.
+void TypeIntoFilter(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// The theme list follows what is typed into it: the first title from the top
+// that begins with the text, whatever the current row and the letters' case;
+// Enter takes the row and Run stores its id.
+TEST_P(DocumentFilterDialogTest, TypingIntoTheDroppedThemeListFindsTheFirstTitleFromTheTop)
+{
+    addTheme(7, QStringLiteral("Security"));
+    addTheme(8, QStringLiteral("Safety Plan"));
+    addTheme(9, QStringLiteral("\u00d6kologie"));
+    addTheme(10, QStringLiteral("\u015eantiye"));
+    auto dialog = open();
+    page(1);
+    ui::DataCombo* themes = combo("sscboSearchTheme");
+    const QStringList titles = zavtest::ComboNames(themes);
+    ASSERT_EQ(titles.size(), 6);
+    const struct
+    {
+        const char* from;
+        const char* typed;
+        const char* chosen;
+        int id;
+    } cases[] = {{"Safety", "s", "Safety", 5},          {"Security", "SAF", "Safety", 5},
+                 {"Safety", "safety p", "Safety Plan", 8}, {"", "se", "Security", 7},
+                 {"Safety", "\u00f6K", "\u00d6kologie", 9}, {"Security", "\u015fa", "\u015eantiye", 10},
+                 {"Security", "x", "Security", 7}};
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        themes->setCurrentRow(int(titles.indexOf(QString::fromUtf8(c.from))));
+        themes->setFocus();
+        themes->showPopup();
+        ASSERT_TRUE(themes->view()->isVisible());
+        TypeIntoFilter(themes->view(), typed);
+        EXPECT_EQ(themes->lineEdit()->text(), typed) << "the box shows what is typed";
+        QTest::keyClick(themes->view(), Qt::Key_Return);
+        EXPECT_FALSE(themes->view()->isVisible());
+        EXPECT_EQ(themes->text(), QString::fromUtf8(c.chosen)) << c.from << " + " << c.typed;
+        EXPECT_EQ(dialog->inputs().record().ThemeID, c.id) << c.from << " + " << c.typed;
+    }
+    click("cmdRunFilter");
+    EXPECT_EQ(gDocumentFilter.ThemeID, 7);
+}
+
+// Entering the theme combo selects its text, so that typing replaces it;
+// typing into the closed combo moves its row as well, and leaving it takes
+// the row; leaving with a text no title begins with keeps the row it had.
+TEST_P(DocumentFilterDialogTest, LeavingTheThemeComboTakesTheRowItsTextFound)
+{
+    addTheme(9, QStringLiteral("\u00d6kologie"));
+    addTheme(10, QStringLiteral("\u015eantiye"));
+    gDocumentFilter.ThemeID = 5;
+    auto dialog = open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    page(1);
+    ui::DataCombo* themes = combo("sscboSearchTheme");
+    auto* priority = combo("sscboSearchPriority");
+    EXPECT_EQ(themes->text(), QStringLiteral("Safety"));
+
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int id;
+    } cases[] = {{"\u015fan", "\u015eantiye", 10}, {"zz", "\u015eantiye", 10}, {"\u00f6", "\u00d6kologie", 9},
+                 {"SAFETY", "Safety", 5}};
+    for (const auto& c : cases) {
+        priority->setFocus();
+        QTest::mouseClick(themes->lineEdit(), Qt::LeftButton, {}, themes->lineEdit()->rect().center());
+        ASSERT_TRUE(themes->hasFocus());
+        QTRY_COMPARE(themes->lineEdit()->selectedText(), themes->text());
+        TypeIntoFilter(themes, QString::fromUtf8(c.typed));
+        EXPECT_EQ(themes->lineEdit()->text(), QString::fromUtf8(c.typed)) << "typed text stays until leaving";
+        priority->setFocus();
+        EXPECT_EQ(themes->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(dialog->inputs().record().ThemeID, c.id) << c.typed;
+    }
+
+    // Typed and run at once: Run takes the row the text found.
+    themes->setFocus();
+    TypeIntoFilter(themes, QStringLiteral("\u00f6k"));
+    click("cmdRunFilter");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(themes->text(), QStringLiteral("\u00d6kologie"));
+    EXPECT_EQ(gDocumentFilter.ThemeID, 9);
+}
+
 ZAV_INSTANTIATE_DB_TEST(DocumentFilterDialogTest);
 
 }  // namespace documentstest

@@ -47,6 +47,8 @@ TEST_F(DocumentFormatTest, PrioritiesCatalogueNamesAndCertificates)
     EXPECT_EQ(RetrieveCatalogFileName(42), QStringLiteral("Z000000042"));
     EXPECT_EQ(RetrieveCatalogFileName(42, true), QStringLiteral("Z000000042 "));
     EXPECT_EQ(RetrieveCatalogFileName(1234567890), QStringLiteral("Z1234567890"));
+    EXPECT_EQ(RetrieveCatalogFileName(QStringLiteral(" 42 ")), QStringLiteral("Z000000042"));
+    EXPECT_EQ(RetrieveCatalogFileName(qint64(7)), QStringLiteral("Z000000007"));
     EXPECT_EQ(RetrieveCatalogFileName(QVariant()), QString());
 
     EXPECT_EQ(MakeCertificateText(QStringLiteral("  QA-07"), QStringLiteral("  Quality Manual ")),

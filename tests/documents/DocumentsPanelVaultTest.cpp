@@ -222,8 +222,8 @@ TEST_P(DocumentsPanelVaultTest, TheFilterOffersTheLinkedCategoriesThemesAndEvent
 
     // Procedures alone, the event Drill: only the fire plan's variant 1.
     types->item(1)->setCheckState(Qt::Unchecked);
-    events->setCurrentRow(1);
-    emit events->activated(1);
+    events->setFocus();
+    QTest::keyClicks(events, QStringLiteral("dr"));
     dialog.findChild<QPushButton*>(QStringLiteral("cmdRunFilter"))->click();
     EXPECT_EQ(gDocumentFilter.TypeIDs, QStringLiteral("10"));
     EXPECT_EQ(gDocumentFilter.EventID, 5);

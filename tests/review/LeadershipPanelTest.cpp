@@ -21,12 +21,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zav;
@@ -153,6 +155,49 @@ TEST_P(LeadershipPanelTest, AFirstStartWidensTheObjectivesAndMeetingsTextColumns
     // The meetings grid keeps the layout the user stored.
     for (const char* column : {"MeetingName", "KeyPoints"})
         EXPECT_EQ(width(*view->meetingsGrid(), column), design(*view->meetingsGrid(), column)) << column;
+}
+
+// On a 1366-pixel screen the widened design widths of the objectives and
+// meetings are wider than their grids: a first start fits them in, every
+// caption whole. In a narrower window the meetings' eleven captions no longer
+// fit: they stay whole and the grid scrolls.
+TEST_P(LeadershipPanelTest, AFirstStartFitsTheObjectivesAndMeetingsIntoTheirGrids)
+{
+    gDashboardWidthDelta = 4300;
+    open();
+    board->resize(1366, 700);
+    board->show();
+    QCoreApplication::processEvents();
+    const auto check = [](const ui::DataGrid* grid, const char* when, bool fits) {
+        ASSERT_TRUE(grid->isVisible()) << when;
+        int shown = 0;
+        int right = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            ++shown;
+            right = std::max(right, grid->columnViewportPosition(c) + grid->columnWidth(c));
+            const QString caption = grid->gridModel()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+                << when << ": " << caption.toStdString() << " is cut";
+        }
+        EXPECT_GT(shown, 6) << when;
+        EXPECT_EQ(right <= grid->viewport()->width(), fits) << when << ": " << right << " in " << grid->viewport()->width();
+    };
+    const auto width = [](const ui::DataGrid* grid, const char* column) {
+        return grid->columnWidth(grid->columnIndex(QLatin1String(column)));
+    };
+    const ui::DataGrid* objectives = view->objectivesGrid();
+    const ui::DataGrid* meetings = view->meetingsGrid();
+    check(objectives, "objectives", true);
+    check(meetings, "meetings", true);
+    EXPECT_GT(width(objectives, "Objective"), width(objectives, "PriorityLevel")) << "a text column keeps more room";
+    EXPECT_GT(width(meetings, "KeyPoints"), width(meetings, "Frequency")) << "a text column keeps more room";
+
+    board->resize(1200, 700);
+    QCoreApplication::processEvents();
+    check(objectives, "objectives, narrower window", true);
+    check(meetings, "meetings, narrower window", false);
 }
 
 TEST_P(LeadershipPanelTest, ReviewActionsSearchWithTheirOwnFlagAndSort)
