@@ -61,8 +61,12 @@ void BM_RecordsetOpenAndReadAllByName(benchmark::State& state)
 void BM_SqliteDirectReadAll(benchmark::State& state)
 {
     sqlite3* db = nullptr;
-    if (zavbench::openSqliteClient(QFile::encodeName(zavbench::registerDatabase(kRows)).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    // Without the library's own locks, as the layer's connection opens
+    // (Qt's driver does): with them every column read takes a mutex, a cost
+    // of the floor's that the layer does not have.
+    if (zavbench::openSqliteClient(QFile::encodeName(zavbench::registerDatabase(kRows)).constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         state.SkipWithError("cannot open the database");
         return;
     }

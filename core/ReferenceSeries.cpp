@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteUnicode.h"
 
 namespace zav {
 
@@ -83,10 +84,27 @@ QStringList ReferencesBeginningWith(db::Connection& connection, const QString& t
                                     const QString& prefix)
 {
     const db::SqlDialect& d = connection.dialect();
+    const QString pattern = db::SqlDialect::escapeLike(prefix) + QLatin1Char('%');
+    QString where = d.like(column, QStringLiteral("?"));
+    QVariantList params{pattern};
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        // ILIKE is LIKE over the lower-case forms; so written, an index on
+        // lower(column) is searched by the prefix instead of every row read.
+        where = QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(column);
+    } else if (const QList<uint> chars = prefix.toUcs4(); !chars.isEmpty() && chars.last() < 0x10FFFF) {
+        // The values that begin with the prefix in any case lie, in the order
+        // that ignores case as like() does, from the prefix up to it with its
+        // last character raised past every other: a range the column's index
+        // is searched by. LIKE still decides.
+        const char32_t top = 0x10FFFF;
+        const QString upper = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size() - 1)
+                            + QString::fromUcs4(&top, 1);
+        const QString collated = column + QLatin1String(" COLLATE ") + QLatin1String(db::kSqliteCaseCollation);
+        where = QStringLiteral("%1 >= ? AND %1 < ? AND ").arg(collated) + where;
+        params = {prefix, upper, pattern};
+    }
     db::Recordset rs;
-    rs.open(connection,
-            QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + d.like(column, QStringLiteral("?")),
-            {db::SqlDialect::escapeLike(prefix) + QLatin1Char('%')});
+    rs.open(connection, QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + where, params);
     QStringList references;
     for (; !rs.eof(); rs.moveNext())
         references << rs.text(column);

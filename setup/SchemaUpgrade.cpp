@@ -178,6 +178,20 @@ void recollate(db::Connection& connection, SchemaChanges& changes)
     }
 }
 
+bool indexExists(db::Connection& connection, const QString& name)
+{
+    if (connection.engine() == db::Engine::SQLite)
+        return db::scalar(connection,
+                          QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                          {name})
+                   .toLongLong()
+            > 0;
+    // Index names are folded to lower case (SqlDialect::quoteIdentifier).
+    return db::scalar(connection, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                      {db::Connection::quoteExact(name.toLower())})
+        .toBool();
+}
+
 }  // namespace
 
 SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema& schema, const QString& version)
@@ -195,6 +209,9 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
                 changes.columns << table.name + QLatin1Char('.') + column.name;
         if (table.name.compare(kSettingsTable, Qt::CaseInsensitive) == 0 && info.indexOf(kVersionColumn) >= 0)
             versionReadable = true;
+        for (const QString& index : db::Schema::indexNames(table))
+            if (!indexExists(connection, index))
+                changes.indexes << index;
     }
     if (versionReadable) {
         const db::SqlDialect& d = connection.dialect();
@@ -237,10 +254,16 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
         connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                             .arg(d.quoteIdentifier(table->name), addedColumnSql(d, *column)));
     }
-    // A table that gained columns gains the indexes over them too.
+    // A table that gained columns gains the indexes over them too, and one
+    // that lacks an index of this build (made since the database was) gets it.
     QStringList widened;
     for (const QString& qualified : changes.columns)
         widened << qualified.left(qualified.indexOf(QLatin1Char('.')));
+    for (const db::TableDef& table : schema.tables())
+        if (!changes.tables.contains(table.name))
+            for (const QString& index : db::Schema::indexNames(table))
+                if (changes.indexes.contains(index))
+                    widened << table.name;
     widened.removeDuplicates();
     for (const QString& name : widened)
         for (const QString& sql : db::Schema::indexDdl(*schema.table(name), connection.engine()))

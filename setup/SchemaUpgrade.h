@@ -15,6 +15,7 @@ struct SchemaChanges
 {
     QStringList tables;   // tables added, with their first rows
     QStringList columns;  // "table.column" added
+    QStringList indexes;  // plain indexes (by name) added to tables the database has
     QString oldVersion;   // DBVersion before
     bool versionRaised = false;
     // SQLite: tables and indexes (by name) that still ignore the case of
@@ -27,18 +28,20 @@ struct SchemaChanges
 
     bool isEmpty() const
     {
-        return tables.isEmpty() && columns.isEmpty() && !versionRaised && recollatedTables.isEmpty()
+        return tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && !versionRaised && recollatedTables.isEmpty()
             && recollatedIndexes.isEmpty();
     }
 };
 
-// What the database lacks of the schema: missing tables and columns, and
-// whether its DBVersion is older than `version`. Changes nothing.
+// What the database lacks of the schema: missing tables, columns and plain
+// indexes, and whether its DBVersion is older than `version`. Changes
+// nothing.
 SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema& schema, const QString& version);
 
 // Brings a database made by an earlier build up to the schema, in one
 // transaction: missing tables are created with their first rows, missing
-// columns added (with their defaults; existing rows keep every value), an
+// columns added (with their defaults; existing rows keep every value),
+// missing plain indexes made, an
 // empty settings table gets its row, and a DBVersion older than `version`
 // is raised to it. Nothing is dropped or narrowed. Throws DbError, with
 // nothing changed, when any step fails.

@@ -43,7 +43,9 @@ void addRegisterTables(db::Schema& schema)
                    .index({QStringLiteral("fADITypeID"), QStringLiteral("COALESCE(fZAVSystemID, 0)"),
                            QStringLiteral("fLocationID"), QStringLiteral("fDepartmentID"),
                            QStringLiteral("COALESCE(fProjectID, 0)"), QStringLiteral("PlannedStart DESC"),
-                           QStringLiteral("ADIID")}));
+                           QStringLiteral("ADIID")})
+                   // The references of a year's series, read for the next one.
+                   .index({QStringLiteral("LOWER(ADIReference)")}));
     schema.add(TableDef(QStringLiteral("tblADI_Appointments"))
                    .column(QStringLiteral("AppointmentID"), ColumnType::Integer, 0, true)
                    .column(QStringLiteral("fADIID"), ColumnType::Integer)

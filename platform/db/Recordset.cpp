@@ -301,21 +301,38 @@ void Recordset::requery()
         setFilter(filter, mode);
 }
 
-void Recordset::requireOpen() const
+namespace {
+
+[[noreturn]] void throwClosed()
+{
+    throw DbError(QString::fromLatin1(errc::kClosed), QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+}  // namespace
+
+inline void Recordset::requireOpen() const
 {
     if (!open_)
-        throw DbError(QString::fromLatin1(errc::kClosed),
-                      QStringLiteral("Operation is not allowed when the object is closed."));
+        throwClosed();
 }
 
 void Recordset::rebuildVisible()
 {
     visible_.clear();
-    visible_.reserve(size_t(rowCount_));
-    const bool all = filter_.isEmpty();
-    for (int r = 0; r < rowCount_; ++r)
-        if (!deleted_[size_t(r)] && (all || passes(filter_, r)))
-            visible_.push_back(r);
+    if (filter_.isEmpty()) {
+        visible_.resize(size_t(rowCount_));
+        size_t n = 0;
+        for (int r = 0; r < rowCount_; ++r) {
+            visible_[n] = r;
+            n += deleted_[size_t(r)] ? 0 : 1;
+        }
+        visible_.resize(n);
+    } else {
+        visible_.reserve(size_t(rowCount_));
+        for (int r = 0; r < rowCount_; ++r)
+            if (!deleted_[size_t(r)] && passes(filter_, r))
+                visible_.push_back(r);
+    }
     onDeleted_ = false;
 }
 
@@ -423,9 +440,41 @@ inline bool sameSpelling(const QString& a, const QString& b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
+[[noreturn]] void throwNoSuchField(const QString& name)
+{
+    throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                 "or ordinal: %1")
+                      .arg(name));
+}
+
+[[noreturn]] void throwNoSuchColumn(int column)
+{
+    throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
+                                 "or ordinal: %1")
+                      .arg(column));
+}
+
+// A whole number as QString::number() writes it, in one allocation.
+QString numberText(qint64 n)
+{
+    char16_t digits[24];
+    char16_t* end = digits + std::size(digits);
+    char16_t* p = end;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - p));
+}
+
 }  // namespace
 
-int Recordset::indexOf(const QString& name) const
+inline int Recordset::indexOf(const QString& name) const
 {
     // Routines read the same field twice or the fields in order: try the last
     // one found and the one after it before the look-up.
@@ -437,9 +486,15 @@ int Recordset::indexOf(const QString& name) const
         if (sameSpelling(names_.at(after), name))
             return hint_ = after;
     }
+    return indexOfAsked(name);
+}
+
+int Recordset::indexOfAsked(const QString& name) const
+{
     const auto it = asked_.constFind(name);
     if (it != asked_.constEnd())
         return hint_ = it.value();
+    const int n = int(names_.size());
     for (int i = 0; i < n; ++i) {
         if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             asked_.insert(name, i);
@@ -448,18 +503,6 @@ int Recordset::indexOf(const QString& name) const
     }
     return -1;
 }
-
-namespace {
-
-[[noreturn]] void throwNoSuchField(const QString& name)
-{
-    throw DbError(QString::fromLatin1(errc::kNoSuchField),
-                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
-                                 "or ordinal: %1")
-                      .arg(name));
-}
-
-}  // namespace
 
 int Recordset::requireField(const QString& name) const
 {
@@ -470,15 +513,20 @@ int Recordset::requireField(const QString& name) const
     return i;
 }
 
-const RowStore::Cell& Recordset::cellNamed(const QString& name) const
+inline const RowStore::Cell* Recordset::currentCells() const
+{
+    if (onDeleted_ || pos_ < 0 || pos_ >= int(visible_.size()))
+        throwNoCurrentRow();
+    return store_.row(visible_[size_t(pos_)]);
+}
+
+inline const RowStore::Cell& Recordset::cellNamed(const QString& name) const
 {
     requireOpen();
     const int c = indexOf(name);
     if (c < 0)
         throwNoSuchField(name);
-    if (onDeleted_ || pos_ < 0 || pos_ >= int(visible_.size()))
-        throwNoCurrentRow();
-    return store_.row(visible_[size_t(pos_)])[c];
+    return currentCells()[c];
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -490,11 +538,8 @@ QVariant Recordset::value(int column) const
 {
     requireOpen();
     if (column < 0 || column >= names_.size())
-        throw DbError(QString::fromLatin1(errc::kNoSuchField),
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
-                                     "or ordinal: %1")
-                          .arg(column));
-    return store_.value(currentRow(), column);
+        throwNoSuchColumn(column);
+    return store_.value(currentCells()[column]);
 }
 
 QVariant Recordset::valueAt(int position, int column) const
@@ -509,16 +554,14 @@ QVariant Recordset::valueAt(int position, int column) const
 QString Recordset::text(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
-    if (cell.kind == RowStore::Cell::Text)
-        return QString::fromUtf8(cell.bytes, qsizetype(cell.size));
-    if (cell.kind == RowStore::Cell::Null)
-        return QString(QLatin1String(""));
+    switch (cell.kind) {
+    case RowStore::Cell::Text: return RowStore::text(cell);
+    case RowStore::Cell::Null: return QString(QLatin1String(""));
     // Numbers as QVariant::toString() gives them, without the QVariant.
-    if (cell.kind == RowStore::Cell::Int)
-        return QString::number(cell.i);
-    if (cell.kind == RowStore::Cell::Double)
-        return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
-    return store_.value(cell).toString();
+    case RowStore::Cell::Int: return numberText(cell.i);
+    case RowStore::Cell::Double: return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
+    default: return store_.value(cell).toString();
+    }
 }
 
 bool Recordset::isNull(const QString& name) const

@@ -131,8 +131,10 @@ private:
     enum class EditMode { None, Edit, Add };
 
     int indexOf(const QString& name) const;
+    int indexOfAsked(const QString& name) const;  // past the last one found and the next
     int requireField(const QString& name) const;
     const RowStore::Cell& cellNamed(const QString& name) const;  // of the current row
+    const RowStore::Cell* currentCells() const;                  // or throws 3021
     int currentRow() const;  // storage row of the cursor, or throws 3021
     bool passes(const RecordFilter& filter, int row) const;
     void rebuildVisible();

@@ -104,6 +104,7 @@ void RowStore::release()
     blocks_.clear();
     bigBlocks_.clear();
     side_.clear();
+    cachedRow_ = -1;
     used_ = 0;
     rows_ = 0;
     bytesUsed_ = 0;
@@ -183,6 +184,7 @@ void RowStore::removeLastRow()
         return;
     --rows_;
     used_ -= columnCount();
+    cachedRow_ = -1;
     if (used_ == 0 && chunks_.size() > 1) {
         // The chunk is empty again; the previous one is full.
         Cell* last = chunks_.back();
@@ -200,6 +202,13 @@ void RowStore::setValue(qsizetype r, int column, const QVariant& v)
     row(r)[column] = makeCell(v);
 }
 
+QString RowStore::text(const Cell& c)
+{
+    if (c.size == 0)
+        return QString(QLatin1String(""));  // empty, not null
+    return QString::fromUtf8(c.bytes, qsizetype(c.size));
+}
+
 QVariant RowStore::value(const Cell& c) const
 {
     switch (c.kind) {
@@ -209,10 +218,7 @@ QVariant RowStore::value(const Cell& c) const
             return QVariant(int(c.i));
         return QVariant(qlonglong(c.i));
     case Cell::Double: return QVariant(c.d);
-    case Cell::Text:
-        if (c.size == 0)
-            return QVariant(QString(QLatin1String("")));  // empty, not null
-        return QVariant(QString::fromUtf8(c.bytes, qsizetype(c.size)));
+    case Cell::Text: return QVariant(text(c));
     case Cell::Blob: return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
     case Cell::Variant: return side_[size_t(c.index)];
     }

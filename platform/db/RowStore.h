@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zav::db {
@@ -86,9 +87,21 @@ public:
     void appendEmptyRow();
     void removeLastRow();
 
-    const Cell* row(qsizetype r) const { return chunks_[size_t(r / rowsPerChunk_)] + (r % rowsPerChunk_) * columnCount(); }
-    Cell* row(qsizetype r) { return chunks_[size_t(r / rowsPerChunk_)] + (r % rowsPerChunk_) * columnCount(); }
+    // A row's cells; they stay where they are until the row is removed or
+    // the store reset. Reads go row by row, so the row found last is kept
+    // (finding one divides).
+    const Cell* row(qsizetype r) const
+    {
+        if (r != cachedRow_) {
+            cachedCells_ = chunks_[size_t(r / rowsPerChunk_)] + (r % rowsPerChunk_) * columnCount();
+            cachedRow_ = r;
+        }
+        return cachedCells_;
+    }
+    Cell* row(qsizetype r) { return const_cast<Cell*>(std::as_const(*this).row(r)); }
     QVariant value(const Cell& c) const;
+    // The text of a Text cell.
+    static QString text(const Cell& c);
     QVariant value(qsizetype r, int column) const { return value(row(r)[column]); }
     // Replaces a cell. The old content stays readable through a copy of the
     // old Cell, so that an edit can be undone by restoring the Cells.
@@ -137,6 +150,8 @@ private:
     qsizetype bytesUsed_ = 0;       // in the last block
     qsizetype blockRoom_ = 0;       // bytes of the last block, 0 before the first
     std::vector<QVariant> side_;
+    mutable qsizetype cachedRow_ = -1;
+    mutable const Cell* cachedCells_ = nullptr;
 };
 
 }  // namespace zav::db

@@ -190,28 +190,43 @@ QStringList Schema::indexDdl(const TableDef& t, Engine engine)
 {
     const SqlDialect& d = dialectFor(engine);
     QStringList out;
+    const QStringList names = indexNames(t);
     int n = 0;
     for (const QStringList& index : t.indexes) {
         QStringList terms;
         for (const QString& term : index) {
-            // "<column>", "COALESCE(<column>, <number>)", either with " DESC".
+            // "<column>", "COALESCE(<column>, <number>)", "LOWER(<column>)",
+            // each with " DESC" or not.
             static const QRegularExpression shape(
-                QStringLiteral("^(?:COALESCE\\((\\w+), *(-?\\d+)\\)|(\\w+))( DESC)?$"));
+                QStringLiteral("^(?:COALESCE\\((\\w+), *(-?\\d+)\\)|LOWER\\((\\w+)\\)|(\\w+))( DESC)?$"));
             const QRegularExpressionMatch m = shape.match(term);
-            const QString col = m.hasMatch() ? m.captured(1) + m.captured(3) : term;
+            const QString col = m.hasMatch() ? m.captured(1) + m.captured(3) + m.captured(4) : term;
             const ColumnDef* c = m.hasMatch() ? t.findColumn(col) : nullptr;
             if (!c)
                 badDefinition(QStringLiteral("An index of %1 names the missing column %2.").arg(t.name, col));
             QString sql = d.quoteIdentifier(c->name);
             if (m.capturedLength(1) > 0)
                 sql = QStringLiteral("COALESCE(%1, %2)").arg(sql, m.captured(2));
-            terms << sql + m.captured(4);
+            // SQLite's text columns ignore case already; PostgreSQL searches
+            // lower() by a LIKE prefix with the pattern operators only.
+            if (m.capturedLength(3) > 0 && engine == Engine::PostgreSQL)
+                sql = QStringLiteral("lower(%1) text_pattern_ops").arg(sql);
+            terms << sql + m.captured(5);
         }
-        const QString indexName = QStringLiteral("%1_i%2").arg(t.name.toLower().left(56)).arg(++n);
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(d.quoteIdentifier(indexName), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
+                   .arg(d.quoteIdentifier(names.at(n++)), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
     }
     return out;
+}
+
+QStringList Schema::indexNames(const TableDef& t)
+{
+    // By position: an index added later to a table comes last, so that the
+    // names of the indexes a database already has stay as they are.
+    QStringList names;
+    for (qsizetype i = 1; i <= t.indexes.size(); ++i)
+        names << QStringLiteral("%1_i%2").arg(t.name.toLower().left(56)).arg(i);
+    return names;
 }
 
 void Schema::create(Connection& connection) const

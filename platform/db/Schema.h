@@ -31,7 +31,9 @@ struct TableDef
     QStringList primaryKey;
     QList<QStringList> uniqueIndexes;
     // Plain indexes, for the lookups a register makes often: each term a
-    // column, or "COALESCE(<column>, <number>)", either followed by " DESC".
+    // column, "COALESCE(<column>, <number>)", or "LOWER(<column>)" for a text
+    // searched by its beginning in any case (lower(column) LIKE lower(?) on
+    // PostgreSQL), each followed by " DESC" or not.
     QList<QStringList> indexes;
     QList<QVariantMap> seedRows;
 
@@ -70,6 +72,8 @@ public:
     // The CREATE INDEX IF NOT EXISTS statements of a table's plain indexes
     // (also part of ddl), for a table the upgrade changed.
     static QStringList indexDdl(const TableDef& table, Engine engine);
+    // The names of those indexes, in the same order.
+    static QStringList indexNames(const TableDef& table);
     // Creates every table and inserts the seed rows, all in one transaction.
     void create(Connection& connection) const;
 

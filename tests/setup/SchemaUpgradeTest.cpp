@@ -178,6 +178,62 @@ TEST_P(SchemaUpgradeTest, AnUpgradeThatFailsHalfWayChangesNothing)
     EXPECT_FALSE(conn().inTransaction());
 }
 
+TEST_P(SchemaUpgradeTest, ATableMadeBeforeItsIndexesGainsThem)
+{
+    // The plan register as a build before its indexes made it.
+    const QStringList indexes = db::Schema::indexNames(*ZavSchema().table(QStringLiteral("tblADI_Register")));
+    ASSERT_EQ(indexes, (QStringList{QStringLiteral("tbladi_register_i1"), QStringLiteral("tbladi_register_i2")}));
+    for (const QString& index : indexes)
+        conn().exec(QStringLiteral("DROP INDEX ") + index);
+    conn().exec(QStringLiteral("INSERT INTO tblADI_Register (ADIID, ADIReference, fLocationID, fDepartmentID) VALUES "
+                               "(1, 'ADI-26-0001', 1, 1), (2, 'adi-26-0002', 1, 1), (3, 'ADI-27-0001', 1, 1)"));
+    const QString indexesSql = conn().engine() == db::Engine::SQLite
+                                   ? QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = "
+                                                    "'tblADI_Register' ORDER BY name")
+                                   : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'tbladi_register' "
+                                                    "ORDER BY indexname");
+    const auto stored = [&] {
+        QStringList names;
+        db::Recordset rs;
+        rs.open(conn(), indexesSql);
+        for (; !rs.eof(); rs.moveNext())
+            if (rs.value(0).toString().startsWith(QStringLiteral("tbladi_register_i")))
+                names << rs.value(0).toString();
+        return names;
+    };
+    ASSERT_TRUE(stored().isEmpty());
+
+    const SchemaChanges pending = PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(pending.indexes, indexes);
+    const SchemaChanges changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_EQ(changes.indexes, indexes);
+    EXPECT_EQ(stored(), indexes);
+    // The reference scan of a series searches the index by the prefix.
+    const bool lite = conn().engine() == db::Engine::SQLite;
+    if (!lite)
+        conn().exec(QStringLiteral("SET enable_seqscan = off"));  // three rows: a scan would cost less
+    const db::RowSet plan = conn().select(
+        lite ? QStringLiteral("EXPLAIN QUERY PLAN SELECT ADIReference FROM tblADI_Register WHERE ADIReference COLLATE "
+                              "UNOCASE >= ? AND ADIReference COLLATE UNOCASE < ? AND ADIReference LIKE ? ESCAPE '\\'")
+             : QStringLiteral("EXPLAIN SELECT ADIReference FROM tblADI_Register WHERE lower(ADIReference) LIKE lower(?) "
+                              "ESCAPE '\\'"),
+        lite ? QVariantList{QStringLiteral("ADI-26-"), QStringLiteral("ADI-26") + QChar(0xDBFF) + QChar(0xDFFF),
+                            QStringLiteral("ADI-26-%")}
+             : QVariantList{QStringLiteral("ADI-26-%")});
+    if (!lite)
+        conn().exec(QStringLiteral("RESET enable_seqscan"));
+    QStringList steps;
+    for (const QVariant& cell : plan.cells)
+        steps << cell.toString();
+    const QString planText = steps.join(QLatin1Char(' '));
+    EXPECT_TRUE(planText.contains(QStringLiteral("tbladi_register_i2"))) << planText.toStdString();
+    EXPECT_FALSE(planText.contains(QStringLiteral("SCAN tblADI_Register"))) << planText.toStdString();
+    // Nothing else changed, and a second start finds nothing to do.
+    EXPECT_EQ(dumpTable(conn(), QStringLiteral("tblADI_Register"), {QStringLiteral("ADIID"), QStringLiteral("ADIReference")}),
+              (QStringList{QStringLiteral("n:1|'ADI-26-0001'"), QStringLiteral("n:2|'adi-26-0002'"), QStringLiteral("n:3|'ADI-27-0001'")}));
+    EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).indexes.isEmpty());
+}
+
 ZAV_INSTANTIATE_DB_TEST(SchemaUpgradeTest);
 
 // A SQLite file of an earlier build ignores the case of A-Z only (NOCASE).
