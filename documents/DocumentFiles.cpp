@@ -360,9 +360,9 @@ QString SendDocInfoToExcel(const ui::GridModel& grid)
         const char* const names[] = {"FileNameExt", "CatalogueID", "Tag",          "Number",       "CategoryName",
                                      "Title",       "Owner",       "Author",       "VariantLevel", "VersionLevel",
                                      "DateCreated", "WorkStatus",  "DateApproved", "Priority",     "ThemeTitle",
-                                     "EventTitle"};
+                                     "EventTitle",  "ExternalPath"};
         enum { kSuffix, kCatalogue, kTag, kNumber, kType, kTitleCell, kOwner, kAuthor, kVariant, kVersion, kCreated,
-               kStatus, kApproved, kPriority, kTheme, kEvent };
+               kStatus, kApproved, kPriority, kTheme, kEvent, kExternal };
         QList<int> places;
         for (const char* name : names)
             places << grid.columnIndex(QLatin1String(name));
@@ -387,7 +387,11 @@ QString SendDocInfoToExcel(const ui::GridModel& grid)
                 sheet.cell(next, 2).setText(c[kType]);
                 sheet.cell(next, 3).setQuotedText(number);
                 sheet.cell(next, 4).setText(c[kTitleCell]);
-                const QString path = GetDocumentFilePath(grid, row, true, false);
+                // A web address is the row's link as it stands; the rest is looked up.
+                const QString& external = c[kExternal];
+                const QString path = !external.isEmpty() && IsInternetAddress(external)
+                    ? external
+                    : GetDocumentFilePath(grid, row, true, false);
                 if (!path.isEmpty())
                     sheet.cell(next, number.isEmpty() ? 4 : 3).addHyperlink(path);
                 sheet.cell(next, 5).setText(c[kOwner]);

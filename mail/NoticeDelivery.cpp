@@ -142,9 +142,9 @@ struct QuietDelivery::Worker
 namespace {
 
 // Messages queued ahead of the one going: enough to keep the thread busy
-// while the run builds the next, few enough that little waits when the run
-// ends early.
-constexpr qsizetype kQueued = 4;
+// while the run builds the next ones or writes what went (a run that ends
+// early drops the rest unsent, at once).
+constexpr qsizetype kQueued = 64;
 
 // The progress box of a wait that has lasted half a second: Cancel sets the
 // flag.
