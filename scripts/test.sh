@@ -9,16 +9,28 @@ build=${ZAV_BUILD_DIR:-$top/build}
 
 work=$(mktemp -d /tmp/zavora-test.XXXXXX)
 chmod 755 "$work"
-pgport=${ZAV_TEST_PGPORT:-$((20000 + RANDOM % 20000))}
-smtpport=${ZAV_TEST_SMTP_PORT:-$((40000 + RANDOM % 20000))}
+# Ports below the kernel's range for outgoing connections (32768 up), so that
+# only another listener can hold one; a taken random port is tried again.
+pgport=${ZAV_TEST_PGPORT:-$((20000 + RANDOM % 12000))}
+smtpport=${ZAV_TEST_SMTP_PORT:-$((10000 + RANDOM % 9000))}
 cleanup() {
   "$top/scripts/pg-test-server.sh" stop "$work/pg" || true
   "$top/scripts/smtp-test-server.sh" stop "$work/smtp" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-"$top/scripts/pg-test-server.sh" start "$work/pg" "$pgport"
-"$top/scripts/smtp-test-server.sh" start "$work/smtp" "$smtpport"
+# start <script> <dir> <variable holding the port> <fixed> <first> <span>
+start_server() {
+  local script=$1 dir=$2 var=$3 fixed=$4 first=$5 span=$6 try
+  for try in 1 2 3 4 5; do
+    "$top/scripts/$script" start "$dir" "${!var}" && return 0
+    "$top/scripts/$script" stop "$dir" || true
+    [ -z "$fixed" ] && [ "$try" -lt 5 ] || return 1
+    printf -v "$var" %d $((first + RANDOM % span))
+  done
+}
+start_server pg-test-server.sh "$work/pg" pgport "${ZAV_TEST_PGPORT:-}" 20000 12000
+start_server smtp-test-server.sh "$work/smtp" smtpport "${ZAV_TEST_SMTP_PORT:-}" 10000 9000
 
 export ZAV_TEST_PGHOST=127.0.0.1
 export ZAV_TEST_PGPORT=$pgport
