@@ -5,6 +5,7 @@
 // writing the same cells directly with formats made beforehand. Memory is the
 // process's peak resident set while the model's report is built and saved.
 #include "BenchData.h"
+#include "ReportFloor.h"
 #include "platform/excel/Workbook.h"
 
 #include <QDir>
@@ -269,19 +270,7 @@ void BM_ExcelReportDirect(benchmark::State& state)
         options.tmpdir = const_cast<char*>(tmp.constData());
         lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
         lxw_worksheet* ws = workbook_add_worksheet(wb, "Risks and Opportunities");
-        lxw_format* title = workbook_add_format(wb);
-        format_set_font_size(title, 20);
-        format_set_bold(title);
-        lxw_format* heading = workbook_add_format(wb);
-        format_set_font_color(heading, 0xFFFFFF);
-        format_set_pattern(heading, LXW_PATTERN_SOLID);
-        format_set_bg_color(heading, 0x808080);
-        format_set_font_size(heading, 10);
-        format_set_bold(heading);
-        format_set_bottom(heading, LXW_BORDER_THIN);
-        lxw_format* small = workbook_add_format(wb);
-        format_set_font_size(small, 8);
-        format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
+        const auto [title, heading, small] = zavbench::AddFloorLooks(wb);
         // Per column: first data row (no top line) and the others.
         std::vector<lxw_format*> first(kColumns), other(kColumns);
         for (int c = 0; c < kColumns; ++c)

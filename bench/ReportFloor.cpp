@@ -65,14 +65,8 @@ lxw_format* dataFormat(lxw_workbook* wb, const FloorColumn& look, bool first, bo
 
 }  // namespace
 
-void WriteFloorSheet(const FloorSheet& d, const QString& path)
+FloorLooks AddFloorLooks(lxw_workbook* wb)
 {
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tmp.constData());
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, d.name.toUtf8().constData());
     lxw_format* title = workbook_add_format(wb);
     format_set_font_size(title, 20);
     format_set_bold(title);
@@ -86,6 +80,18 @@ void WriteFloorSheet(const FloorSheet& d, const QString& path)
     lxw_format* small = workbook_add_format(wb);
     format_set_font_size(small, 8);
     format_set_align(small, LXW_ALIGN_VERTICAL_TOP);
+    return {title, heading, small};
+}
+
+void WriteFloorSheet(const FloorSheet& d, const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tmp.constData());
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, d.name.toUtf8().constData());
+    const auto [title, heading, small] = AddFloorLooks(wb);
     const int columns = int(d.columns.size());
     // Per column: the first data row and the others, plain and as a link.
     const size_t n = d.columns.size();

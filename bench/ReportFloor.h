@@ -11,7 +11,20 @@
 #include <utility>
 #include <vector>
 
+struct lxw_workbook;
+struct lxw_format;
+
 namespace zavbench {
+
+// The looks every report sheet has, made in the workbook: the 20-point bold
+// title, the grey heading row and the 8-point small print.
+struct FloorLooks
+{
+    lxw_format* title;
+    lxw_format* heading;
+    lxw_format* small;
+};
+FloorLooks AddFloorLooks(lxw_workbook* wb);
 
 // No colour set (libxlsxwriter's own "unset" is black).
 inline constexpr uint32_t kFloorNoColor = 0xFFFFFFFF;
