@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
@@ -306,22 +305,6 @@ public:
     }
 
 private:
-    // A cell's text as UTF-8 in a buffer kept across cells: libxlsxwriter
-    // copies it, and a fresh array per cell fragments the heap its own
-    // allocations then have to search.
-    const char* utf8(const QString& text)
-    {
-        const qsizetype need = text.size() * 3 + 1;
-        if (qsizetype(utf8_.size()) < need)
-            utf8_.resize(size_t(need));
-        char* end = encoder_.appendToBuffer(utf8_.data(), text);
-        *end = '\0';
-        return utf8_.data();
-    }
-
-    std::vector<char> utf8_;
-    QStringEncoder encoder_{QStringEncoder::Utf8};
-
     // Column widths, outline and the formats set on whole columns.
     void writeColumns()
     {
@@ -436,10 +419,10 @@ private:
         const lxw_row_t r = lxw_row_t(row);
         const lxw_col_t c = lxw_col_t(cell.col);
         if (cell.link >= 0) {
-            const QByteArray url = d.links[cell.link].toUtf8();
-            const QByteArray shown = cell.kind == ValueKind::Text ? cell.text.toUtf8() : QByteArray();
-            const lxw_error error = worksheet_write_url_opt(ws_, r, c, url.constData(), format,
-                                                            shown.isEmpty() ? nullptr : shown.constData(), nullptr);
+            const char* url = d.texts.at(d.links[size_t(cell.link)]);
+            const bool shown = cell.kind == ValueKind::Text && cell.text != 0;
+            const lxw_error error =
+                worksheet_write_url_opt(ws_, r, c, url, format, shown ? d.texts.at(cell.text) : nullptr, nullptr);
             // A link the file cannot hold is left out; the value stays.
             if (error == LXW_NO_ERROR && cell.kind == ValueKind::Text)
                 return;
@@ -449,7 +432,7 @@ private:
             worksheet_write_blank(ws_, r, c, format);
             break;
         case ValueKind::Text:
-            worksheet_write_string(ws_, r, c, utf8(cell.text), format);
+            worksheet_write_string(ws_, r, c, d.texts.at(cell.text), format);
             break;
         case ValueKind::Number:
             worksheet_write_number(ws_, r, c, cell.number, format);
@@ -463,7 +446,7 @@ private:
             break;
         case ValueKind::FormulaText:
             worksheet_write_formula_str(ws_, r, c, d.formulas[cell.formula].toUtf8().constData(), format,
-                                        cell.text.toUtf8().constData());
+                                        d.texts.at(cell.text));
             break;
         }
     }
