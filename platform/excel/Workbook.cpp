@@ -279,6 +279,8 @@ void Worksheet::checkAlive() const
 {
     if (d->deleted)
         fail(QStringLiteral("The sheet \"%1\" has been deleted.").arg(d->name));
+    if (workbook_->closed_)
+        fail(QStringLiteral("The workbook has been closed."));
 }
 
 QString Worksheet::name() const
