@@ -119,7 +119,7 @@ void BM_ComplianceWorkbookModel(benchmark::State& state)
     for (auto _ : state) {
         zav::excel::Workbook book;
         zav::WriteComplianceMatrix(book, rows, workbookDocuments());
-        // Saved as saveReport saves a report.
+        // As the reports save (saveReport).
         book.close(path);
     }
 }

@@ -502,7 +502,7 @@ void RegisterDocumentReportsBenchmarks()
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentsRegister(book, *f.grid, false);
-                // Saved as saveReport saves a report.
+                // As the reports save (saveReport).
                 book.close(path);
             });
         },
@@ -520,7 +520,7 @@ void RegisterDocumentReportsBenchmarks()
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentReviewStatus(book, f.versions);
-                // Saved as saveReport saves a report.
+                // As the reports save (saveReport).
                 book.close(path);
             });
             s.counters["rows"] = double(f.versions.rowCount());

@@ -239,7 +239,7 @@ void gridReport(benchmark::State& state, const GridCase& c)
         {
             zav::excel::Workbook book;
             zav::reports::WriteGridReport(book, *f.grid, f.report);
-            // Saved as saveReport saves a report.
+            // As the reports save (saveReport).
             book.close(path);
         }
         peak = std::max(peak, peakResidentMB() - before);
@@ -390,7 +390,7 @@ void riskReport(benchmark::State& state, Engine engine)
         {
             zav::excel::Workbook book;
             zav::reports::WriteRiskRegister(book, panel);
-            // Saved as saveReport saves a report.
+            // As the reports save (saveReport).
             book.close(path);
         }
         peak = std::max(peak, peakResidentMB() - before);

@@ -206,11 +206,14 @@ struct RowWriter
             const int last = first + int(std::max<qsizetype>(rows.size(), 1)) - 1;
             // Column by column, so that each row's cells come left to right.
             riskCells(first, last, texts, 1, kFirstImpactColumn);
+            const QString nothing;
             for (qsizetype impact = 0; impact < rows.size(); ++impact) {
                 const QStringList& cells = rows[impact];
-                for (int i = 0; i < int(std::size(kImpactCells)); ++i)
+                for (int i = 0; i < int(std::size(kImpactCells)); ++i) {
+                    const int source = impactSources[i];
                     WriteGridCell(sheet.cell(first + int(impact), kImpactCells[i].column), kImpactCells[i].kind,
-                                  impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
+                                  source >= 0 && source < cells.size() ? cells.at(source) : nothing);
+                }
             }
             riskCells(first, last, texts, kAfterImpactColumns, kRiskLastColumn + 1);
             if (!texts[tracking].isEmpty())
