@@ -119,7 +119,8 @@ void BM_ComplianceWorkbookModel(benchmark::State& state)
     for (auto _ : state) {
         zav::excel::Workbook book;
         zav::WriteComplianceMatrix(book, rows, workbookDocuments());
-        book.saveAs(path);
+        // As the reports save (saveReport).
+        book.close(path);
     }
 }
 

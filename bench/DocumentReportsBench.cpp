@@ -502,7 +502,8 @@ void RegisterDocumentReportsBenchmarks()
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentsRegister(book, *f.grid, false);
-                book.saveAs(path);
+                // As the reports save (saveReport).
+                book.close(path);
             });
         },
         "BM_ReportDirectDocumentsRegister",
@@ -519,7 +520,8 @@ void RegisterDocumentReportsBenchmarks()
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentReviewStatus(book, f.versions);
-                book.saveAs(path);
+                // As the reports save (saveReport).
+                book.close(path);
             });
             s.counters["rows"] = double(f.versions.rowCount());
         },

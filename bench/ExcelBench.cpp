@@ -248,7 +248,8 @@ void BM_ExcelReportModel(benchmark::State& state)
         {
             zav::excel::Workbook book;
             buildReport(book);
-            book.saveAs(dir.path() + QStringLiteral("/model.xlsx"));
+            // As saveReport saves a report.
+            book.close(dir.path() + QStringLiteral("/model.xlsx"));
         }
         peak = std::max(peak, peakMB() - before);
     }

@@ -239,7 +239,8 @@ void gridReport(benchmark::State& state, const GridCase& c)
         {
             zav::excel::Workbook book;
             zav::reports::WriteGridReport(book, *f.grid, f.report);
-            book.saveAs(path);
+            // As the reports save (saveReport).
+            book.close(path);
         }
         peak = std::max(peak, peakResidentMB() - before);
     }
@@ -389,7 +390,8 @@ void riskReport(benchmark::State& state, Engine engine)
         {
             zav::excel::Workbook book;
             zav::reports::WriteRiskRegister(book, panel);
-            book.saveAs(path);
+            // As the reports save (saveReport).
+            book.close(path);
         }
         peak = std::max(peak, peakResidentMB() - before);
     }

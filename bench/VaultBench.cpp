@@ -1,6 +1,7 @@
 // The sibling vault at 20,000 documents, each with one variant and five
 // versions, over 10 categories.
 #include "VaultBench.h"
+#include "../tests/vault/VaultTables.h"
 
 #include "core/Connections.h"
 #include "core/schema/ZavSchema.h"
@@ -26,60 +27,18 @@ constexpr int kCategories = 10;
 
 void WriteVault(Connection& c)
 {
-    const zav::db::SqlDialect& d = c.dialect();
-    const QString text = d.columnType(zav::db::ColumnType::Text, 255);
-    const QString when = d.columnType(zav::db::ColumnType::DateTime);
-    const QString memo = d.columnType(zav::db::ColumnType::Memo);
     for (const char* table : {"UtblDVX_Documents", "UtblDVX_Variants", "UtblDVX_Versions", "tblDVX_CategoriesList",
-                                 "tblDVX_RepositoriesList", "tblDVX_ExternalLinks", "tblDVX_ProvidersList",
-                                 "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList", "tblHOJ_JobsList",
-                                 "tblHOJ_JobStages"})
+                              "tblDVX_RepositoriesList", "tblDVX_ExternalLinks", "tblDVX_ProvidersList",
+                              "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList",
+                              "tblDVX_VariantDefinitions", "tblHOJ_JobsList", "tblHOJ_JobStages"})
         c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
-    const QStringList tables = {
-        QStringLiteral("CREATE TABLE UtblDVX_Documents (CatalogueID INTEGER PRIMARY KEY, fCategoryID INTEGER,"
-                       " fJobID INTEGER, fJobStageID INTEGER, DocCode %1, DocTitle %1, Subject %2, OwnerName %1,"
-                       " CertificateID INTEGER, Template INTEGER, fDocProvider INTEGER)")
-            .arg(text, memo),
-        QStringLiteral("CREATE TABLE UtblDVX_Variants (fCatalogueID INTEGER, fCategoryID INTEGER, VariantLevel INTEGER,"
-                       " Author %1, VariantNote %1, DateCreated %2, Priority INTEGER, fThemeID INTEGER,"
-                       " fEventID INTEGER, Complete INTEGER, Budget FLOAT, Actual FLOAT, Forecast FLOAT, OfficeLoc %1,"
-                       " PRIMARY KEY (fCatalogueID, VariantLevel))")
-            .arg(text, when),
-        QStringLiteral("CREATE TABLE UtblDVX_Versions (fCatalogueID INTEGER, fCategoryID INTEGER, fVariantLevel INTEGER,"
-                       " MajorVerState INTEGER, MinorVerState INTEGER, MicroVerState INTEGER, DateCreated %2,"
-                       " ApprovedBy %1, DateApproved %2, WorkStatus INTEGER, VersionNote %1, Archived INTEGER,"
-                       " fArchiveBoxID INTEGER, Deleted INTEGER, Transmittal %1, DateReceived %2,"
-                       " VerFileExtension %1, fDocProvider INTEGER, WinFolderID INTEGER, FileSize INTEGER,"
-                       " PRIMARY KEY (fCatalogueID, fVariantLevel, VerFileExtension))")
-            .arg(text, when),
-        QStringLiteral("CREATE TABLE tblDVX_CategoriesList (CategoryID INTEGER PRIMARY KEY, CategoryName %1,"
-                       " VerMajorPreamble %1, VerMinorPreamble %1, VerMicroPreamble %1, fRepositoryID INTEGER)")
-            .arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_RepositoriesList (RepositoryID INTEGER PRIMARY KEY, DriveName %1, PathName %1)")
-            .arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_ExternalLinks (fCatalogueID INTEGER, FileVersionExt %1, LinkedPath %1)").arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_ProvidersList (ProviderID INTEGER PRIMARY KEY, ProviderName %1,"
-                       " ProviderExtension %1)")
-            .arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_ThemesList (ThemeID INTEGER PRIMARY KEY, ThemeTitle %1, ThemeDetails %1,"
-                       " Closed INTEGER, HOJGroupName %1)")
-            .arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_EventsList (EventID INTEGER PRIMARY KEY, EventTitle %1, EventDetails %1,"
-                       " fJobID INTEGER, EventClosed INTEGER)")
-            .arg(text),
-        QStringLiteral("CREATE TABLE tblDVX_ArchiveBoxList (BoxID INTEGER PRIMARY KEY, BoxName %1)").arg(text),
-        QStringLiteral("CREATE TABLE tblHOJ_JobsList (JobID INTEGER PRIMARY KEY, JobNumber %1, JobName %1,"
-                       " ClientName %1, DateStarted %2, JobClosed INTEGER)")
-            .arg(text, when),
-        QStringLiteral("CREATE TABLE tblHOJ_JobStages (JobStageID INTEGER PRIMARY KEY, StageCode %1, StageTitle %1)")
-            .arg(text),
-    };
-    for (const QString& sql : tables)
-        c.exec(sql);
+    // The tests' vault, with its repository 1, keyed as a large vault is.
+    vaulttest::CreateVaultTables(c);
+    c.exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Variants_k ON UtblDVX_Variants (fCatalogueID, VariantLevel)"));
+    c.exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Versions_k ON UtblDVX_Versions"
+                          " (fCatalogueID, fVariantLevel, VerFileExtension)"));
     zav::db::Transaction t(c);
     BenchPick pick;
-    WriteRows(c, "tblDVX_RepositoriesList", {"RepositoryID", "DriveName", "PathName"}, 1,
-              [](int i) { return QVariantList{i, QStringLiteral("V:"), QStringLiteral("/vault/")}; });
     WriteRows(c, "tblDVX_ProvidersList", {"ProviderID", "ProviderName", "ProviderExtension"}, 3,
               [](int i) { return QVariantList{i, QStringLiteral("Provider %1").arg(i), QStringLiteral(".doc%1").arg(i)}; });
     WriteRows(c, "tblDVX_CategoriesList",

@@ -146,24 +146,6 @@ namespace {
 // early drops the rest unsent, at once).
 constexpr qsizetype kQueued = 64;
 
-// The progress box of a wait that has lasted half a second: Cancel sets the
-// flag.
-std::unique_ptr<QProgressDialog> progressBox(const QString& host, std::atomic<bool>& cancel)
-{
-    auto box = std::make_unique<QProgressDialog>(QStringLiteral("Sending the message through %1 ...").arg(host.trimmed()),
-                                                 QStringLiteral("Cancel"), 0, 0);
-    box->setObjectName(QStringLiteral("dlgMailProgress"));
-    box->setWindowTitle(QStringLiteral("Zavora - Send Message"));
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setMinimumDuration(0);
-    box->setAutoClose(false);
-    box->setAutoReset(false);
-    QObject::connect(box.get(), &QProgressDialog::canceled, [&cancel] { cancel = true; });
-    box->setValue(0);
-    box->show();
-    return box;
-}
-
 }  // namespace
 
 QuietDelivery::QuietDelivery(int viewAnswer, const QString& title) : viewAnswer_(viewAnswer), title_(title) {}
@@ -216,7 +198,7 @@ void QuietDelivery::settle(bool wait)
     std::optional<mail::Result> result = worker_->take(wait ? Clock::now() + std::chrono::milliseconds(500) : Clock::now());
     if (!result && wait) {
         // The window goes on answering while the server is slow or silent.
-        std::unique_ptr<QProgressDialog> box = progressBox(worker_->settings.host, worker_->cancel);
+        std::unique_ptr<QProgressDialog> box = mail::sendingProgressBox(worker_->settings.host, worker_->cancel);
         while (!result) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             result = worker_->take(Clock::now() + std::chrono::milliseconds(20));

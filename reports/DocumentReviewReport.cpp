@@ -60,10 +60,16 @@ bool isWebAddress(const QString& text)
         || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// A date column's cell: a date value, nothing for none.
-void writeDate(Range cell, const QVariant& stored)
+// A field as QVariant::toString() gives it; a text straight from the row.
+QString fieldText(const db::RowStore& store, const db::RowStore::Cell& cell)
 {
-    if (const QDate date = sys::dateFromIso(stored.toString()); date.isValid())
+    return cell.kind == db::RowStore::Cell::Text ? db::RowStore::text(cell) : store.value(cell).toString();
+}
+
+// A date column's cell: a date value, nothing for none.
+void writeDate(Range cell, const QString& stored)
+{
+    if (const QDate date = sys::dateFromIso(stored); date.isValid())
         cell.setDate(date);
 }
 
@@ -189,36 +195,36 @@ bool WriteDocumentReviewStatus(Workbook& book, const db::RowStore& versions)
     try {
         WriteDocumentReviewHeadings(*sheet, false);
         const qsizetype count = versions.rowCount();
-        QVariant f[kFieldCount];
         for (qsizetype v = 0; v < count; ++v, ++row) {
             const db::RowStore::Cell* cells = versions.row(v);
-            for (int i = 0; i < kFieldCount; ++i)
-                f[i] = versions.value(cells[i]);
+            const auto text = [&](Field field) { return fieldText(versions, cells[field]); };
+            const auto value = [&](Field field) { return versions.value(cells[field]); };
             const int r = int(row);
-            const QString system = f[fSystemName].toString();
-            sheet->cell(r, 1).setText(f[fSystemName].isNull() ? QStringLiteral("All ZAV Systems") : system);
-            sheet->cell(r, 2).setText(f[fDocType].toString());
+            sheet->cell(r, 1).setText(value(fSystemName).isNull() ? QStringLiteral("All ZAV Systems") : text(fSystemName));
+            sheet->cell(r, 2).setText(text(fDocType));
             Range code = sheet->cell(r, 3);
-            code.setQuotedText(f[fDocCode].toString());
-            const QString link = DocumentReviewLink(f[fExternalPath], f[fRepositoryPath], f[fWinFolderID],
-                                                    f[fCatalogueID], f[fFileVerExtension], f[fFileType]);
+            code.setQuotedText(text(fDocCode));
+            const QString link = DocumentReviewLink(value(fExternalPath), value(fRepositoryPath), value(fWinFolderID),
+                                                    value(fCatalogueID), value(fFileVerExtension), value(fFileType));
             if (!link.isEmpty())
                 code.addHyperlink(link);
-            sheet->cell(r, 4).setText(f[fDocTitle].toString());
-            writeDate(sheet->cell(r, 5), f[fNextReview]);
-            sheet->cell(r, 6).setText(GetWorkStatusName(f[fWorkStatusID].toInt()));
+            sheet->cell(r, 4).setText(text(fDocTitle));
+            writeDate(sheet->cell(r, 5), text(fNextReview));
+            sheet->cell(r, 6).setText(GetWorkStatusName(value(fWorkStatusID).toInt()));
             // A Null priority is a number given all the same: "Low".
-            const QVariant priority = f[fPriorityID].isNull() ? QVariant(0) : f[fPriorityID];
+            QVariant priority = value(fPriorityID);
+            if (priority.isNull())
+                priority = 0;
             sheet->cell(r, 7).setText(GetPriorityName(priority));
-            sheet->cell(r, 8).setQuotedText(f[fVariantLevel].toString());
-            if (const QString definition = f[fDefinition].toString(); definition != kVariantNotDefined)
+            sheet->cell(r, 8).setQuotedText(text(fVariantLevel));
+            if (const QString definition = text(fDefinition); definition != kVariantNotDefined)
                 sheet->cell(r, 9).setText(definition);
-            sheet->cell(r, 10).setText(f[fVersionLevel].toString());
-            sheet->cell(r, 11).setText(f[fApprovedBy].toString());
-            writeDate(sheet->cell(r, 12), f[fDateApproved]);
-            sheet->cell(r, 13).setText(f[fAuthor].toString());
-            sheet->cell(r, 14).setText(f[fDocOwner].toString());
-            sheet->cell(r, 15).setText(f[fOfficeLocation].toString());
+            sheet->cell(r, 10).setText(text(fVersionLevel));
+            sheet->cell(r, 11).setText(text(fApprovedBy));
+            writeDate(sheet->cell(r, 12), text(fDateApproved));
+            sheet->cell(r, 13).setText(text(fAuthor));
+            sheet->cell(r, 14).setText(text(fDocOwner));
+            sheet->cell(r, 15).setText(text(fOfficeLocation));
         }
     } catch (const ExcelError&) {
         // The user gets the sheet as far as it was written.

@@ -129,15 +129,17 @@ struct RowWriter
 {
     Worksheet& sheet;
     const RiskPanelControls& panel;
+    // The risk grid's columns read for each risk: the risk cells', then the
+    // project's name and the tracking.
     QList<int> riskSources;
     QList<int> impactSources;
-    int projectName = -1;
-    int tracking = -1;
 
     explicit RowWriter(Worksheet& s, const RiskPanelControls& p) : sheet(s), panel(p)
     {
         for (const RiskCell& c : kRiskCells)
             riskSources << panel.risks->columnIndex(QLatin1String(c.name));
+        riskSources << panel.risks->columnIndex(QStringLiteral("ProjectName"))
+                    << panel.risks->columnIndex(QStringLiteral("ROTracking"));
         // The impacts come in the impacts grid's columns.
         const QList<ui::GridColumn> impactColumns = RiskImpactsGridColumns();
         for (const RiskCell& c : kImpactCells) {
@@ -147,53 +149,39 @@ struct RowWriter
                     source = i;
             impactSources << source;
         }
-        projectName = panel.risks->columnIndex(QStringLiteral("ProjectName"));
-        tracking = panel.risks->columnIndex(QStringLiteral("ROTracking"));
     }
 
-    static QString text(const ui::DataGrid* grid, int row, int column)
+    // A risk's cell on all its rows at once (they repeat on each), its
+    // cells from column `from` to before `to`.
+    void riskCells(int first, int last, const QStringList& texts, int from, int to)
     {
-        return column < 0 ? QString() : grid->cell(row, column);
-    }
-
-    // A risk's own texts, read once for its rows: its cells', then the
-    // project's name.
-    QStringList riskTexts(int risk) const
-    {
-        QStringList texts;
-        for (int source : riskSources)
-            texts << text(panel.risks, risk, source);
-        texts << text(panel.risks, risk, projectName);
-        return texts;
-    }
-
-    void riskCells(int row, int risk, const QStringList& texts, bool first)
-    {
+        const int projectName = int(std::size(kRiskCells));
         for (int i = 0; i < int(std::size(kRiskCells)); ++i)
-            WriteGridCell(sheet.cell(row, kRiskCells[i].column), kRiskCells[i].kind, texts[i], texts.last());
-        if (first) {
-            const QString history = text(panel.risks, risk, tracking);
-            if (!history.isEmpty())
-                sheet.cell(row, kRiskLastColumn).setText(history);
-        }
+            if (kRiskCells[i].column >= from && kRiskCells[i].column < to)
+                WriteGridCell(sheet.cells(first, kRiskCells[i].column, last, kRiskCells[i].column), kRiskCells[i].kind,
+                              texts[i], texts[projectName]);
     }
 
     // Writes every risk from the row given on; leaves it on the first row
-    // after them (or on the row a failure interrupted). The impacts of all
-    // risks are read at once, each risk's as the panel lists them; the
-    // impacts grid ends on the last risk's, as a walk through the panel
-    // leaves it.
+    // after them (or on the first row of the risk a failure interrupted).
+    // The impacts of all risks are read at once, each risk's as the panel
+    // lists them; the impacts grid ends on the last risk's, as a walk
+    // through the panel leaves it.
     void write(int& row)
     {
+        const ui::GridModel& risksModel = *panel.risks->gridModel();
         const int risks = panel.risks->rowCount();
+        const QList<int> idColumns{panel.risks->columnIndex(QStringLiteral("ROID")),
+                                   panel.risks->columnIndex(QStringLiteral("LikelihoodID"))};
         QList<std::pair<int, int>> items;
         QList<int> ids(risks, -1);
         for (int risk = 0; risk < risks; ++risk) {
+            const QStringList id = risksModel.rowCells(risk, idColumns);
             bool ok = false;
-            const int roID = panel.risks->cell(risk, QStringLiteral("ROID")).toInt(&ok);
+            const int roID = id[0].toInt(&ok);
             if (ok) {
                 ids[risk] = roID;
-                items << std::pair{roID, panel.risks->cell(risk, QStringLiteral("LikelihoodID")).toInt()};
+                items << std::pair{roID, id[1].toInt()};
             }
         }
         const QHash<int, QList<QStringList>> impacts = GetROImpactsOfItems(items, gRiskFilter, gRiskImpactsSortOrder);
@@ -206,34 +194,37 @@ struct RowWriter
                     rows << cells.join(QLatin1Char('\t'));
             panel.impacts->setRows(rows);
         });
+        constexpr int kFirstImpactColumn = 9;    // I
+        constexpr int kAfterImpactColumns = 16;  // P
+        const int tracking = int(riskSources.size()) - 1;
         for (int risk = 0; risk < risks; ++risk) {
             showOnPanel(risk, risks);
-            const QStringList texts = riskTexts(risk);
-            riskCells(row, risk, texts, true);
+            const QStringList texts = risksModel.rowCells(risk, riskSources);
             const auto found = impacts.constFind(ids[risk]);
             const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
-            if (rows.isEmpty()) {
-                ++row;
-                continue;
-            }
             const int first = row;
-            // The risk's cells again on its further rows, in grey, also
-            // when a failure stops the rows.
-            const auto greyRows = qScopeGuard([&] {
-                if (row - 1 > first)
-                    Finishing([&] {
-                        sheet.range(QStringLiteral("A%1:H%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
-                        sheet.range(QStringLiteral("P%1:AF%2").arg(first + 1).arg(row - 1)).font().setColor(grey);
-                    });
-            });
-            for (qsizetype impact = 0; impact < rows.size(); ++impact, ++row) {
+            const int last = first + int(std::max<qsizetype>(rows.size(), 1)) - 1;
+            // Column by column, so that each row's cells come left to right.
+            riskCells(first, last, texts, 1, kFirstImpactColumn);
+            const QString nothing;
+            for (qsizetype impact = 0; impact < rows.size(); ++impact) {
                 const QStringList& cells = rows[impact];
-                for (int i = 0; i < int(std::size(kImpactCells)); ++i)
-                    WriteGridCell(sheet.cell(row, kImpactCells[i].column), kImpactCells[i].kind,
-                                  impactSources[i] < 0 ? QString() : cells.value(impactSources[i]));
-                if (impact > 0)
-                    riskCells(row, risk, texts, false);
+                for (int i = 0; i < int(std::size(kImpactCells)); ++i) {
+                    const int source = impactSources[i];
+                    WriteGridCell(sheet.cell(first + int(impact), kImpactCells[i].column), kImpactCells[i].kind,
+                                  source >= 0 && source < cells.size() ? cells.at(source) : nothing);
+                }
             }
+            riskCells(first, last, texts, kAfterImpactColumns, kRiskLastColumn + 1);
+            if (!texts[tracking].isEmpty())
+                sheet.cell(first, kRiskLastColumn).setText(texts[tracking]);
+            row = last + 1;
+            // The risk's cells again on its further rows, in grey.
+            if (last > first)
+                Finishing([&] {
+                    sheet.cells(first + 1, 1, last, 8).font().setColor(grey);                    // A:H
+                    sheet.cells(first + 1, 16, last, kRiskLastColumn).font().setColor(grey);  // P:AF
+                });
         }
     }
 

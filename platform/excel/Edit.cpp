@@ -77,7 +77,7 @@ struct Key
     QString text;
 };
 
-Key keyOf(const Cell* cell)
+Key keyOf(const SheetData& d, const Cell* cell)
 {
     Key key;
     if (!cell)
@@ -96,8 +96,8 @@ Key keyOf(const Cell* cell)
         break;
     case ValueKind::Text:
     case ValueKind::FormulaText:
-        key.rank = cell->text.isEmpty() ? Rank::Empty : Rank::Text;
-        key.text = cell->text;
+        key.rank = cell->text == 0 ? Rank::Empty : Rank::Text;
+        key.text = d.texts.text(cell->text);
         break;
     }
     return key;
@@ -105,7 +105,7 @@ Key keyOf(const Cell* cell)
 
 bool isText(const Cell* cell)
 {
-    return cell && (cell->kind == ValueKind::Text || cell->kind == ValueKind::FormulaText) && !cell->text.isEmpty();
+    return cell && cell->hasText() && cell->text != 0;
 }
 
 bool isNumber(const Cell* cell)
@@ -232,7 +232,7 @@ void Range::sort(const Range& key, SortOrder order, SortHeader header, bool matc
 
     std::vector<Key> keys(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        keys[size_t(i)] = keyOf(d.find(area.firstRow + i, keyCol));
+        keys[size_t(i)] = keyOf(d, d.find(area.firstRow + i, keyCol));
     QCollator collator;
     collator.setCaseSensitivity(matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     collator.setNumericMode(false);
@@ -270,6 +270,7 @@ void Range::sort(const Range& key, SortOrder order, SortHeader header, bool matc
     placeFormats(d, area.firstRow, placed, 0);
 
     // Then the cells of the block, row by row.
+    d.texts.useAll(area.lastRow);
     std::vector<std::vector<Cell>> taken(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int r = area.firstRow + i;

@@ -36,7 +36,7 @@ QString saveReport(Workbook& workbook, const QString& title, const QDateTime& wh
     const QString stem = name.chopped(5);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1).xlsx").arg(n);
-    workbook.saveAs(path);
+    workbook.close(path);
     return path;
 }
 

@@ -21,7 +21,9 @@ QString reportFileName(const QString& title, const QDateTime& when);
 
 // Saves into the reports folder (made when missing) and returns the path.
 // A name already taken gets " (2)", " (3)", ... before ".xlsx", so an earlier
-// report is never overwritten. Throws ExcelError when it cannot be saved.
+// report is never overwritten. The workbook is closed by it (Workbook::close):
+// a report is saved once, and not held twice while its file is made. Throws
+// ExcelError when it cannot be saved.
 QString saveReport(Workbook& workbook, const QString& title, const QDateTime& when = sys::now());
 
 enum class ShowResult {

@@ -136,7 +136,6 @@ void forEachCell(SheetData& d, const QList<Area>& areas, F f)
 
 void clearValue(Cell& cell)
 {
-    cell.text.clear();
     cell.number = 0;
     cell.kind = ValueKind::Empty;
     cell.implied = Implied::None;
@@ -280,6 +279,8 @@ void Worksheet::checkAlive() const
 {
     if (d->deleted)
         fail(QStringLiteral("The sheet \"%1\" has been deleted.").arg(d->name));
+    if (workbook_->closed_)
+        fail(QStringLiteral("The workbook has been closed."));
 }
 
 QString Worksheet::name() const
@@ -451,14 +452,15 @@ CellValue Worksheet::value(int row, int column) const
     value.quotePrefix = cell->quotePrefix;
     value.isDate = cell->implied == Implied::Date || cell->implied == Implied::DateTime;
     if (cell->link >= 0)
-        value.hyperlink = d->links[cell->link];
-    value.number = cell->number;
+        value.hyperlink = d->texts.text(d->links[size_t(cell->link)]);
+    if (!cell->hasText())
+        value.number = cell->number;
     switch (cell->kind) {
     case ValueKind::Empty:
         break;
     case ValueKind::Text:
         value.kind = CellValue::Kind::Text;
-        value.text = cell->text;
+        value.text = d->texts.text(cell->text);
         break;
     case ValueKind::Number:
         value.kind = CellValue::Kind::Number;
@@ -469,7 +471,7 @@ CellValue Worksheet::value(int row, int column) const
     case ValueKind::FormulaNumber:
     case ValueKind::FormulaText:
         value.kind = CellValue::Kind::Formula;
-        value.text = cell->text;
+        value.text = d->texts.text(cell->text);
         value.formula = d->formulas[cell->formula];
         break;
     }
@@ -510,6 +512,15 @@ void setEachCell(SheetData& d, const QList<Area>& areas, F set)
             }
 }
 
+// The cells of the areas keep the text.
+void useText(SheetData& d, std::uint32_t where, const QList<Area>& areas)
+{
+    int last = 0;
+    for (const Area& area : areas)
+        last = std::max(last, area.lastRow);
+    d.texts.use(where, last);
+}
+
 // A date or date-time as its serial number, shown in the date format it implies.
 // `shown` names the value in the failure only, so it is made only then.
 template <class Shown>
@@ -530,24 +541,28 @@ void setDateSerial(SheetData& d, const QList<Area>& areas, std::optional<double>
 void Range::setText(const QString& text)
 {
     sheet_->checkAlive();
-    const QString fitted = fitCellText(text);
-    setEachCell(*sheet_->d, areas_, [&](Cell& cell) {
-        if (fitted.isEmpty())
+    SheetData& d = *sheet_->d;
+    const std::uint32_t fitted = d.texts.add(fitCellText(text));
+    setEachCell(d, areas_, [&](Cell& cell) {
+        if (fitted == 0)
             return;
         cell.kind = ValueKind::Text;
-        cell.text = fitted;
+        cell.setText(fitted);
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::setQuotedText(const QString& text)
 {
     sheet_->checkAlive();
-    const QString fitted = fitCellText(text);
-    setEachCell(*sheet_->d, areas_, [&](Cell& cell) {
+    SheetData& d = *sheet_->d;
+    const std::uint32_t fitted = d.texts.add(fitCellText(text));
+    setEachCell(d, areas_, [&](Cell& cell) {
         cell.kind = ValueKind::Text;
-        cell.text = fitted;
+        cell.setText(fitted);
         cell.quotePrefix = true;
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::setNumber(double value)
@@ -587,13 +602,18 @@ void Range::setTyped(const QString& text)
 {
     sheet_->checkAlive();
     const TypedValue typed = parseTyped(text);
-    setEachCell(*sheet_->d, areas_, [&](Cell& cell) {
+    SheetData& d = *sheet_->d;
+    const std::uint32_t typedText = d.texts.add(typed.text);
+    setEachCell(d, areas_, [&](Cell& cell) {
         cell.kind = typed.kind;
-        cell.text = typed.text;
-        cell.number = typed.number;
+        if (cell.hasText())
+            cell.setText(typedText);
+        else
+            cell.number = typed.number;
         cell.implied = typed.implied;
         cell.quotePrefix = typed.quotePrefix;
     });
+    useText(d, typedText, areas_);
 }
 
 void Range::setFormula(const QString& formula, double result)
@@ -619,12 +639,13 @@ void Range::setFormula(const QString& formula, const QString& result)
     SheetData& d = *sheet_->d;
     const int index = int(d.formulas.size());
     d.formulas << formula;
-    const QString fitted = fitCellText(result);
+    const std::uint32_t fitted = d.texts.add(fitCellText(result));
     setEachCell(d, areas_, [&](Cell& cell) {
         cell.kind = ValueKind::FormulaText;
-        cell.text = fitted;
+        cell.setText(fitted);
         cell.formula = index;
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::clearContents()
@@ -654,20 +675,23 @@ bool Range::addHyperlink(const QString& address, const QString& textToDisplay)
     const int row = first.firstRow;
     const int col = first.firstCol;
     const QString url = linkAddress(address);
-    const bool fits = !address.trimmed().isEmpty() && url.size() <= kMaxLinkLength && d.links.size() < kMaxLinks;
+    const bool fits = !address.trimmed().isEmpty() && url.size() <= kMaxLinkLength && int(d.links.size()) < kMaxLinks;
     Cell& cell = d.touch(row, col);
     if (!textToDisplay.isEmpty()) {
         clearValue(cell);
         cell.kind = ValueKind::Text;
-        cell.text = fitCellText(textToDisplay);
+        cell.setText(d.texts.add(fitCellText(textToDisplay)));
     } else if (cell.kind == ValueKind::Empty && !address.isEmpty()) {
         cell.kind = ValueKind::Text;
-        cell.text = fitCellText(address);
+        cell.setText(d.texts.add(fitCellText(address)));
     }
+    if (cell.hasText())
+        d.texts.use(cell.text, row);
     if (!fits)
         return false;
     cell.link = int(d.links.size());
-    d.links << url;
+    d.links.push_back(d.texts.add(url));
+    d.texts.use(d.links.back(), row);
     // The cell takes the Hyperlink style: blue and underlined.
     const Area at = Area::cell(row, col);
     d.addOrExtendOp(at, Prop::FontColor, std::int32_t(0x0563C1));

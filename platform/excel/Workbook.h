@@ -343,6 +343,12 @@ public:
     // Writes the .xlsx file (replacing one of the same name); the file
     // appears whole or not at all.
     void saveAs(const QString& path);
+    // Workbook.Close with SaveChanges: writes the file as saveAs does, but
+    // lets go of each row's cells as soon as they are written, so that a
+    // large report is not held twice while the file is made. The workbook is
+    // closed afterwards, saved or not: any further call on it fails.
+    void close(const QString& path);
+    bool isClosed() const { return closed_; }
 
     // The workbook's interned formats (used by the layer itself).
     StyleTable& styles() { return styles_; }
@@ -351,10 +357,12 @@ private:
     friend class Worksheet;
     friend class Range;
     int indexOf(const Worksheet* sheet) const;
+    void write(const QString& path, bool release);
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::vector<std::unique_ptr<Worksheet>> deleted_;
     Worksheet* active_ = nullptr;
     int nextSheetNumber_ = 2;
+    bool closed_ = false;
     StyleTable styles_;
 };
 

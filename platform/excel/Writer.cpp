@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
@@ -280,8 +279,11 @@ QString lxwMessage(lxw_error error)
 class SheetWriter
 {
 public:
-    SheetWriter(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats, StyleTable& styles)
-        : d(*sheet.d), ws_(ws), formats_(formats), styles_(styles), resolver_(d, styles)
+    // With `release`, each row's cells are let go of once written, and the
+    // sheet's texts once the cells are written.
+    SheetWriter(Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats, StyleTable& styles, bool release)
+        : d(*sheet.d), ws_(ws), formats_(formats), styles_(styles), resolver_(d, styles),
+          release_(release ? sheet.d.get() : nullptr)
     {
     }
 
@@ -289,11 +291,21 @@ public:
     {
         writeColumns();
         writeRows();
+        if (release_)
+            release_->rowHeights = {};
         for (const Area& m : d.merges)
             worksheet_merge_range(ws_, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
                                   lxw_col_t(m.lastCol), "", nullptr);
+        // Found before the cells are written, which may let go of them.
+        const std::vector<MergedBlank> blanks = mergedBlanks();
         writeCells();
-        writeMergedBlanks();
+        if (release_) {
+            release_->rows = {};
+            release_->texts = {};
+            release_->links = {};
+        }
+        for (const MergedBlank& b : blanks)
+            worksheet_write_blank(ws_, lxw_row_t(b.row), lxw_col_t(b.col), formats_.format(b.style));
         if (d.autoFilter)
             worksheet_autofilter(ws_, lxw_row_t(d.autoFilter->firstRow), lxw_col_t(d.autoFilter->firstCol),
                                  lxw_row_t(d.autoFilter->lastRow), lxw_col_t(d.autoFilter->lastCol));
@@ -306,22 +318,6 @@ public:
     }
 
 private:
-    // A cell's text as UTF-8 in a buffer kept across cells: libxlsxwriter
-    // copies it, and a fresh array per cell fragments the heap its own
-    // allocations then have to search.
-    const char* utf8(const QString& text)
-    {
-        const qsizetype need = text.size() * 3 + 1;
-        if (qsizetype(utf8_.size()) < need)
-            utf8_.resize(size_t(need));
-        char* end = encoder_.appendToBuffer(utf8_.data(), text);
-        *end = '\0';
-        return utf8_.data();
-    }
-
-    std::vector<char> utf8_;
-    QStringEncoder encoder_{QStringEncoder::Utf8};
-
     // Column widths, outline and the formats set on whole columns.
     void writeColumns()
     {
@@ -436,10 +432,10 @@ private:
         const lxw_row_t r = lxw_row_t(row);
         const lxw_col_t c = lxw_col_t(cell.col);
         if (cell.link >= 0) {
-            const QByteArray url = d.links[cell.link].toUtf8();
-            const QByteArray shown = cell.kind == ValueKind::Text ? cell.text.toUtf8() : QByteArray();
-            const lxw_error error = worksheet_write_url_opt(ws_, r, c, url.constData(), format,
-                                                            shown.isEmpty() ? nullptr : shown.constData(), nullptr);
+            const char* url = d.texts.at(d.links[size_t(cell.link)]);
+            const bool shown = cell.kind == ValueKind::Text && cell.text != 0;
+            const lxw_error error =
+                worksheet_write_url_opt(ws_, r, c, url, format, shown ? d.texts.at(cell.text) : nullptr, nullptr);
             // A link the file cannot hold is left out; the value stays.
             if (error == LXW_NO_ERROR && cell.kind == ValueKind::Text)
                 return;
@@ -449,7 +445,7 @@ private:
             worksheet_write_blank(ws_, r, c, format);
             break;
         case ValueKind::Text:
-            worksheet_write_string(ws_, r, c, utf8(cell.text), format);
+            worksheet_write_string(ws_, r, c, d.texts.at(cell.text), format);
             break;
         case ValueKind::Number:
             worksheet_write_number(ws_, r, c, cell.number, format);
@@ -463,7 +459,7 @@ private:
             break;
         case ValueKind::FormulaText:
             worksheet_write_formula_str(ws_, r, c, d.formulas[cell.formula].toUtf8().constData(), format,
-                                        cell.text.toUtf8().constData());
+                                        d.texts.at(cell.text));
             break;
         }
     }
@@ -504,27 +500,41 @@ private:
                         worksheet_write_blank(ws_, lxw_row_t(r), lxw_col_t(c), format);
                     }
                 }
+                // libxlsxwriter now holds the row: its room goes to the rows
+                // libxlsxwriter takes next instead of to fresh pages.
+                if (release_ && r < usedRows) {
+                    RowCells().swap(release_->rows[size_t(r)]);
+                    release_->texts.releaseThrough(r);
+                }
             }
         });
     }
 
     // Every cell of a merged block carries its format (a border along the
-    // block's edge sits on its outer cells).
-    void writeMergedBlanks()
+    // block's edge sits on its outer cells): the empty ones are written
+    // blank after the cells.
+    struct MergedBlank
     {
+        int row;
+        int col;
+        int style;
+    };
+
+    std::vector<MergedBlank> mergedBlanks()
+    {
+        std::vector<MergedBlank> blanks;
         for (const Area& m : d.merges) {
             resolver_.forEachBand(m, [&](int first, int last, const std::vector<Segment>& segs) {
                 for (int r = first; r <= last; ++r)
-                    for (const Segment& seg : segs) {
-                        lxw_format* format = formats_.format(seg.style);
+                    for (const Segment& seg : segs)
                         for (int c = seg.firstCol; c <= seg.lastCol; ++c) {
                             const Cell* cell = d.find(r, c);
                             if (!cell || cell->kind == ValueKind::Empty)
-                                worksheet_write_blank(ws_, lxw_row_t(r), lxw_col_t(c), format);
+                                blanks.push_back({r, c, seg.style});
                         }
-                    }
             });
         }
+        return blanks;
     }
 
     void writeConditionalFormats()
@@ -590,6 +600,7 @@ private:
     FormatCache& formats_;
     StyleTable& styles_;
     Resolver resolver_;
+    SheetData* release_;
 };
 
 namespace {
@@ -657,6 +668,22 @@ void addQuotePrefixes(const QString& path, const std::set<int>& xfs)
 
 void Workbook::saveAs(const QString& path)
 {
+    write(path, false);
+}
+
+void Workbook::close(const QString& path)
+{
+    if (closed_)
+        fail(QStringLiteral("The workbook has been closed."));
+    // Closed whatever happens: the cells may be gone half-way.
+    closed_ = true;
+    write(path, true);
+}
+
+void Workbook::write(const QString& path, bool release)
+{
+    if (closed_ && !release)
+        fail(QStringLiteral("The workbook has been closed."));
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -692,7 +719,7 @@ void Workbook::saveAs(const QString& path)
             lxw_worksheet* ws = workbook_add_worksheet(book, sheet->d->name.toUtf8().constData());
             if (!ws)
                 fail(QStringLiteral("The sheet \"%1\" cannot be added.").arg(sheet->d->name));
-            SheetWriter(*sheet, ws, formats, styles_).write();
+            SheetWriter(*sheet, ws, formats, styles_, release).write();
             if (sheet.get() == active_)
                 worksheet_activate(ws);
         }

@@ -85,6 +85,22 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
     }
 }
 
+std::unique_ptr<QProgressDialog> sendingProgressBox(const QString& host, std::atomic<bool>& cancel, QWidget* parent)
+{
+    auto box = std::make_unique<QProgressDialog>(QStringLiteral("Sending the message through %1 ...").arg(host.trimmed()),
+                                                 QStringLiteral("Cancel"), 0, 0, parent);
+    box->setObjectName(QStringLiteral("dlgMailProgress"));
+    box->setWindowTitle(QStringLiteral("Zavora - Send Message"));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setMinimumDuration(0);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    QObject::connect(box.get(), &QProgressDialog::canceled, [&cancel] { cancel = true; });
+    box->setValue(0);
+    box->show();
+    return box;
+}
+
 Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent)
 {
     std::atomic<bool> cancel{false};
@@ -98,18 +114,7 @@ Result sendWithProgress(const Message& message, const SmtpSettings& settings, QW
     QTimer later;
     later.setSingleShot(true);
     QObject::connect(&later, &QTimer::timeout, &loop, [&] {
-        progress = std::make_unique<QProgressDialog>(
-            QStringLiteral("Sending the message through %1 ...").arg(settings.host.trimmed()), QStringLiteral("Cancel"),
-            0, 0, parent);
-        progress->setObjectName(QStringLiteral("dlgMailProgress"));
-        progress->setWindowTitle(QStringLiteral("Zavora - Send Message"));
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->setMinimumDuration(0);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
-        progress->setValue(0);
-        progress->show();
+        progress = sendingProgressBox(settings.host, cancel, parent);
     });
     worker->start();
     later.start(500);

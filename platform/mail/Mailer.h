@@ -7,7 +7,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
+class QProgressDialog;
 class QWidget;
 
 // Sending and saving messages without a window. The window (MailWindow.h)
@@ -30,6 +32,11 @@ Result send(const Message& message, const SmtpSettings& settings, const std::ato
 // the user cancel, which gives Cancelled. Sent only when the server accepted
 // the message.
 Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent = nullptr);
+
+// The box shown while a message goes through `host`, already on screen and
+// modal; Cancel sets `cancel`, which must outlive the box.
+std::unique_ptr<QProgressDialog> sendingProgressBox(const QString& host, std::atomic<bool>& cancel,
+                                                    QWidget* parent = nullptr);
 
 // How a program's notice reports a send that did not go: the retry box's
 // title while no server answers, and the failure box's text (followed by the
