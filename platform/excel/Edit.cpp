@@ -270,6 +270,7 @@ void Range::sort(const Range& key, SortOrder order, SortHeader header, bool matc
     placeFormats(d, area.firstRow, placed, 0);
 
     // Then the cells of the block, row by row.
+    d.texts.useAll(area.lastRow);
     std::vector<std::vector<Cell>> taken(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int r = area.firstRow + i;

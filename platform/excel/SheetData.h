@@ -4,6 +4,7 @@
 #include "platform/excel/Workbook.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -17,7 +18,9 @@ enum class Implied : std::uint8_t { None, Date, DateTime, Percent, PercentDecima
 // A sheet's texts as UTF-8, each ended by a NUL, converted once when set and
 // handed to libxlsxwriter as they lie: a cell keeps only where its text
 // begins. Texts go into blocks that never move, so a sheet of texts is not
-// copied as it grows, and one text set on many cells is kept once.
+// copied as it grows, and one text set on many cells is kept once. Each block
+// knows the last row that uses it, so that a sheet being closed lets go of
+// its texts as its rows are written.
 class CellTexts
 {
 public:
@@ -29,18 +32,39 @@ public:
     std::uint32_t add(QStringView text);
     const char* at(std::uint32_t where) const
     {
-        return where == 0 ? "" : blocks_[where >> kBlockBits].get() + (where & kBlockMask);
+        return where == 0 ? "" : blocks_[where >> kBlockBits].block.get() + (where & kBlockMask);
     }
     QString text(std::uint32_t where) const { return where == 0 ? QString() : QString::fromUtf8(at(where)); }
 
+    // A cell of the row (0-based) keeps the text.
+    void use(std::uint32_t where, int row)
+    {
+        if (where != 0) {
+            Block& b = blocks_[where >> kBlockBits];
+            b.lastRow = std::max(b.lastRow, row);
+        }
+    }
+    // Cells of rows up to `row` may since hold any text (they were moved).
+    void useAll(int row);
+    // Frees the blocks no row after `row` uses; called for rows in
+    // increasing order once no text is added any more.
+    void releaseThrough(int row);
+
 private:
-    // A block is found from the top bits of a place; the first blocks are
-    // small, so a sheet of a few texts keeps little.
-    static constexpr unsigned kBlockBits = 20;
+    // A block is found from the top bits of a place. Blocks are small enough
+    // to come from the heap, where what a freed one leaves is used again.
+    static constexpr unsigned kBlockBits = 16;
     static constexpr std::uint32_t kBlockMask = (1u << kBlockBits) - 1;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block
+    {
+        std::unique_ptr<char[]> block;
+        int lastRow = -1;
+    };
+    std::vector<Block> blocks_;
     std::uint32_t used_ = 0;      // in the last block
     std::uint32_t capacity_ = 0;  // of the last block
+    std::vector<std::uint32_t> releaseOrder_;  // blocks by their last row
+    size_t released_ = 0;
 };
 
 struct Cell

@@ -512,6 +512,15 @@ void setEachCell(SheetData& d, const QList<Area>& areas, F set)
             }
 }
 
+// The cells of the areas keep the text.
+void useText(SheetData& d, std::uint32_t where, const QList<Area>& areas)
+{
+    int last = 0;
+    for (const Area& area : areas)
+        last = std::max(last, area.lastRow);
+    d.texts.use(where, last);
+}
+
 // A date or date-time as its serial number, shown in the date format it implies.
 // `shown` names the value in the failure only, so it is made only then.
 template <class Shown>
@@ -540,6 +549,7 @@ void Range::setText(const QString& text)
         cell.kind = ValueKind::Text;
         cell.setText(fitted);
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::setQuotedText(const QString& text)
@@ -552,6 +562,7 @@ void Range::setQuotedText(const QString& text)
         cell.setText(fitted);
         cell.quotePrefix = true;
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::setNumber(double value)
@@ -602,6 +613,7 @@ void Range::setTyped(const QString& text)
         cell.implied = typed.implied;
         cell.quotePrefix = typed.quotePrefix;
     });
+    useText(d, typedText, areas_);
 }
 
 void Range::setFormula(const QString& formula, double result)
@@ -633,6 +645,7 @@ void Range::setFormula(const QString& formula, const QString& result)
         cell.setText(fitted);
         cell.formula = index;
     });
+    useText(d, fitted, areas_);
 }
 
 void Range::clearContents()
@@ -672,10 +685,13 @@ bool Range::addHyperlink(const QString& address, const QString& textToDisplay)
         cell.kind = ValueKind::Text;
         cell.setText(d.texts.add(fitCellText(address)));
     }
+    if (cell.hasText())
+        d.texts.use(cell.text, row);
     if (!fits)
         return false;
     cell.link = int(d.links.size());
     d.links.push_back(d.texts.add(url));
+    d.texts.use(d.links.back(), row);
     // The cell takes the Hyperlink style: blue and underlined.
     const Area at = Area::cell(row, col);
     d.addOrExtendOp(at, Prop::FontColor, std::int32_t(0x0563C1));

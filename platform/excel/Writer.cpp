@@ -291,6 +291,8 @@ public:
     {
         writeColumns();
         writeRows();
+        if (release_)
+            release_->rowHeights = {};
         for (const Area& m : d.merges)
             worksheet_merge_range(ws_, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
                                   lxw_col_t(m.lastCol), "", nullptr);
@@ -500,8 +502,10 @@ private:
                 }
                 // libxlsxwriter now holds the row: its room goes to the rows
                 // libxlsxwriter takes next instead of to fresh pages.
-                if (release_ && r < usedRows)
+                if (release_ && r < usedRows) {
                     RowCells().swap(release_->rows[size_t(r)]);
+                    release_->texts.releaseThrough(r);
+                }
             }
         });
     }

@@ -13,6 +13,8 @@ void fillCloseBook(Workbook& book)
     first.range(QStringLiteral("A1:C1")).setMergeCells(true);
     first.range(QStringLiteral("A1")).setText(QStringLiteral("Register \u00e9t\u00e9 \u2014 2024"));
     first.range(QStringLiteral("A1:C1")).borders(BorderIndex::EdgeBottom).setLineStyle(LineStyle::Continuous);
+    // Set before the rows above it: its text is kept until the end.
+    first.range(QStringLiteral("A420")).setText(QStringLiteral("Printed last, set first"));
     first.range(QStringLiteral("A3:D3")).setText(QStringLiteral("same"));
     first.range(QStringLiteral("A3:D3")).font().setBold(true);
     for (int row = 4; row <= 400; ++row) {
@@ -24,6 +26,8 @@ void fillCloseBook(Workbook& book)
             first.cell(row, 4).addHyperlink(QStringLiteral("https://intranet/doc/%1").arg(row));
         if (row % 9 == 0)
             first.cell(row, 5).setFormula(QStringLiteral("=A%1*2").arg(row), row * 2.0);
+        // Texts over several blocks, one longer than a block.
+        first.cell(row, 8).setText(QString(row == 200 ? 25000 : 200, QChar(0x20AC)) + QString::number(row));
         if (row % 11 == 0)
             first.cell(row, 6).setFormula(QStringLiteral("=D%1").arg(row), QStringLiteral("row"));
     }
@@ -32,6 +36,8 @@ void fillCloseBook(Workbook& book)
     first.columns(QStringLiteral("H:H")).setColumnWidth(30);
     first.range(QStringLiteral("D4:D400")).formatConditions().add(ConditionType::CellValue, ConditionOperator::Equal,
                                                                   QStringLiteral("=\"row 3\""));
+    // Rows moved after their texts were set.
+    first.range(QStringLiteral("A4:H400")).sort(first.range(QStringLiteral("A4")), SortOrder::Descending);
     first.range(QStringLiteral("A3:F400")).autoFilter();
     Worksheet& second = book.addSheet();
     second.range(QStringLiteral("B2")).setText(QStringLiteral("second"));
@@ -65,10 +71,13 @@ TEST(ExcelClose, WritesTheSameFileAsSaveAs)
     }
     const zavtest::XSheet sheet = b.sheet(QStringLiteral("Sheet1"));
     EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("Register \u00e9t\u00e9 \u2014 2024"));
-    EXPECT_EQ(sheet.text(QStringLiteral("D5")), QStringLiteral("row 5 \u0141\u00f3d\u017a"));
-    EXPECT_EQ(sheet.text(QStringLiteral("B4")), QStringLiteral("004"));
+    EXPECT_EQ(sheet.text(QStringLiteral("D5")), QStringLiteral("row 0 \u0141\u00f3d\u017a"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B4")), QStringLiteral("00400"));
+    EXPECT_EQ(sheet.text(QStringLiteral("H400")), QString(200, QChar(0x20AC)) + QStringLiteral("4"));
+    EXPECT_EQ(sheet.text(QStringLiteral("H204")), QString(25000, QChar(0x20AC)) + QStringLiteral("200"));
+    EXPECT_EQ(sheet.text(QStringLiteral("A420")), QStringLiteral("Printed last, set first"));
     // Saved with saveAs, a workbook keeps its cells.
-    EXPECT_EQ(kept.sheet(QStringLiteral("Sheet1")).value(4, 1).number, 4);
+    EXPECT_EQ(kept.sheet(QStringLiteral("Sheet1")).value(4, 1).number, 400);
 }
 
 TEST(ExcelClose, AClosedWorkbookRefusesEveryFurtherCall)
