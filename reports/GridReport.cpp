@@ -24,6 +24,9 @@ bool isSet(const QString& text)
 {
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
+    // The grids' usual "False", without reading it as a number first.
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && value != 0;
@@ -144,18 +147,18 @@ bool WriteGridReport(Workbook& book, const ui::DataGrid& grid, const GridReport&
             const QStringList cells = model.rowCells(int(r), sources);
             for (int c = 0; c < lastColumn; ++c) {
                 const CellKind kind = report.columns[c].kind;
-                Range cell = sheet->cell(int(row), c + 1);
+                const QString& text = cells[c];
+                // An empty text, date or reference leaves its cell alone.
+                if (text.isEmpty() && (kind == CellKind::Text || kind == CellKind::Date || kind == CellKind::Reference))
+                    continue;
                 if (kind == CellKind::Date) {
-                    const QString& text = cells[c];
-                    if (text.isEmpty())
-                        continue;
                     auto known = dates.constFind(text);
                     if (known == dates.constEnd())
                         known = dates.insert(text, GridDate(text));
                     if (known->isValid())
-                        cell.setDate(*known);
+                        sheet->cell(int(row), c + 1).setDate(*known);
                 } else {
-                    WriteGridCell(cell, kind, cells[c], cells[lastColumn + c]);
+                    WriteGridCell(sheet->cell(int(row), c + 1), kind, text, cells[lastColumn + c]);
                 }
             }
         }
