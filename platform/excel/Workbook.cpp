@@ -118,7 +118,7 @@ void checkTint(double tint)
 // Calls f(row, col) for the cells of the areas; of whole rows or columns only
 // the cells that exist.
 template <class F>
-void forEachCell(SheetData& d, const QList<Area>& areas, F f)
+void forEachCell(SheetData& d, const Areas& areas, F f)
 {
     for (const Area& area : areas) {
         if (area.spansAllRows() || area.spansAllColumns()) {
@@ -314,10 +314,16 @@ void Worksheet::setName(const QString& name)
 Range Worksheet::range(const QString& address)
 {
     checkAlive();
+    // Mostly one block, read without splitting the address.
+    if (!address.contains(QLatin1Char(','))) {
+        if (const auto area = parseArea(address))
+            return Range(this, *area);
+        fail(QStringLiteral("\"%1\" is no cell address.").arg(address));
+    }
     const auto areas = parseAreas(address);
     if (!areas)
         fail(QStringLiteral("\"%1\" is no cell address.").arg(address));
-    return Range(this, *areas);
+    return Range(this, Areas(*areas));
 }
 
 Range Worksheet::rows(const QString& address)
@@ -498,7 +504,7 @@ Worksheet& Range::worksheet() const
 namespace {
 
 template <class F>
-void setEachCell(SheetData& d, const QList<Area>& areas, F set)
+void setEachCell(SheetData& d, const Areas& areas, F set)
 {
     for (const Area& area : areas)
         if (area.spansAllRows() || area.spansAllColumns())
@@ -513,7 +519,7 @@ void setEachCell(SheetData& d, const QList<Area>& areas, F set)
 }
 
 // The cells of the areas keep the text.
-void useText(SheetData& d, std::uint32_t where, const QList<Area>& areas)
+void useText(SheetData& d, std::uint32_t where, const Areas& areas)
 {
     int last = 0;
     for (const Area& area : areas)
@@ -524,7 +530,7 @@ void useText(SheetData& d, std::uint32_t where, const QList<Area>& areas)
 // A date or date-time as its serial number, shown in the date format it implies.
 // `shown` names the value in the failure only, so it is made only then.
 template <class Shown>
-void setDateSerial(SheetData& d, const QList<Area>& areas, std::optional<double> serial, Implied implied,
+void setDateSerial(SheetData& d, const Areas& areas, std::optional<double> serial, Implied implied,
                    const Shown& shown)
 {
     if (!serial)

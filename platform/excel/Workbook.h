@@ -75,13 +75,37 @@ enum class ConditionOperator : int {
 enum class SortOrder : int { Ascending = 1, Descending = 2 };
 enum class SortHeader : int { Guess = 0, Yes = 1, No = 2 };
 
+// The blocks of cells of a range. Most ranges are one block, kept without a
+// heap block of its own: a report makes a range for nearly every cell.
+class Areas
+{
+public:
+    Areas(const Area& area) : one_(area) {}
+    explicit Areas(QList<Area> areas)
+    {
+        if (areas.size() == 1)
+            one_ = areas.front();
+        else if (!areas.isEmpty())
+            more_ = std::move(areas);
+    }
+    const Area* begin() const { return more_.isEmpty() ? &one_ : more_.constData(); }
+    const Area* end() const { return begin() + size(); }
+    qsizetype size() const { return more_.isEmpty() ? 1 : more_.size(); }
+    const Area& front() const { return *begin(); }
+    QList<Area> toList() const { return more_.isEmpty() ? QList<Area>{one_} : more_; }
+
+private:
+    Area one_;
+    QList<Area> more_;  // two or more blocks
+};
+
 // Worksheet.Range(address): one or more blocks of cells of one sheet.
 class Range
 {
 public:
     Worksheet& worksheet() const;
-    const QList<Area>& areas() const { return areas_; }
-    QString address() const { return areasName(areas_); }
+    QList<Area> areas() const { return areas_.toList(); }
+    QString address() const { return areasName(areas_.toList()); }
 
     // Values, written into every cell of the range.
     // A text cell, whatever the text looks like (never a number, date or
@@ -152,10 +176,10 @@ private:
     friend class Interior;
     friend class Border;
     friend class FormatConditions;
-    Range(Worksheet* sheet, QList<Area> areas) : sheet_(sheet), areas_(std::move(areas)) {}
+    Range(Worksheet* sheet, Areas areas) : sheet_(sheet), areas_(std::move(areas)) {}
     void setProp(Prop prop, std::int32_t value, double number = 0) const;
     Worksheet* sheet_;
-    QList<Area> areas_;
+    Areas areas_;
 };
 
 // Range.Font
