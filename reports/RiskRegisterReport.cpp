@@ -186,6 +186,7 @@ struct RowWriter
         }
         const QHash<int, QList<QStringList>> impacts = GetROImpactsOfItems(items, gRiskFilter, gRiskImpactsSortOrder);
         const QList<QStringList> none;
+        const QString nothing;
         const qint64 grey = excelRgb(161, 161, 161);
         const auto lastShown = qScopeGuard([&] {
             QStringList rows;
@@ -197,8 +198,15 @@ struct RowWriter
         constexpr int kFirstImpactColumn = 9;    // I
         constexpr int kAfterImpactColumns = 16;  // P
         const int tracking = int(riskSources.size()) - 1;
+        // The panel's boxes show the risk the walk reached; nothing is drawn
+        // meanwhile, so they are set once, for that risk, at the end.
+        int reached = -1;
+        const auto shown = qScopeGuard([&] {
+            if (reached >= 0)
+                showOnPanel(reached, risks);
+        });
         for (int risk = 0; risk < risks; ++risk) {
-            showOnPanel(risk, risks);
+            reached = risk;
             const QStringList texts = risksModel.rowCells(risk, riskSources);
             const auto found = impacts.constFind(ids[risk]);
             const QList<QStringList>& rows = found == impacts.constEnd() ? none : *found;
@@ -206,7 +214,6 @@ struct RowWriter
             const int last = first + int(std::max<qsizetype>(rows.size(), 1)) - 1;
             // Column by column, so that each row's cells come left to right.
             riskCells(first, last, texts, 1, kFirstImpactColumn);
-            const QString nothing;
             for (qsizetype impact = 0; impact < rows.size(); ++impact) {
                 const QStringList& cells = rows[impact];
                 for (int i = 0; i < int(std::size(kImpactCells)); ++i) {

@@ -37,8 +37,8 @@ void FormatRiskRegisterReport(excel::Worksheet& sheet, int lastRow, const QStrin
 
 // Writes the sheet "Risks and Opportunities" into the workbook, walking the
 // panel's risks with the impacts its impacts grid lists for each (read for
-// all risks at once; the grid ends on the last risk's); false when the sheet
-// cannot be opened.
+// all risks at once; the grid and the panel's boxes end on the last risk's);
+// false when the sheet cannot be opened.
 bool WriteRiskRegister(excel::Workbook& book, const RiskPanelControls& panel);
 
 bool ReportRORegister(const RiskPanelControls& panel);

@@ -370,7 +370,8 @@ public:
     // Workbook.Close with SaveChanges: writes the file as saveAs does, but
     // lets go of each row's cells as soon as they are written, so that a
     // large report is not held twice while the file is made. The workbook is
-    // closed afterwards, saved or not: any further call on it fails.
+    // closed afterwards, saved or not: any further change or save fails, and
+    // its cells read back empty.
     void close(const QString& path);
     bool isClosed() const { return closed_; }
 

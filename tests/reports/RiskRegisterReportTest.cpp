@@ -80,6 +80,9 @@ TEST_P(RiskRegisterReportTest, EachRiskWithItsImpactsUnderTheColumnGroups)
     EXPECT_EQ(panel.risks->currentRow(), 1);
     EXPECT_TRUE(panel.risks->selectedRows().contains(1));
     EXPECT_EQ(panel.count->text(), QStringLiteral("Item 2 of 2")) << "the panel followed the walk";
+    EXPECT_EQ(panel.details->toPlainText(), panel.risks->cell(1, QStringLiteral("RODetails")));
+    ASSERT_NE(panel.tracking, nullptr);
+    EXPECT_EQ(panel.tracking->toPlainText(), panel.risks->cell(1, QStringLiteral("ROTracking")));
 
     const zavtest::XlsxBook book = setting->opened();
     ASSERT_TRUE(book.isOpen());

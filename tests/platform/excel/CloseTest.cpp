@@ -91,6 +91,10 @@ TEST(ExcelClose, AClosedWorkbookRefusesEveryFurtherCall)
     EXPECT_THROW(sheet.cell(2, 2), ExcelError);
     EXPECT_THROW(book.saveAs(path), ExcelError);
     EXPECT_THROW(book.close(path), ExcelError);
+    // What was let go of reads back empty.
+    Worksheet& first = book.sheet(QStringLiteral("Sheet1"));
+    EXPECT_EQ(first.value(4, 1).kind, CellValue::Kind::Empty);
+    EXPECT_EQ(first.lastRow(), 0);
 }
 
 TEST(ExcelClose, AFailedCloseLeavesNoFileAndTheWorkbookClosed)
