@@ -458,16 +458,23 @@ inline bool sameSpelling(const QString& a, const QString& b)
 
 }  // namespace
 
-inline int Recordset::indexOf(const QString& name) const
+Q_ALWAYS_INLINE int Recordset::indexOf(const QString& name) const
 {
     // Routines read the same field twice or the fields in order: try the last
     // one found and the one after it before the look-up.
+    // The very texts of fieldNames() are found by their address alone.
     const int n = int(names_.size());
     if (n > 0) {
-        if (sameSpelling(names_.at(hint_), name))
-            return hint_;
         const int after = hint_ + 1 < n ? hint_ + 1 : 0;
-        if (sameSpelling(names_.at(after), name))
+        const QString& last = names_.at(hint_);
+        const QString& next = names_.at(after);
+        if (last.constData() == name.constData() && last.size() == name.size())
+            return hint_;
+        if (next.constData() == name.constData() && next.size() == name.size())
+            return hint_ = after;
+        if (sameSpelling(last, name))
+            return hint_;
+        if (sameSpelling(next, name))
             return hint_ = after;
     }
     return indexOfAsked(name);
@@ -726,6 +733,7 @@ void Recordset::prepareWrites()
         matchClauses_[size_t(f)] = QLatin1String(" AND ") + dialect.sameValue(column, QStringLiteral("?"));
     }
     checkedGeneration_ = -1;
+    updateTexts_.clear();
     writesReady_ = true;
 }
 
@@ -895,14 +903,18 @@ void Recordset::insertRow(int row)
     }
 }
 
-void Recordset::updateRow(int row, const std::vector<char>& written)
+const QString& Recordset::updateText(const std::vector<char>& written)
 {
-    if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
-        throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
+    // A grid's save writes the same fields of row after row: the statement
+    // is made once per set of fields.
+    const QByteArray key(written.data(), qsizetype(written.size()));
+    const auto known = updateTexts_.constFind(key);
+    if (known != updateTexts_.constEnd())
+        return known.value();
+    if (updateTexts_.size() >= 64)
+        updateTexts_.clear();
     QString sql = QLatin1String("UPDATE ") + quotedTable_ + QLatin1String(" SET ");
     QString where = keyWhere_;
-    QVariantList params;
-    QVariantList matched;
     bool first = true;
     for (int f = 0; f < names_.size(); ++f) {
         if (!written[size_t(f)])
@@ -911,15 +923,29 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
             sql += QLatin1String(", ");
         first = false;
         sql += quotedColumns_[size_t(f)] + QLatin1String(" = ?");
+        where += matchClauses_[size_t(f)];
+    }
+    sql += QLatin1String(" WHERE ") + where;
+    return updateTexts_.insert(key, sql).value();
+}
+
+void Recordset::updateRow(int row, const std::vector<char>& written)
+{
+    if (std::find(keyFields_.begin(), keyFields_.end(), -1) != keyFields_.end())
+        throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
+    QVariantList params;
+    QVariantList matched;
+    for (int f = 0; f < names_.size(); ++f) {
+        if (!written[size_t(f)])
+            continue;
         params << store_.value(row, f);
         // Matched on the value read, so that a newer change is not overwritten.
-        where += matchClauses_[size_t(f)];
         matched << readValue(f);
     }
     for (int f : keyFields_)
         params << store_.value(original_[size_t(f)]);
     params << matched;
-    sql += QLatin1String(" WHERE ") + where;
+    const QString sql = updateText(written);
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
                       QStringLiteral("Row cannot be located for updating. Some values may have been changed since "

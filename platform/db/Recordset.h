@@ -143,6 +143,7 @@ private:
     void prepareWrites();
     void insertRow(int row);
     void updateRow(int row, const std::vector<char>& written);
+    const QString& updateText(const std::vector<char>& written);
     void beginEdit(int row);
     QVariant readValue(int field) const;  // of the row being edited
     bool changed(int field) const;        // written by update()
@@ -194,6 +195,7 @@ private:
     std::vector<const ColumnDef*> checkedDefs_;  // per field, as checkedColumn() gives it
     int checkedGeneration_ = -1;
     std::vector<char> written_;  // per field: written by the update being made
+    QHash<QByteArray, QString> updateTexts_;  // UPDATE statements by the fields they write
 };
 
 // The next key of a table: the highest existing value of keyColumn + 1, or 1

@@ -127,7 +127,7 @@ private:
         return chunks_.back()[used_++];
     }
     void newChunk();
-    void storeBytes(Cell& c, Cell::Kind kind, const char* data, qsizetype bytes)
+    Q_ALWAYS_INLINE void storeBytes(Cell& c, Cell::Kind kind, const char* data, qsizetype bytes)
     {
         c.kind = kind;
         c.size = quint32(bytes);
@@ -144,7 +144,7 @@ private:
         storeBytesSlow(c, data, bytes);
     }
     // Most texts are short: copied in place rather than through a call.
-    static void copyBytes(char* to, const char* from, qsizetype n)
+    Q_ALWAYS_INLINE static void copyBytes(char* to, const char* from, qsizetype n)
     {
         // Two pieces of a fixed size that overlap in the middle.
         auto pieces = [&](auto piece) {

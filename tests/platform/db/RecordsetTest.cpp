@@ -324,6 +324,37 @@ TEST_P(RecordsetTest, FieldsSetToTheValueReadAreNotWritten)
     EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Score FROM tblPeople WHERE ID = 1")).toInt(), 7);
 }
 
+// Row after row, each update writes and matches exactly the fields it
+// changed, whether the set of fields is new or one written before.
+TEST_P(RecordsetTest, EachUpdateWritesItsOwnFields)
+{
+    for (int id = 4; id <= 6; ++id)
+        addPerson(conn(), id, QStringLiteral("P%1").arg(id), QStringLiteral("C%1").arg(id), {}, {}, id);
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID >= 4 ORDER BY ID"));
+    // Another user changes the score of 6 and the code of 5 meanwhile.
+    conn().exec(QStringLiteral("UPDATE tblPeople SET Score = 60 WHERE ID = 6"));
+    conn().exec(QStringLiteral("UPDATE tblPeople SET Code = 'X5' WHERE ID = 5"));
+    rs.setValue("Name", QStringLiteral("Name4"));
+    rs.setValue("Score", 40);
+    rs.moveNext();
+    rs.setValue("Name", QStringLiteral("Name5"));  // only the name: the newer code stays
+    rs.moveNext();
+    rs.setValue("Name", QStringLiteral("Name6"));
+    rs.setValue("Score", 61);  // the score read is no longer stored
+    EXPECT_THROW(rs.update(), DbError);
+    rs.cancelUpdate();
+    rs.setValue("Code", QStringLiteral("C6b"));
+    rs.update();
+    const RowSet rows = conn().select(QStringLiteral("SELECT Name, Code, Score FROM tblPeople WHERE ID >= 4 ORDER BY ID"));
+    const QVariantList want{QStringLiteral("Name4"), QStringLiteral("C4"), 40,  QStringLiteral("Name5"),
+                            QStringLiteral("X5"),    5,                    QStringLiteral("P6"), QStringLiteral("C6b"),
+                            60};
+    ASSERT_EQ(qsizetype(rows.cells.size()), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_EQ(rows.cells.at(size_t(i)).toString(), want.at(i).toString()) << i;
+}
+
 TEST_P(RecordsetTest, ValuesAWindowReadEarlierAreMatched)
 {
     Recordset early;
