@@ -63,7 +63,7 @@ bool isWebAddress(const QString& text)
 // A field as QVariant::toString() gives it; a text straight from the row.
 QString fieldText(const db::RowStore& store, const db::RowStore::Cell& cell)
 {
-    return cell.kind == db::RowStore::Cell::Text ? db::RowStore::text(cell) : store.value(cell).toString();
+    return cell.kind == db::RowStore::Cell::Text ? store.text(cell) : store.value(cell).toString();
 }
 
 // A date column's cell: a date value, nothing for none.

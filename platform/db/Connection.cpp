@@ -427,17 +427,21 @@ struct Connection::Impl
             RowStore::Cell* cells = out.appendRow();
             for (int i = 0; i < n; ++i) {
                 RowStore::Cell& cell = cells[i];
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: RowStore::setInt(cell, sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: RowStore::setDouble(cell, sqlite3_column_double(st, i)); break;
+                // The column's value once, then its parts: each sqlite3_column_*
+                // call finds the column again. The connection is used by one
+                // thread at a time.
+                sqlite3_value* v = sqlite3_column_value(st, i);
+                switch (sqlite3_value_type(v)) {
+                case SQLITE_INTEGER: RowStore::setInt(cell, sqlite3_value_int64(v)); break;
+                case SQLITE_FLOAT: RowStore::setDouble(cell, sqlite3_value_double(v)); break;
                 case SQLITE_TEXT: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    out.setText(cell, p, sqlite3_column_bytes(st, i));
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    out.setText(cell, p, sqlite3_value_bytes(v));
                     break;
                 }
                 case SQLITE_BLOB: {
-                    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-                    out.setBlob(cell, p, sqlite3_column_bytes(st, i));
+                    const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+                    out.setBlob(cell, p, sqlite3_value_bytes(v));
                     break;
                 }
                 default: RowStore::setNull(cell); break;

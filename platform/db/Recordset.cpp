@@ -456,22 +456,6 @@ inline bool sameSpelling(const QString& a, const QString& b)
                       .arg(column));
 }
 
-// A whole number as QString::number() writes it, in one allocation.
-QString numberText(qint64 n)
-{
-    char16_t digits[24];
-    char16_t* end = digits + std::size(digits);
-    char16_t* p = end;
-    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
-    do {
-        *--p = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (n < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - p));
-}
-
 }  // namespace
 
 inline int Recordset::indexOf(const QString& name) const
@@ -502,6 +486,11 @@ int Recordset::indexOfAsked(const QString& name) const
         }
     }
     return -1;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return indexOf(name);
 }
 
 int Recordset::requireField(const QString& name) const
@@ -555,10 +544,10 @@ QString Recordset::text(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
     switch (cell.kind) {
-    case RowStore::Cell::Text: return RowStore::text(cell);
+    case RowStore::Cell::Text: return store_.text(cell);
     case RowStore::Cell::Null: return QString(QLatin1String(""));
     // Numbers as QVariant::toString() gives them, without the QVariant.
-    case RowStore::Cell::Int: return numberText(cell.i);
+    case RowStore::Cell::Int: return store_.numberText(cell.i);
     case RowStore::Cell::Double: return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
     default: return store_.value(cell).toString();
     }

@@ -75,9 +75,9 @@ public:
     // --- fields ---
     int fieldCount() const { return int(names_.size()); }
     const QStringList& fieldNames() const { return names_; }
-    bool hasField(const QString& name) const { return indexOf(name) >= 0; }
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     // The column of a field (case-insensitive), -1 when there is none.
-    int fieldIndex(const QString& name) const { return indexOf(name); }
+    int fieldIndex(const QString& name) const;
     // Throws DbError 3265 for an unknown field, 3021 without a current row.
     QVariant value(const QString& name) const;
     QVariant value(int column) const;

@@ -1,8 +1,14 @@
 #include "platform/db/RowStore.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zav::db {
 
@@ -63,6 +69,81 @@ BlockPool& pool()
     return *p;
 }
 
+// Text blocks: small, so that a QString kept long holds little beside it;
+// larger when a text needs it, and a text too long for any has its own.
+constexpr qsizetype kTextBlockUnits = 512;
+constexpr qsizetype kLongTextUnits = qsizetype(1) << 15;
+
+// ASCII widened to UTF-16, as QString::fromUtf8() gives it; false (with
+// part written) at a byte that is not ASCII. Reads and writes stay within
+// the n bytes and n units: the last piece overlaps the one before.
+inline bool widenAscii(char16_t* out, const char* in, qsizetype n)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    auto eight = [&](qsizetype at) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+        return _mm_movemask_epi8(v) == 0;
+    };
+    if (n >= 8) {
+        qsizetype i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(v))
+                return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        if (i + 8 <= n) {
+            if (!eight(i))
+                return false;
+            i += 8;
+        }
+        return i == n || eight(n - 8);
+    }
+    if (n >= 4) {
+        auto four = [&](qsizetype at) {
+            quint32 word;
+            memcpy(&word, in + at, 4);
+            const __m128i v = _mm_cvtsi32_si128(int(word));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+            return (word & 0x80808080u) == 0;
+        };
+        return four(0) && four(n - 4);
+    }
+#endif
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        high |= b;
+        out[i] = b;
+    }
+    return high < 0x80;
+}
+
+// UTF-8 as QString::fromUtf8() decodes it (invalid bytes as U+FFFD, a
+// leading byte order mark dropped) into `out`, which has room for n + 1
+// units; the units written.
+qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
+{
+    if (widenAscii(out, in, n))
+        return n;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* begin = reinterpret_cast<QChar*>(out);
+    return decoder.appendToBuffer(begin, QByteArrayView(in, n)) - begin;
+}
+
+// A QVariant taking the text over, without copying it in: the QVariant
+// holds a null QString (which copies without touching a count), then the
+// text.
+QVariant textVariant(QString&& text)
+{
+    QVariant v{QString()};
+    static_cast<QString*>(const_cast<void*>(v.constData()))->swap(text);
+    return v;
+}
+
 bool isInteger(int typeId)
 {
     switch (typeId) {
@@ -100,6 +181,7 @@ void RowStore::release()
         pool().give(blocks);
     for (char* b : bigBlocks_)
         delete[] b;
+    dropTextBlock();
     chunks_.clear();
     blocks_.clear();
     bigBlocks_.clear();
@@ -202,11 +284,97 @@ void RowStore::setValue(qsizetype r, int column, const QVariant& v)
     row(r)[column] = makeCell(v);
 }
 
-QString RowStore::text(const Cell& c)
+// The store holds many references to its text block at once and hands one
+// out with each QString, so that a read takes no atomic operation of its
+// own; the count then says how many of them QStrings hold.
+constexpr int kHeldReferences = 1 << 20;
+
+void RowStore::dropTextBlock() const
 {
-    if (c.size == 0)
+    if (textBlock_ && textBlock_->ref_.fetchAndSubOrdered(textHeld_) == textHeld_)
+        CharData::deallocate(textBlock_);
+    textBlock_ = nullptr;
+    textHeld_ = 0;
+    textBegin_ = textNext_ = textEnd_ = nullptr;
+}
+
+char16_t* RowStore::newTextBlock(qsizetype units) const
+{
+    if (units > kLongTextUnits)
+        return nullptr;
+    // The block that QStrings still hold stays with them; the next one is
+    // as small as the texts allow.
+    dropTextBlock();
+    const qsizetype size = std::max(kTextBlockUnits, units);
+    auto [header, chars] = CharData::allocate(size);
+    Q_CHECK_PTR(header);
+    header->ref_.storeRelaxed(kHeldReferences);  // no one else has it yet
+    textBlock_ = header;
+    textHeld_ = kHeldReferences;
+    textBegin_ = textNext_ = chars;
+    textEnd_ = chars + size;
+    return chars;
+}
+
+inline char16_t* RowStore::textRoom(qsizetype units) const
+{
+    // No QString of the block lives: its memory is free again, and still
+    // in the processor's cache.
+    if (textBlock_ && textBlock_->ref_.loadAcquire() == textHeld_)
+        textNext_ = textBegin_;
+    if (textEnd_ - textNext_ >= units)
+        return textNext_;
+    return newTextBlock(units);
+}
+
+// `units` written at `out` (the room textRoom() gave), with the NUL after
+// them, as a QString.
+inline QString RowStore::handOut(char16_t* out, qsizetype units) const
+{
+    out[units] = 0;
+    textNext_ = out + units + 1;
+    if (textHeld_ == 1) {
+        textBlock_->ref_.fetchAndAddRelaxed(kHeldReferences);
+        textHeld_ += kHeldReferences;
+    }
+    --textHeld_;
+    return QString(QString::DataPointer(textBlock_, out, units));
+}
+
+inline QString RowStore::decodedText(const Cell& c) const
+{
+    const qsizetype bytes = qsizetype(c.size);
+    if (bytes == 0)
         return QString(QLatin1String(""));  // empty, not null
-    return QString::fromUtf8(c.bytes, qsizetype(c.size));
+    // UTF-8 never decodes to more units than it has bytes; one more for
+    // the NUL that QString keeps after its text.
+    char16_t* out = textRoom(bytes + 1);
+    if (!out)
+        return QString::fromUtf8(c.bytes, bytes);
+    return handOut(out, decodeUtf8(out, c.bytes, bytes));
+}
+
+QString RowStore::text(const Cell& c) const
+{
+    return decodedText(c);
+}
+
+QString RowStore::numberText(qint64 n) const
+{
+    char16_t digits[24];
+    char16_t* end = digits + std::size(digits);
+    char16_t* p = end;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (n < 0)
+        *--p = u'-';
+    const qsizetype units = end - p;
+    char16_t* out = textRoom(units + 1);
+    memcpy(out, p, size_t(units) * sizeof(char16_t));
+    return handOut(out, units);
 }
 
 QVariant RowStore::value(const Cell& c) const
@@ -218,7 +386,7 @@ QVariant RowStore::value(const Cell& c) const
             return QVariant(int(c.i));
         return QVariant(qlonglong(c.i));
     case Cell::Double: return QVariant(c.d);
-    case Cell::Text: return QVariant(text(c));
+    case Cell::Text: return textVariant(decodedText(c));
     case Cell::Blob: return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
     case Cell::Variant: return side_[size_t(c.index)];
     }

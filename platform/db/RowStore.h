@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QArrayData>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,13 @@ namespace zav::db {
 // raw bytes in large blocks. A cell becomes a QVariant only when it is read,
 // so that opening a large recordset costs little more than stepping through
 // it. A NULL reads as an invalid QVariant; empty text as a non-null "".
+//
+// Texts are decoded into a block of UTF-16 that the QStrings handed out
+// share, not one allocation each: while no QString of the block lives, the
+// next text is decoded at its start again, so that reading a large result
+// field by field stays in memory the processor has at hand. A QString kept
+// holds its block (a few hundred bytes, or its own text when long); it
+// copies itself on its first change, as any shared QString does.
 class RowStore
 {
 public:
@@ -101,7 +109,9 @@ public:
     Cell* row(qsizetype r) { return const_cast<Cell*>(std::as_const(*this).row(r)); }
     QVariant value(const Cell& c) const;
     // The text of a Text cell.
-    static QString text(const Cell& c);
+    QString text(const Cell& c) const;
+    // A whole number as QString::number() writes it.
+    QString numberText(qint64 n) const;
     QVariant value(qsizetype r, int column) const { return value(row(r)[column]); }
     // Replaces a cell. The old content stays readable through a copy of the
     // old Cell, so that an edit can be undone by restoring the Cells.
@@ -127,15 +137,51 @@ private:
         }
         if (bytesUsed_ + bytes <= blockRoom_) {
             c.bytes = blocks_.back() + bytesUsed_;
-            memcpy(const_cast<char*>(c.bytes), data, size_t(bytes));
+            copyBytes(const_cast<char*>(c.bytes), data, bytes);
             bytesUsed_ += bytes;
             return;
         }
         storeBytesSlow(c, data, bytes);
     }
+    // Most texts are short: copied in place rather than through a call.
+    static void copyBytes(char* to, const char* from, qsizetype n)
+    {
+        // Two pieces of a fixed size that overlap in the middle.
+        auto pieces = [&](auto piece) {
+            constexpr qsizetype k = sizeof(piece);
+            decltype(piece) head, tail;
+            memcpy(&head, from, k);
+            memcpy(&tail, from + n - k, k);
+            memcpy(to, &head, k);
+            memcpy(to + n - k, &tail, k);
+        };
+        struct Sixteen
+        {
+            char b[16];
+        };
+        if (n > 32)
+            memcpy(to, from, size_t(n));
+        else if (n >= 16)
+            pieces(Sixteen{});
+        else if (n >= 8)
+            pieces(quint64{});
+        else if (n >= 4)
+            pieces(quint32{});
+        else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     void storeBytesSlow(Cell& c, const char* data, qsizetype bytes);
     Cell makeCell(const QVariant& v);
     void release();
+    using CharData = QTypedArrayData<char16_t>;
+    char16_t* textRoom(qsizetype units) const;
+    char16_t* newTextBlock(qsizetype units) const;  // null for a text too long
+    void dropTextBlock() const;
+    QString handOut(char16_t* out, qsizetype units) const;
+    QString decodedText(const Cell& c) const;
 
     QStringList names_;
     // Cells in chunks of whole rows, so that a row is contiguous.
@@ -150,6 +196,13 @@ private:
     qsizetype bytesUsed_ = 0;       // in the last block
     qsizetype blockRoom_ = 0;       // bytes of the last block, 0 before the first
     std::vector<QVariant> side_;
+    // The block texts are decoded into, and the references to it the store
+    // holds.
+    mutable CharData* textBlock_ = nullptr;
+    mutable int textHeld_ = 0;
+    mutable char16_t* textBegin_ = nullptr;
+    mutable char16_t* textNext_ = nullptr;
+    mutable char16_t* textEnd_ = nullptr;
     mutable qsizetype cachedRow_ = -1;
     mutable const Cell* cachedCells_ = nullptr;
 };
