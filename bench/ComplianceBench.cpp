@@ -117,6 +117,9 @@ void BM_ComplianceWorkbookModel(benchmark::State& state)
     ReportLogo();
     zav::ui::ScopedScriptedPrompt prompt;
     for (auto _ : state) {
+        // Each side starts from a trimmed heap, as the report benchmarks do:
+        // otherwise one side finds the pages the other has just let go.
+        resetPeakMemory();
         zav::excel::Workbook book;
         zav::WriteComplianceMatrix(book, rows, workbookDocuments());
         // As the reports save (saveReport).
@@ -135,6 +138,7 @@ void BM_ComplianceWorkbookDirect(benchmark::State& state)
     const int cId = col("RequirementID"), cTitle = col("RequirementTitle"), cHow = col("HowImplemented"),
               c1 = col("ISO9001Clauses"), c2 = col("ISO45001Clauses"), c3 = col("ISO14001Clauses");
     for (auto _ : state) {
+        resetPeakMemory();
         lxw_workbook_options options{};
         options.tmpdir = const_cast<char*>(tmp.constData());
         lxw_workbook* wb = workbook_new_opt(path.constData(), &options);

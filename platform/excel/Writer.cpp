@@ -118,7 +118,11 @@ std::uint8_t lxwUnderline(int underline)
     return LXW_UNDERLINE_NONE;
 }
 
+}  // namespace
+
 // One libxlsxwriter format per distinct resolved style, made on first use.
+// Not in the anonymous namespace: SheetWriter, a friend of the model's, holds
+// one.
 class FormatCache
 {
 public:
@@ -244,6 +248,8 @@ private:
     std::unordered_map<quint64, int> implied_;
     std::set<int> quotedXfs_;
 };
+
+namespace {
 
 std::uint8_t criteria(ConditionOperator op)
 {

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace zav::sys {
 
 namespace {
@@ -49,38 +51,66 @@ QDate makeDate(int year, int month, int day)
     return QDate(year, month, day);  // invalid when the day does not exist
 }
 
-// Day, month and year typed as numbers in the given order.
+// Day, month and year typed as numbers in the given order: three runs of one
+// to four digits parted by blanks, dots, slashes or dashes, a dot after them
+// allowed. Read by hand: a pattern match took much of a long list's time.
 QDate parseNumericDate(const QString& text, const QString& order)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,4})[\\s./-]+(\\d{1,4})[\\s./-]+(\\d{1,4})\\.?\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto blank = [&] {
+        while (i < n && s[i].isSpace())
+            ++i;
+    };
+    const auto separator = [](QChar c) {
+        return c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-');
+    };
+    int values[3] = {0, 0, 0};
+    qsizetype sizes[3] = {0, 0, 0};
+    blank();
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0) {
+            const qsizetype from = i;
+            while (i < n && separator(s[i]))
+                ++i;
+            if (i == from)
+                return {};
+        }
+        const qsizetype from = i;
+        while (i < n && i - from < 5 && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+            values[part] = values[part] * 10 + (s[i++].unicode() - u'0');
+        sizes[part] = i - from;
+        if (sizes[part] < 1 || sizes[part] > 4)
+            return {};
+    }
+    if (i < n && s[i] == QLatin1Char('.'))
+        ++i;
+    blank();
+    if (i != n)
         return {};
-    QString parts[3] = {match.captured(1), match.captured(2), match.captured(3)};
     QString use = order;
     // A typed ISO date leads with its four-digit year.
-    if (parts[0].size() == 4 && order.at(0) != QLatin1Char('y'))
+    if (sizes[0] == 4 && order.at(0) != QLatin1Char('y'))
         use = QStringLiteral("yMd");
     int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString& part = parts[i];
-        const int value = part.toInt();
-        switch (use.at(i).toLatin1()) {
+    for (int k = 0; k < 3; ++k) {
+        const int value = values[k];
+        switch (use.at(k).toLatin1()) {
         case 'd':
-            if (part.size() > 2)
+            if (sizes[k] > 2)
                 return {};
             day = value;
             break;
         case 'M':
-            if (part.size() > 2)
+            if (sizes[k] > 2)
                 return {};
             month = value;
             break;
         case 'y':
-            if (part.size() == 2)
+            if (sizes[k] == 2)
                 year = expandTwoDigitYear(value);
-            else if (part.size() == 4)
+            else if (sizes[k] == 4)
                 year = value;
             else
                 return {};
@@ -92,31 +122,17 @@ QDate parseNumericDate(const QString& text, const QString& order)
     return makeDate(year, month, day);
 }
 
-QDate parseTypedDate(const QString& typed)
+// The short-date format and its field order for the default locale, made
+// again only when the default locale changes: building them from the locale
+// was most of the cost of reading a typed date.
+struct ShortFormat
 {
-    const QString format = shortDateFormat();
-    QString order = fieldOrder(format);
-    if (order.size() != 3)
-        order = QStringLiteral("dMy");
-    QDate date = parseNumericDate(typed, order);
-    // Formats with month names are read by the locale itself.
-    if (!date.isValid() && format.contains(QLatin1String("MMM")))
-        date = QLocale().toDate(typed.trimmed(), format);
-    return date;
-}
+    QString format;
+    QString order;
+};
 
-}  // namespace
-
-int expandTwoDigitYear(int year)
+QString makeShortDateFormat(const QLocale& locale)
 {
-    if (year < 0 || year > 99)
-        return year;
-    return year < 50 ? 2000 + year : 1900 + year;
-}
-
-QString shortDateFormat()
-{
-    const QLocale locale;
     if (locale.language() == QLocale::C)
         return kFallbackFormat;
     QString format = locale.dateFormat(QLocale::ShortFormat);
@@ -134,6 +150,46 @@ QString shortDateFormat()
     });
     result += format.mid(done);
     return result;
+}
+
+const ShortFormat& currentShortFormat()
+{
+    thread_local std::optional<QLocale> madeFor;
+    thread_local ShortFormat made;
+    const QLocale locale;
+    if (!madeFor || !(*madeFor == locale)) {
+        made.format = makeShortDateFormat(locale);
+        made.order = fieldOrder(made.format);
+        if (made.order.size() != 3)
+            made.order = QStringLiteral("dMy");
+        madeFor = locale;
+    }
+    return made;
+}
+
+QDate parseTypedDate(const QString& typed)
+{
+    const ShortFormat& shortFormat = currentShortFormat();
+    const QString& format = shortFormat.format;
+    QDate date = parseNumericDate(typed, shortFormat.order);
+    // Formats with month names are read by the locale itself.
+    if (!date.isValid() && format.contains(QLatin1String("MMM")))
+        date = QLocale().toDate(typed.trimmed(), format);
+    return date;
+}
+
+}  // namespace
+
+int expandTwoDigitYear(int year)
+{
+    if (year < 0 || year > 99)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+QString shortDateFormat()
+{
+    return currentShortFormat().format;
 }
 
 QString isoDate(const QDate& date)
@@ -255,7 +311,8 @@ QString fromShortDate(const QString& typed)
 
 QDate dateFromShortDate(const QString& typed)
 {
-    return dateFromIso(fromShortDate(typed));
+    const QDate date = parseTypedDate(typed);
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999 ? date : QDate();
 }
 
 QString fromShortDateTime(const QString& typed)
