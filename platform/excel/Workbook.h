@@ -18,7 +18,9 @@
 // fonts, interiors, borders, widths, merges, filters, conditional formats,
 // pictures); the model keeps every cell's value and the formats set on the
 // cell, its rows, its columns and its ranges in the order of the calls, and
-// writes the .xlsx file with libxlsxwriter when it is saved.
+// writes the .xlsx file with libxlsxwriter when it is saved, row after row
+// (libxlsxwriter's constant-memory mode: texts are kept in their cells, not
+// in a shared table, and what the library holds stays one row).
 //
 // Every call that Excel would refuse (a bad address, sheet name or value, the
 // last sheet deleted, a sheet that is gone) throws ExcelError.
@@ -369,7 +371,7 @@ public:
     void saveAs(const QString& path);
     // Workbook.Close with SaveChanges: writes the file as saveAs does, but
     // lets go of each row's cells as soon as they are written, so that a
-    // large report is not held twice while the file is made. The workbook is
+    // large report is not held while the file is made. The workbook is
     // closed afterwards, saved or not: any further change or save fails, and
     // its cells read back empty.
     void close(const QString& path);

@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <pugixml.hpp>
 #include <set>
 #include <xlsxwriter.h>
@@ -281,6 +282,86 @@ QString lxwMessage(lxw_error error)
 
 }  // namespace
 
+namespace {
+
+struct RowOption
+{
+    int row;
+    double height;
+    lxw_format* format;
+    bool hidden;
+};
+
+struct MergedBlank
+{
+    int row;
+    int col;
+    int style;
+};
+
+// Hands libxlsxwriter the rows' options and the merged blocks' blank cells
+// as the cell walk reaches their rows, and those of the rows it does not
+// reach in between and after, so that no row is started twice.
+class RowFeed
+{
+public:
+    RowFeed(lxw_worksheet* ws, const std::vector<RowOption>& options, std::vector<MergedBlank> blanks,
+            FormatCache& formats)
+        : ws_(ws), options_(options), blanks_(std::move(blanks)), formats_(formats)
+    {
+    }
+
+    // Before the cells of `row`, rows in increasing order.
+    void start(int row)
+    {
+        passTo(row);
+        if (option_ < options_.size() && options_[option_].row == row)
+            setRow(options_[option_++]);
+    }
+    // After the cells of `row`.
+    void end(int row)
+    {
+        for (; blank_ < blanks_.size() && blanks_[blank_].row == row; ++blank_)
+            writeBlank(blanks_[blank_]);
+    }
+    void finish() { passTo(std::numeric_limits<int>::max()); }
+
+private:
+    // The rows before `row` that have options or blanks.
+    void passTo(int row)
+    {
+        for (;;) {
+            const int nextOption = option_ < options_.size() ? options_[option_].row : row;
+            const int nextBlank = blank_ < blanks_.size() ? blanks_[blank_].row : row;
+            const int next = std::min(nextOption, nextBlank);
+            if (next >= row)
+                return;
+            if (nextOption == next)
+                setRow(options_[option_++]);
+            end(next);
+        }
+    }
+    void setRow(const RowOption& o)
+    {
+        lxw_row_col_options options{};
+        options.hidden = o.hidden ? 1 : 0;
+        worksheet_set_row_opt(ws_, lxw_row_t(o.row), o.height, o.format, &options);
+    }
+    void writeBlank(const MergedBlank& b)
+    {
+        worksheet_write_blank(ws_, lxw_row_t(b.row), lxw_col_t(b.col), formats_.format(b.style));
+    }
+
+    lxw_worksheet* ws_;
+    const std::vector<RowOption>& options_;
+    std::vector<MergedBlank> blanks_;
+    FormatCache& formats_;
+    size_t option_ = 0;
+    size_t blank_ = 0;
+};
+
+}  // namespace
+
 // Writes one worksheet.
 class SheetWriter
 {
@@ -293,28 +374,31 @@ public:
     {
     }
 
+    // libxlsxwriter runs in its constant-memory mode: each row goes to the
+    // file once the next one is started, so everything is handed over in
+    // row order, and what names a range (merges, the filter) before the
+    // range's rows are passed.
     void write()
     {
         writeColumns();
-        writeRows();
+        const std::vector<RowOption> rows = rowOptions();
         if (release_)
             release_->rowHeights = {};
         for (const Area& m : d.merges)
             worksheet_merge_range(ws_, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
                                   lxw_col_t(m.lastCol), "", nullptr);
+        if (d.autoFilter)
+            worksheet_autofilter(ws_, lxw_row_t(d.autoFilter->firstRow), lxw_col_t(d.autoFilter->firstCol),
+                                 lxw_row_t(d.autoFilter->lastRow), lxw_col_t(d.autoFilter->lastCol));
         // Found before the cells are written, which may let go of them.
-        const std::vector<MergedBlank> blanks = mergedBlanks();
-        writeCells();
+        RowFeed feed(ws_, rows, mergedBlanks(), formats_);
+        writeCells(feed);
+        feed.finish();
         if (release_) {
             release_->rows = {};
             release_->texts = {};
             release_->links = {};
         }
-        for (const MergedBlank& b : blanks)
-            worksheet_write_blank(ws_, lxw_row_t(b.row), lxw_col_t(b.col), formats_.format(b.style));
-        if (d.autoFilter)
-            worksheet_autofilter(ws_, lxw_row_t(d.autoFilter->firstRow), lxw_col_t(d.autoFilter->firstCol),
-                                 lxw_row_t(d.autoFilter->lastRow), lxw_col_t(d.autoFilter->lastCol));
         if (d.freeze)
             worksheet_freeze_panes(ws_, lxw_row_t(d.freeze->first), lxw_col_t(d.freeze->second));
         worksheet_set_selection(ws_, lxw_row_t(d.selection.firstRow), lxw_col_t(d.selection.firstCol),
@@ -369,11 +453,12 @@ private:
         }
     }
 
-    // Row heights and the formats set on whole rows.
-    void writeRows()
+    // Row heights and the formats set on whole rows, in row order.
+    std::vector<RowOption> rowOptions()
     {
         if (d.defaultRowHeight >= 0)
             worksheet_set_default_row(ws_, d.defaultRowHeight, d.defaultRowHeight == 0 ? LXW_TRUE : LXW_FALSE);
+        std::vector<RowOption> options;
         std::map<int, int> rowStyles;  // first row of a band -> style, for bands with row formats
         std::vector<std::pair<int, int>> bands;
         std::vector<int> rowOps;
@@ -407,13 +492,12 @@ private:
         const double defaultHeight = d.defaultRowHeight >= 0 ? d.defaultRowHeight : LXW_DEF_ROW_HEIGHT;
         const auto setRow = [&](int row, lxw_format* format) {
             const auto h = d.rowHeights.find(row);
-            lxw_row_col_options options{};
-            double height = defaultHeight;
+            RowOption option{row, defaultHeight, format, false};
             if (h != d.rowHeights.end()) {
-                height = h->second;
-                options.hidden = height == 0 ? 1 : 0;
+                option.height = h->second;
+                option.hidden = option.height == 0;
             }
-            worksheet_set_row_opt(ws_, lxw_row_t(row), height, format, &options);
+            options.push_back(option);
         };
         auto height = d.rowHeights.begin();
         for (const auto& [first, last] : bands) {
@@ -427,6 +511,7 @@ private:
         }
         for (; height != d.rowHeights.end(); ++height)
             setRow(height->first, nullptr);
+        return options;
     }
 
     void writeValue(int row, const Cell& cell, int styleId)
@@ -470,7 +555,7 @@ private:
         }
     }
 
-    void writeCells()
+    void writeCells(RowFeed& feed)
     {
         static const RowCells kNoCells;
         const int usedRows = int(d.rows.size());
@@ -484,6 +569,7 @@ private:
                     filled.push_back(&s);
             const int end = filled.empty() ? std::min(last, usedRows - 1) : last;
             for (int r = first; r <= end; ++r) {
+                feed.start(r);
                 const RowCells& cells = r < usedRows ? d.rows[size_t(r)] : kNoCells;
                 size_t si = 0;
                 for (const Cell& cell : cells) {
@@ -506,8 +592,9 @@ private:
                         worksheet_write_blank(ws_, lxw_row_t(r), lxw_col_t(c), format);
                     }
                 }
-                // libxlsxwriter now holds the row: its room goes to the rows
-                // libxlsxwriter takes next instead of to fresh pages.
+                feed.end(r);
+                // The row is written: its room goes to the rows that follow
+                // instead of to fresh pages.
                 if (release_ && r < usedRows) {
                     RowCells().swap(release_->rows[size_t(r)]);
                     release_->texts.releaseThrough(r);
@@ -518,14 +605,7 @@ private:
 
     // Every cell of a merged block carries its format (a border along the
     // block's edge sits on its outer cells): the empty ones are written
-    // blank after the cells.
-    struct MergedBlank
-    {
-        int row;
-        int col;
-        int style;
-    };
-
+    // blank after the row's cells, in row order.
     std::vector<MergedBlank> mergedBlanks()
     {
         std::vector<MergedBlank> blanks;
@@ -540,6 +620,8 @@ private:
                         }
             });
         }
+        std::stable_sort(blanks.begin(), blanks.end(),
+                         [](const MergedBlank& a, const MergedBlank& b) { return a.row < b.row; });
         return blanks;
     }
 
@@ -714,7 +796,7 @@ void Workbook::write(const QString& path, bool release)
 
     const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpdir.constData());
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(temp).constData(), &options);
     if (!book)

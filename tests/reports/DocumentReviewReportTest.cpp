@@ -136,7 +136,7 @@ TEST_P(DocumentReviewReportTest, OneVersionInForceIsWrittenWithoutBlockFormats)
     EXPECT_EQ(sheet.text(QStringLiteral("A6")), QStringLiteral("All ZAV Systems"));
     EXPECT_EQ(sheet.text(QStringLiteral("B6")), QStringLiteral("ISO Standard"));
     EXPECT_EQ(sheet.text(QStringLiteral("C6")), QStringLiteral("0042"));
-    EXPECT_EQ(sheet.cell(QStringLiteral("C6")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("C6")).isText());
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("C6")).quotePrefix);
     EXPECT_EQ(sheet.hyperlinks.value(QStringLiteral("C6")),
               QStringLiteral("file:///srv/zav/docs/Folder%203/Z000000007%200001%20A.docx"));

@@ -109,10 +109,10 @@ TEST_F(DocumentsRegisterTest, OwnRowsUnderTheSeventeenColumns)
     // exactly leaves F empty.
     EXPECT_EQ(sheet.text(QStringLiteral("A6")), QStringLiteral("Quality"));
     EXPECT_EQ(sheet.text(QStringLiteral("C6")), QStringLiteral("0041"));
-    EXPECT_EQ(sheet.cell(QStringLiteral("C6")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("C6")).isText());
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("C6")).quotePrefix);
     EXPECT_EQ(sheet.text(QStringLiteral("E7")), QStringLiteral("2"));
-    EXPECT_EQ(sheet.cell(QStringLiteral("E7")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("E7")).isText());
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("E7")).quotePrefix);
     EXPECT_EQ(sheet.text(QStringLiteral("F6")), QStringLiteral("Site 1"));
     EXPECT_FALSE(sheet.cell(QStringLiteral("F7")).exists && !sheet.text(QStringLiteral("F7")).isEmpty());

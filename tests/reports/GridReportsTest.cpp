@@ -244,7 +244,7 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
                 break;
             case CellKind::Text:
                 EXPECT_EQ(cell.value, sample(column, r));
-                EXPECT_EQ(cell.type, QStringLiteral("s"));
+                EXPECT_TRUE(cell.isText());
                 break;
             }
             EXPECT_EQ(book.cellStyle(sheet, ref).fontSize, 8);
@@ -352,10 +352,10 @@ TEST(GridReport, UserTextStaysTextAndDatesFrom2030SortAsDates)
     grid->setCell(0, QStringLiteral("IssuedDate"), QString());
     ASSERT_TRUE(RunGridReport(grid.get(), report));
     const XSheet sheet = setting.opened().sheet(QStringLiteral("NCR & Improvements Register"));
-    EXPECT_EQ(sheet.cell(QStringLiteral("C6")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("C6")).isText());
     EXPECT_EQ(sheet.text(QStringLiteral("C6")), QStringLiteral("=HYPERLINK(\"http://x\")"));
     EXPECT_TRUE(sheet.cell(QStringLiteral("C6")).formula.isEmpty());
-    EXPECT_EQ(sheet.cell(QStringLiteral("C7")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("C7")).isText());
     EXPECT_EQ(sheet.text(QStringLiteral("C7")), QStringLiteral("0012"));
     EXPECT_EQ(sheet.text(QStringLiteral("O6")), serial(QDate(2031, 1, 2)));
     EXPECT_TRUE(sheet.text(QStringLiteral("O7")).isEmpty()) << "no date, nothing written";

@@ -100,7 +100,7 @@ TEST_P(IMTEServicePlanTest, TheExpiringItemsComeFirstThenThePlanByNextService)
     EXPECT_TRUE(sheet.text(QStringLiteral("A10")).isEmpty());
     EXPECT_EQ(sheet.text(QStringLiteral("B11")), QStringLiteral("caliper"));
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("B11")).quotePrefix);
-    EXPECT_EQ(sheet.cell(QStringLiteral("D11")).type, QStringLiteral("s"));
+    EXPECT_TRUE(sheet.cell(QStringLiteral("D11")).isText());
     EXPECT_EQ(sheet.text(QStringLiteral("D11")), QStringLiteral("0012"));
     EXPECT_EQ(sheet.text(QStringLiteral("G10")), QStringLiteral("Perth"));
     EXPECT_EQ(sheet.text(QStringLiteral("F12")), QStringLiteral("Kim Lee"));

@@ -13,14 +13,15 @@ TEST(ExcelCells, TextStaysTextWhateverItLooksLike)
     Worksheet& sheet = book.activeSheet();
     const QStringList texts = {QStringLiteral("0012"), QStringLiteral("=SUM(A1:A9)"), QStringLiteral("05-Mar-20"),
                                QStringLiteral("TRUE"), QStringLiteral("+44 20 7946 0000"), QStringLiteral("@user"),
-                               QStringLiteral("line one\r\nline two"), QStringLiteral("<&>\"'")};
+                               QStringLiteral("line one\r\nline two"), QStringLiteral("<&>\"'"),
+                               QStringLiteral("  padded  "), QStringLiteral("tab\there\u0001")};
     for (int i = 0; i < texts.size(); ++i)
         sheet.cell(i + 1, 1).setText(texts[i]);
     Saved saved(book);
     const zavtest::XSheet s = saved.sheet();
     for (int i = 0; i < texts.size(); ++i) {
         const QString ref = QStringLiteral("A%1").arg(i + 1);
-        EXPECT_EQ(s.cell(ref).type, QStringLiteral("s")) << ref.toStdString();
+        EXPECT_TRUE(s.cell(ref).isText()) << ref.toStdString();
         EXPECT_TRUE(s.cell(ref).formula.isEmpty()) << ref.toStdString();
         EXPECT_EQ(s.text(ref), texts[i]) << ref.toStdString();
     }
@@ -45,11 +46,53 @@ TEST(ExcelCells, QuotePrefixOnlyWhereAsked)
     EXPECT_TRUE(saved.style(s, QStringLiteral("B1")).bold);
     EXPECT_NE(s.cell(QStringLiteral("A1")).styleIndex, s.cell(QStringLiteral("B1")).styleIndex);
     EXPECT_EQ(s.text(QStringLiteral("C1")), QStringLiteral("4.1"));
-    EXPECT_EQ(s.cell(QStringLiteral("C1")).type, QStringLiteral("s"));
+    EXPECT_TRUE(s.cell(QStringLiteral("C1")).isText());
     EXPECT_TRUE(saved.style(s, QStringLiteral("C1")).quotePrefix);
     EXPECT_EQ(s.cell(QStringLiteral("D1")).type, QString());
     EXPECT_EQ(s.cell(QStringLiteral("D1")).value.toDouble(), 4.1);
     EXPECT_FALSE(saved.style(s, QStringLiteral("D1")).quotePrefix);
+}
+
+// Rows go to the file in order, each once: what was set from the bottom up,
+// rows formatted beyond and between the cells, a merged block over rows whose
+// other cells come later, and a filter ending above the last cells all stay.
+TEST(ExcelCells, EverythingSetOutOfRowOrderIsWritten)
+{
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    sheet.range(QStringLiteral("A30")).setText(QStringLiteral("last, set first"));
+    sheet.rows(QStringLiteral("40:40")).setRowHeight(30);
+    sheet.rows(QStringLiteral("35:35")).setRowHeight(0);
+    sheet.rows(QStringLiteral("12:12")).font().setItalic(true);
+    for (int row = 20; row >= 2; --row) {
+        sheet.cell(row, 1).setNumber(row);
+        sheet.cell(row, 4).setText(QStringLiteral("row %1").arg(row));
+    }
+    sheet.cell(30, 4).addHyperlink(QStringLiteral("https://intranet/doc/30"));
+    sheet.rows(QStringLiteral("6:6")).setRowHeight(24);
+    Range block = sheet.range(QStringLiteral("B3:C5"));
+    block.setMergeCells(true);
+    block.borders(BorderIndex::EdgeRight).setLineStyle(LineStyle::Continuous);
+    sheet.range(QStringLiteral("B3")).setText(QStringLiteral("merged"));
+    sheet.range(QStringLiteral("A2:D10")).autoFilter();
+    Saved saved(book);
+    const zavtest::XSheet s = saved.sheet();
+    for (int row = 2; row <= 20; ++row) {
+        EXPECT_EQ(s.text(QStringLiteral("A%1").arg(row)), QString::number(row)) << row;
+        EXPECT_EQ(s.text(QStringLiteral("D%1").arg(row)), QStringLiteral("row %1").arg(row)) << row;
+    }
+    EXPECT_EQ(s.text(QStringLiteral("A30")), QStringLiteral("last, set first"));
+    EXPECT_EQ(s.hyperlinks.value(QStringLiteral("D30")), QStringLiteral("https://intranet/doc/30"));
+    EXPECT_EQ(s.rows.value(6).height, 24);
+    EXPECT_TRUE(s.rows.value(35).hidden);
+    EXPECT_EQ(s.rows.value(40).height, 30);
+    ASSERT_GE(s.rows.value(12).style, 0);
+    EXPECT_TRUE(saved.file.style(s.rows.value(12).style).italic);
+    EXPECT_EQ(s.merges, QStringList{QStringLiteral("B3:C5")});
+    EXPECT_EQ(s.text(QStringLiteral("B3")), QStringLiteral("merged"));
+    for (const char* ref : {"C3", "C4", "C5"})
+        EXPECT_EQ(saved.style(s, QLatin1String(ref)).right, QStringLiteral("thin")) << ref;
+    EXPECT_EQ(s.autoFilter, QStringLiteral("A2:D10"));
 }
 
 TEST(ExcelCells, NumbersDatesBooleansAndFormulas)

@@ -39,6 +39,9 @@ struct XCell
     QString formula;  // without '='
     int styleIndex = 0;
     bool exists = false;
+
+    // A text cell, the text kept in the shared table or in the cell.
+    bool isText() const { return type == QLatin1String("s") || type == QLatin1String("inlineStr"); }
 };
 
 struct XRule
