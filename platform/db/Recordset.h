@@ -131,6 +131,7 @@ private:
     enum class EditMode { None, Edit, Add };
 
     int indexOf(const QString& name) const;
+    int indexOfText(const QString& name) const;   // not one of names_ itself
     int indexOfAsked(const QString& name) const;  // past the last one found and the next
     int requireField(const QString& name) const;
     const RowStore::Cell& cellNamed(const QString& name) const;  // of the current row

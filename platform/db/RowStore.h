@@ -112,6 +112,9 @@ public:
     QString text(const Cell& c) const;
     // A whole number as QString::number() writes it.
     QString numberText(qint64 n) const;
+    // A double as QString::number(d, 'g', QLocale::FloatingPointShortest)
+    // writes it (as QVariant::toString() does).
+    QString doubleText(double d) const;
     QVariant value(qsizetype r, int column) const { return value(row(r)[column]); }
     // Replaces a cell. The old content stays readable through a copy of the
     // old Cell, so that an edit can be undone by restoring the Cells.
@@ -180,8 +183,9 @@ private:
     char16_t* textRoom(qsizetype units) const;
     char16_t* newTextBlock(qsizetype units) const;  // null for a text too long
     void dropTextBlock() const;
-    QString handOut(char16_t* out, qsizetype units) const;
-    QString decodedText(const Cell& c) const;
+    void handOut(char16_t* out, qsizetype units, QString& into) const;
+    void decodeText(const Cell& c, QString& into) const;
+    QVariant textValue(const Cell& c) const;
 
     QStringList names_;
     // Cells in chunks of whole rows, so that a row is contiguous.
