@@ -556,6 +556,22 @@ QVariant Recordset::valueAt(int position, int column) const
     return store_.value(visible_[size_t(position)], column);
 }
 
+namespace {
+
+// Blobs and values set by the caller, rarely read by name: apart, so that the
+// reads of other fields stay small.
+Q_NEVER_INLINE QVariant otherValue(const RowStore& store, const RowStore::Cell& cell)
+{
+    return store.value(cell);
+}
+
+Q_NEVER_INLINE QString otherText(const RowStore& store, const RowStore::Cell& cell)
+{
+    return store.value(cell).toString();
+}
+
+}  // namespace
+
 QString Recordset::text(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
@@ -565,7 +581,7 @@ QString Recordset::text(const QString& name) const
     // Numbers as QVariant::toString() gives them, without the QVariant.
     case RowStore::Cell::Int: return store_.numberText(cell.i);
     case RowStore::Cell::Double: return store_.doubleText(cell.d);
-    default: return store_.value(cell).toString();
+    default: return otherText(store_, cell);
     }
 }
 
@@ -573,7 +589,7 @@ bool Recordset::isNull(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
     return cell.kind == RowStore::Cell::Null
-        || (cell.kind == RowStore::Cell::Variant && !store_.value(cell).isValid());
+        || (cell.kind == RowStore::Cell::Variant && !otherValue(store_, cell).isValid());
 }
 
 void Recordset::setValue(const QString& name, const QVariant& value)

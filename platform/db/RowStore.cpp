@@ -82,7 +82,7 @@ constexpr qsizetype kLongTextUnits = qsizetype(1) << 15;
 // ASCII widened to UTF-16, as QString::fromUtf8() gives it; false (with
 // part written) at a byte that is not ASCII. Reads and writes stay within
 // the n bytes and n units: the last piece overlaps the one before.
-inline bool widenAscii(char16_t* out, const char* in, qsizetype n)
+Q_ALWAYS_INLINE bool widenAscii(char16_t* out, const char* in, qsizetype n)
 {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -137,7 +137,7 @@ Q_NEVER_INLINE qsizetype decodeWithDecoder(char16_t* out, const char* in, qsizet
     return decoder.appendToBuffer(begin, QByteArrayView(in, n)) - begin;
 }
 
-inline qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
+Q_ALWAYS_INLINE qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
 {
     return widenAscii(out, in, n) ? n : decodeWithDecoder(out, in, n);
 }
@@ -435,27 +435,16 @@ QString RowStore::doubleText(double d) const
 
 // The text of a Text cell as a QVariant: one of a null QString (copied
 // without touching a count), the text then made in it.
-Q_ALWAYS_INLINE QVariant RowStore::textValue(const Cell& c) const
+QVariant RowStore::textValue(const Cell& c) const
 {
     QVariant v(kNullText);
     decodeText(c, *static_cast<QString*>(const_cast<void*>(v.constData())));
     return v;
 }
 
-QVariant RowStore::value(const Cell& c) const
+QVariant RowStore::blobValue(const Cell& c) const
 {
-    switch (c.kind) {
-    case Cell::Null: return {};
-    case Cell::Int:
-        if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
-            return QVariant(int(c.i));
-        return QVariant(qlonglong(c.i));
-    case Cell::Double: return QVariant(c.d);
-    case Cell::Text: return textValue(c);
-    case Cell::Blob: return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
-    case Cell::Variant: return side_[size_t(c.index)];
-    }
-    return {};
+    return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
 }
 
 }  // namespace zav::db

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,7 +108,23 @@ public:
         return cachedCells_;
     }
     Cell* row(qsizetype r) { return const_cast<Cell*>(std::as_const(*this).row(r)); }
-    QVariant value(const Cell& c) const;
+    // Inline, so that a read by position makes one call: that of the
+    // QVariant (or of the text's).
+    Q_ALWAYS_INLINE QVariant value(const Cell& c) const
+    {
+        switch (c.kind) {
+        case Cell::Null: return {};
+        case Cell::Int:
+            if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
+                return QVariant(int(c.i));
+            return QVariant(qlonglong(c.i));
+        case Cell::Double: return QVariant(c.d);
+        case Cell::Text: return textValue(c);
+        case Cell::Blob: return blobValue(c);
+        case Cell::Variant: return side_[size_t(c.index)];
+        }
+        return {};
+    }
     // The text of a Text cell.
     QString text(const Cell& c) const;
     // A whole number as QString::number() writes it.
@@ -186,6 +203,7 @@ private:
     void handOut(char16_t* out, qsizetype units, QString& into) const;
     void decodeText(const Cell& c, QString& into) const;
     QVariant textValue(const Cell& c) const;
+    QVariant blobValue(const Cell& c) const;
 
     QStringList names_;
     // Cells in chunks of whole rows, so that a row is contiguous.
