@@ -1,8 +1,7 @@
 #include "platform/db/RowStore.h"
 
-#include <QStringDecoder>
-
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -127,9 +126,8 @@ Q_ALWAYS_INLINE bool widenAscii(char16_t* out, const char* in, qsizetype n)
     return high < 0x80;
 }
 
-// UTF-8 as QString::fromUtf8() decodes it (invalid bytes as U+FFFD, a
-// leading byte order mark dropped) into `out`, which has room for n + 1
-// units; the units written.
+// Texts other than ASCII, rarer in registers: apart, so that the readers
+// that widen ASCII in place stay small.
 Q_NEVER_INLINE qsizetype decodeWithDecoder(char16_t* out, const char* in, qsizetype n)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -137,12 +135,15 @@ Q_NEVER_INLINE qsizetype decodeWithDecoder(char16_t* out, const char* in, qsizet
     return decoder.appendToBuffer(begin, QByteArrayView(in, n)) - begin;
 }
 
+// UTF-8 as QString::fromUtf8() decodes it (invalid bytes as U+FFFD, a
+// leading byte order mark dropped) into `out`, which has room for n + 1
+// units; the units written.
 Q_ALWAYS_INLINE qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
 {
     return widenAscii(out, in, n) ? n : decodeWithDecoder(out, in, n);
 }
 
-const QString kNullText;
+const QString kNullText;  // copied without touching a count
 
 bool isInteger(int typeId)
 {
@@ -404,8 +405,8 @@ QString RowStore::doubleText(double d) const
     while (a >= kTen[whole])
         ++whole;
     for (int f = 0; whole + f <= kMaxDigits; ++f) {
-        // a * 10^f is within 0.2 of the number its text would hold, so the
-        // nearest whole number is the one to try.
+        // a * 10^f is within a quarter of the number such a text would
+        // hold, so the nearest whole number is the one to try.
         const auto m = quint64(a * kTen[f] + 0.5);
         if (double(m) / kTen[f] != a)
             continue;
@@ -433,8 +434,8 @@ QString RowStore::doubleText(double d) const
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-// The text of a Text cell as a QVariant: one of a null QString (copied
-// without touching a count), the text then made in it.
+// The text of a Text cell as a QVariant: one of a null QString, the text
+// then made in it.
 QVariant RowStore::textValue(const Cell& c) const
 {
     QVariant v(kNullText);

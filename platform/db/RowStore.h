@@ -18,12 +18,13 @@ namespace zav::db {
 // so that opening a large recordset costs little more than stepping through
 // it. A NULL reads as an invalid QVariant; empty text as a non-null "".
 //
-// Texts are decoded into a block of UTF-16 that the QStrings handed out
-// share, not one allocation each: while no QString of the block lives, the
-// next text is decoded at its start again, so that reading a large result
-// field by field stays in memory the processor has at hand. A QString kept
-// holds its block (a few hundred bytes, or its own text when long); it
-// copies itself on its first change, as any shared QString does.
+// Texts (and numbers written as text) are decoded into a block of UTF-16
+// that the QStrings handed out share, not one allocation each: while no
+// QString of the block lives, the next text is decoded at its start again,
+// so that reading a large result field by field stays in memory the
+// processor has at hand. A QString kept holds its block (a few hundred
+// bytes, or its own text when long); it copies itself on its first change,
+// as any shared QString does.
 class RowStore
 {
 public:
