@@ -3,10 +3,10 @@
 #include "platform/db/Schema.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace zav::db {
 
@@ -17,7 +17,7 @@ namespace {
 // to the same table at the same moment can use them all up.
 constexpr int kMaxKeyRetries = 50;
 
-[[noreturn]] void throwNoCurrentRow()
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwNoCurrentRow()
 {
     throw DbError(QString::fromLatin1(errc::kNoCurrentRow),
                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
@@ -303,7 +303,7 @@ void Recordset::requery()
 
 namespace {
 
-[[noreturn]] void throwClosed()
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwClosed()
 {
     throw DbError(QString::fromLatin1(errc::kClosed), QStringLiteral("Operation is not allowed when the object is closed."));
 }
@@ -440,7 +440,7 @@ inline bool sameSpelling(const QString& a, const QString& b)
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-[[noreturn]] void throwNoSuchField(const QString& name)
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwNoSuchField(const QString& name)
 {
     throw DbError(QString::fromLatin1(errc::kNoSuchField),
                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
@@ -448,7 +448,7 @@ inline bool sameSpelling(const QString& a, const QString& b)
                       .arg(name));
 }
 
-[[noreturn]] void throwNoSuchColumn(int column)
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwNoSuchColumn(int column)
 {
     throw DbError(QString::fromLatin1(errc::kNoSuchField),
                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
@@ -460,9 +460,18 @@ inline bool sameSpelling(const QString& a, const QString& b)
 
 Q_ALWAYS_INLINE int Recordset::indexOf(const QString& name) const
 {
+    // The very strings of fieldNames() are found by where they stand.
+    const QString* first = names_.constData();
+    if (std::less_equal<>()(first, &name) && std::less<>()(&name, first + names_.size()))
+        return hint_ = int(&name - first);
+    return indexOfText(name);
+}
+
+int Recordset::indexOfText(const QString& name) const
+{
     // Routines read the same field twice or the fields in order: try the last
-    // one found and the one after it before the look-up.
-    // The very texts of fieldNames() are found by their address alone.
+    // one found and the one after it before the look-up. Copies of the
+    // names are found by the address of their text alone.
     const int n = int(names_.size());
     if (n > 0) {
         const int after = hint_ + 1 < n ? hint_ + 1 : 0;
@@ -509,14 +518,14 @@ int Recordset::requireField(const QString& name) const
     return i;
 }
 
-inline const RowStore::Cell* Recordset::currentCells() const
+Q_ALWAYS_INLINE const RowStore::Cell* Recordset::currentCells() const
 {
     if (onDeleted_ || pos_ < 0 || pos_ >= int(visible_.size()))
         throwNoCurrentRow();
     return store_.row(visible_[size_t(pos_)]);
 }
 
-inline const RowStore::Cell& Recordset::cellNamed(const QString& name) const
+Q_ALWAYS_INLINE const RowStore::Cell& Recordset::cellNamed(const QString& name) const
 {
     requireOpen();
     const int c = indexOf(name);
@@ -547,6 +556,22 @@ QVariant Recordset::valueAt(int position, int column) const
     return store_.value(visible_[size_t(position)], column);
 }
 
+namespace {
+
+// Blobs and values set by the caller, rarely read by name: apart, so that the
+// reads of other fields stay small.
+Q_NEVER_INLINE QVariant otherValue(const RowStore& store, const RowStore::Cell& cell)
+{
+    return store.value(cell);
+}
+
+Q_NEVER_INLINE QString otherText(const RowStore& store, const RowStore::Cell& cell)
+{
+    return store.value(cell).toString();
+}
+
+}  // namespace
+
 QString Recordset::text(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
@@ -555,8 +580,8 @@ QString Recordset::text(const QString& name) const
     case RowStore::Cell::Null: return QString(QLatin1String(""));
     // Numbers as QVariant::toString() gives them, without the QVariant.
     case RowStore::Cell::Int: return store_.numberText(cell.i);
-    case RowStore::Cell::Double: return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
-    default: return store_.value(cell).toString();
+    case RowStore::Cell::Double: return store_.doubleText(cell.d);
+    default: return otherText(store_, cell);
     }
 }
 
@@ -564,7 +589,7 @@ bool Recordset::isNull(const QString& name) const
 {
     const RowStore::Cell& cell = cellNamed(name);
     return cell.kind == RowStore::Cell::Null
-        || (cell.kind == RowStore::Cell::Variant && !store_.value(cell).isValid());
+        || (cell.kind == RowStore::Cell::Variant && !otherValue(store_, cell).isValid());
 }
 
 void Recordset::setValue(const QString& name, const QVariant& value)

@@ -74,6 +74,8 @@ public:
 
     // --- fields ---
     int fieldCount() const { return int(names_.size()); }
+    // The names as the engine spells them. A field read by one of these very
+    // strings (or of a copy of the list) is found without comparing names.
     const QStringList& fieldNames() const { return names_; }
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     // The column of a field (case-insensitive), -1 when there is none.
@@ -81,7 +83,7 @@ public:
     // Throws DbError 3265 for an unknown field, 3021 without a current row.
     QVariant value(const QString& name) const;
     QVariant value(int column) const;
-    QString text(const QString& name) const;  // "" for NULL
+    QString text(const QString& name) const;  // as value().toString() writes it; "" for NULL
     // A field of the row at a 0-based position among the rows that pass the
     // filter, without moving the cursor; throws DbError 3021 out of range.
     QVariant valueAt(int position, int column) const;
@@ -131,6 +133,7 @@ private:
     enum class EditMode { None, Edit, Add };
 
     int indexOf(const QString& name) const;
+    int indexOfText(const QString& name) const;   // not one of names_ itself
     int indexOfAsked(const QString& name) const;  // past the last one found and the next
     int requireField(const QString& name) const;
     const RowStore::Cell& cellNamed(const QString& name) const;  // of the current row

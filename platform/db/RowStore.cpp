@@ -1,9 +1,13 @@
 #include "platform/db/RowStore.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <mutex>
 
 #ifdef __SSE2__
@@ -77,7 +81,7 @@ constexpr qsizetype kLongTextUnits = qsizetype(1) << 15;
 // ASCII widened to UTF-16, as QString::fromUtf8() gives it; false (with
 // part written) at a byte that is not ASCII. Reads and writes stay within
 // the n bytes and n units: the last piece overlaps the one before.
-inline bool widenAscii(char16_t* out, const char* in, qsizetype n)
+Q_ALWAYS_INLINE bool widenAscii(char16_t* out, const char* in, qsizetype n)
 {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -122,27 +126,24 @@ inline bool widenAscii(char16_t* out, const char* in, qsizetype n)
     return high < 0x80;
 }
 
-// UTF-8 as QString::fromUtf8() decodes it (invalid bytes as U+FFFD, a
-// leading byte order mark dropped) into `out`, which has room for n + 1
-// units; the units written.
-qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
+// Texts other than ASCII, rarer in registers: apart, so that the readers
+// that widen ASCII in place stay small.
+Q_NEVER_INLINE qsizetype decodeWithDecoder(char16_t* out, const char* in, qsizetype n)
 {
-    if (widenAscii(out, in, n))
-        return n;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QChar* begin = reinterpret_cast<QChar*>(out);
     return decoder.appendToBuffer(begin, QByteArrayView(in, n)) - begin;
 }
 
-// A QVariant taking the text over, without copying it in: the QVariant
-// holds a null QString (which copies without touching a count), then the
-// text.
-QVariant textVariant(QString&& text)
+// UTF-8 as QString::fromUtf8() decodes it (invalid bytes as U+FFFD, a
+// leading byte order mark dropped) into `out`, which has room for n + 1
+// units; the units written.
+Q_ALWAYS_INLINE qsizetype decodeUtf8(char16_t* out, const char* in, qsizetype n)
 {
-    QVariant v{QString()};
-    static_cast<QString*>(const_cast<void*>(v.constData()))->swap(text);
-    return v;
+    return widenAscii(out, in, n) ? n : decodeWithDecoder(out, in, n);
 }
+
+const QString kNullText;  // copied without touching a count
 
 bool isInteger(int typeId)
 {
@@ -328,8 +329,9 @@ inline char16_t* RowStore::textRoom(qsizetype units) const
 }
 
 // `units` written at `out` (the room textRoom() gave), with the NUL after
-// them, as a QString.
-inline QString RowStore::handOut(char16_t* out, qsizetype units) const
+// them, as the QString `into`, which is null: its pointer is made in place,
+// a null one holding nothing to let go.
+inline void RowStore::handOut(char16_t* out, qsizetype units, QString& into) const
 {
     out[units] = 0;
     textNext_ = out + units + 1;
@@ -338,59 +340,112 @@ inline QString RowStore::handOut(char16_t* out, qsizetype units) const
         textHeld_ += kHeldReferences;
     }
     --textHeld_;
-    return QString(QString::DataPointer(textBlock_, out, units));
+    std::construct_at(&into.data_ptr(), textBlock_, out, units);
 }
 
-inline QString RowStore::decodedText(const Cell& c) const
+// The text of a Text cell as the QString `into`, which is null.
+Q_ALWAYS_INLINE void RowStore::decodeText(const Cell& c, QString& into) const
 {
     const qsizetype bytes = qsizetype(c.size);
-    if (bytes == 0)
-        return QString(QLatin1String(""));  // empty, not null
+    if (bytes == 0) {
+        into = QString(QLatin1String(""));  // empty, not null
+        return;
+    }
     // UTF-8 never decodes to more units than it has bytes; one more for
     // the NUL that QString keeps after its text.
     char16_t* out = textRoom(bytes + 1);
-    if (!out)
-        return QString::fromUtf8(c.bytes, bytes);
-    return handOut(out, decodeUtf8(out, c.bytes, bytes));
+    if (!out) {
+        into = QString::fromUtf8(c.bytes, bytes);
+        return;
+    }
+    handOut(out, decodeUtf8(out, c.bytes, bytes), into);
 }
 
 QString RowStore::text(const Cell& c) const
 {
-    return decodedText(c);
+    QString s;
+    decodeText(c, s);
+    return s;
 }
 
 QString RowStore::numberText(qint64 n) const
 {
-    char16_t digits[24];
-    char16_t* end = digits + std::size(digits);
-    char16_t* p = end;
     quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    qsizetype units = n < 0 ? 2 : 1;
+    for (quint64 rest = u; rest >= 10; rest /= 10)
+        ++units;
+    char16_t* out = textRoom(units + 1);
+    char16_t* p = out + units;
     do {
         *--p = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u);
     if (n < 0)
         *--p = u'-';
-    const qsizetype units = end - p;
-    char16_t* out = textRoom(units + 1);
-    memcpy(out, p, size_t(units) * sizeof(char16_t));
-    return handOut(out, units);
+    QString s;
+    handOut(out, units, s);
+    return s;
 }
 
-QVariant RowStore::value(const Cell& c) const
+QString RowStore::doubleText(double d) const
 {
-    switch (c.kind) {
-    case Cell::Null: return {};
-    case Cell::Int:
-        if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
-            return QVariant(int(c.i));
-        return QVariant(qlonglong(c.i));
-    case Cell::Double: return QVariant(c.d);
-    case Cell::Text: return textVariant(decodedText(c));
-    case Cell::Blob: return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
-    case Cell::Variant: return side_[size_t(c.index)];
+    // The fewest decimals that read back as d, found by trying 0, 1, 2 ...
+    // of them: m / 10^f is divided exactly rounded, as reading the text
+    // rounds it. Only for at most 15 digits in all, of which no two strings
+    // read back as d, so that they are the digits QString::number() finds
+    // too, and with a digit other than 0 last, so that it writes them
+    // without an exponent; other values go to it.
+    static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMaxDigits = 15;
+    const double a = std::fabs(d);
+    if (!(a >= 1 && a < kTen[kMaxDigits]))  // NaN too
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    int whole = 1;  // digits before the point
+    while (a >= kTen[whole])
+        ++whole;
+    for (int f = 0; whole + f <= kMaxDigits; ++f) {
+        // a * 10^f is within a quarter of the number such a text would
+        // hold, so the nearest whole number is the one to try.
+        const auto m = quint64(a * kTen[f] + 0.5);
+        if (double(m) / kTen[f] != a)
+            continue;
+        if (m % 10 == 0)
+            break;  // a whole number ending in 0
+        const bool negative = d < 0;
+        const qsizetype units = (negative ? 1 : 0) + whole + f + (f > 0 ? 1 : 0);
+        char16_t* out = textRoom(units + 1);
+        char16_t* p = out + units;
+        quint64 rest = m;
+        for (int i = 0; i < f; ++i, rest /= 10)
+            *--p = char16_t(u'0' + rest % 10);
+        if (f > 0)
+            *--p = u'.';
+        do {
+            *--p = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (negative)
+            *--p = u'-';
+        QString s;
+        handOut(out, units, s);
+        return s;
     }
-    return {};
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+// The text of a Text cell as a QVariant: one of a null QString, the text
+// then made in it.
+QVariant RowStore::textValue(const Cell& c) const
+{
+    QVariant v(kNullText);
+    decodeText(c, *static_cast<QString*>(const_cast<void*>(v.constData())));
+    return v;
+}
+
+QVariant RowStore::blobValue(const Cell& c) const
+{
+    return QVariant(QByteArray(c.bytes, qsizetype(c.size)));
 }
 
 }  // namespace zav::db

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,12 +18,13 @@ namespace zav::db {
 // so that opening a large recordset costs little more than stepping through
 // it. A NULL reads as an invalid QVariant; empty text as a non-null "".
 //
-// Texts are decoded into a block of UTF-16 that the QStrings handed out
-// share, not one allocation each: while no QString of the block lives, the
-// next text is decoded at its start again, so that reading a large result
-// field by field stays in memory the processor has at hand. A QString kept
-// holds its block (a few hundred bytes, or its own text when long); it
-// copies itself on its first change, as any shared QString does.
+// Texts (and numbers written as text) are decoded into a block of UTF-16
+// that the QStrings handed out share, not one allocation each: while no
+// QString of the block lives, the next text is decoded at its start again,
+// so that reading a large result field by field stays in memory the
+// processor has at hand. A QString kept holds its block (a few hundred
+// bytes, or its own text when long); it copies itself on its first change,
+// as any shared QString does.
 class RowStore
 {
 public:
@@ -107,11 +109,30 @@ public:
         return cachedCells_;
     }
     Cell* row(qsizetype r) { return const_cast<Cell*>(std::as_const(*this).row(r)); }
-    QVariant value(const Cell& c) const;
+    // Inline, so that a read by position makes one call: that of the
+    // QVariant (or of the text's).
+    Q_ALWAYS_INLINE QVariant value(const Cell& c) const
+    {
+        switch (c.kind) {
+        case Cell::Null: return {};
+        case Cell::Int:
+            if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
+                return QVariant(int(c.i));
+            return QVariant(qlonglong(c.i));
+        case Cell::Double: return QVariant(c.d);
+        case Cell::Text: return textValue(c);
+        case Cell::Blob: return blobValue(c);
+        case Cell::Variant: return side_[size_t(c.index)];
+        }
+        return {};
+    }
     // The text of a Text cell.
     QString text(const Cell& c) const;
     // A whole number as QString::number() writes it.
     QString numberText(qint64 n) const;
+    // A double as QString::number(d, 'g', QLocale::FloatingPointShortest)
+    // writes it (as QVariant::toString() does).
+    QString doubleText(double d) const;
     QVariant value(qsizetype r, int column) const { return value(row(r)[column]); }
     // Replaces a cell. The old content stays readable through a copy of the
     // old Cell, so that an edit can be undone by restoring the Cells.
@@ -180,8 +201,10 @@ private:
     char16_t* textRoom(qsizetype units) const;
     char16_t* newTextBlock(qsizetype units) const;  // null for a text too long
     void dropTextBlock() const;
-    QString handOut(char16_t* out, qsizetype units) const;
-    QString decodedText(const Cell& c) const;
+    void handOut(char16_t* out, qsizetype units, QString& into) const;
+    void decodeText(const Cell& c, QString& into) const;
+    QVariant textValue(const Cell& c) const;
+    QVariant blobValue(const Cell& c) const;
 
     QStringList names_;
     // Cells in chunks of whole rows, so that a row is contiguous.

@@ -2,6 +2,11 @@
 #include "platform/db/Schema.h"
 #include "support/DbFixture.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
 using namespace zav::db;
 using dbtest::addPerson;
 using dbtest::queryIds;
@@ -95,6 +100,110 @@ TEST_P(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
         FAIL();
     } catch (const DbError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("3265"));
+    }
+}
+
+// A field read by name gives the field of that name whichever list the
+// name comes from: fieldNames() itself, a copy sharing it, a list of its
+// own holding the same texts, names spelled anew or in another case, the
+// names of another recordset of the same columns in another order, and the
+// names this recordset had before it was opened on another order. Each is
+// read in order and backwards, by value(), isNull() and text().
+TEST_P(RecordsetTest, FieldsReadByNamesFromAnyList)
+{
+    addPerson(conn(), 4, QStringLiteral("Dee"), QStringLiteral("D4"), {}, 1, 17);
+    const QString sql = QStringLiteral("SELECT ID, Name, Code, Score, Active FROM tblPeople ORDER BY ID");
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT Score, Code, Active, ID, Name FROM tblPeople ORDER BY ID"));
+    const QStringList before = rs.fieldNames();
+    rs.open(conn(), sql);
+    Recordset other;
+    other.open(conn(), QStringLiteral("SELECT Active, Score, Name, Code, ID FROM tblPeople ORDER BY ID"));
+    const QStringList shared = rs.fieldNames();
+    QStringList own, spelled, upper;
+    for (const QString& name : rs.fieldNames()) {
+        own << name;
+        spelled << QString(name.constData(), name.size());
+        upper << name.toUpper();
+    }
+    struct Source
+    {
+        const char* what;
+        const QStringList& names;
+    };
+    const Source sources[] = {{"fieldNames()", rs.fieldNames()}, {"shared copy", shared}, {"own list", own},
+                              {"spelled anew", spelled},         {"upper case", upper},   {"other recordset", other.fieldNames()},
+                              {"before reopening", before}};
+    // The column of a name, found here without the recordset.
+    auto columnOf = [&](const QString& name) {
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            if (rs.fieldNames().at(c).compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    int rows = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++rows) {
+        for (const Source& source : sources) {
+            ASSERT_EQ(source.names.size(), rs.fieldCount()) << source.what;
+            for (bool backwards : {false, true}) {
+                for (qsizetype k = 0; k < source.names.size(); ++k) {
+                    const QString& name = source.names.at(backwards ? source.names.size() - 1 - k : k);
+                    const int c = columnOf(name);
+                    ASSERT_GE(c, 0) << source.what << " " << name.toStdString();
+                    const QVariant want = rs.value(c);
+                    SCOPED_TRACE(std::string(source.what) + " " + name.toStdString() + " row " + std::to_string(rows));
+                    EXPECT_EQ(rs.value(name), want);
+                    EXPECT_EQ(rs.isNull(name), !want.isValid());
+                    EXPECT_EQ(rs.text(name), want.isValid() ? want.toString() : QString());
+                    EXPECT_EQ(rs.fieldIndex(name), c);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(rows, 4);
+}
+
+// text() gives a number as value().toString() writes it, and "" for NULL:
+// doubles of every form (plain decimals, whole, tiny, huge, of 17 digits,
+// negative, zero) and whole numbers up to 64 bits.
+TEST_P(RecordsetTest, TextOfANumberIsAsItsValueWrites)
+{
+    Schema()
+        .add(TableDef(QStringLiteral("tblMeasures"))
+                 .column(QStringLiteral("ID"), ColumnType::Integer)
+                 .column(QStringLiteral("Amount"), ColumnType::Double)
+                 .column(QStringLiteral("Tally"), ColumnType::BigInt)
+                 .key({QStringLiteral("ID")}))
+        .create(conn());
+    const QList<QVariant> amounts{57.31,   -57.31, 0.5,     99.99,  12.0,         100.0,   1e5,      1e20,
+                                  1e-7,    0.001,  0.1 + 0.2, 1.0 / 3, 123456789.125, 2.5e15, 1e15 - 0.5, -0.25,
+                                  0.0,     QVariant()};
+    const QList<QVariant> tallies{qint64(0),  qint64(-1), qint64(7),  qint64(1) << 40, std::numeric_limits<qint64>::max(),
+                                  std::numeric_limits<qint64>::min(), qint64(-1234567890123), QVariant()};
+    const int rows = int(std::max(amounts.size(), tallies.size()));
+    for (int i = 0; i < rows; ++i)
+        conn().exec(QStringLiteral("INSERT INTO tblMeasures (ID, Amount, Tally) VALUES (?, ?, ?)"),
+                    {i + 1, amounts.value(i, amounts.last()), tallies.value(i, tallies.last())});
+    Recordset rs;
+    rs.open(conn(), QStringLiteral("SELECT Amount, Tally FROM tblMeasures ORDER BY ID"));
+    ASSERT_EQ(rs.recordCount(), rows);
+    for (int i = 0; !rs.eof(); rs.moveNext(), ++i) {
+        const QVariant amount = amounts.value(i, amounts.last());
+        const QVariant tally = tallies.value(i, tallies.last());
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rs.isNull("Amount"), !amount.isValid());
+        EXPECT_EQ(rs.isNull("Tally"), !tally.isValid());
+        if (amount.isValid()) {
+            EXPECT_EQ(rs.value("Amount").toDouble(), amount.toDouble());
+        }
+        if (tally.isValid()) {
+            EXPECT_EQ(rs.value("Tally").toLongLong(), tally.toLongLong());
+        }
+        EXPECT_EQ(rs.text("Amount"), amount.isValid() ? rs.value("Amount").toString() : QString());
+        EXPECT_EQ(rs.text("Tally"), tally.isValid() ? QString::number(tally.toLongLong()) : QString());
+        if (amount.isValid() && amount.toDouble() != 0) {
+            EXPECT_EQ(rs.text("Amount"), QString::number(amount.toDouble(), 'g', QLocale::FloatingPointShortest));
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 #include "platform/db/RowStore.h"
 
+#include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using zav::db::RowStore;
 
@@ -152,7 +156,96 @@ TEST(RowStoreText, NumbersAsQStringNumber)
 {
     RowStore store;
     store.reset({QStringLiteral("N")});
-    for (qint64 n : {qint64(0), qint64(7), qint64(-7), qint64(1234567890123), std::numeric_limits<qint64>::min(),
-                     std::numeric_limits<qint64>::max()})
-        EXPECT_EQ(store.numberText(n), QString::number(n));
+    QList<qint64> numbers{0, 7, -7, 1234567890123, std::numeric_limits<qint64>::min(),
+                          std::numeric_limits<qint64>::max()};
+    // Every length of digits, and the numbers either side of a new digit.
+    for (qint64 ten = 1; ten <= std::numeric_limits<qint64>::max() / 10; ten *= 10)
+        numbers << ten << ten - 1 << -ten << 1 - ten << ten * 10 - 1 << ten * 3 + 7;
+    QStringList kept;
+    for (qint64 n : numbers) {
+        const QString got = store.numberText(n);
+        expectText(got, QString::number(n), QByteArray::number(n));
+        kept << got;
+    }
+    for (qsizetype k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept.at(k), QString::number(numbers.at(k)));
+}
+
+// Doubles read as QVariant::toString() writes them, whichever way the text
+// is made: plain decimals of every length, whole numbers, the tiny and the
+// huge, values next to a power of ten or between two doubles, and doubles
+// of every exponent with random digits.
+TEST(RowStoreText, DoublesAsQVariantWritesThem)
+{
+    QList<double> values{0.0,
+                         -0.0,
+                         1.0,
+                         -1.0,
+                         0.5,
+                         57.31,
+                         -57.31,
+                         99.99,
+                         0.01,
+                         1.5e-7,
+                         100.0,
+                         120.0,
+                         1e5,
+                         1e15,
+                         1e16,
+                         123456789012345.0,
+                         12345678901234.5,
+                         1234567890123456.0,
+                         999999999999999.9,
+                         0.1 + 0.2,
+                         1.0 / 3.0,
+                         2.0 / 3.0,
+                         9007199254740993.0,
+                         std::nextafter(1.0, 2.0),
+                         std::nextafter(10.0, 0.0),
+                         std::nextafter(1e15, 0.0),
+                         std::numeric_limits<double>::max(),
+                         std::numeric_limits<double>::min(),
+                         std::numeric_limits<double>::denorm_min(),
+                         std::numeric_limits<double>::epsilon(),
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(20240611);
+    // Decimals as a register holds them: up to 17 digits, 0 to 9 of them
+    // after the point, and their neighbours.
+    for (int digits = 1; digits <= 17; ++digits) {
+        for (int after = 0; after <= std::min(digits, 9); ++after) {
+            for (int i = 0; i < 60; ++i) {
+                quint64 m = random() % quint64(std::pow(10.0, digits));
+                const double v = double(m) / std::pow(10.0, after);
+                values << v << -v << std::nextafter(v, 0.0) << std::nextafter(v, 1e300);
+            }
+        }
+    }
+    // Doubles of every exponent, their digits at random.
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 bits = random();
+        double v;
+        memcpy(&v, &bits, sizeof v);
+        values << v;
+    }
+    for (int e = -30; e <= 30; ++e)
+        values << std::pow(10.0, e) << std::nextafter(std::pow(10.0, e), 0.0) << 5 * std::pow(10.0, e);
+
+    RowStore store;
+    store.reset({QStringLiteral("D")});
+    for (double v : values)
+        store.appendDouble(v);
+    QStringList kept;
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        const QString want = QVariant(values.at(r)).toString();
+        ASSERT_EQ(want, QString::number(values.at(r), 'g', QLocale::FloatingPointShortest));
+        const QString got = store.doubleText(store.row(r)[0].d);
+        expectText(got, want, QByteArray::number(values.at(r), 'g', 17));
+        ASSERT_EQ(store.value(r, 0).toString(), want);
+        if (r % 3 == 0)
+            kept << got;
+    }
+    for (qsizetype k = 0; k < kept.size(); ++k)
+        ASSERT_EQ(kept.at(k), QVariant(values.at(k * 3)).toString()) << k;
 }
