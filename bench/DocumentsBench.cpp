@@ -134,9 +134,10 @@ RegisterLoad documentLoad(const char* name, const char* label, short view, const
 
 // The dashboard's documents panel, made once on the main connection (an
 // officer, every type and status but OBSOLETE, the compact view).
+std::unique_ptr<zav::frmZAV> board;
+
 zav::DocumentsPanelView& documentsPanel()
 {
-    static std::unique_ptr<zav::frmZAV> board;
     if (!board) {
         zav::gCurrentUser.ZAVAccessLevel = zav::kLevelOfficer;
         zav::gDocumentFilter = zav::DocumentFilter();
@@ -144,7 +145,10 @@ zav::DocumentsPanelView& documentsPanel()
         zav::InstallDocumentsPanel();
         board = std::make_unique<zav::frmZAV>();
         board->ShowPanel(zav::ModuleNo(zav::ZavModule::DocumentedInformation));
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { board.reset(); });
+        // Gone while the application still stands: the benchmarks run no
+        // event loop, so aboutToQuit never comes, and a dashboard left to
+        // the program's end saves its layout into stores already gone.
+        qAddPostRoutine([] { board.reset(); });
     }
     return *zav::DocumentsPanelView::find(*board);
 }
