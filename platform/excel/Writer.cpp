@@ -280,10 +280,6 @@ QString lxwMessage(lxw_error error)
     return QString::fromUtf8(lxw_strerror(error));
 }
 
-}  // namespace
-
-namespace {
-
 struct RowOption
 {
     int row;
@@ -490,7 +486,7 @@ private:
             }
         }
         const double defaultHeight = d.defaultRowHeight >= 0 ? d.defaultRowHeight : LXW_DEF_ROW_HEIGHT;
-        const auto setRow = [&](int row, lxw_format* format) {
+        const auto add = [&](int row, lxw_format* format) {
             const auto h = d.rowHeights.find(row);
             RowOption option{row, defaultHeight, format, false};
             if (h != d.rowHeights.end()) {
@@ -502,15 +498,15 @@ private:
         auto height = d.rowHeights.begin();
         for (const auto& [first, last] : bands) {
             for (; height != d.rowHeights.end() && height->first < first; ++height)
-                setRow(height->first, nullptr);
+                add(height->first, nullptr);
             lxw_format* format = formats_.format(rowStyles[first]);
             for (int r = first; r <= last; ++r)
-                setRow(r, format);
+                add(r, format);
             while (height != d.rowHeights.end() && height->first <= last)
                 ++height;
         }
         for (; height != d.rowHeights.end(); ++height)
-            setRow(height->first, nullptr);
+            add(height->first, nullptr);
         return options;
     }
 
