@@ -121,7 +121,6 @@ AIHStatusRefusal CheckAIHStatus(int statusID, const QString& statusName, const A
 {
     AIHStatusRefusal r;
     r.title = statusTitle(statusName);
-    r.disableSave = true;
     switch (statusID) {
     case 1:
     case 2:

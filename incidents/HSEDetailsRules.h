@@ -67,14 +67,14 @@ struct AIHStatusTexts
     QString closeoutReport;
 };
 
-// Why a chosen status is refused; refused false when it may go ahead.
+// Why a chosen status is refused; refused false when it may go ahead. A
+// refusal leaves Save as it was, so that what was typed can still be saved.
 struct AIHStatusRefusal
 {
     bool refused = false;
     QString text;   // the box's text; "" for a refusal shown elsewhere
     QString title;
-    bool warning = false;      // a warning box, else an information box
-    bool disableSave = false;  // else Save keeps its state
+    bool warning = false;  // a warning box, else an information box
 };
 
 // The check of statuses 1 to 6 on the texts (5 and 6 on the cleaned

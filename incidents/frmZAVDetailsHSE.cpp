@@ -748,8 +748,6 @@ void frmZAVDetailsHSE::sscboStatus_Click()
         if (!refusal.text.isEmpty())
             ui::msgBox(refusal.text, ui::Buttons::OKOnly, refusal.warning ? ui::Icon::Exclamation : ui::Icon::Information,
                        refusal.title);
-        if (refusal.disableSave)
-            cycle_->setUnsavedChanges(false);
         LockAIHControlsByStatus(statusID());
     };
     // A status stored through SaveAIHItem; on a failure the list and the

@@ -635,7 +635,7 @@ TEST_P(HSEDetailsDialogTest, AStatusWithoutItsTextsIsRefusedAndPutBack)
     EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Accident/Incident/Hazard - Preparing Investigation|You must complete "
                                              "the details of the item before you can prepare an investigation."));
     EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Raised"));
-    EXPECT_FALSE(saveEnabled());
+    EXPECT_FALSE(saveEnabled()) << "without Details the typing left Save off, and the refusal leaves it so";
     EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 1);
 
     memo("txtCorrectiveAction")->setPlainText(QStringLiteral(" \t "));
@@ -646,6 +646,25 @@ TEST_P(HSEDetailsDialogTest, AStatusWithoutItsTextsIsRefusedAndPutBack)
         QStringLiteral("|You must enter corrective and preventive actions before you can initiate any actions.")));
     EXPECT_TRUE(memo("txtCorrectiveAction")->toPlainText().isEmpty()) << "cleaned";
     EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Raised"));
+}
+
+TEST_P(HSEDetailsDialogTest, ARefusedStatusLeavesTheTypedActionsToSave)
+{
+    addIncident(fullIncident(3, 4));
+    open(3);
+    ASSERT_FALSE(saveEnabled());
+    type(memo("txtCorrectiveAction"), QStringLiteral("Rail"));
+    ASSERT_TRUE(saveEnabled());
+    // No preventive action yet: "Actions Initiated" is refused.
+    pick(list("sscboStatus"), QStringLiteral("Actions Initiated"));
+    EXPECT_TRUE(boxes().last().endsWith(
+        QStringLiteral("|You must enter corrective and preventive actions before you can initiate any actions.")));
+    EXPECT_TRUE(saveEnabled());
+    type(memo("txtPreventiveAction"), QStringLiteral("Audit"));
+    click("cmdSave");
+    EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Rail"));
+    EXPECT_EQ(field(3, QStringLiteral("PreventiveAction")).toString(), QStringLiteral("Audit"));
+    EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 4);
 }
 
 TEST_P(HSEDetailsDialogTest, AnAcceptedStatusIsTrackedAndStoredAtOnce)

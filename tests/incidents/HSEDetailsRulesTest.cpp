@@ -122,7 +122,6 @@ TEST(HSEDetailsRulesTest, StatusChecks)
         EXPECT_EQ(r.text, QLatin1String(c.text)) << c.status;
         EXPECT_EQ(r.title, QStringLiteral("ZAV - Accident/Incident/Hazard - Name %1").arg(c.status));
         EXPECT_EQ(r.warning, c.warning) << c.status;
-        EXPECT_TRUE(r.disableSave) << c.status;
     }
     AIHStatusTexts some;
     some.details = QStringLiteral("Fall");
@@ -136,7 +135,6 @@ TEST(HSEDetailsRulesTest, StatusChecks)
     EXPECT_TRUE(CheckAIHStatus(7, QString(), some).refused) << "no close-out report";
     EXPECT_TRUE(CheckAIHCloseTexts(some).refused);
     EXPECT_EQ(CheckAIHCloseTexts(some).title, QStringLiteral("ZAV - Close Item"));
-    EXPECT_FALSE(CheckAIHCloseTexts(some).disableSave);
     some.closeoutReport = QStringLiteral(" ");
     EXPECT_FALSE(CheckAIHCloseTexts(some).refused) << "blanks pass as typed";
     EXPECT_FALSE(CheckAIHStatus(7, QString(), some).refused);
@@ -150,7 +148,6 @@ TEST(HSEDetailsRulesTest, OpenActionsRefuseAClose)
     EXPECT_TRUE(two.refused);
     EXPECT_EQ(two.text, QStringLiteral("You cannot close this item with 2 corrective actions still not complete."));
     EXPECT_EQ(two.title, QStringLiteral("ZAV - Close Item"));
-    EXPECT_FALSE(two.disableSave);
     const AIHStatusRefusal failed = CheckAIHOpenActions(-1);
     EXPECT_TRUE(failed.refused) << "a count that failed closes nothing";
     EXPECT_TRUE(failed.text.isEmpty()) << "the count said why";
