@@ -233,6 +233,48 @@ QString SwapNameOrder(const QString& name)
     return trimBlanks(name.mid(blank + 1) + QLatin1Char(' ') + name.left(blank));
 }
 
+namespace {
+
+bool isAsciiEmailChar(QChar c)
+{
+    // Only ASCII: some letters upper-case into A-Z ("ſ" into "S").
+    if (c.unicode() >= 128)
+        return false;
+    static const QString kSpecials = QStringLiteral("!#$%&'*+-/=?^_`{|}~");
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || kSpecials.contains(c);
+}
+
+// A domain label as the mail layer can write it in ASCII: letters of any
+// script (an internationalised domain), digits and inner hyphens.
+bool isDomainLabel(const QString& label)
+{
+    if (label.isEmpty() || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+        return false;
+    for (const QChar c : label) {
+        const bool ascii = c.unicode() < 128;
+        if (ascii ? !(c.isLetterOrNumber() || c == QLatin1Char('-')) : !(c.isLetterOrNumber() || c.isMark()))
+            return false;
+    }
+    return true;
+}
+
+// Letters only, of any script, or an internationalised one in its ASCII form.
+bool isTopLevelLabel(const QString& label)
+{
+    if (label.size() < 2)
+        return false;
+    if (label.startsWith(QLatin1String("xn--"), Qt::CaseInsensitive))
+        return label.size() > 4;
+    for (const QChar c : label) {
+        if (!(c.isLetter() || (c.isMark() && c.unicode() >= 128)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsValidEmailAddress(const QString& text)
 {
     if (text.size() < 6)
@@ -240,31 +282,22 @@ bool IsValidEmailAddress(const QString& text)
     const QStringList parts = text.split(QLatin1Char('@'));
     if (parts.size() != 2)
         return false;
-    static const QString kSpecials = QStringLiteral("@.!#$%&'*+-/=?^_`{|}~");
-    for (const QString& part : parts) {
-        if (part.isEmpty())
-            return false;
-        for (const QChar c : part) {
-            // Only ASCII: some letters upper-case into A-Z ("ſ" into "S").
-            if (c.unicode() >= 128)
-                return false;
-            const QChar upper = c.toUpper();
-            const bool allowed = (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z'))
-                || (upper >= QLatin1Char('0') && upper <= QLatin1Char('9')) || kSpecials.contains(upper);
-            if (!allowed)
-                return false;
-        }
-        if (part.startsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char('.')))
+    const QString& local = parts.at(0);
+    if (local.isEmpty() || local.startsWith(QLatin1Char('.')) || local.endsWith(QLatin1Char('.'))
+        || local.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : local) {
+        if (c != QLatin1Char('.') && !isAsciiEmailChar(c))
             return false;
     }
-    const QString& domain = parts.at(1);
-    const qsizetype dot = domain.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
+    const QStringList labels = parts.at(1).split(QLatin1Char('.'));
+    if (labels.size() < 2)
         return false;
-    const qsizetype topLevel = domain.size() - dot - 1;
-    if (topLevel < 2 || topLevel > 3)
-        return false;
-    return !text.contains(QLatin1String(".."));
+    for (const QString& label : labels) {
+        if (!isDomainLabel(label))
+            return false;
+    }
+    return isTopLevelLabel(labels.last());
 }
 
 bool IsWebAddress(const QString& text)

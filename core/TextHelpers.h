@@ -50,9 +50,11 @@ bool CanConvertToPDF(const QString& file);
 // gives the trimmed name unchanged.
 QString SwapNameOrder(const QString& name);
 
-// At least six characters, one "@", both parts of allowed characters not
-// beginning or ending with ".", a "." in the domain, a top-level domain of 2 or
-// 3 characters and no "..".
+// At least six characters and one "@"; a local part of ASCII letters, digits
+// and !#$%&'*+-/=?^_`{|}~ with inner single dots; a domain of two or more
+// dot-separated labels of letters (of any script: internationalised domains
+// are sent in their ASCII form), digits and inner hyphens, the last of two or
+// more letters.
 bool IsValidEmailAddress(const QString& text);
 
 // Begins with "HTTPS://", "HTTP://" or "WWW." in any case.

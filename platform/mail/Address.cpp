@@ -1,6 +1,7 @@
 #include "platform/mail/Address.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace zav::mail {
 
@@ -28,8 +29,31 @@ bool isValidLabel(const QString& label)
 
 }  // namespace
 
-bool isValidAddress(const QString& address)
+QString asciiAddress(const QString& address)
 {
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    const QString domain = address.mid(at + 1);
+    bool ascii = true;
+    for (QChar c : domain) {
+        if (c.unicode() < 128)
+            continue;
+        // Letters of any script make a domain name; other signs do not,
+        // though the conversion would take some of them.
+        if (!(c.isLetterOrNumber() || c.isMark()))
+            return QString();
+        ascii = false;
+    }
+    if (at < 0 || ascii)
+        return address;
+    const QByteArray ace = QUrl::toAce(domain);
+    if (ace.isEmpty())
+        return QString();
+    return address.left(at + 1) + QString::fromLatin1(ace);
+}
+
+bool isValidAddress(const QString& given)
+{
+    const QString address = asciiAddress(given);
     if (address.isEmpty() || address.size() > 254)
         return false;
     const qsizetype at = address.indexOf(QLatin1Char('@'));

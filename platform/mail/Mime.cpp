@@ -1,5 +1,6 @@
 #include "platform/mail/Mime.h"
 
+#include "platform/mail/Address.h"
 #include "platform/mail/Calendar.h"
 #include "platform/sys/Clock.h"
 
@@ -122,7 +123,7 @@ QByteArray addressList(const QStringList& addresses)
     for (qsizetype i = 0; i < addresses.size(); ++i) {
         if (i > 0)
             out += "," + kCrlf + ' ';
-        out += addresses.at(i).toLatin1();
+        out += asciiAddress(addresses.at(i)).toLatin1();
     }
     return out;
 }
@@ -130,9 +131,9 @@ QByteArray addressList(const QStringList& addresses)
 QByteArray mailbox(const QString& address, const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return address.toLatin1();
+        return asciiAddress(address).toLatin1();
     const QByteArray shown = isPrintableAscii(name) ? quotedParameter(name) : encodeHeaderText(name, 6);
-    return shown + ' ' + '<' + address.toLatin1() + '>';
+    return shown + ' ' + '<' + asciiAddress(address).toLatin1() + '>';
 }
 
 QByteArray rfc5322Date(const QDateTime& when)
@@ -179,7 +180,7 @@ QByteArray multipart(const char* subtype, const QList<QByteArray>& parts, QByteA
 QByteArray domainOf(const QString& address)
 {
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-    return at < 0 ? QByteArray("zavora.invalid") : address.mid(at + 1).toLatin1();
+    return at < 0 ? QByteArray("zavora.invalid") : asciiAddress(address).mid(at + 1).toLatin1();
 }
 
 }  // namespace

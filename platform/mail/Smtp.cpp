@@ -139,10 +139,10 @@ Result deliver(const QByteArray& bytes, const QString& from, const QStringList& 
     const QByteArray url = (settings.security == Security::Tls ? QByteArray("smtps://") : QByteArray("smtp://"))
                            + (user.isEmpty() ? QByteArray() : user.toPercentEncoding() + '@') + host.toUtf8() + ':'
                            + QByteArray::number(settings.effectivePort());
-    const QByteArray mailFrom = '<' + from.toLatin1() + '>';
+    const QByteArray mailFrom = '<' + asciiAddress(from).toLatin1() + '>';
     std::unique_ptr<curl_slist, ListFree> rcpt;
     for (const QString& r : recipients) {
-        curl_slist* next = curl_slist_append(rcpt.get(), ('<' + r.toLatin1() + '>').constData());
+        curl_slist* next = curl_slist_append(rcpt.get(), ('<' + asciiAddress(r).toLatin1() + '>').constData());
         if (!next)
             return Result::failed(Reason::Other, QStringLiteral("Out of memory."));
         rcpt.release();

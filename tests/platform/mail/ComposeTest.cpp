@@ -65,12 +65,22 @@ TEST(MailAddress, SoundAddressesPassAndOthersFail)
         {"Jane <jane@example.com>", false},
         {"jane@example.com\r\nBcc: x@example.com", false},
         {"jané@example.com", false},
-        {"jane@exämple.com", false},
+        {"jane@exämple.com", true},
+        {"jane@example.online", true},
+        {"jane@例え.テスト", true},
+        {"jane@exa—mple.com", false},
         {"\"jane\"@example.com", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(zm::isValidAddress(QString::fromUtf8(c.address)), c.valid) << c.address;
     EXPECT_FALSE(zm::isValidAddress(QString(65, QLatin1Char('a')) + QStringLiteral("@example.com")));
+}
+
+TEST(MailAddress, InternationalDomainsAreCarriedInTheirAsciiForm)
+{
+    EXPECT_EQ(zm::asciiAddress(QStringLiteral("jane@example.com")), QStringLiteral("jane@example.com"));
+    EXPECT_EQ(zm::asciiAddress(QStringLiteral(u"holder@prüfstelle.test")), QStringLiteral("holder@xn--prfstelle-r9a.test"));
+    EXPECT_TRUE(zm::asciiAddress(QStringLiteral(u"jane@exa—mple.com")).isEmpty()) << "no letter: no ASCII form";
 }
 
 TEST(MailAddress, RecipientLinesSplitAtSemicolonsAndCommas)

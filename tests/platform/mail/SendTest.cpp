@@ -137,6 +137,20 @@ TEST_F(MailServer, MessageWithCopiesAttachmentAndLongBodyArrivesIntact)
     EXPECT_EQ(files.at(1)->decoded(), QByteArray("%PDF-1.4\n%%EOF\n"));
 }
 
+TEST_F(MailServer, AnInternationalDomainArrivesInItsAsciiForm)
+{
+    zm::Message m = simple(QStringLiteral(u"holder@prüfstelle.test"));
+    m.addCc(QStringLiteral("lab@calibration.online"));
+    const zm::Result r = zm::send(m, plainSettings());
+    ASSERT_EQ(r.status, zm::Status::Sent) << zm::describe(r).toStdString();
+    const QList<QByteArray> mails = deliveredNow(token);
+    ASSERT_EQ(mails.size(), 1);
+    const Part p = mailtest::parse(mails.first());
+    EXPECT_EQ(addressesOf(p.text("X-Envelope-To")),
+              (QStringList{QStringLiteral("holder@xn--prfstelle-r9a.test"), QStringLiteral("lab@calibration.online")}));
+    EXPECT_EQ(addressesOf(p.text("To")), QStringList{QStringLiteral("holder@xn--prfstelle-r9a.test")});
+}
+
 TEST_F(MailServer, MeetingRequestCarriesItsCalendar)
 {
     const QByteArray agenda = binaryContent();
