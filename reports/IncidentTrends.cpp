@@ -52,13 +52,24 @@ QString blockSums(const QString& count)
         .arg(count);
 }
 
+const QString kNotClassified = QStringLiteral("Not Classified");
+
 // Block k's label, from the two label fields.
-QString groupLabel(int block, qint64 key, const QVariant& first, const QVariant& second)
+QString groupLabel(int block, const QVariant& key, const QVariant& first, const QVariant& second)
 {
     switch (block) {
-    case 2: return MapRiskLevel(0, std::nullopt, int(key));
+    case 2: {
+        if (key.isNull())
+            return kNotClassified;
+        const int level = key.toInt();
+        // A level the matrix does not know is named by its number, not
+        // given the name of a real one.
+        if (level < 0 || level > 4)
+            return QStringLiteral("Level %1").arg(level);
+        return MapRiskLevel(0, std::nullopt, level);
+    }
     case 3: return GridText(first) + QStringLiteral(" - ") + GridText(second);
-    case 4: return first.isNull() ? QStringLiteral("Not Classified") : GridText(first);
+    case 4: return first.isNull() ? kNotClassified : GridText(first);
     default: return GridText(first);
     }
 }
@@ -183,7 +194,7 @@ QString IncidentTrendsSql(int systemID, const QDate& today, const db::SqlDialect
                           " GROUP BY g.TypeID, t.IHType")
                .arg(systemID) +
            QStringLiteral(" UNION ALL SELECT 2, g.RiskLevel, '', '', ") + blockSums(QStringLiteral("g.Incidents")) +
-           QStringLiteral(" FROM g WHERE g.RiskLevel IS NOT NULL GROUP BY g.RiskLevel") +
+           QStringLiteral(" FROM g GROUP BY g.RiskLevel") +
            QStringLiteral(" UNION ALL SELECT 3, g.SeverityID, s.Severity, s.SeverityDefinition, ") +
            blockSums(QStringLiteral("g.Incidents")) +
            QStringLiteral(" FROM g INNER JOIN tblHSE_IHSeverity s ON (g.SeverityID = s.IHSeverityID AND s.fSystemID = %1)"
@@ -192,7 +203,7 @@ QString IncidentTrendsSql(int systemID, const QDate& today, const db::SqlDialect
            QStringLiteral(" UNION ALL SELECT 4, g.ClassificationID, c.Classification1, '', ") +
            blockSums(QStringLiteral("g.Incidents")) +
            QStringLiteral(" FROM g LEFT JOIN tblHSE_IHClassifications1 c ON g.ClassificationID = c.ID"
-                          " WHERE g.ClassificationID IS NOT NULL GROUP BY g.ClassificationID, c.Classification1") +
+                          " GROUP BY g.ClassificationID, c.Classification1") +
            QStringLiteral(" ORDER BY Block, GroupKey");
 }
 
@@ -206,8 +217,10 @@ QList<TrendGroup> CountIncidentTrends(int systemID, const QDate& today)
     for (int row = 0; row < rs.recordCount(); ++row) {
         TrendGroup g;
         g.block = rs.valueAt(row, 0).toInt();
-        g.key = rs.valueAt(row, 1).toLongLong();
-        g.label = groupLabel(g.block, g.key, rs.valueAt(row, 2), rs.valueAt(row, 3));
+        const QVariant key = rs.valueAt(row, 1);
+        g.key = key.toLongLong();
+        g.keyIsNull = key.isNull();
+        g.label = groupLabel(g.block, key, rs.valueAt(row, 2), rs.valueAt(row, 3));
         g.total = rs.valueAt(row, 4).toLongLong();
         g.yearToDate = rs.valueAt(row, 5).toLongLong();
         g.open = rs.valueAt(row, 6).toLongLong();
@@ -215,8 +228,8 @@ QList<TrendGroup> CountIncidentTrends(int systemID, const QDate& today)
         groups << g;
         names << rs.valueAt(row, 2);
     }
-    // Risk levels from the highest down; classifications by name, a missing
-    // name first, then by key.
+    // Risk levels from the highest down, the Null level last; classifications
+    // by name, a missing name first, then by key, the Null key first.
     QList<int> order(groups.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -225,8 +238,11 @@ QList<TrendGroup> CountIncidentTrends(int systemID, const QDate& today)
         const TrendGroup& y = groups[b];
         if (x.block != y.block)
             return x.block < y.block;
-        if (x.block == 2)
+        if (x.block == 2) {
+            if (x.keyIsNull != y.keyIsNull)
+                return y.keyIsNull;
             return x.key > y.key;
+        }
         if (x.block == 4) {
             const bool xNull = names[a].isNull();
             const bool yNull = names[b].isNull();
@@ -235,6 +251,8 @@ QList<TrendGroup> CountIncidentTrends(int systemID, const QDate& today)
             const int byName = names[a].toString().compare(names[b].toString(), Qt::CaseInsensitive);
             if (byName != 0)
                 return byName < 0;
+            if (x.keyIsNull != y.keyIsNull)
+                return x.keyIsNull;
         }
         return x.key < y.key;
     });

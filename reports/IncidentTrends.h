@@ -19,6 +19,7 @@ struct TrendGroup
 {
     int block = 0;        // 1 type, 2 risk level, 3 severity, 4 classification
     qint64 key = 0;       // the register column's value (fIHTypeID, RiskLevel, ...)
+    bool keyIsNull = false;  // the incidents without a risk level or classification
     QString label;        // as the sheet shows it
     qint64 total = 0;     // all time, the block's own count
     qint64 yearToDate = 0;
@@ -31,8 +32,9 @@ QString TrendBlockColumn(int block);
 
 // Every group of the system's four blocks in sheet order, counted with one
 // grouped statement; the period counts are those CountHSEIncidents gives
-// for the group's key, the year taken from `today`. A group whose key is
-// Null is left out. Throws on a database failure.
+// for the group's key, the year taken from `today`. Every incident of a
+// block is counted: the risk levels and classifications left Null form a
+// group of their own, "Not Classified". Throws on a database failure.
 QList<TrendGroup> CountIncidentTrends(int systemID, const QDate& today);
 QString IncidentTrendsSql(int systemID, const QDate& today, const db::SqlDialect& dialect);
 

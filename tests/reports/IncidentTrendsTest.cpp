@@ -86,6 +86,8 @@ TEST_P(IncidentTrendsTest, OneGroupedStatementCountsWhatCountHSEIncidentsCounts)
         ASSERT_FALSE(groups.isEmpty());
         for (const TrendGroup& g : groups) {
             SCOPED_TRACE(QStringLiteral("block %1 key %2 %3").arg(g.block).arg(g.key).arg(g.label).toStdString());
+            if (g.keyIsNull)
+                continue;  // CountHSEIncidents takes a key; the Null groups are checked below
             const QString column = TrendBlockColumn(g.block);
             EXPECT_EQ(g.yearToDate, zav::CountHSEIncidents(system, column, g.key, QStringLiteral("YTD")));
             EXPECT_EQ(g.open, zav::CountHSEIncidents(system, column, g.key, QStringLiteral("OPEN")));
@@ -101,7 +103,7 @@ TEST_P(IncidentTrendsTest, TheGroupsComeInTheBlocksOrderWithTheirLabels)
     for (const TrendGroup& g : CountIncidentTrends(2, zav::sys::today()))
         seen << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                     .arg(g.block)
-                    .arg(g.key)
+                    .arg(g.keyIsNull ? QStringLiteral("-") : QString::number(g.key))
                     .arg(g.label)
                     .arg(g.total)
                     .arg(g.yearToDate)
@@ -112,27 +114,45 @@ TEST_P(IncidentTrendsTest, TheGroupsComeInTheBlocksOrderWithTheirLabels)
         QStringLiteral("1|1|Accident|2|2|1|0"),
         QStringLiteral("1|2|Incident|2|0|1|2"),
         QStringLiteral("1|3|Hazard|2|0|2|0"),
-        // By risk level from the highest; an unknown level shows as "Minor";
-        // the Null level is left out.
-        QStringLiteral("2|9|Minor|1|0|1|0"),
+        // By risk level from the highest; an unknown level is named by its
+        // number; the Null level comes last.
+        QStringLiteral("2|9|Level 9|1|0|1|0"),
         QStringLiteral("2|4|Catastrophic|2|2|1|0"),
         QStringLiteral("2|3|Major|1|0|1|0"),
         QStringLiteral("2|2|Moderate|1|0|1|1"),
         QStringLiteral("2|1|Minor|1|0|0|0"),
         QStringLiteral("2|0|Insignificant|1|0|1|0"),
+        QStringLiteral("2|-|Not Classified|1|0|0|1"),
         // By severity, name and definition.
         QStringLiteral("3|1|Catastrophic - |2|1|1|0"),
         QStringLiteral("3|2|Major - Life changing|3|1|1|2"),
         QStringLiteral("3|3|Moderate - |2|0|2|0"),
         QStringLiteral("3|5|Insignificant - |1|0|1|0"),
         // By classification: the unnamed first, then by name whatever the
-        // letter case; the Null key is left out.
+        // letter case; the Null key first.
+        QStringLiteral("4|-|Not Classified|1|0|1|0"),
         QStringLiteral("4|0|Not Classified|2|0|1|2"),
         QStringLiteral("4|99|Not Classified|1|0|1|0"),
         QStringLiteral("4|2|burn|2|1|1|0"),
         QStringLiteral("4|1|Slip|2|1|1|0"),
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST_P(IncidentTrendsTest, TheRiskLevelAndClassificationBlocksCountEveryIncident)
+{
+    spread();
+    for (int system : {2, 3}) {
+        SCOPED_TRACE(system);
+        const qint64 incidents =
+            value(QStringLiteral("SELECT COUNT(*) FROM tblHSE_IncidentsHazardsRegister WHERE fSystemID = ?"), {system})
+                .toLongLong();
+        qint64 totals[5] = {0, 0, 0, 0, 0};
+        for (const TrendGroup& g : CountIncidentTrends(system, zav::sys::today()))
+            totals[g.block] += g.total;
+        EXPECT_EQ(totals[2], incidents);
+        EXPECT_EQ(totals[4], incidents);
+    }
 }
 
 TEST_P(IncidentTrendsTest, TheWorkbookHoldsBothSheetsWithTheirBlocks)
@@ -162,23 +182,26 @@ TEST_P(IncidentTrendsTest, TheWorkbookHoldsBothSheetsWithTheirBlocks)
     EXPECT_EQ(safety.text(QStringLiteral("B9")), QStringLiteral("6"));
     EXPECT_EQ(safety.cell(QStringLiteral("D9")).formula, QStringLiteral("SUM(D5:D8)"));
     EXPECT_EQ(safety.text(QStringLiteral("D9")), QStringLiteral("4"));
-    // Block 2 three rows below: heading 12, six levels 13-18, TOTALS 19.
+    // Block 2 three rows below: heading 12, seven levels 13-19 (the Null
+    // level last), TOTALS 20 over all eight incidents.
     EXPECT_EQ(safety.text(QStringLiteral("A12")), QStringLiteral("Accident/Incident/Hazard by Risk Level"));
-    EXPECT_EQ(safety.text(QStringLiteral("A13")), QStringLiteral("Minor"));
-    EXPECT_EQ(safety.cell(QStringLiteral("C19")).formula, QStringLiteral("SUM(C13:C18)"));
-    // Block 3: heading 22, rows 23-26, TOTALS 27; block 4: heading 30, rows
-    // 31-34, TOTALS 35; the closing rows three and four below.
-    EXPECT_EQ(safety.text(QStringLiteral("A22")), QStringLiteral("Accident/Incident/Hazard by Severity"));
-    EXPECT_EQ(safety.cell(QStringLiteral("E27")).formula, QStringLiteral("SUM(E23:E26)"));
-    EXPECT_EQ(safety.text(QStringLiteral("A30")), QStringLiteral("Accident/Incident/Hazard by Classification"));
-    EXPECT_EQ(safety.text(QStringLiteral("A31")), QStringLiteral("Not Classified"));
-    EXPECT_EQ(safety.cell(QStringLiteral("B35")).formula, QStringLiteral("SUM(B31:B34)"));
-    EXPECT_EQ(safety.text(QStringLiteral("B35")), QStringLiteral("7"));
-    EXPECT_TRUE(safety.text(QStringLiteral("A38")).startsWith(QLatin1String("Printed on ")));
-    EXPECT_EQ(safety.text(QStringLiteral("A39")), QStringLiteral("Copyright © 2026"));
-    EXPECT_EQ(book.cellStyle(safety, QStringLiteral("A38")).fontSize, 8);
+    EXPECT_EQ(safety.text(QStringLiteral("A13")), QStringLiteral("Level 9"));
+    EXPECT_EQ(safety.text(QStringLiteral("A19")), QStringLiteral("Not Classified"));
+    EXPECT_EQ(safety.cell(QStringLiteral("C20")).formula, QStringLiteral("SUM(C13:C19)"));
+    EXPECT_EQ(safety.text(QStringLiteral("B20")), QStringLiteral("8"));
+    // Block 3: heading 23, rows 24-27, TOTALS 28; block 4: heading 31, rows
+    // 32-36, TOTALS 37; the closing rows three and four below.
+    EXPECT_EQ(safety.text(QStringLiteral("A23")), QStringLiteral("Accident/Incident/Hazard by Severity"));
+    EXPECT_EQ(safety.cell(QStringLiteral("E28")).formula, QStringLiteral("SUM(E24:E27)"));
+    EXPECT_EQ(safety.text(QStringLiteral("A31")), QStringLiteral("Accident/Incident/Hazard by Classification"));
+    EXPECT_EQ(safety.text(QStringLiteral("A32")), QStringLiteral("Not Classified"));
+    EXPECT_EQ(safety.cell(QStringLiteral("B37")).formula, QStringLiteral("SUM(B32:B36)"));
+    EXPECT_EQ(safety.text(QStringLiteral("B37")), QStringLiteral("8"));
+    EXPECT_TRUE(safety.text(QStringLiteral("A40")).startsWith(QLatin1String("Printed on ")));
+    EXPECT_EQ(safety.text(QStringLiteral("A41")), QStringLiteral("Copyright © 2026"));
+    EXPECT_EQ(book.cellStyle(safety, QStringLiteral("A40")).fontSize, 8);
     EXPECT_EQ(book.cellStyle(safety, QStringLiteral("C13")).hAlign, QStringLiteral("center"));
-    EXPECT_EQ(book.cellStyle(safety, QStringLiteral("B35")).bottom, QStringLiteral("thin"));
+    EXPECT_EQ(book.cellStyle(safety, QStringLiteral("B37")).bottom, QStringLiteral("thin"));
     EXPECT_TRUE(book.cellStyle(safety, QStringLiteral("A9")).bold);
     EXPECT_EQ(book.cellStyle(safety, QStringLiteral("A9")).hAlign, QStringLiteral("right"));
     EXPECT_EQ(safety.activeCell, QStringLiteral("A6"));
