@@ -428,8 +428,8 @@ void renumberClient(benchmark::State& state, Engine engine)
         sqlite3_busy_timeout(db, 10000);
         timed(state, [&] {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            long long counter = 0;
             for (const Renumbered& r : kRenumbered) {
+                long long counter = 0;
                 sqlite3_stmt* read = nullptr;
                 const QByteArray s = select(r);
                 sqlite3_prepare_v2(db, s.constData(), int(s.size()), &read, nullptr);
@@ -464,8 +464,8 @@ void renumberClient(benchmark::State& state, Engine engine)
         int prepared = 0;
         timed(state, [&] {
             PQclear(PQexec(pg, "BEGIN"));
-            long long counter = 0;
             for (const Renumbered& r : kRenumbered) {
+                long long counter = 0;
                 PGresult* read = PQexec(pg, select(r).constData());
                 const QByteArray name = "renumber" + QByteArray::number(prepared++);
                 PQclear(PQprepare(pg, name.constData(), update(r).constData(), 2, nullptr));

@@ -47,8 +47,9 @@ private:
     QString year_;
 };
 
-// Renumbers one register; the counter goes on from the register before.
-void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& counter)
+// Renumbers one register; its counter starts at 1 within each year, as the
+// register's own references do.
+void renumber(db::Connection& connection, const RenumberedRegister& r)
 {
     const db::SqlDialect& d = connection.dialect();
     const QString table = QLatin1String(r.table);
@@ -76,6 +77,7 @@ void renumber(db::Connection& connection, const RenumberedRegister& r, qint64& c
     const QString prefix = QLatin1String(r.prefix);
     const int width = rows.columnCount();
     QString year;
+    qint64 counter = 0;
     YearText years;
     QVariantList params;
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {
@@ -101,9 +103,8 @@ bool RenumberRegisterReferences(db::Connection& connection)
 {
     try {
         db::Transaction transaction(connection);
-        qint64 counter = 0;
         for (const RenumberedRegister& r : kRegisters)
-            renumber(connection, r, counter);
+            renumber(connection, r);
         transaction.commit();
         return true;
     } catch (const std::exception& e) {

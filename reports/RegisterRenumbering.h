@@ -10,8 +10,8 @@ class Connection;
 // and audit, drill or inspection, in date order: the register's prefix, the
 // two-digit year of the row's date and a counter of at least four digits
 // that starts again with each year ("ORX-AIH-190003"). Undated rows come
-// first with no year; their counter goes on from the register before. No
-// menu, command or button runs it.
+// first with no year. Each register counts on its own. No menu, command or
+// button runs it.
 namespace zav::reports {
 
 inline const QString kRenumberTitle = QStringLiteral("ZAV - Clean Register References");

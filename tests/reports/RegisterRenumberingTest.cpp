@@ -1,6 +1,6 @@
 // The renumbering of the four registers' references on both engines: the
-// worked references (years, undated rows first with the counter carried
-// from the register before, the year 2000, five-digit counters past 32,767 rows), and a
+// worked references (years, undated rows first, each register counting
+// from 1 within each year, the year 2000, five-digit counters past 32,767 rows), and a
 // failure half-way that leaves every reference as it was.
 #include "support/RegisterFixture.h"
 
@@ -64,12 +64,12 @@ TEST_P(RegisterRenumberingTest, TheWorkedReferences)
     add(kIncidents, 3, QStringLiteral("2019-03-01"));
     add(kIncidents, 4, QVariant());
     add(kIncidents, 5, QString());
-    // Requests: undated ones go on from the last incident's counter (1).
+    // Requests: the undated one is the register's first of no year.
     add(kRequests, 1, QStringLiteral("2019-03-01"));
     add(kRequests, 2, QVariant());
     add(kRequests, 3, QStringLiteral("2019-03-01"));
     add(kRequests, 4, QStringLiteral("2005-06-30"));
-    // No risks: the counter stays for the activities. 2100 reads "00" as 2000 does.
+    // No risks. 2100 reads "00" as 2000 does.
     add(kActivities, 7, QStringLiteral("2000-02-01"));
     add(kActivities, 8, QVariant());
     add(kActivities, 9, QStringLiteral("2100-05-05"));
@@ -83,10 +83,9 @@ TEST_P(RegisterRenumberingTest, TheWorkedReferences)
                                        {1, "ORX-AIH-200001"}};
     EXPECT_EQ(references(kIncidents), incidents);
     const QMap<int, QString> requests{
-        {2, "ORX-SIR-0002"}, {4, "ORX-SIR-050001"}, {1, "ORX-SIR-190001"}, {3, "ORX-SIR-190002"}};
+        {2, "ORX-SIR-0001"}, {4, "ORX-SIR-050001"}, {1, "ORX-SIR-190001"}, {3, "ORX-SIR-190002"}};
     EXPECT_EQ(references(kRequests), requests);
-    // The undated activity follows the last request's counter (2).
-    const QMap<int, QString> activities{{8, "ORX-ADI-0003"}, {7, "ORX-ADI-000001"}, {9, "ORX-ADI-000002"}};
+    const QMap<int, QString> activities{{8, "ORX-ADI-0001"}, {7, "ORX-ADI-000001"}, {9, "ORX-ADI-000002"}};
     EXPECT_EQ(references(kActivities), activities);
 }
 
