@@ -427,8 +427,9 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, co
             if (created.isValid())
                 rs.setValue(QStringLiteral("DateCreated"), created);
             // No approver as read and none now is no change (Null and empty alike).
-            const QString approver =
-                version.asReadIsNull(QStringLiteral("ApprovedBy")) ? QString() : version.asRead(QStringLiteral("ApprovedBy")).toString();
+            const QString approver = version.asReadIsNull(QStringLiteral("ApprovedBy"))
+                ? QString()
+                : version.asRead(QStringLiteral("ApprovedBy")).toString();
             if (approver != d.ApprovedBy) {
                 line(" Document Approval by ", d.ApprovedBy);
                 rs.setValue(QStringLiteral("ApprovedBy"), d.ApprovedBy.isEmpty() ? QVariant() : QVariant(d.ApprovedBy));

@@ -33,6 +33,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         clearRegister();
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID IN (1, 3)"));
         addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator, QStringLiteral("Manager"));
         addUser(3, QStringLiteral("Olga Officer"), QString(), kLevelOfficer, QStringLiteral("QA Lead"));
         addDocument(7, 1, QStringLiteral("QA-07"), QStringLiteral("Manual"));
