@@ -116,8 +116,8 @@ private:
     {
         if (docshared::storeVersionFile(d_.CatalogueID, d_.VariantLevel, d_.VersionLevel, external, type, size))
             return true;
-        warn(QStringLiteral("The file of this Version could not be recorded in the register, so it was not kept."
-                            "\r\n\r\nPlease try again."),
+        warn(QStringLiteral("The file of this Version could not be recorded in the register, so it was not kept:"
+                            " the Version has no file yet."),
              QStringLiteral("ZAV - Create Document"));
         return false;
     }

@@ -196,7 +196,7 @@ TEST_P(VersionFileTest, AFileTheVersionRowCannotRecordIsNotKeptAndTheUserIsTold)
             conn().exec(back);
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Create Document|The file of this Version could not be recorded "
-                                                      "in the register, so it was not kept.\r\n\r\nPlease try again.")});
+                                                      "in the register, so it was not kept: the Version has no file yet.")});
         EXPECT_TRUE(doc.FileType.isEmpty());
         EXPECT_TRUE(doc.ExternalPath.isEmpty());
         EXPECT_TRUE(catcher.opened.isEmpty());
