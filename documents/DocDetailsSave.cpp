@@ -1,10 +1,13 @@
 #include "documents/DocDetailsSave.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "documents/DocDetailsRules.h"
 #include "documents/DocumentRegister.h"
 #include "documents/VariantLists.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 
@@ -26,13 +29,60 @@ struct StepFailed : std::runtime_error
 
 }  // namespace
 
-bool StoreVariantName(const DocumentRecord& d)
+bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 {
-    if (d.VariantDefinition.trimmed().isEmpty()
-        || d.VariantDefinition == GetVariantDefinition(d.CategoryID, 0, d.VariantLevel))
+    read.variantNameChangedMeanwhile = false;
+    const QString& name = d.VariantDefinition;
+    // Another user's name is taken as read, so that a second save, once the
+    // user has been told, stores this one.
+    const auto renamed = [&read](const QString& now) {
+        read.variantName = now;
+        read.variantNameChangedMeanwhile = true;
+        gLastCommandError = QStringLiteral("Another user named this Variant \"%1\" since it was last read.").arg(now);
+        return false;
+    };
+    if (name == read.variantName || name.trimmed().isEmpty()
+        || name == GetVariantDefinition(d.CategoryID, 0, d.VariantLevel))
         return true;
-    GetVariantDefinition(0, d.CatalogueID, d.VariantLevel, d.VariantDefinition);
-    return GetVariantDefinition(0, d.CatalogueID, d.VariantLevel) == d.VariantDefinition;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        // The name the level shows: the most specific row.
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT * FROM tblZAV_DocInfoVariantDefinitions WHERE (DocTypeID = 0 OR DocTypeID = ?)"
+                               " AND (CatalogueID = 0 OR CatalogueID = ?) AND VariantLevel = ?"
+                               " ORDER BY CatalogueID DESC, DocTypeID DESC"),
+                {d.CategoryID, d.CatalogueID, d.VariantLevel});
+        const QString now = rs.eof() ? QString() : rs.text(QStringLiteral("Definition"));
+        if (now == name) {
+            read.variantName = now;
+            return true;
+        }
+        if (now != read.variantName)
+            return renamed(now);
+        if (!rs.eof() && rs.value(QStringLiteral("CatalogueID")).toInt() == d.CatalogueID) {
+            rs.setReadValues({{QStringLiteral("Definition"), now}});
+            rs.setValue(QStringLiteral("Definition"), name);
+        } else {
+            rs.addNew();
+            rs.setValue(QStringLiteral("DocTypeID"), 0);
+            rs.setValue(QStringLiteral("CatalogueID"), d.CatalogueID);
+            rs.setValue(QStringLiteral("VariantLevel"), d.VariantLevel);
+            rs.setValue(QStringLiteral("Definition"), name);
+        }
+        rs.update();
+        transaction.commit();
+        read.variantName = name;
+        return true;
+    } catch (const std::exception& error) {
+        ClearConnectionErrors();
+        const auto* db = dynamic_cast<const db::DbError*>(&error);
+        if (db && (db->isRowChanged() || db->isUniqueViolation()))
+            return renamed(GetVariantDefinition(d.CategoryID, d.CatalogueID, d.VariantLevel));
+        gLastCommandError = describeError(error).description;
+        return false;
+    }
 }
 
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
@@ -64,8 +114,14 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
         document.VersionLevel = version;
         if (note.isEmpty())
             note = NewVersionNote(version, user);
-        if (!StoreVariantName(document))
-            fail("The name of the Variant could not be stored.", gLastCommandError);
+        // A new version's variant keeps its name: the dialog does not let it
+        // be changed there.
+        if (mode != kNewVersion) {
+            DocumentRowsAsRead names;
+            names.variantName = GetVariantDefinition(document.CategoryID, document.CatalogueID, document.VariantLevel);
+            if (!StoreVariantName(document, names))
+                fail("The name of the Variant could not be stored.", gLastCommandError);
+        }
         const QString history = DocHistoryText(sys::today(), note, historyLog);
         if (GetOrSetDocumentField(document.CatalogueID, QStringLiteral("HistoryLog"), history) != history)
             fail("The Document's history could not be stored.", QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentRecord.h"
+#include "documents/DocumentRegister.h"
 
 #include <QString>
 
@@ -17,8 +18,12 @@ namespace zav {
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
                      QString& failure);
 
-// Stores the variant's name for this document when it is not blank and not
-// the name its type gives that level; false when the store failed.
-bool StoreVariantName(const DocumentRecord& document);
+// Stores the variant's name for this document when it differs from the name
+// as read (read.variantName) and is neither blank nor the name its type gives
+// that level; written only while the level still shows the name as read,
+// which then holds the name stored. False when the store failed
+// (gLastCommandError says why; read.variantNameChangedMeanwhile when another
+// user named the level meanwhile, whose name is then taken as read).
+bool StoreVariantName(const DocumentRecord& document, DocumentRowsAsRead& read);
 
 }  // namespace zav

@@ -2,9 +2,10 @@
 
 #include "core/FileOps.h"
 #include "core/Connections.h"
+#include "documents/DocumentFormat.h"
 #include "documents/DocumentsShared.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
@@ -35,25 +36,24 @@ void failed()
 // The version's link, file type and size, together or not at all.
 bool storeVersion(int catalogueID, int variantLevel, const QString& versionLevel, const QString& fileType, double sizeKB)
 {
+    return docshared::storeVersionFile(catalogueID, variantLevel, versionLevel, QString(), fileType, sizeKB);
+}
+
+// The stored status of the version; -1 when it cannot be read.
+int storedStatus(int catalogueID, int variantLevel, const QString& versionLevel)
+{
     try {
         db::Connection& conn = gMainConnection();
-        db::Transaction transaction(conn);
-        db::Recordset rs;
-        rs.open(conn,
-                QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ?"
-                               " AND fVariantLevelID = ? AND VersionLevel = ?"),
-                {catalogueID, variantLevel, versionLevel});
-        if (rs.eof())
-            return false;
-        rs.setValue(QStringLiteral("ExternalPath"), QString());
-        rs.setValue(QStringLiteral("FileType"), fileType);
-        rs.setValue(QStringLiteral("SizeOnDisk"), sizeKB);
-        rs.update();
-        transaction.commit();
-        return true;
+        const QVariant status =
+            db::scalar(conn,
+                       QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ?"
+                                      " AND fVariantLevelID = ? AND ")
+                           + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?")),
+                       {catalogueID, variantLevel, versionLevel});
+        return status.isValid() && !status.isNull() ? status.toInt() : -1;
     } catch (const std::exception&) {
         ClearConnectionErrors();
-        return false;
+        return -1;
     }
 }
 
@@ -63,6 +63,17 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
 {
     if (row < 0 || row >= grid.count() || chosenFile.isEmpty() || !QFileInfo(chosenFile).isFile())
         return false;
+    // An approved version's file, and those after it, stay as approved, at
+    // every level: as stored now, whatever the grid showed.
+    const int status = storedStatus(cell(grid, row, "CatalogueID").toInt(), cell(grid, row, "VariantLevel").toInt(),
+                                    cell(grid, row, "VersionLevel"));
+    if (status < 0 || status >= kApproved) {
+        ui::msgBox(status < 0 ? QStringLiteral("Check-In failed!")
+                              : QStringLiteral("The file of a Version in work status %1 cannot be replaced.")
+                                    .arg(GetWorkStatusName(status)),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
+        return false;
+    }
     const QString extension = QFileInfo(chosenFile).suffix().isEmpty()
                                   ? QString()
                                   : QLatin1Char('.') + QFileInfo(chosenFile).suffix();

@@ -16,7 +16,9 @@ class GridModel;
 // and size (kilobytes of 1000 bytes) stored, and the set-aside copy sent to
 // the trash. A copy or version write that fails puts the old file back, keeps
 // the row as it was and says "Check-In failed!". True when the file was
-// checked in (the caller reloads the list and says so).
+// checked in (the caller reloads the list and says so). A version stored as
+// APPROVED, SUPERSEDED, CERT FINAL or OBSOLETE keeps its file, whoever asks:
+// a box says so and nothing is asked or copied.
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile);
 
 }  // namespace zav

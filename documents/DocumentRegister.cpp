@@ -1,13 +1,17 @@
 #include "documents/DocumentRegister.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "documents/DocDetailsRules.h"
 #include "documents/DocumentFormat.h"
+#include "documents/VariantLists.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
@@ -93,15 +97,27 @@ QString nextVersionLevel(int catalogueID, int variantLevel)
         if (a > b || (a == b && newerLevel(v.level, newest->level)))
             newest = &v;
     }
-    if (isNumberLevel(newest->level)) {
-        const qint64 n = newest->level.toLongLong();
+    // Never a level the variant has, nor one below a level of its kind: a
+    // version dated earlier can hold a higher level.
+    const auto highest = [&versions](bool numbers) {
+        const Version* top = nullptr;
+        for (const Version& v : versions)
+            if (isNumberLevel(v.level) == numbers && (!top || newerLevel(v.level, top->level)))
+                top = &v;
+        return top;
+    };
+    if (isNumberLevel(newest->level)
+        || std::any_of(versions.begin(), versions.end(), [](const Version& v) { return v.approved; })) {
+        const Version* top = highest(true);
+        const qint64 n = top ? top->level.toLongLong() : -1;
         if (n >= 32767)
             throw std::runtime_error("the version number cannot be raised");
         return QString::number(n + 1);
     }
-    if (std::any_of(versions.begin(), versions.end(), [](const Version& v) { return v.approved; }))
-        return QStringLiteral("0");
-    return GetNextVersionLetter(newest->level);
+    QString level = GetNextVersionLetter(newest->level);
+    if (const Version* top = highest(false); top && !newerLevel(level, top->level))
+        level = GetNextVersionLetter(top->level);
+    return level;
 }
 
 int nextVariantLevel(int catalogueID)
@@ -138,6 +154,32 @@ bool textChanged(const RowSave& save, const QString& column, const QString& valu
 bool numberChanged(const RowSave& save, const QString& column, qint64 value)
 {
     return !save.asReadIsNull(column) && save.asRead(column).toLongLong() != value;
+}
+
+// A work status the window would not offer for the stored one at the
+// user's stored level.
+struct StatusRefused
+{
+    QString text;
+};
+
+void requireStatusOffered(const QVariant& stored, int status)
+{
+    const QString storedName = stored.isNull() ? QString() : GetWorkStatusName(stored.toInt());
+    for (const QString& row : WorkStatusChoices(storedName, StoredAccessLevel()))
+        if (row.section(QLatin1Char('\t'), 0, 0).toInt() == status)
+            return;
+    throw StatusRefused{QStringLiteral("Only an Administrator can set a Version in work status %1 to %2.")
+                            .arg(storedName, GetWorkStatusName(status))};
+}
+
+// The lines in front of the stored log in one statement, so that lines
+// another user stored meanwhile stay below them.
+void prependHistory(db::Connection& conn, int catalogueID, const QString& lines)
+{
+    conn.exec(QStringLiteral("UPDATE tblZAV_DocInfoRegister SET HistoryLog = %1 WHERE CatalogueID = ?")
+                  .arg(conn.dialect().concat(QStringLiteral("CAST(? AS TEXT)"), QStringLiteral("HistoryLog"))),
+              {lines, catalogueID});
 }
 
 QVariantMap variantKey(int catalogueID, int variantLevel)
@@ -289,6 +331,8 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, con
     read.document = ReadRowAsRead(kDocuments, QStringLiteral("CatalogueID"), catalogueID);
     read.variant = ReadRowAsRead(kVariants, variantKey(catalogueID, variantLevel));
     read.version = ReadRowAsRead(kVersions, versionKey(catalogueID, variantLevel, versionLevel));
+    read.variantName = GetVariantDefinition(read.document.value(QStringLiteral("fDocTypeID")).toInt(), catalogueID,
+                                            variantLevel);
     return read;
 }
 
@@ -326,15 +370,17 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown)
     text(read.document, "DocCode", shown.Number, true);
     text(read.document, "DocTitle", shown.Title);
     text(read.document, "HistoryLog", shown.Subject);
+    read.variantName = shown.VariantDefinition;
     return read;
 }
 
 bool DocumentRowsAsRead::changedMeanwhile() const
 {
-    return document.changedMeanwhile || variant.changedMeanwhile || version.changedMeanwhile;
+    return document.changedMeanwhile || variant.changedMeanwhile || version.changedMeanwhile
+        || variantNameChangedMeanwhile;
 }
 
-bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
+bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, const QString& note)
 {
     // Undone with the transaction: the rows stay as the dialog read them.
     const DocumentRowsAsRead before = read;
@@ -342,9 +388,9 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        QString history = d.Subject;
-        const auto line = [&history](const char* label, const QString& value) {
-            history = historyLine(QString::fromLatin1(label), value) + history;
+        QString lines;
+        const auto line = [&lines](const char* label, const QString& value) {
+            lines = historyLine(QString::fromLatin1(label), value) + lines;
         };
 
         if (!read.variant.row.isEmpty()) {
@@ -380,14 +426,18 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
             const QVariant created = storedDate(d.DateCreated);
             if (created.isValid())
                 rs.setValue(QStringLiteral("DateCreated"), created);
-            const QString stored = version.asRead(QStringLiteral("ApprovedBy")).toString();
-            if (stored.isEmpty() || stored != d.ApprovedBy) {
+            // No approver as read and none now is no change (Null and empty alike).
+            const QString approver = version.asReadIsNull(QStringLiteral("ApprovedBy"))
+                ? QString()
+                : version.asRead(QStringLiteral("ApprovedBy")).toString();
+            if (approver != d.ApprovedBy) {
                 line(" Document Approval by ", d.ApprovedBy);
                 rs.setValue(QStringLiteral("ApprovedBy"), d.ApprovedBy.isEmpty() ? QVariant() : QVariant(d.ApprovedBy));
             }
             rs.setValue(QStringLiteral("DateApproved"), storedDate(d.DateApproved));
             const int status = GetWorkStatusID(d.WorkStatus);
             if (numberChanged(version, QStringLiteral("fWorkStatusID"), status)) {
+                requireStatusOffered(rs.value(QStringLiteral("fWorkStatusID")), status);
                 line(" Work Status ", d.WorkStatus);
                 rs.setValue(QStringLiteral("fWorkStatusID"), status);
             }
@@ -422,11 +472,34 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read)
                 line(" Document Title ", d.Title);
                 rs.setValue(QStringLiteral("DocTitle"), d.Title);
             }
-            rs.setValue(QStringLiteral("HistoryLog"), ReplaceTabs(history, QStringLiteral(" ")));
+            if (!note.isEmpty())
+                lines = todayText() + note + QStringLiteral("\r\n") + lines;
+            // A log the user edited in the window is a change of its own,
+            // written against the log as read; otherwise the new lines go in
+            // front of the log as stored, whoever wrote it last.
+            const QString shown = document.asReadIsNull(QStringLiteral("HistoryLog"))
+                ? QString()
+                : document.asRead(QStringLiteral("HistoryLog")).toString();
+            const bool edited = ReplaceTabs(d.Subject, QStringLiteral(" ")) != ReplaceTabs(shown, QStringLiteral(" "));
+            if (edited)
+                rs.setValue(QStringLiteral("HistoryLog"), ReplaceTabs(lines + d.Subject, QStringLiteral(" ")));
             document.update();
+            if (!edited && !lines.isEmpty())
+                prependHistory(conn, d.CatalogueID, ReplaceTabs(lines, QStringLiteral(" ")));
+            // The window shows the log as stored now, and reads it as that.
+            read.document.setValue(QStringLiteral("HistoryLog"),
+                                   db::scalar(conn,
+                                              QStringLiteral("SELECT HistoryLog FROM tblZAV_DocInfoRegister"
+                                                             " WHERE CatalogueID = ?"),
+                                              {d.CatalogueID}));
         }
         transaction.commit();
         return true;
+    } catch (const StatusRefused& refused) {
+        gLastCommandError = refused.text;
+        read = before;
+        ClearConnectionErrors();
+        return false;
     } catch (const std::exception& error) {
         const ErrorInfo info = describeError(error);
         gLastCommandError = QStringLiteral("[Error %1] %2").arg(info.number, info.description);

@@ -32,7 +32,9 @@ QString AddDocumentVersion(DocumentRecord& document);
 // next number; "0" once any version was approved; else the next letter.
 // The newest version is the latest created; among versions created at the
 // same moment a number is newer than a letter and a higher level newer than
-// a lower one ("10" after "9", "AA" after "Z"). "" on failure.
+// a lower one ("10" after "9", "AA" after "Z"). The level is always above
+// every level of its kind the variant has (a "0" dated before an approved
+// letter version gives "1"). "" on failure.
 QString GetNextVersionLevel(int catalogueID, int variantLevel);
 // The letter level after `level`: B after A, J after H, P after N, AA after
 // Z, BA after AZ, IA after HZ.
@@ -45,6 +47,9 @@ struct DocumentRowsAsRead
     RowAsRead document;
     RowAsRead variant;
     RowAsRead version;
+    // The variant's name as the window shows it (see StoreVariantName).
+    QString variantName;
+    bool variantNameChangedMeanwhile = false;
 
     // Another user changed a field of one of them that the save changes too.
     bool changedMeanwhile() const;
@@ -59,14 +64,19 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown);
 // Stores the edited profile of the record's version: the variant's people,
 // priority, theme and review date, the version's dates, approver and status,
 // the document's type, system, code and title, each change (from the rows as
-// read) with its dated history line in front of the record's Subject, which
-// becomes the stored history. Written only against the rows as read, which
-// then hold the rows as written. An APPROVED or CERT FINAL status supersedes
-// the variant's versions created on earlier days. All or nothing: false when
-// anything failed, nothing stored then, gLastCommandError saying why;
-// read.changedMeanwhile() tells when it was another user's change to the
-// same fields.
-bool UpdateDocumentProfile(const DocumentRecord& document, DocumentRowsAsRead& read);
+// read) with its dated history line, and `note` (a re-approval) dated above
+// them. The lines go in front of the history log as stored, so that lines
+// another user stored meanwhile stay; only a log the user edited in the
+// window (the record's Subject differing from the log as read) is written
+// whole, against the log as read. Written only against the rows as read,
+// which then hold the rows as written and the log as stored. A status the
+// window does not offer for the stored one at the user's stored level (an
+// APPROVED version back to DRAFT below an Administrator) is refused. An
+// APPROVED or CERT FINAL status supersedes the variant's versions created on
+// earlier days. All or nothing: false when anything failed, nothing stored
+// then, gLastCommandError saying why; read.changedMeanwhile() tells when it
+// was another user's change to the same fields.
+bool UpdateDocumentProfile(const DocumentRecord& document, DocumentRowsAsRead& read, const QString& note = QString());
 // Every version of the document to OBSOLETE; false (nothing changed) on
 // failure.
 bool SetAllVersionsWorkStatus(int catalogueID);

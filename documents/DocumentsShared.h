@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QVariant>
 
 // Small helpers several sources of this folder share; not for other folders.
 namespace zav::docshared {
@@ -41,5 +42,11 @@ inline bool copyOver(const QString& source, const QString& target)
     }
     return QFile::copy(source, target) && QFileInfo(target).isFile();
 }
+
+// A version's file on its row: link, file type and size (kilobytes; an
+// invalid size leaves the stored one) written together or not at all;
+// false when the row is gone or the write failed.
+bool storeVersionFile(int catalogueID, int variantLevel, const QString& versionLevel, const QString& externalPath,
+                      const QString& fileType, const QVariant& sizeKB);
 
 }  // namespace zav::docshared

@@ -2,13 +2,18 @@
 
 #include "core/FileOps.h"
 #include "core/FileServices.h"
+#include "core/Connections.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentRegister.h"
+#include "documents/DocumentsShared.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/OfficeProperties.h"
 #include "documents/PdfConversion.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "users/UserAccounts.h"
@@ -73,28 +78,50 @@ class Recorder
 public:
     Recorder(DocumentRecord& document, QWidget* owner) : d_(document), owner_(owner) {}
 
-    QString set(const QString& column, const QVariant& value)
+    // The file put in place and its record on the version row are one: when
+    // the row cannot take it, the file goes again and the user is told.
+    bool file(const QString& path)
     {
-        return GetOrSetVersionField(d_.CatalogueID, d_.VariantLevel, d_.VersionLevel, column, value);
+        const QString type = GetPathPart(path, QStringLiteral("FILETYPE"));
+        const double size = double(QFileInfo(path).size()) / 1000.0;
+        if (!record(QString(), type, size)) {
+            SetDocumentFileAttributes(path, kAttrNormal);
+            QFile::remove(path);
+            return false;
+        }
+        d_.FileType = type;
+        d_.FileSize = QVariant(size).toString();
+        return true;
     }
-    void file(const QString& path)
+    bool link(const QString& target, const QString& kind)
     {
-        d_.FileType = set(QStringLiteral("FileType"), GetPathPart(path, QStringLiteral("FILETYPE")));
-        d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(QFileInfo(path).size()) / 1000.0);
-    }
-    void link(const QString& target, const QString& kind)
-    {
-        d_.ExternalPath = set(QStringLiteral("ExternalPath"), target);
-        d_.FileType = set(QStringLiteral("FileType"), kind);
         const QFileInfo info(target);
+        QVariant size;
         if (kind == QLatin1String("FLDR"))
-            d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(folderBytes(target)) / 1000.0);
+            size = double(folderBytes(target)) / 1000.0;
         else if (info.isFile())
-            d_.FileSize = set(QStringLiteral("SizeOnDisk"), double(info.size()) / 1000.0);
+            size = double(info.size()) / 1000.0;
+        if (!record(target, kind, size))
+            return false;
+        d_.ExternalPath = target;
+        d_.FileType = kind;
+        if (size.isValid())
+            d_.FileSize = size.toString();
+        return true;
     }
     void open(const QString& target) { ShellOpenFile(owner_, target, kShowMaximized); }
 
 private:
+    bool record(const QString& external, const QString& type, const QVariant& size)
+    {
+        if (docshared::storeVersionFile(d_.CatalogueID, d_.VariantLevel, d_.VersionLevel, external, type, size))
+            return true;
+        warn(QStringLiteral("The file of this Version could not be recorded in the register, so it was not kept:"
+                            " the Version has no file yet."),
+             QStringLiteral("ZAV - Create Document"));
+        return false;
+    }
+
     DocumentRecord& d_;
     QWidget* owner_;
 };
@@ -114,8 +141,8 @@ void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QS
     if (writeProfile)
         WriteDocumentOfficeProperties(d, target);
     SetDocumentFileAttributes(target, isControlledStatus(d.WorkStatus) ? controlledAttributes : kAttrNormal);
-    record.file(target);
-    record.open(target);
+    if (record.file(target))
+        record.open(target);
 }
 
 QString cleanTypedPath(const QString& typed)
@@ -188,8 +215,8 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
         const QString path = CreateOfficeDocument(source.officeKind, base);
         if (!path.isEmpty() && QFileInfo(path).isFile()) {
             WriteDocumentOfficeProperties(d, path);
-            record.file(path);
-            record.open(path);
+            if (record.file(path))
+                record.open(path);
         } else {
             warn(QStringLiteral("The new ZAV Document was created ok but the Office file was not created!"),
                  QStringLiteral("ZAV - Create Office Document File"));
@@ -210,8 +237,8 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
     case kSourceCopy: {
         const QString external = source.selectedExternalPath;
         if (IsWebAddress(external)) {
-            record.link(external, QStringLiteral("URL"));
-            record.open(external);
+            if (record.link(external, QStringLiteral("URL")))
+                record.open(external);
             return;
         }
         if (!external.isEmpty()) {
@@ -220,8 +247,8 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
                 copyIn(d, record, external, base, kAttrReadOnly, false, QStringLiteral("Source file could not be copied."),
                        importTitle);
             } else if (info.isDir()) {
-                record.link(external, QStringLiteral("FLDR"));
-                record.open(external);
+                if (record.link(external, QStringLiteral("FLDR")))
+                    record.open(external);
             } else {
                 warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
             }
@@ -233,8 +260,8 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
             copyIn(d, record, own, base, kAttrHiddenReadOnly, true, QStringLiteral("Source file could not be copied."),
                    importTitle);
         } else if (!own.isEmpty() && info.isDir()) {
-            record.link(own, QStringLiteral("FLDR"));
-            record.open(own);
+            if (record.link(own, QStringLiteral("FLDR")))
+                record.open(own);
         } else {
             warn(QStringLiteral("The selected ZAV Document is not valid."), QStringLiteral("ZAV - Copy Document"));
         }
@@ -247,8 +274,8 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
             copyIn(d, record, path, base, kAttrReadOnly, true, QStringLiteral("Source file could not be copied."),
                    importTitle);
         } else if (!path.isEmpty() && info.isDir()) {
-            record.link(path, QStringLiteral("FLDR"));
-            record.open(path);
+            if (record.link(path, QStringLiteral("FLDR")))
+                record.open(path);
         } else {
             warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
         }
@@ -257,17 +284,19 @@ void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidg
     case kSourceLink: {
         const QString path = cleanTypedPath(source.typedPath);
         const QFileInfo info(path);
+        bool recorded = false;
         if (IsWebAddress(path)) {
-            record.link(path, QStringLiteral("URL"));
+            recorded = record.link(path, QStringLiteral("URL"));
         } else if (!path.isEmpty() && info.isFile()) {
-            record.link(path, GetPathPart(path, QStringLiteral("FILETYPE")));
+            recorded = record.link(path, GetPathPart(path, QStringLiteral("FILETYPE")));
         } else if (!path.isEmpty() && info.isDir()) {
-            record.link(path, QStringLiteral("FLDR"));
+            recorded = record.link(path, QStringLiteral("FLDR"));
         } else {
             warn(QStringLiteral("Please select a valid file or Folder."), QStringLiteral("ZAV - Link Document"));
             return;
         }
-        record.open(path);
+        if (recorded)
+            record.open(path);
         return;
     }
     default:
@@ -292,5 +321,36 @@ void PreviewTemplate(const QString& templatePath, QWidget* owner)
     warn(QStringLiteral("Sorry. There was a problem previewing the Approved Template."),
          QStringLiteral("ZAV - Preview Template"));
 }
+
+namespace docshared {
+
+bool storeVersionFile(int catalogueID, int variantLevel, const QString& versionLevel, const QString& externalPath,
+                      const QString& fileType, const QVariant& sizeKB)
+{
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn,
+                QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ?"
+                               " AND fVariantLevelID = ? AND ")
+                    + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?")),
+                {catalogueID, variantLevel, versionLevel});
+        if (rs.eof())
+            return false;
+        rs.setValue(QStringLiteral("ExternalPath"), externalPath);
+        rs.setValue(QStringLiteral("FileType"), fileType);
+        if (sizeKB.isValid())
+            rs.setValue(QStringLiteral("SizeOnDisk"), sizeKB);
+        rs.update();
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+}  // namespace docshared
 
 }  // namespace zav

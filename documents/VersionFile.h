@@ -48,9 +48,10 @@ QString VersionFileBase(const DocumentRecord& document);
 QString VersionFilePath(const DocumentRecord& document);
 
 // Puts the file of the version the record names in place (or links it),
-// records FileType, SizeOnDisk and ExternalPath on the version row and in
-// the record, and opens the result. Failures are warned about and leave the
-// version without a file; a No to the overwrite question ends it quietly.
+// records FileType, SizeOnDisk and ExternalPath on the version row (in one
+// write) and in the record, and opens the result. Failures are warned about
+// and leave the version without a file: a file the row cannot record is
+// removed again; a No to the overwrite question ends it quietly.
 void CreateVersionFile(DocumentRecord& document, const VersionFileSource& source, QWidget* owner);
 
 // The record's profile into an Office file (nothing for other files); the

@@ -814,13 +814,22 @@ bool frmZAVDetailsDocInfo::saveProfile()
         && before != now)
         note = ReapprovalNote(now, gCurrentUser.UserName);
 
-    if (!UpdateDocumentProfile(d, rowsRead_)) {
+    const QString title = QStringLiteral("ZAV - Edit Document Profile");
+    if (!UpdateDocumentProfile(d, rowsRead_, note)) {
         ui::msgBox(QStringLiteral("Sorry, the Document profile could not be saved.\r\n\r\n") + gLastCommandError,
-                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Edit Document Profile"));
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return false;
     }
     loadedApproval = d.DateApproved;
-    StoreVariantName(d);
+    const QVariant stored = rowsRead_.document.value(QStringLiteral("HistoryLog"));
+    const QString history = stored.isNull() ? QString() : stored.toString();
+    d.Subject = history;
+    showHistory(history);
+    if (!StoreVariantName(d, rowsRead_)) {
+        ui::msgBox(QStringLiteral("Sorry, the name of the Variant could not be stored.\r\n\r\n") + gLastCommandError,
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return false;
+    }
     const QString folder = d.FileRepository + QStringLiteral("Folder %1").arg(d.FolderNo);
     if (!d.FileRepository.isEmpty() && !QFileInfo(folder).isDir())
         CreateFolderPath(folder);
@@ -835,17 +844,6 @@ bool frmZAVDetailsDocInfo::saveProfile()
         dtpDateApproved_->setEnabled(false);
         cmdNotify_->show();
     }
-    QString history = GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"));
-    if (!note.isEmpty()) {
-        const QString stored = DocHistoryText(sys::today(), note, history);
-        if (GetOrSetDocumentField(d.CatalogueID, QStringLiteral("HistoryLog"), stored) == stored) {
-            history = stored;
-            // Written by this window: its next save starts from it.
-            rowsRead_.document.setValue(QStringLiteral("HistoryLog"), stored);
-        }
-    }
-    d.Subject = history;
-    showHistory(history);
     cycle_->setUnsavedChanges(false);
     return true;
 }

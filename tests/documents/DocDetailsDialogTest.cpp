@@ -18,6 +18,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/WidgetHelpers.h"
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace documentstest {
 
@@ -509,6 +511,104 @@ TEST_P(DocDetailsDialogTest, APlainUserOnlyViewsAndAnOfficerMovesApprovedVersion
     EXPECT_FALSE(saveEnabled());
     get<QPushButton>(QStringLiteral("cmdClose"))->click();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// Olga and Ada edit one profile in two windows at once, and Olga saves
+// first. A field both change is refused to Ada with a box, Olga's value
+// kept; fields each changes alone are kept for both, with both history
+// lines; a variant's name is written only by the window that renamed it.
+TEST_P(DocDetailsDialogTest, TwoEditorsAtOnceKeepEachOthersChanges)
+{
+    addDocument(9, 2, QStringLiteral("ACME-QA-PR-09"), QStringLiteral("Lifting"));
+    addVariant(9, 1, QStringLiteral("Olga Officer"), QStringLiteral("Olga Officer"));
+    addVersion({.document = 9});
+    insert(QStringLiteral("tblZAV_DocInfoVariantDefinitions"),
+           {{"DocTypeID", 0}, {"CatalogueID", 9}, {"VariantLevel", 1}, {"Definition", "Site copy"}});
+    const QString log = history(9);
+    const auto rename = [this](const QString& name) {
+        detail(3)->clear();
+        typeInto(detail(3), name);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> olga, ada;
+        QString refusal;  // the start of Ada's box; empty: none
+        QString title, office, name;
+        QStringList lines;  // newest first, above the log
+    };
+    const QString profileRefused = QStringLiteral("Sorry, the Document profile could not be saved.");
+    const Case cases[] = {
+        {"both change the title", [&] { typeInto(detail(1), QStringLiteral(" Gear")); },
+         [&] { typeInto(detail(1), QStringLiteral(" Tackle")); }, profileRefused, QStringLiteral("Lifting Gear"), QString(),
+         QStringLiteral("Site copy"), {QStringLiteral(" Document Title Lifting Gear updated by Olga Officer.")}},
+        {"one the title, the other the office", [&] { typeInto(detail(1), QStringLiteral(" Gear")); },
+         [&] { typeInto(detail(5), QStringLiteral("Perth")); }, QString(), QStringLiteral("Lifting Gear"),
+         QStringLiteral("Perth"), QStringLiteral("Site copy"),
+         {QStringLiteral(" New Office Location Perth updated by Ada Admin."),
+          QStringLiteral(" Document Title Lifting Gear updated by Olga Officer.")}},
+        {"one the name, the other the office", [&] { rename(QStringLiteral("Field copy")); },
+         [&] { typeInto(detail(5), QStringLiteral("Perth")); }, QString(), QStringLiteral("Lifting"), QStringLiteral("Perth"),
+         QStringLiteral("Field copy"), {QStringLiteral(" New Office Location Perth updated by Ada Admin.")}},
+        {"both rename", [&] { rename(QStringLiteral("Field copy")); }, [&] { rename(QStringLiteral("Office copy")); },
+         QStringLiteral("Sorry, the name of the Variant could not be stored."), QStringLiteral("Lifting"), QString(),
+         QStringLiteral("Field copy"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegister SET DocTitle = 'Lifting', HistoryLog = ? WHERE CatalogueID = 9"),
+                    {log});
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVariants SET OfficeLocation = '' WHERE fCatalogueID = 9"));
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoVariantDefinitions SET Definition = 'Site copy' WHERE CatalogueID = 9"));
+        loadGrid();
+        logIn(3, QStringLiteral("Olga Officer"), kLevelOfficer);
+        open(kEditProfile, gridRow(9));
+        std::unique_ptr<frmZAVDetailsDocInfo> olgas = std::move(dialog);
+        logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+        open(kEditProfile, gridRow(9));
+        std::unique_ptr<frmZAVDetailsDocInfo> adas = std::move(dialog);
+
+        prompt().clear();
+        dialog = std::move(olgas);
+        logIn(3, QStringLiteral("Olga Officer"), kLevelOfficer);
+        c.olga();
+        save();
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        olgas = std::move(dialog);
+        dialog = std::move(adas);
+        logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+        c.ada();
+        save();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(prompt().boxCount(), 1);
+            EXPECT_TRUE(prompt().lastBox().text.startsWith(c.refusal)) << prompt().lastBox().text.toStdString();
+            EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Edit Document Profile"));
+            EXPECT_TRUE(saveEnabled());
+        }
+        EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("DocTitle"), QStringLiteral("CatalogueID = 9"))
+                      .toString(),
+                  c.title);
+        EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("OfficeLocation"),
+                        QStringLiteral("fCatalogueID = 9"))
+                      .toString(),
+                  c.office);
+        EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoVariantDefinitions"), QStringLiteral("Definition"),
+                        QStringLiteral("CatalogueID = 9"))
+                      .toString(),
+                  c.name);
+        QString lines;
+        for (const QString& l : c.lines)
+            lines += QStringLiteral("16/12/2026") + l + QStringLiteral("\r\n");
+        EXPECT_EQ(history(9), lines + log);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(ui::plainTextCrLf(get<QPlainTextEdit>(QStringLiteral("txtDocHistory"))), history(9))
+                << "the window shows the log as stored";
+        }
+        dialog.reset();
+        olgas.reset();
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocDetailsDialogTest);

@@ -142,25 +142,60 @@ TEST_P(DocumentRegisterTest, VersionLevelsFollowTheRule)
               1);
 }
 
-TEST_P(DocumentRegisterTest, ALevelTakenMeanwhileFailsTheAdd)
+TEST_P(DocumentRegisterTest, ANewVariantTakesTheLevelAboveTheHighest)
 {
     clearRegister();
     addDocument(5, 1, QStringLiteral("QA-05"), QStringLiteral("Plan"));
     addVariant(5, 1);
-    // The newest version by date is B, so C is worked out; another user
-    // already stored a C with an older date.
-    addVersion({.document = 5, .level = QStringLiteral("C"), .created = QStringLiteral("2025-01-01 09:00:00")});
-    addVersion({.document = 5, .level = QStringLiteral("B"), .created = QStringLiteral("2026-01-01 09:00:00")});
     DocumentRecord d;
     d.CatalogueID = 5;
-    d.VariantLevel = 1;
-    d.DateCreated = QStringLiteral("not a date");
-    EXPECT_EQ(AddDocumentVersion(d), QString());
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 5")), 2);
-    // A variant level taken the same way.
     addVariant(5, 2);
     insert(QStringLiteral("tblZAV_DocInfoRegisterVariants"), {{"fCatalogueID", 5}, {"VariantLevel", 3}});
     EXPECT_EQ(AddDocumentVariant(d), 4);
+}
+
+// A version dated before the newest can hold a higher level (a "0" added
+// before a letter version was approved, levels typed in by another
+// installation): the next level is above every level of the variant, so the
+// add never meets a level the variant has.
+TEST_P(DocumentRegisterTest, TheNextVersionLevelIsAboveEveryLevelTheVariantHas)
+{
+    struct Level
+    {
+        const char* level;
+        const char* created;
+        bool approved;
+    };
+    struct Case
+    {
+        std::vector<Level> versions;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{{"0", "2026-02-01 09:00:00", false}, {"A", "2026-03-01 09:00:00", true}}, "1"},
+        {{{"C", "2025-01-01 09:00:00", false}, {"B", "2026-01-01 09:00:00", false}}, "D"},
+        {{{"AB", "2025-01-01 09:00:00", false}, {"Z", "2026-01-01 09:00:00", false}}, "AC"},
+        {{{"5", "2025-01-01 09:00:00", false}, {"2", "2026-01-01 09:00:00", false}}, "6"},
+        {{{"3", "2025-01-01 09:00:00", true}, {"B", "2026-01-01 09:00:00", false}}, "4"},
+        // The rule as it stands where no older version holds a higher level.
+        {{{"A", "2025-01-01 09:00:00", false}, {"B", "2026-01-01 09:00:00", false}}, "C"},
+        {{{"A", "2025-01-01 09:00:00", true}}, "0"},
+        {{{"0", "2025-01-01 09:00:00", false}, {"1", "2026-01-01 09:00:00", false}}, "2"},
+    };
+    clearRegister();
+    addDocument(5, 1, QStringLiteral("QA-05"), QStringLiteral("Plan"));
+    int variant = 0;
+    for (const Case& c : cases) {
+        addVariant(5, ++variant);
+        for (const Level& v : c.versions)
+            addVersion({.document = 5, .variant = variant, .level = QLatin1String(v.level), .created = QLatin1String(v.created),
+                        .approvedOn = v.approved ? QVariant(QLatin1String(v.created)) : QVariant()});
+        EXPECT_EQ(GetNextVersionLevel(5, variant), QLatin1String(c.next)) << "variant " << variant;
+        DocumentRecord d;
+        d.CatalogueID = 5;
+        d.VariantLevel = variant;
+        EXPECT_EQ(AddDocumentVersion(d), QLatin1String(c.next)) << "variant " << variant;
+    }
 }
 
 TEST_P(DocumentRegisterTest, ProfileUpdateWritesChangesWithHistoryLines)

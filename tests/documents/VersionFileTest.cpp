@@ -163,6 +163,51 @@ TEST_P(VersionFileTest, LinksAreRecordedInPlaceOfACopy)
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Create Document"));
 }
 
+// The file put in place and its record on the version row are one: when the
+// row cannot take the record (another user removed the version, the write
+// fails), the file goes again, nothing is opened and the user is told.
+TEST_P(VersionFileTest, AFileTheVersionRowCannotRecordIsNotKeptAndTheUserIsTold)
+{
+    const QString target = VersionFileBase(doc) + QStringLiteral(".docx");
+    const QString away = QStringLiteral("ALTER TABLE tblZAV_DocInfoRegisterVersions RENAME TO tblVersionsAway");
+    const QString back = QStringLiteral("ALTER TABLE tblVersionsAway RENAME TO tblZAV_DocInfoRegisterVersions");
+    struct Case
+    {
+        int option;
+        bool rowGone;  // else the write fails
+    };
+    const Case cases[] = {{kSourceTemplate, true}, {kSourceNewOffice, true}, {kSourceImport, false},
+                          {kSourceLink, false},    {kSourceLink, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.option << (c.rowGone ? " row gone" : " write fails"));
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegisterVersions"));
+        if (!c.rowGone)
+            addVersion({.document = 42, .repository = gDocInfoRecordsPath});
+        prompt().clear();
+        VersionFileSource source;
+        source.option = c.option;
+        source.officeKind = QStringLiteral("Word");
+        source.templatePath = templatePath;
+        source.typedPath = templatePath;
+        if (!c.rowGone)
+            conn().exec(away);
+        CreateVersionFile(doc, source, nullptr);
+        if (!c.rowGone)
+            conn().exec(back);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Create Document|The file of this Version could not be recorded "
+                                                      "in the register, so it was not kept: the Version has no file yet.")});
+        EXPECT_TRUE(doc.FileType.isEmpty());
+        EXPECT_TRUE(doc.ExternalPath.isEmpty());
+        EXPECT_TRUE(catcher.opened.isEmpty());
+        if (!c.rowGone) {
+            EXPECT_EQ(stored("FileType"), QString());
+            EXPECT_EQ(stored("ExternalPath"), QString());
+        }
+    }
+    EXPECT_TRUE(QFileInfo(templatePath).isFile()) << "the source stays";
+}
+
 TEST_P(VersionFileTest, ThePreviewIsAReadOnlyLocalCopyMadeAfresh)
 {
     PreviewTemplate(templatePath, nullptr);
