@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -10,7 +11,13 @@ namespace zav::ui {
 
 std::unique_ptr<QProgressDialog> progressBox(const ProgressText& shown, std::atomic<bool>& cancel, QWidget* parent)
 {
-    auto box = std::make_unique<QProgressDialog>(shown.text, QStringLiteral("Cancel"), 0, 0, parent);
+    auto box = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, 0, parent);
+    // A long file name wraps instead of widening the box past the screen.
+    auto* label = new QLabel(shown.text);
+    label->setWordWrap(true);
+    label->setMinimumWidth(360);
+    label->setMaximumWidth(560);
+    box->setLabel(label);
     box->setObjectName(shown.objectName);
     box->setWindowTitle(shown.title);
     box->setWindowModality(Qt::ApplicationModal);
