@@ -66,14 +66,16 @@ void SetPrintCommand(PrintCommand command);
 // reports folder and opened; the path saved, "" when it failed.
 QString SendDocInfoToExcel(const ui::GridModel& grid);
 
-// Copies the tagged rows' files into one folder chosen in a save dialog,
-// each under its own name, as PDF where the hand-out rules say; asks before
-// overwriting and reports every row it could not save.
+// Copies the tagged rows' files, as PDF where the hand-out rules say: one
+// file under the name typed in a save dialog, several into a folder chosen,
+// each under a name of its own; asks before overwriting and reports every
+// row it could not save. A PDF that cannot be made is said; an ordinary
+// user then gets no file of a type handed out as PDF only.
 void SaveTaggedDocumentsAs(const ui::GridModel& grid);
 
 // Rebuilds the clip-copy folder with copies of the tagged rows' files (PDF
-// where the rules or allAsPDF say) and puts exactly those files on the
-// clipboard. Returns them.
+// where the rules or allAsPDF say), each under a name of its own, and puts
+// exactly those files on the clipboard; says what it left out. Returns them.
 QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF);
 
 // What a path names: 5 web address, 4 folder with a multi-file marker, 3

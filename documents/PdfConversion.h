@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// Office files turned into PDF by LibreOffice, and the Office kind of a file
-// name.
+// Office files turned into PDF (or printed) by LibreOffice, and the Office
+// kind of a file name.
 namespace zav {
 
 // "WORD" (.DOT .DOC .RTF), "EXCEL" (.XLT .XLW .XLS), "PPOINT" (.POT .PPS
@@ -17,13 +17,13 @@ QString GetOfficeAppKind(const QString& fileName);
 
 // How a conversion ended.
 enum class OfficeRun {
-    Done,           // LibreOffice ended well: the PDF is at the target, the file was printed
+    Done,           // LibreOffice ended well: the PDF is at the target, or the file printed
     NotAsked,       // no source, or a kind LibreOffice is not asked to convert
     NoLibreOffice,  // LibreOffice is not installed
     Cancelled,      // the user cancelled; LibreOffice was stopped
     Stopped,        // LibreOffice was killed or crashed
     TimedOut,       // LibreOffice did not end in time and was stopped
-    Failed,         // LibreOffice ended without a PDF (or one that could not be put at the target), or failed to print
+    Failed,         // no PDF at the target, or the print failed
 };
 
 // Runs LibreOffice headless with the arguments, in the profile the
