@@ -1,6 +1,7 @@
 #include "platform/ui/BesideWork.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressDialog>
@@ -8,6 +9,38 @@
 #include <QTimer>
 
 namespace zav::ui {
+
+namespace {
+
+// Swallows the user's clicks and keys while the work runs and its box is
+// not up yet, so that no second command starts inside the wait; windows
+// still repaint and timers still fire.
+class InputHold : public QObject
+{
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
 
 std::unique_ptr<QProgressDialog> progressBox(const ProgressText& shown, std::atomic<bool>& cancel, QWidget* parent)
 {
@@ -42,9 +75,14 @@ void runBeside(const std::function<void(const std::atomic<bool>& cancel)>& work,
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     std::unique_ptr<QProgressDialog> progress;
+    auto hold = std::make_unique<InputHold>();
     QTimer later;
     later.setSingleShot(true);
-    QObject::connect(&later, &QTimer::timeout, &loop, [&] { progress = progressBox(shown, cancel, parent); });
+    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
+        // From here the modal box keeps the other windows from input.
+        hold.reset();
+        progress = progressBox(shown, cancel, parent);
+    });
     worker->start();
     later.start(delayMs);
     if (!worker->isFinished())

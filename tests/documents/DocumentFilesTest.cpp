@@ -688,6 +688,31 @@ TEST_P(DocumentFilesTest, PrintingWithLibreOffice)
         PrintTaggedDocuments(grid_, nullptr);
         EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Print Documented Information|Not all documents could be printed!"));
     }
+    {
+        // A printer that never answers: the box names the file and Cancel
+        // stops LibreOffice and the rest.
+        StandInOffice hanging{kNeverEnds};
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::OK);
+        QString label;
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("dlgPrintProgress"))
+                return;
+            canceller.stop();
+            label = box->labelText();
+            QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        canceller.start(50);
+        PrintTaggedDocuments(grid_, nullptr);
+        EXPECT_EQ(label, QStringLiteral("Printing Z000000041 0001 A.rtf ..."));
+        EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Print Documented Information|Printing was cancelled: 2 of the "
+                                                 "tagged documents were not printed."));
+        const qint64 pid = contents(hanging.folder + QStringLiteral("/pid")).trimmed().toLongLong();
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid_t(pid), 0), 0) << "LibreOffice is stopped";
+    }
 }
 
 // A LibreOffice that never ends: the window goes on answering (a timer

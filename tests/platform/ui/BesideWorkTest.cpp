@@ -70,4 +70,20 @@ TEST(BesideWork, ShortWorkShowsNoBox)
     EXPECT_FALSE(boxSeen);
 }
 
+// Before the box is up a click starts nothing: no second command runs
+// inside the wait. After the work it counts again.
+TEST(BesideWork, ClicksWaitForTheWork)
+{
+    QPushButton button(QStringLiteral("Print"));
+    button.show();
+    int clicked = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicked; });
+    QTimer::singleShot(20, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    runBeside([](const std::atomic<bool>&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); },
+              {QStringLiteral("t"), QStringLiteral("x"), QString()}, nullptr, 5000);
+    EXPECT_EQ(clicked, 0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicked, 1);
+}
+
 }  // namespace
