@@ -16,6 +16,8 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
+#include "platform/sys/Folders.h"
+#include "platform/ui/BesideWork.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
@@ -25,12 +27,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QLocale>
 #include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QSet>
+#include <QSettings>
 #include <QStorageInfo>
-#include <QUrl>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <cstdio>
@@ -82,12 +85,127 @@ void information(const QString& text, const QString& title)
     ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
 }
 
-// "<code> <title>" (the title alone without a code) cleaned for a file name,
-// cut to 200, then the version part with "_" for its blanks.
-QString defaultName(const QString& code, const QString& title, const QString& suffix)
+// A file name's longest form on Linux, in bytes.
+constexpr qsizetype kNameBytes = 255;
+
+// The name text as a file name may hold it: every letter is kept (a Linux
+// file name holds any but "/"), the control characters go, and so do the
+// marks that other systems refuse (" ' * . / \ : ; < > ? |), as on a copy
+// that is mailed or put on a stick.
+QString cleanHandOutName(const QString& text)
 {
-    const QString text = code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-    return CleanFileName(text).left(200) + QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u < 32 || (u >= 0x7F && u <= 0x9F) || (u < 128 && QStringView(u"\"'*./\\:;<>?|").contains(c)))
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text cut between whole characters (a letter keeps its accents) to at
+// most `units` UTF-16 units and `bytes` bytes of UTF-8.
+QString cutWhole(const QString& text, qsizetype units, qsizetype bytes)
+{
+    if (text.size() <= units && text.toUtf8().size() <= bytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    qsizetype used = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        const qsizetype size = text.mid(kept, next - kept).toUtf8().size();
+        if (next > units || used + size > bytes)
+            break;
+        used += size;
+        kept = next;
+    }
+    return text.left(kept);
+}
+
+// The names given out in one hand-out: "<code> <title>" (the title alone
+// without a code) cleaned and cut to 200 characters, then the version part
+// with "_" for its blanks; " (2)", " (3)" ... when a name is taken already
+// (names that clean to one, "P.1 Plan" and "P1 Plan"), and short enough that
+// each of the extensions fits a file name.
+class HandOutNames
+{
+public:
+    QString take(const QString& code, const QString& title, const QString& suffix, const QStringList& extensions)
+    {
+        const QString text = cleanHandOutName(code.isEmpty() ? title : code + QLatin1Char(' ') + title);
+        const QString version = QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
+        qsizetype extensionBytes = 0;
+        for (const QString& e : extensions)
+            extensionBytes = std::max(extensionBytes, e.toUtf8().size());
+        for (int n = 1;; ++n) {
+            const QString mark = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+            // The text gives way first, so that the version part stays.
+            const qsizetype room = kNameBytes - extensionBytes - mark.toUtf8().size();
+            const QString tail = cutWhole(version, kNameBytes, std::max<qsizetype>(room, 0));
+            const QString name = cutWhole(text, 200, std::max<qsizetype>(room - tail.toUtf8().size(), 0)) + tail + mark;
+            if (!taken_.contains(name.toCaseFolded())) {
+                taken_.insert(name.toCaseFolded());
+                return name;
+            }
+        }
+    }
+
+private:
+    QSet<QString> taken_;
+};
+
+// SHA-256 of the file's bytes; empty when it cannot be read.
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
+
+bool sameFile(const QString& copy, const QString& source, const QByteArray& sourceDigest)
+{
+    return QFileInfo(copy).isFile() && !sourceDigest.isEmpty() && QFileInfo(copy).size() == QFileInfo(source).size()
+        && fileDigest(copy) == sourceDigest;
+}
+
+// The PDFs this user's program made, each with the digests of its source
+// and of itself, in the user's own store: a PDF cannot be compared with its
+// source, and the local folder is shared by every user of the computer.
+QSettings madeCopies()
+{
+    return QSettings(sys::appData() + QStringLiteral("/ORX/Zavora/Local Copies.ini"), QSettings::IniFormat);
+}
+
+QString madeKey(const QString& path)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QFileInfo(path).absoluteFilePath().toUtf8(),
+                                                        QCryptographicHash::Sha1).toHex());
+}
+
+void recordMade(const QString& pdf, const QByteArray& sourceDigest)
+{
+    QSettings store = madeCopies();
+    store.setValue(madeKey(pdf), QStringList{QString::fromLatin1(sourceDigest.toHex()),
+                                             QString::fromLatin1(fileDigest(pdf).toHex())});
+}
+
+bool madeFrom(const QString& pdf, const QByteArray& sourceDigest)
+{
+    if (!QFileInfo(pdf).isFile() || sourceDigest.isEmpty())
+        return false;
+    const QStringList made = madeCopies().value(madeKey(pdf)).toStringList();
+    return made.size() == 2 && made[0] == QString::fromLatin1(sourceDigest.toHex())
+        && made[1] == QString::fromLatin1(fileDigest(pdf).toHex());
 }
 
 void makeReadOnly(const QString& path)
@@ -106,18 +224,14 @@ bool approvedStatus(const QString& status)
     return status == QLatin1String("APPROVED") || status == QLatin1String("CERT FINAL");
 }
 
+OfficeRun printWithLibreOffice(const QString& path, const std::atomic<bool>& cancel)
+{
+    return RunLibreOffice({QStringLiteral("-p"), path}, &cancel);
+}
+
 PrintCommand& printCommand()
 {
-    static PrintCommand command = [](const QString& path) {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
-            return false;
-        // A profile of its own, so that an open LibreOffice does not take the job.
-        const QString profile = QUrl::fromLocalFile(gTempPath + QStringLiteral("/LibreOffice Print")).toString();
-        return QProcess::startDetached(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                                 QStringLiteral("-env:UserInstallation=") + profile,
-                                                 QStringLiteral("-p"), path});
-    };
+    static PrintCommand command = printWithLibreOffice;
     return command;
 }
 
@@ -182,42 +296,77 @@ void OpenDocumentFile(const ui::GridModel& grid, int row, short mode, QWidget* o
     if (path.right(4).compare(QLatin1String(".ZIP"), Qt::CaseInsensitive) == 0) {
         ShellOpenFile(owner, path, kShowNormal);
     } else if (IsControlledRow(grid, row)) {
-        MakeLocalDocumentCopy(cell(grid, row, "CategoryID"), path, cell(grid, row, "Number"), cell(grid, row, "Title"),
-                              cell(grid, row, "FileNameExt"), cell(grid, row, "FileType"), owner);
+        MakeLocalDocumentCopy(cell(grid, row, "CategoryID"), path, cell(grid, row, "CatalogueName"),
+                              cell(grid, row, "Number"), cell(grid, row, "Title"), cell(grid, row, "FileNameExt"),
+                              cell(grid, row, "FileType"), owner);
     } else {
         ShellOpenFile(owner, path);
     }
 }
 
-QString MakeLocalDocumentCopy(const QString& typeID, const QString& source, const QString& code, const QString& title,
-                              const QString& suffix, const QString& fileType, QWidget* owner)
+QString MakeLocalDocumentCopy(const QString& typeID, const QString& source, const QString& catalogueName,
+                              const QString& code, const QString& title, const QString& suffix,
+                              const QString& fileType, QWidget* owner)
 {
     if (!QFileInfo(source).isFile())
         return QString();
     ui::WaitCursor wait;
     const QDateTime copyTime = QFileInfo(source).lastModified();
-    const QString folder = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents");
+    // Each document's copies in a folder of its own: names that clean to
+    // one never meet.
+    const QString folder = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/")
+        + cleanHandOutName(catalogueName.trimmed().isEmpty() ? QStringLiteral("Unnumbered") : catalogueName.trimmed());
     if (!QFileInfo(folder).isDir())
         CreateFolderPath(folder);
-    const QString base = folder + QLatin1Char('/') + defaultName(code, title, suffix);
-    const QString copyPath =
-        base + (fileType.startsWith(QLatin1Char('.')) ? fileType : GetPathPart(source, QStringLiteral("FILETYPE")));
+    const QString extension = fileType.startsWith(QLatin1Char('.')) ? fileType : GetPathPart(source, QStringLiteral("FILETYPE"));
+    const QString base =
+        folder + QLatin1Char('/') + HandOutNames().take(code, title, suffix, {extension, QStringLiteral(".pdf")});
+    const QString copyPath = base + extension;
     const QString pdfPath = base + QStringLiteral(".pdf");
-    const bool pdf = wantsPdfHandOut(typeID);
+    const bool pdf = wantsPdfHandOut(typeID) && CanConvertToPDF(source);
+    const QString tellTitle = QStringLiteral("ZAV - Documented Information");
 
+    // Reused only when it is the source's own copy (or the PDF made of it).
+    const QByteArray sourceDigest = fileDigest(source);
     QString open;
-    const QString reuse = pdf ? pdfPath : copyPath;
-    if (QFileInfo(reuse).isFile() && QFileInfo(reuse).lastModified() == copyTime)
-        open = reuse;
+    if (pdf ? madeFrom(pdfPath, sourceDigest) : sameFile(copyPath, source, sourceDigest))
+        open = pdf ? pdfPath : copyPath;
     if (open.isEmpty()) {
-        if (!copyOver(source, copyPath))
+        if (!copyOver(source, copyPath)) {
+            ui::msgBox(QStringLiteral("The read-only copy of the document could not be made in\r\n") + folder,
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, tellTitle);
             return QString();
+        }
         open = copyPath;
-        if (pdf && CanConvertToPDF(source) && CanConvertToPDF(copyPath)
-            && ConvertToPDF(copyPath, pdfPath, true) > 0)
-            open = pdfPath;
-        SetFileTimes(open, copyTime);
-        makeReadOnly(open);
+        if (pdf) {
+            OfficeRun run = OfficeRun::NotAsked;
+            if (CanConvertToPDF(copyPath))
+                ConvertToPDF(copyPath, pdfPath, true, &run, owner);
+            if (run == OfficeRun::Done) {
+                open = pdfPath;
+                SetFileTimes(open, copyTime);
+                makeReadOnly(open);
+                recordMade(pdfPath, sourceDigest);
+            } else {
+                // An ordinary user is never handed the editable file of a
+                // document given out as PDF only.
+                const bool user = gCurrentUser.ZAVAccessLevel == kLevelUser;
+                ui::msgBox(ConversionFailureText(run, QFileInfo(pdfPath).fileName())
+                               + (user ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF.")
+                                       : QStringLiteral("\r\n\r\nA read-only copy in its own format is opened "
+                                                        "instead.")),
+                           ui::Buttons::OKOnly, ui::Icon::Exclamation, tellTitle);
+                if (user) {
+                    makeWritable(copyPath);
+                    QFile::remove(copyPath);
+                    return QString();
+                }
+            }
+        }
+        if (open == copyPath) {
+            SetFileTimes(open, copyTime);
+            makeReadOnly(open);
+        }
     }
     ShellOpenFile(owner, open);
     return open;
@@ -261,7 +410,9 @@ void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
                 if (fileType.toUpper() == QLatin1String(".ZIP"))
                     ShellOpenFile(owner, path, kShowNormal);
                 else
-                    MakeLocalDocumentCopy(rs.text(QStringLiteral("fDocTypeID")), path, rs.text(QStringLiteral("DocCode")),
+                    MakeLocalDocumentCopy(rs.text(QStringLiteral("fDocTypeID")), path,
+                                          RetrieveCatalogFileName(rs.value(QStringLiteral("CatalogueID"))),
+                                          rs.text(QStringLiteral("DocCode")),
                                           rs.text(QStringLiteral("DocTitle")), rs.text(QStringLiteral("FileVerExtension")),
                                           fileType, owner);
             }
@@ -277,28 +428,51 @@ void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
 
 void SetPrintCommand(PrintCommand command)
 {
-    printCommand() = std::move(command);
+    printCommand() = command ? std::move(command) : PrintCommand(printWithLibreOffice);
 }
 
-void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* /*owner*/)
+void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* owner)
 {
     if (ui::msgBox(QStringLiteral("Please ensure no Tagged Documents are currently open and being used by others."),
                    ui::Buttons::OKCancel, ui::Icon::Information, QStringLiteral("ZAV - Print Tagged Documents"))
         != ui::Answer::OK)
         return;
-    bool told = false;
+    const QString title = QStringLiteral("ZAV - Print Documented Information");
+    // The files first: the grid may be loaded anew while a file prints.
+    QStringList paths;
+    bool notAll = false;
     for (int row = 0; row < grid.count(); ++row) {
         if (!tagged(grid, row))
             continue;
         const QString path = GetDocumentFilePath(grid, row, false, true);
-        if (!path.isEmpty()) {
-            printCommand()(path);
-        } else if (!told) {
-            information(QStringLiteral("Not all documents could be printed!"),
-                        QStringLiteral("ZAV - Print Documented Information"));
-            told = true;
-        }
+        if (path.isEmpty())
+            notAll = true;
+        else
+            paths << path;
     }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        OfficeRun run = OfficeRun::Failed;
+        ui::runBeside([&](const std::atomic<bool>& cancel) { run = printCommand()(paths[i], cancel); },
+                      {title, QStringLiteral("Printing %1 ...").arg(QFileInfo(paths[i]).fileName()),
+                       QStringLiteral("dlgPrintProgress")},
+                      owner);
+        if (run == OfficeRun::NoLibreOffice) {
+            ui::msgBox(QStringLiteral("Nothing was printed: LibreOffice, which prints the documents, is not installed "
+                                      "on this computer."),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+            return;
+        }
+        if (run == OfficeRun::Cancelled) {
+            information(QStringLiteral("Printing was cancelled: %1 of the tagged documents were not printed.")
+                            .arg(paths.size() - i),
+                        title);
+            return;
+        }
+        if (run != OfficeRun::Done)
+            notAll = true;
+    }
+    if (notAll)
+        information(QStringLiteral("Not all documents could be printed!"), title);
 }
 
 namespace {
@@ -434,47 +608,108 @@ QString SendDocInfoToExcel(const ui::GridModel& grid)
     return shown.result == ShowResult::Failed ? QString() : shown.path;
 }
 
+namespace {
+
+// A tagged row's file and what names it, taken before any long work: the
+// grid may be loaded anew while LibreOffice runs.
+struct HandOut
+{
+    QString source;
+    QString number;
+    QString title;
+    QString suffix;
+    QString fileType;
+    QString typeID;
+    QString status;
+
+    QString shownName() const { return number.isEmpty() ? title : number + QLatin1Char(' ') + title; }
+    bool pdfOnly() const { return wantsPdfHandOut(typeID); }
+};
+
+HandOut handOutOf(const ui::GridModel& grid, int row, const QString& source)
+{
+    return {source,
+            cell(grid, row, "Number"),
+            cell(grid, row, "Title"),
+            cell(grid, row, "FileNameExt"),
+            cell(grid, row, "FileType"),
+            cell(grid, row, "CategoryID"),
+            cell(grid, row, "WorkStatus")};
+}
+
+bool isUser()
+{
+    return gCurrentUser.ZAVAccessLevel == kLevelUser;
+}
+
+// The typed path without the extension the file will have, so that "Plan"
+// and "Plan.pdf" both give "Plan.pdf".
+QString withoutExtension(const QString& path, const QString& extension)
+{
+    return !extension.isEmpty() && path.endsWith(extension, Qt::CaseInsensitive) ? path.chopped(extension.size())
+                                                                                 : path;
+}
+
+}  // namespace
+
 void SaveTaggedDocumentsAs(const ui::GridModel& grid)
 {
     gSavedDocumentsFolder.clear();
     QStringList failures;
-    QString folder;
-    qint64 freeKB = 0;
-    bool ask = true;
-    std::unique_ptr<ui::WaitCursor> wait;
-    const auto rowName = [&](int row) {
-        const QString number = cell(grid, row, "Number");
-        const QString title = cell(grid, row, "Title");
-        return number.isEmpty() ? title : number + QLatin1Char(' ') + title;
-    };
+    std::vector<HandOut> items;
     for (int row = 0; row < grid.count(); ++row) {
         if (!tagged(grid, row))
             continue;
         const QString source = GetDocumentFilePath(grid, row, false, true);
+        const HandOut item = handOutOf(grid, row, source);
         if (source.isEmpty()) {
-            const QString name = rowName(row);
+            const QString name = item.shownName();
             failures << (name.size() > 50 ? name.left(50) + QStringLiteral(" ...") : name);
-            continue;
+        } else if (!QFileInfo(source).isFile()) {
+            failures << item.shownName();
+        } else {
+            items.push_back(item);
         }
-        if (!QFileInfo(source).isFile()) {
-            failures << rowName(row);
-            continue;
-        }
-        const QString fileType = cell(grid, row, "FileType");
-        const QString name = defaultName(cell(grid, row, "Number"), cell(grid, row, "Title"), cell(grid, row, "FileNameExt"));
+    }
+    // One file is saved under the name typed for it; several go into the
+    // folder chosen, each under its own name.
+    const bool one = items.size() == 1;
+    HandOutNames names;
+    QString folder;
+    QString typed;
+    qint64 freeKB = 0;
+    bool ask = true;
+    std::unique_ptr<ui::WaitCursor> wait;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const HandOut& item = items[i];
+        const QString& source = item.source;
+        const QString& fileType = item.fileType;
+        const QString name = names.take(item.number, item.title, item.suffix, {fileType, QStringLiteral(".pdf")});
         bool pdf = false;
-        if (!source.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) && wantsPdfHandOut(cell(grid, row, "CategoryID")))
-            pdf = gCurrentUser.ZAVAccessLevel == kLevelUser || approvedStatus(cell(grid, row, "WorkStatus"));
+        if (!source.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) && item.pdfOnly())
+            pdf = isUser() || approvedStatus(item.status);
         const qint64 neededKB = std::llround(double(QFileInfo(source).size()) / 1024.0) + 1;
         for (;;) {
             if (ask) {
-                const ui::SaveFileChoice choice =
-                    ui::saveFileChoiceBox(QStringLiteral("Save Document As..."), gLastSaveFolder,
-                                          name + (pdf ? QStringLiteral(".pdf") : fileType),
-                                          QStringLiteral("All Files (*.*)|*.*"));
-                if (choice.path.isEmpty())
-                    goto closing;
-                folder = withSlash(QFileInfo(choice.path).absolutePath());
+                if (one) {
+                    const ui::SaveFileChoice choice =
+                        ui::saveFileChoiceBox(QStringLiteral("Save Document As..."), gLastSaveFolder,
+                                              name + (pdf ? QStringLiteral(".pdf") : fileType),
+                                              QStringLiteral("All Files (*.*)|*.*"));
+                    if (choice.path.isEmpty())
+                        goto closing;
+                    typed = withoutExtension(choice.path, pdf ? QStringLiteral(".pdf") : fileType);
+                    folder = withSlash(QFileInfo(choice.path).absolutePath());
+                } else {
+                    const QString chosen =
+                        ui::chooseFolderBox(QStringLiteral("Save Documents In..."), gLastSaveFolder);
+                    if (chosen.isEmpty()) {
+                        for (size_t j = i; j < items.size(); ++j)
+                            failures << items[j].shownName();
+                        goto closing;
+                    }
+                    folder = withSlash(chosen);
+                }
                 freeKB = std::llround(double(QStorageInfo(folder).bytesAvailable()) / 1024.0);
                 gLastSaveFolder = folder;
                 gSavedDocumentsFolder = folder;
@@ -488,8 +723,9 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
         }
         if (!wait)
             wait = std::make_unique<ui::WaitCursor>();
-        const QString nativeTarget = folder + name + fileType;
-        const QString pdfTarget = folder + name + QStringLiteral(".pdf");
+        const QString base = one ? typed : folder + name;
+        const QString nativeTarget = base + fileType;
+        const QString pdfTarget = base + QStringLiteral(".pdf");
         const auto overwrite = [&](const QString& target) {
             if (!QFileInfo::exists(target))
                 return true;
@@ -509,13 +745,32 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
                 continue;
             const QString scratch = gClipCopyPath + QLatin1Char('/') + name + fileType;
             CreateFolderPath(gClipCopyPath);
-            if (copyOver(source, scratch) && ConvertToPDF(scratch, pdfTarget, true) > 0) {
+            OfficeRun run = OfficeRun::Failed;
+            if (copyOver(source, scratch) && ConvertToPDF(scratch, pdfTarget, true, &run) > 0) {
                 makeWritable(pdfTarget);
                 if (QFileInfo::exists(scratch)) {
                     makeWritable(scratch);
                     QFile::remove(scratch);
                 }
                 written = true;
+            } else {
+                // An ordinary user is never handed the editable file of a
+                // document given out as PDF only.
+                ui::msgBox(ConversionFailureText(run, QFileInfo(pdfTarget).fileName())
+                               + (isUser() ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF, so "
+                                                            "it was not saved.")
+                                           : QStringLiteral("\r\n\r\nIt is saved in its own format instead.")),
+                           ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document"));
+                // Cancelling ends the saving; what is left is named.
+                if (run == OfficeRun::Cancelled) {
+                    for (size_t j = i; j < items.size(); ++j)
+                        failures << items[j].shownName();
+                    goto closing;
+                }
+                if (isUser()) {
+                    failures << item.shownName();
+                    continue;
+                }
             }
         }
         // The native file, when no PDF was wanted or none could be made;
@@ -526,7 +781,7 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
             if (copyOver(source, nativeTarget))
                 makeWritable(nativeTarget);
             else
-                failures << rowName(row);
+                failures << item.shownName();
         }
     }
 closing:
@@ -551,29 +806,48 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
     QGuiApplication::clipboard()->clear();
     bool notConverted = false;
     bool cannotCopy = false;
+    QStringList withheld;
+    QString whyNotConverted;
+    std::vector<HandOut> items;
+    for (int row = 0; row < grid.count(); ++row) {
+        if (!tagged(grid, row))
+            continue;
+        const QString source = GetDocumentFilePath(grid, row, false, false);
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            cannotCopy = true;
+        else
+            items.push_back(handOutOf(grid, row, source));
+    }
     {
         ui::WaitCursor wait;
-        for (int row = 0; row < grid.count(); ++row) {
-            if (!tagged(grid, row))
-                continue;
-            const QString source = GetDocumentFilePath(grid, row, false, false);
-            if (source.isEmpty()) {
+        HandOutNames names;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const HandOut& item = items[i];
+            const QString name = names.take(item.number, item.title, item.suffix, {item.fileType, QStringLiteral(".pdf")});
+            const QString copyPath = gClipCopyPath + QLatin1Char('/') + name + item.fileType;
+            const QString pdfPath = gClipCopyPath + QLatin1Char('/') + name + QStringLiteral(".pdf");
+            if (!copyOver(item.source, copyPath)) {
                 cannotCopy = true;
                 continue;
             }
-            if (!QFileInfo(source).isFile())
-                continue;
-            const QString name =
-                defaultName(cell(grid, row, "Number"), cell(grid, row, "Title"), cell(grid, row, "FileNameExt"));
-            const QString copyPath = gClipCopyPath + QLatin1Char('/') + name + cell(grid, row, "FileType");
-            const QString pdfPath = gClipCopyPath + QLatin1Char('/') + name + QStringLiteral(".pdf");
-            if (!copyOver(source, copyPath))
-                continue;
-            const bool pdf = approvedStatus(cell(grid, row, "WorkStatus")) || allAsPDF
-                || (wantsPdfHandOut(cell(grid, row, "CategoryID")) && gCurrentUser.ZAVAccessLevel == kLevelUser);
-            if (pdf && CanConvertToPDF(copyPath) && ConvertToPDF(copyPath, pdfPath, true) > 0) {
+            const bool pdf = approvedStatus(item.status) || allAsPDF || (item.pdfOnly() && isUser());
+            OfficeRun run = OfficeRun::NotAsked;
+            if (pdf && CanConvertToPDF(copyPath) && ConvertToPDF(copyPath, pdfPath, true, &run) > 0) {
                 makeWritable(pdfPath);
                 made << pdfPath;
+                continue;
+            }
+            if (pdf && run != OfficeRun::NotAsked && whyNotConverted.isEmpty())
+                whyNotConverted = ConversionFailureText(run, QFileInfo(pdfPath).fileName());
+            // An ordinary user is never handed the editable file of a
+            // document given out as PDF only; cancelling ends the copying.
+            if ((pdf && item.pdfOnly() && isUser() && CanConvertToPDF(copyPath)) || run == OfficeRun::Cancelled) {
+                makeWritable(copyPath);
+                QFile::remove(copyPath);
+                for (size_t j = i; j < (run == OfficeRun::Cancelled ? items.size() : i + 1); ++j)
+                    withheld << items[j].shownName();
+                if (run == OfficeRun::Cancelled)
+                    break;
                 continue;
             }
             if (pdf)
@@ -585,6 +859,12 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
             cannotCopy = true;
     }
     const QString title = QStringLiteral("DVX - Clip Copy File");
+    if (!whyNotConverted.isEmpty())
+        ui::msgBox(whyNotConverted, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    if (!withheld.isEmpty())
+        ui::msgBox(QStringLiteral("These tagged Documents have no PDF copy and were left off the Clipboard:\r\n")
+                       + withheld.join(QStringLiteral("\r\n")),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     if (cannotCopy && notConverted)
         ui::msgBox(QStringLiteral("You do not have permission to copy some tagged Documents onto the Clipboard!\r\n"
                                   "Also, some tagged Documents could not be converted to .PDF and have been copied to "

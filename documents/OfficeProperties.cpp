@@ -3,6 +3,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFormat.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/BesideWork.h"
 #include "platform/ui/Prompt.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,9 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 
@@ -351,7 +354,9 @@ void markFieldsForUpdate(Package& package, const pugi::xml_document& rels, pugi:
     package.write(settingsName, settings);
 }
 
-void writeProfile(const OfficePropertiesRecord& r)
+// False when cancelled before the package was saved: the file is then as
+// it was.
+bool writeProfile(const OfficePropertiesRecord& r, const std::atomic<bool>& cancel)
 {
     Package package(r.FilePath);
     pugi::xml_document rels;
@@ -410,7 +415,10 @@ void writeProfile(const OfficePropertiesRecord& r)
     package.write(custom.name, custom.doc);
     package.write(QStringLiteral("_rels/.rels"), rels);
     package.write(QStringLiteral("[Content_Types].xml"), types);
+    if (cancel)
+        return false;
     package.save();
+    return true;
 }
 
 void inform(const QString& text)
@@ -461,12 +469,25 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
         QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QFile::setPermissions(path, remembered | QFileDevice::WriteOwner);
     QCoreApplication::processEvents();
-    try {
-        writeProfile(record);
-    } catch (const PackageError& error) {
-        ui::msgBox(QStringLiteral("[%1] %2").arg(error.number).arg(QString::fromStdString(error.what())),
+    // Beside the window thread: a large presentation takes its time.
+    std::optional<PackageError> failure;
+    bool written = true;
+    ui::runBeside(
+        [&](const std::atomic<bool>& cancel) {
+            try {
+                written = writeProfile(record, cancel);
+            } catch (const PackageError& error) {
+                failure = error;
+            }
+        },
+        {kPropertiesTitle, QStringLiteral("Updating the properties of %1 ...").arg(QFileInfo(path).fileName()),
+         QStringLiteral("dlgPropertiesProgress")});
+    if (failure) {
+        ui::msgBox(QStringLiteral("[%1] %2").arg(failure->number).arg(QString::fromStdString(failure->what())),
                    ui::Buttons::OKOnly, ui::Icon::None, QString());
         inform(QStringLiteral("Sorry, not all properties could be updated in this Office document."));
+    } else if (!written) {
+        inform(QStringLiteral("The update of the Office properties was cancelled; the file is unchanged."));
     }
     QFile::setPermissions(path, remembered);
     QCoreApplication::processEvents();

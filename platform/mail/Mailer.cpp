@@ -7,15 +7,13 @@
 #include "platform/mail/Smtp.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
+#include "platform/ui/BesideWork.h"
 #include "platform/ui/Prompt.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -85,42 +83,26 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
     }
 }
 
+namespace {
+
+ui::ProgressText sendingText(const QString& host)
+{
+    return {QStringLiteral("Zavora - Send Message"), QStringLiteral("Sending the message through %1 ...").arg(host.trimmed()),
+            QStringLiteral("dlgMailProgress")};
+}
+
+}  // namespace
+
 std::unique_ptr<QProgressDialog> sendingProgressBox(const QString& host, std::atomic<bool>& cancel, QWidget* parent)
 {
-    auto box = std::make_unique<QProgressDialog>(QStringLiteral("Sending the message through %1 ...").arg(host.trimmed()),
-                                                 QStringLiteral("Cancel"), 0, 0, parent);
-    box->setObjectName(QStringLiteral("dlgMailProgress"));
-    box->setWindowTitle(QStringLiteral("Zavora - Send Message"));
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setMinimumDuration(0);
-    box->setAutoClose(false);
-    box->setAutoReset(false);
-    QObject::connect(box.get(), &QProgressDialog::canceled, [&cancel] { cancel = true; });
-    box->setValue(0);
-    box->show();
-    return box;
+    return ui::progressBox(sendingText(host), cancel, parent);
 }
 
 Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent)
 {
-    std::atomic<bool> cancel{false};
     Result result;
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = send(message, settings, &cancel); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    // The box is made only when the wait has lasted half a second: most
-    // messages have gone by then, and a batch of many pays nothing for it.
-    std::unique_ptr<QProgressDialog> progress;
-    QTimer later;
-    later.setSingleShot(true);
-    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
-        progress = sendingProgressBox(settings.host, cancel, parent);
-    });
-    worker->start();
-    later.start(500);
-    if (!worker->isFinished())
-        loop.exec();
-    worker->wait();
+    ui::runBeside([&](const std::atomic<bool>& cancel) { result = send(message, settings, &cancel); },
+                  sendingText(settings.host), parent);
     return result;
 }
 

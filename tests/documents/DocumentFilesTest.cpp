@@ -12,9 +12,19 @@
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <signal.h>
 
 namespace documentstest {
 
@@ -46,6 +56,45 @@ bool readOnly(const QString& path)
 {
     return !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 }
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where the read-only copy of a document opens.
+QString localCopy(int id, const QString& name)
+{
+    return gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/Z%1/").arg(id, 9, 10, QLatin1Char('0')) + name;
+}
+
+// A stand-in "soffice", alone on PATH while it lives ("" for none at all):
+// a shell script with the body given, which finds its folder as $DIR.
+class StandInOffice
+{
+public:
+    explicit StandInOffice(const QByteArray& body) : path_(qgetenv("PATH"))
+    {
+        folder = zavtest::currentHome().path() + QStringLiteral("/stand-in");
+        QDir().mkpath(folder);
+        if (!body.isEmpty()) {
+            const QString script = folder + QStringLiteral("/soffice");
+            write(script, "#!/bin/sh\nDIR='" + folder.toUtf8() + "'\n" + body + "\n");
+            QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", folder.toUtf8());
+    }
+    ~StandInOffice() { qputenv("PATH", path_); }
+
+    QString folder;
+
+private:
+    QByteArray path_;
+};
+
+// Never ends; leaves its process id and its arguments behind.
+constexpr const char* kNeverEnds = "echo $$ > \"$DIR/pid\"\necho \"$@\" > \"$DIR/args\"\nexec /bin/sleep 600";
 
 }  // namespace
 
@@ -153,7 +202,7 @@ TEST_P(DocumentFilesTest, OpeningInPlaceAndAsReadOnlyCopies)
 
     // Approved: a read-only copy named by code, title and version, stamped
     // with the source's time and reused while that matches.
-    const QString copy = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/PR-43 Approved_0001_A.rtf");
+    const QString copy = localCopy(43, QStringLiteral("PR-43 Approved_0001_A.rtf"));
     OpenDocumentFile(grid_, rowOf(43), 1, nullptr);
     ASSERT_EQ(catcher.opened.size(), 4);
     EXPECT_EQ(catcher.opened[3].toLocalFile(), copy);
@@ -169,8 +218,7 @@ TEST_P(DocumentFilesTest, OpeningInPlaceAndAsReadOnlyCopies)
     // what a file name cannot hold.
     gCurrentUser.ZAVAccessLevel = kLevelUser;
     OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
-    EXPECT_EQ(catcher.opened.last().toLocalFile(),
-              gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/PR-42 Draft Plan_0001_A.rtf"));
+    EXPECT_EQ(catcher.opened.last().toLocalFile(), localCopy(42, QStringLiteral("PR-42 Draft Plan_0001_A.rtf")));
     EXPECT_TRUE(boxes().isEmpty());
 }
 
@@ -192,12 +240,12 @@ TEST_P(DocumentFilesTest, PdfHandOutWithLibreOffice)
     load();
     zavtest::UrlCatcher catcher;
     OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
-    const QString pdf = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/PR-42 Plan_0001_A.pdf");
+    const QString pdf = localCopy(42, QStringLiteral("PR-42 Plan_0001_A.pdf"));
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), pdf);
     EXPECT_TRUE(isPdf(pdf));
     EXPECT_TRUE(readOnly(pdf));
-    EXPECT_FALSE(QFileInfo::exists(gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/PR-42 Plan_0001_A.rtf")));
+    EXPECT_FALSE(QFileInfo::exists(localCopy(42, QStringLiteral("PR-42 Plan_0001_A.rtf"))));
     const QDateTime made = QFileInfo(pdf).fileTime(QFileDevice::FileMetadataChangeTime);
     OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
     EXPECT_EQ(QFileInfo(pdf).fileTime(QFileDevice::FileMetadataChangeTime), made) << "the PDF is reused";
@@ -226,7 +274,7 @@ TEST_P(DocumentFilesTest, LatestApprovedVersion)
     zavtest::UrlCatcher catcher({QStringLiteral("file"), QStringLiteral("https")});
     OpenDocumentLatestApproved(42, nullptr);
     ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened[0].toLocalFile(), gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/PR-42 Plan_0001_0.rtf"));
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), localCopy(42, QStringLiteral("PR-42 Plan_0001_0.rtf")));
     OpenDocumentLatestApproved(43, nullptr);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Open Document Latest Approved|There is no Approved Version of "
                                                   "this Document to open.")});
@@ -248,9 +296,9 @@ TEST_P(DocumentFilesTest, PrintingTaggedRows)
     tagAll();
     grid_.setCell(rowOf(44), QStringLiteral("Tag"), QStringLiteral("False"));
     QStringList printed;
-    SetPrintCommand([&printed](const QString& path) {
+    SetPrintCommand([&printed](const QString& path, const std::atomic<bool>&) {
         printed << path;
-        return true;
+        return OfficeRun::Done;
     });
     prompt().queueAnswer(ui::Answer::Cancel);
     PrintTaggedDocuments(grid_, nullptr);
@@ -261,8 +309,8 @@ TEST_P(DocumentFilesTest, PrintingTaggedRows)
     const QStringList shown = boxes();
     ASSERT_EQ(shown.size(), 5);
     EXPECT_TRUE(shown[2].startsWith(QStringLiteral("ZAV - Documented Information|")));
-    EXPECT_EQ(shown[3], QStringLiteral("ZAV - Print Documented Information|Not all documents could be printed!"));
-    EXPECT_TRUE(shown[4].startsWith(QStringLiteral("ZAV - Documented Information|")));
+    EXPECT_TRUE(shown[3].startsWith(QStringLiteral("ZAV - Documented Information|")));
+    EXPECT_EQ(shown[4], QStringLiteral("ZAV - Print Documented Information|Not all documents could be printed!"));
     SetPrintCommand({});
 }
 
@@ -274,46 +322,86 @@ TEST_P(DocumentFilesTest, SavingTaggedRowsAs)
     addFiled(44, 3, QStringLiteral("PR-44"), QStringLiteral("Draft of a PDF type"), 0);
     load();
     tagAll();
+    // Several files go into a folder chosen as a folder.
     const QString folder = zavtest::currentHome().path() + QStringLiteral("/chosen/");
     QDir().mkpath(folder);
     write(folder + QStringLiteral("PR-42 Two_0001_A.rtf"), "old");
-    prompt().queueText(folder + QStringLiteral("typed name.rtf"));
-    prompt().queueAnswer(ui::Answer::No);  // PR-42 exists: kept
     prompt().queueAnswer(ui::Answer::OK);  // the row without a file is named
+    prompt().queueText(folder);
+    prompt().queueAnswer(ui::Answer::No);  // PR-42 exists: kept
     prompt().queueAnswer(ui::Answer::OK);  // and reported
     SaveTaggedDocumentsAs(grid_);
     EXPECT_EQ(gSavedDocumentsFolder, folder);
     EXPECT_EQ(gLastSaveFolder, folder);
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("PR-41 One_0001_A.rtf")));
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("typed name.rtf")));
     QFile kept(folder + QStringLiteral("PR-42 Two_0001_A.rtf"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("PR-44 Draft of a PDF type_0001_A.rtf")))
         << "an officer gets a draft of a PDF type in its own format";
     EXPECT_FALSE(readOnly(folder + QStringLiteral("PR-41 One_0001_A.rtf")));
-    const ui::ScriptedPrompt::Box& dialog = prompt().boxes().first();
-    EXPECT_EQ(dialog.title, QStringLiteral("Save Document As..."));
-    EXPECT_EQ(dialog.suggestedName, QStringLiteral("PR-41 One_0001_A.rtf"));
+    const ui::ScriptedPrompt::Box& dialog = prompt().boxes()[1];
+    EXPECT_EQ(dialog.kind, ui::ScriptedPrompt::Kind::ChooseFolder);
+    EXPECT_EQ(dialog.title, QStringLiteral("Save Documents In..."));
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Documented Information"));
     EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Not all documents could be saved!\r\n")
                                            + QString(50, QLatin1Char('x')) + QStringLiteral(" ..."));
     EXPECT_TRUE(prompt().planUsedExactly()) << prompt().planErrors().join(QStringLiteral("; ")).toStdString();
 
-    // An ordinary user gets the PDF; cancelling the dialog still reports.
+    // An ordinary user gets the PDF, under the name typed for the one file;
+    // cancelling the dialog still reports.
     prompt().clear();
     gCurrentUser.ZAVAccessLevel = kLevelUser;
     for (int r = 0; r < grid_.count(); ++r)
         grid_.setCell(r, QStringLiteral("Tag"), r == rowOf(44) ? QStringLiteral("True") : QStringLiteral("False"));
     prompt().queueText(folder + QStringLiteral("x.pdf"));
     SaveTaggedDocumentsAs(grid_);
-    EXPECT_TRUE(isPdf(folder + QStringLiteral("PR-44 Draft of a PDF type_0001_A.pdf")));
+    EXPECT_EQ(prompt().boxes().first().kind, ui::ScriptedPrompt::Kind::SaveFile);
+    EXPECT_EQ(prompt().boxes().first().suggestedName, QStringLiteral("PR-44 Draft of a PDF type_0001_A.pdf"));
+    EXPECT_TRUE(isPdf(folder + QStringLiteral("x.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("PR-44 Draft of a PDF type_0001_A.pdf")));
     EXPECT_FALSE(QFileInfo::exists(gClipCopyPath + QStringLiteral("/PR-44 Draft of a PDF type_0001_A.rtf")));
     prompt().clear();
     grid_.setCell(rowOf(43), QStringLiteral("Tag"), QStringLiteral("True"));
     prompt().queueCancel();
     SaveTaggedDocumentsAs(grid_);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Documented Information"));
+}
+
+// One file is saved under the name typed for it, with its extension added
+// when the name has none; several keep every letter of their titles.
+TEST_P(DocumentFilesTest, SaveAsKeepsTheNameTypedAndEveryLetter)
+{
+    addFiled(41, 2, QStringLiteral("PR-41"), QStringLiteral("Kraków & Gdańsk – plan"), 0);
+    addFiled(42, 2, QStringLiteral("PR-42"), QStringLiteral("Łódź „Zielona” ćma"), 0);
+    load();
+    const QString folder = zavtest::currentHome().path() + QStringLiteral("/chosen/");
+    QDir().mkpath(folder);
+    grid_.setCell(rowOf(41), QStringLiteral("Tag"), QStringLiteral("True"));
+    const struct
+    {
+        QString typed;
+        QString saved;
+    } cases[] = {{QStringLiteral("Kraków & Gdańsk – mój plan.rtf"), QStringLiteral("Kraków & Gdańsk – mój plan.rtf")},
+                 {QStringLiteral("Plan bez rozszerzenia"), QStringLiteral("Plan bez rozszerzenia.rtf")},
+                 {QStringLiteral("v1.2 plan"), QStringLiteral("v1.2 plan.rtf")}};
+    for (const auto& c : cases) {
+        prompt().clear();
+        prompt().queueText(folder + c.typed);
+        SaveTaggedDocumentsAs(grid_);
+        EXPECT_EQ(prompt().boxes().first().suggestedName, QStringLiteral("PR-41 Kraków & Gdańsk – plan_0001_A.rtf"));
+        EXPECT_TRUE(QFileInfo::exists(folder + c.saved)) << c.saved.toStdString();
+        EXPECT_EQ(contents(folder + c.saved), rtf("Document text"));
+        EXPECT_TRUE(prompt().planUsedExactly()) << prompt().planErrors().join(QStringLiteral("; ")).toStdString();
+    }
+    prompt().clear();
+    tagAll();
+    QDir().mkpath(folder + QStringLiteral("many"));
+    prompt().queueText(folder + QStringLiteral("many"));
+    SaveTaggedDocumentsAs(grid_);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("many/PR-41 Kraków & Gdańsk – plan_0001_A.rtf")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("many/PR-42 Łódź „Zielona” ćma_0001_A.rtf")));
+    EXPECT_EQ(boxes().size(), 1) << "the folder box alone: " << boxes().join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_P(DocumentFilesTest, ClipboardGetsTheFilesMade)
@@ -397,6 +485,295 @@ TEST_P(DocumentFilesTest, ApprovedDocumentsWorkbookReadBack)
     EXPECT_TRUE(empty.autoFilter.isEmpty());
     EXPECT_EQ(boxes().last(), QStringLiteral("DVX - Document List Report|Requested report is empty.\r\nPlease tag "
                                              "documents to include in this report."));
+}
+
+// A copy is reused only when it is the source's own: a planted file with the
+// source's name, size and time is replaced, and two documents whose names
+// clean to one each open their own.
+TEST_P(DocumentFilesTest, LocalCopyIsReusedOnlyWhenItIsTheSourcesOwn)
+{
+    const QString first = addFiled(42, 2, QStringLiteral("P.1"), QStringLiteral("Plan"), 4);
+    const QString second = addFiled(43, 2, QStringLiteral("P1"), QStringLiteral("Plan"), 4);
+    write(second, rtf("Another plan"));
+    load();
+    zavtest::UrlCatcher catcher;
+    OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+    OpenDocumentFile(grid_, rowOf(43), 0, nullptr);
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_NE(catcher.opened[0], catcher.opened[1]);
+    EXPECT_EQ(contents(catcher.opened[0].toLocalFile()), contents(first));
+    EXPECT_EQ(contents(catcher.opened[1].toLocalFile()), contents(second));
+    OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+    EXPECT_EQ(contents(catcher.opened.last().toLocalFile()), contents(first)) << "the first again, not the second";
+
+    // Planted: the same size and time, other bytes.
+    const QString copy = catcher.opened[0].toLocalFile();
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    QByteArray planted = contents(first);
+    planted.replace("Document", "Forgedxxx");
+    planted.resize(contents(first).size());
+    write(copy, planted);
+    SetFileTimes(copy, QFileInfo(first).lastModified());
+    OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+    EXPECT_EQ(catcher.opened.last().toLocalFile(), copy);
+    EXPECT_EQ(contents(copy), contents(first)) << "a planted copy is not handed out";
+    EXPECT_TRUE(readOnly(copy));
+
+    // A PDF planted with the time of the one made is made again.
+    const QString source = addFiled(44, 3, QStringLiteral("PR-44"), QStringLiteral("Handed out"), 4);
+    load();
+    OpenDocumentFile(grid_, rowOf(44), 0, nullptr);
+    const QString pdf = localCopy(44, QStringLiteral("PR-44 Handed out_0001_A.pdf"));
+    ASSERT_EQ(catcher.opened.last().toLocalFile(), pdf);
+    ASSERT_TRUE(isPdf(pdf));
+    const QDateTime made = QFileInfo(pdf).fileTime(QFileDevice::FileMetadataChangeTime);
+    OpenDocumentFile(grid_, rowOf(44), 0, nullptr);
+    EXPECT_EQ(QFileInfo(pdf).fileTime(QFileDevice::FileMetadataChangeTime), made) << "the PDF made is reused";
+    QFile::setPermissions(pdf, QFile::permissions(pdf) | QFileDevice::WriteOwner);
+    write(pdf, "%PDF-1.4 forged");
+    SetFileTimes(pdf, QFileInfo(source).lastModified());
+    OpenDocumentFile(grid_, rowOf(44), 0, nullptr);
+    EXPECT_EQ(catcher.opened.last().toLocalFile(), pdf);
+    EXPECT_NE(contents(pdf), QByteArray("%PDF-1.4 forged"));
+    EXPECT_TRUE(isPdf(pdf));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral("; ")).toStdString();
+}
+
+// The names of one hand-out are its own, and each fits a Linux file name
+// (255 bytes), cut between whole characters.
+TEST_P(DocumentFilesTest, HandOutNamesAreUniqueAndFitAFileName)
+{
+    const struct
+    {
+        QString title;
+        QString kept;  // what the name begins with
+    } cases[] = {
+        {QString(250, QLatin1Char('x')), QString(200, QLatin1Char('x'))},
+        {QString(150, QChar(0x017C)), QString(122, QChar(0x017C))},                          // ż, two bytes
+        {QStringLiteral("e\u0301").repeated(100), QStringLiteral("e\u0301").repeated(81)},  // e and its accent
+        {QStringLiteral("\U0001F600").repeated(100), QStringLiteral("\U0001F600").repeated(61)},
+        {QStringLiteral("Kraków & Gdańsk – plan"), QStringLiteral("Kraków & Gdańsk – plan")},
+    };
+    int id = 50;
+    for (const auto& c : cases)
+        addFiled(id++, 2, QString(), c.title, 0);
+    addFiled(42, 2, QStringLiteral("P.1"), QStringLiteral("Plan"), 0);
+    addFiled(43, 2, QStringLiteral("P1"), QStringLiteral("Plan"), 0);
+    write(gDocInfoRecordsPath + QStringLiteral("Folder 1/Z000000043 0001 A.rtf"), rtf("Another plan"));
+    load();
+    tagAll();
+    const QStringList made = ClipCopyTaggedDocuments(grid_, false);
+    ASSERT_EQ(made.size(), 7) << made.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(sys::filesOnClipboard(), made);
+    QStringList names;
+    for (const QString& path : made) {
+        const QString name = QFileInfo(path).fileName();
+        names << name;
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255) << path.toStdString();
+        EXPECT_FALSE(name.contains(QChar(QChar::ReplacementCharacter)));
+    }
+    for (const auto& c : cases) {
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](const QString& n) { return n == c.kept + QStringLiteral("_0001_A.rtf"); });
+        EXPECT_NE(found, names.end()) << c.kept.toStdString();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("P1 Plan_0001_A.rtf")));
+    EXPECT_TRUE(names.contains(QStringLiteral("P1 Plan_0001_A (2).rtf")));
+    EXPECT_NE(contents(gClipCopyPath + QStringLiteral("/P1 Plan_0001_A.rtf")),
+              contents(gClipCopyPath + QStringLiteral("/P1 Plan_0001_A (2).rtf")));
+
+    // A local copy with such a title opens too.
+    zavtest::UrlCatcher catcher;
+    gCurrentUser.ZAVAccessLevel = kLevelUser;
+    OpenDocumentFile(grid_, rowOf(51), 0, nullptr);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), localCopy(51, cases[1].kept + QStringLiteral("_0001_A.rtf")));
+    EXPECT_TRUE(QFileInfo(catcher.opened[0].toLocalFile()).isFile());
+}
+
+// Without a PDF the user is told, and an ordinary user is not handed the
+// editable file of a type given out as PDF only.
+TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
+{
+    const QString source = addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Plan"), 4);
+    addFiled(43, 3, QStringLiteral("PR-43"), QStringLiteral("Draft"), 0);
+    load();
+    const QString folder = zavtest::currentHome().path() + QStringLiteral("/chosen/");
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char* body;  // the stand-in; "" for no LibreOffice at all
+        const char* why;
+    } cases[] = {{"", "LibreOffice, which makes the PDF copies, is not installed on this computer."},
+                 {"exit 1", "LibreOffice could not make a PDF of this file."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StandInOffice office{QByteArray(c.body)};
+        const QString text = QStringLiteral("The PDF copy of PR-42 Plan_0001_A.pdf could not be made.\r\n\r\n")
+            + QLatin1String(c.why) + QStringLiteral("\r\nThe document's own file is unchanged.\r\n\r\n");
+        zavtest::UrlCatcher catcher;
+        gCurrentUser.ZAVAccessLevel = kLevelOfficer;
+        prompt().clear();
+        OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0].toLocalFile(), localCopy(42, QStringLiteral("PR-42 Plan_0001_A.rtf")));
+        EXPECT_TRUE(readOnly(catcher.opened[0].toLocalFile()));
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Documented Information|") + text
+                                       + QStringLiteral("A read-only copy in its own format is opened instead.")});
+
+        gCurrentUser.ZAVAccessLevel = kLevelUser;
+        QDir(localCopy(42, QString())).removeRecursively();
+        prompt().clear();
+        OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+        EXPECT_EQ(catcher.opened.size(), 1) << "nothing opened";
+        EXPECT_FALSE(QFileInfo::exists(localCopy(42, QStringLiteral("PR-42 Plan_0001_A.rtf"))));
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Documented Information|") + text
+                                       + QStringLiteral("This document is handed out only as PDF.")});
+
+        for (int r = 0; r < grid_.count(); ++r)
+            grid_.setCell(r, QStringLiteral("Tag"), r == rowOf(42) ? QStringLiteral("True") : QStringLiteral("False"));
+        prompt().clear();
+        prompt().queueText(folder + QStringLiteral("Plan.pdf"));
+        SaveTaggedDocumentsAs(grid_);
+        EXPECT_TRUE(QDir(folder).isEmpty()) << "no native file saved in its place";
+        ASSERT_EQ(boxes().size(), 3) << boxes().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(boxes()[1], QStringLiteral("ZAV - Save Document|")
+                                  + QString(text).replace(QStringLiteral("PR-42 Plan_0001_A.pdf"), QStringLiteral("Plan.pdf"))
+                                  + QStringLiteral("This document is handed out only as PDF, so it was not saved."));
+        EXPECT_EQ(boxes()[2], QStringLiteral("ZAV - Save Documented Information|Not all documents could be saved!\r\n"
+                                             "PR-42 Plan"));
+
+        prompt().clear();
+        EXPECT_TRUE(ClipCopyTaggedDocuments(grid_, false).isEmpty());
+        EXPECT_TRUE(QDir(gClipCopyPath).isEmpty());
+        ASSERT_EQ(boxes().size(), 2);
+        EXPECT_EQ(boxes()[1], QStringLiteral("DVX - Clip Copy File|These tagged Documents have no PDF copy and were "
+                                             "left off the Clipboard:\r\nPR-42 Plan"));
+        EXPECT_EQ(contents(source), rtf("Document text"));
+    }
+}
+
+TEST_P(DocumentFilesTest, PrintingWithLibreOffice)
+{
+    const QString one = addFiled(41, 2, QStringLiteral("PR-41"), QStringLiteral("One"), 0);
+    const QString two = addFiled(42, 2, QStringLiteral("PR-42"), QStringLiteral("Two"), 0);
+    load();
+    tagAll();
+    SetPrintCommand({});
+    {
+        StandInOffice missing{QByteArray()};
+        prompt().queueAnswer(ui::Answer::OK);
+        PrintTaggedDocuments(grid_, nullptr);
+        EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Print Documented Information|Nothing was printed: LibreOffice, "
+                                                 "which prints the documents, is not installed on this computer."));
+    }
+    {
+        StandInOffice printer{"echo \"$@\" >> \"$DIR/args\""};
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::OK);
+        PrintTaggedDocuments(grid_, nullptr);
+        EXPECT_EQ(boxes().size(), 1) << boxes().join(QStringLiteral("; ")).toStdString();
+        const QStringList lines = QString::fromUtf8(contents(printer.folder + QStringLiteral("/args"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" -p ") + one)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" -p ") + two));
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("--headless ")));
+    }
+    {
+        StandInOffice failing{"exit 3"};
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::OK);
+        PrintTaggedDocuments(grid_, nullptr);
+        EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Print Documented Information|Not all documents could be printed!"));
+    }
+    {
+        // A printer that never answers: the box names the file and Cancel
+        // stops LibreOffice and the rest.
+        StandInOffice hanging{kNeverEnds};
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::OK);
+        QString label;
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("dlgPrintProgress"))
+                return;
+            canceller.stop();
+            label = box->labelText();
+            QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        canceller.start(50);
+        PrintTaggedDocuments(grid_, nullptr);
+        EXPECT_EQ(label, QStringLiteral("Printing Z000000041 0001 A.rtf ..."));
+        EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Print Documented Information|Printing was cancelled: 2 of the "
+                                                 "tagged documents were not printed."));
+        const qint64 pid = contents(hanging.folder + QStringLiteral("/pid")).trimmed().toLongLong();
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid_t(pid), 0), 0) << "LibreOffice is stopped";
+    }
+}
+
+// A LibreOffice that never ends: the window goes on answering (a timer
+// fires), the box names the file, and a cancel or a kill stops the
+// conversion and leaves the stored file as it was, and the user is told.
+TEST_P(DocumentFilesTest, ConversionRunsBesideTheWindowAndStops)
+{
+    const QString source = addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Plan"), 4);
+    load();
+    const struct
+    {
+        bool kill;
+        const char* why;
+    } cases[] = {{false, "The conversion was cancelled."}, {true, "LibreOffice stopped before the PDF was made."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StandInOffice office{kNeverEnds};
+        QDir(localCopy(42, QString())).removeRecursively();
+        prompt().clear();
+        int ticks = 0;
+        QString label;
+        qint64 pid = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(20);
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("dlgPdfProgress") || ticks < 10)
+                return;
+            pid = contents(office.folder + QStringLiteral("/pid")).trimmed().toLongLong();
+            if (pid <= 0)
+                return;
+            label = box->labelText();
+            stopper.stop();
+            if (c.kill)
+                ::kill(pid_t(pid), SIGKILL);
+            else if (auto* cancel = box->findChild<QPushButton*>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        stopper.start(50);
+        zavtest::UrlCatcher catcher;
+        QElapsedTimer took;
+        took.start();
+        OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+        EXPECT_LT(took.elapsed(), 60000);
+        EXPECT_GE(ticks, 10) << "the window answered while LibreOffice ran";
+        EXPECT_EQ(label, QStringLiteral("Making the PDF of PR-42 Plan_0001_A.rtf ..."));
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid_t(pid), 0), 0) << "LibreOffice is stopped";
+        EXPECT_TRUE(contents(office.folder + QStringLiteral("/args")).contains("--convert-to pdf"));
+        EXPECT_EQ(contents(source), rtf("Document text")) << "the stored file is as it was";
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Documented Information|The PDF copy of PR-42 "
+                                                      "Plan_0001_A.pdf could not be made.\r\n\r\n")
+                                       + QLatin1String(c.why)
+                                       + QStringLiteral("\r\nThe document's own file is unchanged.\r\n\r\nA read-only "
+                                                        "copy in its own format is opened instead.")});
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(contents(catcher.opened[0].toLocalFile()), rtf("Document text"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box has gone";
+    }
 }
 
 TEST_P(DocumentFilesTest, PathKinds)

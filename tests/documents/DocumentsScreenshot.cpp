@@ -11,11 +11,15 @@
 #include "documents/frmZAVConfigDocInfo.h"
 #include "documents/frmZAVDetailsDocInfo.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/BesideWork.h"
 #include "platform/ui/DataCombo.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -83,6 +87,18 @@ int main(int argc, char** argv)
                 saved = SaveWindowPicture(dialog, prefix, QStringLiteral("config-types")) && saved;
                 dialog.findChild<QTabWidget*>(QStringLiteral("sstabConfigDocInfo"))->setCurrentIndex(1);
                 saved = SaveWindowPicture(dialog, prefix, QStringLiteral("config-themes")) && saved;
+            }
+            // The boxes shown while LibreOffice makes a PDF or prints.
+            for (const auto& [name, title, text] :
+                 {std::tuple{"pdf-progress", "Zavora - PDF Copy",
+                             "Making the PDF of ACME-QA-PR-12 Lifting with mobile cranes near overhead power "
+                             "lines_0001_A.docx ..."},
+                  std::tuple{"print-progress", "ZAV - Print Documented Information",
+                             "Printing Z000000012 0001 A.docx ..."}}) {
+                std::atomic<bool> cancel{false};
+                const auto box = zav::ui::progressBox(
+                    {QString::fromUtf8(title), QString::fromUtf8(text), QStringLiteral("dlgProgress")}, cancel);
+                saved = SaveWindowPicture(*box, prefix, QString::fromUtf8(name)) && saved;
             }
             return saved;
         });
