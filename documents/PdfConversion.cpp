@@ -1,5 +1,7 @@
 #include "documents/PdfConversion.h"
 
+#include "platform/sys/ReplaceFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,11 +82,8 @@ short ConvertToPDF(const QString& source, const QString& target, bool deleteSour
     const QString made = QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo(made).isFile())
         return -1;
-    if (QFileInfo::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        QFile::remove(target);
-    }
-    if (!QFile::copy(made, target) || !QFileInfo(target).isFile())
+    // An earlier PDF stays until the whole new one takes its place.
+    if (!sys::replaceFile(made, target))
         return -1;
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     if (deleteSource && QFileInfo(path).exists()) {

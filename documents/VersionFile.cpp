@@ -9,6 +9,7 @@
 #include "documents/OfficeDocuments.h"
 #include "documents/OfficeProperties.h"
 #include "documents/PdfConversion.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "users/UserAccounts.h"
@@ -57,17 +58,6 @@ bool mayOverwrite(const QString& target)
         == ui::Answer::Yes;
 }
 
-// A copy over an existing file: false when the system refused it.
-bool copyReplacing(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target)) {
-        SetDocumentFileAttributes(target, kAttrNormal);
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target) && QFileInfo(target).isFile();
-}
-
 class Recorder
 {
 public:
@@ -107,8 +97,10 @@ void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QS
     const QString target = base + GetPathPart(source, QStringLiteral("FILETYPE"));
     if (!mayOverwrite(target))
         return;
-    if (!copyReplacing(source, target)) {
-        warn(failure, failureTitle);
+    // The old file stays until a whole, checked copy takes its place.
+    QString why;
+    if (!sys::replaceFile(source, target, &why)) {
+        warn(failure + QStringLiteral("\r\n\r\n") + why, failureTitle);
         return;
     }
     if (writeProfile)

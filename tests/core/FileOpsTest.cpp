@@ -109,6 +109,37 @@ TEST_F(FileOpsTest, CreateFolderPathNamesTheLevelThatCannotBeMade)
     EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
+TEST_F(FileOpsTest, APathIsInsideAFolderOnlyWhereItReallyLies)
+{
+    const QString records = root() + QStringLiteral("/records");
+    const QString outside = root() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(records + QStringLiteral("/Folder 1")));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, records + QStringLiteral("/link")));
+    struct Case
+    {
+        QString path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {records + QStringLiteral("/Folder 1/a.docx"), true},
+        {records, true},
+        {records + QStringLiteral("/"), true},
+        {records + QStringLiteral("/not/yet/made.docx"), true},
+        {records + QStringLiteral("/Folder 1/../../outside/a.docx"), false},
+        {records + QStringLiteral("/link/a.docx"), false},
+        {records + QStringLiteral("/link/new/a.docx"), false},
+        {records + QStringLiteral("-other/a.docx"), false},
+        {QStringLiteral("records/Folder 1/a.docx"), false},
+        {QStringLiteral("/"), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPathInsideFolder(c.path, records), c.inside) << c.path.toStdString();
+    EXPECT_FALSE(IsPathInsideFolder(records + QStringLiteral("/a"), QString()));
+    EXPECT_FALSE(IsPathInsideFolder(records + QStringLiteral("/a"), QStringLiteral("records")));
+}
+
 TEST_F(FileOpsTest, CopyOfAMissingSourceGivesFalseAndCopiesNothing)
 {
     const QString target = root() + QStringLiteral("/copy.txt");
