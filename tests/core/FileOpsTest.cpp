@@ -1,6 +1,7 @@
 #include "core/FileOps.h"
 
 #include "CoreDbFixture.h"
+#include "support/SourceCutter.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -167,6 +168,33 @@ TEST_F(FileOpsTest, CopyOverwritesAnExistingTargetAndGivesItTheAttributes)
     EXPECT_TRUE(isReadOnly(target));
     EXPECT_FALSE(isReadOnly(source));
     EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_F(FileOpsTest, ACopyCutShortKeepsTheOldFileInAFileOrAFolderCopy)
+{
+    const QString source = root() + QStringLiteral("/big.jpg");
+    const QString folder = root() + QStringLiteral("/graphics");
+    const QString target = folder + QStringLiteral("/ISO-9001.jpg");
+    writeBytes(target, "old");
+    // A folder copy into root() lands on the same "graphics" folder.
+    const QString tree = root() + QStringLiteral("/from/graphics");
+    for (const QString& from : {source, tree + QStringLiteral("/ISO-9001.jpg")}) {
+        SCOPED_TRACE(from.toStdString());
+        writeBytes(from, QByteArray(48 * 1024 * 1024, 'j'));
+        bool copied = true;
+        bool cut = false;
+        {
+            zavtest::SourceCutter cutter(from, folder);
+            copied = from == source ? CopyFileOrFolder(source, target, kAttrNormal, true)
+                                    : CopyFileOrFolder(tree, root(), kAttrNormal, true);
+            cut = cutter.stop();
+        }
+        ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(readBytes(target), QByteArray("old"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ISO-9001.jpg")});
+        QFile::remove(from);
+    }
 }
 
 TEST_F(FileOpsTest, CopyOfAFolderCopiesTheTreeAndAnExistingTargetReceivesItByName)
