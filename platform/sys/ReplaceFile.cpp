@@ -184,10 +184,10 @@ bool FileReplacement::prepare(const QString& source, const QString& target, cons
         if (progress && !progress(done, qint64(before.st_size)))
             return fail(QStringLiteral("The copy was cancelled."));
     }
+    if (::fchmod(out.get(), before.st_mode & 0777) != 0)
+        return fail(QStringLiteral("The copy could not be written: ") + reason(errno));
     // The sync reports what a delayed write-back could not store.
     if (::fsync(out.get()) != 0)
-        return fail(QStringLiteral("The copy could not be written: ") + reason(errno));
-    if (::fchmod(out.get(), before.st_mode & 0777) != 0)
         return fail(QStringLiteral("The copy could not be written: ") + reason(errno));
     if (out.close() != 0)
         return fail(QStringLiteral("The copy could not be written: ") + reason(errno));
