@@ -51,11 +51,14 @@ QString RefreshReportLogo()
             CopyFileOrFolder(source, target, kAttrNormal, true);
         } else if (QFileInfo(local.first()).fileName() != QFileInfo(source).fileName() ||
                    !IsSameFileDate(QStringLiteral("LastModified"), source, local.first())) {
-            for (const QString& old : local) {
-                QFile::setPermissions(old, QFile::permissions(old) | QFileDevice::WriteOwner);
-                QFile::remove(old);
-            }
-            CopyFileOrFolder(source, target, kAttrNormal, true);
+            // The old logo goes only once the new one is in place.
+            if (CopyFileOrFolder(source, target, kAttrNormal, true))
+                for (const QString& old : local) {
+                    if (QFileInfo(old).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+                        continue;
+                    QFile::setPermissions(old, QFile::permissions(old) | QFileDevice::WriteOwner);
+                    QFile::remove(old);
+                }
         }
     }
     const QStringList local = logoFiles(gGraphicFilesPath);

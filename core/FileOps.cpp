@@ -1,9 +1,11 @@
 #include "core/FileOps.h"
 
 #include "platform/sys/FileTimes.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -77,8 +79,7 @@ bool copyTree(const fs::path& from, const fs::path& to, QProgressDialog* progres
     int done = 0;
     for (const auto& rel : files) {
         fs::create_directories((to / rel).parent_path(), ec);
-        fs::copy_file(from / rel, to / rel, fs::copy_options::overwrite_existing, ec);
-        if (ec)
+        if (!sys::replaceFile(QFile::decodeName((from / rel).c_str()), QFile::decodeName((to / rel).c_str())))
             return false;
         if (progress)
             progress->setValue(++done);
@@ -87,6 +88,37 @@ bool copyTree(const fs::path& from, const fs::path& to, QProgressDialog* progres
 }
 
 }  // namespace
+
+QString FolderPathAsCreated(const QString& path)
+{
+    return withoutBlanksAroundSeparators(path);
+}
+
+bool IsPathInsideFolder(const QString& path, const QString& folder)
+{
+    if (!path.startsWith(QLatin1Char('/')) || !folder.startsWith(QLatin1Char('/')))
+        return false;
+    // Lexically first, then through the links of what exists.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(path);
+    const auto within = [](const QString& p, const QString& f) {
+        return p == f || f == QLatin1String("/") || p.startsWith(f + QLatin1Char('/'));
+    };
+    if (!within(cleanPath, cleanFolder))
+        return false;
+    const QString realFolder = QFileInfo(cleanFolder).canonicalFilePath();
+    if (realFolder.isEmpty())
+        return true;  // nothing of it exists yet, so no link can lead out
+    QString existing = cleanPath;
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        rest = existing.mid(slash) + rest;
+        existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+    }
+    const QString realPath = QFileInfo(existing).canonicalFilePath();
+    return !realPath.isEmpty() && within(QDir::cleanPath(realPath + rest), realFolder);
+}
 
 QString CreateFolderPath(const QString& given)
 {
@@ -149,17 +181,13 @@ bool CopyFileOrFolder(const QString& source, const QString& target, int attribut
         progress->setWindowModality(Qt::ApplicationModal);
     }
 
-    std::error_code ec;
     const fs::path from(QFile::encodeName(source).toStdString());
     const fs::path to(QFile::encodeName(destination).toStdString());
     if (sourceInfo.isDir()) {
         if (!copyTree(from, to, progress.get()))
             return false;
     } else {
-        if (QFileInfo(destination).exists())
-            QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (ec)
+        if (!sys::replaceFile(source, destination))
             return false;
         // A copy keeps the source's last-write time, as the desktop's copy
         // does, so that date comparisons see the two as the same file.

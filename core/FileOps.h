@@ -12,12 +12,25 @@ namespace zav {
 // "ZAV - Create Path" box naming the level).
 QString CreateFolderPath(const QString& path);
 
+// The path as CreateFolderPath makes it: blanks around its separators and at
+// its ends removed. A name is checked in this form, since this is the one
+// that reaches the disk.
+QString FolderPathAsCreated(const QString& path);
+
+// True when `path` (absolute, existing or not) lies inside `folder` or is
+// that folder, with "." and ".." resolved and, for the part of it that
+// exists, symbolic links followed. An empty or relative path or folder is
+// never inside.
+bool IsPathInsideFolder(const QString& path, const QString& folder);
+
 // File attribute bits a copy can be given.
 inline constexpr int kAttrNormal = 0;
 inline constexpr int kAttrReadOnly = 1;
 
 // Copies a file or a whole folder, overwriting what is there. A target that
-// is an existing folder receives the source under its own name. A file copy
+// is an existing folder receives the source under its own name. Each file
+// takes the place of the one there only as a checked whole copy
+// (sys::replaceFile), so a failed copy leaves the old file. A file copy
 // gets the attribute bits (0: writable, 1: read-only). Unless silent, a long
 // copy shows a progress window. True when the copy exists afterwards; false,
 // copying nothing, for a missing source or a folder copied into itself.

@@ -76,6 +76,8 @@ QString SafeSubFolderName(const QString& stored)
 {
     QString name = stored.trimmed();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Checked as it will be created: " .. " becomes ".." there.
+    name = FolderPathAsCreated(name);
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
         return QString();
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -2,10 +2,12 @@
 
 #include "core/FileOps.h"
 #include "core/Connections.h"
+#include "core/Globals.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentsShared.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
@@ -18,25 +20,39 @@ namespace zav {
 namespace {
 
 using docshared::cell;
-using docshared::copyOver;
 using docshared::localPath;
+using docshared::repositoryFolder;
 
 const QString kCheckInTitle = QStringLiteral("ZAV - Check-In Document");
 
-bool exists(const QString& path)
+void failed(const QString& why = {})
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    ui::msgBox(QStringLiteral("Check-In failed!") + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
+               ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
 }
 
-void failed()
+// The version's stored folder, for a row that shows none (a linked version).
+QString storedRepository(int catalogueID, int variantLevel, const QString& versionLevel)
 {
-    ui::msgBox(QStringLiteral("Check-In failed!"), ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT RepositoryPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ?"
+                               " AND fVariantLevelID = ? AND VersionLevel = ?"),
+                {catalogueID, variantLevel, versionLevel});
+        return rs.eof() ? QString() : rs.text(QStringLiteral("RepositoryPath")).trimmed();
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        return QString();
+    }
 }
 
-// The version's link, file type and size, together or not at all.
-bool storeVersion(int catalogueID, int variantLevel, const QString& versionLevel, const QString& fileType, double sizeKB)
+// The version's link, file type and size, together or not at all; a version
+// without a stored folder is given the one its file went to.
+bool storeVersion(int catalogueID, int variantLevel, const QString& versionLevel, const QString& fileType, double sizeKB,
+                  const QString& repository)
 {
-    return docshared::storeVersionFile(catalogueID, variantLevel, versionLevel, QString(), fileType, sizeKB);
+    return docshared::storeVersionFile(catalogueID, variantLevel, versionLevel, QString(), fileType, sizeKB, repository);
 }
 
 // The stored status of the version; -1 when it cannot be read.
@@ -77,21 +93,39 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
     const QString extension = QFileInfo(chosenFile).suffix().isEmpty()
                                   ? QString()
                                   : QLatin1Char('.') + QFileInfo(chosenFile).suffix();
-    QString repository = localPath(cell(grid, row, "FileRepository"));
-    if (!repository.isEmpty() && !repository.endsWith(QLatin1Char('/')))
-        repository += QLatin1Char('/');
-    const QString folder = repository + QStringLiteral("Folder ") + cell(grid, row, "FolderNo").trimmed();
+    const int catalogueID = cell(grid, row, "CatalogueID").toInt();
+    const int variantLevel = cell(grid, row, "VariantLevel").toInt();
+    const QString versionLevel = cell(grid, row, "VersionLevel");
+    const bool linked = !cell(grid, row, "ExternalPath").trimmed().isEmpty();
+    // A linked row shows no folder: the version's stored one takes the file,
+    // else the documents folder, where a new version's file goes.
+    QString repository = repositoryFolder(cell(grid, row, "FileRepository"));
+    if (repository.isEmpty())
+        repository = repositoryFolder(storedRepository(catalogueID, variantLevel, versionLevel));
+    if (repository.isEmpty())
+        repository = repositoryFolder(gDocInfoRecordsPath);
+    if (repository.isEmpty())
+        return false;
+    const QString folder =
+        FolderPathAsCreated(repository + QStringLiteral("Folder ") + cell(grid, row, "FolderNo").trimmed());
     const QString name = cell(grid, row, "CatalogueName") + cell(grid, row, "FileNameExt");
     const QString fileType = cell(grid, row, "FileType");
     const QString oldFile = folder + QLatin1Char('/') + name + fileType;
     const QString newFile = folder + QLatin1Char('/') + name + extension;
-    if (repository.isEmpty() && cell(grid, row, "ExternalPath").trimmed().isEmpty())
-        return false;
+    const QString setAside = folder + QStringLiteral("/_") + name + fileType;
+
+    // Nothing is written outside the records folder, whatever the row holds.
+    const QString root = gRecordsPath.isEmpty() ? gDocInfoRecordsPath : gRecordsPath;
+    for (const QString& path : {folder, oldFile, newFile, setAside})
+        if (!IsPathInsideFolder(path, localPath(root))) {
+            ui::msgBox(QStringLiteral("The file of this Version would lie outside the Zavora records folder, so it "
+                                      "was not Checked In.\r\n") + path,
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
+            return false;
+        }
     if (!QDir(folder).exists())
         CreateFolderPath(folder);
 
-    const bool linked = !cell(grid, row, "ExternalPath").trimmed().isEmpty();
-    QString setAside;
     if (linked) {
         if (ui::msgBox(QStringLiteral("This Version is linked to an external file, Folder or Website.\r\n"
                                       "CheckIn will remove the link and import the selected file.\r\n\r\n"
@@ -99,45 +133,55 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
                        ui::Buttons::YesNo, ui::Icon::Question, kCheckInTitle)
             != ui::Answer::Yes)
             return false;
-    } else {
-        if (ui::msgBox(QStringLiteral("You are about to overwrite the selected Version. This cannot be undone.\r\n\r\n"
-                                      "Do you wish to proceed?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, kCheckInTitle)
-            != ui::Answer::Yes)
+    } else if (ui::msgBox(QStringLiteral("You are about to overwrite the selected Version. This cannot be undone.\r\n\r\n"
+                                         "Do you wish to proceed?"),
+                          ui::Buttons::YesNo, ui::Icon::Question, kCheckInTitle)
+               != ui::Answer::Yes) {
+        return false;
+    }
+
+    // The chosen file is copied in whole and checked before anything of the
+    // old one is touched.
+    sys::FileReplacement incoming;
+    if (!incoming.prepare(chosenFile, newFile)) {
+        failed(incoming.error());
+        return false;
+    }
+    // The old file is kept aside until the row names the new one.
+    const bool keepsOld = !linked && !fileType.isEmpty() && QFileInfo(oldFile).isFile();
+    if (keepsOld) {
+        QString why;
+        if (!sys::replaceFile(oldFile, setAside, &why)) {
+            ui::msgBox(QStringLiteral("Error[0] The external file could not be Checked In.\r\n%1\r\n%2").arg(why, oldFile),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV -Check-In Document"));
             return false;
-        setAside = folder + QStringLiteral("/_") + name + fileType;
-        if (!fileType.isEmpty() && QFileInfo(oldFile).isFile()) {
-            if (!copyOver(oldFile, setAside)) {
-                ui::msgBox(QStringLiteral("Error[0] The external file could not be Checked In.\r\n%1\r\n%2")
-                               .arg(QStringLiteral("The file could not be set aside."), oldFile),
-                           ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV -Check-In Document"));
-                return false;
-            }
-            QFile(oldFile).setPermissions(QFile(oldFile).permissions() | QFileDevice::WriteOwner);
-            QFile::remove(oldFile);
         }
     }
-    const bool copied = QFileInfo(chosenFile).isFile() && copyOver(chosenFile, newFile);
-    if (!copied || !QFileInfo(newFile).isFile()) {
-        // The old file goes back; a link had none.
-        if (!setAside.isEmpty() && exists(setAside) && copyOver(setAside, oldFile))
+    if (!incoming.commit()) {
+        if (keepsOld)
             QFile::remove(setAside);
-        if (!linked)
-            failed();
+        failed(incoming.error());
         return false;
     }
     const double sizeKB = double(QFileInfo(newFile).size()) / 1000.0;
-    if (!storeVersion(cell(grid, row, "CatalogueID").toInt(), cell(grid, row, "VariantLevel").toInt(),
-                      cell(grid, row, "VersionLevel"), extension, sizeKB)) {
+    if (!storeVersion(catalogueID, variantLevel, versionLevel, extension, sizeKB, repository)) {
         // The row still names the old file: it goes back in place.
-        QFile::remove(newFile);
-        if (!setAside.isEmpty() && exists(setAside) && copyOver(setAside, oldFile))
-            QFile::remove(setAside);
+        if (keepsOld && newFile == oldFile) {
+            if (sys::replaceFile(setAside, oldFile))
+                QFile::remove(setAside);
+        } else {
+            QFile::remove(newFile);
+            if (keepsOld)
+                QFile::remove(setAside);
+        }
         failed();
         return false;
     }
-    if (!setAside.isEmpty() && exists(setAside))
+    if (keepsOld) {
+        if (newFile != oldFile)
+            QFile::remove(oldFile);
         DeleteFileOrFolder(setAside, true);
+    }
     return true;
 }
 

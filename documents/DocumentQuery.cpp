@@ -7,6 +7,7 @@
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentKeywords.h"
 #include "documents/DocumentsGrid.h"
+#include "documents/DocumentsShared.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Dates.h"
@@ -147,13 +148,7 @@ public:
         case 41: return FormatFileSize(double(std::llround(v("SizeOnDisk").toDouble())), 0);
         case 42: return external(pos).isEmpty() ? QStringLiteral("False") : QStringLiteral("True");
         case 43: return s("WinFolderID");
-        case 44: {
-            const QString path = s("RepositoryPath");
-            if (!external(pos).isEmpty() || path.trimmed().isEmpty())
-                return QString();
-            return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')) ? path
-                                                                                         : path + QLatin1Char('\\');
-        }
+        case 44: return external(pos).isEmpty() ? docshared::repositoryFolder(s("RepositoryPath")) : QString();
         case 45: return external(pos);
         case 46:
             return definitions_.find(v("fDocTypeID").toLongLong(), v("CatalogueID").toLongLong(),

@@ -7,6 +7,7 @@
 #include "documents/PdfConversion.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
 
 #include <QDir>
@@ -58,31 +59,29 @@ QString InstallDocumentTemplate(const QString& typeID, const QString& source)
     const QString old = FindDocumentTemplate(typeID);
     const QString suffix = QFileInfo(source).suffix();
     const QString target = folder + baseName(typeID) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    // The new template beside the old one first, under a name of its own.
-    const QString incoming = folder + QStringLiteral(".incoming-") + QFileInfo(target).fileName();
-    QFile::remove(incoming);
-    if (!QFile::copy(source, incoming) || !QFileInfo(incoming).isFile()) {
-        QFile::remove(incoming);
+    // The new template is copied in whole and checked beside the old one
+    // before the old one goes.
+    sys::FileReplacement incoming;
+    if (!incoming.prepare(source, target)) {
         refuseCopy();
         return QString();
     }
-    makeWritable(incoming);
+    QString trashed;
     if (!old.isEmpty()) {
         makeWritable(old);
-        DeleteFileOrFolder(old, true);
-        if (QFileInfo::exists(old)) {
-            // The trash did not take it: the type keeps its template.
-            QFile::remove(incoming);
+        // When the trash does not take it, the type keeps its template.
+        if (!QFile::moveToTrash(old, &trashed)) {
             refuseCopy();
             return QString();
         }
     }
-    QFile::remove(target);
-    if (!QFile::rename(incoming, target)) {
-        QFile::remove(incoming);
+    if (!incoming.commit()) {
+        if (!trashed.isEmpty())
+            QFile::rename(trashed, old);
         refuseCopy();
         return QString();
     }
+    makeWritable(target);
     return target;
 }
 

@@ -73,7 +73,7 @@ QList<ui::GridColumn> versionColumns()
     QList<ui::GridColumn> columns;
     for (const char* name : {"VersionID", "Level", "Note", "Created", "Issued", "FileNameExt", "FileType", "WorkStatus",
                              "ArchiveRef", "Transmittal", "Received", "ProviderID", "ApprovedBy", "SizeOnDisk",
-                             "Linked", "ExternalPath"})
+                             "Linked", "ExternalPath", "FileRepository"})
         columns << column(name);
     for (ui::GridColumn& c : columns)
         c.hidden = QLatin1String("Level Created ApprovedBy SizeOnDisk").indexOf(c.name) < 0;

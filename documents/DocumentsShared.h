@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ModuleNumbers.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/GridModel.h"
 
 #include <QFile>
@@ -25,6 +26,16 @@ inline QString localPath(QString path)
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// A version's stored RepositoryPath as the folder its files lie in: "/"
+// separators and a trailing "/"; "" when none is stored.
+inline QString repositoryFolder(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return QString();
+    const QString folder = localPath(stored);
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 inline void makeWritable(const QString& path)
 {
     if (QFileInfo::exists(path))
@@ -32,21 +43,18 @@ inline void makeWritable(const QString& path)
                                         | QFileDevice::WriteUser);
 }
 
-// One copy, over whatever is at the target, a read-only earlier copy included.
+// One copy, over whatever is at the target, a read-only earlier copy included:
+// the target is replaced only by a whole, checked copy.
 inline bool copyOver(const QString& source, const QString& target)
 {
-    if (QFileInfo::exists(target)) {
-        makeWritable(target);
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target) && QFileInfo(target).isFile();
+    return sys::replaceFile(source, target);
 }
 
 // A version's file on its row: link, file type and size (kilobytes; an
-// invalid size leaves the stored one) written together or not at all;
-// false when the row is gone or the write failed.
+// invalid size leaves the stored one) written together or not at all, and
+// `repository` as the folder of a version that has none stored; false when
+// the row is gone or the write failed.
 bool storeVersionFile(int catalogueID, int variantLevel, const QString& versionLevel, const QString& externalPath,
-                      const QString& fileType, const QVariant& sizeKB);
+                      const QString& fileType, const QVariant& sizeKB, const QString& repository = QString());
 
 }  // namespace zav::docshared

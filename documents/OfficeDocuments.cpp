@@ -3,6 +3,7 @@
 #include "core/FileServices.h"
 #include "documents/PdfConversion.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/Prompt.h"
 
@@ -125,7 +126,7 @@ QString CreateOfficeDocument(const QString& kind, const QString& basePath)
     } else {
         // The blank package of the kind, shipped with the program.
         const QString blank = sys::programDataFolder() + QStringLiteral("/Templates/") + kind + extension;
-        made = QFileInfo(blank).isFile() && QFile::copy(blank, target);
+        made = QFileInfo(blank).isFile() && sys::replaceFile(blank, target);
         if (made)
             QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }

@@ -1,5 +1,6 @@
 #include "documents/PdfConversion.h"
 
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/BesideWork.h"
 
 #include <QDir>
@@ -128,11 +129,8 @@ OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool de
     const QString made = QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo(made).isFile())
         return OfficeRun::Failed;
-    if (QFileInfo::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        QFile::remove(target);
-    }
-    if (!QFile::copy(made, target) || !QFileInfo(target).isFile())
+    // An earlier PDF stays until the whole new one takes its place.
+    if (!sys::replaceFile(made, target))
         return OfficeRun::Failed;
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     if (deleteSource && QFileInfo(path).exists()) {

@@ -6,6 +6,7 @@
 #include "documents/DocumentConditions.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentTypes.h"
+#include "documents/DocumentsShared.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Dates.h"
@@ -167,7 +168,8 @@ void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, co
                                 field(rs, "ApprovedBy"),
                                 FormatFileSize(double(std::llround(rs.value(QStringLiteral("SizeOnDisk")).toDouble())), 0),
                                 external.isEmpty() ? QStringLiteral("False") : QStringLiteral("True"),
-                                external}
+                                external,
+                                docshared::repositoryFolder(field(rs, "RepositoryPath"))}
                         .join(QLatin1Char('\t'));
         }
     } catch (const std::exception&) {
@@ -270,6 +272,11 @@ bool CopyVersionToGridRow(ui::GridModel& grid, int row, const ui::GridModel& ver
     const bool linked = ui::GridModel::isCheckedText(from("Linked"));
     // The row must not keep the path of a version picked before.
     to("ExternalPath", linked ? from("ExternalPath") : QString());
+    // A linked version's row shows no folder: a stored version picked after
+    // it brings its own back (lists that give none leave the row's).
+    const QString repository = from("FileRepository");
+    if (!linked && !repository.isEmpty())
+        to("FileRepository", repository);
     return linked;
 }
 

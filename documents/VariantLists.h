@@ -42,7 +42,7 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
 // One row per version of the variant that passes (VersionID, Level, Note,
 // Created, Issued, FileNameExt, FileType, WorkStatus, ArchiveRef,
 // Transmittal, Received, ProviderID, ApprovedBy, SizeOnDisk, Linked,
-// ExternalPath), newest first (orderByDate) or by level; a file-name part
+// ExternalPath, FileRepository), newest first (orderByDate) or by level; a file-name part
 // listed once; the version to choose (else the first) current.
 void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, const VariantListArgs& args,
                          bool orderByDate = true, const std::optional<QString>& versionToChoose = std::nullopt);
@@ -56,7 +56,7 @@ QString GetVariantDefinition(int typeID, int catalogueID, int variantLevel, cons
 // title, event id.
 void CopyVariantToGridRow(ui::GridModel& grid, int row, const ui::GridModel& variants, int variantRow);
 // The chosen version into the row; an unlinked version clears the row's
-// ExternalPath. True when the version is linked (its file type then shows
+// ExternalPath and gives its FileRepository when the list has one. True when the version is linked (its file type then shows
 // as a link).
 bool CopyVersionToGridRow(ui::GridModel& grid, int row, const ui::GridModel& versions, int versionRow);
 

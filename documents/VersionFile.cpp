@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "users/UserAccounts.h"
@@ -60,17 +61,6 @@ bool mayOverwrite(const QString& target)
     return ui::msgBox(QStringLiteral("A filename already exists for this Document.\r\nDo you wish to overwrite it?"),
                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Document File Exists"))
         == ui::Answer::Yes;
-}
-
-// A copy over an existing file: false when the system refused it.
-bool copyReplacing(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target)) {
-        SetDocumentFileAttributes(target, kAttrNormal);
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target) && QFileInfo(target).isFile();
 }
 
 class Recorder
@@ -134,8 +124,10 @@ void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QS
     const QString target = base + GetPathPart(source, QStringLiteral("FILETYPE"));
     if (!mayOverwrite(target))
         return;
-    if (!copyReplacing(source, target)) {
-        warn(failure, failureTitle);
+    // The old file stays until a whole, checked copy takes its place.
+    QString why;
+    if (!sys::replaceFile(source, target, &why)) {
+        warn(failure + QStringLiteral("\r\n\r\n") + why, failureTitle);
         return;
     }
     if (writeProfile)
@@ -325,7 +317,7 @@ void PreviewTemplate(const QString& templatePath, QWidget* owner)
 namespace docshared {
 
 bool storeVersionFile(int catalogueID, int variantLevel, const QString& versionLevel, const QString& externalPath,
-                      const QString& fileType, const QVariant& sizeKB)
+                      const QString& fileType, const QVariant& sizeKB, const QString& repository)
 {
     try {
         db::Connection& conn = gMainConnection();
@@ -342,6 +334,8 @@ bool storeVersionFile(int catalogueID, int variantLevel, const QString& versionL
         rs.setValue(QStringLiteral("FileType"), fileType);
         if (sizeKB.isValid())
             rs.setValue(QStringLiteral("SizeOnDisk"), sizeKB);
+        if (!repository.isEmpty() && rs.text(QStringLiteral("RepositoryPath")).trimmed().isEmpty())
+            rs.setValue(QStringLiteral("RepositoryPath"), repository);
         rs.update();
         transaction.commit();
         return true;

@@ -830,10 +830,11 @@ bool frmZAVDetailsDocInfo::saveProfile()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return false;
     }
-    const QString folder = d.FileRepository + QStringLiteral("Folder %1").arg(d.FolderNo);
+    // The folder as the file's path has it, a stored "\" read as a separator.
+    const QString file = VersionFilePath(d);
+    const QString folder = QFileInfo(file).path();
     if (!d.FileRepository.isEmpty() && !QFileInfo(folder).isDir())
         CreateFolderPath(folder);
-    const QString file = VersionFilePath(d);
     const bool approved = !txtDocChange_[kApprover]->text().trimmed().isEmpty();
     if (d.ExternalPath.isEmpty() && QFileInfo(file).isFile()) {
         WriteOfficeProperties(file);

@@ -2,6 +2,7 @@
 
 #include "core/FileOps.h"
 #include "core/TextHelpers.h"
+#include "platform/sys/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,24 +45,21 @@ QString InstallAppearanceImage(const QString& source, const QString& folder, con
         return QString();
     const QDir dir(folder);
     const QString extension = GetPathPart(source, QStringLiteral("FILETYPE")).toLower();
-    // The temporary name does not match "<baseName>.*".
-    const QString temporary = dir.filePath(QStringLiteral(".zav-new-") + baseName + extension);
-    QFile::remove(temporary);
-    if (!CopyFileOrFolder(source, temporary, kAttrNormal, true))
+    const QString target = dir.filePath(baseName + extension);
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return target;  // already in place
+    // The picture is copied in whole and checked beside the old one; the
+    // copy's name does not match "<baseName>.*".
+    sys::FileReplacement incoming;
+    if (!incoming.prepare(source, target) || !readsAsPicture(incoming.stagedPath()) || !incoming.commit())
         return QString();
-    if (!readsAsPicture(temporary)) {
-        QFile::remove(temporary);
-        return QString();
-    }
+    // One picture of the name: those of other types go.
     for (const QFileInfo& old : matchingFiles(folder, baseName)) {
         const QString path = old.absoluteFilePath();
+        if (path == QFileInfo(target).absoluteFilePath())
+            continue;
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         QFile::remove(path);
-    }
-    const QString target = dir.filePath(baseName + extension);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return QString();
     }
     return target;
 }

@@ -1,6 +1,7 @@
 #include "core/FileOps.h"
 
 #include "CoreDbFixture.h"
+#include "support/SourceCutter.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -109,6 +110,37 @@ TEST_F(FileOpsTest, CreateFolderPathNamesTheLevelThatCannotBeMade)
     EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
+TEST_F(FileOpsTest, APathIsInsideAFolderOnlyWhereItReallyLies)
+{
+    const QString records = root() + QStringLiteral("/records");
+    const QString outside = root() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(records + QStringLiteral("/Folder 1")));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, records + QStringLiteral("/link")));
+    struct Case
+    {
+        QString path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {records + QStringLiteral("/Folder 1/a.docx"), true},
+        {records, true},
+        {records + QStringLiteral("/"), true},
+        {records + QStringLiteral("/not/yet/made.docx"), true},
+        {records + QStringLiteral("/Folder 1/../../outside/a.docx"), false},
+        {records + QStringLiteral("/link/a.docx"), false},
+        {records + QStringLiteral("/link/new/a.docx"), false},
+        {records + QStringLiteral("-other/a.docx"), false},
+        {QStringLiteral("records/Folder 1/a.docx"), false},
+        {QStringLiteral("/"), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPathInsideFolder(c.path, records), c.inside) << c.path.toStdString();
+    EXPECT_FALSE(IsPathInsideFolder(records + QStringLiteral("/a"), QString()));
+    EXPECT_FALSE(IsPathInsideFolder(records + QStringLiteral("/a"), QStringLiteral("records")));
+}
+
 TEST_F(FileOpsTest, CopyOfAMissingSourceGivesFalseAndCopiesNothing)
 {
     const QString target = root() + QStringLiteral("/copy.txt");
@@ -136,6 +168,33 @@ TEST_F(FileOpsTest, CopyOverwritesAnExistingTargetAndGivesItTheAttributes)
     EXPECT_TRUE(isReadOnly(target));
     EXPECT_FALSE(isReadOnly(source));
     EXPECT_EQ(boxes().boxCount(), 0);
+}
+
+TEST_F(FileOpsTest, ACopyCutShortKeepsTheOldFileInAFileOrAFolderCopy)
+{
+    const QString source = root() + QStringLiteral("/big.jpg");
+    const QString folder = root() + QStringLiteral("/graphics");
+    const QString target = folder + QStringLiteral("/ISO-9001.jpg");
+    writeBytes(target, "old");
+    // A folder copy into root() lands on the same "graphics" folder.
+    const QString tree = root() + QStringLiteral("/from/graphics");
+    for (const QString& from : {source, tree + QStringLiteral("/ISO-9001.jpg")}) {
+        SCOPED_TRACE(from.toStdString());
+        writeBytes(from, QByteArray(48 * 1024 * 1024, 'j'));
+        bool copied = true;
+        bool cut = false;
+        {
+            zavtest::SourceCutter cutter(from, folder);
+            copied = from == source ? CopyFileOrFolder(source, target, kAttrNormal, true)
+                                    : CopyFileOrFolder(tree, root(), kAttrNormal, true);
+            cut = cutter.stop();
+        }
+        ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(readBytes(target), QByteArray("old"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ISO-9001.jpg")});
+        QFile::remove(from);
+    }
 }
 
 TEST_F(FileOpsTest, CopyOfAFolderCopiesTheTreeAndAnExistingTargetReceivesItByName)

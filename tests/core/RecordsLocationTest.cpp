@@ -218,7 +218,10 @@ TEST_P(RecordsLocationTest, NamesOutsideTheRecordFolderAreRefusedAndNothingIsSto
 {
     const QString names[] = {QStringLiteral("../Elsewhere"), QStringLiteral("/etc/cron.d"),
                              QStringLiteral("\\\\server\\share"), QStringLiteral("Agenda\\..\\..\\x"),
-                             QStringLiteral("")};
+                             QStringLiteral(""),
+                             // Blanks around ".." go when the folder is made.
+                             QStringLiteral(" .. / .. / x"), QStringLiteral("Certs/ .. / .. / x"),
+                             QStringLiteral("Certs\\ ..\\x"), QStringLiteral(" / etc")};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         boxes().clear();
@@ -229,6 +232,8 @@ TEST_P(RecordsLocationTest, NamesOutsideTheRecordFolderAreRefusedAndNothingIsSto
         EXPECT_EQ(stored(6), QStringList({QStringLiteral("1:Agenda:1"), QStringLiteral("2:Minutes:1")}));
     }
     EXPECT_EQ(SafeSubFolderName(QStringLiteral(" Reports\\2024\\ ")), QStringLiteral("Reports/2024"));
+    // The name as it will be made, not as typed.
+    EXPECT_EQ(SafeSubFolderName(QStringLiteral("Certs / 2024 ")), QStringLiteral("Certs/2024"));
 }
 
 TEST_P(RecordsLocationTest, CreateSubFoldersMakesTheActiveOnesAndLeavesContentAlone)
@@ -260,6 +265,8 @@ TEST_P(RecordsLocationTest, StoredNamesOutsideTheRecordFolderAreNotUsed)
 {
     addDefinition(6, 5, QStringLiteral("..\\..\\Escaped"), 1);
     addDefinition(6, 6, QStringLiteral("/tmp/zav-absolute-subfolder"), 1);
+    addDefinition(6, 7, QStringLiteral(" .. / .. / Blank Escape"), 1);
+    addDefinition(6, 8, QStringLiteral("Certs/ .. / .. / Certs Escape"), 1);
     const QString base = home() + QStringLiteral("/Records");
     const QString folder = base + QStringLiteral("/Meetings/M1");
 
@@ -267,7 +274,10 @@ TEST_P(RecordsLocationTest, StoredNamesOutsideTheRecordFolderAreNotUsed)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Agenda")).isDir());
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/Escaped")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/zav-absolute-subfolder")));
-    ASSERT_EQ(boxes().boxCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/Blank Escape")));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/Meetings/Certs Escape")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Certs")));
+    ASSERT_EQ(boxes().boxCount(), 4);
     for (const auto& box : boxes().boxes()) {
         EXPECT_EQ(box.title, QStringLiteral("ZAV - Create Sub-Folders"));
         EXPECT_EQ(box.icon, ui::Icon::Exclamation);

@@ -335,7 +335,7 @@ TEST_P(DocumentQueryTest, TheCellsOfADocumentRow)
     EXPECT_EQ(cell(0, "WorkStatus"), QStringLiteral("APPROVED"));
     EXPECT_EQ(cell(0, "ThemeTitle"), QStringLiteral("Safety"));
     EXPECT_EQ(cell(0, "FileSize"), QStringLiteral("1.5 MB"));
-    EXPECT_EQ(cell(0, "FileRepository"), QStringLiteral("D:\\Docs\\"));
+    EXPECT_EQ(cell(0, "FileRepository"), QStringLiteral("D:/Docs/")) << "a stored \"\\\" is a separator";
     EXPECT_EQ(cell(0, "Linked"), QStringLiteral("False"));
     EXPECT_EQ(cell(0, "VariantDefinition"), QStringLiteral("English"));
     EXPECT_EQ(cell(0, "ZAVSystemID"), QString());
@@ -348,6 +348,22 @@ TEST_P(DocumentQueryTest, TheCellsOfADocumentRow)
     EXPECT_EQ(cell(1, "ApprovedBy"), QString());
     EXPECT_EQ(cell(1, "Tag"), QStringLiteral("False"));
     EXPECT_EQ(cell(0, "Tag"), QStringLiteral("True")) << "the first row is chosen without a reselect text";
+}
+
+TEST_P(DocumentQueryTest, TheFileFolderIsBuiltWithSlashes)
+{
+    addDocument(42, 2, QStringLiteral("PR-42"), QStringLiteral("Plan"));
+    addVariant(42, 1);
+    const char* stored[] = {"/srv/docs", "/srv/docs/", "\\\\server\\docs\\", "/srv/docs\\", " "};
+    const char* shown[] = {"/srv/docs/", "/srv/docs/", "//server/docs/", "/srv/docs/", ""};
+    for (int i = 0; i < 5; ++i)
+        addVersion({.document = 42, .level = QString(QChar(u'A' + i)),
+                    .created = QStringLiteral("2021-03-0%1 10:00:00").arg(i + 1), .repository = QLatin1String(stored[i])});
+    DocumentListArgs a = args(1);
+    a.sortName = QStringLiteral("Date Ascending");
+    ASSERT_EQ(rows(a).size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cell(i, "FileRepository"), QLatin1String(shown[i])) << stored[i];
 }
 
 TEST_P(DocumentQueryTest, ReselectTagAndProgress)

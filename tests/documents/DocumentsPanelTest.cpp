@@ -6,6 +6,7 @@
 #include "core/ConfigStores.h"
 #include "core/RegisterPanel.h"
 #include "documents/DocumentFilter.h"
+#include "documents/DocumentFiles.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentsModule.h"
 #include "documents/DocumentsPanel.h"
@@ -25,6 +26,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,38 @@ TEST_P(DocumentsPanelTest, PickingAVariantShowsItsNewestVersionAndAReloadKeepsTh
     view->cmdDIRefreshDocumentList_Click();
     EXPECT_EQ(rows(), QStringLiteral("12/1/A,10/1/A*"));
     EXPECT_EQ(current("WorkStatus"), QStringLiteral("APPROVED"));
+}
+
+TEST_P(DocumentsPanelTest, AStoredVersionPickedAfterALinkedOneFindsItsFile)
+{
+    // Document 15: its stored version A has a file, the newer B is a link.
+    addDocument(15, 2, QStringLiteral("PR-15"), QStringLiteral("Linked plan"));
+    addVariant(15, 1, QStringLiteral("Di"));
+    addVersion({.document = 15, .created = QStringLiteral("2026-01-05 09:00:00"), .fileType = QStringLiteral(".txt"),
+                .repository = gDocInfoRecordsPath});
+    addVersion({.document = 15, .level = QStringLiteral("B"), .created = QStringLiteral("2026-04-01 09:00:00"),
+                .fileType = QStringLiteral("URL"), .external = QStringLiteral("https://example.com/plan"),
+                .repository = gDocInfoRecordsPath});
+    const QString file = gDocInfoRecordsPath + QStringLiteral("Folder 1/Z000000015 0001 A.txt");
+    QDir().mkpath(QFileInfo(file).path());
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("plan");
+    stored.close();
+    open();
+    const int row = grid->gridModel()->findRow(grid->columnIndex(QStringLiteral("CatalogueID")), QStringLiteral("15"));
+    ASSERT_GE(row, 0);
+    go(row);
+    EXPECT_EQ(current("VersionLevel"), QStringLiteral("B"));
+    EXPECT_EQ(current("FileRepository"), QString()) << "a linked row shows no folder";
+
+    grid->gridModel()->setData(grid->model()->index(row, grid->columnIndex(QStringLiteral("VersionLevel"))),
+                               QStringLiteral("A"));
+    EXPECT_EQ(current("ExternalPath"), QString());
+    EXPECT_EQ(current("FileRepository"), gDocInfoRecordsPath);
+    prompt().clear();
+    EXPECT_EQ(GetDocumentFilePath(*grid->gridModel(), row, false, true), file) << "Open, Print, Save As and the clipboard";
+    EXPECT_EQ(boxes(), QStringList());
 }
 
 TEST_P(DocumentsPanelTest, HeaderClicksSortAndTagEveryRow)
@@ -393,14 +427,14 @@ TEST_P(DocumentsPanelTest, CheckInReplacesTheVersionsFileAndStoresItsSize)
                      12.345);
     EXPECT_EQ(current("FileType"), QStringLiteral(".pdf")) << "the list was reloaded";
 
-    // Checking the version's own file in finds no source once it is set
-    // aside: the old file comes back.
+    // The version's own file cannot be checked in over itself; it stays.
     prompt().clear();
     const QString own = folder + QStringLiteral("Z000000012 0001 A.pdf");
     prompt().queueText(own).queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
     view->CheckInDocumentVersion();
-    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Check-In Document|Check-In failed!"));
-    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n"
+                                             "The file cannot be copied onto itself."));
+    EXPECT_EQ(QFileInfo(own).size(), 12345);
 }
 
 TEST_P(DocumentsPanelTest, TheDashboardKeepsTheStatusesWithoutObsoleteAndTheVaultSwitchEmptiesTheTypes)

@@ -13,6 +13,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "support/SourceCutter.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -329,6 +330,29 @@ TEST_F(OfficeFilesTest, ATemplateIsCopiedInBeforeTheOldOneGoesAndIsStamped)
     EXPECT_EQ(InstallDocumentTemplate(QStringLiteral("3"), folder + QStringLiteral("missing.docx")), QString());
     EXPECT_TRUE(QFileInfo::exists(installed));
     EXPECT_EQ(prompt->lastBox().text, QStringLiteral("The selected file could not be copied to the Templates folder."));
+    // A source cut short while it is copied leaves the installed template.
+    const QString big = folder + QStringLiteral("big.docx");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(48 * 1024 * 1024, 'b'));
+    }
+    const QByteArray before = [&] {
+        QFile f(installed);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bool cut = false;
+    {
+        zavtest::SourceCutter cutter(big, DocumentTemplatesFolder());
+        EXPECT_EQ(InstallDocumentTemplate(QStringLiteral("3"), big), QString());
+        cut = cutter.stop();
+    }
+    ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+    QFile kept(installed);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_EQ(QDir(DocumentTemplatesFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Template_3.docx")});
     // A type not yet saved installs as Template_0.
     EXPECT_EQ(InstallDocumentTemplate(QString(), source), DocumentTemplatesFolder() + QStringLiteral("Template_0.docx"));
 }

@@ -11,6 +11,8 @@
 #include "documents/OfficeDocuments.h"
 #include "documents/VersionFile.h"
 #include "platform/sys/Folders.h"
+#include "support/SmallDisk.h"
+#include "support/SourceCutter.h"
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
@@ -120,6 +122,51 @@ TEST_P(VersionFileTest, NoToTheOverwriteQuestionCopiesAndRecordsNothing)
     EXPECT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(stored("FileType"), QString());
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST_P(VersionFileTest, AnImportCutShortOrOntoAFullDiskKeepsTheOldFile)
+{
+    const QString folder = gDocInfoRecordsPath + QStringLiteral("Folder 1");
+    const QString target = VersionFileBase(doc) + QStringLiteral(".pdf");
+    const QString chosen = home + QStringLiteral("/scan.pdf");
+    const auto putFile = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const auto expectKept = [&](const char* why) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("the old file"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+        EXPECT_EQ(stored("FileType"), QString()) << "nothing recorded";
+        EXPECT_EQ(prompt().lastBox().text,
+                  QStringLiteral("Source file could not be copied.\r\n\r\n") + QLatin1String(why));
+        EXPECT_TRUE(catcher.opened.isEmpty());
+    };
+    putFile(target, "the old file");
+
+    putFile(chosen, QByteArray(48 * 1024 * 1024, 'n'));
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    bool cut = false;
+    {
+        zavtest::SourceCutter cutter(chosen, folder);
+        CreateVersionFile(doc, {.option = kSourceImport, .typedPath = chosen}, nullptr);
+        cut = cutter.stop();
+    }
+    ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+    expectKept("The file to copy changed while it was being copied.");
+
+    putFile(chosen, QByteArray(3 * 1024 * 1024, 'n'));
+    zavtest::SmallDisk disk(folder, 1024 * 1024);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system to fill: " << disk.why();
+    putFile(target, "the old file");
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    CreateVersionFile(doc, {.option = kSourceImport, .typedPath = chosen}, nullptr);
+    expectKept("The copy could not be written: No space left on device");
 }
 
 TEST_P(VersionFileTest, LinksAreRecordedInPlaceOfACopy)

@@ -1,0 +1,211 @@
+// Check-in on both engines: a copy cut short or a full disk keeps the old
+// file and the row, a folder outside the records folder is refused, and a
+// linked version takes the chosen file into its own folder.
+#include "DocumentsFixture.h"
+
+#include "core/Globals.h"
+#include "documents/DocumentCheckIn.h"
+#include "documents/DocumentQuery.h"
+#include "platform/ui/GridModel.h"
+#include "support/SmallDisk.h"
+#include "support/SourceCutter.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace documentstest {
+
+using namespace zav;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class DocumentCheckInTest : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        gRecordsPath = home + QStringLiteral("/root/");
+        gDocInfoRecordsPath = records;
+        clearRegister();
+        addType(2, QStringLiteral("Procedure"));
+        addDocument(12, 2, QStringLiteral("PR-12"), QStringLiteral("Audit plan"));
+        addVariant(12, 1);
+        addVersion({.document = 12, .fileType = QStringLiteral(".txt"), .repository = records});
+        writeFile(oldFile, "the old file");
+    }
+    void TearDown() override
+    {
+        gRecordsPath.clear();
+        DocumentsTest::TearDown();
+    }
+
+    // The row of a document as the panel lists it (expanded, every status).
+    int load(int document)
+    {
+        DocumentListArgs a;
+        a.typeIDs = QStringLiteral("2");
+        a.view = 1;
+        a.workStatusDigits = QString();
+        a.sortName = QStringLiteral("Catalog");
+        RetrieveDocumentList(grid, a);
+        return grid.findRow(grid.columnIndex(QStringLiteral("CatalogueID")), QString::number(document));
+    }
+    QString stored(const char* column, int document = 12)
+    {
+        return field(QStringLiteral("tblZAV_DocInfoRegisterVersions"), QLatin1String(column),
+                     QStringLiteral("fCatalogueID = %1").arg(document))
+            .toString();
+    }
+    QStringList folderFiles() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // The failed check-in left the old file, its row and nothing beside.
+    void expectNothingChanged()
+    {
+        EXPECT_EQ(readFile(oldFile), QByteArray("the old file"));
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.txt")});
+        EXPECT_EQ(stored("FileType"), QStringLiteral(".txt"));
+    }
+
+    QString home = zavtest::currentHome().path();
+    QString records = home + QStringLiteral("/root/Documented Information/");
+    QString folder = records + QStringLiteral("Folder 1");
+    QString oldFile = folder + QStringLiteral("/Z000000012 0001 A.txt");
+    ui::GridModel grid;
+};
+
+TEST_P(DocumentCheckInTest, ACopyCutShortKeepsTheOldFileAndTheRow)
+{
+    const QString chosen = home + QStringLiteral("/edited.txt");
+    writeFile(chosen, QByteArray(48 * 1024 * 1024, 'n'));
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    bool checkedIn = true;
+    bool cut = false;
+    {
+        zavtest::SourceCutter cutter(chosen, folder);
+        checkedIn = CheckInVersionFile(grid, row, chosen);
+        cut = cutter.stop();
+    }
+    ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+    EXPECT_FALSE(checkedIn);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n"
+                                             "The file to copy changed while it was being copied."));
+    expectNothingChanged();
+}
+
+TEST_P(DocumentCheckInTest, AFullDiskKeepsTheOldFileAndTheRow)
+{
+    const QString chosen = home + QStringLiteral("/edited.pdf");
+    writeFile(chosen, QByteArray(3 * 1024 * 1024, 'n'));
+    zavtest::SmallDisk disk(records, 1024 * 1024);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system to fill: " << disk.why();
+    writeFile(oldFile, "the old file");
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    EXPECT_FALSE(CheckInVersionFile(grid, row, chosen));
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n"
+                                             "The copy could not be written: No space left on device"));
+    expectNothingChanged();
+
+    // A file that fits goes in and the old one leaves.
+    writeFile(chosen, QByteArray(200 * 1024, 'n'));
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, row, chosen));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.pdf")});
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".pdf"));
+}
+
+TEST_P(DocumentCheckInTest, AFolderOutsideTheRecordsFolderIsRefused)
+{
+    const QString outside = home + QStringLiteral("/outside/");
+    writeFile(outside + QStringLiteral("Folder 1/Z000000012 0001 A.txt"), "not ours");
+    QDir().mkpath(records);
+    ASSERT_TRUE(QFile::link(outside, records + QStringLiteral("link")));
+    const QString chosen = home + QStringLiteral("/edited.txt");
+    writeFile(chosen, "new");
+    for (const QString& repository : {outside, records + QStringLiteral("../../outside/"), records + QStringLiteral("link/")}) {
+        SCOPED_TRACE(repository.toStdString());
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET RepositoryPath = ?"), {repository});
+        const int row = load(12);
+        ASSERT_GE(row, 0);
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::Yes);
+        EXPECT_FALSE(CheckInVersionFile(grid, row, chosen));
+        ASSERT_EQ(boxes().size(), 1) << "refused before the question";
+        EXPECT_TRUE(boxes().first().startsWith(
+            QStringLiteral("ZAV - Check-In Document|The file of this Version would lie outside the Zavora records "
+                           "folder, so it was not Checked In.\r\n")))
+            << boxes().first().toStdString();
+        EXPECT_EQ(readFile(outside + QStringLiteral("Folder 1/Z000000012 0001 A.txt")), QByteArray("not ours"));
+        EXPECT_EQ(QDir(outside + QStringLiteral("Folder 1")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        EXPECT_EQ(stored("FileType"), QStringLiteral(".txt"));
+    }
+}
+
+TEST_P(DocumentCheckInTest, ALinkedVersionTakesTheFileIntoTheDocumentsFolderOrSaysWhyNot)
+{
+    addDocument(14, 2, QStringLiteral("PR-14"), QStringLiteral("Linked plan"));
+    addVariant(14, 1);
+    addVersion({.document = 14, .fileType = QStringLiteral("URL"), .external = QStringLiteral("https://example.com/plan")});
+    const QString chosen = home + QStringLiteral("/imported.pdf");
+    writeFile(chosen, QByteArray(12345, 'p'));
+    const QString imported = folder + QStringLiteral("/Z000000014 0001 A.pdf");
+
+    // A folder in the file's way: the failure is said.
+    QDir().mkpath(imported);
+    int row = load(14);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(grid.cell(row, QStringLiteral("FileRepository")), QString()) << "a linked row shows no folder";
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    EXPECT_FALSE(CheckInVersionFile(grid, row, chosen));
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("ZAV - Check-In Document|This Version is linked to an external file, "
+                                                   "Folder or Website.\r\nCheckIn will remove the link and import the "
+                                                   "selected file.\r\n\r\nDo you wish to proceed?"),
+                                    QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n"
+                                                   "A folder stands where the file should go.")}));
+    EXPECT_EQ(stored("ExternalPath", 14), QStringLiteral("https://example.com/plan"));
+
+    // Yes imports the file into the documents folder and the row names it.
+    QDir().rmdir(imported);
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, row, chosen));
+    EXPECT_EQ(readFile(imported), QByteArray(12345, 'p'));
+    EXPECT_EQ(stored("ExternalPath", 14), QString());
+    EXPECT_EQ(stored("FileType", 14), QStringLiteral(".pdf"));
+    EXPECT_EQ(stored("RepositoryPath", 14), records);
+    row = load(14);
+    EXPECT_EQ(grid.cell(row, QStringLiteral("FileRepository")), records);
+    EXPECT_EQ(readFile(oldFile), QByteArray("the old file")) << "another version's file is not touched";
+}
+
+ZAV_INSTANTIATE_DB_TEST(DocumentCheckInTest);
+
+}  // namespace documentstest
