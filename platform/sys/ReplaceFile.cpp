@@ -153,11 +153,18 @@ bool FileReplacement::prepare(const QString& source, const QString& target, cons
     }
 
     // The temporary name starts with a dot and ends in a random part, so that
-    // no listing by the target's name finds it.
+    // no listing by the target's name finds it; it holds only the start of
+    // that name, so that a target whose name takes a file name's 255 bytes
+    // still has a temporary beside it.
     const QFileInfo info(target);
+    QByteArray stem = QFile::encodeName(info.fileName()).left(64);
+    while (!stem.isEmpty() && (uchar(stem.back()) & 0xC0) == 0x80)
+        stem.chop(1);  // a cut character's trailing bytes
+    if (!stem.isEmpty() && uchar(stem.back()) >= 0xC0)
+        stem.chop(1);  // and its lead byte
     Fd out;
     for (int attempt = 0; attempt < 16 && !out.valid(); ++attempt) {
-        const QString name = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".zav-")
+        const QString name = info.path() + QStringLiteral("/.") + QFile::decodeName(stem) + QStringLiteral(".zav-")
             + QString::number(QRandomGenerator::global()->generate64(), 36);
         out.reset(::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (out.valid())

@@ -94,6 +94,29 @@ TEST_F(ReplaceFileTest, TheTargetTakesTheWholeSourceWithItsPermissions)
     EXPECT_EQ(QFileInfo(fresh).size(), 0);
 }
 
+// A name that takes a file name's whole 255 bytes, in letters of one to four
+// bytes, is replaced like any other: its temporary file must fit beside it.
+TEST_F(ReplaceFileTest, ATargetWhoseNameTakesEveryByteIsReplaced)
+{
+    put(source, "the new file");
+    for (const QString& name : {QString(251, QLatin1Char('x')) + QStringLiteral(".rtf"),
+                                QString(125, QChar(0x017C)) + QStringLiteral("a.rtf"),
+                                QStringLiteral("\U0001F600").repeated(62) + QStringLiteral("abc.rtf")}) {
+        ASSERT_EQ(name.toUtf8().size(), 255);
+        const QString path = folder + QLatin1Char('/') + name;
+        put(path, "the old file");
+        QString error;
+        EXPECT_TRUE(zs::replaceFile(source, path, &error)) << error.toStdString();
+        EXPECT_EQ(read(path), QByteArray("the new file"));
+        QStringList found = names();
+        found.sort();
+        QStringList expected{name, QStringLiteral("stored.docx")};
+        expected.sort();
+        EXPECT_EQ(found, expected) << "no temporary file is left";
+        QFile::remove(path);
+    }
+}
+
 TEST_F(ReplaceFileTest, AReadOnlyOldFileAndALinkAreReplacedNotWrittenThrough)
 {
     put(source, "new");
