@@ -93,7 +93,7 @@ TEST_F(HelpTest, TheNewerRegistersPagesSayHowToDoTheFirstDaysTasks)
         {1130, {"<b>Use Template</b>", "<b>Open As PDF</b>", "save the type first"}},
         {2080, {"<b>ADI Reference:</b>", "<b>Finding Details:</b>", "<b>SIR Type:</b>",
                 "Non-Conformance &amp; Improvement &gt; Configure Module, Types"}},
-        {2200, {"Zavora - E-mail Settings", "<b>Mail server:</b>", "<b>Security:</b>", "<b>Sender address:</b>",
+        {2200, {"Zavora - E-mail Settings", "<b>File</b> &gt; <b>E-mail Settings</b>", "<b>Mail server:</b>", "<b>Security:</b>", "<b>Sender address:</b>",
                 "<b>Test</b>", "~/.netrc", "saved as a draft"}},
     };
     for (const Case& c : cases) {
