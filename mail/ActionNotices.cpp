@@ -311,12 +311,12 @@ int SendActionsEmail(ActionNoticeRun& run, const QString& name, const QString& a
     return -1;
 }
 
-void SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
+int SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
 {
     ui::WaitCursor wait;
     const std::optional<QList<CopyUser>> users = copyUsers();
     if (!users)
-        return;
+        return 0;
     const QList<int> marked = run.markedRows();
     struct Listed
     {
@@ -351,11 +351,23 @@ void SendActionAlerts(ActionNoticeRun& run, int viewAnswer)
             user.address,
             QStringLiteral("You are alerted to the following Corrective Action Requests (INFORMATION ONLY)"), *body);
         if (!delivery.hand(message))
-            return;
+            break;
     }
+    delivery.finish();
+    return delivery.delivered();
 }
 
-int SendActionBatch(ui::GridModel& grid, bool review, int viewAnswer)
+bool ActionNoticesPending(const ui::GridModel& grid)
+{
+    const int address = grid.columnIndex(QStringLiteral("ByWhoEmail"));
+    const int closed = grid.columnIndex(QStringLiteral("Closed"));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (!grid.cell(row, address).isEmpty() && !ui::GridModel::isCheckedText(grid.cell(row, closed)))
+            return true;
+    return false;
+}
+
+int SendActionBatch(ui::GridModel& grid, bool review, int viewAnswer, int* copiesWent)
 {
     ActionNoticeRun run(grid, review);
     QString done = QStringLiteral(";");
@@ -375,7 +387,9 @@ int SendActionBatch(ui::GridModel& grid, bool review, int viewAnswer)
         if (review)
             done += address + QLatin1Char(';');
     }
-    SendActionAlerts(run, viewAnswer);
+    const int copies = SendActionAlerts(run, viewAnswer);
+    if (copiesWent)
+        *copiesWent = copies;
     run.clearMarks();
     return sent;
 }

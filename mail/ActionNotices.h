@@ -67,13 +67,19 @@ private:
 int SendActionsEmail(ActionNoticeRun& run, const QString& name, const QString& address, int viewAnswer);
 
 // The information copies of the rows marked in this run, one per user whose
-// threshold one of them reaches while it is assigned to somebody else.
-void SendActionAlerts(ActionNoticeRun& run, int viewAnswer);
+// threshold one of them reaches while it is assigned to somebody else. The
+// number of copies that went.
+int SendActionAlerts(ActionNoticeRun& run, int viewAnswer);
+
+// True when a row of the grid would start a request: an open action
+// assigned to somebody with an address.
+bool ActionNoticesPending(const ui::GridModel& grid);
 
 // The batch of one grid after its question: a request to every assignee
 // with an open row, the alerts of each message's first row, the copies,
 // and every mark cleared. It stops at the first request that does not go.
-// The number of requests that went.
-int SendActionBatch(ui::GridModel& grid, bool review, int viewAnswer);
+// The number of requests that went; that of the copies in `copiesWent`
+// when given.
+int SendActionBatch(ui::GridModel& grid, bool review, int viewAnswer, int* copiesWent = nullptr);
 
 }  // namespace zav

@@ -102,9 +102,20 @@ int SendImprovementEmail(SIRNoticeRun& run, const QString& name, const QString& 
     return -1;
 }
 
-int SendImprovementBatch(ui::GridModel& grid, int viewAnswer)
+bool SIRNoticesPending(const ui::GridModel& grid)
+{
+    const int status = grid.columnIndex(QStringLiteral("SIRStatus"));
+    const int address = grid.columnIndex(QStringLiteral("IssuedEmailContact"));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (issued(grid.cell(row, status), Qt::CaseSensitive) && !grid.cell(row, address).isEmpty())
+            return true;
+    return false;
+}
+
+int SendImprovementBatch(ui::GridModel& grid, int viewAnswer, int* went)
 {
     SIRNoticeRun run(grid);
+    int sent = 0;
     for (int row = 0; row < run.rowCount(); ++row) {
         const QString address = run.cell(row, QStringLiteral("IssuedEmailContact"));
         if (!issued(run.cell(row, QStringLiteral("SIRStatus")), Qt::CaseSensitive) || address.isEmpty()
@@ -112,10 +123,13 @@ int SendImprovementBatch(ui::GridModel& grid, int viewAnswer)
             continue;
         if (SendImprovementEmail(run, run.cell(row, QStringLiteral("IssuedTo")), address, viewAnswer) < 0)
             break;
+        ++sent;
         AlertIRUsers(run.cell(row, QStringLiteral("SIRID")).toInt(),
                      MapRiskLevel(0, run.cell(row, QStringLiteral("RiskLevel"))).toInt(), 0, QStringLiteral("SET"));
     }
     run.clearMarks();
+    if (went)
+        *went = sent;
     return run.rowCount() > 0 ? run.cell(run.rowCount() - 1, QStringLiteral("SIRID")).toInt() : 0;
 }
 

@@ -46,10 +46,15 @@ private:
 // of a message that did not go are left unmarked.
 int SendImprovementEmail(SIRNoticeRun& run, const QString& name, const QString& address, int viewAnswer);
 
+// True when a row of the grid would start a notice: a request issued or
+// re-issued to somebody with an address.
+bool SIRNoticesPending(const ui::GridModel& grid);
+
 // The batch after its question: a notice to every person with an issued
 // request and an address, the alerts of each notice's first request, every
 // mark cleared. It stops at the first notice that does not go. The
-// SIRID of the grid's last row (0 for none), which the reload keeps.
-int SendImprovementBatch(ui::GridModel& grid, int viewAnswer);
+// SIRID of the grid's last row (0 for none), which the reload keeps; the
+// number of notices that went in `went` when given.
+int SendImprovementBatch(ui::GridModel& grid, int viewAnswer, int* went = nullptr);
 
 }  // namespace zav

@@ -36,6 +36,50 @@ auto withoutDrawing(ui::DataGrid& grid, Walk&& walk)
     return walk(*grid.gridModel());
 }
 
+// How the batch ended: the number of notices that went, shown or sent.
+void tellCount(int notices, int copies, int viewAnswer, const QString& title)
+{
+    const bool shown = viewAnswer != notices::kSendNow;
+    QString text;
+    if (notices == 0)
+        text = shown ? QStringLiteral("No notice was opened.") : QStringLiteral("No notice was sent.");
+    else if (shown)
+        text = (notices == 1 ? QStringLiteral("1 notice was opened in the mail window; it goes when you press Send.")
+                             : QStringLiteral("%1 notices were opened in the mail window; each goes when you press "
+                                              "its Send.")
+                                   .arg(notices));
+    else
+        text = notices == 1 ? QStringLiteral("1 notice was sent.") : QStringLiteral("%1 notices were sent.").arg(notices);
+    if (copies > 0)
+        text += copies == 1 ? QStringLiteral(" One of them is an information copy.")
+                            : QStringLiteral(" %1 of them are information copies.").arg(copies);
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
+void tellNonePending(const QString& text, const QString& title)
+{
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
+// An action batch: nothing pending, the question, the walk and how it ended.
+// False when it was cancelled or had nothing to send (no reload then).
+bool runActionBatch(ui::DataGrid& grid, bool review, const QString& question, const QString& title,
+                    const QString& nonePending)
+{
+    if (!ActionNoticesPending(*grid.gridModel())) {
+        tellNonePending(nonePending, title);
+        return false;
+    }
+    const int answer = askViewFirst(question, title);
+    if (answer == 0)
+        return false;
+    int copies = 0;
+    const int requests =
+        withoutDrawing(grid, [&](ui::GridModel& rows) { return SendActionBatch(rows, review, answer, &copies); });
+    tellCount(requests + copies, copies, answer, title);
+    return true;
+}
+
 }  // namespace
 
 void Issue_SIRs(frmZAV& dashboard)
@@ -44,13 +88,24 @@ void Issue_SIRs(frmZAV& dashboard)
     if (!view)
         return;
     ui::DataGrid& grid = *view->grid();
-    const int answer = askViewFirst(QStringLiteral("Do you wish to view the Improvement Request emails before sending?"),
-                                    QStringLiteral("ZAV - Send Improvement Request"));
+    const QString title = QStringLiteral("ZAV - Send Improvement Request");
+    if (!SIRNoticesPending(*grid.gridModel())) {
+        tellNonePending(QStringLiteral("There are no Improvement Request notifications pending: no request in the "
+                                       "list is issued to somebody with an e-mail address."),
+                        title);
+        grid.setFocus();
+        return;
+    }
+    const int answer =
+        askViewFirst(QStringLiteral("Do you wish to view the Improvement Request emails before sending?"), title);
     if (answer == 0) {
         grid.setFocus();
         return;
     }
-    const int lastID = withoutDrawing(grid, [answer](ui::GridModel& rows) { return SendImprovementBatch(rows, answer); });
+    int went = 0;
+    const int lastID =
+        withoutDrawing(grid, [&](ui::GridModel& rows) { return SendImprovementBatch(rows, answer, &went); });
+    tellCount(went, 0, answer, title);
     view->reload(lastID);
     grid.setFocus();
 }
@@ -60,13 +115,12 @@ void Issue_CorrectiveActions(frmZAV& dashboard)
     CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard);
     if (!view)
         return;
-    const int answer =
-        askViewFirst(QStringLiteral("Do you wish to view the Corrective Action request emails before sending?"),
-                     QStringLiteral("ZAV - Send Corrective Actions"));
-    if (answer == 0)
-        return;
-    withoutDrawing(*view->grid(), [answer](ui::GridModel& rows) { return SendActionBatch(rows, false, answer); });
-    view->reload(0);
+    if (runActionBatch(*view->grid(), false,
+                       QStringLiteral("Do you wish to view the Corrective Action request emails before sending?"),
+                       QStringLiteral("ZAV - Send Corrective Actions"),
+                       QStringLiteral("There are no Corrective Action notifications pending: no open action in the "
+                                      "list is assigned to somebody with an e-mail address.")))
+        view->reload(0);
 }
 
 void Issue_ReviewActions(frmZAV& dashboard)
@@ -74,12 +128,12 @@ void Issue_ReviewActions(frmZAV& dashboard)
     LeadershipPanelView* view = LeadershipPanelView::find(dashboard);
     if (!view)
         return;
-    const int answer = askViewFirst(QStringLiteral("Do you wish to view the Review Action Request emails before sending?"),
-                                    QStringLiteral("ZAV - Send Review Action Requests"));
-    if (answer == 0)
-        return;
-    withoutDrawing(*view->actionsGrid(), [answer](ui::GridModel& rows) { return SendActionBatch(rows, true, answer); });
-    view->reloadActions(0);
+    if (runActionBatch(*view->actionsGrid(), true,
+                       QStringLiteral("Do you wish to view the Review Action Request emails before sending?"),
+                       QStringLiteral("ZAV - Send Review Action Requests"),
+                       QStringLiteral("There are no Review Action notifications pending: no open action in the list "
+                                      "is assigned to somebody with an e-mail address.")))
+        view->reloadActions(0);
 }
 
 void Issue_IMTENotifications(bool verbose)
@@ -98,7 +152,9 @@ void Issue_IMTENotifications(bool verbose)
         if (answer == 0)
             return;
     }
-    SendIMTEServiceNotices(answer);
+    const int went = SendIMTEServiceNotices(answer);
+    if (verbose)
+        tellCount(went, 0, answer, title);
 }
 
 }  // namespace zav

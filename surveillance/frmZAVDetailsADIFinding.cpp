@@ -5,11 +5,13 @@
 #include "core/TextHelpers.h"
 #include "lists/ConfigState.h"
 #include "lists/DocumentLists.h"
+#include "lists/EmptyListGuide.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/WidgetHelpers.h"
+#include "shell/ShellRegistry.h"
 #include "surveillance/ADIPickList.h"
 #include "vault/VaultDocumentLists.h"
 
@@ -168,6 +170,16 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
         chkResolved_->setChecked(sscboDetermination_->text() == QLatin1String("Passed"));
         UpdateFindingSaveButton();
     });
+    // The finding's types are the improvement request types, set up in that module.
+    GuideEmptyList(*sscboSIRType_,
+                   {QStringLiteral("improvement types"),
+                    QStringLiteral("ZAV Modules > Non-Conformance & Improvement > Configure Module, Types"),
+                    QStringLiteral("ZAV - SIR Type"),
+                    [] { ConfigureModule(ZavModule::NonConformanceAndImprovement); },
+                    [this] {
+                        GetSIRTypes(*sscboSIRType_, QStringLiteral("Opportunity"), false, true);
+                        UpdateFindingSaveButton();
+                    }});
     connect(txtFinding_, &QPlainTextEdit::textChanged, this, [this] { UpdateFindingSaveButton(); });
     connect(txtClauseNo_, &QLineEdit::textChanged, this, [this] { UpdateFindingSaveButton(); });
     connect(chkResolved_, &QCheckBox::clicked, this, [this] { UpdateFindingSaveButton(); });

@@ -406,7 +406,10 @@ TEST_P(EquipmentNoticesTest, CancelInTheProgressBoxEndsTheRunWithoutStages)
 TEST_P(EquipmentNoticesTest, TheUsersQuestionCancelOrView)
 {
     addWorkshopItems();
-    prompt().queueAnswer(zav::ui::Answer::Cancel).queueAnswer(zav::ui::Answer::Yes);
+    prompt()
+        .queueAnswer(zav::ui::Answer::Cancel)
+        .queueAnswer(zav::ui::Answer::Yes)
+        .queueAnswer(zav::ui::Answer::OK);
 
     zav::Issue_IMTENotifications(true);
 
@@ -422,6 +425,9 @@ TEST_P(EquipmentNoticesTest, TheUsersQuestionCancelOrView)
     zav::Issue_IMTENotifications(true);
     EXPECT_TRUE(prompt().planUsedExactly());
     EXPECT_TRUE(notices().isEmpty()) << "shown, not sent";
+    ASSERT_EQ(prompt().boxCount(), 3);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send IMTE Notifications|1 notice was opened in the mail window; "
+                                             "it goes when you press Send."));
     EXPECT_EQ((QList<int>{stageOf(1), stageOf(2), stageOf(3)}), (QList<int>{2, 1, 3}));
 }
 
@@ -441,8 +447,10 @@ TEST_P(EquipmentNoticesTest, TheCheckBeforeTheQuestionCountsWhatTheRunLists)
     EXPECT_TRUE(zav::IMTEServiceNoticesPending());
     prompt().queueAnswer(zav::ui::Answer::No);
     zav::Issue_IMTENotifications(true);
-    EXPECT_EQ(prompt().boxCount(), 2);
-    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Do you wish to view the IMTE nofification emails before sending?"));
+    ASSERT_EQ(prompt().boxCount(), 3);
+    EXPECT_EQ(boxes().at(1), QStringLiteral("ZAV - Send IMTE Notifications|Do you wish to view the IMTE nofification "
+                                            "emails before sending?"));
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send IMTE Notifications|1 notice was sent."));
     EXPECT_EQ(notices(1).size(), 1);
     EXPECT_EQ((QList<int>{stageOf(30), stageOf(31)}), (QList<int>{0, 2}));
 }

@@ -9,7 +9,9 @@
 #include "improvements/ImprovementsPanel.h"
 #include "improvements/SIRFilter.h"
 #include "mail/InstallNotifications.h"
+#include "mail/NoticeBatches.h"
 #include "platform/ui/DataGrid.h"
+#include "review/LeadershipPanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -63,6 +65,34 @@ protected:
         NoticesTest::TearDown();
     }
 
+    // An improvement request issued (status 2) or raised (1) to a person,
+    // with an address when local is given.
+    void addRequest(int id, const char* to, const char* local, int status = 2)
+    {
+        insert(QStringLiteral("tblZAV_ImprovementsRegister"),
+               {{"SIRID", id},
+                {"SIRReference", QStringLiteral("IR-%1").arg(id)},
+                {"fSIRStatusID", status},
+                {"DateRaised", "2026-01-10"},
+                {"SIRInitiator", "Site Office"},
+                {"SIRDetails", "Guard missing"},
+                {"IssuedTo", QString::fromLatin1(to)},
+                {"IssuedEmailContact", *local ? address(QLatin1String(local)) : QString()},
+                {"IssuedDate", "2026-01-11"},
+                {"ResponseDue", "2026-01-25"},
+                {"RiskLevel", 2},
+                {"fSystemID", 1}});
+    }
+
+    zav::ImprovementsPanelView* openRequests()
+    {
+        board = std::make_unique<frmZAV>();
+        zav::ImprovementsPanelView* requests = zav::ImprovementsPanelView::find(*board);
+        EXPECT_NE(requests, nullptr);
+        board->ShowPanel(4);
+        return requests;
+    }
+
     void open()
     {
         board = std::make_unique<frmZAV>();
@@ -99,13 +129,15 @@ TEST_P(NoticeBatchesTest, SendingReloadsThePanelOnItsFirstRow)
 {
     open();
     view->grid()->setCurrentRow(1);
-    prompt().queueAnswer(zav::ui::Answer::No);
+    prompt().queueAnswer(zav::ui::Answer::No).queueAnswer(zav::ui::Answer::OK);
 
     zav::IssueCorrectiveActions()(*board);
 
     EXPECT_TRUE(prompt().planUsedExactly());
-    EXPECT_EQ(prompt().boxCount(), 1);
+    ASSERT_EQ(prompt().boxCount(), 2);
     EXPECT_EQ(notices(3).size(), 3);  // two requests and W's copy
+    EXPECT_EQ(boxes().last(),
+              QStringLiteral("ZAV - Send Corrective Actions|3 notices were sent. One of them is an information copy."));
     EXPECT_EQ(alertedUsers(71), QList<int>({61}));
     EXPECT_EQ(alertedUsers(72), QList<int>({61}));
     zav::ui::DataGrid& grid = *view->grid();
@@ -120,36 +152,20 @@ TEST_P(NoticeBatchesTest, SendingReloadsThePanelOnItsFirstRow)
 // last request current.
 TEST_P(NoticeBatchesTest, RequestsGoOutAndThePanelKeepsItsLastRow)
 {
-    for (const auto& [id, to, local] : {std::tuple{11, "Ash Al", "sa"}, std::tuple{12, "Bay Bo", "sb"},
-                                         std::tuple{13, "Cole Cy", ""}}) {
-        insert(QStringLiteral("tblZAV_ImprovementsRegister"),
-               {{"SIRID", id},
-                {"SIRReference", QStringLiteral("IR-%1").arg(id)},
-                {"fSIRStatusID", 2},
-                {"DateRaised", "2026-01-10"},
-                {"SIRInitiator", "Site Office"},
-                {"SIRDetails", "Guard missing"},
-                {"IssuedTo", QString::fromLatin1(to)},
-                {"IssuedEmailContact", *local ? address(QLatin1String(local)) : QString()},
-                {"IssuedDate", "2026-01-11"},
-                {"ResponseDue", "2026-01-25"},
-                {"RiskLevel", 2},
-                {"fSystemID", 1}});
-    }
-    board = std::make_unique<frmZAV>();
-    zav::ImprovementsPanelView* requests = zav::ImprovementsPanelView::find(*board);
+    addRequest(11, "Ash Al", "sa");
+    addRequest(12, "Bay Bo", "sb");
+    addRequest(13, "Cole Cy", "");
+    zav::ImprovementsPanelView* requests = openRequests();
     ASSERT_NE(requests, nullptr);
-    board->ShowPanel(4);
     ASSERT_EQ(requests->grid()->rowCount(), 3);
     requests->grid()->setCurrentRow(0);
     prompt().queueAnswer(zav::ui::Answer::No);
 
     zav::improvementsPanelHooks().issueSIRs(*board);
 
-    ASSERT_EQ(prompt().boxCount(), 1);
-    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Send Improvement Request"));
-    EXPECT_EQ(prompt().lastBox().text,
-              QStringLiteral("Do you wish to view the Improvement Request emails before sending?"));
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("ZAV - Send Improvement Request|Do you wish to view the "
+                                                   "Improvement Request emails before sending?"),
+                                    QStringLiteral("ZAV - Send Improvement Request|2 notices were sent.")}));
     const QList<Notice> all = notices(2);
     ASSERT_EQ(all.size(), 2);
     EXPECT_TRUE(noticeTo(all, QStringLiteral("sa")).html.contains(QStringLiteral("IR-11")));
@@ -158,6 +174,84 @@ TEST_P(NoticeBatchesTest, RequestsGoOutAndThePanelKeepsItsLastRow)
     EXPECT_EQ(alertedUsersOfRequest(13), QList<int>());
     EXPECT_EQ(requests->grid()->currentRow(), 2);
     EXPECT_EQ(requests->detailsBox()->toPlainText(), QStringLiteral("Guard missing"));
+}
+
+// A batch with no row that calls for a notice says so at once: no question,
+// nothing sent, no reload.
+TEST_P(NoticeBatchesTest, ABatchWithNothingPendingSaysSoAndAsksNothing)
+{
+    addRequest(21, "Ash Al", "");        // issued, no address
+    addRequest(22, "Bay Bo", "sb", 1);   // has an address, not issued
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET ByWhoEmail = '' WHERE ActionID = 71"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET Closed = 1 WHERE ActionID = 72"));
+    zav::RegisterDashboardPanel(zav::ZavModule::LeadershipAndCommitment, zav::LeadershipPanel());
+    zav::ImprovementsPanelView* requests = openRequests();
+    ASSERT_NE(requests, nullptr);
+    ASSERT_EQ(requests->grid()->rowCount(), 2);
+    struct Case
+    {
+        int panel;
+        QString box;
+    };
+    const Case cases[] = {
+        {4, QStringLiteral("ZAV - Send Improvement Request|There are no Improvement Request notifications pending: "
+                           "no request in the list is issued to somebody with an e-mail address.")},
+        {8, QStringLiteral("ZAV - Send Corrective Actions|There are no Corrective Action notifications pending: no "
+                           "open action in the list is assigned to somebody with an e-mail address.")},
+        {2, QStringLiteral("ZAV - Send Review Action Requests|There are no Review Action notifications pending: no "
+                           "open action in the list is assigned to somebody with an e-mail address.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        board->ShowPanel(c.panel);
+        const int before = prompt().boxCount();
+        const zav::DashboardPanel* panel = zav::FindDashboardPanel(*zav::ModuleFromNo(c.panel));
+        ASSERT_NE(panel, nullptr);
+        panel->sendAll(*board);
+        ASSERT_EQ(prompt().boxCount(), before + 1);
+        EXPECT_EQ(boxes().last(), c.box);
+        EXPECT_EQ(prompt().lastBox().icon, zav::ui::Icon::Information);
+    }
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(alertedUsersOfRequest(21).isEmpty());
+}
+
+// The count is of the notices that went: one refused ends the request
+// batch with what went before it; viewed first, the notices are counted as
+// opened, not sent.
+TEST_P(NoticeBatchesTest, ABatchEndsBySayingHowManyNoticesWent)
+{
+    addRequest(31, "Ash Al", "sa");
+    addRequest(32, "Bay Bo", "sb.refuse");
+    addRequest(33, "Cole Cy", "sc");
+    zav::ImprovementsPanelView* requests = openRequests();
+    ASSERT_NE(requests, nullptr);
+    ASSERT_EQ(requests->grid()->rowCount(), 3);
+    prompt().queueAnswer(zav::ui::Answer::No).queueAnswer(zav::ui::Answer::OK).queueAnswer(zav::ui::Answer::OK);
+    zav::improvementsPanelHooks().issueSIRs(*board);
+    ASSERT_EQ(prompt().boxCount(), 3) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(1).contains(QStringLiteral("Error:(550)"))) << boxes().at(1).toStdString();
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send Improvement Request|1 notice was sent."));
+    EXPECT_EQ(notices(1).size(), 1);
+
+    open();
+    prompt().queueAnswer(zav::ui::Answer::Yes).queueAnswer(zav::ui::Answer::OK);
+    zav::IssueCorrectiveActions()(*board);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send Corrective Actions|3 notices were opened in the mail "
+                                             "window; each goes when you press its Send. One of them is an "
+                                             "information copy."));
+    EXPECT_TRUE(prompt().planUsedExactly());
+    EXPECT_EQ(notices().size(), 1) << "shown, not sent";
+
+    useServer(mailtest::closedPort());
+    prompt()
+        .queueAnswer(zav::ui::Answer::No)
+        .queueAnswer(zav::ui::Answer::Cancel)
+        .queueAnswer(zav::ui::Answer::OK);
+    zav::IssueCorrectiveActions()(*board);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send Corrective Actions|No notice was sent."));
+    EXPECT_TRUE(prompt().planUsedExactly()) << boxes().join(QLatin1Char('\n')).toStdString();
+    useServer(port_);
 }
 
 ZAV_INSTANTIATE_DB_TEST(NoticeBatchesTest);

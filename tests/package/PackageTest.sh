@@ -4,7 +4,9 @@
 # program starts offscreen and finds its help guide, its report logo and the
 # installation's key; the desktop entry and the metadata pass their
 # validators; a second installation keeps the key; a missing data file is
-# named; removal leaves the key. Writes the package's size and build time to
+# named; removal leaves the key; after a build from the sources left its own
+# configuration, the package still lays down its own and the key in use is
+# the group's. Writes the package's size and build time to
 # the summary file that scripts/test.sh prints.
 # Arguments: <source folder> <build folder> <summary file>
 set -euo pipefail
@@ -130,4 +132,64 @@ grep -qxF "Report logo: $data/Graphic Files/ZAV(Excel).gif (missing)" "$work/che
 dpkg_root --purge zavora
 [ ! -e "$root/usr/bin/zavora" ] || fail "the program stayed"
 grep -qx 'CipherKey=KeptKey' "$conf" || fail "removal took the key"
+# A machine where Zavora was built and run from its sources first:
+# scripts/run.sh's install-config.sh left a configuration in
+# /usr/local/share (found before the package's), or, where that folder is
+# not among the shared data folders, in /usr/share where the package's link
+# goes. The package still lays down its own in /etc with the key those
+# databases were written under, its link leads to it, and the key in use is
+# readable by the group zavora and by nobody else.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  chmod 755 "$work"
+  run_as_nobody() {  # <groups> <root> <data dirs>: the installed program's check as user nobody
+    local home=$work/nobody
+    rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime" && chown -R 65534:65534 "$home"
+    setpriv --reuid=65534 --regid=65534 "$1" env -i PATH=/usr/bin:/bin HOME="$home" \
+      XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS="$3" \
+      XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen "$2/usr/bin/zavora" --check-installation
+  }
+fi
+for leftover in usr/local/share usr/share; do
+  root=$work/root-$(tr / - <<<"$leftover")
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc" "$root/usr/local/share" "$root/usr/share"
+  : >"$root/var/lib/dpkg/status"
+  printf 'root:x:0:\n' >"$root/etc/group"
+  printf 'root:*::\n' >"$root/etc/gshadow"
+  if [ "$leftover" = usr/local/share ]; then
+    dirs="$root/usr/local/share:$root/usr/share"
+  else
+    dirs="$root/usr/share"
+  fi
+  XDG_DATA_DIRS=$dirs "$top/scripts/install-config.sh"
+  built=$root/$leftover/ORX/Zavora/Zavora.conf
+  [ -f "$built" ] || fail "install-config.sh left no configuration in $leftover"
+  # The databases of that machine were written under its key.
+  sed -i 's/^CipherKey=.*/CipherKey=BuiltKey/' "$built"
+  dpkg_root -i "$deb"
+
+  conf=$root/etc/ORX/Zavora/Zavora.conf
+  link=$root/usr/share/ORX/Zavora/Zavora.conf
+  gid=$(awk -F: '$1 == "zavora" { print $3 }' "$root/etc/group")
+  [ -f "$conf" ] || fail "after a build in $leftover: no $conf"
+  [ "$(stat -c '%a %u %g' "$conf")" = "640 0 $gid" ] || fail "after a build in $leftover: key file mode: $(stat -c '%a %u %g' "$conf")"
+  grep -qx 'CipherKey=BuiltKey' "$conf" || fail "after a build in $leftover: the machine's key was not taken over"
+  [ -L "$link" ] && [ -f "$link" ] && cmp -s "$link" "$conf" || fail "after a build in $leftover: $link leads nowhere"
+  [ ! -e "$root/etc/ORX/Zavora/Zavora.conf.kept" ] || fail "the key kept aside stayed"
+  if [ "$leftover" = usr/local/share ]; then
+    inuse=$built
+    [ "$(stat -c '%a %g' "$built")" = "640 $gid" ] || fail "the key in use is not the group's: $(stat -c '%a %g' "$built")"
+  else
+    inuse=$link
+  fi
+  if declare -F run_as_nobody >/dev/null; then
+    run_as_nobody --groups="$gid" "$root" "$dirs" >"$work/check.txt" 2>&1 ||
+      { cat "$work/check.txt" >&2; fail "after a build in $leftover: a member of zavora cannot read the key"; }
+    grep -qxF "Installation configuration: $inuse (found)" "$work/check.txt" || { cat "$work/check.txt" >&2; fail "key in use"; }
+    if run_as_nobody --clear-groups "$root" "$dirs" >"$work/check.txt" 2>&1; then
+      fail "after a build in $leftover: a user outside zavora reads the key"
+    fi
+    grep -qxF "Installation configuration: $inuse (not readable)" "$work/check.txt" || { cat "$work/check.txt" >&2; fail "key refused"; }
+  fi
+done
+
 echo "package test passed"

@@ -12,12 +12,14 @@
 #include "support/TempHome.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -61,6 +63,58 @@ TEST_F(HelpTest, TheGuideHasAPageForEveryTopicTheWindowsOpen)
         EXPECT_TRUE(readText(guide + QStringLiteral("/genindex.html")).contains(page)) << id << " is in the index";
     }
     EXPECT_TRUE(readText(guide + QLatin1Char('/') + zav::HelpTopicPage(1370)).contains(QStringLiteral("Acknowledge")));
+}
+
+// The pages of the newer registers walk a new user through the first day's
+// tasks in the windows' own words, and no page of the guide links to a
+// page it does not hold.
+TEST_F(HelpTest, TheNewerRegistersPagesSayHowToDoTheFirstDaysTasks)
+{
+    const QString guide = builtHelpGuide();
+    struct Case
+    {
+        int topic;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {360, {"yellow <b>ISO Requirement</b>", "Click once", "There is no Approved Version of this Document to open.",
+               "<b>Update Response</b>", "APPROVED or CERT FINAL", "<b>Scope of Certification</b>", "<b>Export Matrix</b>"}},
+        {380, {"<b>Show all Documented Information</b>", "stored at once"}},
+        {1710, {"<b>New IMTE Item</b>", "<b>Send Reminder</b>", "<b>Notify All Recipients</b>", "<b>Auto Notify IMTE</b>"}},
+        {940, {"<b>Identifier:</b>", "<b>Holder Name:</b>", "<b>Contact/Email:</b>"}},
+        {950, {"<b>Service Performed By</b>", "<b>Result</b>", "<b>Next Service Due:</b>", "Preferred Providers"}},
+        {970, {"<b>Item Type</b>", "<b>Service Type</b>", "<b>Interval</b>", "<b>Controlling Doc</b>"}},
+        {990, {"<b>Provider Name</b>", "<b>Approved</b>"}},
+        {980, {"<b>Approved Suppliers:</b>", "<b>&gt;&gt;</b>", "<b>Turnaround</b>"}},
+        {1000, {"<b>Service Type</b>"}},
+        {1720, {"<b>Check-In (Overwrite)</b>", "<b>Variant</b>", "<b>Version</b>", "APPROVED"}},
+        {1040, {"<b>Document Type:</b>", "<b>Use the Approved Template for this Document Type</b>"}},
+        {1060, {"<b>Check-In (Overwrite)</b>", "APPROVED"}},
+        {1130, {"<b>Use Template</b>", "<b>Open As PDF</b>", "save the type first"}},
+        {2080, {"<b>ADI Reference:</b>", "<b>Finding Details:</b>", "<b>SIR Type:</b>",
+                "Non-Conformance &amp; Improvement &gt; Configure Module, Types"}},
+        {2200, {"Zavora - E-mail Settings", "<b>File</b> &gt; <b>E-mail Settings</b>", "<b>Mail server:</b>", "<b>Security:</b>", "<b>Sender address:</b>",
+                "<b>Test</b>", "~/.netrc", "saved as a draft"}},
+    };
+    for (const Case& c : cases) {
+        const QString page = zav::HelpTopicPage(c.topic);
+        ASSERT_FALSE(page.isEmpty()) << c.topic;
+        const QString html = readText(guide + QLatin1Char('/') + page);
+        EXPECT_TRUE(html.contains(QStringLiteral("help topic %1").arg(c.topic))) << c.topic;
+        for (const QString& text : c.says)
+            EXPECT_TRUE(html.contains(text)) << c.topic << " says " << text.toStdString();
+        EXPECT_TRUE(readText(guide + QStringLiteral("/index.html")).contains(page)) << c.topic;
+        EXPECT_TRUE(readText(guide + QStringLiteral("/genindex.html")).contains(page)) << c.topic;
+    }
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)\""));
+    for (const QFileInfo& file : QDir(guide).entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
+        const QString html = readText(file.filePath());
+        for (auto m = link.globalMatch(html); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo(guide + QLatin1Char('/') + target).isFile())
+                << file.fileName().toStdString() << " links to " << target.toStdString();
+        }
+    }
 }
 
 TEST_F(HelpTest, ATopicOpensItsPageAndAnUnknownOneTheContents)

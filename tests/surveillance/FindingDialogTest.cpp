@@ -1,6 +1,7 @@
 #include "SurveillanceFixture.h"
 
 #include "platform/ui/DataCombo.h"
+#include "shell/ShellRegistry.h"
 #include "support/ComboDriver.h"
 #include "surveillance/FindingRecord.h"
 #include "surveillance/frmZAVDetailsADIFinding.h"
@@ -259,6 +260,57 @@ TEST_P(FindingDialogTest, AVaultDocumentIsStoredNegatedAndShownAgain)
     clause()->setText(QStringLiteral("1.1"));
     save()->click();
     EXPECT_EQ(findingField(8, QStringLiteral("fQADocID")).toInt(), -42);
+}
+
+// On a new database the required type list is empty: a click says where the
+// types are set up, and an officer may open that page and pick from it at once.
+TEST_P(FindingDialogTest, AnEmptyTypeListSaysWhereTypesAreSetUp)
+{
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsType"));
+    int configured = 0;
+    ModuleCommands commands;
+    commands.configure = [this, &configured] {
+        ++configured;
+        insert(QStringLiteral("tblZAV_ImprovementsType"), {{"SIRTypeID", 2}, {"SIRType", "NCR"}, {"Active", 1}});
+    };
+    RegisterModuleCommands(ZavModule::NonConformanceAndImprovement, commands);
+    const QString where =
+        QStringLiteral("There are no improvement types yet. They are set up in ZAV Modules > Non-Conformance & "
+                       "Improvement > Configure Module, Types.");
+
+    logInAs(0);
+    gCurrentFindingADIID = 1;
+    open();
+    ui::DataCombo* types = combo("sscboSIRType");
+    ASSERT_TRUE(types->isEnabled());
+    QTest::mouseClick(types, Qt::LeftButton);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().text,
+              where + QStringLiteral("\r\n\r\nPlease ask an Officer or Administrator to set them up."));
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - SIR Type"));
+    EXPECT_EQ(configured, 0);
+
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess"));
+    logInAs(kLevelOfficer);
+    open();
+    types = combo("sscboSIRType");
+    EXPECT_EQ(types->toolTip(),
+              QStringLiteral("Set up in ZAV Modules > Non-Conformance & Improvement > Configure Module, Types"));
+    prompt().queueAnswer(ui::Answer::Yes);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_F4);
+    ASSERT_EQ(prompt().boxCount(), 2);
+    EXPECT_EQ(prompt().lastBox().text, where + QStringLiteral("\r\n\r\nDo you want to set them up now?"));
+    EXPECT_EQ(configured, 1);
+    EXPECT_EQ(zavtest::ComboNames(types), QStringList{QStringLiteral("NCR")});
+    EXPECT_TRUE(types->toolTip().isEmpty());
+
+    type(QStringLiteral("Guard missing"));
+    zavtest::PickComboRow(types, 0);
+    save()->click();
+    ASSERT_EQ(gCurrentFindingID, 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(findingField(1, QStringLiteral("fSIRTypeID")).toInt(), 2);
+    ClearShellRegistry();
 }
 
 ZAV_INSTANTIATE_DB_TEST(FindingDialogTest);
