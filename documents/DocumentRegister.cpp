@@ -380,8 +380,13 @@ bool DocumentRowsAsRead::changedMeanwhile() const
         || variantNameChangedMeanwhile;
 }
 
+const LevelLimit kUpdateDocumentProfile{"UpdateDocumentProfile", kLevelOfficer};
+const LevelLimit kSetAllVersionsWorkStatus{"SetAllVersionsWorkStatus", kLevelOfficer};
+
 bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, const QString& note)
 {
+    if (!kUpdateDocumentProfile.allowsTelling(gLastCommandError))
+        return false;
     // Undone with the transaction: the rows stay as the dialog read them.
     const DocumentRowsAsRead before = read;
     const QString gone = QStringLiteral("The document is no longer in the register.");
@@ -515,6 +520,8 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, co
 
 bool SetAllVersionsWorkStatus(int catalogueID)
 {
+    if (!kSetAllVersionsWorkStatus.allowsTelling(gLastCommandError))
+        return false;
     try {
         db::Transaction transaction(gMainConnection());
         gMainConnection().exec(

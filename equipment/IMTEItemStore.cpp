@@ -242,8 +242,16 @@ void UpdateIMTEItemServiceDatesIn(db::Connection& conn, int itemTypeID, int newD
     }
 }
 
+// As the types' configuration that moves them.
+const LevelLimit kUpdateIMTEItemServiceDates{"UpdateIMTEItemServiceDates", kLevelOfficer};
+// Inside SaveIMTETypes' transaction, under its level.
+const OpenRoutine kUpdateIMTEItemServiceDatesIn{"UpdateIMTEItemServiceDatesIn",
+                                                "a step of SaveIMTETypes, which checks its level first"};
+
 bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
 {
+    if (!kUpdateIMTEItemServiceDates.allows(QStringLiteral("IMTE - Update Item Service Date")))
+        return false;
     try {
         UpdateIMTEItemServiceDatesIn(gMainConnection(), itemTypeID, newDays);
         return true;

@@ -1,5 +1,6 @@
 #include "equipment/IMTEServiceRecords.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/RegisterLoader.h"
@@ -223,9 +224,12 @@ void GetIMTEServiceRecords(ListControl grid, int itemID)
     grid.endFill(rows, 0);
 }
 
+// The records folder is moved by an Administrator (the migration).
+const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator};
+
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
 {
-    if (oldPrefix.isEmpty())
+    if (oldPrefix.isEmpty() || !kRebaseIMTEResultsLinks.allowsQuietly())
         return;
     try {
         db::Recordset rs;

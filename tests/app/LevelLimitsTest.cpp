@@ -10,7 +10,15 @@
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
+#include "documents/DocDetailsSave.h"
+#include "documents/DocumentCheckIn.h"
+#include "documents/DocumentQuery.h"
+#include "documents/DocumentRegister.h"
+#include "documents/DocumentTemplates.h"
+#include "documents/DocumentTypes.h"
+#include "documents/VariantLists.h"
 #include "equipment/IMTEItemStore.h"
+#include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ReferenceSavers.h"
@@ -22,11 +30,18 @@
 #include "risk/RiskConfigSavers.h"
 #include "riskmodel/RiskMatrix.h"
 #include "support/RegisterFixture.h"
+#include "support/TempHome.h"
+#include "surveillance/ADIAppointments.h"
 #include "surveillance/ADIPlanGenerator.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
 #include "users/TabRights.h"
 #include "users/UserAdmin.h"
+#include "vault/VaultFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -40,7 +55,16 @@ struct Routine
     std::function<void()> run;
     QString evidence;    // a query whose answer the routine changes when it stores
     bool quiet = false;  // below its level it leaves the change without a box
+    std::function<QVariant()> look = {};  // in place of the query, for what is not in the database
 };
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 class LevelLimitsTest : public zavtest::RegisterTest
 {
@@ -115,6 +139,105 @@ protected:
                                                               {"RequirementTitle", QStringLiteral("Requirement %1").arg(id)},
                                                               {"SortIndex", 0},
                                                               {"Active", 1}});
+        // Meetings 3 pending and 4 held, each attended by Person 2 (so is
+        // held meeting 2).
+        for (int id : {3, 4})
+            insert(QStringLiteral("tblZAV_Meetings"),
+                   {{"MeetingID", id},
+                    {"fMeetingTypeID", 1},
+                    {"MeetingName", QStringLiteral("Board %1").arg(id)},
+                    {"ScheduledFor", "2026-03-02 09:00:00"},
+                    {"HeldOn", id == 4 ? QVariant(QStringLiteral("2026-03-02")) : QVariant()},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2}});
+        for (int id : {2, 3, 4})
+            insert(QStringLiteral("tblZAV_MeetingAttendees"),
+                   {{"fMeetingID", id}, {"fUserID", 2}, {"Chair", 0}, {"Appologies", 0}});
+        // Activity 8 completed, with an appointment.
+        insert(QStringLiteral("tblADI_Register"), {{"ADIID", 8},
+                                                   {"ADIReference", "ADI-8"},
+                                                   {"fADITypeID", 1},
+                                                   {"fZAVSystemID", 1},
+                                                   {"fLocationID", 2},
+                                                   {"PlannedStart", latest},
+                                                   {"PlannedEnd", latest},
+                                                   {"KeyFindings", "All exits clear"},
+                                                   {"Cancelled", 0},
+                                                   {"Discontinued", 0}});
+        insert(QStringLiteral("tblADI_Appointments"),
+               {{"AppointmentID", 1}, {"fADIID", 8}, {"fUserID", 2}, {"DurationHrs", 1}, {"Sent", 0}, {"AttendedOK", 0}});
+        // A gauge that follows its type's interval, with a result filed.
+        insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
+                                                         {"fItemTypeID", 1},
+                                                         {"ItemIdentifier", "G-0"},
+                                                         {"LastServiceDone", "2026-01-05"},
+                                                         {"NextServiceDue", "2027-01-05"},
+                                                         {"ServiceDays", 0},
+                                                         {"NotificationSent", 0}});
+        insert(QStringLiteral("tblIMTE_ServiceRecords"),
+               {{"RecordID", 1}, {"fItemID", 1}, {"ResultsLink", "/old/IMTE Records/r1.pdf"}});
+        // Documents 50 to 52 of type 20, each with a draft version A; 52's
+        // file lies in the records folder.
+        gRecordsPath = home_ + QStringLiteral("/root/");
+        gDocInfoRecordsPath = records();
+        insert(QStringLiteral("tblZAV_DocInfoTypes"), {{"DocTypeID", 20},
+                                                       {"DocType", "Procedure"},
+                                                       {"Active", 1},
+                                                       {"OpenAsPDF", 0},
+                                                       {"ReviewIntervalMonths", 12},
+                                                       {"CodeProforma", "PR"}});
+        for (int id : {50, 51, 52}) {
+            insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id},
+                                                              {"fDocTypeID", 20},
+                                                              {"DocCode", QStringLiteral("PR-%1").arg(id)},
+                                                              {"DocTitle", QStringLiteral("Procedure %1").arg(id)},
+                                                              {"fSystemID", 1},
+                                                              {"HistoryLog", ""}});
+            insert(QStringLiteral("tblZAV_DocInfoRegisterVariants"),
+                   {{"fCatalogueID", id}, {"VariantLevel", 1}, {"Author", "Ann"}, {"DocOwner", "Bob"}, {"fPriorityID", 1},
+                    {"fThemeID", 0}});
+            insert(QStringLiteral("tblZAV_DocInfoRegisterVersions"), {{"fCatalogueID", id},
+                                                                      {"fVariantLevelID", 1},
+                                                                      {"VersionLevel", "A"},
+                                                                      {"DateCreated", "2026-01-10 09:00:00"},
+                                                                      {"fWorkStatusID", 0},
+                                                                      {"WinFolderID", 1},
+                                                                      {"FileVerExtension", " 0001 A"},
+                                                                      {"RepositoryPath", records()},
+                                                                      {"FileType", ".txt"},
+                                                                      {"SizeOnDisk", 0}});
+        }
+        writeFile(records() + QStringLiteral("Folder 1/Z000000052 0001 A.txt"), "as approved last");
+        writeFile(home_ + QStringLiteral("/edited.pdf"), "edited outside");
+        writeFile(home_ + QStringLiteral("/template.docx"), "a template");
+    }
+
+    void TearDown() override
+    {
+        gRecordsPath.clear();
+        gDocInfoRecordsPath.clear();
+        RegisterTest::TearDown();
+    }
+
+    QString records() const { return home_ + QStringLiteral("/root/Documented Information/"); }
+
+    // Procedure 50's profile as the details dialog shows it.
+    static DocumentRecord profile()
+    {
+        DocumentRecord d;
+        d.CategoryID = 20;
+        d.CategoryName = QStringLiteral("Procedure");
+        d.ZAVSystemID = 1;
+        d.CatalogueID = 50;
+        d.Number = QStringLiteral("PR-50");
+        d.Title = QStringLiteral("Procedure 50");
+        d.Author = QStringLiteral("Ann");
+        d.Owner = QStringLiteral("Bob");
+        d.VariantLevel = 1;
+        d.VersionLevel = QStringLiteral("A");
+        d.Priority = GetPriorityName(1);
+        d.WorkStatus = QStringLiteral("DRAFT");
+        return d;
     }
 
     // A grid of the named columns holding one typed row (tab-separated).
@@ -180,6 +303,15 @@ protected:
         model->setColumns(columns);
         model->addItem(QStringLiteral("0\tNewcomer\tnewcomer\tClerk\t\tUser\t\t\t-1\t0\t\t\t"));
         return model;
+    }
+
+    // The meeting's flag set as its dialog does, against the row as read.
+    static void setMeetingFlag(int meetingID, const char* column)
+    {
+        MeetingRecord record;
+        record.MeetingID = meetingID;
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), meetingID);
+        UpdateMeetingDetail(record, QString::fromLatin1(column), true, &read);
     }
 
     QList<Routine> routines()
@@ -255,12 +387,38 @@ protected:
             {"UpdateMeetingAttendee", [] { UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(1), QVariant(0)); },
              QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fMeetingID = 1 AND fUserID = 2"),
              true},
+            {"UpdateMeetingAttendee (ADD or REMOVE)", [] { UpdateMeetingAttendee(1, 3, QStringLiteral("ADD")); },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = 1")},
+            {"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
+             [] { UpdateMeetingAttendee(2, 2, QStringLiteral("REMOVE")); },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = 2")},
+            {"SaveMeetingAttendees (replacing stored ones)",
+             [] { SaveMeetingAttendees(*typedRow({"UserID", "Appologies"}, QStringLiteral("3\tFalse")), 3); },
+             QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees WHERE fMeetingID = 3")},
+            {"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
+             [] { SaveMeetingAttendees(*typedRow({"UserID", "Appologies"}, QStringLiteral("3\tFalse")), 4); },
+             QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees WHERE fMeetingID = 4")},
+            {"UpdateMeetingDetail (NoticeGiven or Cancelled)", [] { setMeetingFlag(3, "NoticeGiven"); },
+             QStringLiteral("SELECT NoticeGiven FROM tblZAV_Meetings WHERE MeetingID = 3")},
+            {"UpdateMeetingDetail (NoticeGiven or Cancelled, held or cancelled)", [] { setMeetingFlag(4, "Cancelled"); },
+             QStringLiteral("SELECT Cancelled FROM tblZAV_Meetings WHERE MeetingID = 4")},
+            {"UpdateMeetingDetail (MinutesSent, held or cancelled)", [] { setMeetingFlag(4, "MinutesSent"); },
+             QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 4")},
+            {"UpdateMeetingDetail (MinutesSent)", [] { setMeetingFlag(3, "MinutesSent"); },
+             QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 3")},
             // audits, drills and inspections
             {"SaveADITypes", grid(SaveADITypes), count("tblADI_Types")},
             {"SaveADITypeParameter",
              [] { SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Roll call")); },
              QStringLiteral("SELECT StandardScope FROM tblADI_Types WHERE ADITypeID = 1")},
             {"AdvanceADIPlan", [] { AdvanceADIPlan(sys::today().addDays(40)); }, count("tblADI_Register")},
+            {"UpdateADIAppointment (add or remove)",
+             [] {
+                 UpdateADIAppointment(0, {.adiID = 6, .userID = 2, .durationHrs = 1.0, .sent = false, .attended = false});
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 6")},
+            {"UpdateADIAppointment (add or remove, completed or cancelled)", [] { UpdateADIAppointment(-1, {}); },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 8")},
             {"SaveADIFinding",
              [] {
                  ADIFindingRecord finding;
@@ -305,6 +463,11 @@ protected:
             {"UpdateIMTEPreferredSupplier",
              [] { UpdateIMTEPreferredSupplier({1, 1, 1, 10, QString()}, QStringLiteral("ADD")); },
              count("tblIMTE_PreferredSuppliers")},
+            {"UpdateIMTEItemServiceDates", [] { UpdateIMTEItemServiceDates(1, 30); },
+             QStringLiteral("SELECT NextServiceDue FROM tblIMTE_ItemsRegister WHERE ItemID = 1")},
+            {"RebaseIMTEResultsLinks",
+             [] { RebaseIMTEResultsLinks(QStringLiteral("/old/IMTE Records/"), QStringLiteral("/new/IMTE Records/")); },
+             QStringLiteral("SELECT ResultsLink FROM tblIMTE_ServiceRecords WHERE RecordID = 1"), true},
             {"SaveIMTEItem (new item)",
              [] {
                  IMTEItemRecord item;
@@ -316,6 +479,82 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // documented information
+            {"AddDocumentRows",
+             [this] {
+                 DocumentRecord d;
+                 d.CategoryID = 20;
+                 d.ZAVSystemID = 1;
+                 d.Number = QStringLiteral("PR-60");
+                 d.Title = QStringLiteral("Welding");
+                 QString history;
+                 AddDocumentRows(d, kNewDocument, QString(), history, told_);
+             },
+             count("tblZAV_DocInfoRegister")},
+            {"UpdateDocumentProfile",
+             [this] {
+                 DocumentRecord d = profile();
+                 DocumentRowsAsRead read = ReadDocumentRowsAsRead(d);
+                 d.Title = QStringLiteral("Procedure renamed");
+                 UpdateDocumentProfile(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = 50")},
+            {"StoreVariantName",
+             [this] {
+                 DocumentRecord d = profile();
+                 DocumentRowsAsRead read;
+                 read.variantName = GetVariantDefinition(20, 50, 1);
+                 d.VariantDefinition = QStringLiteral("Site copy");
+                 StoreVariantName(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_DocInfoVariantDefinitions WHERE CatalogueID = 50")},
+            {"SetAllVersionsWorkStatus",
+             [this] {
+                 SetAllVersionsWorkStatus(51);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 51")},
+            {"CheckInVersionFile",
+             [this] {
+                 ui::GridModel grid;
+                 DocumentListArgs a;
+                 a.typeIDs = QStringLiteral("20");
+                 a.view = 1;
+                 a.workStatusDigits = QString();
+                 a.sortName = QStringLiteral("Catalog");
+                 RetrieveDocumentList(grid, a);
+                 const int row = grid.findRow(grid.columnIndex(QStringLiteral("CatalogueID")), QStringLiteral("52"));
+                 prompt().queueAnswer(ui::Answer::Yes);
+                 CheckInVersionFile(grid, row, home_ + QStringLiteral("/edited.pdf"));
+             },
+             QStringLiteral("SELECT FileType FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 52")},
+            {"SaveDocumentTypes",
+             [] {
+                 SaveDocumentTypes(*typedRow({"DocTypeID", "DocType", "DocTemplatePath", "ReviewIntervalMonths",
+                                              "CodeProforma", "OpenAsPDF", "Active"},
+                                             QStringLiteral("0\tManual\t\t12\tMN\tFalse\tTrue")));
+             },
+             count("tblZAV_DocInfoTypes")},
+            {"SaveDocumentTypeParameter",
+             [] { SaveDocumentTypeParameter(20, QStringLiteral("CodeProforma"), QStringLiteral("PRC")); },
+             QStringLiteral("SELECT CodeProforma FROM tblZAV_DocInfoTypes WHERE DocTypeID = 20")},
+            {"SaveDocumentThemes",
+             [] {
+                 SaveDocumentThemes(*typedRow({"ThemeID", "ThemeTitle", "ThemeDetails", "Closed"},
+                                              QStringLiteral("0\tSafety\tSite safety\tFalse")));
+             },
+             count("tblZAV_DocInfoThemesList")},
+            {"SaveLinkedNRVCategories",
+             [] {
+                 SaveLinkedNRVCategories(*typedRow({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"},
+                                                   QStringLiteral("5\tTrue\tDrawings\tTrue\tFalse")));
+             },
+             count("tblZAV_DocInfoNRVSourced")},
+            {"InstallDocumentTemplate",
+             [this] { InstallDocumentTemplate(QStringLiteral("20"), home_ + QStringLiteral("/template.docx")); }, QString(),
+             false, [] { return QVariant(FindDocumentTemplate(QStringLiteral("20"))); }},
             // the shared lists and folders
             {"SaveRecordsFolders", [] { SaveRecordsFolders(*typedLists(), 3); },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_RecordsFolders WHERE RecordTypeID = 3")},
@@ -365,10 +604,14 @@ protected:
             SCOPED_TRACE(name.toStdString());
             ASSERT_TRUE(levels.contains(name));
             prompt().clear();
-            const QVariant before = value(r.evidence);
+            told_.clear();
+            gLastCommandError.clear();
+            const auto look = [&] { return r.look ? r.look() : value(r.evidence); };
+            const QVariant before = look();
             r.run();
-            const QVariant after = value(r.evidence);
-            const QString shown = boxes().join(QLatin1Char('\n'));
+            const QVariant after = look();
+            // What the routine said: its boxes, or the words it left to its caller.
+            const QString shown = (boxes() << told_).join(QLatin1Char('\n'));
             // The box of the routine's level (or of a lower one it checks first).
             const auto refused = [&shown] {
                 return shown.contains(QStringLiteral("Your access level does not allow it."))
@@ -384,6 +627,9 @@ protected:
             }
         }
     }
+
+    QString home_ = zavtest::currentHome().path();
+    QString told_;
 };
 
 ZAV_INSTANTIATE_DB_TEST(LevelLimitsTest);
