@@ -196,6 +196,8 @@ QVariantMap versionKey(int catalogueID, int variantLevel, const QString& version
 
 }  // namespace
 
+const OpenRoutine kOpenAddDocument{"AddDocument", "a step of AddDocumentRows, which checks its level first"};
+
 int AddDocument(DocumentRecord& document)
 {
     try {
@@ -218,6 +220,9 @@ int AddDocument(DocumentRecord& document)
         return failedAdd(error);
     }
 }
+
+const OpenRoutine kOpenAddDocumentVariant{"AddDocumentVariant",
+                                          "a step of AddDocumentRows, which checks its level first"};
 
 int AddDocumentVariant(const DocumentRecord& document)
 {
@@ -258,6 +263,9 @@ int GetNextVariantLevel(int catalogueID)
         return -1;
     }
 }
+
+const OpenRoutine kOpenAddDocumentVersion{"AddDocumentVersion",
+                                          "a step of AddDocumentRows, which checks its level first"};
 
 QString AddDocumentVersion(DocumentRecord& document)
 {
@@ -647,8 +655,13 @@ void ApplyCompanyCodeToDocCodes(const QString& companyCode)
     }
 }
 
+// The records folder is moved by an Administrator (the migration).
+const LevelLimit kRebaseRepositoryPaths{"RebaseRepositoryPaths", kLevelAdministrator};
+
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder)
 {
+    if (!kRebaseRepositoryPaths.allowsQuietly())
+        return;
     db::Recordset rs;
     try {
         rs.open(gMainConnection(),

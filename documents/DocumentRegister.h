@@ -100,7 +100,7 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
 // "XXX-" (any case) in every document code becomes companyCode + "-".
 void ApplyCompanyCodeToDocCodes(const QString& companyCode);
 // Versions whose RepositoryPath begins with oldFolder (exact case) get
-// newFolder in its place.
+// newFolder in its place; nothing below Administrator as stored.
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder);
 
 }  // namespace zav

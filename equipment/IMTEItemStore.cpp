@@ -149,11 +149,17 @@ bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
     return saveItem(record, read, nullptr, QString(), nullptr);
 }
 
+const OpenRoutine kOpenSaveIMTEItemWithRecords{"SaveIMTEItemWithRecords",
+                                               "stores through SaveIMTEItem's rules by level and SaveIMTEServiceRecords"};
+
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
                              IMTEItemRowRead& read, IMTEServiceRecordsRead& serviceRead)
 {
     return saveItem(record, read, &serviceGrid, deletedRecordIDs, &serviceRead);
 }
+
+const OpenRoutine kOpenUpdateIMTENotification{"UpdateIMTENotification",
+                                              "the stage of the notices, which every user sends (Send All)"};
 
 int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {

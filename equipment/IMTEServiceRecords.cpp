@@ -176,6 +176,9 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
     }
 }
 
+const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
+                                              "every level records the services of the items he holds"};
+
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                             IMTEServiceRecordsRead& read)
 {

@@ -698,6 +698,9 @@ QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
            + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
 }
 
+const OpenRoutine kOpenInstallReviewActionParents{"InstallReviewActionParents",
+                                                  "plugs the area into the shell at start-up; stores nothing"};
+
 void InstallReviewActionParents()
 {
     RegisterActionParentSource(ZavModule::LeadershipAndCommitment, {GetReviewMeetingParents, GetReviewMeetingDetail});

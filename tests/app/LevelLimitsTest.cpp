@@ -3,13 +3,17 @@
 // always Administrator's, as for a user demoted meanwhile): a level below the
 // routine's stores nothing; the routine's own level and above store. The
 // table names every routine that declares a level, so that a new register's
-// routines cannot go untested: a new register adds its rows here.
+// routines cannot go untested: a new register adds its rows here. And every
+// routine that an area's header exports under a name that says it changes
+// something is either limited (a LevelLimit, with a row here) or declared
+// open with its reason (an OpenRoutine), so that none is forgotten.
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
+#include "core/Settings.h"
 #include "documents/DocDetailsSave.h"
 #include "documents/DocumentCheckIn.h"
 #include "documents/DocumentQuery.h"
@@ -42,7 +46,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zav;
@@ -207,7 +213,22 @@ protected:
                                                                       {"FileType", ".txt"},
                                                                       {"SizeOnDisk", 0}});
         }
+        // Procedure 51's version B still names the folder before a move.
+        insert(QStringLiteral("tblZAV_DocInfoRegisterVersions"), {{"fCatalogueID", 51},
+                                                                  {"fVariantLevelID", 1},
+                                                                  {"VersionLevel", "B"},
+                                                                  {"DateCreated", "2026-01-11 09:00:00"},
+                                                                  {"fWorkStatusID", 0},
+                                                                  {"WinFolderID", 1},
+                                                                  {"FileVerExtension", " 0001 B"},
+                                                                  {"RepositoryPath", "/old/Documented Information/"},
+                                                                  {"FileType", ".txt"},
+                                                                  {"SizeOnDisk", 0}});
         writeFile(records() + QStringLiteral("Folder 1/Z000000052 0001 A.txt"), "as approved last");
+        // A certificate picture in the last slot, and one to add.
+        gGraphicsRecordsPath = home_ + QStringLiteral("/root/Graphics/");
+        writeFile(CertificatePicturePath(7), "a certificate");
+        writeFile(home_ + QStringLiteral("/certificate.jpg"), "another certificate");
         writeFile(home_ + QStringLiteral("/edited.pdf"), "edited outside");
         writeFile(home_ + QStringLiteral("/template.docx"), "a template");
     }
@@ -216,6 +237,7 @@ protected:
     {
         gRecordsPath.clear();
         gDocInfoRecordsPath.clear();
+        gGraphicsRecordsPath.clear();
         RegisterTest::TearDown();
     }
 
@@ -552,6 +574,14 @@ protected:
                                                    QStringLiteral("5\tTrue\tDrawings\tTrue\tFalse")));
              },
              count("tblZAV_DocInfoNRVSourced")},
+            {"RebaseRepositoryPaths",
+             [] {
+                 RebaseRepositoryPaths(QStringLiteral("/old/Documented Information/"),
+                                       QStringLiteral("/new/Documented Information/"));
+             },
+             QStringLiteral("SELECT RepositoryPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 51"
+                            " AND VersionLevel = 'B'"),
+             true},
             {"InstallDocumentTemplate",
              [this] { InstallDocumentTemplate(QStringLiteral("20"), home_ + QStringLiteral("/template.docx")); }, QString(),
              false, [] { return QVariant(FindDocumentTemplate(QStringLiteral("20"))); }},
@@ -583,6 +613,15 @@ protected:
             {"UpdateISOComplianceDocument", [] { UpdateISOComplianceDocument(902, 5, QStringLiteral("ADD")); },
              count("tblZAV_ISOResponse")},
             {"DeleteISORequirement", [] { DeleteISORequirement(901); }, count("tblZAV_ISORequirements")},
+            {"AddCertificatePicture", [this] { AddCertificatePicture(home_ + QStringLiteral("/certificate.jpg")); },
+             QString(), false, [] { return QVariant(int(CertificateSlotsInUse().size())); }},
+            {"RemoveCertificatePicture", [] { RemoveCertificatePicture(7); }, QString(), false,
+             [] { return QVariant(int(CertificateSlotsInUse().size())); }},
+            // the settings
+            {"SaveZAVSetting", [] { SaveZAVSetting(QStringLiteral("CompanyCode"), QStringLiteral("ACME")); },
+             QStringLiteral("SELECT CompanyCode FROM tblZAV_Settings")},
+            {"SaveZAVSetting (IMTEPreNotify)", [] { SaveZAVSetting(QStringLiteral("IMTEPreNotify"), 21); },
+             QStringLiteral("SELECT IMTEPreNotify FROM tblZAV_Settings")},
             {"SaveISOCertificate",
              [] {
                  RowAsRead read = ReadISOCertificateRow(2, 1);
@@ -656,6 +695,80 @@ TEST_P(LevelLimitsTest, AnOfficerStoresThroughThoseOfHisLevel)
 TEST_P(LevelLimitsTest, AnAdministratorStoresThroughEveryOne)
 {
     runAllAs(kLevelAdministrator);
+}
+
+// The routines that the areas' headers export at namespace scope: name and
+// header.
+QMap<QString, QString> ExportedRoutines()
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(?!return\b|using\b|typedef\b|friend\b)[A-Za-z_][\w:<>,*& \t]*?[*& \t]([A-Z]\w*)[ \t]*\()"),
+        QRegularExpression::MultilineOption);
+    QMap<QString, QString> found;
+    for (const QString& folder : QStringLiteral(ZAV_AREA_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.h")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = declaration.globalMatch(text); it.hasNext();)
+                found.insert(it.next().captured(1), dir.dirName() + QLatin1Char('/') + name);
+        }
+    }
+    return found;
+}
+
+// Those whose names say they change something: save, update, add, delete,
+// set, store, install, check in, remove, rebase.
+QMap<QString, QString> ExportedStateChangingRoutines()
+{
+    static const QRegularExpression verb(
+        QStringLiteral("^(?:Save|Update|Add|Delete|Set|Store|Install|CheckIn|Remove|Rebase)[A-Z]"));
+    QMap<QString, QString> changing;
+    const QMap<QString, QString> all = ExportedRoutines();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (verb.match(it.key()).hasMatch())
+            changing.insert(it.key(), it.value());
+    return changing;
+}
+
+// A LevelLimit names its routine, or the routine and the state it limits:
+// "SaveReviewMeeting (held or cancelled)".
+QString RoutineOf(const QString& declared)
+{
+    return declared.section(QStringLiteral(" ("), 0, 0);
+}
+
+TEST(LevelTable, EveryStateChangingRoutineIsLimitedOrOpen)
+{
+    const QMap<QString, QString> exported = ExportedStateChangingRoutines();
+    const QMap<QString, QString> open = OpenRoutines();
+    QSet<QString> limited;
+    for (const QString& declared : LevelLimitedRoutines().keys())
+        limited.insert(RoutineOf(declared));
+    QStringList neither;
+    for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+        if (!limited.contains(it.key()) && !open.contains(it.key()))
+            neither << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+    EXPECT_TRUE(neither.isEmpty()) << "Neither limited by a LevelLimit nor declared an OpenRoutine with its reason:\n  "
+                                   << neither.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(LevelTable, EveryDeclarationNamesAnExportedRoutineOnce)
+{
+    // So that the scan cannot pass by finding nothing, and a routine
+    // renamed or gone leaves no declaration behind.
+    const QMap<QString, QString> exported = ExportedRoutines();
+    const QMap<QString, QString> open = OpenRoutines();
+    for (const QString& declared : LevelLimitedRoutines().keys()) {
+        EXPECT_TRUE(exported.contains(RoutineOf(declared))) << declared.toStdString();
+        EXPECT_FALSE(open.contains(RoutineOf(declared))) << declared.toStdString() << " is limited and open";
+    }
+    for (auto it = open.cbegin(); it != open.cend(); ++it) {
+        EXPECT_TRUE(exported.contains(it.key())) << it.key().toStdString();
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " is open without a reason";
+    }
 }
 
 }  // namespace
