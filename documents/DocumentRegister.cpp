@@ -163,12 +163,19 @@ struct StatusRefused
     QString text;
 };
 
+// Every status is offered to an Administrator alone: so is an approved
+// version set back.
+const LevelLimit kReopenApprovedVersion{"UpdateDocumentProfile (an approved version to an earlier status)",
+                                        kLevelAdministrator};
+
 void requireStatusOffered(const QVariant& stored, int status)
 {
     const QString storedName = stored.isNull() ? QString() : GetWorkStatusName(stored.toInt());
-    for (const QString& row : WorkStatusChoices(storedName, StoredAccessLevel()))
+    for (const QString& row : WorkStatusChoices(storedName, kLevelOfficer))
         if (row.section(QLatin1Char('\t'), 0, 0).toInt() == status)
             return;
+    if (kReopenApprovedVersion.allowsQuietly())
+        return;
     throw StatusRefused{QStringLiteral("Only an Administrator can set a Version in work status %1 to %2.")
                             .arg(storedName, GetWorkStatusName(status))};
 }

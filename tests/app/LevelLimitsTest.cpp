@@ -182,8 +182,8 @@ protected:
                                                          {"NotificationSent", 0}});
         insert(QStringLiteral("tblIMTE_ServiceRecords"),
                {{"RecordID", 1}, {"fItemID", 1}, {"ResultsLink", "/old/IMTE Records/r1.pdf"}});
-        // Documents 50 to 52 of type 20, each with a draft version A; 52's
-        // file lies in the records folder.
+        // Documents 50 to 53 of type 20, each with a version A, 53's
+        // approved, the others draft; 52's file lies in the records folder.
         gRecordsPath = home_ + QStringLiteral("/root/");
         gDocInfoRecordsPath = records();
         insert(QStringLiteral("tblZAV_DocInfoTypes"), {{"DocTypeID", 20},
@@ -192,7 +192,7 @@ protected:
                                                        {"OpenAsPDF", 0},
                                                        {"ReviewIntervalMonths", 12},
                                                        {"CodeProforma", "PR"}});
-        for (int id : {50, 51, 52}) {
+        for (int id : {50, 51, 52, 53}) {
             insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id},
                                                               {"fDocTypeID", 20},
                                                               {"DocCode", QStringLiteral("PR-%1").arg(id)},
@@ -206,7 +206,8 @@ protected:
                                                                       {"fVariantLevelID", 1},
                                                                       {"VersionLevel", "A"},
                                                                       {"DateCreated", "2026-01-10 09:00:00"},
-                                                                      {"fWorkStatusID", 0},
+                                                                      {"fWorkStatusID", id == 53 ? 4 : 0},
+                                                                      {"ApprovedBy", id == 53 ? QVariant("Ada") : QVariant()},
                                                                       {"WinFolderID", 1},
                                                                       {"FileVerExtension", " 0001 A"},
                                                                       {"RepositoryPath", records()},
@@ -522,6 +523,20 @@ protected:
                  told_ = gLastCommandError;
              },
              QStringLiteral("SELECT DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = 50")},
+            {"UpdateDocumentProfile (an approved version to an earlier status)",
+             [this] {
+                 DocumentRecord d = profile();
+                 d.CatalogueID = 53;
+                 d.Number = QStringLiteral("PR-53");
+                 d.Title = QStringLiteral("Procedure 53");
+                 d.WorkStatus = QStringLiteral("APPROVED");
+                 d.ApprovedBy = QStringLiteral("Ada");
+                 DocumentRowsAsRead read = ReadDocumentRowsAsRead(d);
+                 d.WorkStatus = QStringLiteral("DRAFT");
+                 UpdateDocumentProfile(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 53")},
             {"StoreVariantName",
              [this] {
                  DocumentRecord d = profile();
@@ -654,7 +669,8 @@ protected:
             // The box of the routine's level (or of a lower one it checks first).
             const auto refused = [&shown] {
                 return shown.contains(QStringLiteral("Your access level does not allow it."))
-                       || shown.contains(QStringLiteral("Only an Administrator can change user accounts"));
+                       || shown.contains(QStringLiteral("Only an Administrator can change user accounts"))
+                       || shown.contains(QStringLiteral("Only an Administrator can set a Version in work status"));
             };
             if (stored >= levels.value(name)) {
                 EXPECT_NE(before.toString(), after.toString()) << shown.toStdString();
