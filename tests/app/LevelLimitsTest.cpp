@@ -718,7 +718,7 @@ TEST_P(LevelLimitsTest, AnAdministratorStoresThroughEveryOne)
 QMap<QString, QString> ExportedRoutines()
 {
     static const QRegularExpression declaration(
-        QStringLiteral(R"(^(?!return\b|using\b|typedef\b|friend\b)[A-Za-z_][\w:<>,*& \t]*?[*& \t]([A-Z]\w*)[ \t]*\()"),
+        QStringLiteral(R"(^(?:\[\[\w+\]\][ \t]*)?(?!return\b|using\b|typedef\b|friend\b)[A-Za-z_][\w:<>,*& \t]*?[*& \t]([A-Z]\w*)[ \t]*\()"),
         QRegularExpression::MultilineOption);
     QMap<QString, QString> found;
     for (const QString& folder : QStringLiteral(ZAV_AREA_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
