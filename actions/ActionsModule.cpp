@@ -6,6 +6,7 @@
 #include "actionservice/ActionsGrid.h"
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVDetailsActions.h"
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -199,6 +200,9 @@ void NewAction(CorrectiveActionsPanelView::AfterNew after)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallActionsModule{"InstallActionsModule",
+                                            "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallActionsModule()
 {

@@ -1,5 +1,6 @@
 #include "actions/CorrectiveActionsPanel.h"
 
+#include "core/AccessRights.h"
 #include "core/ErrorBox.h"
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
@@ -42,6 +43,9 @@ IssueCorrectiveActionsFn& issueSlot()
 }  // namespace
 
 // --- the notifications' hook ---------------------------------------------------
+
+const OpenRoutine kOpenSetIssueCorrectiveActions{"SetIssueCorrectiveActions",
+                                                 "installs Send All Actions, which every user may run"};
 
 void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 {

@@ -1,5 +1,6 @@
 #include "actionservice/ActionsFilterInputs.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 
@@ -89,6 +90,8 @@ QString PrioritySetText(const std::array<bool, 4>& priority)
             set += QLatin1Char(' ') + QString::number(i);
     return set;
 }
+
+const OpenRoutine kOpenStoreActionsFilter{"StoreActionsFilter", "the user's own filter, kept for his next session"};
 
 void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilter& r)
 {

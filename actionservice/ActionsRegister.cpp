@@ -1,5 +1,6 @@
 #include "actionservice/ActionsRegister.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
@@ -320,6 +321,9 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
     }
 }
 
+const OpenRoutine kOpenSaveActionRow{"SaveActionRow",
+                                     "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+
 int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRead& read)
 {
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
@@ -387,6 +391,9 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
     }
     return 0;
 }
+
+const OpenRoutine kOpenUpdateActionAlerts{"UpdateActionAlerts",
+                                          "the alerts that follow a stored action, under that save"};
 
 void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, const QString& previousPriority,
                         bool closed)

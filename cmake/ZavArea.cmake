@@ -18,6 +18,13 @@ endfunction()
 # zav_area(<target> [DEPS <targets...>])
 function(zav_area target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  # The program's own areas (not the platform beneath them), for the test
+  # that holds every area's exported routines to the level table.
+  get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  if(_parent STREQUAL PROJECT_SOURCE_DIR)
+    set_property(GLOBAL APPEND PROPERTY ZAV_AREA_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY ZAV_AREA_TARGETS ${target})
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_src)
     add_library(${target} SHARED ${_src})

@@ -1,6 +1,7 @@
 #include "compliance/CertificatePictures.h"
 
 #include "compliance/Certificates.h"
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
@@ -75,6 +76,9 @@ private:
 };
 
 }  // namespace
+
+const OpenRoutine kOpenSetUpCertificatePictures{"SetUpCertificatePictures",
+                                                "lays out the dashboard's certificate pictures; the add and remove it wires check their level"};
 
 void SetUpCertificatePictures(frmZAV& dashboard)
 {

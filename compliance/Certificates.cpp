@@ -133,9 +133,12 @@ void CopyOldCertificateGraphics()
     }
 }
 
+const LevelLimit kAddCertificatePicture{"AddCertificatePicture", kLevelAdministrator};
+const LevelLimit kRemoveCertificatePicture{"RemoveCertificatePicture", kLevelAdministrator};
+
 int AddCertificatePicture(const QString& source)
 {
-    if (!CheckAccessLevel(kLevelAdministrator, QStringLiteral("ZAV - Add ISO Certificate Graphic")))
+    if (!kAddCertificatePicture.allows(QStringLiteral("ZAV - Add ISO Certificate Graphic")))
         return -1;
     const QList<int> used = CertificateSlotsInUse();
     int slot = 0;
@@ -154,7 +157,7 @@ bool RemoveCertificatePicture(int slot)
 {
     if (slot < 0 || slot >= kCertificateSlots)
         return false;
-    if (!CheckAccessLevel(kLevelAdministrator, QStringLiteral("ZAV - Remove ISO Certificate Graphic")))
+    if (!kRemoveCertificatePicture.allows(QStringLiteral("ZAV - Remove ISO Certificate Graphic")))
         return false;
     const QString path = CertificatePicturePath(slot);
     if (QFileInfo(path).isFile())

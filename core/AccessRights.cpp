@@ -25,14 +25,18 @@ int StoredAccessLevel()
     }
 }
 
+QString AccessLevelRefusal(int level)
+{
+    const QString who = level >= kLevelAdministrator ? QStringLiteral("an Administrator")
+                                                     : QStringLiteral("an Administrator or a ZAV Officer");
+    return QStringLiteral("Only %1 can make this change. Your access level does not allow it.").arg(who);
+}
+
 bool CheckAccessLevel(int level, const QString& title)
 {
     if (StoredAccessLevel() >= level)
         return true;
-    const QString who = level >= kLevelAdministrator ? QStringLiteral("an Administrator")
-                                                     : QStringLiteral("an Administrator or a ZAV Officer");
-    ui::msgBox(QStringLiteral("Only %1 can make this change. Your access level does not allow it.").arg(who),
-               ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    ui::msgBox(AccessLevelRefusal(level), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     return false;
 }
 
@@ -41,6 +45,12 @@ namespace {
 QMap<QString, int>& declared()
 {
     static QMap<QString, int> routines;
+    return routines;
+}
+
+QMap<QString, QString>& declaredOpen()
+{
+    static QMap<QString, QString> routines;
     return routines;
 }
 
@@ -61,9 +71,27 @@ bool LevelLimit::allowsQuietly() const
     return StoredAccessLevel() >= level_;
 }
 
+bool LevelLimit::allowsTelling(QString& why) const
+{
+    if (allowsQuietly())
+        return true;
+    why = AccessLevelRefusal(level_);
+    return false;
+}
+
 QMap<QString, int> LevelLimitedRoutines()
 {
     return declared();
+}
+
+OpenRoutine::OpenRoutine(const char* routine, const char* reason)
+{
+    declaredOpen().insert(QString::fromLatin1(routine), QString::fromLatin1(reason));
+}
+
+QMap<QString, QString> OpenRoutines()
+{
+    return declaredOpen();
 }
 
 }  // namespace zav

@@ -17,6 +17,8 @@ int StoredAccessLevel();
 // (kLevelOfficer or kLevelAdministrator). Otherwise a box titled `title`
 // says who may make the change, and the result is false.
 bool CheckAccessLevel(int level, const QString& title);
+// What that box says for `level`.
+QString AccessLevelRefusal(int level);
 
 // The level of a routine that the windows limit to a level, declared once at
 // namespace scope of the file that defines the routine:
@@ -34,6 +36,9 @@ public:
     bool allows(const QString& title) const;
     // The same without a box, for a routine that leaves the change silently.
     bool allowsQuietly() const;
+    // The same without a box, for a routine that shows none and leaves the
+    // words to its caller: refused, `why` holds the box's text.
+    bool allowsTelling(QString& why) const;
 
 private:
     int level_;
@@ -41,5 +46,20 @@ private:
 
 // Every routine declared with a LevelLimit in the libraries loaded, by name.
 QMap<QString, int> LevelLimitedRoutines();
+
+// A routine whose name says it changes something but that no level limits,
+// declared once beside it with the reason, as a LevelLimit is:
+//   const OpenRoutine kSendAll{"SendAll", "every user sends the notices due"};
+// A state-changing routine that an area exports is either limited or open,
+// and the tests hold every one of them to that.
+class OpenRoutine
+{
+public:
+    OpenRoutine(const char* routine, const char* reason);
+};
+
+// Every routine declared with an OpenRoutine in the libraries loaded, by
+// name, with its reason.
+QMap<QString, QString> OpenRoutines();
 
 }  // namespace zav

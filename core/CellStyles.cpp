@@ -1,5 +1,6 @@
 #include "core/CellStyles.h"
 
+#include "core/AccessRights.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHash>
@@ -43,6 +44,8 @@ NamedStyleDelegate* delegateOf(const ui::DataGrid& grid, int column)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSetCellStyles{"SetCellStyles", "styles grid cells; stores nothing"};
 
 void SetCellStyles(ui::DataGrid& grid, const QString& columnName, const QList<CellStyle>& styles)
 {

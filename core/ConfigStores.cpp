@@ -1,5 +1,6 @@
 #include "core/ConfigStores.h"
 
+#include "core/AccessRights.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "platform/config/Stores.h"
@@ -95,6 +96,9 @@ QString GetConfigValue(const QString& tag, const QString& name)
     return config::readZavIniValue(gIniPath, name);
 }
 
+const OpenRoutine kOpenSaveConfigValue{"SaveConfigValue",
+                                       "the local preference stores (the user's key, ZAV.ini), not the shared database"};
+
 int SaveConfigValue(const QString& tag, const QString& value, const QString& name)
 {
     if (tag == QLatin1String("HKLU"))
@@ -105,6 +109,8 @@ int SaveConfigValue(const QString& tag, const QString& value, const QString& nam
         return -1;
     return config::writeZavIniValue(gIniPath, name, value) ? 1 : -1;
 }
+
+const OpenRoutine kOpenUpdateServerList{"UpdateServerList", "the local list of recent servers"};
 
 void UpdateServerList(const QString& givenName, const QString& action)
 {
@@ -137,6 +143,8 @@ QString GetRegSetting(const QString& key)
 {
     return config::preference(key);
 }
+
+const OpenRoutine kOpenSaveRegSetting{"SaveRegSetting", "the user's own last choices"};
 
 int SaveRegSetting(const QString& value, const QString& key)
 {

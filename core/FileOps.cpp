@@ -1,5 +1,6 @@
 #include "core/FileOps.h"
 
+#include "core/AccessRights.h"
 #include "platform/sys/FileTimes.h"
 #include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
@@ -200,6 +201,9 @@ bool CopyFileOrFolder(const QString& source, const QString& target, int attribut
     }
     return copied.isDir();
 }
+
+const OpenRoutine kOpenDeleteFileOrFolder{"DeleteFileOrFolder",
+                                          "a file service; the routines that call it check their own level"};
 
 void DeleteFileOrFolder(const QString& path, bool recycle)
 {

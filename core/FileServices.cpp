@@ -1,5 +1,6 @@
 #include "core/FileServices.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "platform/config/Ansi.h"
 #include "platform/sys/Clock.h"
@@ -56,6 +57,8 @@ bool IsSameFileDate(const QString& kind, const QString& first, const QString& se
         return true;
     return a == b;
 }
+
+const OpenRoutine kOpenSetFileTimes{"SetFileTimes", "a file service; the routines that call it check their own level"};
 
 void SetFileTimes(const QString& path, const QDateTime& localTime)
 {
@@ -137,11 +140,15 @@ QString GetSystemErrorText(int code)
     return sys::systemErrorText(code);
 }
 
+const OpenRoutine kOpenSetWindowAlpha{"SetWindowAlpha", "changes a window; stores nothing"};
+
 void SetWindowAlpha(QWidget* window, int alpha, int flags)
 {
     if (window && (flags & kLwaAlpha))
         sys::setWindowAlpha(window, alpha);
 }
+
+const OpenRoutine kOpenSetWindowTopmost{"SetWindowTopmost", "changes a window; stores nothing"};
 
 void SetWindowTopmost(QWidget* window, const QString& mode)
 {

@@ -1,5 +1,6 @@
 #include "core/FilterDefaults.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 
 #include <QList>
@@ -70,6 +71,8 @@ void RegisterFilterDefaults(int& locationID, QString& projectNo)
             return;
     registered().append({&locationID, &projectNo});
 }
+
+const OpenRoutine kOpenSetAllFiltersDefault{"SetAllFiltersDefault", "the filters held for this session"};
 
 void SetAllFiltersDefault(const QString& key, const QVariant& value)
 {

@@ -1,5 +1,6 @@
 #include "core/GridHelpers.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 
 namespace zav {
+
+const OpenRoutine kOpenSaveGridLayout{"SaveGridLayout", "the user's own column layout"};
 
 void SaveGridLayout(const ui::DataGrid& grid, const QString& name)
 {

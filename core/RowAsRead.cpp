@@ -1,5 +1,6 @@
 #include "core/RowAsRead.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -106,6 +107,9 @@ RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
     }
     return read;
 }
+
+const OpenRoutine kOpenUpdateColumnAsRead{"UpdateColumnAsRead",
+                                          "a step of the savers that call it, which check their own level"};
 
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value)

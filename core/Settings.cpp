@@ -58,24 +58,31 @@ QString GetZAVSetting(const QString& column)
 
 namespace {
 
+}  // namespace
+
 // Who may change a setting, as the setup options page offers them: the
 // pre-notice to ZAV Officers, every other option to Administrators; the
 // survey flag is written on any user's way out.
-int settingLevel(const QString& column)
+const LevelLimit kSaveZAVSetting{"SaveZAVSetting", kLevelAdministrator};
+const LevelLimit kSaveIMTEPreNotify{"SaveZAVSetting (IMTEPreNotify)", kLevelOfficer};
+
+namespace {
+
+const LevelLimit* settingLimit(const QString& column)
 {
     if (column.compare(QLatin1String("SurveySent"), Qt::CaseInsensitive) == 0)
-        return kLevelUser;
+        return nullptr;
     if (column.compare(QLatin1String("IMTEPreNotify"), Qt::CaseInsensitive) == 0)
-        return kLevelOfficer;
-    return kLevelAdministrator;
+        return &kSaveIMTEPreNotify;
+    return &kSaveZAVSetting;
 }
 
 }  // namespace
 
 bool SaveZAVSetting(const QString& column, const QVariant& value)
 {
-    const int level = settingLevel(column);
-    if (level > kLevelUser && !CheckAccessLevel(level, QStringLiteral("ZAV - Save ZAV Setting")))
+    const LevelLimit* limit = settingLimit(column);
+    if (limit && !limit->allows(QStringLiteral("ZAV - Save ZAV Setting")))
         return false;
     try {
         db::Recordset rs;

@@ -1,5 +1,6 @@
 #include "documents/DocDetailsSave.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -29,6 +30,10 @@ struct StepFailed : std::runtime_error
 
 }  // namespace
 
+// The windows give documents to officers and administrators: a user reads them.
+const LevelLimit kAddDocumentRows{"AddDocumentRows", kLevelOfficer};
+const LevelLimit kStoreVariantName{"StoreVariantName", kLevelOfficer};
+
 bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 {
     read.variantNameChangedMeanwhile = false;
@@ -44,6 +49,8 @@ bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
     if (name == read.variantName || name.trimmed().isEmpty()
         || name == GetVariantDefinition(d.CategoryID, 0, d.VariantLevel))
         return true;
+    if (!kStoreVariantName.allowsTelling(gLastCommandError))
+        return false;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -88,6 +95,8 @@ bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
                      QString& failure)
 {
+    if (!kAddDocumentRows.allowsTelling(failure))
+        return false;
     const DocumentRecord before = document;
     const QString user = gCurrentUser.UserName;
     try {

@@ -14,7 +14,8 @@ namespace zav {
 // of `historyLog`. On success the record names the new version and
 // `storedHistory` holds the document's history as stored; on failure
 // nothing is stored, the record is as it was and `failure` says what went
-// wrong in the words of the step and of its cause.
+// wrong in the words of the step and of its cause. Below ZAV Officer as
+// stored nothing is added.
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
                      QString& failure);
 
@@ -23,7 +24,8 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
 // that level; written only while the level still shows the name as read,
 // which then holds the name stored. False when the store failed
 // (gLastCommandError says why; read.variantNameChangedMeanwhile when another
-// user named the level meanwhile, whose name is then taken as read).
+// user named the level meanwhile, whose name is then taken as read; also
+// below ZAV Officer as stored).
 bool StoreVariantName(const DocumentRecord& document, DocumentRowsAsRead& read);
 
 }  // namespace zav

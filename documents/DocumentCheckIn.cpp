@@ -1,5 +1,6 @@
 #include "documents/DocumentCheckIn.h"
 
+#include "core/AccessRights.h"
 #include "core/FileOps.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
@@ -75,8 +76,12 @@ int storedStatus(int catalogueID, int variantLevel, const QString& versionLevel)
 
 }  // namespace
 
+const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer};
+
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile)
 {
+    if (!kCheckInVersionFile.allows(kCheckInTitle))
+        return false;
     if (row < 0 || row >= grid.count() || chosenFile.isEmpty() || !QFileInfo(chosenFile).isFile())
         return false;
     // An approved version's file, and those after it, stay as approved, at

@@ -21,7 +21,8 @@ class GridModel;
 // file and the row as they were and says "Check-In failed!" with the reason.
 // True when the file was checked in (the caller reloads the list and says so).
 // A version stored as APPROVED, SUPERSEDED, CERT FINAL or OBSOLETE keeps its
-// file, whoever asks: a box says so and nothing is asked or copied.
+// file, whoever asks: a box says so and nothing is asked or copied. So does
+// a user below ZAV Officer as stored.
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile);
 
 }  // namespace zav

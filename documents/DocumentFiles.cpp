@@ -1,5 +1,6 @@
 #include "documents/DocumentFiles.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/FileOps.h"
@@ -426,6 +427,8 @@ void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
                     QStringLiteral("ZAV - Open Document Latest Approved"));
 }
 
+const OpenRoutine kOpenSetPrintCommand{"SetPrintCommand", "chooses the program that prints; stores nothing"};
+
 void SetPrintCommand(PrintCommand command)
 {
     printCommand() = command ? std::move(command) : PrintCommand(printWithLibreOffice);
@@ -651,6 +654,9 @@ QString withoutExtension(const QString& path, const QString& extension)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSaveTaggedDocumentsAs{"SaveTaggedDocumentsAs",
+                                             "copies files out where the user chooses; changes nothing stored"};
 
 void SaveTaggedDocumentsAs(const ui::GridModel& grid)
 {

@@ -163,12 +163,19 @@ struct StatusRefused
     QString text;
 };
 
+// Every status is offered to an Administrator alone: so is an approved
+// version set back.
+const LevelLimit kReopenApprovedVersion{"UpdateDocumentProfile (an approved version to an earlier status)",
+                                        kLevelAdministrator};
+
 void requireStatusOffered(const QVariant& stored, int status)
 {
     const QString storedName = stored.isNull() ? QString() : GetWorkStatusName(stored.toInt());
-    for (const QString& row : WorkStatusChoices(storedName, StoredAccessLevel()))
+    for (const QString& row : WorkStatusChoices(storedName, kLevelOfficer))
         if (row.section(QLatin1Char('\t'), 0, 0).toInt() == status)
             return;
+    if (kReopenApprovedVersion.allowsQuietly())
+        return;
     throw StatusRefused{QStringLiteral("Only an Administrator can set a Version in work status %1 to %2.")
                             .arg(storedName, GetWorkStatusName(status))};
 }
@@ -196,6 +203,8 @@ QVariantMap versionKey(int catalogueID, int variantLevel, const QString& version
 
 }  // namespace
 
+const OpenRoutine kOpenAddDocument{"AddDocument", "a step of AddDocumentRows, which checks its level first"};
+
 int AddDocument(DocumentRecord& document)
 {
     try {
@@ -218,6 +227,9 @@ int AddDocument(DocumentRecord& document)
         return failedAdd(error);
     }
 }
+
+const OpenRoutine kOpenAddDocumentVariant{"AddDocumentVariant",
+                                          "a step of AddDocumentRows, which checks its level first"};
 
 int AddDocumentVariant(const DocumentRecord& document)
 {
@@ -258,6 +270,9 @@ int GetNextVariantLevel(int catalogueID)
         return -1;
     }
 }
+
+const OpenRoutine kOpenAddDocumentVersion{"AddDocumentVersion",
+                                          "a step of AddDocumentRows, which checks its level first"};
 
 QString AddDocumentVersion(DocumentRecord& document)
 {
@@ -380,8 +395,13 @@ bool DocumentRowsAsRead::changedMeanwhile() const
         || variantNameChangedMeanwhile;
 }
 
+const LevelLimit kUpdateDocumentProfile{"UpdateDocumentProfile", kLevelOfficer};
+const LevelLimit kSetAllVersionsWorkStatus{"SetAllVersionsWorkStatus", kLevelOfficer};
+
 bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, const QString& note)
 {
+    if (!kUpdateDocumentProfile.allowsTelling(gLastCommandError))
+        return false;
     // Undone with the transaction: the rows stay as the dialog read them.
     const DocumentRowsAsRead before = read;
     const QString gone = QStringLiteral("The document is no longer in the register.");
@@ -515,6 +535,8 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, co
 
 bool SetAllVersionsWorkStatus(int catalogueID)
 {
+    if (!kSetAllVersionsWorkStatus.allowsTelling(gLastCommandError))
+        return false;
     try {
         db::Transaction transaction(gMainConnection());
         gMainConnection().exec(
@@ -640,8 +662,13 @@ void ApplyCompanyCodeToDocCodes(const QString& companyCode)
     }
 }
 
+// The records folder is moved by an Administrator (the migration).
+const LevelLimit kRebaseRepositoryPaths{"RebaseRepositoryPaths", kLevelAdministrator};
+
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder)
 {
+    if (!kRebaseRepositoryPaths.allowsQuietly())
+        return;
     db::Recordset rs;
     try {
         rs.open(gMainConnection(),

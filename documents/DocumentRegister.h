@@ -75,10 +75,11 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown);
 // APPROVED or CERT FINAL status supersedes the variant's versions created on
 // earlier days. All or nothing: false when anything failed, nothing stored
 // then, gLastCommandError saying why; read.changedMeanwhile() tells when it
-// was another user's change to the same fields.
+// was another user's change to the same fields. Below ZAV Officer as stored
+// nothing is written.
 bool UpdateDocumentProfile(const DocumentRecord& document, DocumentRowsAsRead& read, const QString& note = QString());
 // Every version of the document to OBSOLETE; false (nothing changed) on
-// failure.
+// failure, and below ZAV Officer as stored (gLastCommandError says so).
 bool SetAllVersionsWorkStatus(int catalogueID);
 
 // The code proposed for a new document of the type: the last document of
@@ -99,7 +100,7 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
 // "XXX-" (any case) in every document code becomes companyCode + "-".
 void ApplyCompanyCodeToDocCodes(const QString& companyCode);
 // Versions whose RepositoryPath begins with oldFolder (exact case) get
-// newFolder in its place.
+// newFolder in its place; nothing below Administrator as stored.
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder);
 
 }  // namespace zav

@@ -1,5 +1,6 @@
 #include "documents/DocumentTemplates.h"
 
+#include "core/AccessRights.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "documents/DocumentsShared.h"
@@ -51,8 +52,12 @@ QString FindDocumentTemplate(const QString& typeID)
     return QString();
 }
 
+const LevelLimit kInstallDocumentTemplate{"InstallDocumentTemplate", kLevelAdministrator};
+
 QString InstallDocumentTemplate(const QString& typeID, const QString& source)
 {
+    if (!kInstallDocumentTemplate.allows(QStringLiteral("ZAV - Setup Template")))
+        return QString();
     const QString folder = DocumentTemplatesFolder();
     if (!QFileInfo(folder).isDir())
         CreateFolderPath(folder);

@@ -18,7 +18,8 @@ QString FindDocumentTemplate(const QString& typeID);
 // first, and only once the copy exists does an older template go to the
 // trash. The new template's path; "" when the copy failed (after the
 // warning "The selected file could not be copied to the Templates folder."),
-// the older template then kept.
+// the older template then kept; "" too, after a box, below Administrator as
+// stored.
 QString InstallDocumentTemplate(const QString& typeID, const QString& source);
 
 // Stamps a template with placeholder Office properties: "<type> Template",

@@ -1,5 +1,6 @@
 #include "documents/DocumentTypes.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
@@ -114,8 +115,16 @@ QString GetDocumentTypesString()
                   QStringLiteral("ZAV - Document Types String"));
 }
 
+// The configuration of documented information is the administrators'.
+const LevelLimit kSaveDocumentTypes{"SaveDocumentTypes", kLevelAdministrator};
+const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelAdministrator};
+const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator};
+const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator};
+
 bool SaveDocumentTypes(const ui::GridModel& grid)
 {
+    if (!kSaveDocumentTypes.allows(QStringLiteral("ZAV - Save Document Types")))
+        return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Types");
     s.table = QStringLiteral("tblZAV_DocInfoTypes");
@@ -143,6 +152,8 @@ bool SaveDocumentTypes(const ui::GridModel& grid)
 
 void SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& value)
 {
+    if (!kSaveDocumentTypeParameter.allows(QStringLiteral("ZAV - Save Document Type Parameter")))
+        return;
     const db::TableDef* table = ZavSchema().table(QStringLiteral("tblZAV_DocInfoTypes"));
     try {
         if (!table->findColumn(columnName))
@@ -220,6 +231,8 @@ QString GetDocumentThemeDetail(int themeID, const QString& what)
 
 bool SaveDocumentThemes(const ui::GridModel& grid)
 {
+    if (!kSaveDocumentThemes.allows(QStringLiteral("ZAV - Save Document Themes")))
+        return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Themes");
     s.table = QStringLiteral("tblZAV_DocInfoThemesList");
@@ -248,6 +261,8 @@ QString GetNRVCategoriesSourceString()
 
 bool SaveLinkedNRVCategories(const ui::GridModel& grid)
 {
+    if (!kSaveLinkedNRVCategories.allows(QStringLiteral("ZAV - Save Linked NRV Categories")))
+        return false;
     const QString title = QStringLiteral("ZAV - Save Linked NRV Categories");
     try {
         db::Connection& conn = gMainConnection();

@@ -8,7 +8,8 @@
 class QListWidget;
 
 // Document types, themes and the vault categories linked in their place:
-// their pick-lists, id lists and configuration grid savers.
+// their pick-lists, id lists and configuration grid savers. The savers store
+// for an Administrator as stored only; anyone else is told so.
 namespace zav {
 
 namespace ui {

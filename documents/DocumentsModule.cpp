@@ -1,5 +1,6 @@
 #include "documents/DocumentsModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
@@ -50,6 +51,9 @@ void newDocument()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallDocumentsModule{"InstallDocumentsModule",
+                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallDocumentsModule()
 {

@@ -1,5 +1,6 @@
 #include "documents/DocumentsPanel.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/ErrorBox.h"
 #include "core/FileServices.h"
@@ -889,6 +890,9 @@ DashboardPanel DocumentsPanel()
     panel.twoLineLabel = true;
     return panel;
 }
+
+const OpenRoutine kOpenInstallDocumentsPanel{"InstallDocumentsPanel",
+                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallDocumentsPanel()
 {

@@ -1,5 +1,6 @@
 #include "documents/OfficeProperties.h"
 
+#include "core/AccessRights.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFormat.h"
 #include "platform/sys/Dates.h"
@@ -445,6 +446,9 @@ QString OfficeAuthorName(const QString& author)
         return author;
     return author.mid(blank + 1) + QLatin1Char(' ') + author.left(blank);
 }
+
+const OpenRoutine kOpenUpdateOfficeProperties{"UpdateOfficeProperties",
+                                              "writes a profile into its file: a step of the profile save, the file creation and the template stamp, under their levels"};
 
 void UpdateOfficeProperties(const OfficePropertiesRecord& record)
 {

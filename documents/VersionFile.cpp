@@ -1,5 +1,6 @@
 #include "documents/VersionFile.h"
 
+#include "core/AccessRights.h"
 #include "core/FileOps.h"
 #include "core/FileServices.h"
 #include "core/Connections.h"
@@ -143,6 +144,9 @@ QString cleanTypedPath(const QString& typed)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSetDocumentFileAttributes{"SetDocumentFileAttributes",
+                                                 "a step of the profile save and of the file creation, under their level"};
 
 void SetDocumentFileAttributes(const QString& path, int attributes)
 {

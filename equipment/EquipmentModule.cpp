@@ -1,5 +1,6 @@
 #include "equipment/EquipmentModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "equipment/EquipmentGrid.h"
 #include "equipment/EquipmentPanel.h"
@@ -64,6 +65,9 @@ void fillAlerts(ui::DataGrid& grid)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallEquipmentModule{"InstallEquipmentModule",
+                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallEquipmentModule()
 {

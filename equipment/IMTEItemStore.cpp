@@ -149,11 +149,17 @@ bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
     return saveItem(record, read, nullptr, QString(), nullptr);
 }
 
+const OpenRoutine kOpenSaveIMTEItemWithRecords{"SaveIMTEItemWithRecords",
+                                               "stores through SaveIMTEItem's rules by level and SaveIMTEServiceRecords"};
+
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
                              IMTEItemRowRead& read, IMTEServiceRecordsRead& serviceRead)
 {
     return saveItem(record, read, &serviceGrid, deletedRecordIDs, &serviceRead);
 }
+
+const OpenRoutine kOpenUpdateIMTENotification{"UpdateIMTENotification",
+                                              "the stage of the notices, which every user sends (Send All)"};
 
 int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {
@@ -242,8 +248,16 @@ void UpdateIMTEItemServiceDatesIn(db::Connection& conn, int itemTypeID, int newD
     }
 }
 
+// As the types' configuration that moves them.
+const LevelLimit kUpdateIMTEItemServiceDates{"UpdateIMTEItemServiceDates", kLevelOfficer};
+// Inside SaveIMTETypes' transaction, under its level.
+const OpenRoutine kUpdateIMTEItemServiceDatesIn{"UpdateIMTEItemServiceDatesIn",
+                                                "a step of SaveIMTETypes, which checks its level first"};
+
 bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
 {
+    if (!kUpdateIMTEItemServiceDates.allows(QStringLiteral("IMTE - Update Item Service Date")))
+        return false;
     try {
         UpdateIMTEItemServiceDatesIn(gMainConnection(), itemTypeID, newDays);
         return true;

@@ -67,7 +67,8 @@ QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& 
 // no own days), while the type's stored interval differs from newDays: the
 // next service becomes the last service (else the purchase date) + newDays,
 // its own days 0 and its stage 0. Failures: "IMTE - Update Item Service
-// Date"; the items stored before stay. False on a failure.
+// Date"; the items stored before stay. False on a failure, and (after a
+// box) below ZAV Officer as stored.
 bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays);
 // The same within the caller's transaction; throws on any failure.
 void UpdateIMTEItemServiceDatesIn(db::Connection& connection, int itemTypeID, int newDays);

@@ -1,5 +1,6 @@
 #include "equipment/IMTEServiceRecords.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/RegisterLoader.h"
@@ -175,6 +176,9 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
     }
 }
 
+const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
+                                              "every level records the services of the items he holds"};
+
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                             IMTEServiceRecordsRead& read)
 {
@@ -223,9 +227,12 @@ void GetIMTEServiceRecords(ListControl grid, int itemID)
     grid.endFill(rows, 0);
 }
 
+// The records folder is moved by an Administrator (the migration).
+const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator};
+
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
 {
-    if (oldPrefix.isEmpty())
+    if (oldPrefix.isEmpty() || !kRebaseIMTEResultsLinks.allowsQuietly())
         return;
     try {
         db::Recordset rs;

@@ -62,7 +62,7 @@ void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServi
 void GetIMTEServiceRecords(ListControl grid, int itemID);
 
 // Puts newPrefix in place of oldPrefix in every result link that begins
-// with it (exactly). Silent.
+// with it (exactly). Silent; nothing below Administrator as stored.
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix);
 
 // The history text: per record, newest sent first, five lines "Date Sent:",

@@ -1,5 +1,6 @@
 #include "equipment/frmZAVDetailsIMTE.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
 #include "core/Globals.h"
@@ -71,6 +72,8 @@ std::function<QString(int, const QString&)>& jobSearch()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSetIMTEJobSearch{"SetIMTEJobSearch", "hands the window its job search; stores nothing"};
 
 void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

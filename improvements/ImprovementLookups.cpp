@@ -1,5 +1,6 @@
 #include "improvements/ImprovementLookups.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "improvements/ImprovementsRegister.h"
@@ -135,6 +136,9 @@ int GetSIRHistoryYears()
         return 0;
     }
 }
+
+const OpenRoutine kOpenInstallImprovementActionParents{"InstallImprovementActionParents",
+                                                       "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementActionParents()
 {

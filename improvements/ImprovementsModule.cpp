@@ -1,5 +1,6 @@
 #include "improvements/ImprovementsModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsPanel.h"
@@ -39,6 +40,9 @@ void newRequest()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallImprovementsModule{"InstallImprovementsModule",
+                                                 "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementsModule()
 {

@@ -1,4 +1,5 @@
 #include "improvements/ImprovementsPanel.h"
+#include "core/AccessRights.h"
 #include "improvements/frmZAVFilterSIR.h"
 
 #include "actionservice/ActionsGrid.h"
@@ -402,6 +403,9 @@ void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallImprovementsPanel{"InstallImprovementsPanel",
+                                                "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementsPanel()
 {

@@ -1,5 +1,6 @@
 #include "improvements/ImprovementsRegister.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -157,6 +158,9 @@ bool IsSIRReferenceFree(int id, const QString& reference)
     return IsReferenceFree(kReferences, id, reference);
 }
 
+const OpenRoutine kOpenSaveImprovementRequestRow{"SaveImprovementRequestRow",
+                                                 "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+
 int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
@@ -232,6 +236,8 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
     }
     return 0;
 }
+
+const OpenRoutine kOpenUpdateSIRTracking{"UpdateSIRTracking", "every level adds his notes to the tracking log"};
 
 bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {

@@ -1,5 +1,6 @@
 #include "improvements/SIRFilterInputs.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 
@@ -112,6 +113,8 @@ QString DigitSetText(const std::array<bool, 5>& boxes)
             set += QLatin1Char(' ') + QString::number(i);
     return set;
 }
+
+const OpenRoutine kOpenStoreSIRFilter{"StoreSIRFilter", "the user's own filter, kept for his next session"};
 
 void StoreSIRFilter(const SIRFilterInputs& in, bool vaultDocuments, SIRFilter& r)
 {

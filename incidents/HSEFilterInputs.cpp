@@ -1,5 +1,6 @@
 #include "incidents/HSEFilterInputs.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 
@@ -142,6 +143,8 @@ HSEFilterInputs ResetHSEFilterInputs(const QString& locationPreference, const QS
     in.Level.fill(true);
     return in;
 }
+
+const OpenRoutine kOpenStoreHSEFilter{"StoreHSEFilter", "the user's own filter, kept for his next session"};
 
 void StoreHSEFilter(const HSEFilterInputs& in, bool vaultDocuments, HSEFilter& r)
 {

@@ -1,5 +1,6 @@
 #include "incidents/IncidentLookups.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/schema/ZavSchema.h"
@@ -123,6 +124,9 @@ qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, cons
     rs.open(conn, CountHSEIncidentsSql(systemID, column, value, period, conn.dialect()));
     return rs.eof() ? 0 : rs.value(0).toLongLong();
 }
+
+const OpenRoutine kOpenInstallIncidentActionParents{"InstallIncidentActionParents",
+                                                    "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentActionParents()
 {

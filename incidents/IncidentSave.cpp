@@ -1,5 +1,6 @@
 #include "incidents/IncidentSave.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -70,6 +71,9 @@ QVariantMap ReadAIHRow(int id)
         return {};
     }
 }
+
+const OpenRoutine kOpenSaveAIHItem{"SaveAIHItem",
+                                   "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
@@ -146,6 +150,8 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
     }
     return 0;
 }
+
+const OpenRoutine kOpenUpdateAIHTracking{"UpdateAIHTracking", "every level adds his notes to the tracking log"};
 
 bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {

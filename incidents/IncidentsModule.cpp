@@ -1,5 +1,6 @@
 #include "incidents/IncidentsModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/ModuleNumbers.h"
 #include "incidents/IncidentLookups.h"
@@ -31,6 +32,9 @@ void showNewIncident()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallIncidentsModule{"InstallIncidentsModule",
+                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentsModule()
 {

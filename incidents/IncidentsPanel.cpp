@@ -5,6 +5,7 @@
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/ModuleActionsGrid.h"
 #include "actionservice/frmZAVDetailsActions.h"
+#include "core/AccessRights.h"
 #include "core/CellStyles.h"
 #include "core/ErrorBox.h"
 #include "core/FileServices.h"
@@ -395,6 +396,9 @@ DashboardPanel IncidentsPanel()
     };
     return panel;
 }
+
+const OpenRoutine kOpenInstallIncidentsPanel{"InstallIncidentsPanel",
+                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentsPanel()
 {

@@ -1,5 +1,6 @@
 #include "lists/AppearanceImages.h"
 
+#include "core/AccessRights.h"
 #include "core/FileOps.h"
 #include "core/TextHelpers.h"
 #include "platform/sys/ReplaceFile.h"
@@ -36,6 +37,9 @@ QString FindAppearanceImage(const QString& folder, const QString& baseName)
     const QFileInfoList files = matchingFiles(folder, baseName);
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
+
+const OpenRoutine kOpenInstallAppearanceImage{"InstallAppearanceImage",
+                                              "the program's own pictures in the user's appearance folder"};
 
 QString InstallAppearanceImage(const QString& source, const QString& folder, const QString& baseName)
 {

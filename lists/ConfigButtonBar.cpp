@@ -1,5 +1,6 @@
 #include "lists/ConfigButtonBar.h"
 
+#include "core/AccessRights.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfigCommon.h"
 
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace zav {
+
+const OpenRoutine kOpenSetUpConfigDialogFrame{"SetUpConfigDialogFrame", "window plumbing; stores nothing"};
 
 void SetUpConfigDialogFrame(QDialog& dialog)
 {

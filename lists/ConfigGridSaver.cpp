@@ -1,5 +1,6 @@
 #include "lists/ConfigGridSaver.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
@@ -260,6 +261,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSaveConfigGrid{"SaveConfigGrid", "the grid savers built on it check their own level"};
 
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
 {

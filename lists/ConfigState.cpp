@@ -1,5 +1,6 @@
 #include "lists/ConfigState.h"
 
+#include "core/AccessRights.h"
 #include "platform/ui/Prompt.h"
 
 #include <QEvent>
@@ -54,6 +55,8 @@ bool AskSaveChanges()
     return ui::msgBox(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Exclamation,
                       QStringLiteral("ZAV")) == ui::Answer::Yes;
 }
+
+const OpenRoutine kOpenSetHelpContextHandler{"SetHelpContextHandler", "window plumbing; stores nothing"};
 
 void SetHelpContextHandler(HelpContextHandler handler)
 {

@@ -1,4 +1,5 @@
 #include "lists/DetailsListSources.h"
+#include "core/AccessRights.h"
 
 namespace zav {
 
@@ -7,6 +8,8 @@ DetailsListSources& detailsListSources()
     static DetailsListSources sources;
     return sources;
 }
+
+const OpenRoutine kOpenSetDetailsListSources{"SetDetailsListSources", "window plumbing; stores nothing"};
 
 void SetDetailsListSources(DetailsListSources sources)
 {

@@ -1,5 +1,6 @@
 #include "lists/FilterDialogParts.h"
 
+#include "core/AccessRights.h"
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -48,6 +49,8 @@ FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int
     }
     return frame;
 }
+
+const OpenRoutine kOpenSetUpFilterDialog{"SetUpFilterDialog", "window plumbing; stores nothing"};
 
 void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& title)
 {

@@ -163,6 +163,9 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
     return saveLimited(grid, s, kSaveSIRClassifications);
 }
 
+const OpenRoutine kOpenSaveLocationParameter{"SaveLocationParameter",
+                                             "the set-up wizard names the first office before any user is stored"};
+
 void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value)
 {
     try {
@@ -183,6 +186,8 @@ void SaveLocationParameter(int locationID, const QString& columnName, const QVar
         ShowError(QStringLiteral("ZAV - Save Location Parameter"), error, QStringLiteral("<%1>").arg(columnName));
     }
 }
+
+const OpenRoutine kOpenSaveNRVJob{"SaveNRVJob", "takes in the job any user picks in the vault's job search"};
 
 void SaveNRVJob(int projectID, const QString& projectNumber, const QString& projectName, const QString& clientName,
                 bool active)

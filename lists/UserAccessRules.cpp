@@ -1,5 +1,6 @@
 #include "lists/UserAccessRules.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -61,6 +62,9 @@ int StoredAccessLevel(int userID)
         return -1;
     }
 }
+
+const OpenRoutine kOpenSaveUserAccessLevel{"SaveUserAccessLevel",
+                                           "writes through SaveUserAccess, which checks Administrator"};
 
 LevelChange SaveUserAccessLevel(int userID, int level)
 {

@@ -1,6 +1,7 @@
 #include "mail/InstallNotifications.h"
 
 #include "actions/CorrectiveActionsPanel.h"
+#include "core/AccessRights.h"
 #include "equipment/EquipmentPanel.h"
 #include "improvements/ImprovementsPanel.h"
 #include "mail/EquipmentNotices.h"
@@ -8,6 +9,9 @@
 #include "review/LeadershipPanel.h"
 
 namespace zav {
+
+const OpenRoutine kOpenInstallNotifications{"InstallNotifications",
+                                            "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallNotifications()
 {

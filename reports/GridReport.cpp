@@ -1,5 +1,6 @@
 #include "reports/GridReport.h"
 
+#include "core/AccessRights.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QHash>
@@ -33,6 +34,8 @@ bool isSet(const QString& text)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSetFixedColumns{"SetFixedColumns", "formats a workbook being written; stores nothing"};
 
 void SetFixedColumns(GridReport& report, std::span<const FixedReportColumn> columns)
 {

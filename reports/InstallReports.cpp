@@ -1,5 +1,6 @@
 #include "reports/InstallReports.h"
 
+#include "core/AccessRights.h"
 #include "reports/DocumentReviewReport.h"
 #include "reports/DocumentsRegisterReport.h"
 #include "reports/IMTERegisterReport.h"
@@ -27,6 +28,8 @@ void append(ZavModule module, const char* objectName, const char* caption, std::
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallReports{"InstallReports", "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReports()
 {

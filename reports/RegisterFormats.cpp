@@ -1,4 +1,5 @@
 #include "reports/RegisterFormats.h"
+#include "core/AccessRights.h"
 
 namespace zav::reports {
 
@@ -15,6 +16,8 @@ void addKind(Worksheet& sheet, const QString& column, int firstRow, int lastRow,
 }
 
 }  // namespace
+
+const OpenRoutine kOpenAddRules{"AddRules", "formats a workbook being written; stores nothing"};
 
 void AddRules(const Range& range, const QList<RuleSpec>& rules)
 {

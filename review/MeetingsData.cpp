@@ -185,6 +185,18 @@ QVariant flagValue(const QVariant& value)
     return value.toDouble() != 0 ? 1 : 0;
 }
 
+// Held or cancelled as stored: what the meeting dialog leaves to
+// administrators there, where an officer changes a pending meeting.
+bool meetingIsPast(db::Connection& conn, int meetingID)
+{
+    return db::scalar(conn,
+                      QStringLiteral("SELECT COUNT(*) FROM tblZAV_Meetings WHERE MeetingID = ?"
+                                     " AND (HeldOn IS NOT NULL OR Cancelled <> 0)"),
+                      {meetingID})
+               .toInt()
+           > 0;
+}
+
 }  // namespace
 
 QString ReviewMeetingsStatement(bool pendingOnly)
@@ -303,6 +315,14 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record)
     }
 }
 
+// The dialog gives notice and cancels a pending meeting at ZAV Officer, a
+// held or cancelled one at Administrator; the minutes the other way round.
+const LevelLimit kGiveMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled)", kLevelOfficer};
+const LevelLimit kGivePastMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled, held or cancelled)",
+                                        kLevelAdministrator};
+const LevelLimit kSendMeetingMinutes{"UpdateMeetingDetail (MinutesSent, held or cancelled)", kLevelOfficer};
+const LevelLimit kSendPendingMeetingMinutes{"UpdateMeetingDetail (MinutesSent)", kLevelAdministrator};
+
 QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value,
                             RowAsRead* read)
 {
@@ -314,9 +334,16 @@ QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, 
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Meeting Detail"));
         return QString();
     }
+    const bool flag = isFlagColumn(column);
+    if (value && !flag) {
+        // Only the three flags are set here; the meeting's own columns go
+        // through its save.
+        ui::msgBox(QStringLiteral("The meeting's %1 is not changed here: nothing was stored.").arg(column),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Meeting Detail"));
+        return QString();
+    }
     try {
         db::Connection& conn = gMainConnection();
-        const bool flag = isFlagColumn(column);
         if (value) {
             if (!read)
                 throw db::DbError(QStringLiteral("3001"),
@@ -324,6 +351,12 @@ QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, 
             if (record.MeetingID < 1 || ReadStoredRow(conn, QStringLiteral("tblZAV_Meetings"),
                                                       QStringLiteral("MeetingID"), record.MeetingID)
                                             .isEmpty())
+                return QString();
+            const bool past = meetingIsPast(conn, record.MeetingID);
+            const bool minutes = column == QLatin1String("MinutesSent");
+            const LevelLimit& limit = minutes ? (past ? kSendMeetingMinutes : kSendPendingMeetingMinutes)
+                                              : (past ? kGivePastMeetingNotice : kGiveMeetingNotice);
+            if (!limit.allows(QStringLiteral("ZAV - Meeting Detail")))
                 return QString();
             RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), record.MeetingID, *read,
                          QStringLiteral("The meeting no longer exists."));
@@ -551,10 +584,25 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID)
     return rows.isEmpty() ? -1 : 0;
 }
 
+// A new meeting's first attendees are stored by whoever saved it; the
+// attendees stored are replaced as the dialog's ">>" and "<<" change them.
+const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer};
+const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
+                                              kLevelAdministrator};
+
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
     try {
         db::Connection& conn = gMainConnection();
+        const bool replacing =
+            db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"),
+                       {meetingID})
+                .toInt()
+            > 0;
+        if (replacing
+            && !(meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
+                    .allows(QStringLiteral("ZAV - Save Meeting Attendees")))
+            return false;
         db::Transaction transaction(conn);
         conn.exec(QStringLiteral("DELETE FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
         db::Recordset rs;
@@ -578,6 +626,11 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 
 // A user (level 0) cannot record apologies; the grid leaves his tick alone.
 const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
+// Attendees come and go at ZAV Officer while the meeting is pending, at
+// Administrator once it was held or cancelled.
+const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer};
+const LevelLimit kChangePastMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
+                                             kLevelAdministrator};
 
 bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
                            const std::optional<QVariant>& asRead)
@@ -591,6 +644,10 @@ bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
         return true;
     try {
         db::Connection& conn = gMainConnection();
+        if ((add || remove)
+            && !(meetingIsPast(conn, meetingID) ? kChangePastMeetingAttendees : kChangeMeetingAttendees)
+                    .allows(QStringLiteral("ZAV - Update Meeting Attendee")))
+            return false;
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = ? AND fUserID = ?"),
                 {meetingID, userID});
@@ -640,6 +697,9 @@ QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
     return root + CleanFileName(meetingType, QStringLiteral("-")) + QStringLiteral("/MEETING_")
            + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
 }
+
+const OpenRoutine kOpenInstallReviewActionParents{"InstallReviewActionParents",
+                                                  "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReviewActionParents()
 {

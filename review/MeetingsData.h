@@ -76,7 +76,10 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record);
 // "MinutesSent" (exact case) read "True" or "False" and store a value as 1
 // or 0; any other column its stored text. "" when the meeting does not exist
 // or on a failure ("ZAV - Meeting Detail"). Only columns of the meetings
-// table are accepted.
+// table are accepted, and only the three flags are written: notice and
+// Cancelled of a pending meeting from ZAV Officer, of a held or cancelled
+// one by an Administrator; the minutes of a held or cancelled meeting from
+// ZAV Officer, of a pending one by an Administrator (levels as stored).
 QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column,
                             const std::optional<QVariant>& value = std::nullopt, RowAsRead* read = nullptr);
 
@@ -138,7 +141,9 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID);
 
 // Replaces the meeting's attendees by the grid's rows (UserID, Appologies),
 // in one transaction. False (nothing changed) on a failure, titled "ZAV -
-// Save Meeting Attendees".
+// Save Meeting Attendees". The first attendees of a new meeting are stored
+// for anyone; attendees stored are replaced from ZAV Officer while the
+// meeting is pending, by an Administrator once held or cancelled.
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 
 // "ADD" (once per user), "REMOVE" or "UPDATE" (the apologies tick; nothing
@@ -146,6 +151,8 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 // one attendee; any other mode does nothing. "UPDATE" writes only while the
 // stored tick is still `asRead`, the tick as the window showed it (without
 // it nothing is written): another user's change is never overwritten.
+// "ADD" and "REMOVE" from ZAV Officer while the meeting is pending, by an
+// Administrator once it was held or cancelled (levels as stored).
 // Titled "ZAV - Update Meeting Attendee"; "UPDATE" for a user who does not
 // attend fails so. False after such a failure box.
 bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode,

@@ -1,5 +1,6 @@
 #include "review/ReviewModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/ModuleNumbers.h"
 #include "review/LeadershipPanel.h"
@@ -24,6 +25,9 @@ LeadershipPanelView* panel()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallReviewModule{"InstallReviewModule",
+                                           "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReviewModule()
 {

@@ -1,5 +1,6 @@
 #include "review/frmZAVDetailsReview.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
 #include "core/Globals.h"
@@ -80,6 +81,8 @@ const QString kTimeKeys = QStringLiteral(" 0123456789:AMP");
 const QString kDurationKeys = QStringLiteral(" 0123456789");
 
 }  // namespace
+
+const OpenRoutine kOpenSetReviewJobSearch{"SetReviewJobSearch", "hands the window its job search; stores nothing"};
 
 void SetReviewJobSearch(ReviewJobSearch search)
 {

@@ -1,5 +1,6 @@
 #include "risk/RiskFilterInputs.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/FilterDefaults.h"
 #include "core/Names.h"
@@ -155,6 +156,8 @@ void ResetRiskFilterInputs(RiskFilterInputs& in, const QString& locationPreferen
     in.ReviewDue = false;
     in.Status[7] = false;
 }
+
+const OpenRoutine kOpenStoreRiskFilter{"StoreRiskFilter", "the user's own filter, kept for his next session"};
 
 void StoreRiskFilter(const RiskFilterInputs& in, bool vaultDocuments, RiskFilter& r)
 {

@@ -1,5 +1,6 @@
 #include "risk/RiskImpacts.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/RowAsRead.h"
 #include "core/ErrorBox.h"
@@ -278,6 +279,9 @@ bool ImpactExists(int riskID, int criteriaID)
     }
 }
 
+const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
+                                      "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+
 bool DeleteROImpact(int riskID, int criteriaID)
 {
     try {
@@ -292,6 +296,9 @@ bool DeleteROImpact(int riskID, int criteriaID)
     }
 }
 
+const OpenRoutine kOpenUpdateROLikelihood{"UpdateROLikelihood",
+                                          "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+
 bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 {
     if (riskID <= 0)
@@ -299,6 +306,9 @@ bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
     return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"), QStringLiteral("tblRisk_ItemsRegister"),
                        {{QStringLiteral("ROItemID"), riskID}}, QStringLiteral("fLikelihoodID"), readID, likelihoodID);
 }
+
+const OpenRoutine kOpenUpdateROResidualRisk{"UpdateROResidualRisk",
+                                            "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 {
@@ -308,6 +318,9 @@ bool UpdateROResidualRisk(int riskID, int readLevel, int level)
                        QStringLiteral("tblRisk_ItemsRegister"), {{QStringLiteral("ROItemID"), riskID}},
                        QStringLiteral("fResidualRiskID"), readLevel, level);
 }
+
+const OpenRoutine kOpenUpdateImpactConsequence{"UpdateImpactConsequence",
+                                               "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID)
 {
@@ -330,6 +343,8 @@ void PrependROTracking(db::Connection& connection, int riskID, const QString& te
     rs.setValue(QStringLiteral("ROTracking"), trackingLine(text) + rs.text(QStringLiteral("ROTracking")));
     rs.update();
 }
+
+const OpenRoutine kOpenUpdateROTracking{"UpdateROTracking", "every level adds his notes to the tracking log"};
 
 void UpdateROTracking(int riskID, const QString& text)
 {
@@ -372,6 +387,9 @@ RowAsRead ReadROImpactRow(int riskID, int criteriaID)
     }
     return read;
 }
+
+const OpenRoutine kOpenSaveROImpact{"SaveROImpact",
+                                    "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
 {

@@ -1,5 +1,6 @@
 #include "risk/RiskItemSave.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -56,6 +57,9 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 
 }  // namespace
 
+const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
+                                        "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
 {
     if (riskID <= 0)
@@ -71,6 +75,9 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
         return false;
     }
 }
+
+const OpenRoutine kOpenSaveRiskOpportunityRow{"SaveRiskOpportunityRow",
+                                              "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user, RowAsRead& read)
 {

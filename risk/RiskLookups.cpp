@@ -1,5 +1,6 @@
 #include "risk/RiskLookups.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -73,6 +74,9 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
     }
     return QString();
 }
+
+const OpenRoutine kOpenInstallRiskActionParents{"InstallRiskActionParents",
+                                                "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskActionParents()
 {

@@ -1,5 +1,6 @@
 #include "risk/RiskModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "lists/RiskTypeAccess.h"
 #include "risk/RiskConfigSavers.h"
@@ -35,6 +36,9 @@ void showNewItem()
 
 }  // namespace
 
+const OpenRoutine kOpenInstallRiskTypeAccess{"InstallRiskTypeAccess",
+                                             "plugs the area into the shell at start-up; stores nothing"};
+
 void InstallRiskTypeAccess()
 {
     RiskTypeAccess access;
@@ -44,6 +48,9 @@ void InstallRiskTypeAccess()
     access.grant = [](db::Connection& connection, int userID, int typeID) { GrantROType(connection, userID, typeID); };
     RegisterRiskTypeAccess(std::move(access));
 }
+
+const OpenRoutine kOpenInstallRiskModule{"InstallRiskModule",
+                                         "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskModule()
 {

@@ -5,6 +5,7 @@
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVDetailsActions.h"
 #include "actionservice/frmZAVPopupActions.h"
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/ErrorBox.h"
 #include "core/GridHelpers.h"
@@ -721,6 +722,9 @@ int currentID(const ui::DataGrid& grid)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallRiskPanel{"InstallRiskPanel",
+                                        "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskPanel()
 {

@@ -2,6 +2,7 @@
 
 #include "actionservice/ActionDetailsRules.h"
 #include "actionservice/ActionsRegister.h"
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/DetailsDialogCycle.h"
 #include "core/FileOps.h"
@@ -74,6 +75,8 @@ using ui::typedCharCode;
 using ui::isDeleteKey;
 
 }  // namespace
+
+const OpenRoutine kOpenSetRiskJobSearch{"SetRiskJobSearch", "hands the window its job search; stores nothing"};
 
 void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

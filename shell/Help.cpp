@@ -1,5 +1,6 @@
 #include "shell/Help.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
@@ -52,6 +53,8 @@ QString HelpGuideFolder()
         return folderOverride();
     return sys::programDataFolder() + QStringLiteral("/Documentation");
 }
+
+const OpenRoutine kOpenSetHelpGuideFolder{"SetHelpGuideFolder", "where the help guide is read from; stores nothing"};
 
 void SetHelpGuideFolder(const QString& folder)
 {

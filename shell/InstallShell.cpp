@@ -1,5 +1,6 @@
 #include "shell/InstallShell.h"
 
+#include "core/AccessRights.h"
 #include "core/StartUp.h"
 #include "lists/ConfigState.h"
 #include "shell/Help.h"
@@ -15,6 +16,8 @@ void CreateFirstWindows()
     auto* monitor = frmZAVMonitor::instance() ? frmZAVMonitor::instance() : new frmZAVMonitor;
     monitor->show();
 }
+
+const OpenRoutine kOpenInstallShell{"InstallShell", "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallShell()
 {

@@ -1,5 +1,6 @@
 #include "surveillance/ADIAppointments.h"
 
+#include "core/AccessRights.h"
 #include "core/Cipher.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
@@ -140,6 +141,28 @@ void writeValues(db::Recordset& rs, const ADIAppointmentValues& v)
         rs.setValue(QStringLiteral("AttendedOK"), *v.attended ? 1 : 0);
 }
 
+// Completed (key findings given) or cancelled as stored.
+bool activityClosed(db::Connection& conn, int adiID)
+{
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT KeyFindings, Cancelled FROM tblADI_Register WHERE ADIID = ?"), {adiID});
+    return !rs.eof()
+           && (!rs.text(QStringLiteral("KeyFindings")).trimmed().isEmpty()
+               || rs.value(QStringLiteral("Cancelled")).toInt() != 0);
+}
+
+// The dialog's ">>" and "<<": from ZAV Officer, by an Administrator alone
+// once the activity is completed or cancelled.
+const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLevelOfficer};
+const LevelLimit kChangeClosedADIAttendees{"UpdateADIAppointment (add or remove, completed or cancelled)",
+                                           kLevelAdministrator};
+
+bool attendeesMayChange(db::Connection& conn, int adiID)
+{
+    return (activityClosed(conn, adiID) ? kChangeClosedADIAttendees : kChangeADIAttendees)
+        .allows(QStringLiteral("ZAV - Update ADI Appointment"));
+}
+
 }  // namespace
 
 QHash<int, RowAsRead> ReadADIAppointmentRows(int adiID)
@@ -165,11 +188,16 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
         rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Appointments WHERE AppointmentID = ?"),
                 {std::abs(appointmentID)});
         if (appointmentID < 0) {
-            if (!rs.eof())
+            if (!rs.eof()) {
+                if (!attendeesMayChange(conn, rs.value(QStringLiteral("fADIID")).toInt()))
+                    return false;
                 rs.deleteCurrent();
+            }
         } else if (appointmentID == 0) {
             if (!v.adiID || !v.userID)
                 return true;
+            if (!attendeesMayChange(conn, *v.adiID))
+                return false;
             rs.addNew();
             rs.setValue(QStringLiteral("AppointmentID"),
                         db::nextKey(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID")));

@@ -61,7 +61,9 @@ QHash<int, RowAsRead> ReadADIAppointmentRows(int adiID);
 // the window read it (`read`, then the row as written; without it nothing is
 // written), so that another user's change is never overwritten. A key that
 // does not exist changes nothing. Failures: "ZAV - Update ADI Appointment"
-// with " <id>". True when nothing failed.
+// with " <id>". True when nothing failed. Adding and deleting need ZAV
+// Officer as stored, Administrator once the activity is completed or
+// cancelled; below that a box says so and false is returned.
 bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& values, RowAsRead* read = nullptr);
 
 // Stores every row of the grid as an appointment of the activity, in grid

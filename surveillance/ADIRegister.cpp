@@ -1,5 +1,6 @@
 #include "surveillance/ADIRegister.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/ReferenceSeries.h"
@@ -136,6 +137,9 @@ void GetADIDetails(int id, ADIRecord& r)
     }
 }
 
+const OpenRoutine kOpenUpdateADI{"UpdateADI",
+                                 "the register's raw writer, which no window calls; the plan generator checks its level"};
+
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
     try {
@@ -196,6 +200,9 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
         return std::nullopt;
     }
 }
+
+const OpenRoutine kOpenSaveADIRow{"SaveADIRow",
+                                  "every level raises and answers its items; which fields a level changes the window alone decides so far"};
 
 int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {

@@ -1,5 +1,6 @@
 #include "surveillance/SurveillanceFilterInputs.h"
 
+#include "core/AccessRights.h"
 #include "core/FilterDefaults.h"
 
 #include <QDateTime>
@@ -144,6 +145,8 @@ QString ADILevelDigits(const std::array<bool, kADILevelBoxes>& boxes)
     return digits;
 }
 
+const OpenRoutine kOpenStoreADIFilter{"StoreADIFilter", "the user's own filter, kept for his next session"};
+
 void StoreADIFilter(const ADIFilterInputs& in, ADIFilter& r)
 {
     storeCommon(in, r);
@@ -157,6 +160,9 @@ void StoreADIFilter(const ADIFilterInputs& in, ADIFilter& r)
     r.Overdue = in.Overdue;
     r.Cancelled = in.Cancelled;
 }
+
+const OpenRoutine kOpenStoreADIFindingsFilter{"StoreADIFindingsFilter",
+                                              "the user's own filter, kept for his next session"};
 
 void StoreADIFindingsFilter(const ADIFindingsFilterInputs& in, bool vaultDocuments, ADIFindingsFilter& r)
 {

@@ -1,5 +1,6 @@
 #include "surveillance/SurveillanceModule.h"
 
+#include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "lists/DetailsListSources.h"
 #include "shell/ShellRegistry.h"
@@ -23,6 +24,9 @@ SurveillancePanelView* panel()
 }
 
 }  // namespace
+
+const OpenRoutine kOpenInstallSurveillanceModule{"InstallSurveillanceModule",
+                                                 "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallSurveillanceModule()
 {

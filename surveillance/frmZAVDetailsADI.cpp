@@ -1,5 +1,6 @@
 #include "surveillance/frmZAVDetailsADI.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/DetailsDialogCycle.h"
@@ -81,6 +82,8 @@ QString storedText(const QString& table, const QString& column, const QString& k
 const QString kAppointmentsTitle = QStringLiteral("ZAV - Surveillance Appointments");
 
 }  // namespace
+
+const OpenRoutine kOpenSetADIJobSearch{"SetADIJobSearch", "hands the window its job search; stores nothing"};
 
 void SetADIJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

@@ -1,5 +1,6 @@
 #include "users/SynchNRVUsers.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -122,6 +123,9 @@ void copyUsers(const std::vector<SiblingUser>& siblings)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSetNRVWaitFunction{"SetNRVWaitFunction",
+                                          "how the user copy waits between tries; stores nothing"};
 
 NRVWaitFunction SetNRVWaitFunction(NRVWaitFunction wait)
 {

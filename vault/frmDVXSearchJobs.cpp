@@ -1,5 +1,6 @@
 #include "vault/frmDVXSearchJobs.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "lists/DetailsListSources.h"
 #include "lists/ReferenceSavers.h"
@@ -298,6 +299,9 @@ QString SearchVaultJobs(int jobID, const QString& jobNo)
     dialog.exec();
     return gJobSearch.SelectedJobNumber;
 }
+
+const OpenRoutine kOpenInstallVaultJobSearch{"InstallVaultJobSearch",
+                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallVaultJobSearch()
 {

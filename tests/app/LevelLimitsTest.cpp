@@ -3,14 +3,26 @@
 // always Administrator's, as for a user demoted meanwhile): a level below the
 // routine's stores nothing; the routine's own level and above store. The
 // table names every routine that declares a level, so that a new register's
-// routines cannot go untested: a new register adds its rows here.
+// routines cannot go untested: a new register adds its rows here. And every
+// routine that an area's header exports under a name that says it changes
+// something is either limited (a LevelLimit, with a row here) or declared
+// open with its reason (an OpenRoutine), so that none is forgotten.
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
+#include "core/Settings.h"
+#include "documents/DocDetailsSave.h"
+#include "documents/DocumentCheckIn.h"
+#include "documents/DocumentQuery.h"
+#include "documents/DocumentRegister.h"
+#include "documents/DocumentTemplates.h"
+#include "documents/DocumentTypes.h"
+#include "documents/VariantLists.h"
 #include "equipment/IMTEItemStore.h"
+#include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ReferenceSavers.h"
@@ -22,12 +34,21 @@
 #include "risk/RiskConfigSavers.h"
 #include "riskmodel/RiskMatrix.h"
 #include "support/RegisterFixture.h"
+#include "support/TempHome.h"
+#include "surveillance/ADIAppointments.h"
 #include "surveillance/ADIPlanGenerator.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
 #include "users/TabRights.h"
 #include "users/UserAdmin.h"
+#include "vault/VaultFormat.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <functional>
 
 using namespace zav;
@@ -40,7 +61,16 @@ struct Routine
     std::function<void()> run;
     QString evidence;    // a query whose answer the routine changes when it stores
     bool quiet = false;  // below its level it leaves the change without a box
+    std::function<QVariant()> look = {};  // in place of the query, for what is not in the database
 };
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 class LevelLimitsTest : public zavtest::RegisterTest
 {
@@ -115,6 +145,122 @@ protected:
                                                               {"RequirementTitle", QStringLiteral("Requirement %1").arg(id)},
                                                               {"SortIndex", 0},
                                                               {"Active", 1}});
+        // Meetings 3 pending and 4 held, each attended by Person 2 (so is
+        // held meeting 2).
+        for (int id : {3, 4})
+            insert(QStringLiteral("tblZAV_Meetings"),
+                   {{"MeetingID", id},
+                    {"fMeetingTypeID", 1},
+                    {"MeetingName", QStringLiteral("Board %1").arg(id)},
+                    {"ScheduledFor", "2026-03-02 09:00:00"},
+                    {"HeldOn", id == 4 ? QVariant(QStringLiteral("2026-03-02")) : QVariant()},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2}});
+        for (int id : {2, 3, 4})
+            insert(QStringLiteral("tblZAV_MeetingAttendees"),
+                   {{"fMeetingID", id}, {"fUserID", 2}, {"Chair", 0}, {"Appologies", 0}});
+        // Activity 8 completed, with an appointment.
+        insert(QStringLiteral("tblADI_Register"), {{"ADIID", 8},
+                                                   {"ADIReference", "ADI-8"},
+                                                   {"fADITypeID", 1},
+                                                   {"fZAVSystemID", 1},
+                                                   {"fLocationID", 2},
+                                                   {"PlannedStart", latest},
+                                                   {"PlannedEnd", latest},
+                                                   {"KeyFindings", "All exits clear"},
+                                                   {"Cancelled", 0},
+                                                   {"Discontinued", 0}});
+        insert(QStringLiteral("tblADI_Appointments"),
+               {{"AppointmentID", 1}, {"fADIID", 8}, {"fUserID", 2}, {"DurationHrs", 1}, {"Sent", 0}, {"AttendedOK", 0}});
+        // A gauge that follows its type's interval, with a result filed.
+        insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
+                                                         {"fItemTypeID", 1},
+                                                         {"ItemIdentifier", "G-0"},
+                                                         {"LastServiceDone", "2026-01-05"},
+                                                         {"NextServiceDue", "2027-01-05"},
+                                                         {"ServiceDays", 0},
+                                                         {"NotificationSent", 0}});
+        insert(QStringLiteral("tblIMTE_ServiceRecords"),
+               {{"RecordID", 1}, {"fItemID", 1}, {"ResultsLink", "/old/IMTE Records/r1.pdf"}});
+        // Documents 50 to 53 of type 20, each with a version A, 53's
+        // approved, the others draft; 52's file lies in the records folder.
+        gRecordsPath = home_ + QStringLiteral("/root/");
+        gDocInfoRecordsPath = records();
+        insert(QStringLiteral("tblZAV_DocInfoTypes"), {{"DocTypeID", 20},
+                                                       {"DocType", "Procedure"},
+                                                       {"Active", 1},
+                                                       {"OpenAsPDF", 0},
+                                                       {"ReviewIntervalMonths", 12},
+                                                       {"CodeProforma", "PR"}});
+        for (int id : {50, 51, 52, 53}) {
+            insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id},
+                                                              {"fDocTypeID", 20},
+                                                              {"DocCode", QStringLiteral("PR-%1").arg(id)},
+                                                              {"DocTitle", QStringLiteral("Procedure %1").arg(id)},
+                                                              {"fSystemID", 1},
+                                                              {"HistoryLog", ""}});
+            insert(QStringLiteral("tblZAV_DocInfoRegisterVariants"),
+                   {{"fCatalogueID", id}, {"VariantLevel", 1}, {"Author", "Ann"}, {"DocOwner", "Bob"}, {"fPriorityID", 1},
+                    {"fThemeID", 0}});
+            insert(QStringLiteral("tblZAV_DocInfoRegisterVersions"), {{"fCatalogueID", id},
+                                                                      {"fVariantLevelID", 1},
+                                                                      {"VersionLevel", "A"},
+                                                                      {"DateCreated", "2026-01-10 09:00:00"},
+                                                                      {"fWorkStatusID", id == 53 ? 4 : 0},
+                                                                      {"ApprovedBy", id == 53 ? QVariant("Ada") : QVariant()},
+                                                                      {"WinFolderID", 1},
+                                                                      {"FileVerExtension", " 0001 A"},
+                                                                      {"RepositoryPath", records()},
+                                                                      {"FileType", ".txt"},
+                                                                      {"SizeOnDisk", 0}});
+        }
+        // Procedure 51's version B still names the folder before a move.
+        insert(QStringLiteral("tblZAV_DocInfoRegisterVersions"), {{"fCatalogueID", 51},
+                                                                  {"fVariantLevelID", 1},
+                                                                  {"VersionLevel", "B"},
+                                                                  {"DateCreated", "2026-01-11 09:00:00"},
+                                                                  {"fWorkStatusID", 0},
+                                                                  {"WinFolderID", 1},
+                                                                  {"FileVerExtension", " 0001 B"},
+                                                                  {"RepositoryPath", "/old/Documented Information/"},
+                                                                  {"FileType", ".txt"},
+                                                                  {"SizeOnDisk", 0}});
+        writeFile(records() + QStringLiteral("Folder 1/Z000000052 0001 A.txt"), "as approved last");
+        // A certificate picture in the last slot, and one to add.
+        gGraphicsRecordsPath = home_ + QStringLiteral("/root/Graphics/");
+        writeFile(CertificatePicturePath(7), "a certificate");
+        writeFile(home_ + QStringLiteral("/certificate.jpg"), "another certificate");
+        writeFile(home_ + QStringLiteral("/edited.pdf"), "edited outside");
+        writeFile(home_ + QStringLiteral("/template.docx"), "a template");
+    }
+
+    void TearDown() override
+    {
+        gRecordsPath.clear();
+        gDocInfoRecordsPath.clear();
+        gGraphicsRecordsPath.clear();
+        RegisterTest::TearDown();
+    }
+
+    QString records() const { return home_ + QStringLiteral("/root/Documented Information/"); }
+
+    // Procedure 50's profile as the details dialog shows it.
+    static DocumentRecord profile()
+    {
+        DocumentRecord d;
+        d.CategoryID = 20;
+        d.CategoryName = QStringLiteral("Procedure");
+        d.ZAVSystemID = 1;
+        d.CatalogueID = 50;
+        d.Number = QStringLiteral("PR-50");
+        d.Title = QStringLiteral("Procedure 50");
+        d.Author = QStringLiteral("Ann");
+        d.Owner = QStringLiteral("Bob");
+        d.VariantLevel = 1;
+        d.VersionLevel = QStringLiteral("A");
+        d.Priority = GetPriorityName(1);
+        d.WorkStatus = QStringLiteral("DRAFT");
+        return d;
     }
 
     // A grid of the named columns holding one typed row (tab-separated).
@@ -180,6 +326,15 @@ protected:
         model->setColumns(columns);
         model->addItem(QStringLiteral("0\tNewcomer\tnewcomer\tClerk\t\tUser\t\t\t-1\t0\t\t\t"));
         return model;
+    }
+
+    // The meeting's flag set as its dialog does, against the row as read.
+    static void setMeetingFlag(int meetingID, const char* column)
+    {
+        MeetingRecord record;
+        record.MeetingID = meetingID;
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), meetingID);
+        UpdateMeetingDetail(record, QString::fromLatin1(column), true, &read);
     }
 
     QList<Routine> routines()
@@ -255,12 +410,38 @@ protected:
             {"UpdateMeetingAttendee", [] { UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), QVariant(1), QVariant(0)); },
              QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fMeetingID = 1 AND fUserID = 2"),
              true},
+            {"UpdateMeetingAttendee (ADD or REMOVE)", [] { UpdateMeetingAttendee(1, 3, QStringLiteral("ADD")); },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = 1")},
+            {"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
+             [] { UpdateMeetingAttendee(2, 2, QStringLiteral("REMOVE")); },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = 2")},
+            {"SaveMeetingAttendees (replacing stored ones)",
+             [] { SaveMeetingAttendees(*typedRow({"UserID", "Appologies"}, QStringLiteral("3\tFalse")), 3); },
+             QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees WHERE fMeetingID = 3")},
+            {"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
+             [] { SaveMeetingAttendees(*typedRow({"UserID", "Appologies"}, QStringLiteral("3\tFalse")), 4); },
+             QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees WHERE fMeetingID = 4")},
+            {"UpdateMeetingDetail (NoticeGiven or Cancelled)", [] { setMeetingFlag(3, "NoticeGiven"); },
+             QStringLiteral("SELECT NoticeGiven FROM tblZAV_Meetings WHERE MeetingID = 3")},
+            {"UpdateMeetingDetail (NoticeGiven or Cancelled, held or cancelled)", [] { setMeetingFlag(4, "Cancelled"); },
+             QStringLiteral("SELECT Cancelled FROM tblZAV_Meetings WHERE MeetingID = 4")},
+            {"UpdateMeetingDetail (MinutesSent, held or cancelled)", [] { setMeetingFlag(4, "MinutesSent"); },
+             QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 4")},
+            {"UpdateMeetingDetail (MinutesSent)", [] { setMeetingFlag(3, "MinutesSent"); },
+             QStringLiteral("SELECT MinutesSent FROM tblZAV_Meetings WHERE MeetingID = 3")},
             // audits, drills and inspections
             {"SaveADITypes", grid(SaveADITypes), count("tblADI_Types")},
             {"SaveADITypeParameter",
              [] { SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Roll call")); },
              QStringLiteral("SELECT StandardScope FROM tblADI_Types WHERE ADITypeID = 1")},
             {"AdvanceADIPlan", [] { AdvanceADIPlan(sys::today().addDays(40)); }, count("tblADI_Register")},
+            {"UpdateADIAppointment (add or remove)",
+             [] {
+                 UpdateADIAppointment(0, {.adiID = 6, .userID = 2, .durationHrs = 1.0, .sent = false, .attended = false});
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 6")},
+            {"UpdateADIAppointment (add or remove, completed or cancelled)", [] { UpdateADIAppointment(-1, {}); },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 8")},
             {"SaveADIFinding",
              [] {
                  ADIFindingRecord finding;
@@ -305,6 +486,11 @@ protected:
             {"UpdateIMTEPreferredSupplier",
              [] { UpdateIMTEPreferredSupplier({1, 1, 1, 10, QString()}, QStringLiteral("ADD")); },
              count("tblIMTE_PreferredSuppliers")},
+            {"UpdateIMTEItemServiceDates", [] { UpdateIMTEItemServiceDates(1, 30); },
+             QStringLiteral("SELECT NextServiceDue FROM tblIMTE_ItemsRegister WHERE ItemID = 1")},
+            {"RebaseIMTEResultsLinks",
+             [] { RebaseIMTEResultsLinks(QStringLiteral("/old/IMTE Records/"), QStringLiteral("/new/IMTE Records/")); },
+             QStringLiteral("SELECT ResultsLink FROM tblIMTE_ServiceRecords WHERE RecordID = 1"), true},
             {"SaveIMTEItem (new item)",
              [] {
                  IMTEItemRecord item;
@@ -316,6 +502,104 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // documented information
+            {"AddDocumentRows",
+             [this] {
+                 DocumentRecord d;
+                 d.CategoryID = 20;
+                 d.ZAVSystemID = 1;
+                 d.Number = QStringLiteral("PR-60");
+                 d.Title = QStringLiteral("Welding");
+                 QString history;
+                 AddDocumentRows(d, kNewDocument, QString(), history, told_);
+             },
+             count("tblZAV_DocInfoRegister")},
+            {"UpdateDocumentProfile",
+             [this] {
+                 DocumentRecord d = profile();
+                 DocumentRowsAsRead read = ReadDocumentRowsAsRead(d);
+                 d.Title = QStringLiteral("Procedure renamed");
+                 UpdateDocumentProfile(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = 50")},
+            {"UpdateDocumentProfile (an approved version to an earlier status)",
+             [this] {
+                 DocumentRecord d = profile();
+                 d.CatalogueID = 53;
+                 d.Number = QStringLiteral("PR-53");
+                 d.Title = QStringLiteral("Procedure 53");
+                 d.WorkStatus = QStringLiteral("APPROVED");
+                 d.ApprovedBy = QStringLiteral("Ada");
+                 DocumentRowsAsRead read = ReadDocumentRowsAsRead(d);
+                 d.WorkStatus = QStringLiteral("DRAFT");
+                 UpdateDocumentProfile(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 53")},
+            {"StoreVariantName",
+             [this] {
+                 DocumentRecord d = profile();
+                 DocumentRowsAsRead read;
+                 read.variantName = GetVariantDefinition(20, 50, 1);
+                 d.VariantDefinition = QStringLiteral("Site copy");
+                 StoreVariantName(d, read);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblZAV_DocInfoVariantDefinitions WHERE CatalogueID = 50")},
+            {"SetAllVersionsWorkStatus",
+             [this] {
+                 SetAllVersionsWorkStatus(51);
+                 told_ = gLastCommandError;
+             },
+             QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 51")},
+            {"CheckInVersionFile",
+             [this] {
+                 ui::GridModel grid;
+                 DocumentListArgs a;
+                 a.typeIDs = QStringLiteral("20");
+                 a.view = 1;
+                 a.workStatusDigits = QString();
+                 a.sortName = QStringLiteral("Catalog");
+                 RetrieveDocumentList(grid, a);
+                 const int row = grid.findRow(grid.columnIndex(QStringLiteral("CatalogueID")), QStringLiteral("52"));
+                 prompt().queueAnswer(ui::Answer::Yes);
+                 CheckInVersionFile(grid, row, home_ + QStringLiteral("/edited.pdf"));
+             },
+             QStringLiteral("SELECT FileType FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 52")},
+            {"SaveDocumentTypes",
+             [] {
+                 SaveDocumentTypes(*typedRow({"DocTypeID", "DocType", "DocTemplatePath", "ReviewIntervalMonths",
+                                              "CodeProforma", "OpenAsPDF", "Active"},
+                                             QStringLiteral("0\tManual\t\t12\tMN\tFalse\tTrue")));
+             },
+             count("tblZAV_DocInfoTypes")},
+            {"SaveDocumentTypeParameter",
+             [] { SaveDocumentTypeParameter(20, QStringLiteral("CodeProforma"), QStringLiteral("PRC")); },
+             QStringLiteral("SELECT CodeProforma FROM tblZAV_DocInfoTypes WHERE DocTypeID = 20")},
+            {"SaveDocumentThemes",
+             [] {
+                 SaveDocumentThemes(*typedRow({"ThemeID", "ThemeTitle", "ThemeDetails", "Closed"},
+                                              QStringLiteral("0\tSafety\tSite safety\tFalse")));
+             },
+             count("tblZAV_DocInfoThemesList")},
+            {"SaveLinkedNRVCategories",
+             [] {
+                 SaveLinkedNRVCategories(*typedRow({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"},
+                                                   QStringLiteral("5\tTrue\tDrawings\tTrue\tFalse")));
+             },
+             count("tblZAV_DocInfoNRVSourced")},
+            {"RebaseRepositoryPaths",
+             [] {
+                 RebaseRepositoryPaths(QStringLiteral("/old/Documented Information/"),
+                                       QStringLiteral("/new/Documented Information/"));
+             },
+             QStringLiteral("SELECT RepositoryPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 51"
+                            " AND VersionLevel = 'B'"),
+             true},
+            {"InstallDocumentTemplate",
+             [this] { InstallDocumentTemplate(QStringLiteral("20"), home_ + QStringLiteral("/template.docx")); }, QString(),
+             false, [] { return QVariant(FindDocumentTemplate(QStringLiteral("20"))); }},
             // the shared lists and folders
             {"SaveRecordsFolders", [] { SaveRecordsFolders(*typedLists(), 3); },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_RecordsFolders WHERE RecordTypeID = 3")},
@@ -344,6 +628,15 @@ protected:
             {"UpdateISOComplianceDocument", [] { UpdateISOComplianceDocument(902, 5, QStringLiteral("ADD")); },
              count("tblZAV_ISOResponse")},
             {"DeleteISORequirement", [] { DeleteISORequirement(901); }, count("tblZAV_ISORequirements")},
+            {"AddCertificatePicture", [this] { AddCertificatePicture(home_ + QStringLiteral("/certificate.jpg")); },
+             QString(), false, [] { return QVariant(int(CertificateSlotsInUse().size())); }},
+            {"RemoveCertificatePicture", [] { RemoveCertificatePicture(7); }, QString(), false,
+             [] { return QVariant(int(CertificateSlotsInUse().size())); }},
+            // the settings
+            {"SaveZAVSetting", [] { SaveZAVSetting(QStringLiteral("CompanyCode"), QStringLiteral("ACME")); },
+             QStringLiteral("SELECT CompanyCode FROM tblZAV_Settings")},
+            {"SaveZAVSetting (IMTEPreNotify)", [] { SaveZAVSetting(QStringLiteral("IMTEPreNotify"), 21); },
+             QStringLiteral("SELECT IMTEPreNotify FROM tblZAV_Settings")},
             {"SaveISOCertificate",
              [] {
                  RowAsRead read = ReadISOCertificateRow(2, 1);
@@ -365,14 +658,19 @@ protected:
             SCOPED_TRACE(name.toStdString());
             ASSERT_TRUE(levels.contains(name));
             prompt().clear();
-            const QVariant before = value(r.evidence);
+            told_.clear();
+            gLastCommandError.clear();
+            const auto look = [&] { return r.look ? r.look() : value(r.evidence); };
+            const QVariant before = look();
             r.run();
-            const QVariant after = value(r.evidence);
-            const QString shown = boxes().join(QLatin1Char('\n'));
+            const QVariant after = look();
+            // What the routine said: its boxes, or the words it left to its caller.
+            const QString shown = (boxes() << told_).join(QLatin1Char('\n'));
             // The box of the routine's level (or of a lower one it checks first).
             const auto refused = [&shown] {
                 return shown.contains(QStringLiteral("Your access level does not allow it."))
-                       || shown.contains(QStringLiteral("Only an Administrator can change user accounts"));
+                       || shown.contains(QStringLiteral("Only an Administrator can change user accounts"))
+                       || shown.contains(QStringLiteral("Only an Administrator can set a Version in work status"));
             };
             if (stored >= levels.value(name)) {
                 EXPECT_NE(before.toString(), after.toString()) << shown.toStdString();
@@ -384,6 +682,9 @@ protected:
             }
         }
     }
+
+    QString home_ = zavtest::currentHome().path();
+    QString told_;
 };
 
 ZAV_INSTANTIATE_DB_TEST(LevelLimitsTest);
@@ -410,6 +711,80 @@ TEST_P(LevelLimitsTest, AnOfficerStoresThroughThoseOfHisLevel)
 TEST_P(LevelLimitsTest, AnAdministratorStoresThroughEveryOne)
 {
     runAllAs(kLevelAdministrator);
+}
+
+// The routines that the areas' headers export at namespace scope: name and
+// header.
+QMap<QString, QString> ExportedRoutines()
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(?:\[\[\w+\]\][ \t]*)?(?!return\b|using\b|typedef\b|friend\b)[A-Za-z_][\w:<>,*& \t]*?[*& \t]([A-Z]\w*)[ \t]*\()"),
+        QRegularExpression::MultilineOption);
+    QMap<QString, QString> found;
+    for (const QString& folder : QStringLiteral(ZAV_AREA_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.h")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = declaration.globalMatch(text); it.hasNext();)
+                found.insert(it.next().captured(1), dir.dirName() + QLatin1Char('/') + name);
+        }
+    }
+    return found;
+}
+
+// Those whose names say they change something: save, update, add, delete,
+// set, store, install, check in, remove, rebase.
+QMap<QString, QString> ExportedStateChangingRoutines()
+{
+    static const QRegularExpression verb(
+        QStringLiteral("^(?:Save|Update|Add|Delete|Set|Store|Install|CheckIn|Remove|Rebase)[A-Z]"));
+    QMap<QString, QString> changing;
+    const QMap<QString, QString> all = ExportedRoutines();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (verb.match(it.key()).hasMatch())
+            changing.insert(it.key(), it.value());
+    return changing;
+}
+
+// A LevelLimit names its routine, or the routine and the state it limits:
+// "SaveReviewMeeting (held or cancelled)".
+QString RoutineOf(const QString& declared)
+{
+    return declared.section(QStringLiteral(" ("), 0, 0);
+}
+
+TEST(LevelTable, EveryStateChangingRoutineIsLimitedOrOpen)
+{
+    const QMap<QString, QString> exported = ExportedStateChangingRoutines();
+    const QMap<QString, QString> open = OpenRoutines();
+    QSet<QString> limited;
+    for (const QString& declared : LevelLimitedRoutines().keys())
+        limited.insert(RoutineOf(declared));
+    QStringList neither;
+    for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+        if (!limited.contains(it.key()) && !open.contains(it.key()))
+            neither << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+    EXPECT_TRUE(neither.isEmpty()) << "Neither limited by a LevelLimit nor declared an OpenRoutine with its reason:\n  "
+                                   << neither.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(LevelTable, EveryDeclarationNamesAnExportedRoutineOnce)
+{
+    // So that the scan cannot pass by finding nothing, and a routine
+    // renamed or gone leaves no declaration behind.
+    const QMap<QString, QString> exported = ExportedRoutines();
+    const QMap<QString, QString> open = OpenRoutines();
+    for (const QString& declared : LevelLimitedRoutines().keys()) {
+        EXPECT_TRUE(exported.contains(RoutineOf(declared))) << declared.toStdString();
+        EXPECT_FALSE(open.contains(RoutineOf(declared))) << declared.toStdString() << " is limited and open";
+    }
+    for (auto it = open.cbegin(); it != open.cend(); ++it) {
+        EXPECT_TRUE(exported.contains(it.key())) << it.key().toStdString();
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " is open without a reason";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ void ComplianceTest::SetUp()
     DocumentsTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
+    // Here 3 is the User, not the documents' officer.
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 3"));
     addUser(1, QStringLiteral("Ada Admin"), QStringLiteral("ada@example.com"), zav::kLevelAdministrator);
     addUser(2, QStringLiteral("Olga Officer"), QStringLiteral("olga@example.com"), zav::kLevelOfficer);
     addUser(3, QStringLiteral("Uma User"), QString(), zav::kLevelUser);

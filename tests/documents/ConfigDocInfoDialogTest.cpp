@@ -41,6 +41,9 @@ protected:
         sys::setProgramDataFolder(QStringLiteral(ZAV_BUILD_DATA_DIR));
         DetectOfficeVersions();
         gDocInfoRecordsPath = zavtest::currentHome().path() + QStringLiteral("/records/Documented Information/");
+        // The configuration is the administrators'.
+        addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+        logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
         addType(2, QStringLiteral("Procedure"), true, false, QStringLiteral("PR"));
         addType(3, QStringLiteral("Form"), false, true, QStringLiteral("FM"));
         addTheme(1, QStringLiteral("Safety"));

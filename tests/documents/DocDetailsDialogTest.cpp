@@ -54,6 +54,7 @@ protected:
         gCommonDocumentsPath = home + QStringLiteral("/common/");
         clearRegister();
         conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET CompanyCode = 'ACME'"));
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 3"));
         addUser(1, QStringLiteral("Ada Admin"), QStringLiteral("ada@zavora.org"), 2, QStringLiteral("Manager"));
         addUser(3, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.org"), 1, QStringLiteral("QA Lead"));
         addUser(4, QStringLiteral("Uma User"), QStringLiteral("uma@zavora.org"), 0, QStringLiteral("Fitter"));

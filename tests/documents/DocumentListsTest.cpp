@@ -134,6 +134,9 @@ TEST_P(DocumentListsTest, ReferencedDocumentsByModule)
 
 TEST_P(DocumentListsTest, TypesThemesAndCategories)
 {
+    // The savers of the configuration are the administrators'.
+    addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+    logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
     addType(2, QStringLiteral("Procedure"), true, true, QStringLiteral("PRO"));
     addType(3, QStringLiteral("Form"), false);
     EXPECT_EQ(GetDocumentTypesString(), QStringLiteral("1;2*;3"));

@@ -457,6 +457,9 @@ TEST_P(DocumentRegisterTest, CompanyCodeAndRepositoryRebase)
     EXPECT_EQ(GetOrSetDocumentField(1, QStringLiteral("DocCode")), QStringLiteral("ACME-XS-0001"));
     EXPECT_EQ(GetOrSetDocumentField(2, QStringLiteral("DocCode")), QStringLiteral("ACME-QA-ACME-01"));
 
+    // The records folder moves at Administrator.
+    addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+    logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
     addVersion({.document = 1, .level = QStringLiteral("A"), .repository = QStringLiteral("C:\\Old\\Documented Information\\")});
     addVersion({.document = 1, .level = QStringLiteral("B"), .repository = QStringLiteral("c:\\old\\Documented Information\\")});
     RebaseRepositoryPaths(QStringLiteral("C:\\Old\\Documented Information\\"),

@@ -9,6 +9,8 @@ void DocumentsTest::SetUp()
     RegisterTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
+    // Stored too: the register's writers check the stored level.
+    addUser(3, QStringLiteral("Olga Officer"), QString(), zav::kLevelOfficer);
     logIn(3, QStringLiteral("Olga Officer"), zav::kLevelOfficer);
     zav::gDocInfoRecordsPath = QStringLiteral("/records/Documented Information/");
 }

@@ -2,6 +2,7 @@
 // profile written into them and read back from the saved packages, the
 // templates installed for document types, and LibreOffice turning a
 // stamped document into a real PDF.
+#include "DocumentsFixture.h"
 #include "OfficePackageReader.h"
 
 #include "core/Globals.h"
@@ -305,7 +306,37 @@ TEST_F(OfficeFilesTest, LibreOfficeMakesARealPdfOfAStampedDocument)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(OfficeFilesTest, ATemplateIsCopiedInBeforeTheOldOneGoesAndIsStamped)
+// Installing a template belongs to the administrators' configuration: an
+// Administrator is stored, on each engine.
+class TemplateInstallTest : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sys::setProgramDataFolder(QStringLiteral(ZAV_BUILD_DATA_DIR));
+        folder = zavtest::currentHome().path() + QStringLiteral("/files/");
+        QDir().mkpath(folder);
+        gDocInfoRecordsPath = zavtest::currentHome().path() + QStringLiteral("/records/Documented Information/");
+        ResetOfficeDocumentMessages();
+        DetectOfficeVersions();
+        addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+        logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+    }
+    void TearDown() override
+    {
+        sys::setProgramDataFolder(QString());
+        DocumentsTest::TearDown();
+    }
+
+    QString folder;
+};
+
+ZAV_INSTANTIATE_DB_TEST(TemplateInstallTest);
+
+TEST_P(TemplateInstallTest, ATemplateIsCopiedInBeforeTheOldOneGoesAndIsStamped)
 {
     const QString source = CreateOfficeDocument(QStringLiteral("Word"), folder + QStringLiteral("source"));
     QDir().mkpath(DocumentTemplatesFolder());
@@ -329,7 +360,7 @@ TEST_F(OfficeFilesTest, ATemplateIsCopiedInBeforeTheOldOneGoesAndIsStamped)
     // A source that cannot be read leaves the installed template in place.
     EXPECT_EQ(InstallDocumentTemplate(QStringLiteral("3"), folder + QStringLiteral("missing.docx")), QString());
     EXPECT_TRUE(QFileInfo::exists(installed));
-    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("The selected file could not be copied to the Templates folder."));
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("The selected file could not be copied to the Templates folder."));
     // A source cut short while it is copied leaves the installed template.
     const QString big = folder + QStringLiteral("big.docx");
     {

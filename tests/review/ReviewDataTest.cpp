@@ -187,8 +187,20 @@ TEST_P(ReviewDataTest, UpdateMeetingDetailReadsAndWritesFlags)
     EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 3")).toString(),
               QStringLiteral("Renamed"));
     EXPECT_EQ(read.value(QStringLiteral("MinutesSent")).toInt(), 1) << "the row as written, for the next save";
-    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("noticegiven"), 1, &read), QStringLiteral("1"))
-        << "another letter case: written as given, read as stored";
+    // Only the three flags are written, named exactly; any other column
+    // is refused and nothing stored.
+    for (const char* column : {"noticegiven", "MeetingName", "HeldOn", "KeyPoints"}) {
+        SCOPED_TRACE(column);
+        prompt().clear();
+        const QVariant before = value(QStringLiteral("SELECT %1 FROM tblZAV_Meetings WHERE MeetingID = 3").arg(column));
+        EXPECT_EQ(UpdateMeetingDetail(m, QLatin1String(column), 1, &read), QString());
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM tblZAV_Meetings WHERE MeetingID = 3").arg(column)), before);
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Meeting Detail|The meeting's %1 is not changed here: "
+                                                      "nothing was stored.")
+                                           .arg(QLatin1String(column))});
+    }
+    prompt().clear();
+    EXPECT_EQ(UpdateMeetingDetail(m, QStringLiteral("NoticeGiven"), 1, &read), QStringLiteral("True"));
     // A flag given as the window read it is no change of the window's: what
     // another user stored there meanwhile stays.
     conn().exec(QStringLiteral("UPDATE tblZAV_Meetings SET Cancelled = 1 WHERE MeetingID = 3"));

@@ -21,6 +21,8 @@ protected:
         addActivity({.id = 3, .reference = QStringLiteral("ADI-26-0003")});
         addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@zavora.test"), 1, QStringLiteral("QA Lead"));
         addUser(2, QStringLiteral("Uma User"), QString(), 0, QStringLiteral("Fitter"));
+        // Attendees are added and removed from ZAV Officer.
+        logIn(1, QStringLiteral("Olga Officer"), kLevelOfficer);
         grid.setColumns(ADIAppointmentColumns());
     }
 
