@@ -17,6 +17,7 @@
 #include "users/UserAccounts.h"
 
 #include <memory>
+#include <utility>
 
 namespace zav {
 
@@ -64,9 +65,11 @@ QString fromClause(bool vaultDocuments, bool serviceTypeRequired)
     return sql;
 }
 
-QString selectList(bool vaultDocuments)
+// With the item's whole row first when asked.
+QString selectList(bool vaultDocuments, bool wholeItemRow = false)
 {
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kItemColumns);
+    QString sql = QStringLiteral("SELECT ") + (wholeItemRow ? QStringLiteral("tblIMTE_ItemsRegister.*, ") : QString())
+                  + QLatin1String(kItemColumns);
     if (!vaultDocuments)
         sql += QStringLiteral(", tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle");
     return sql;
@@ -377,28 +380,53 @@ int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& s
     return grid.count() > 0 ? 0 : -1;
 }
 
+namespace {
+
+// The item row of the last LoadCurrentIMTEItem.
+RowAsRead& loadedItemRead()
+{
+    static RowAsRead read;
+    return read;
+}
+
+}  // namespace
+
 bool LoadCurrentIMTEItem(int itemID)
 {
     ClearCurrentIMTEItem();
+    loadedItemRead() = RowAsRead();
     try {
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn,
-                 selectList(gUseNRVDocInfo) + fromClause(gUseNRVDocInfo, false)
-                     + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
+        // Every column of the item's own row comes with the joined ones, so
+        // that the boxes and the row as read are one read.
+        rs->open(conn, selectList(gUseNRVDocInfo, true) + fromClause(gUseNRVDocInfo, false) + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
                  {itemID});
         if (rs->eof())
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The IMTE item no longer exists."));
+        RowAsRead read;
+        for (const db::TableInfo::Column& column : conn.tableInfo(QStringLiteral("tblIMTE_ItemsRegister")).columns)
+            read.row.insert(column.name, rs->value(column.name));
         QList<RowCell> cells = gridCells(ItemFields(*rs), GridKind::Register, IMTEToday(), gIMTEPreNotify, QString());
         ui::GridModel grid;
         grid.setColumns(EquipmentGrid().gridColumns());
         grid.setSource(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)));
         FillCurrentIMTEItem(grid, 0);
+        loadedItemRead() = std::move(read);
         return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("IMTE - Get Items"), error);
     }
     return false;
+}
+
+RowAsRead TakeCurrentIMTEItemRead(int itemID)
+{
+    RowAsRead read = std::exchange(loadedItemRead(), RowAsRead());
+    bool ok = false;
+    if (itemID < 1 || read.value(QStringLiteral("ItemID")).toLongLong(&ok) != itemID || !ok)
+        return RowAsRead();
+    return read;
 }
 
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)

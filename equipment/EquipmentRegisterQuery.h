@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "equipment/IMTEFilter.h"
 
 #include <QDate>
@@ -50,10 +51,14 @@ int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& s
                  const QString& reselectIdentifier);
 
 // Fills gCurrentIMTEItem with the item as the register grid lists it (its
-// service type may be missing), for the details dialog. False, the record
-// cleared, after a box titled "IMTE - Get Items" when the item has no row
-// (or no type) or cannot be read.
+// service type may be missing), for the details dialog, and keeps the item's
+// row from that very read as the row its save writes against. False, the
+// record cleared, after a box titled "IMTE - Get Items" when the item has no
+// row (or no type) or cannot be read.
 bool LoadCurrentIMTEItem(int itemID);
+// The row LoadCurrentIMTEItem read for the item, handed over once: empty
+// when the last load was of another item (a save then refuses to write).
+RowAsRead TakeCurrentIMTEItemRead(int itemID);
 
 // The items of one holder that need attention (not discarded, retired or,
 // unless expired, sent for testing; due before today + N days or at or past

@@ -58,8 +58,11 @@ void WriteIMTEServiceRecords(db::Connection& connection, int itemID, const ui::G
 void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before);
 
 // The item's records, newest sent first, as grid rows; the first is made
-// current. Failures: "IMTE - Get IMTE Service Records".
-void GetIMTEServiceRecords(ListControl grid, int itemID);
+// current. A record without an outcome shows no Result. With `read`, the
+// records and outcomes of that very read are kept there, for the grid's
+// save (empty when the read failed). Failures: "IMTE - Get IMTE Service
+// Records".
+void GetIMTEServiceRecords(ListControl grid, int itemID, IMTEServiceRecordsRead* read = nullptr);
 
 // Puts newPrefix in place of oldPrefix in every result link that begins
 // with it (exactly). Silent.

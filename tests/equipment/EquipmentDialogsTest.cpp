@@ -249,6 +249,52 @@ TEST_P(ItemDialogTest, TextsAreStoredAsTyped)
         EXPECT_EQ(itemField(1, t.column).toString(), t.text) << t.column;
 }
 
+// Two users on one item: the dialog's boxes and the row its save is held
+// against are one read, so a change stored after the register's load is
+// kept; both changing one field: the second save is refused with a box and
+// the first change kept; each another field: both kept.
+TEST_P(ItemDialogTest, TwoUsersEditingOneItemLoseNothing)
+{
+    const struct
+    {
+        const char* other;  // the other user's change
+        bool beforeTheDialog;
+        const char* column;
+        QString stored;
+        bool refused;
+    } cases[] = {
+        {"ItemOwner = 'Theirs'", true, "ItemOwner", QStringLiteral("Theirs"), false},
+        {"Notes = 'Their note'", true, "Notes", QStringLiteral("Their note"), false},
+        {"ItemOwner = 'Theirs'", false, "ItemOwner", QStringLiteral("Theirs"), false},
+        {"CurrentLocation = 'Shed'", false, "CurrentLocation", QStringLiteral("Shed"), true},
+    };
+    for (const auto& c : cases) {
+        dialog.reset();
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemsRegister"));
+        addItem(1, 1, QStringLiteral("G-1"), {{"ItemOwner", "Ours"}, {"Notes", "Our note"}, {"CurrentLocation", "Store"}});
+        prompt().clear();
+        const QString change = QStringLiteral("UPDATE tblIMTE_ItemsRegister SET %1 WHERE ItemID = 1").arg(QLatin1String(c.other));
+        ASSERT_TRUE(LoadCurrentIMTEItem(1));
+        if (c.beforeTheDialog)
+            conn().exec(change);
+        open();
+        if (!c.beforeTheDialog)
+            conn().exec(change);
+        type("txtItemLocation(2)", QStringLiteral("Yard"));
+        ASSERT_TRUE(saveEnabled()) << c.other;
+        save();
+        EXPECT_EQ(itemField(1, c.column).toString(), c.stored) << c.other;
+        if (c.refused) {
+            ASSERT_EQ(boxes().size(), 1) << c.other;
+            EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Save IMTE Item|"))) << boxes().first().toStdString();
+            EXPECT_TRUE(saveEnabled());
+        } else {
+            EXPECT_EQ(boxes(), QStringList()) << c.other;
+            EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Yard")) << c.other;
+        }
+    }
+}
+
 // The item's job is shown and kept as stored, whatever its number holds:
 // "J 7" is not the job "J".
 TEST_P(ItemDialogTest, TheItemsJobIsItsOwnWhenItsNumberHoldsABlank)
