@@ -33,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -313,6 +315,59 @@ TEST_P(ItemDialogTest, TheItemsJobIsItsOwnWhenItsNumberHoldsABlank)
     save();
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(itemField(1, "fProjectID").toInt(), 8) << "the save keeps the job";
+}
+
+// The height a combo's open list needs for its rows (up to its limit).
+int rowsHeight(QComboBox* combo)
+{
+    auto* view = qobject_cast<QTableView*>(combo->view());
+    int height = 0;
+    for (int r = 0; r < std::min(combo->count(), combo->maxVisibleItems()); ++r)
+        height += view->rowHeight(r);
+    return height;
+}
+
+// A drop-down opens with its rows, not as a one-line strip: the item's
+// Job/Project (whose shown text is a column the list hides) and the service
+// record's Service Performed By in its grid cell.
+TEST_P(ItemDialogTest, DropDownsOpenWithTheirRows)
+{
+    for (int i = 1; i <= 6; ++i)
+        addJob(i, QStringLiteral("J-%1").arg(i), QStringLiteral("Job %1").arg(i), QString());
+    insert(QStringLiteral("tblIMTE_SuppliersList"),
+           {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    insert(QStringLiteral("tblIMTE_SuppliersList"),
+           {{"SupplierID", 2}, {"SupplierName", "Fast Labs"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    for (int id : {1, 2})
+        insert(QStringLiteral("tblIMTE_PreferredSuppliers"), {{"fItemTypeID", 1}, {"fSupplierID", id}, {"Rating", id}});
+    addItem(1, 1, QStringLiteral("G-1"), {{"fProjectID", 3}});
+    openStored(1);
+    dialog->resize(1000, 700);
+    get<QTabWidget>("sstabIMTE")->setCurrentIndex(1);
+    QApplication::processEvents();
+    zav::ui::DataCombo* jobs = list("sscboJobList");
+    ASSERT_EQ(jobs->count(), 7) << "a blank row and six jobs";
+    jobs->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(jobs->view()->height(), rowsHeight(jobs));
+    EXPECT_TRUE(jobs->view()->visualRect(jobs->view()->model()->index(jobs->currentIndex(), 1)).isValid());
+    jobs->hidePopup();
+
+    get<QTabWidget>("sstabIMTE")->setCurrentIndex(2);
+    QApplication::processEvents();
+    ui::DataGrid* grid = history();
+    const QModelIndex cell = grid->gridModel()->index(grid->rowCount() - 1, grid->gridModel()->columnIndex(QStringLiteral("SupplierName")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    auto* providers = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceProvidersEditor"));
+    ASSERT_NE(providers, nullptr);
+    ASSERT_EQ(providers->count(), 3);
+    providers->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(providers->view()->height(), rowsHeight(providers));
+    EXPECT_EQ(providers->itemText(1), QStringLiteral("Calib Co"));
+    providers->hidePopup();
 }
 
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
