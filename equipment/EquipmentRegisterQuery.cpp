@@ -50,8 +50,9 @@ const char* const kItemColumns =
     " tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName,"
     " tblZAV_UserAccess.UserName AS HolderUserName";
 
-// Items whose type is missing are never listed; items without a job are.
-QString fromClause(bool vaultDocuments, bool serviceTypeRequired)
+// Items whose type is missing are never listed; items without a job or
+// whose type names no stored service type are.
+QString fromClause(bool vaultDocuments)
 {
     QString sql = QStringLiteral(
         " FROM tblIMTE_ItemTypes INNER JOIN tblIMTE_ItemsRegister ON tblIMTE_ItemTypes.ItemTypeID = tblIMTE_ItemsRegister.fItemTypeID"
@@ -60,8 +61,7 @@ QString fromClause(bool vaultDocuments, bool serviceTypeRequired)
         " AND tblZAV_UserAccess.UserID = tblIMTE_ItemsRegister.HolderUserID");
     if (!vaultDocuments)
         sql += QStringLiteral(" LEFT JOIN tblZAV_DocInfoRegister ON tblIMTE_ItemTypes.fControllingDocID = tblZAV_DocInfoRegister.CatalogueID");
-    sql += serviceTypeRequired ? QStringLiteral(" INNER JOIN") : QStringLiteral(" LEFT JOIN");
-    sql += QStringLiteral(" tblIMTE_ServiceTypes ON tblIMTE_ItemTypes.fServiceTypeRequired = tblIMTE_ServiceTypes.ServiceID");
+    sql += QStringLiteral(" LEFT JOIN tblIMTE_ServiceTypes ON tblIMTE_ItemTypes.fServiceTypeRequired = tblIMTE_ServiceTypes.ServiceID");
     return sql;
 }
 
@@ -342,7 +342,7 @@ QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, con
                           const QDate& today, QVariantList& values)
 {
     QueryParams params;
-    QString sql = selectList(vaultDocuments) + fromClause(vaultDocuments, true);
+    QString sql = selectList(vaultDocuments) + fromClause(vaultDocuments);
     const QString where = IMTERegisterConditions(filter, d, today, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
@@ -400,7 +400,7 @@ bool LoadCurrentIMTEItem(int itemID)
         auto rs = std::make_unique<db::Recordset>();
         // Every column of the item's own row comes with the joined ones, so
         // that the boxes and the row as read are one read.
-        rs->open(conn, selectList(gUseNRVDocInfo, true) + fromClause(gUseNRVDocInfo, false) + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
+        rs->open(conn, selectList(gUseNRVDocInfo, true) + fromClause(gUseNRVDocInfo) + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
                  {itemID});
         if (rs->eof())
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The IMTE item no longer exists."));
@@ -433,7 +433,7 @@ QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QD
 {
     const QString d1 = d.dateTimeLiteral(now.addDays(preNotify));
     const QString d0 = d.dateTimeLiteral(now);
-    return selectList(false) + fromClause(false, false)
+    return selectList(false) + fromClause(false)
            + QStringLiteral(" WHERE tblIMTE_ItemsRegister.HolderUserID = %1 AND ((%2 AND %3 AND %4 < %5) OR (%6 AND %7 AND %8 <= %9))"
                             " ORDER BY %10, %11, %12")
                  .arg(QString::number(holderUserID), statusNot({kIMTESentForTesting, kIMTEDiscarded, kIMTERetired}),

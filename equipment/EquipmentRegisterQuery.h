@@ -44,14 +44,14 @@ QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, con
                           bool vaultDocuments, const QDate& today, QVariantList& values);
 
 // Fills the grid (the 37 columns of EquipmentGrid) with the items that pass
-// the filter, in the sort text's order. Returns the row to make current: the
+// the filter, in the sort text's order, items whose type names no stored
+// service type included. Returns the row to make current: the
 // last row whose Identifier equals reselectIdentifier exactly, else 0; -1
 // for an empty grid. Failures: "IMTE - Get Items"; the rows read stay.
 int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& sortOrder,
                  const QString& reselectIdentifier);
 
-// Fills gCurrentIMTEItem with the item as the register grid lists it (its
-// service type may be missing), for the details dialog, and keeps the item's
+// Fills gCurrentIMTEItem with the item as the register grid lists it, for the details dialog, and keeps the item's
 // row from that very read as the row its save writes against. False, the
 // record cleared, after a box titled "IMTE - Get Items" when the item has no
 // row (or no type) or cannot be read.

@@ -78,7 +78,7 @@ void GetIMTETypes(ListControl list, bool addBlankRow, bool activeOnly, const QSt
     q.clearComboText = true;
     q.sql = QStringLiteral("SELECT t.ItemTypeID, t.ItemTypeName, t.Category, s.ServiceID, s.ServiceName,"
                            " t.RecommendedInterval, t.fControllingDocID, %1 t.Active"
-                           " FROM tblIMTE_ItemTypes t INNER JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID"
+                           " FROM tblIMTE_ItemTypes t LEFT JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID"
                            "%2%3 ORDER BY %4")
                 .arg(vault ? QString() : QStringLiteral("d.DocCode, d.DocTitle,"),
                      vault ? QString()

@@ -20,7 +20,8 @@ class GridModel;
 // Item-type rows of 11 fields: ItemTypeID, ItemTypeName, Category,
 // ServiceID, ServiceName, the recommended interval's count and unit, DocID
 // (the vault's id positive), DocName, an empty DocLink and Active
-// ("True"/"False"); types whose service type is missing are left out. After
+// ("True"/"False"); a type whose service type is missing is listed with
+// an empty ServiceID and ServiceName. After
 // a blank row "0" when asked; the last type named selectName (exactly) is
 // made current, else row 0. Failures: "IMTE - Get IMTE Types".
 void GetIMTETypes(ListControl list, bool addBlankRow, bool activeOnly, const QString& selectName);

@@ -88,7 +88,8 @@ frmZAVConfigIMTE::frmZAVConfigIMTE(QWidget* parent)
                                 text("CategoryDescription", "Description", 5000)},
                                "Category", this);
     ssddIntervalUnits_ = dropDown("ssddIntervalUnits", {text("Unit", "Unit", 900)}, "Unit", this);
-    ssddServiceTypes_ = MakeConfigDropDown(QStringLiteral("ssddServiceTypes"), QStringLiteral("ServiceTypeID"),
+    // Keyed "ID", the column CopyDropDownKey takes the chosen key from.
+    ssddServiceTypes_ = MakeConfigDropDown(QStringLiteral("ssddServiceTypes"), QStringLiteral("ID"),
                                            QStringLiteral("ServiceType"), 2000, this);
     ssddControllingDocs_ = dropDown("ssddControllingDocs",
                                     {hiddenColumn("DocID"), text("DocCode", "Document Code", 1400),

@@ -519,6 +519,40 @@ TEST_P(ConfigDialogTest, AChangedIntervalRecomputesTheItemsWhenTheUserSaysYes)
     EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-08-30"));
 }
 
+// A saved type's Service Type chosen in its cell's drop-down (the arrow
+// keys, then Enter) is stored as chosen; a type whose service type is
+// missing stays in the grid.
+TEST_P(ConfigDialogTest, AChosenServiceTypeIsStored)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addType(2, QStringLiteral("Orphan"), 365, {{"fServiceTypeRequired", 99}});
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    dialog->show();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->cell(1, QStringLiteral("ItemTypeName")), QStringLiteral("Orphan")) << "listed without its service type";
+    EXPECT_EQ(grid->cell(1, QStringLiteral("ServiceType")), QString());
+    EXPECT_EQ(grid->cell(0, QStringLiteral("ServiceType")), QStringLiteral("Recalibration"));
+    ui::GridModel* m = grid->gridModel();
+    const QModelIndex cell = m->index(0, m->columnIndex(QStringLiteral("ServiceType")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    auto* editor = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceTypesEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Recalibration"));
+    QTest::keyClick(editor, Qt::Key_Down);  // the list by name: Inspection, Recalibration, Testing
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Testing"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->cell(0, QStringLiteral("ServiceType")), QStringLiteral("Testing"));
+    dialog->cmdSave_Click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 2")).toInt(), 99)
+        << "an untouched row is not written";
+}
+
 TEST_P(ConfigDialogTest, ANewTypeRowStartsWithItsDefaults)
 {
     dialog = std::make_unique<frmZAVConfigIMTE>();

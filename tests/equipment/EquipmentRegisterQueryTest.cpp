@@ -60,26 +60,26 @@ TEST_P(EquipmentRegisterQueryTest, TheDefaultFilterListsStatusesOneToFiveByNextS
     addItem(2, 2, QStringLiteral("M-1"), {{"NextServiceDue", t.addDays(10)}});
     addItem(3, 1, QStringLiteral("G-0"), {{"NextServiceDue", t.addDays(10)}});
     addItem(4, 1, QStringLiteral("G-X"), {{"CurrentStatusID", 0}});   // discarded
-    addItem(5, 3, QStringLiteral("O-1"));                              // type without a service
+    addItem(5, 3, QStringLiteral("O-1"));                              // type without a service: listed
     addItem(6, 9, QStringLiteral("N-1"));                              // type missing
     addItem(7, 1, QStringLiteral("G-7"), {{"CurrentStatusID", 7}});   // not in use
 
     EXPECT_EQ(load(defaults()), 0);
-    EXPECT_EQ(column("Identifier"), (QStringList{"G-0", "M-1", "G-1"})) << "by next service, type, identifier";
+    EXPECT_EQ(column("Identifier"), (QStringList{"O-1", "G-0", "M-1", "G-1"})) << "by next service, type, identifier";
     IMTEFilter all = defaults();
     all.Statuses = QStringLiteral("x");
     load(all);
-    EXPECT_EQ(column("Identifier"), (QStringList{"G-7", "G-X", "G-0", "M-1", "G-1"})) << "no digit: every status";
+    EXPECT_EQ(column("Identifier"), (QStringList{"G-7", "G-X", "O-1", "G-0", "M-1", "G-1"})) << "no digit: every status";
 
     // The reselected row is the last with exactly that identifier.
-    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("M-1")), 1);
+    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("M-1")), 2);
     EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("m-1")), 0);
     EXPECT_EQ(load(defaults(), QStringLiteral(""), QStringLiteral("none")), 0);
 
     load(defaults(), QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier DESC"));
-    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-1", "G-0"}));
+    EXPECT_EQ(column("Identifier"), (QStringList{"O-1", "M-1", "G-1", "G-0"}));
     load(defaults(), QStringLiteral("tblIMTE_ItemTypes.Category DESC, tblIMTE_ItemTypes.ItemTypeName, tblIMTE_ItemsRegister.ItemIdentifier"));
-    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-0", "G-1"}));
+    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-0", "G-1", "O-1"}));
 }
 
 TEST_P(EquipmentRegisterQueryTest, CriteriaNarrowOnlyWithTheirSwitchAndText)

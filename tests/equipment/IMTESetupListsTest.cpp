@@ -160,13 +160,14 @@ TEST_P(IMTESetupListsTest, FillersListActiveTypesWithTheirServiceAndDocument)
     ui::GridModel combo;
     combo.setColumns(zavtest::Named({"ItemTypeID", "ItemTypeName", "Category", "ServiceID", "ServiceName", "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocSourceLink", "Active"}));
     GetIMTETypes(combo, true, true, QStringLiteral("gauge"));
-    ASSERT_EQ(combo.count(), 2) << "the blank row and the one active type with a service";
+    ASSERT_EQ(combo.count(), 3) << "the blank row and the active types, one without its service type";
     EXPECT_EQ(combo.rowText(1), QStringLiteral("1\tGauge\tA\t3\tRecalibration\t6\tMonth\t25\tWI-25 Gauge checks\t\tTrue"));
+    EXPECT_EQ(combo.rowText(2), QStringLiteral("3\tOrphan\tA\t\t\t1\tYear\t0\t\t\tTrue"));
     gUseNRVDocInfo = true;
     insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 4}, {"ItemTypeName", "Vaulted"}, {"fServiceTypeRequired", 1},
                                                  {"RecommendedInterval", 7}, {"fControllingDocID", -25}, {"Active", 1}});
     GetIMTETypes(combo, false, true, QString());
-    EXPECT_EQ(combo.cell(1, "DocID"), QStringLiteral("25")) << "the vault's id shows positive";
+    EXPECT_EQ(combo.cell(2, "DocID"), QStringLiteral("25")) << "the vault's id shows positive";
     gUseNRVDocInfo = false;
 
     ui::GridModel services;
