@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/RegisterLoader.h"
+#include "core/TextHelpers.h"
 #include "equipment/EquipmentGrid.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTEVocabulary.h"
@@ -427,6 +428,30 @@ RowAsRead TakeCurrentIMTEItemRead(int itemID)
     if (itemID < 1 || read.value(QStringLiteral("ItemID")).toLongLong(&ok) != itemID || !ok)
         return RowAsRead();
     return read;
+}
+
+QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier)
+{
+    const auto clean = [](const QString& text) { return CleanFileName(text, QStringLiteral("_")).trimmed(); };
+    const QString name = clean(identifier);
+    const QString withID = itemID > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(itemID).trimmed() : QString();
+    if (name.isEmpty())
+        return withID;
+    const QString typeFolder = clean(typeName);
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
+                                                  " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const int other = rs.value(QStringLiteral("ItemID")).toInt();
+            if (other == itemID || (itemID > 0 && other > itemID))
+                continue;
+            if (clean(rs.text(QStringLiteral("ItemIdentifier"))) == name && clean(rs.text(QStringLiteral("ItemTypeName"))) == typeFolder)
+                return withID;
+        }
+    } catch (const std::exception&) {
+    }
+    return name;
 }
 
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)

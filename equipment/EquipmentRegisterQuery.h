@@ -60,6 +60,15 @@ bool LoadCurrentIMTEItem(int itemID);
 // when the last load was of another item (a save then refuses to write).
 RowAsRead TakeCurrentIMTEItemRead(int itemID);
 
+// The name of an item's own records folder under its type's folder: its
+// identifier with "_" for every character a file name cannot hold, blanks
+// around it trimmed, and " (<ItemID>)" after it when that name is empty or
+// another item under a type of the same folder took it first (a lower
+// ItemID; any stored item for an item not yet stored, itemID below 1, which
+// then gets "" as it has no id to add). Read failures give the name without
+// the id.
+QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier);
+
 // The items of one holder that need attention (not discarded, retired or,
 // unless expired, sent for testing; due before today + N days or at or past
 // their life-expiry day), by next service, type and identifier, in the 37

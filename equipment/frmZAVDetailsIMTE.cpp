@@ -328,7 +328,13 @@ QWidget* frmZAVDetailsIMTE::buildServiceTab()
                        ui::Icon::Exclamation, QStringLiteral("IMTE - Open Service Records"));
             return;
         }
-        OpenIMTERecordsFolder(this, sscboItemType_->text(), txtItemDetail_[0]->text(),
+        // The folder is the identifier's: none without one.
+        if (txtItemDetail_[0]->text().trimmed().isEmpty()) {
+            ui::msgBox(QStringLiteral("You must enter an Identifier for the IMTE item!"), ui::Buttons::OKOnly,
+                       ui::Icon::Exclamation, QStringLiteral("IMTE - Open Service Records"));
+            return;
+        }
+        OpenIMTERecordsFolder(this, sscboItemType_->text(), txtItemDetail_[0]->text(), gCurrentIMTEItem.ItemID,
                               QStringLiteral("IMTE - Open Service Records"));
     });
     column->addWidget(new QLabel(QStringLiteral("Service History")));

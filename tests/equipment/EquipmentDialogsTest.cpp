@@ -431,6 +431,42 @@ TEST_P(ItemDialogTest, ServiceRecordsFailingTheirCheckStoreNothingAndSaveStaysEn
     EXPECT_EQ(history()->cell(0, QStringLiteral("RecordID")), QStringLiteral("1")) << "reloaded from the database";
 }
 
+// The Upload button opens the item's own folder, and none while the
+// identifier is empty.
+TEST_P(ItemDialogTest, TheUploadButtonOpensTheItemsOwnFolderOnlyWithAnIdentifier)
+{
+    addItem(1, 1, QStringLiteral("GA-1/2"));
+    addItem(2, 1, QStringLiteral("GA-1.2"));
+    addRecord(1, 2, QDate(2025, 3, 1), QDate(2025, 3, 2), QDate(2025, 3, 3), QStringLiteral("Calib Co"));
+    insert(QStringLiteral("tblIMTE_ServiceValues"), {{"fRecordID", 1}, {"fCriteriaID", 0}, {"Passed", 1}});
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
+    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
+    openStored(2);
+    const auto upload = [this] {
+        history()->setCurrentIndex(history()->gridModel()->index(0, history()->columnIndex(QStringLiteral("UploadRecord"))));
+        emit history()->rowDoubleClicked(0);
+    };
+    zavtest::UrlCatcher catcher;
+    type("txtItemDetail(0)", QString());
+    QTest::keyClick(line("txtItemDetail(0)"), Qt::Key_Backspace);
+    ASSERT_TRUE(line("txtItemDetail(0)")->text().isEmpty());
+    upload();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Open Service Records|You must enter an Identifier for the IMTE item!")});
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_FALSE(QDir(gIMTERecordsPath + QStringLiteral("[Gauge]")).exists()) << "no folder made under the type's";
+    prompt().clear();
+    type("txtItemDetail(0)", QStringLiteral("GA-1.2"));
+    upload();
+    EXPECT_EQ(boxes(), QStringList());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()),
+              QDir::cleanPath(gIMTERecordsPath + QStringLiteral("[Gauge]/GA-1_2 (2)")))
+        << "item 1's folder is GA-1_2";
+    gIMTERecordsPath.clear();
+}
+
 // The dialog with the SMTP test server as the user's mail server.
 class ItemNoticeTest : public ItemDialogTest, protected mailtest::PlainServerUse
 {

@@ -249,6 +249,43 @@ TEST_P(EquipmentRegisterQueryTest, TheBatchCheckNeedsTheItemsServiceType)
     EXPECT_TRUE(CheckOutstandingIMTEItems(-1));
 }
 
+// Each item's records folder is its own: where two identifiers clean to one
+// name (or to none) under one type folder, the later item's name takes its
+// id.
+TEST_P(EquipmentRegisterQueryTest, EachItemsRecordsFolderIsItsOwn)
+{
+    addType(4, QStringLiteral("Gauge/Set"), 365);  // its folder is Gauge_Set too
+    addType(5, QStringLiteral("Gauge.Set"), 365);
+    const struct
+    {
+        int id;
+        int type;
+        QString identifier;
+        QString folder;
+    } items[] = {
+        {10, 4, QStringLiteral("GA-1/2"), QStringLiteral("GA-1_2")},
+        {11, 4, QStringLiteral("GA-1.2"), QStringLiteral("GA-1_2 (11)")},
+        {12, 5, QStringLiteral("GA-1:2"), QStringLiteral("GA-1_2 (12)")},
+        {13, 1, QStringLiteral("GA-1.2"), QStringLiteral("GA-1_2")},  // another type folder
+        {14, 4, QStringLiteral("\u6E29\u5EA6"), QStringLiteral("__")},
+        {15, 4, QStringLiteral("\u6E7F\u5EA6"), QStringLiteral("__ (15)")},
+        {16, 4, QStringLiteral("..."), QStringLiteral("___")},
+        {17, 4, QStringLiteral("***"), QStringLiteral("___ (17)")},
+        {18, 4, QStringLiteral(" B-1"), QStringLiteral("B-1")},
+        {19, 4, QString(), QStringLiteral("(19)")},
+        {20, 4, QStringLiteral("AB.12/C"), QStringLiteral("AB_12_C")},
+    };
+    for (const auto& i : items)
+        addItem(i.id, i.type, i.identifier);
+    const QString typeName[] = {QString(), QStringLiteral("Gauge"), QString(), QString(), QStringLiteral("Gauge/Set"),
+                                QStringLiteral("Gauge.Set")};
+    for (const auto& i : items)
+        EXPECT_EQ(IMTERecordsFolderName(i.id, typeName[i.type], i.identifier), i.folder) << i.id;
+    EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("GA-1.2")), QString())
+        << "an item not yet stored has no id to tell its folder apart";
+    EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("NEW-1")), QStringLiteral("NEW-1"));
+}
+
 ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);
 
 }  // namespace
