@@ -86,28 +86,6 @@ QList<ui::GridColumn> IMTEServiceGridColumns()
             column("UploadRecord", "Upload", 1402, false, true)};
 }
 
-IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID)
-{
-    IMTEServiceRecordsRead read;
-    try {
-        db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE fItemID = ?"), {itemID});
-        for (; !rs.eof(); rs.moveNext())
-            read.records[rs.value(QStringLiteral("RecordID")).toLongLong()].row = rs.rowValues();
-        db::Recordset values;
-        values.open(conn, QStringLiteral("SELECT v.* FROM ") + kValues + QStringLiteral(" v INNER JOIN ") + kRecords
-                              + QStringLiteral(" r ON r.RecordID = v.fRecordID WHERE r.fItemID = ?"),
-                    {itemID});
-        for (; !values.eof(); values.moveNext())
-            read.values[values.value(QStringLiteral("fRecordID")).toLongLong()].row = values.rowValues();
-    } catch (const std::exception&) {
-        // Unread: a save of a stored record refuses to write, saying so.
-        read = IMTEServiceRecordsRead();
-    }
-    return read;
-}
-
 void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before)
 {
     const auto restore = [](QHash<qint64, RowAsRead>& now, const QHash<qint64, RowAsRead>& was) {

@@ -34,18 +34,19 @@ struct IMTEServiceRecordsRead
     QHash<qint64, RowAsRead> records;  // tblIMTE_ServiceRecords rows
     QHash<qint64, RowAsRead> values;   // their tblIMTE_ServiceValues rows
 };
-// Reads them for the item. Unreadable: empty, and a save of a stored record
-// then fails, saying so.
-IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID);
+// They are read with the grid's rows (GetIMTEServiceRecords): one read.
 
 // Writes every row of the grid as a service record of the item (a row whose
 // RecordID is stored updates it with the cells the user changed, against
 // the record as read; any other row is added under the next key), the
 // outcome of each row with a result and a service date, then deletes the
 // records listed ";12;15;" (pieces that are no number skipped) with their
-// outcomes. Date cells that hold no date leave the stored date. A field
-// another user changed meanwhile that this save changes too stores nothing
-// and sets that row's changedMeanwhile. SaveIMTEServiceRecords runs in its
+// outcomes, each only while it and its outcome are stored as read: one
+// another user changed meanwhile stores nothing of the save (DbError,
+// isRowChanged()), and once told the user's next save deletes it. Date
+// cells that hold no date leave the stored date. A field another user
+// changed meanwhile that this save changes too stores nothing and sets that
+// row's changedMeanwhile. SaveIMTEServiceRecords runs in its
 // own transaction and shows a failure titled "IMTE - Save IMTE Item Service
 // Record", nothing then stored; the other throws into the caller's
 // transaction. After a save `read` holds the rows as written.

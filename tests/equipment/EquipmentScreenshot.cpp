@@ -131,6 +131,25 @@ int main(int argc, char** argv)
                     tabs->setCurrentIndex(page);
                 saved = SaveWindowPicture(config, prefix, QStringLiteral("config-%1").arg(page)) && saved;
             }
+            // The Service Type list of a saved type's cell, open.
+            if (tabs)
+                tabs->setCurrentIndex(0);
+            config.show();
+            QApplication::processEvents();
+            if (auto* grid = config.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"))) {
+                const QModelIndex cell = grid->gridModel()->index(0, grid->gridModel()->columnIndex(QStringLiteral("ServiceType")));
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QApplication::processEvents();
+                if (auto* combo = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceTypesEditor"))) {
+                    combo->showPopup();
+                    QApplication::processEvents();
+                    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + QStringLiteral("-config-service-open.png"))
+                            && saved;
+                    combo->hidePopup();
+                }
+            }
+            config.hide();
         }
         {
             zav::frmZAVFilterIMTE filterDialog;
