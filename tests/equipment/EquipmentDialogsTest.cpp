@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QComboBox>
@@ -467,6 +468,29 @@ TEST_P(ItemDialogTest, TheUploadButtonOpensTheItemsOwnFolderOnlyWithAnIdentifier
     gIMTERecordsPath.clear();
 }
 
+// A record with a service date and no outcome shows an empty Result; a
+// corrected date is not saved with a result nobody chose: the check asks
+// for one, and the one picked is stored.
+TEST_P(ItemDialogTest, ARecordWithoutAnOutcomeWaitsForTheUsersResult)
+{
+    addItem(1, 1, QStringLiteral("G-1"), {{"PurchaseDate", QDate(2024, 1, 1)}});
+    addRecord(1, 1, QDate(2025, 3, 1), QDate(2025, 3, 5), QDate(2025, 3, 6), QStringLiteral("Calib Co"));
+    openStored(1);
+    ASSERT_GE(history()->rowCount(), 1);
+    EXPECT_EQ(history()->cell(0, QStringLiteral("Result")), QString());
+    editCell(0, "DateServiced", QStringLiteral("04/03/2025"));
+    save();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Verify Service Records|This record must have a valid Result.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
+    prompt().clear();
+    editCell(0, "Result", QStringLiteral("Failed"));
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT DateOfService FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().left(10),
+              QStringLiteral("2025-03-04"));
+}
+
 // The dialog with the SMTP test server as the user's mail server.
 class ItemNoticeTest : public ItemDialogTest, protected mailtest::PlainServerUse
 {
@@ -587,6 +611,43 @@ TEST_P(ConfigDialogTest, AChosenServiceTypeIsStored)
     EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 2")).toInt(), 99)
         << "an untouched row is not written";
+}
+
+// The preferred provider's instruction and turnaround, written as the user
+// types, each over what the window last showed or wrote; another user's
+// instruction meanwhile refuses the typing with a box and is then shown.
+TEST_P(ConfigDialogTest, PreferredProviderWritesAreHeldAgainstTheRowShown)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    insert(QStringLiteral("tblIMTE_PreferredSuppliers"),
+           {{"fItemTypeID", 1}, {"fSupplierID", 1}, {"Rating", 1}, {"EstLeadTime", 3}, {"Instruction", "Ship"}});
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    dialog->show();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdPreferredSuppliers"));
+    auto* instruction = dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtSupplierInstruction"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(instruction, nullptr);
+    ASSERT_EQ(grid->rowCount(), 1);
+    grid->setCurrentIndex(grid->gridModel()->index(0, grid->columnIndex(QStringLiteral("SupplierName"))));
+    EXPECT_EQ(instruction->toPlainText(), QStringLiteral("Ship"));
+    instruction->moveCursor(QTextCursor::End);
+    QTest::keyClicks(instruction, QStringLiteral(" it"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Ship it"));
+    ui::GridModel* m = grid->gridModel();
+    m->setData(m->index(0, m->columnIndex(QStringLiteral("LeadTime"))), QStringLiteral("9"), Qt::EditRole);
+    EXPECT_EQ(value(QStringLiteral("SELECT EstLeadTime FROM tblIMTE_PreferredSuppliers")).toInt(), 9);
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Ship it"));
+    EXPECT_EQ(boxes(), QStringList());
+
+    conn().exec(QStringLiteral("UPDATE tblIMTE_PreferredSuppliers SET Instruction = 'Theirs'"));
+    QTest::keyClicks(instruction, QStringLiteral("!"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Update Preferred Supplier|"))) << boxes().first().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Theirs"));
+    QApplication::processEvents();
+    grid->setCurrentIndex(grid->gridModel()->index(0, grid->columnIndex(QStringLiteral("SupplierName"))));
+    EXPECT_EQ(instruction->toPlainText(), QStringLiteral("Theirs")) << "the stored instruction shown again";
 }
 
 TEST_P(ConfigDialogTest, ANewTypeRowStartsWithItsDefaults)
