@@ -79,16 +79,19 @@ QString identifierOfKey(const ui::GridModel& model, int key)
 
 }  // namespace
 
-QString IMTERecordsFolder(const QString& typeName, const QString& identifier)
+QString IMTERecordsFolder(const QString& typeName, const QString& identifier, int itemID)
 {
+    const QString own = IMTERecordsFolderName(itemID, typeName, identifier);
+    if (own.isEmpty())
+        return QString();
     QString folder = gIMTERecordsPath;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + QLatin1Char('[') + CleanFileName(typeName, QStringLiteral("_")) + QStringLiteral("]/")
-           + CleanFileName(identifier, QStringLiteral("_"));
+    return folder + QLatin1Char('[') + CleanFileName(typeName, QStringLiteral("_")) + QStringLiteral("]/") + own;
 }
 
-void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, const QString& title)
+void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, int itemID,
+                           const QString& title)
 {
     if (gIMTERecordsPath.isEmpty() || !QDir(gIMTERecordsPath).exists()) {
         ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
@@ -100,7 +103,14 @@ void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QStrin
         return;
     }
     ui::WaitCursor wait;
-    const QString folder = IMTERecordsFolder(typeName, identifier);
+    const QString folder = IMTERecordsFolder(typeName, identifier, itemID);
+    if (folder.isEmpty()) {
+        // Another item's folder is never handed out in its place.
+        ui::msgBox(QStringLiteral("Another IMTE item's records folder has this name. Please save the item first: its "
+                                  "records folder then takes its number."),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return;
+    }
     CreateSubFolders(kRecordEquipment, folder);
     ShellOpenFile(owner, folder, kShowNormal);
 }
@@ -240,7 +250,7 @@ void EquipmentPanelView::ssgrdIMTE_DblClick()
     if (grid()->rowCount() == 0 && !gIMTERecordsPath.isEmpty() && QDir(gIMTERecordsPath).exists())
         return;
     OpenIMTERecordsFolder(&dashboard_, currentCell(QStringLiteral("TypeName")), currentCell(QStringLiteral("Identifier")),
-                          QStringLiteral("IMTE - Open IMTE Service Records"));
+                          currentCell(QStringLiteral("ItemID")).toInt(), QStringLiteral("IMTE - Open IMTE Service Records"));
 }
 
 void EquipmentPanelView::ssgrdIMTE_ContextMenu(const QPoint& globalPos)

@@ -18,12 +18,15 @@ class DataGrid;
 }
 
 // The item's records folder: the equipment records folder, "[" + the type
-// name + "]/" + the identifier, both with "_" for characters a file name
-// cannot hold.
-QString IMTERecordsFolder(const QString& typeName, const QString& identifier);
+// name + "]/" + the item's own folder name (IMTERecordsFolderName), the
+// type name with "_" for characters a file name cannot hold; "" when an
+// item not yet stored has no folder of its own yet.
+QString IMTERecordsFolder(const QString& typeName, const QString& identifier, int itemID);
 // Opens it (created with its sub-folders when missing); a missing records
-// root or an empty type name is reported instead.
-void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, const QString& title);
+// root, an empty type name or an item without a folder of its own yet is
+// reported instead.
+void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, int itemID,
+                           const QString& title);
 
 // What the equipment windows give the panel: frmZAVDetailsIMTE on an item
 // (0: a new one), modal, giving the item's id once it closes (0: none

@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/RegisterLoader.h"
+#include "core/TextHelpers.h"
 #include "equipment/EquipmentGrid.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTEVocabulary.h"
@@ -17,6 +18,7 @@
 #include "users/UserAccounts.h"
 
 #include <memory>
+#include <utility>
 
 namespace zav {
 
@@ -49,8 +51,9 @@ const char* const kItemColumns =
     " tblZAV_Jobs.ProjectNumber, tblZAV_Jobs.ProjectName, tblZAV_Jobs.ClientName,"
     " tblZAV_UserAccess.UserName AS HolderUserName";
 
-// Items whose type is missing are never listed; items without a job are.
-QString fromClause(bool vaultDocuments, bool serviceTypeRequired)
+// Items whose type is missing are never listed; items without a job or
+// whose type names no stored service type are.
+QString fromClause(bool vaultDocuments)
 {
     QString sql = QStringLiteral(
         " FROM tblIMTE_ItemTypes INNER JOIN tblIMTE_ItemsRegister ON tblIMTE_ItemTypes.ItemTypeID = tblIMTE_ItemsRegister.fItemTypeID"
@@ -59,14 +62,15 @@ QString fromClause(bool vaultDocuments, bool serviceTypeRequired)
         " AND tblZAV_UserAccess.UserID = tblIMTE_ItemsRegister.HolderUserID");
     if (!vaultDocuments)
         sql += QStringLiteral(" LEFT JOIN tblZAV_DocInfoRegister ON tblIMTE_ItemTypes.fControllingDocID = tblZAV_DocInfoRegister.CatalogueID");
-    sql += serviceTypeRequired ? QStringLiteral(" INNER JOIN") : QStringLiteral(" LEFT JOIN");
-    sql += QStringLiteral(" tblIMTE_ServiceTypes ON tblIMTE_ItemTypes.fServiceTypeRequired = tblIMTE_ServiceTypes.ServiceID");
+    sql += QStringLiteral(" LEFT JOIN tblIMTE_ServiceTypes ON tblIMTE_ItemTypes.fServiceTypeRequired = tblIMTE_ServiceTypes.ServiceID");
     return sql;
 }
 
-QString selectList(bool vaultDocuments)
+// With the item's whole row first when asked.
+QString selectList(bool vaultDocuments, bool wholeItemRow = false)
 {
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kItemColumns);
+    QString sql = QStringLiteral("SELECT ") + (wholeItemRow ? QStringLiteral("tblIMTE_ItemsRegister.*, ") : QString())
+                  + QLatin1String(kItemColumns);
     if (!vaultDocuments)
         sql += QStringLiteral(", tblZAV_DocInfoRegister.DocCode, tblZAV_DocInfoRegister.DocTitle");
     return sql;
@@ -339,7 +343,7 @@ QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, con
                           const QDate& today, QVariantList& values)
 {
     QueryParams params;
-    QString sql = selectList(vaultDocuments) + fromClause(vaultDocuments, true);
+    QString sql = selectList(vaultDocuments) + fromClause(vaultDocuments);
     const QString where = IMTERegisterConditions(filter, d, today, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
@@ -377,23 +381,39 @@ int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& s
     return grid.count() > 0 ? 0 : -1;
 }
 
+namespace {
+
+// The item row of the last LoadCurrentIMTEItem.
+RowAsRead& loadedItemRead()
+{
+    static RowAsRead read;
+    return read;
+}
+
+}  // namespace
+
 bool LoadCurrentIMTEItem(int itemID)
 {
     ClearCurrentIMTEItem();
+    loadedItemRead() = RowAsRead();
     try {
         db::Connection& conn = gMainConnection();
         auto rs = std::make_unique<db::Recordset>();
-        rs->open(conn,
-                 selectList(gUseNRVDocInfo) + fromClause(gUseNRVDocInfo, false)
-                     + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
+        // Every column of the item's own row comes with the joined ones, so
+        // that the boxes and the row as read are one read.
+        rs->open(conn, selectList(gUseNRVDocInfo, true) + fromClause(gUseNRVDocInfo) + QStringLiteral(" WHERE tblIMTE_ItemsRegister.ItemID = ?"),
                  {itemID});
         if (rs->eof())
             throw db::DbError(QStringLiteral("3021"), QStringLiteral("The IMTE item no longer exists."));
+        RowAsRead read;
+        for (const db::TableInfo::Column& column : conn.tableInfo(QStringLiteral("tblIMTE_ItemsRegister")).columns)
+            read.row.insert(column.name, rs->value(column.name));
         QList<RowCell> cells = gridCells(ItemFields(*rs), GridKind::Register, IMTEToday(), gIMTEPreNotify, QString());
         ui::GridModel grid;
         grid.setColumns(EquipmentGrid().gridColumns());
         grid.setSource(std::make_unique<RecordsetRows>(std::move(rs), std::move(cells)));
         FillCurrentIMTEItem(grid, 0);
+        loadedItemRead() = std::move(read);
         return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("IMTE - Get Items"), error);
@@ -401,11 +421,44 @@ bool LoadCurrentIMTEItem(int itemID)
     return false;
 }
 
+RowAsRead TakeCurrentIMTEItemRead(int itemID)
+{
+    RowAsRead read = std::exchange(loadedItemRead(), RowAsRead());
+    bool ok = false;
+    if (itemID < 1 || read.value(QStringLiteral("ItemID")).toLongLong(&ok) != itemID || !ok)
+        return RowAsRead();
+    return read;
+}
+
+QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier)
+{
+    const auto clean = [](const QString& text) { return CleanFileName(text, QStringLiteral("_")).trimmed(); };
+    const QString name = clean(identifier);
+    const QString withID = itemID > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(itemID).trimmed() : QString();
+    if (name.isEmpty())
+        return withID;
+    const QString typeFolder = clean(typeName);
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
+                                                  " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const int other = rs.value(QStringLiteral("ItemID")).toInt();
+            if (other == itemID || (itemID > 0 && other > itemID))
+                continue;
+            if (clean(rs.text(QStringLiteral("ItemIdentifier"))) == name && clean(rs.text(QStringLiteral("ItemTypeName"))) == typeFolder)
+                return withID;
+        }
+    } catch (const std::exception&) {
+    }
+    return name;
+}
+
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)
 {
     const QString d1 = d.dateTimeLiteral(now.addDays(preNotify));
     const QString d0 = d.dateTimeLiteral(now);
-    return selectList(false) + fromClause(false, false)
+    return selectList(false) + fromClause(false)
            + QStringLiteral(" WHERE tblIMTE_ItemsRegister.HolderUserID = %1 AND ((%2 AND %3 AND %4 < %5) OR (%6 AND %7 AND %8 <= %9))"
                             " ORDER BY %10, %11, %12")
                  .arg(QString::number(holderUserID), statusNot({kIMTESentForTesting, kIMTEDiscarded, kIMTERetired}),

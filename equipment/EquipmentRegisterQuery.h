@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "equipment/IMTEFilter.h"
 
 #include <QDate>
@@ -43,17 +44,30 @@ QString IMTERegisterQuery(const IMTEFilter& filter, const QString& sortText, con
                           bool vaultDocuments, const QDate& today, QVariantList& values);
 
 // Fills the grid (the 37 columns of EquipmentGrid) with the items that pass
-// the filter, in the sort text's order. Returns the row to make current: the
+// the filter, in the sort text's order, items whose type names no stored
+// service type included. Returns the row to make current: the
 // last row whose Identifier equals reselectIdentifier exactly, else 0; -1
 // for an empty grid. Failures: "IMTE - Get Items"; the rows read stay.
 int GetIMTEItems(ui::GridModel& grid, const IMTEFilter& filter, const QString& sortOrder,
                  const QString& reselectIdentifier);
 
-// Fills gCurrentIMTEItem with the item as the register grid lists it (its
-// service type may be missing), for the details dialog. False, the record
-// cleared, after a box titled "IMTE - Get Items" when the item has no row
-// (or no type) or cannot be read.
+// Fills gCurrentIMTEItem with the item as the register grid lists it, for the details dialog, and keeps the item's
+// row from that very read as the row its save writes against. False, the
+// record cleared, after a box titled "IMTE - Get Items" when the item has no
+// row (or no type) or cannot be read.
 bool LoadCurrentIMTEItem(int itemID);
+// The row LoadCurrentIMTEItem read for the item, handed over once: empty
+// when the last load was of another item (a save then refuses to write).
+RowAsRead TakeCurrentIMTEItemRead(int itemID);
+
+// The name of an item's own records folder under its type's folder: its
+// identifier with "_" for every character a file name cannot hold, blanks
+// around it trimmed, and " (<ItemID>)" after it when that name is empty or
+// another item under a type of the same folder took it first (a lower
+// ItemID; any stored item for an item not yet stored, itemID below 1, which
+// then gets "" as it has no id to add). Read failures give the name without
+// the id.
+QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier);
 
 // The items of one holder that need attention (not discarded, retired or,
 // unless expired, sent for testing; due before today + N days or at or past

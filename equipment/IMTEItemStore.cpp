@@ -50,7 +50,11 @@ void writeFields(RowSave& save, const IMTEItemRecord& r, bool userOnly)
     setText("CurrentLocation", r.Location);
     rs.setValue(QStringLiteral("CurrentStatusID"), r.StatusID);
     setText("Notes", r.Notes);
-    setText("HolderHistory", r.HolderHistory);
+    // A User's window shows the history read-only: of it his save stores
+    // only the dated lines put in front of the history as read.
+    const QString historyAsRead = save.asRead(QStringLiteral("HolderHistory")).toString();
+    if (!userOnly || (r.HolderHistory != historyAsRead && r.HolderHistory.endsWith(historyAsRead)))
+        setText("HolderHistory", r.HolderHistory);
     setDate("LastServiceDone", r.LastService);
     setText("LastServicedBy", r.LastServicedBy);
     if (const QString next = IMTEIsoDate(r.NextService); !next.isEmpty())

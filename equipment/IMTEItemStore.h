@@ -20,8 +20,8 @@ namespace ui {
 class GridModel;
 }
 
-// The item's row as the details dialog read it (ReadRowAsRead on
-// tblIMTE_ItemsRegister by ItemID): its save writes only what the user
+// The item's row as the details dialog read it (with its boxes, by
+// LoadCurrentIMTEItem, or ReadRowAsRead): its save writes only what the user
 // changed, and only while the stored row still holds what was read there.
 using IMTEItemRowRead = RowAsRead;
 
@@ -34,7 +34,8 @@ using IMTEItemRowRead = RowAsRead;
 // date stores none, a next service that is no date leaves the stored one; a
 // purchase date that is no date is refused. A User (stored level) may not
 // add items and changes only the contact, location, status, notes and the
-// service dates of a stored one. False, after a box titled "IMTE - Save IMTE
+// service dates of a stored one, and of its holder history stores only the
+// lines put in front of the history as read. False, after a box titled "IMTE - Save IMTE
 // Item", when nothing was stored; the record then keeps its ItemID. A field
 // another user changed meanwhile that this save changes too stores nothing
 // and sets read.changedMeanwhile.

@@ -5,6 +5,8 @@
 #include "core/ErrorBox.h"
 #include "core/RegisterLoader.h"
 #include "equipment/IMTEVocabulary.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -51,6 +53,22 @@ void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& gri
     save.update();
 }
 
+// Whether a stored row still holds every field as read (no row: none read).
+bool sameRow(const QVariantMap& read, const QVariantMap& stored)
+{
+    if (read.isEmpty() || stored.isEmpty())
+        return read.isEmpty() == stored.isEmpty();
+    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+        QVariant now;
+        for (auto field = stored.cbegin(); field != stored.cend(); ++field)
+            if (field.key().compare(it.key(), Qt::CaseInsensitive) == 0)
+                now = field.value();
+        if (!db::sameFieldValue(it.value(), now))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QList<ui::GridColumn> IMTEServiceGridColumns()
@@ -67,28 +85,6 @@ QList<ui::GridColumn> IMTEServiceGridColumns()
             column("CriteriaID", "CriteriaID", 3200, true),
             column("MeasuredValue", "MeasuredValue", 3200, true),
             column("UploadRecord", "Upload", 1402, false, true)};
-}
-
-IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID)
-{
-    IMTEServiceRecordsRead read;
-    try {
-        db::Connection& conn = gMainConnection();
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE fItemID = ?"), {itemID});
-        for (; !rs.eof(); rs.moveNext())
-            read.records[rs.value(QStringLiteral("RecordID")).toLongLong()].row = rs.rowValues();
-        db::Recordset values;
-        values.open(conn, QStringLiteral("SELECT v.* FROM ") + kValues + QStringLiteral(" v INNER JOIN ") + kRecords
-                              + QStringLiteral(" r ON r.RecordID = v.fRecordID WHERE r.fItemID = ?"),
-                    {itemID});
-        for (; !values.eof(); values.moveNext())
-            read.values[values.value(QStringLiteral("fRecordID")).toLongLong()].row = values.rowValues();
-    } catch (const std::exception&) {
-        // Unread: a save of a stored record refuses to write, saying so.
-        read = IMTEServiceRecordsRead();
-    }
-    return read;
 }
 
 void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before)
@@ -161,14 +157,39 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
         const qint64 id = piece.trimmed().toLongLong(&ok);
         if (!ok)
             continue;
+        // The record is held first, so that nobody changes it between the
+        // comparison below and the delete.
+        conn.exec(QStringLiteral("UPDATE ") + kRecords + QStringLiteral(" SET RecordID = RecordID WHERE RecordID = ? AND fItemID = ?"),
+                  {id, itemID});
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE RecordID = ? AND fItemID = ?"),
                 {id, itemID});
         if (rs.eof())
             continue;
-        rs.deleteCurrent();
         db::Recordset values;
         values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ?"), {id});
+        // A delete is held against the record and its outcome as read, like
+        // an update: another user's change meanwhile refuses it.
+        RowAsRead& recordRead = read.records[id];
+        RowAsRead& valuesRead = read.values[id];
+        if (recordRead.row.isEmpty())
+            throw db::DbError(QStringLiteral("3001"),
+                              QStringLiteral("The service record was not read before this save, so it cannot tell what "
+                                             "another user changed meanwhile: nothing was stored. Please open it again."));
+        const QVariantMap storedRecord = rs.rowValues();
+        const QVariantMap storedValues = values.eof() ? QVariantMap() : values.rowValues();
+        if (!sameRow(recordRead.row, storedRecord) || !sameRow(valuesRead.row, storedValues)) {
+            // Told once, the user's next save deletes it.
+            recordRead.row = storedRecord;
+            recordRead.changedMeanwhile = true;
+            valuesRead.row = storedValues;
+            valuesRead.changedMeanwhile = true;
+            throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                              QStringLiteral("Another user changed the service record of %1 meanwhile, so it was not "
+                                             "deleted. Please look at it again before you delete it.")
+                                  .arg(sys::toShortDate(rs.text(QStringLiteral("DateSent")))));
+        }
+        rs.deleteCurrent();
         for (; !values.eof(); values.moveNext())
             values.deleteCurrent();
         read.records.remove(id);
@@ -196,32 +217,59 @@ bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString
     return false;
 }
 
-void GetIMTEServiceRecords(ListControl grid, int itemID)
+void GetIMTEServiceRecords(ListControl grid, int itemID, IMTEServiceRecordsRead* read)
 {
     grid.beginFill();
     QStringList rows;
+    IMTEServiceRecordsRead loaded;
     try {
         db::Connection& conn = gMainConnection();
         db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT r.RecordID, r.DateSent, r.DateOfService, r.DateReturned, r.InspectorName,"
-                                     " r.ResultsLink, r.Notes, v.MeasuredValue, v.Passed, v.fRecordID AS ValueRecord"
-                                     " FROM tblIMTE_ServiceRecords r LEFT JOIN tblIMTE_ServiceValues v"
+        // Both tables' whole rows: what the grid shows is what its save is
+        // held against.
+        rs.open(conn, QStringLiteral("SELECT r.*, v.* FROM tblIMTE_ServiceRecords r LEFT JOIN tblIMTE_ServiceValues v"
                                      " ON r.RecordID = v.fRecordID WHERE r.fItemID = ? ORDER BY ")
                           + conn.dialect().orderDesc(QStringLiteral("r.DateSent")) + QStringLiteral(", r.RecordID DESC"),
                 {itemID});
+        const auto columns = [&conn](const QString& table) {
+            QStringList names;
+            for (const db::TableInfo::Column& column : conn.tableInfo(table).columns)
+                names << column.name;
+            return names;
+        };
+        const QStringList recordColumns = read ? columns(kRecords) : QStringList();
+        const QStringList valueColumns = read ? columns(kValues) : QStringList();
         for (; !rs.eof(); rs.moveNext()) {
             const auto text = [&rs](const char* name) { return GridText(rs.value(QLatin1String(name))); };
+            const qint64 recordID = rs.value(QStringLiteral("RecordID")).toLongLong();
+            const bool hasOutcome = !rs.isNull(QStringLiteral("fRecordID"));
             const QString serviced = sys::toShortDate(rs.text(QStringLiteral("DateOfService")));
+            // No outcome row: no result, whatever the dates say.
             QString result;
-            if (!serviced.isEmpty())
+            if (!serviced.isEmpty() && hasOutcome)
                 result = rs.value(QStringLiteral("Passed")).toInt() != 0 ? QStringLiteral("Passed") : QStringLiteral("Failed");
             rows << QStringList{text("RecordID"), sys::toShortDate(rs.text(QStringLiteral("DateSent"))), serviced,
                                 sys::toShortDate(rs.text(QStringLiteral("DateReturned"))), QStringLiteral("0"),
                                 text("InspectorName"), result, text("ResultsLink"), text("Notes"), QStringLiteral("0"),
                                 text("MeasuredValue"), QString()}
                         .join(QLatin1Char('\t'));
+            if (!read)
+                continue;
+            QVariantMap& record = loaded.records[recordID].row;
+            for (const QString& name : recordColumns)
+                record.insert(name, rs.value(name));
+            if (hasOutcome) {
+                QVariantMap& value = loaded.values[recordID].row;
+                for (const QString& name : valueColumns)
+                    value.insert(name, rs.value(name));
+            }
         }
+        if (read)
+            *read = loaded;
     } catch (const std::exception& error) {
+        // Unread: a save of a stored record refuses to write, saying so.
+        if (read)
+            *read = IMTEServiceRecordsRead();
         ShowError(QStringLiteral("IMTE - Get IMTE Service Records"), error);
     }
     grid.endFill(rows, 0);

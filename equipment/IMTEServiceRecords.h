@@ -34,18 +34,19 @@ struct IMTEServiceRecordsRead
     QHash<qint64, RowAsRead> records;  // tblIMTE_ServiceRecords rows
     QHash<qint64, RowAsRead> values;   // their tblIMTE_ServiceValues rows
 };
-// Reads them for the item. Unreadable: empty, and a save of a stored record
-// then fails, saying so.
-IMTEServiceRecordsRead ReadIMTEServiceRecords(int itemID);
+// They are read with the grid's rows (GetIMTEServiceRecords): one read.
 
 // Writes every row of the grid as a service record of the item (a row whose
 // RecordID is stored updates it with the cells the user changed, against
 // the record as read; any other row is added under the next key), the
 // outcome of each row with a result and a service date, then deletes the
 // records listed ";12;15;" (pieces that are no number skipped) with their
-// outcomes. Date cells that hold no date leave the stored date. A field
-// another user changed meanwhile that this save changes too stores nothing
-// and sets that row's changedMeanwhile. SaveIMTEServiceRecords runs in its
+// outcomes, each only while it and its outcome are stored as read: one
+// another user changed meanwhile stores nothing of the save (DbError,
+// isRowChanged()), and once told the user's next save deletes it. Date
+// cells that hold no date leave the stored date. A field another user
+// changed meanwhile that this save changes too stores nothing and sets that
+// row's changedMeanwhile. SaveIMTEServiceRecords runs in its
 // own transaction and shows a failure titled "IMTE - Save IMTE Item Service
 // Record", nothing then stored; the other throws into the caller's
 // transaction. After a save `read` holds the rows as written.
@@ -58,8 +59,11 @@ void WriteIMTEServiceRecords(db::Connection& connection, int itemID, const ui::G
 void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before);
 
 // The item's records, newest sent first, as grid rows; the first is made
-// current. Failures: "IMTE - Get IMTE Service Records".
-void GetIMTEServiceRecords(ListControl grid, int itemID);
+// current. A record without an outcome shows no Result. With `read`, the
+// records and outcomes of that very read are kept there, for the grid's
+// save (empty when the read failed). Failures: "IMTE - Get IMTE Service
+// Records".
+void GetIMTEServiceRecords(ListControl grid, int itemID, IMTEServiceRecordsRead* read = nullptr);
 
 // Puts newPrefix in place of oldPrefix in every result link that begins
 // with it (exactly). Silent; nothing below Administrator as stored.

@@ -1,6 +1,7 @@
 #include "equipment/IMTESetupLists.h"
 
 #include "core/AccessRights.h"
+#include "core/RowAsRead.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -77,7 +78,7 @@ void GetIMTETypes(ListControl list, bool addBlankRow, bool activeOnly, const QSt
     q.clearComboText = true;
     q.sql = QStringLiteral("SELECT t.ItemTypeID, t.ItemTypeName, t.Category, s.ServiceID, s.ServiceName,"
                            " t.RecommendedInterval, t.fControllingDocID, %1 t.Active"
-                           " FROM tblIMTE_ItemTypes t INNER JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID"
+                           " FROM tblIMTE_ItemTypes t LEFT JOIN tblIMTE_ServiceTypes s ON t.fServiceTypeRequired = s.ServiceID"
                            "%2%3 ORDER BY %4")
                 .arg(vault ? QString() : QStringLiteral("d.DocCode, d.DocTitle,"),
                      vault ? QString()
@@ -255,7 +256,7 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
     return kSaveIMTESuppliers.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
-bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value)
+bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value, QVariant& asRead)
 {
     const QString title = QStringLiteral("IMTE - Save Supplier Parameter");
     // Only the two flags the providers grid writes at once reach the table.
@@ -264,14 +265,29 @@ bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const Q
     if (!kSaveIMTESupplierParameter.allows(title))
         return false;
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(),
-                QStringLiteral("SELECT SupplierID, %1 FROM tblIMTE_SuppliersList WHERE SupplierID = ?").arg(fieldName),
-                {supplierID});
-        if (!rs.eof()) {
-            rs.setValue(fieldName, flagOf(value.toString()));
-            rs.update();
+        // Written only over the flag the grid showed; a provider gone
+        // meanwhile has nothing to write.
+        db::Connection& conn = gMainConnection();
+        try {
+            UpdateColumnAsRead(conn, QStringLiteral("tblIMTE_SuppliersList"), {{QStringLiteral("SupplierID"), supplierID}},
+                               fieldName, flagOf(asRead.toString()), flagOf(value.toString()));
+        } catch (const db::DbError& error) {
+            if (!error.isRowChanged())
+                throw;
+            const QVariant stored = db::scalar(
+                conn, QStringLiteral("SELECT %1 FROM tblIMTE_SuppliersList WHERE SupplierID = ?").arg(fieldName), {supplierID});
+            if (!stored.isValid())
+                return true;
+            // Another user who set the same flag meanwhile did what this
+            // write does; else, once told, the user's next change goes over
+            // the stored flag.
+            asRead = stored.toInt() != 0 ? 1 : 0;
+            if (asRead.toInt() == flagOf(value.toString()))
+                return true;
+            ShowError(title, error);
+            return false;
         }
+        asRead = flagOf(value.toString());
         return true;
     } catch (const std::exception& error) {
         ShowError(title, error);
@@ -341,16 +357,23 @@ void GetIMTEPreferredSupplierDetails(int itemTypeID, IMTESupplierRecord& r)
     }
 }
 
-bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, const QString& mode)
+bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, const QString& mode,
+                                 const IMTEPreferredSupplierRecord* asRead)
 {
-    if (!kUpdateIMTEPreferredSupplier.allows(QStringLiteral("IMTE - Update Preferred Supplier")))
+    const QString title = QStringLiteral("IMTE - Update Preferred Supplier");
+    if (!kUpdateIMTEPreferredSupplier.allows(title))
+        return false;
+    const bool adding = mode == QLatin1String("ADD");
+    const bool removing = mode == QLatin1String("REMOVE");
+    // A write of the row's values needs them as the grid showed them.
+    if (!adding && !removing && !asRead)
         return false;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
                 QStringLiteral("SELECT * FROM tblIMTE_PreferredSuppliers WHERE fItemTypeID = ? AND fSupplierID = ?"),
                 {record.fItemTypeID, record.fSupplierID});
-        if (mode == QLatin1String("ADD")) {
+        if (adding) {
             if (!rs.eof())
                 return true;
             rs.addNew();
@@ -360,23 +383,36 @@ bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, cons
             rs.setValue(QStringLiteral("EstLeadTime"), record.EstLeadTime);
             rs.setValue(QStringLiteral("Instruction"), record.Instruction);
             rs.update();
-        } else if (rs.eof()) {
             return true;
-        } else if (mode == QLatin1String("REMOVE")) {
+        }
+        if (rs.eof())
+            return true;
+        if (removing) {
             rs.deleteCurrent();
-        } else if (mode == QLatin1String("INSTRUCTION")) {
-            rs.setValue(QStringLiteral("Instruction"), record.Instruction);
-            rs.update();
-        } else {
+            return true;
+        }
+        // The grid shows no instruction for a Null one.
+        const QVariant instructionAsRead =
+            asRead->Instruction.isEmpty() && rs.isNull(QStringLiteral("Instruction")) ? QVariant() : QVariant(asRead->Instruction);
+        rs.setReadValues({{QStringLiteral("Rating"), asRead->Rating},
+                          {QStringLiteral("EstLeadTime"), asRead->EstLeadTime},
+                          {QStringLiteral("Instruction"), instructionAsRead}});
+        const bool instructionOnly = mode == QLatin1String("INSTRUCTION");
+        if (!instructionOnly) {
             rs.setValue(QStringLiteral("Rating"), record.Rating);
             rs.setValue(QStringLiteral("EstLeadTime"), record.EstLeadTime);
-            rs.setValue(QStringLiteral("Instruction"), record.Instruction);
-            rs.update();
         }
+        if (record.Instruction != asRead->Instruction)
+            rs.setValue(QStringLiteral("Instruction"), record.Instruction);
+        rs.update();
         return true;
+    } catch (const db::DbError& error) {
+        // Another user's change meanwhile is said; other failures are silent.
+        if (error.isRowChanged())
+            ShowError(title, error);
     } catch (const std::exception&) {
-        return false;
     }
+    return false;
 }
 
 }  // namespace zav

@@ -20,7 +20,8 @@ class GridModel;
 // Item-type rows of 11 fields: ItemTypeID, ItemTypeName, Category,
 // ServiceID, ServiceName, the recommended interval's count and unit, DocID
 // (the vault's id positive), DocName, an empty DocLink and Active
-// ("True"/"False"); types whose service type is missing are left out. After
+// ("True"/"False"); a type whose service type is missing is listed with
+// an empty ServiceID and ServiceName. After
 // a blank row "0" when asked; the last type named selectName (exactly) is
 // made current, else row 0. Failures: "IMTE - Get IMTE Types".
 void GetIMTETypes(ListControl list, bool addBlankRow, bool activeOnly, const QString& selectName);
@@ -62,9 +63,13 @@ QList<IMTESupplierEntry> GetIMTESuppliersCombo(bool addBlankRow, bool activeOnly
 // dropped and trimmed; an expiry that reads as no date leaves the stored
 // one). A name another provider holds: "Supplier <name> already exists.".
 bool SaveIMTESuppliers(const ui::GridModel& grid);
-// Writes one flag ("ApprovedSupplier" or "Active") of one provider at once;
-// any other column is refused. Failures: "IMTE - Save Supplier Parameter".
-bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value);
+// Writes one flag ("ApprovedSupplier" or "Active") of one provider at once,
+// over the flag as the grid showed it (asRead, a cell text or 0/1): another
+// user's change meanwhile is never written over (a box, false; asRead then
+// holds the stored flag, 0 or 1). After a write asRead holds the flag
+// written. Any other column is refused. Failures: "IMTE - Save Supplier
+// Parameter".
+bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value, QVariant& asRead);
 
 // Preferred-provider rows of 6 fields: an empty Tag, SupplierID,
 // SupplierName, Rating, LeadTime, Instruction; by rating, then turnaround;
@@ -108,8 +113,14 @@ struct IMTEPreferredSupplierRecord
 };
 // "ADD" adds the pair unless it has a row; "REMOVE" deletes its row;
 // "INSTRUCTION" writes the instruction of its row; any other mode writes
-// the row's rating, turnaround and instruction. Modes compare exactly.
-// Failures are silent; false when nothing could be written.
-bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, const QString& mode);
+// the row's rating, turnaround and instruction. Modes compare exactly. The
+// two writes of a stored row need the row as the grid showed it (asRead):
+// only the values changed against it are written, and only while the
+// stored row still holds them there; another user's change meanwhile
+// stores nothing and is said in a box titled "IMTE - Update Preferred
+// Supplier". Other failures are silent; false when nothing could be
+// written.
+bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, const QString& mode,
+                                 const IMTEPreferredSupplierRecord* asRead = nullptr);
 
 }  // namespace zav

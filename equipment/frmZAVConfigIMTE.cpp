@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zav {
@@ -87,7 +88,8 @@ frmZAVConfigIMTE::frmZAVConfigIMTE(QWidget* parent)
                                 text("CategoryDescription", "Description", 5000)},
                                "Category", this);
     ssddIntervalUnits_ = dropDown("ssddIntervalUnits", {text("Unit", "Unit", 900)}, "Unit", this);
-    ssddServiceTypes_ = MakeConfigDropDown(QStringLiteral("ssddServiceTypes"), QStringLiteral("ServiceTypeID"),
+    // Keyed "ID", the column CopyDropDownKey takes the chosen key from.
+    ssddServiceTypes_ = MakeConfigDropDown(QStringLiteral("ssddServiceTypes"), QStringLiteral("ID"),
                                            QStringLiteral("ServiceType"), 2000, this);
     ssddControllingDocs_ = dropDown("ssddControllingDocs",
                                     {hiddenColumn("DocID"), text("DocCode", "Document Code", 1400),
@@ -261,6 +263,17 @@ void frmZAVConfigIMTE::fillPreferred()
 {
     filling_ = true;
     GetIMTEPreferredSuppliers(*ssgrdPreferredSuppliers_, comboTypeID(), true, true, false);
+    preferredRead_.clear();
+    const ui::DataGrid& grid = *ssgrdPreferredSuppliers_;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        IMTEPreferredSupplierRecord read;
+        read.fItemTypeID = comboTypeID();
+        read.fSupplierID = grid.cell(row, QStringLiteral("SupplierID")).toInt();
+        read.Rating = grid.cell(row, QStringLiteral("Rating")).toInt();
+        read.EstLeadTime = grid.cell(row, QStringLiteral("LeadTime")).toInt();
+        read.Instruction = grid.cell(row, QStringLiteral("Instruction"));
+        preferredRead_.insert(read.fSupplierID, read);
+    }
     filling_ = false;
     showInstruction();
 }
@@ -286,8 +299,24 @@ void frmZAVConfigIMTE::writePreferredRow(const QString& mode)
     record.Rating = ssgrdPreferredSuppliers_->cell(row, QStringLiteral("Rating")).toInt();
     record.EstLeadTime = ssgrdPreferredSuppliers_->cell(row, QStringLiteral("LeadTime")).toInt();
     record.Instruction = ReplaceTabs(txtSupplierInstruction_->toPlainText(), QString());
-    if (UpdateIMTEPreferredSupplier(record, mode) && mode == QLatin1String("INSTRUCTION"))
+    const auto read = preferredRead_.find(record.fSupplierID);
+    if (read == preferredRead_.end())
+        return;
+    const bool instructionOnly = mode == QLatin1String("INSTRUCTION");
+    if (!instructionOnly)
+        record.Instruction = read->Instruction;
+    if (!UpdateIMTEPreferredSupplier(record, mode, &*read)) {
+        // Refused: the grid shows what is stored now.
+        QTimer::singleShot(0, this, [this] { fillPreferred(); });
+        return;
+    }
+    if (instructionOnly) {
+        read->Instruction = record.Instruction;
         ssgrdPreferredSuppliers_->setCell(row, QStringLiteral("Instruction"), record.Instruction);
+    } else {
+        read->Rating = record.Rating;
+        read->EstLeadTime = record.EstLeadTime;
+    }
 }
 
 void frmZAVConfigIMTE::cmdSuppliers_Click(int index)
@@ -340,6 +369,7 @@ void frmZAVConfigIMTE::LoadConfigIMTEGrids()
         GetLinkableDocumentsList(*ssddControllingDocs_, documentID, true, true);
     }
     GetIMTESuppliersList(*ssgrdServiceProviders_, false, false, false, QString());
+    providerFlagsRead_.clear();
     providersEditor_->refreshNewRow();
     fillSupplierList();
     fillPreferred();
@@ -402,8 +432,14 @@ void frmZAVConfigIMTE::providerCellChanged(int row, int column)
     }
     // A stored provider's flags are written at once.
     if (id.toInt() > 0 && (name == QLatin1String("Approved") || name == QLatin1String("Active"))) {
-        SaveIMTESupplierParameter(id.toInt(), name == QLatin1String("Approved") ? QStringLiteral("ApprovedSupplier") : name,
-                                  grid.cell(row, name));
+        const QString key = id + QLatin1Char('/') + name;
+        if (!providerFlagsRead_.contains(key))
+            providerFlagsRead_.insert(key, grid.gridModel()->loadedCell(row, name));
+        QVariant& asRead = providerFlagsRead_[key];
+        if (!SaveIMTESupplierParameter(id.toInt(), name == QLatin1String("Approved") ? QStringLiteral("ApprovedSupplier") : name,
+                                       grid.cell(row, name), asRead)
+            && asRead.typeId() == QMetaType::Int)
+            grid.setCell(row, name, asRead.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
         fillSupplierList();
         if (name == QLatin1String("Approved"))
             fillPreferred();

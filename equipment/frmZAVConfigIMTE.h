@@ -1,6 +1,10 @@
 #pragma once
 
+#include "equipment/IMTESetupLists.h"
 #include "lists/ConfigDialogBase.h"
+
+#include <QHash>
+#include <QVariant>
 
 class QListWidget;
 class QPlainTextEdit;
@@ -71,6 +75,11 @@ private:
     ConfigGridEditor* preferredEditor_ = nullptr;
     ConfigGridEditor* servicesEditor_ = nullptr;
     bool filling_ = false;
+    // The preferred providers' rows as the grid shows them stored, by
+    // SupplierID, and the providers' flags written at once as stored, by
+    // "<SupplierID>/<column>": the writes are held against them.
+    QHash<int, IMTEPreferredSupplierRecord> preferredRead_;
+    QHash<QString, QVariant> providerFlagsRead_;
 };
 
 }  // namespace zav

@@ -331,7 +331,13 @@ QWidget* frmZAVDetailsIMTE::buildServiceTab()
                        ui::Icon::Exclamation, QStringLiteral("IMTE - Open Service Records"));
             return;
         }
-        OpenIMTERecordsFolder(this, sscboItemType_->text(), txtItemDetail_[0]->text(),
+        // The folder is the identifier's: none without one.
+        if (txtItemDetail_[0]->text().trimmed().isEmpty()) {
+            ui::msgBox(QStringLiteral("You must enter an Identifier for the IMTE item!"), ui::Buttons::OKOnly,
+                       ui::Icon::Exclamation, QStringLiteral("IMTE - Open Service Records"));
+            return;
+        }
+        OpenIMTERecordsFolder(this, sscboItemType_->text(), txtItemDetail_[0]->text(), gCurrentIMTEItem.ItemID,
                               QStringLiteral("IMTE - Open Service Records"));
     });
     column->addWidget(new QLabel(QStringLiteral("Service History")));
@@ -410,7 +416,8 @@ void frmZAVDetailsIMTE::Form_Load()
     sscboIntervalUnits_->setRows({QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Month"), QStringLiteral("Year")});
     const bool existing = r.ItemID != 0;
     if (existing) {
-        read_ = ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), r.ItemID);
+        // The row the record was filled from: the save writes against it.
+        read_ = TakeCurrentIMTEItemRead(r.ItemID);
         fillTypes(r.TypeName, r.TypeID);
         GetIMTEPreferredSuppliers(*ssddServiceProviders_, typeCell("ItemTypeID").toInt(), true, true, true);
         txtItemDetail_[0]->setText(r.Identifier);
@@ -444,8 +451,7 @@ void frmZAVDetailsIMTE::Form_Load()
             tmrItemExpired_->start();
         if (next.isValid() && IMTEToday().daysTo(next) <= 0)
             tmrServiceOverdue_->start();
-        GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
-        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
+        GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID, &serviceRead_);
         serviceEditor_->refreshNewRow();
         ui::setPlainTextCrLf(txtItemNotes_, r.Notes);
         if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
@@ -813,8 +819,7 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
     txtItemService_[3]->setText(r.NextService);
     UpdateIMTEDueIndicator(IMTEDate(r.NextService));
     if (gbServiceRecordsChanged_) {
-        GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID);
-        serviceRead_ = ReadIMTEServiceRecords(r.ItemID);
+        GetIMTEServiceRecords(*ssgrdServiceHistory_, r.ItemID, &serviceRead_);
         gbServiceRecordsChanged_ = false;
         gsDeletedServiceRecords_ = QStringLiteral(";");
     }

@@ -331,9 +331,10 @@ bool NotifyIMTEHolder(QWidget* parent)
                                          ui::DefaultButton::Second);
     if (answer == ui::Answer::Cancel)
         return false;
-    // A service kind needs a next service date to be told apart.
+    // No next service date means no service is due (the advice); a text
+    // that is no date cannot be told apart.
     IMTENoticeKind kind = ChooseIMTENoticeKind(item, IMTEToday(), gIMTEPreNotify);
-    if (kind != IMTENoticeKind::Expiry && !IMTEDate(item.NextService).isValid()) {
+    if (kind != IMTENoticeKind::Expiry && !item.NextService.trimmed().isEmpty() && !IMTEDate(item.NextService).isValid()) {
         ui::msgBox(QStringLiteral("Sorry, ZAV could not notify the selected User/s by email.\r\nError:(13) "
                                   "The next service date of the item is not a date."),
                    ui::Buttons::OKOnly, ui::Icon::Information, kHolderTitle);

@@ -34,7 +34,8 @@ bool IMTEServiceNoticesPending();
 int SendIMTEServiceNotices(int viewAnswer);
 
 // The notice about gCurrentIMTEItem (filled from the grid's current row) to
-// its holder: expiry, overdue, reminder or advice by its dates, after the
+// its holder: expiry, overdue, reminder or advice by its dates (the advice
+// for an item without a next service date), after the
 // question whether to view it first. Its kind's stage is written once the
 // message was shown or sent. True then.
 bool NotifyIMTEHolder(QWidget* parent);

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -62,6 +64,40 @@ void widenColumnPopup(QComboBox* combo)
     QWidget* popup = view->window();
     if (popup != combo->window() && popup->width() < width)
         popup->resize(width, popup->height());
+    // The combo measures its list by the cells of its shown column; when the
+    // list hides that column (a combo showing a joined text) it measures
+    // nothing and opens a one-line strip. The list is given its rows.
+    int rows = 0;
+    int height = 0;
+    for (int r = 0; r < view->model()->rowCount() && rows < combo->maxVisibleItems(); ++r) {
+        if (view->isRowHidden(r))
+            continue;
+        height += view->rowHeight(r);
+        ++rows;
+    }
+    height += 2 * view->frameWidth();
+    const int listHeight = height;
+    height += popup->height() - view->height();
+    if (popup != combo->window() && popup->height() < height) {
+        QRect place(popup->pos(), QSize(popup->width(), height));
+        if (const QScreen* screen = combo->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QPoint below = combo->mapToGlobal(QPoint(0, combo->height()));
+            const QPoint above = combo->mapToGlobal(QPoint(0, 0));
+            place.moveTop(below.y() + height <= room.bottom() + 1 || above.y() - height < room.top() ? below.y()
+                                                                                                    : above.y() - height);
+            if (place.bottom() > room.bottom())
+                place.setBottom(room.bottom());
+        }
+        popup->setGeometry(place);
+        // The scroll marks of a list too short for its rows go once it fits.
+        if (QLayout* layout = popup->layout())
+            layout->activate();
+        if (const int spare = view->height() - listHeight; spare > 0)
+            popup->resize(popup->width(), popup->height() - spare);
+        if (combo->currentIndex() >= 0)
+            view->scrollTo(view->model()->index(combo->currentIndex(), 0));
+    }
     // The combo scrolled the list to its shown column while the list was
     // still narrow: it opens at its first column, as the grids do.
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());

@@ -15,7 +15,7 @@ void useColumnPopup(QComboBox* combo, GridModel* model);
 void refreshColumnPopup(QComboBox* combo, GridModel* model);
 
 // Called after QComboBox::showPopup: makes the list wide enough for its
-// visible columns.
+// visible columns and tall enough for its rows (up to maxVisibleItems).
 void widenColumnPopup(QComboBox* combo);
 
 }  // namespace zav::ui

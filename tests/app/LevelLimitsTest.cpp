@@ -481,7 +481,10 @@ protected:
              },
              count("tblIMTE_SuppliersList")},
             {"SaveIMTESupplierParameter",
-             [] { SaveIMTESupplierParameter(1, QStringLiteral("Active"), QStringLiteral("False")); },
+             [] {
+                 QVariant shown = QStringLiteral("True");
+                 SaveIMTESupplierParameter(1, QStringLiteral("Active"), QStringLiteral("False"), shown);
+             },
              QStringLiteral("SELECT Active FROM tblIMTE_SuppliersList WHERE SupplierID = 1")},
             {"UpdateIMTEPreferredSupplier",
              [] { UpdateIMTEPreferredSupplier({1, 1, 1, 10, QString()}, QStringLiteral("ADD")); },

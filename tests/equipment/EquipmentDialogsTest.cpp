@@ -32,7 +32,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +252,52 @@ TEST_P(ItemDialogTest, TextsAreStoredAsTyped)
         EXPECT_EQ(itemField(1, t.column).toString(), t.text) << t.column;
 }
 
+// Two users on one item: the dialog's boxes and the row its save is held
+// against are one read, so a change stored after the register's load is
+// kept; both changing one field: the second save is refused with a box and
+// the first change kept; each another field: both kept.
+TEST_P(ItemDialogTest, TwoUsersEditingOneItemLoseNothing)
+{
+    const struct
+    {
+        const char* other;  // the other user's change
+        bool beforeTheDialog;
+        const char* column;
+        QString stored;
+        bool refused;
+    } cases[] = {
+        {"ItemOwner = 'Theirs'", true, "ItemOwner", QStringLiteral("Theirs"), false},
+        {"Notes = 'Their note'", true, "Notes", QStringLiteral("Their note"), false},
+        {"ItemOwner = 'Theirs'", false, "ItemOwner", QStringLiteral("Theirs"), false},
+        {"CurrentLocation = 'Shed'", false, "CurrentLocation", QStringLiteral("Shed"), true},
+    };
+    for (const auto& c : cases) {
+        dialog.reset();
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemsRegister"));
+        addItem(1, 1, QStringLiteral("G-1"), {{"ItemOwner", "Ours"}, {"Notes", "Our note"}, {"CurrentLocation", "Store"}});
+        prompt().clear();
+        const QString change = QStringLiteral("UPDATE tblIMTE_ItemsRegister SET %1 WHERE ItemID = 1").arg(QLatin1String(c.other));
+        ASSERT_TRUE(LoadCurrentIMTEItem(1));
+        if (c.beforeTheDialog)
+            conn().exec(change);
+        open();
+        if (!c.beforeTheDialog)
+            conn().exec(change);
+        type("txtItemLocation(2)", QStringLiteral("Yard"));
+        ASSERT_TRUE(saveEnabled()) << c.other;
+        save();
+        EXPECT_EQ(itemField(1, c.column).toString(), c.stored) << c.other;
+        if (c.refused) {
+            ASSERT_EQ(boxes().size(), 1) << c.other;
+            EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Save IMTE Item|"))) << boxes().first().toStdString();
+            EXPECT_TRUE(saveEnabled());
+        } else {
+            EXPECT_EQ(boxes(), QStringList()) << c.other;
+            EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Yard")) << c.other;
+        }
+    }
+}
+
 // The item's job is shown and kept as stored, whatever its number holds:
 // "J 7" is not the job "J".
 TEST_P(ItemDialogTest, TheItemsJobIsItsOwnWhenItsNumberHoldsABlank)
@@ -267,6 +316,59 @@ TEST_P(ItemDialogTest, TheItemsJobIsItsOwnWhenItsNumberHoldsABlank)
     save();
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(itemField(1, "fProjectID").toInt(), 8) << "the save keeps the job";
+}
+
+// The height a combo's open list needs for its rows (up to its limit).
+int rowsHeight(QComboBox* combo)
+{
+    auto* view = qobject_cast<QTableView*>(combo->view());
+    int height = 0;
+    for (int r = 0; r < std::min(combo->count(), combo->maxVisibleItems()); ++r)
+        height += view->rowHeight(r);
+    return height;
+}
+
+// A drop-down opens with its rows, not as a one-line strip: the item's
+// Job/Project (whose shown text is a column the list hides) and the service
+// record's Service Performed By in its grid cell.
+TEST_P(ItemDialogTest, DropDownsOpenWithTheirRows)
+{
+    for (int i = 1; i <= 6; ++i)
+        addJob(i, QStringLiteral("J-%1").arg(i), QStringLiteral("Job %1").arg(i), QString());
+    insert(QStringLiteral("tblIMTE_SuppliersList"),
+           {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    insert(QStringLiteral("tblIMTE_SuppliersList"),
+           {{"SupplierID", 2}, {"SupplierName", "Fast Labs"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    for (int id : {1, 2})
+        insert(QStringLiteral("tblIMTE_PreferredSuppliers"), {{"fItemTypeID", 1}, {"fSupplierID", id}, {"Rating", id}});
+    addItem(1, 1, QStringLiteral("G-1"), {{"fProjectID", 3}});
+    openStored(1);
+    dialog->resize(1000, 700);
+    get<QTabWidget>("sstabIMTE")->setCurrentIndex(1);
+    QApplication::processEvents();
+    zav::ui::DataCombo* jobs = list("sscboJobList");
+    ASSERT_EQ(jobs->count(), 7) << "a blank row and six jobs";
+    jobs->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(jobs->view()->height(), rowsHeight(jobs));
+    EXPECT_TRUE(jobs->view()->visualRect(jobs->view()->model()->index(jobs->currentIndex(), 1)).isValid());
+    jobs->hidePopup();
+
+    get<QTabWidget>("sstabIMTE")->setCurrentIndex(2);
+    QApplication::processEvents();
+    ui::DataGrid* grid = history();
+    const QModelIndex cell = grid->gridModel()->index(grid->rowCount() - 1, grid->gridModel()->columnIndex(QStringLiteral("SupplierName")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    auto* providers = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceProvidersEditor"));
+    ASSERT_NE(providers, nullptr);
+    ASSERT_EQ(providers->count(), 3);
+    providers->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(providers->view()->height(), rowsHeight(providers));
+    EXPECT_EQ(providers->itemText(1), QStringLiteral("Calib Co"));
+    providers->hidePopup();
 }
 
 TEST_P(ItemDialogTest, AnOwnIntervalAsksForAReasonAndAHugeOneIsRefusedWhereTyped)
@@ -328,6 +430,65 @@ TEST_P(ItemDialogTest, ServiceRecordsFailingTheirCheckStoreNothingAndSaveStaysEn
     EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2026-03-05"));
     EXPECT_FALSE(dialog->serviceRecordsChanged());
     EXPECT_EQ(history()->cell(0, QStringLiteral("RecordID")), QStringLiteral("1")) << "reloaded from the database";
+}
+
+// The Upload button opens the item's own folder, and none while the
+// identifier is empty.
+TEST_P(ItemDialogTest, TheUploadButtonOpensTheItemsOwnFolderOnlyWithAnIdentifier)
+{
+    addItem(1, 1, QStringLiteral("GA-1/2"));
+    addItem(2, 1, QStringLiteral("GA-1.2"));
+    addRecord(1, 2, QDate(2025, 3, 1), QDate(2025, 3, 2), QDate(2025, 3, 3), QStringLiteral("Calib Co"));
+    insert(QStringLiteral("tblIMTE_ServiceValues"), {{"fRecordID", 1}, {"fCriteriaID", 0}, {"Passed", 1}});
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
+    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
+    openStored(2);
+    const auto upload = [this] {
+        history()->setCurrentIndex(history()->gridModel()->index(0, history()->columnIndex(QStringLiteral("UploadRecord"))));
+        emit history()->rowDoubleClicked(0);
+    };
+    zavtest::UrlCatcher catcher;
+    type("txtItemDetail(0)", QString());
+    QTest::keyClick(line("txtItemDetail(0)"), Qt::Key_Backspace);
+    ASSERT_TRUE(line("txtItemDetail(0)")->text().isEmpty());
+    upload();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Open Service Records|You must enter an Identifier for the IMTE item!")});
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_FALSE(QDir(gIMTERecordsPath + QStringLiteral("[Gauge]")).exists()) << "no folder made under the type's";
+    prompt().clear();
+    type("txtItemDetail(0)", QStringLiteral("GA-1.2"));
+    upload();
+    EXPECT_EQ(boxes(), QStringList());
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()),
+              QDir::cleanPath(gIMTERecordsPath + QStringLiteral("[Gauge]/GA-1_2 (2)")))
+        << "item 1's folder is GA-1_2";
+    gIMTERecordsPath.clear();
+}
+
+// A record with a service date and no outcome shows an empty Result; a
+// corrected date is not saved with a result nobody chose: the check asks
+// for one, and the one picked is stored.
+TEST_P(ItemDialogTest, ARecordWithoutAnOutcomeWaitsForTheUsersResult)
+{
+    addItem(1, 1, QStringLiteral("G-1"), {{"PurchaseDate", QDate(2024, 1, 1)}});
+    addRecord(1, 1, QDate(2025, 3, 1), QDate(2025, 3, 5), QDate(2025, 3, 6), QStringLiteral("Calib Co"));
+    openStored(1);
+    ASSERT_GE(history()->rowCount(), 1);
+    EXPECT_EQ(history()->cell(0, QStringLiteral("Result")), QString());
+    editCell(0, "DateServiced", QStringLiteral("04/03/2025"));
+    save();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Verify Service Records|This record must have a valid Result.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
+    prompt().clear();
+    editCell(0, "Result", QStringLiteral("Failed"));
+    save();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT DateOfService FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().left(10),
+              QStringLiteral("2025-03-04"));
 }
 
 // The dialog with the SMTP test server as the user's mail server.
@@ -416,6 +577,77 @@ TEST_P(ConfigDialogTest, AChangedIntervalRecomputesTheItemsWhenTheUserSaysYes)
     EXPECT_EQ(prompt().boxes()[0].title, QStringLiteral("IMTE - Update Recommended Service Interval"));
     EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes")).toInt(), 182);
     EXPECT_EQ(itemField(1, "NextServiceDue").toString(), QStringLiteral("2021-08-30"));
+}
+
+// A saved type's Service Type chosen in its cell's drop-down (the arrow
+// keys, then Enter) is stored as chosen; a type whose service type is
+// missing stays in the grid.
+TEST_P(ConfigDialogTest, AChosenServiceTypeIsStored)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    addType(2, QStringLiteral("Orphan"), 365, {{"fServiceTypeRequired", 99}});
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    dialog->show();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->cell(1, QStringLiteral("ItemTypeName")), QStringLiteral("Orphan")) << "listed without its service type";
+    EXPECT_EQ(grid->cell(1, QStringLiteral("ServiceType")), QString());
+    EXPECT_EQ(grid->cell(0, QStringLiteral("ServiceType")), QStringLiteral("Recalibration"));
+    ui::GridModel* m = grid->gridModel();
+    const QModelIndex cell = m->index(0, m->columnIndex(QStringLiteral("ServiceType")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    auto* editor = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceTypesEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Recalibration"));
+    QTest::keyClick(editor, Qt::Key_Down);  // the list by name: Inspection, Recalibration, Testing
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Testing"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->cell(0, QStringLiteral("ServiceType")), QStringLiteral("Testing"));
+    dialog->cmdSave_Click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT fServiceTypeRequired FROM tblIMTE_ItemTypes WHERE ItemTypeID = 2")).toInt(), 99)
+        << "an untouched row is not written";
+}
+
+// The preferred provider's instruction and turnaround, written as the user
+// types, each over what the window last showed or wrote; another user's
+// instruction meanwhile refuses the typing with a box and is then shown.
+TEST_P(ConfigDialogTest, PreferredProviderWritesAreHeldAgainstTheRowShown)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    insert(QStringLiteral("tblIMTE_PreferredSuppliers"),
+           {{"fItemTypeID", 1}, {"fSupplierID", 1}, {"Rating", 1}, {"EstLeadTime", 3}, {"Instruction", "Ship"}});
+    dialog = std::make_unique<frmZAVConfigIMTE>();
+    dialog->show();
+    auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("ssgrdPreferredSuppliers"));
+    auto* instruction = dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtSupplierInstruction"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(instruction, nullptr);
+    ASSERT_EQ(grid->rowCount(), 1);
+    grid->setCurrentIndex(grid->gridModel()->index(0, grid->columnIndex(QStringLiteral("SupplierName"))));
+    EXPECT_EQ(instruction->toPlainText(), QStringLiteral("Ship"));
+    instruction->moveCursor(QTextCursor::End);
+    QTest::keyClicks(instruction, QStringLiteral(" it"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Ship it"));
+    ui::GridModel* m = grid->gridModel();
+    m->setData(m->index(0, m->columnIndex(QStringLiteral("LeadTime"))), QStringLiteral("9"), Qt::EditRole);
+    EXPECT_EQ(value(QStringLiteral("SELECT EstLeadTime FROM tblIMTE_PreferredSuppliers")).toInt(), 9);
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Ship it"));
+    EXPECT_EQ(boxes(), QStringList());
+
+    conn().exec(QStringLiteral("UPDATE tblIMTE_PreferredSuppliers SET Instruction = 'Theirs'"));
+    QTest::keyClicks(instruction, QStringLiteral("!"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Update Preferred Supplier|"))) << boxes().first().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Theirs"));
+    QApplication::processEvents();
+    grid->setCurrentIndex(grid->gridModel()->index(0, grid->columnIndex(QStringLiteral("SupplierName"))));
+    EXPECT_EQ(instruction->toPlainText(), QStringLiteral("Theirs")) << "the stored instruction shown again";
 }
 
 TEST_P(ConfigDialogTest, ANewTypeRowStartsWithItsDefaults)

@@ -60,26 +60,26 @@ TEST_P(EquipmentRegisterQueryTest, TheDefaultFilterListsStatusesOneToFiveByNextS
     addItem(2, 2, QStringLiteral("M-1"), {{"NextServiceDue", t.addDays(10)}});
     addItem(3, 1, QStringLiteral("G-0"), {{"NextServiceDue", t.addDays(10)}});
     addItem(4, 1, QStringLiteral("G-X"), {{"CurrentStatusID", 0}});   // discarded
-    addItem(5, 3, QStringLiteral("O-1"));                              // type without a service
+    addItem(5, 3, QStringLiteral("O-1"));                              // type without a service: listed
     addItem(6, 9, QStringLiteral("N-1"));                              // type missing
     addItem(7, 1, QStringLiteral("G-7"), {{"CurrentStatusID", 7}});   // not in use
 
     EXPECT_EQ(load(defaults()), 0);
-    EXPECT_EQ(column("Identifier"), (QStringList{"G-0", "M-1", "G-1"})) << "by next service, type, identifier";
+    EXPECT_EQ(column("Identifier"), (QStringList{"O-1", "G-0", "M-1", "G-1"})) << "by next service, type, identifier";
     IMTEFilter all = defaults();
     all.Statuses = QStringLiteral("x");
     load(all);
-    EXPECT_EQ(column("Identifier"), (QStringList{"G-7", "G-X", "G-0", "M-1", "G-1"})) << "no digit: every status";
+    EXPECT_EQ(column("Identifier"), (QStringList{"G-7", "G-X", "O-1", "G-0", "M-1", "G-1"})) << "no digit: every status";
 
     // The reselected row is the last with exactly that identifier.
-    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("M-1")), 1);
+    EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("M-1")), 2);
     EXPECT_EQ(load(defaults(), QStringLiteral("DEFAULT"), QStringLiteral("m-1")), 0);
     EXPECT_EQ(load(defaults(), QStringLiteral(""), QStringLiteral("none")), 0);
 
     load(defaults(), QStringLiteral("tblIMTE_ItemsRegister.ItemIdentifier DESC"));
-    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-1", "G-0"}));
+    EXPECT_EQ(column("Identifier"), (QStringList{"O-1", "M-1", "G-1", "G-0"}));
     load(defaults(), QStringLiteral("tblIMTE_ItemTypes.Category DESC, tblIMTE_ItemTypes.ItemTypeName, tblIMTE_ItemsRegister.ItemIdentifier"));
-    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-0", "G-1"}));
+    EXPECT_EQ(column("Identifier"), (QStringList{"M-1", "G-0", "G-1", "O-1"}));
 }
 
 TEST_P(EquipmentRegisterQueryTest, CriteriaNarrowOnlyWithTheirSwitchAndText)
@@ -247,6 +247,43 @@ TEST_P(EquipmentRegisterQueryTest, TheBatchCheckNeedsTheItemsServiceType)
     conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceTypes SET ServiceID = 3 WHERE ServiceID = 99"));
     conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET fItemTypeID = 2 WHERE ItemID = 2"));
     EXPECT_TRUE(CheckOutstandingIMTEItems(-1));
+}
+
+// Each item's records folder is its own: where two identifiers clean to one
+// name (or to none) under one type folder, the later item's name takes its
+// id.
+TEST_P(EquipmentRegisterQueryTest, EachItemsRecordsFolderIsItsOwn)
+{
+    addType(4, QStringLiteral("Gauge/Set"), 365);  // its folder is Gauge_Set too
+    addType(5, QStringLiteral("Gauge.Set"), 365);
+    const struct
+    {
+        int id;
+        int type;
+        QString identifier;
+        QString folder;
+    } items[] = {
+        {10, 4, QStringLiteral("GA-1/2"), QStringLiteral("GA-1_2")},
+        {11, 4, QStringLiteral("GA-1.2"), QStringLiteral("GA-1_2 (11)")},
+        {12, 5, QStringLiteral("GA-1:2"), QStringLiteral("GA-1_2 (12)")},
+        {13, 1, QStringLiteral("GA-1.2"), QStringLiteral("GA-1_2")},  // another type folder
+        {14, 4, QStringLiteral("\u6E29\u5EA6"), QStringLiteral("__")},
+        {15, 4, QStringLiteral("\u6E7F\u5EA6"), QStringLiteral("__ (15)")},
+        {16, 4, QStringLiteral("..."), QStringLiteral("___")},
+        {17, 4, QStringLiteral("***"), QStringLiteral("___ (17)")},
+        {18, 4, QStringLiteral(" B-1"), QStringLiteral("B-1")},
+        {19, 4, QString(), QStringLiteral("(19)")},
+        {20, 4, QStringLiteral("AB.12/C"), QStringLiteral("AB_12_C")},
+    };
+    for (const auto& i : items)
+        addItem(i.id, i.type, i.identifier);
+    const QString typeName[] = {QString(), QStringLiteral("Gauge"), QString(), QString(), QStringLiteral("Gauge/Set"),
+                                QStringLiteral("Gauge.Set")};
+    for (const auto& i : items)
+        EXPECT_EQ(IMTERecordsFolderName(i.id, typeName[i.type], i.identifier), i.folder) << i.id;
+    EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("GA-1.2")), QString())
+        << "an item not yet stored has no id to tell its folder apart";
+    EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("NEW-1")), QStringLiteral("NEW-1"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);

@@ -20,6 +20,7 @@
 #include "shell/frmZAVMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,6 +43,9 @@ void seed(zav::db::Connection& conn)
                              "Active) VALUES (1, 'Calib Co', 'Perth', 'Jo Bloggs', 1, 1)"));
     conn.exec(QStringLiteral("INSERT INTO tblIMTE_PreferredSuppliers (fItemTypeID, fSupplierID, Rating, EstLeadTime, Instruction)"
                              " VALUES (1, 1, 1, 5, 'Send with its case.')"));
+    for (int id = 1; id <= 6; ++id)
+        conn.exec(QStringLiteral("INSERT INTO tblZAV_Jobs (ProjectID, ProjectNumber, ProjectName, ClientName, Active) VALUES (?, ?, ?, ?, 1)"),
+                  {id, QStringLiteral("J-10%1").arg(id), QStringLiteral("Site works %1").arg(id), QStringLiteral("Client %1").arg(id)});
     conn.exec(QStringLiteral("INSERT INTO tblIMTE_ItemsRegister (ItemID, fItemTypeID, ItemIdentifier, ItemSerialNo, "
                              "ItemDescription, ItemOwner, PurchaseDate, HolderName, HolderContact, CurrentLocation, "
                              "NextServiceDue, CurrentStatusID, HolderHistory, NotificationSent, LifeExpiryDate) VALUES"
@@ -92,6 +96,32 @@ int main(int argc, char** argv)
                 tabs->setCurrentIndex(page);
                 saved = SaveWindowPicture(details, prefix, QStringLiteral("details-%1").arg(QLatin1String(pages[page]))) && saved;
             }
+            // The drop-downs open, pictured on the screen: the job list and
+            // the provider list of a service record's cell.
+            const auto screenWhileOpen = [&](QComboBox* combo, const char* name) {
+                if (!combo)
+                    return;
+                combo->showPopup();
+                QApplication::processEvents();
+                saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + QLatin1String(name)) && saved;
+                combo->hidePopup();
+            };
+            details.show();
+            tabs->setCurrentIndex(1);
+            QApplication::processEvents();
+            screenWhileOpen(details.findChild<QComboBox*>(QStringLiteral("sscboJobList")), "-details-jobs-open.png");
+            tabs->setCurrentIndex(2);
+            QApplication::processEvents();
+            if (auto* grid = details.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdServiceHistory"))) {
+                const QModelIndex cell =
+                    grid->gridModel()->index(grid->rowCount() - 1, grid->gridModel()->columnIndex(QStringLiteral("SupplierName")));
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QApplication::processEvents();
+                screenWhileOpen(grid->findChild<QComboBox*>(QStringLiteral("ssddServiceProvidersEditor")),
+                                "-details-providers-open.png");
+            }
+            details.hide();
         }
         {
             zav::frmZAVConfigIMTE config;
@@ -101,6 +131,25 @@ int main(int argc, char** argv)
                     tabs->setCurrentIndex(page);
                 saved = SaveWindowPicture(config, prefix, QStringLiteral("config-%1").arg(page)) && saved;
             }
+            // The Service Type list of a saved type's cell, open.
+            if (tabs)
+                tabs->setCurrentIndex(0);
+            config.show();
+            QApplication::processEvents();
+            if (auto* grid = config.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdIMTETItemTypes"))) {
+                const QModelIndex cell = grid->gridModel()->index(0, grid->gridModel()->columnIndex(QStringLiteral("ServiceType")));
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QApplication::processEvents();
+                if (auto* combo = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceTypesEditor"))) {
+                    combo->showPopup();
+                    QApplication::processEvents();
+                    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + QStringLiteral("-config-service-open.png"))
+                            && saved;
+                    combo->hidePopup();
+                }
+            }
+            config.hide();
         }
         {
             zav::frmZAVFilterIMTE filterDialog;

@@ -64,8 +64,7 @@ protected:
     // The service grid and its rows as the dialog loads them.
     void loadRecords(int itemID)
     {
-        GetIMTEServiceRecords(grid_, itemID);
-        records_ = ReadIMTEServiceRecords(itemID);
+        GetIMTEServiceRecords(grid_, itemID, &records_);
     }
     bool saveRecords(int itemID, const QString& deleted = QStringLiteral(";"))
     {
@@ -170,6 +169,42 @@ TEST_P(IMTEItemStoreTest, AUserAddsNoItemAndChangesOnlyWhatTheDialogLeavesHim)
     EXPECT_TRUE(itemField(r.ItemID, "ItemSerialNo").toString().isEmpty());
     EXPECT_EQ(itemField(r.ItemID, "CurrentLocation").toString(), QStringLiteral("Store 2"));
     EXPECT_EQ(itemField(r.ItemID, "CurrentStatusID").toInt(), 4);
+}
+
+// A User's window shows the holder history read-only: his save stores only
+// the dated lines the window puts in front of it.
+TEST_P(IMTEItemStoreTest, AUsersSaveNeverRewritesTheHolderHistory)
+{
+    const QString stored = QStringLiteral("[01/01/2025]   New Holder - Ann\r\n[01/12/2024]   Item Discarded");
+    const struct
+    {
+        QString saved;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("rewritten"), stored},
+        {QString(), stored},
+        {QStringLiteral("[02/01/2025]   New Location - Yard\r\n") + stored,
+         QStringLiteral("[02/01/2025]   New Location - Yard\r\n") + stored},
+    };
+    addItem(1, 1, QStringLiteral("G-1"), {{"HolderHistory", stored}});
+    logIn(2, QStringLiteral("Ulla User"), kLevelUser);
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET HolderHistory = ? WHERE ItemID = 1"), {stored});
+        IMTEItemRecord r = record(QStringLiteral("G-1"));
+        r.ItemID = 1;
+        r.PurchaseDate = QStringLiteral("01/01/2020");
+        r.HolderHistory = c.saved;
+        r.Location = QStringLiteral("Yard");
+        ASSERT_TRUE(save(r)) << c.saved.toStdString();
+        EXPECT_EQ(itemField(1, "HolderHistory").toString(), c.kept) << c.saved.toStdString();
+        EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Yard"));
+    }
+    logIn(1, QStringLiteral("Olga Officer"), kLevelOfficer);
+    IMTEItemRecord r = record(QStringLiteral("G-1"));
+    r.ItemID = 1;
+    r.HolderHistory = QStringLiteral("rewritten");
+    ASSERT_TRUE(save(r));
+    EXPECT_EQ(itemField(1, "HolderHistory").toString(), QStringLiteral("rewritten")) << "an Officer's box is his to edit";
 }
 
 TEST_P(IMTEItemStoreTest, ASaveAgainstTheRowAsReadKeepsAnotherUsersChange)
@@ -296,6 +331,78 @@ TEST_P(IMTEItemStoreTest, AServiceRecordAnotherUserChangedMeanwhileIsNeverWritte
     EXPECT_TRUE(itemField(1, "Notes").toString().isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT InspectorName FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString(),
               QStringLiteral("Again"));
+}
+
+// A delete is held against the record and its outcome as read: another
+// user's change meanwhile refuses it with a box, and the user's next save,
+// once told, deletes it.
+TEST_P(IMTEItemStoreTest, DeletingARecordAnotherUserChangedMeanwhileIsRefused)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    const struct
+    {
+        const char* change;
+    } cases[] = {
+        {"UPDATE tblIMTE_ServiceRecords SET InspectorName = 'Theirs' WHERE RecordID = 1"},
+        {"UPDATE tblIMTE_ServiceValues SET Passed = 0 WHERE fRecordID = 1"},
+        {"DELETE FROM tblIMTE_ServiceValues WHERE fRecordID = 1"},
+    };
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ServiceValues"));
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ServiceRecords"));
+        grid_.removeAll();
+        row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+        ASSERT_TRUE(saveRecords(1));
+        loadRecords(1);
+        ASSERT_EQ(grid_.count(), 1);
+        prompt().clear();
+        conn().exec(QLatin1String(c.change));
+        grid_.removeItem(0);
+        EXPECT_FALSE(saveRecords(1, QStringLiteral(";1;"))) << c.change;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 1) << c.change;
+        ASSERT_EQ(boxes().size(), 1) << c.change;
+        EXPECT_TRUE(boxes().first().contains(QStringLiteral("Another user changed the service record of 01/03/2024")))
+            << boxes().first().toStdString();
+        ASSERT_TRUE(saveRecords(1, QStringLiteral(";1;"))) << c.change;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 0) << c.change;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0) << c.change;
+    }
+    // Unchanged meanwhile: deleted at once.
+    grid_.removeAll();
+    row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+    ASSERT_TRUE(saveRecords(1));
+    loadRecords(1);
+    const QString deleted = QLatin1Char(';') + grid_.cell(0, "RecordID") + QLatin1Char(';');
+    grid_.removeItem(0);
+    prompt().clear();
+    ASSERT_TRUE(saveRecords(1, deleted));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords")), 0);
+    EXPECT_EQ(boxes(), QStringList());
+}
+
+// A record with a service date but no outcome row has no result: the grid
+// shows none, and a save of its other cells invents none.
+TEST_P(IMTEItemStoreTest, ARecordWithoutAnOutcomeShowsNoResultAndGetsNoneOnSave)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    addRecord(1, 1, QDate(2024, 3, 1), QDate(2024, 3, 5), QDate(2024, 3, 6), QStringLiteral("Calib Co"));
+    loadRecords(1);
+    ASSERT_EQ(grid_.count(), 1);
+    EXPECT_EQ(grid_.cell(0, "Result"), QString());
+    EXPECT_EQ(GetLastPassedService(grid_, QStringLiteral("SERVICE_DATE")), QString());
+    grid_.setCell(0, "DateServiced", QStringLiteral("04/03/2024"));
+    ASSERT_TRUE(saveRecords(1));
+    EXPECT_EQ(value(QStringLiteral("SELECT DateOfService FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().left(10),
+              QStringLiteral("2024-03-04"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0) << "no outcome nobody chose";
+
+    // Once the user picks one it is stored, and shown.
+    loadRecords(1);
+    grid_.setCell(0, "Result", QStringLiteral("Passed"));
+    ASSERT_TRUE(saveRecords(1));
+    loadRecords(1);
+    EXPECT_EQ(grid_.cell(0, "Result"), QStringLiteral("Passed"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 1);
 }
 
 TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)

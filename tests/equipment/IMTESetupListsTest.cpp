@@ -160,13 +160,14 @@ TEST_P(IMTESetupListsTest, FillersListActiveTypesWithTheirServiceAndDocument)
     ui::GridModel combo;
     combo.setColumns(zavtest::Named({"ItemTypeID", "ItemTypeName", "Category", "ServiceID", "ServiceName", "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocSourceLink", "Active"}));
     GetIMTETypes(combo, true, true, QStringLiteral("gauge"));
-    ASSERT_EQ(combo.count(), 2) << "the blank row and the one active type with a service";
+    ASSERT_EQ(combo.count(), 3) << "the blank row and the active types, one without its service type";
     EXPECT_EQ(combo.rowText(1), QStringLiteral("1\tGauge\tA\t3\tRecalibration\t6\tMonth\t25\tWI-25 Gauge checks\t\tTrue"));
+    EXPECT_EQ(combo.rowText(2), QStringLiteral("3\tOrphan\tA\t\t\t1\tYear\t0\t\t\tTrue"));
     gUseNRVDocInfo = true;
     insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 4}, {"ItemTypeName", "Vaulted"}, {"fServiceTypeRequired", 1},
                                                  {"RecommendedInterval", 7}, {"fControllingDocID", -25}, {"Active", 1}});
     GetIMTETypes(combo, false, true, QString());
-    EXPECT_EQ(combo.cell(1, "DocID"), QStringLiteral("25")) << "the vault's id shows positive";
+    EXPECT_EQ(combo.cell(2, "DocID"), QStringLiteral("25")) << "the vault's id shows positive";
     gUseNRVDocInfo = false;
 
     ui::GridModel services;
@@ -208,9 +209,11 @@ TEST_P(IMTESetupListsTest, ProvidersAndTheFirstPreferredProviderOfAType)
     ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));
     p = {1, 2, 3, 99, QStringLiteral("changed")};
     ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("ADD")));  // the pair has a row: nothing changes
-    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("add")));  // any other mode: the row is rewritten
+    const IMTEPreferredSupplierRecord shown{1, 2, 1, 3, QStringLiteral("Ship boxed")};
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("add"), &shown));  // any other mode: the row is rewritten
+    const IMTEPreferredSupplierRecord rewritten = p;
     p = {1, 2, 1, 3, QStringLiteral("Ship boxed")};
-    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("UPDATE")));
+    ASSERT_TRUE(UpdateIMTEPreferredSupplier(p, QStringLiteral("UPDATE"), &rewritten));
 
     ui::GridModel preferred;
     preferred.setColumns(zavtest::Named({"Tag", "SupplierID", "SupplierName", "Rating", "LeadTime", "Instruction"}));
@@ -225,9 +228,11 @@ TEST_P(IMTESetupListsTest, ProvidersAndTheFirstPreferredProviderOfAType)
     EXPECT_EQ(r.SupplierName, QStringLiteral("Fast Labs"));
     EXPECT_EQ(r.Instruction, QStringLiteral("Ship boxed"));
     EXPECT_EQ(r.CertificateExpiry, today()) << "no expiry reads as today";
-    ASSERT_TRUE(SaveIMTESupplierParameter(2, QStringLiteral("Active"), QStringLiteral("False")));
-    ASSERT_TRUE(SaveIMTESupplierParameter(3, QStringLiteral("ApprovedSupplier"), QStringLiteral("-1")));
-    EXPECT_FALSE(SaveIMTESupplierParameter(3, QStringLiteral("SupplierName = 'x', Active"), 1)) << "flags only";
+    QVariant shownActive = QStringLiteral("True");
+    ASSERT_TRUE(SaveIMTESupplierParameter(2, QStringLiteral("Active"), QStringLiteral("False"), shownActive));
+    QVariant shownApproved = QStringLiteral("False");
+    ASSERT_TRUE(SaveIMTESupplierParameter(3, QStringLiteral("ApprovedSupplier"), QStringLiteral("-1"), shownApproved));
+    EXPECT_FALSE(SaveIMTESupplierParameter(3, QStringLiteral("SupplierName = 'x', Active"), 1, shownApproved)) << "flags only";
     GetIMTEPreferredSupplierDetails(1, r);
     EXPECT_EQ(r.SupplierName, QStringLiteral("Calib Co")) << "the first active one";
     GetIMTEPreferredSupplierDetails(2, r);
@@ -235,6 +240,76 @@ TEST_P(IMTESetupListsTest, ProvidersAndTheFirstPreferredProviderOfAType)
     EXPECT_EQ(r.Instruction, QString());
     ASSERT_TRUE(UpdateIMTEPreferredSupplier({1, 1, 0, 0, QString()}, QStringLiteral("REMOVE")));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_PreferredSuppliers")), 2);
+}
+
+// Two users on one preferred provider row: both change one value: the
+// second write is refused with a box and the first kept; each another: both
+// kept. Without the row as shown nothing is written.
+TEST_P(IMTESetupListsTest, APreferredProviderRowIsWrittenOnlyOverTheRowAsShown)
+{
+    addType(1, QStringLiteral("Gauge"), 365);
+    insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    const IMTEPreferredSupplierRecord shown{1, 1, 1, 3, QStringLiteral("Ship boxed")};
+    const struct
+    {
+        const char* other;
+        const char* mode;
+        IMTEPreferredSupplierRecord mine;
+        bool refused;
+        int rating;
+        int leadTime;
+        const char* instruction;
+    } cases[] = {
+        {"Rating = 2", "UPDATE", {1, 1, 3, 3, QStringLiteral("Ship boxed")}, true, 2, 3, "Ship boxed"},
+        {"Rating = 2", "UPDATE", {1, 1, 1, 9, QStringLiteral("Ship boxed")}, false, 2, 9, "Ship boxed"},
+        {"Instruction = 'Theirs'", "UPDATE", {1, 1, 1, 9, QStringLiteral("Ship boxed")}, false, 1, 9, "Theirs"},
+        {"Instruction = 'Theirs'", "INSTRUCTION", {1, 1, 1, 3, QStringLiteral("Mine")}, true, 1, 3, "Theirs"},
+        {"Rating = 2", "INSTRUCTION", {1, 1, 1, 3, QStringLiteral("Mine")}, false, 2, 3, "Mine"},
+    };
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_PreferredSuppliers"));
+        insert(QStringLiteral("tblIMTE_PreferredSuppliers"),
+               {{"fItemTypeID", 1}, {"fSupplierID", 1}, {"Rating", 1}, {"EstLeadTime", 3}, {"Instruction", "Ship boxed"}});
+        conn().exec(QStringLiteral("UPDATE tblIMTE_PreferredSuppliers SET %1").arg(QLatin1String(c.other)));
+        prompt().clear();
+        EXPECT_EQ(UpdateIMTEPreferredSupplier(c.mine, QLatin1String(c.mode), &shown), !c.refused) << c.other << " " << c.mode;
+        EXPECT_EQ(boxes().size(), c.refused ? 1 : 0) << c.other << " " << c.mode;
+        EXPECT_EQ(value(QStringLiteral("SELECT Rating FROM tblIMTE_PreferredSuppliers")).toInt(), c.rating) << c.other;
+        EXPECT_EQ(value(QStringLiteral("SELECT EstLeadTime FROM tblIMTE_PreferredSuppliers")).toInt(), c.leadTime) << c.other;
+        EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(),
+                  QLatin1String(c.instruction))
+            << c.other << " " << c.mode;
+    }
+    for (const char* mode : {"UPDATE", "INSTRUCTION"})
+        EXPECT_FALSE(UpdateIMTEPreferredSupplier({1, 1, 3, 7, QStringLiteral("x")}, QLatin1String(mode))) << mode;
+    EXPECT_EQ(value(QStringLiteral("SELECT Instruction FROM tblIMTE_PreferredSuppliers")).toString(), QStringLiteral("Mine"));
+}
+
+// A provider's flag is written only over the flag the grid showed: a stale
+// grid's write never puts back what another user changed meanwhile.
+TEST_P(IMTESetupListsTest, AProvidersFlagIsWrittenOnlyOverTheFlagAsShown)
+{
+    const struct
+    {
+        int stored;     // now, another user's
+        const char* shown;
+        const char* value;
+        int kept;
+    } cases[] = {
+        {0, "True", "True", 0},   // the stale grid's value is not written back
+        {0, "True", "False", 0},  // both set it: no conflict
+        {1, "True", "False", 0},
+        {1, "False", "True", 1},
+    };
+    insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", 1}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE tblIMTE_SuppliersList SET Active = ?"), {c.stored});
+        QVariant shown = QLatin1String(c.shown);
+        EXPECT_TRUE(SaveIMTESupplierParameter(1, QStringLiteral("Active"), QLatin1String(c.value), shown)) << c.shown;
+        EXPECT_EQ(value(QStringLiteral("SELECT Active FROM tblIMTE_SuppliersList")).toInt(), c.kept)
+            << c.stored << " " << c.shown << " " << c.value;
+    }
+    EXPECT_EQ(boxes(), QStringList());
 }
 
 TEST_P(IMTESetupListsTest, EverySetupSaverRunByAUserStoresNothing)
@@ -254,7 +329,8 @@ TEST_P(IMTESetupListsTest, EverySetupSaverRunByAUserStoresNothing)
     EXPECT_FALSE(SaveIMTETypes(types_, true));
     EXPECT_FALSE(SaveIMTEServiceTypes(services));
     EXPECT_FALSE(SaveIMTESuppliers(providers));
-    EXPECT_FALSE(SaveIMTESupplierParameter(1, QStringLiteral("Active"), 0));
+    QVariant shown = QStringLiteral("True");
+    EXPECT_FALSE(SaveIMTESupplierParameter(1, QStringLiteral("Active"), 0, shown));
     EXPECT_FALSE(UpdateIMTEPreferredSupplier({1, 1, 1, 0, QString()}, QStringLiteral("ADD")));
     EXPECT_EQ(value(QStringLiteral("SELECT ItemTypeName FROM tblIMTE_ItemTypes")).toString(), QStringLiteral("Gauge"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceTypes")), 3);

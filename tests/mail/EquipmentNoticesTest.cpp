@@ -614,6 +614,9 @@ TEST_P(EquipmentNoticesTest, TheHolderNoticesKindAndStage)
         {0, {}, 3, "IMTE Service Reminder for Workshop Team", 1},
         {13, {}, 3, "IMTE Service Reminder for Workshop Team", 1},
         {14, {}, 3, "IMTE Service Advice for Workshop Team (INFORMATION ONLY)", 0},
+        // No next service date: no service is due.
+        {{}, {}, 3, "IMTE Service Advice for Workshop Team (INFORMATION ONLY)", 0},
+        {{}, 30, 4, "IMTE Service Advice for Workshop Team (INFORMATION ONLY)", 0},
     };
     for (int i = 0; i < cases.size(); ++i) {
         const Case& c = cases.at(i);
@@ -686,14 +689,6 @@ TEST_P(EquipmentNoticesTest, TheHolderNoticeThatDoesNotGoRecordsNothing)
     useServer(port_);
     EXPECT_TRUE(notices().isEmpty());
     EXPECT_EQ(stageOf(1), 2);
-
-    // A service kind without a next service date cannot be told apart.
-    item.NextService.clear();
-    prompt().queueAnswer(zav::ui::Answer::No);
-    EXPECT_FALSE(tryWith(address(QStringLiteral("ws"))));
-    EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Sorry, ZAV could not notify"))) << prompt().lastBox().text.toStdString();
-    EXPECT_EQ(stageOf(1), 2);
-    EXPECT_TRUE(notices().isEmpty());
 }
 
 ZAV_INSTANTIATE_DB_TEST(EquipmentNoticesTest);
