@@ -97,6 +97,9 @@ public:
     QStringList rowCells(int row, const QList<int>& columns) const;
     bool setCell(int row, int column, const QString& text);
     bool setCell(int row, const QString& columnName, const QString& text);
+    // A cell stored by other means meanwhile (a file installed for the row):
+    // set as shown and as loaded, so that it counts as no edit of the user.
+    bool setStoredCell(int row, const QString& columnName, const QString& text);
 
     // The first row from `from` on whose cell equals `key`; numbers are also
     // equal when their values are ("7" and "7.0"). -1 when none.

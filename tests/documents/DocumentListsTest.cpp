@@ -171,13 +171,13 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(value(QStringLiteral("SELECT ReviewIntervalMonths FROM tblZAV_DocInfoTypes WHERE DocType = 'Work Instruction'")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("SELECT ReviewIntervalMonths FROM tblZAV_DocInfoTypes WHERE DocType = 'Checklist'")).toInt(), 6);
     EXPECT_EQ(GetDocumentTypesString(), QStringLiteral("1;2*;3;4*;5"));
-    SaveDocumentTypeParameter(4, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_4.docx"));
-    SaveDocumentTypeParameter(4, QStringLiteral("OpenAsPDF"), false);
-    SaveDocumentTypeParameter(99, QStringLiteral("CodeProforma"), QStringLiteral("X"));
+    EXPECT_TRUE(SaveDocumentTypeParameter(4, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_4.docx")));
+    EXPECT_TRUE(SaveDocumentTypeParameter(4, QStringLiteral("OpenAsPDF"), QStringLiteral("True"), false));
+    EXPECT_TRUE(SaveDocumentTypeParameter(99, QStringLiteral("CodeProforma"), QString(), QStringLiteral("X")));
     EXPECT_EQ(value(QStringLiteral("SELECT DocTemplatePath FROM tblZAV_DocInfoTypes WHERE DocTypeID = 4")),
               QStringLiteral("/t/Template_4.docx"));
     EXPECT_EQ(GetDocumentTypesString(), QStringLiteral("1;2*;3;4;5"));
-    SaveDocumentTypeParameter(4, QStringLiteral("DocType = 'x'; --"), 1);
+    EXPECT_FALSE(SaveDocumentTypeParameter(4, QStringLiteral("DocType = 'x'; --"), QVariant(), 1));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Save Document Type Parameter|Error (")));
 
@@ -204,9 +204,13 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(GetNRVCategoriesSourceString(), QString());
     ui::GridModel categories;
     categories.setColumns(columnsOf({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
-    categories.setRows({QStringLiteral("12\tTrue\tManuals\t0\tTrue"), QStringLiteral("30\tTrue\tForms\tTrue\t0"),
+    categories.setRows({QStringLiteral("12\t0\tManuals\t0\tTrue"), QStringLiteral("30\t0\tForms\tTrue\t0"),
                         QStringLiteral("31\t0\tOther\tTrue\tTrue")});
+    // Ticked by the user: only changed rows are written.
+    categories.setCell(0, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
+    categories.setCell(1, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
     EXPECT_TRUE(SaveLinkedNRVCategories(categories));
+    categories.setRows(categories.rowTexts());
     EXPECT_EQ(GetNRVCategoriesSourceString(), QStringLiteral("12*;30"));
     categories.setCell(0, QStringLiteral("LinkToZAV"), QStringLiteral("False"));
     categories.setCell(2, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
