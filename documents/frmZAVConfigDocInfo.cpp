@@ -83,6 +83,7 @@ frmZAVConfigDocInfo::frmZAVConfigDocInfo(QWidget* parent)
                                      text("CodeProforma", "Code", 900), ConfigActiveColumn()});
     typesEditor_ = new ConfigGridEditor(ssgrdDocumentTypes_, this);
     typesEditor_->setAllowAddNew(true);
+    typesEditor_->setNumberColumns({QStringLiteral("ReviewIntervalMonths")});
 
     ssgrdDocumentThemes_ = named<ui::DataGrid>("ssgrdDocumentThemes", QStringLiteral("ssgrdDocumentThemes"));
     ssgrdDocumentThemes_->setColumns({ConfigKeyColumn(kThemeID), text("ThemeTitle", "Title", 3000),

@@ -491,6 +491,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     if (text == cell(index.row(), index.column()))
         return true;
+    if (editCheck_ && !editCheck_(index.row(), index.column(), text))
+        return false;
     if (!setCell(index.row(), index.column(), text))
         return false;
     emit cellEdited(index.row(), index.column());

@@ -105,6 +105,11 @@ public:
     // equal when their values are ("7" and "7.0"). -1 when none.
     int findRow(int column, const QString& key, int from = 0) const;
 
+    // A check of what a view is about to store in a cell (optional): false
+    // keeps the cell as it was.
+    using EditCheck = std::function<bool(int row, int column, const QString& text)>;
+    void setEditCheck(EditCheck check) { editCheck_ = std::move(check); }
+
     // Editing from views: the grid-wide switch (on by default, as in the grid
     // suite; DataCombo and DataDropDown switch it off); locked columns never
     // edit.
@@ -157,6 +162,7 @@ private:
     bool allowUpdate_ = false;
     QHash<QString, QColor> styleSets_;
     CellStyler styler_;
+    EditCheck editCheck_;
 };
 
 }  // namespace zav::ui
