@@ -228,6 +228,29 @@ TEST_P(ConfigDocInfoDialogTest, ATemplateForANewTypeAsksToSaveItFirstAndLosesNot
     EXPECT_TRUE(prompt().planUsedExactly());
 }
 
+TEST_P(ConfigDocInfoDialogTest, ATemplateInstalledMeanwhileIsNotReplacedUnseen)
+{
+    open();
+    ui::DataGrid* types = grid("ssgrdDocumentTypes");
+    const int row = rowOf(types, QStringLiteral("DocType"), QStringLiteral("Procedure"));
+    ASSERT_GE(row, 0);
+    const QString theirs = DocumentTemplatesFolder() + QStringLiteral("Template_2.doc");
+    ASSERT_TRUE(QDir().mkpath(DocumentTemplatesFolder()));
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET DocTemplatePath = ? WHERE DocTypeID = 2"), {theirs});
+
+    dialog->templateButton(row)->click();
+    ASSERT_EQ(prompt().boxCount(), 1) << "no question, no file box";
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("Another user changed Procedure meanwhile")))
+        << prompt().lastBox().text.toStdString();
+    EXPECT_TRUE(QFileInfo(theirs).isFile());
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoTypes"), QStringLiteral("DocTemplatePath"), QStringLiteral("DocTypeID = 2"))
+                  .toString(),
+              theirs);
+}
+
 TEST_P(ConfigDocInfoDialogTest, TheCellButtonInstallsAndStampsTheTypesTemplate)
 {
     const QString source = CreateOfficeDocument(QStringLiteral("Word"), zavtest::currentHome().path() + QStringLiteral("/mine"));

@@ -225,6 +225,27 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(f.WorkStatusSet, QStringLiteral("46"));
 }
 
+TEST_P(DocumentListsTest, ATypeParameterIsWrittenOnlyOverTheValueTheGridShowed)
+{
+    addType(2, QStringLiteral("Procedure"));
+    const QString path = QStringLiteral("SELECT DocTemplatePath FROM tblZAV_DocInfoTypes WHERE DocTypeID = 2");
+    // Another user installed a template meanwhile: refused, his path kept.
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET DocTemplatePath = '/t/Template_2.doc' WHERE DocTypeID = 2"));
+    EXPECT_FALSE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QString()));
+    EXPECT_FALSE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_2.docx")));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Save Document Type Parameter|Error (-2147217864) Another user changed "
+                                             "Procedure meanwhile: nothing was stored. Please open the list again."
+                                             "<DocTemplatePath>"));
+    EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.doc"));
+    // Over the path shown it is written.
+    EXPECT_TRUE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_2.doc")));
+    EXPECT_TRUE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_2.doc"),
+                                          QStringLiteral("/t/Template_2.docx")));
+    EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.docx"));
+    EXPECT_EQ(boxes().size(), 2);
+}
+
 TEST_P(DocumentListsTest, VariantsVersionsAndTheirNames)
 {
     addType(3, QStringLiteral("Procedure"));
