@@ -35,23 +35,6 @@ int CheckCellValue(const QString& cell)
 }
 
 namespace {
-bool sameAsShown(const QVariant& stored, const QVariant& shown);
-}  // namespace
-
-bool StoredAsShown(const QVariant& stored, const QVariant& shown)
-{
-    return sameAsShown(stored, shown);
-}
-
-db::DbError RowChangedMeanwhile(const QString& rowName)
-{
-    return db::DbError(QLatin1String(db::errc::kRowNotFound),
-                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
-                                      "again.")
-                           .arg(rowName));
-}
-
-namespace {
 
 // A field's value from a grid row as writeRow gives it, without writing: a
 // new row of a recordset on the table that is always cancelled.
@@ -318,6 +301,19 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 }
 
 }  // namespace
+
+bool StoredAsShown(const QVariant& stored, const QVariant& shown)
+{
+    return sameAsShown(stored, shown);
+}
+
+db::DbError RowChangedMeanwhile(const QString& rowName)
+{
+    return db::DbError(QLatin1String(db::errc::kRowNotFound),
+                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
+                                      "again.")
+                           .arg(rowName));
+}
 
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
 {
