@@ -201,7 +201,14 @@ bool SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const Q
         if (db::sameFieldValue(rs.value(columnName), stored))
             return true;
         rs.setValue(columnName, stored);
-        rs.update();
+        try {
+            rs.update();
+        } catch (const db::DbError& error) {
+            // Changed by another user between the read and the write.
+            if (error.isRowChanged())
+                throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
+            throw;
+        }
         return true;
     } catch (const std::exception& error) {
         showParameterError(error, columnName);
