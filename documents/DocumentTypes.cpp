@@ -121,7 +121,7 @@ const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelA
 const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator};
 const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator};
 
-bool SaveDocumentTypes(const ui::GridModel& grid)
+bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {
     if (!kSaveDocumentTypes.allows(QStringLiteral("ZAV - Save Document Types")))
         return false;
@@ -144,41 +144,98 @@ bool SaveDocumentTypes(const ui::GridModel& grid)
         rs.setValue(QStringLiteral("OpenAsPDF"), FlagCell(g.cell(row, QStringLiteral("OpenAsPDF"))));
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.rowName = [](const ui::GridModel& g, int row) {
+        return ReplaceTabs(g.cell(row, QStringLiteral("DocType")), kBlank);
+    };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists.").arg(ReplaceTabs(g.cell(row, QStringLiteral("DocType")), kBlank));
     };
+    s.outcome = outcome;
     return SaveConfigGrid(grid, s);
 }
 
-void SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& value)
+namespace {
+
+const QString kParameterTitle = QStringLiteral("ZAV - Save Document Type Parameter");
+
+// The stored type's value as the configuration grid would write it.
+QVariant parameterValue(const QString& columnName, const QVariant& value)
 {
-    if (!kSaveDocumentTypeParameter.allows(QStringLiteral("ZAV - Save Document Type Parameter")))
-        return;
+    if (columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF")) {
+        const bool on = value.isValid() && !value.isNull()
+            && (value.typeId() == QMetaType::Bool ? value.toBool()
+                                                   : value.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                                                       || value.toLongLong() != 0);
+        return on ? 1 : 0;
+    }
+    return value;
+}
+
+// Opens the type's row; false when there is none. Throws DbError when the
+// stored value is no longer the one the grid showed.
+bool openAsRead(db::Recordset& rs, int docTypeID, const QString& columnName, const QVariant& asRead)
+{
     const db::TableDef* table = ZavSchema().table(QStringLiteral("tblZAV_DocInfoTypes"));
+    if (!table->findColumn(columnName))
+        throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                               "requested name or ordinal."));
+    rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoTypes WHERE DocTypeID = ?"), {docTypeID});
+    if (rs.eof())
+        return false;
+    const QVariant shown = columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF")
+        ? parameterValue(columnName, asRead)
+        : asRead;
+    if (!StoredAsShown(rs.value(columnName), shown))
+        throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
+    return true;
+}
+
+void showParameterError(const std::exception& error, const QString& columnName)
+{
+    const ErrorInfo info = describeError(error);
+    ui::msgBox(QStringLiteral("Error (%1) %2<%3>").arg(info.number, info.description, columnName), ui::Buttons::OKOnly,
+               ui::Icon::Exclamation, kParameterTitle);
+    ClearConnectionErrors();
+}
+
+}  // namespace
+
+bool SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& asRead, const QVariant& value)
+{
+    if (!kSaveDocumentTypeParameter.allows(kParameterTitle))
+        return false;
     try {
-        if (!table->findColumn(columnName))
-            throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                                   "requested name or ordinal."));
         db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoTypes WHERE DocTypeID = ?"),
-                {docTypeID});
-        if (rs.eof())
-            return;
-        if (columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF")) {
-            const bool on = value.isValid() && !value.isNull()
-                && (value.typeId() == QMetaType::Bool ? value.toBool()
-                                                       : value.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                                                           || value.toLongLong() != 0);
-            rs.setValue(columnName, on ? 1 : 0);
-        } else {
-            rs.setValue(columnName, value);
+        if (!openAsRead(rs, docTypeID, columnName, asRead))
+            return true;
+        const QVariant stored = parameterValue(columnName, value);
+        if (db::sameFieldValue(rs.value(columnName), stored))
+            return true;
+        rs.setValue(columnName, stored);
+        try {
+            rs.update();
+        } catch (const db::DbError& error) {
+            // Changed by another user between the read and the write.
+            if (error.isRowChanged())
+                throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
+            throw;
         }
-        rs.update();
+        return true;
     } catch (const std::exception& error) {
-        const ErrorInfo info = describeError(error);
-        ui::msgBox(QStringLiteral("Error (%1) %2<%3>").arg(info.number, info.description, columnName),
-                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document Type Parameter"));
-        ClearConnectionErrors();
+        showParameterError(error, columnName);
+        return false;
+    }
+}
+
+bool DocumentTypeHoldsAsRead(int docTypeID, const QString& columnName, const QVariant& asRead)
+{
+    try {
+        db::Recordset rs;
+        openAsRead(rs, docTypeID, columnName, asRead);
+        return true;
+    } catch (const std::exception& error) {
+        showParameterError(error, columnName);
+        return false;
     }
 }
 
@@ -246,6 +303,9 @@ bool SaveDocumentThemes(const ui::GridModel& grid)
         rs.setValue(QStringLiteral("ThemeDetails"), ReplaceTabs(g.cell(row, QStringLiteral("ThemeDetails")), kBlank));
         rs.setValue(QStringLiteral("Closed"), FlagCell(g.cell(row, QStringLiteral("Closed"))));
     };
+    s.rowName = [](const ui::GridModel& g, int row) {
+        return ReplaceTabs(g.cell(row, QStringLiteral("ThemeTitle")), kBlank);
+    };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Theme %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ThemeTitle")), kBlank));
@@ -264,32 +324,71 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
     if (!kSaveLinkedNRVCategories.allows(QStringLiteral("ZAV - Save Linked NRV Categories")))
         return false;
     const QString title = QStringLiteral("ZAV - Save Linked NRV Categories");
+    const QString approvedOnly = QStringLiteral("ShowApprovedOnly");
+    const QString pdf = QStringLiteral("OpenAsPDF");
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         for (int row = 0; row < grid.count(); ++row) {
             bool ok = false;
             const qint64 id = grid.cell(row, QStringLiteral("CategoryID")).trimmed().toLongLong(&ok);
-            if (!ok)
+            // Only what the user changed is written, against the grid as
+            // filled, so that another user's links meanwhile stay.
+            if (!ok || !grid.rowChanged(row))
                 continue;
-            const bool linked = FlagCell(grid.cell(row, QStringLiteral("LinkToZAV"))) != 0;
-            const int approvedOnly = FlagCell(grid.cell(row, QStringLiteral("ApprovedOnly")));
-            const int pdf = FlagCell(grid.cell(row, QStringLiteral("OpenAsPDF")));
+            const auto flag = [&grid, row](const char* cell, bool loaded) {
+                const QString column = QLatin1String(cell);
+                return FlagCell(loaded ? grid.loadedCell(row, column) : grid.cell(row, column));
+            };
+            const bool wasLinked = flag("LinkToZAV", true) != 0;
+            const bool linked = flag("LinkToZAV", false) != 0;
+            const QString name = ReplaceTabs(grid.loadedCell(row, QStringLiteral("CategoryName")), kBlank);
             db::Recordset rs;
             rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced WHERE fNRVCategoryID = ?"), {id});
-            if (rs.eof() && !linked)
-                continue;
+            const bool stored = !rs.eof();
+            const auto storedAsShown = [&] {
+                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", true))
+                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", true));
+            };
+            const auto storedAsNow = [&] {
+                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", false))
+                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", false));
+            };
             if (!linked) {
+                if (!wasLinked || !stored)
+                    continue;  // never linked here, or unlinked meanwhile
+                if (!storedAsShown())
+                    throw RowChangedMeanwhile(name);
                 rs.deleteCurrent();
                 continue;
             }
-            if (rs.eof()) {
+            if (!wasLinked) {
+                if (stored) {
+                    // Linked meanwhile by another user: the same link is no clash.
+                    if (!storedAsNow())
+                        throw RowChangedMeanwhile(name);
+                    continue;
+                }
                 rs.addNew();
                 rs.setValue(QStringLiteral("fNRVCategoryID"), id);
+                rs.setValue(approvedOnly, flag("ApprovedOnly", false));
+                rs.setValue(pdf, flag("OpenAsPDF", false));
+                rs.update();
+                continue;
             }
-            rs.setValue(QStringLiteral("ShowApprovedOnly"), approvedOnly);
-            rs.setValue(QStringLiteral("OpenAsPDF"), pdf);
-            rs.update();
+            if (!stored)
+                throw RowChangedMeanwhile(name);
+            const std::pair<const char*, const QString*> cells[] = {{"ApprovedOnly", &approvedOnly}, {"OpenAsPDF", &pdf}};
+            for (const auto& [cell, column] : cells) {
+                const int now = flag(cell, false);
+                if (now == flag(cell, true) || StoredAsShown(rs.value(*column), now))
+                    continue;
+                if (!StoredAsShown(rs.value(*column), flag(cell, true)))
+                    throw RowChangedMeanwhile(name);
+                rs.setValue(*column, now);
+            }
+            if (rs.editPending())
+                rs.update();
         }
         transaction.commit();
         return true;

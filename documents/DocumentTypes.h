@@ -12,6 +12,8 @@ class QListWidget;
 // for an Administrator as stored only; anyone else is told so.
 namespace zav {
 
+struct ConfigGridOutcome;
+
 namespace ui {
 class GridModel;
 }
@@ -27,13 +29,22 @@ void GetDocumentTypes(ListControl control, bool activeOnly, const QVariant& sele
 // Every type's id by id, "*" after those opened as PDF:
 // "1;2*;5". "" on failure (after a box).
 QString GetDocumentTypesString();
-// The configuration grid (DocTypeID 0 for a new type): rows without a name
-// are left out, nothing is deleted; a refused row: "Type <name> already
-// exists.". True when stored.
-bool SaveDocumentTypes(const ui::GridModel& grid);
-// One column of one type ("Active" and "OpenAsPDF" as flags); the column
-// must be one of the table's.
-void SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& value);
+// The configuration grid (DocTypeID 0 for a new type) through
+// SaveConfigGrid: only the cells changed since the grid was filled, against
+// the types as stored then; rows without a name are left out, nothing is
+// deleted; a refused row: "Type <name> already exists.". True when stored;
+// `outcome` (optional) tells the rows refused and the keys of the rows added.
+bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome = nullptr);
+// One column of one type ("Active" and "OpenAsPDF" as flags), written only
+// while the stored type still holds `asRead` there as the grid showed it;
+// else, as when another user changed a grid row meanwhile, a box says so
+// and nothing is written. The column must be one of the table's. True when
+// written or when no type has the id.
+bool SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& asRead,
+                               const QVariant& value);
+// Whether the stored type still holds `asRead` in that column as the grid
+// showed it (true when no type has the id); when not, the box above.
+bool DocumentTypeHoldsAsRead(int docTypeID, const QString& columnName, const QVariant& asRead);
 
 // A combo (blank row, then ID, Title, Details, Closed) or the configuration
 // grid (ThemeID, ThemeTitle, ThemeDetails, Closed), by title; the theme of

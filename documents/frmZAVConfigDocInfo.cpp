@@ -5,7 +5,9 @@
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentTemplates.h"
 #include "documents/DocumentTypes.h"
+#include "core/TextHelpers.h"
 #include "lists/ConfigGridEditor.h"
+#include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -81,6 +83,7 @@ frmZAVConfigDocInfo::frmZAVConfigDocInfo(QWidget* parent)
                                      text("CodeProforma", "Code", 900), ConfigActiveColumn()});
     typesEditor_ = new ConfigGridEditor(ssgrdDocumentTypes_, this);
     typesEditor_->setAllowAddNew(true);
+    typesEditor_->setNumberColumns({QStringLiteral("ReviewIntervalMonths")});
 
     ssgrdDocumentThemes_ = named<ui::DataGrid>("ssgrdDocumentThemes", QStringLiteral("ssgrdDocumentThemes"));
     ssgrdDocumentThemes_->setColumns({ConfigKeyColumn(kThemeID), text("ThemeTitle", "Title", 3000),
@@ -254,17 +257,48 @@ void frmZAVConfigDocInfo::themesChanged(int row)
     state_->markChanged();
 }
 
+bool frmZAVConfigDocInfo::saveNewTypeFirst(int& row)
+{
+    ui::DataGrid& g = *ssgrdDocumentTypes_;
+    const QString title = QStringLiteral("ZAV - Setup Template");
+    if (ReplaceTabs(g.cell(row, QStringLiteral("DocType")), QStringLiteral(" ")).isEmpty()) {
+        ui::msgBox(QStringLiteral("Please enter the name of the Document Type before choosing its Template."),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return false;
+    }
+    // The template is named after the type's key, which only a save gives.
+    if (ui::msgBox(QStringLiteral("The new Document Type must be saved before its Template can be set up.\r\n\r\n"
+                                  "Save the Document Types now?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, title)
+        != ui::Answer::Yes)
+        return false;
+    addedTypeRow_ = row;
+    addedTypeKey_ = 0;
+    state_->saveChangedTabs(kTabCount, [this](int tab) { return saveTab(tab); });
+    const qint64 key = addedTypeKey_;
+    addedTypeRow_ = -1;
+    if (key <= 0)
+        return false;  // refused: the grid still shows what was typed
+    row = g.gridModel()->findRow(g.columnIndex(kTypeID), QString::number(key));
+    return row >= 0;
+}
+
 void frmZAVConfigDocInfo::InstallTemplate(int row)
 {
     ui::DataGrid& g = *ssgrdDocumentTypes_;
     if (row < 0 || row >= g.rowCount())
         return;
     typesEditor_->endEdit();
-    QString typeID = g.cell(row, kTypeID).trimmed();
-    if (typeID.isEmpty())
-        typeID = QStringLiteral("0");
+    if (g.cell(row, kTypeID).trimmed().toLongLong() <= 0 && !saveNewTypeFirst(row))
+        return;
+    const QString typeID = g.cell(row, kTypeID).trimmed();
     const QString typeName = g.cell(row, QStringLiteral("DocType"));
     const QString proforma = g.cell(row, QStringLiteral("CodeProforma"));
+    // The template as this grid shows it: another user's template installed
+    // meanwhile is not replaced unseen.
+    const QString shownPath = g.gridModel()->loadedCell(row, kTemplatePath);
+    if (!DocumentTypeHoldsAsRead(typeID.toInt(), kTemplatePath, shownPath))
+        return;
 
     const QString existing = FindDocumentTemplate(typeID);
     if (!existing.isEmpty()) {
@@ -289,12 +323,14 @@ void frmZAVConfigDocInfo::InstallTemplate(int row)
     const QString installed = InstallDocumentTemplate(typeID, chosen);
     if (installed.isEmpty())
         return;
-    SaveDocumentTypeParameter(typeID.toInt(), kTemplatePath, installed);
-    {
-        // The reload shows what the database holds; the dialog's changed state stays.
+    if (SaveDocumentTypeParameter(typeID.toInt(), kTemplatePath, shownPath, installed)) {
+        // The row shows the path stored, as stored; the other rows keep what
+        // the user typed into them.
         const bool wasInitialising = state_->initialising();
         state_->setInitialising(true);
-        fillTypes(typeID);
+        g.gridModel()->setStoredCell(row, kTemplatePath, installed);
+        placeTemplateButtons();
+        g.setCurrentRow(row);
         state_->setInitialising(wasInitialising);
     }
     WriteTemplateProperties(installed, typeName, proforma);
@@ -307,12 +343,27 @@ bool frmZAVConfigDocInfo::saveTab(int tab)
     switch (tab) {
     case kTypesTab: {
         typesEditor_->removeNewRow();
-        if (!SaveDocumentTypes(*ssgrdDocumentTypes_->gridModel())) {
+        ConfigGridOutcome outcome;
+        ui::DataGrid& g = *ssgrdDocumentTypes_;
+        if (!SaveDocumentTypes(*g.gridModel(), &outcome)) {
             typesEditor_->refreshNewRow();
             return false;
         }
-        const int row = ssgrdDocumentTypes_->currentRow();
-        fillTypes(row >= 0 ? ssgrdDocumentTypes_->cell(row, kTypeID) : QString());
+        if (addedTypeRow_ >= 0)
+            addedTypeKey_ = outcome.addedKeys.value(addedTypeRow_, 0);
+        if (!outcome.refusedRows.isEmpty()) {
+            // The rows stored keep their new keys, so that the next Save, once
+            // the refused names are mended, changes them rather than adding
+            // them again; the refused rows stay as typed.
+            for (auto it = outcome.addedKeys.cbegin(); it != outcome.addedKeys.cend(); ++it)
+                g.setCell(it.key(), kTypeID, QString::number(it.value()));
+            typesEditor_->refreshNewRow();
+            gDocTypeIDList = GetDocumentTypesString();
+            gDocumentFilter.TypeIDs = TypeIDsOf(gDocTypeIDList);
+            return false;
+        }
+        const int row = g.currentRow();
+        fillTypes(row >= 0 ? g.cell(row, kTypeID) : QString());
         gDocTypeIDList = GetDocumentTypesString();
         gDocumentFilter.TypeIDs = TypeIDsOf(gDocTypeIDList);
         return true;

@@ -49,6 +49,9 @@ private:
     void typesChanged(int row);
     void themesChanged(int row);
     bool saveTab(int tab);
+    // Saves the types, asked first, so that the new type of `row` has its
+    // key; `row` then is where that type shows. False when it was not saved.
+    bool saveNewTypeFirst(int& row);
 
     QTabWidget* sstabConfigDocInfo_ = nullptr;
     ui::DataGrid* ssgrdDocumentTypes_ = nullptr;
@@ -58,6 +61,9 @@ private:
     ConfigGridEditor* typesEditor_ = nullptr;
     ConfigGridEditor* themesEditor_ = nullptr;
     ConfigGridEditor* categoriesEditor_ = nullptr;
+    // While a new type is saved for its template: its grid row, then its key.
+    int addedTypeRow_ = -1;
+    qint64 addedTypeKey_ = 0;
 };
 
 }  // namespace zav

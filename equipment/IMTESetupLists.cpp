@@ -126,7 +126,6 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
     s.table = QStringLiteral("tblIMTE_ItemTypes");
     s.keyColumn = QStringLiteral("ItemTypeID");
     s.idCell = QStringLiteral("ItemTypeID");
-    s.changedCellsOnly = true;
     s.checkedByTheSaver = {QStringLiteral("RecommendedInterval")};
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         const auto cell = [&g, row](const char* name) { return g.cell(row, QLatin1String(name)); };
@@ -164,7 +163,6 @@ bool SaveIMTEServiceTypes(const ui::GridModel& grid)
     s.table = QStringLiteral("tblIMTE_ServiceTypes");
     s.keyColumn = QStringLiteral("ServiceID");
     s.idCell = QStringLiteral("ServiceID");
-    s.changedCellsOnly = true;
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         rs.setValue(QStringLiteral("ServiceName"), ReplaceTabs(g.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" ")));
         rs.setValue(QStringLiteral("Active"), flagOf(g.cell(row, QStringLiteral("Active"))));
@@ -236,7 +234,6 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
     s.table = QStringLiteral("tblIMTE_SuppliersList");
     s.keyColumn = QStringLiteral("SupplierID");
     s.idCell = QStringLiteral("SupplierID");
-    s.changedCellsOnly = true;
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         const auto cell = [&g, row](const char* name) { return ReplaceTabs(g.cell(row, QLatin1String(name)), QString()); };
         rs.setValue(QStringLiteral("SupplierName"), cell("SupplierName"));

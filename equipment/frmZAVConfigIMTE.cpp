@@ -82,6 +82,7 @@ frmZAVConfigIMTE::frmZAVConfigIMTE(QWidget* parent)
                              text("RecommendedInterval", "Interval", 800), text("IntervalUnits", "", 900),
                              hiddenColumn("DocID"), text("DocName", "Controlling Doc", 2200), hiddenColumn("DocLink"),
                              ConfigActiveColumn()});
+    typesEditor_->setNumberColumns({QStringLiteral("RecommendedInterval")});
     connect(typesEditor_, &ConfigGridEditor::cellChanged, this, [this](int row, int column) { typeCellChanged(row, column); });
     ssddCategories_ = dropDown("ssddCategories",
                                {hiddenColumn("CategoryID"), text("Category", "Category", 700),

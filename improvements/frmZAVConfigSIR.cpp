@@ -105,6 +105,8 @@ void frmZAVConfigSIR::fillTypes()
 {
     GetSIRTypes(*ssgrdSIRTypeList_, QString(), false, false);
     typesEditor_->refreshNewRow();
+    // The classifications choose among the types as now stored.
+    GetSIRTypes(*ssddSIRType_, QString(), true, true);
 }
 
 void frmZAVConfigSIR::fillScopes()
@@ -125,7 +127,6 @@ void frmZAVConfigSIR::LoadConfigSIRGrids()
     WaitCursor wait;
     fillScopes();
     fillTypes();
-    GetSIRTypes(*ssddSIRType_, QString(), true, true);
     fillClassifications();
     state_->loaded(kTabCount);
     state_->setInitialising(false);

@@ -155,6 +155,7 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
         rs.setValue(QStringLiteral("IHType"), cleanCell(g, row, "IHType"));
         rs.setValue(QStringLiteral("Active"), CheckCellValue(g.cell(row, QStringLiteral("Active"))));
     };
+    s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHType"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
     };
@@ -172,12 +173,13 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
     s.groupColumn = QStringLiteral("fSystemID");
     s.groupValue = systemID;
     s.lastRowFirst = true;
+    s.rankColumn = QStringLiteral("SeverityRanking");
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         rs.setValue(QStringLiteral("Severity"), cleanCell(g, row, "IHSeverity"));
         rs.setValue(QStringLiteral("SeverityDefinition"), cleanCell(g, row, "IHSeverityDefinition"));
-        rs.setValue(QStringLiteral("SeverityRanking"), row + 1);
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHSeverity"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
     };
@@ -250,6 +252,7 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
         rs.setValue(QStringLiteral("fTypeID"), intCell(g, row, "IHTypeID"));
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "Classification"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Classification %1 already exists for ZAV System %2.")
             .arg(cleanCell(g, row, "Classification"), cleanCell(g, row, "SystemName"));

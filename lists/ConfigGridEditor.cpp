@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -88,6 +89,35 @@ void ConfigGridEditor::removeNewRow()
 bool ConfigGridEditor::isNewRowLine(int row) const
 {
     return linePresent_ && grid_ && row == grid_->rowCount() - 1;
+}
+
+void ConfigGridEditor::setNumberColumns(const QStringList& columns)
+{
+    numberColumns_ = columns;
+    if (!grid_)
+        return;
+    ui::GridModel* model = grid_->gridModel();
+    model->setEditCheck([this, model](int row, int column, const QString& text) {
+        const ui::GridColumn& c = model->column(column);
+        if (!numberColumns_.contains(c.name, Qt::CaseInsensitive))
+            return true;
+        const QString typed = text.trimmed();
+        bool number = false;
+        typed.toInt(&number);
+        if (typed.isEmpty() || number)
+            return true;
+        // The editor losing its focus to the box commits again: refused too.
+        if (refusing_)
+            return false;
+        refusing_ = true;
+        const QString kept = model->cell(row, column).trimmed();
+        ui::msgBox(QStringLiteral("\"%1\" is not a number; %2 stays %3.")
+                       .arg(typed, c.caption.isEmpty() ? c.name : c.caption,
+                            kept.isEmpty() ? QStringLiteral("empty") : kept),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation);
+        refusing_ = false;
+        return false;
+    });
 }
 
 void ConfigGridEditor::setKeyFilter(std::function<void()> typed)

@@ -60,6 +60,12 @@ public:
     // the grid and its editor.
     void setKeyFilter(std::function<void()> typed);
 
+    // Cells of these columns hold whole numbers: a text typed there that is
+    // none ("Every" typed as "two") is refused with "\"two\" is not a
+    // number; Every stays 2." and the cell keeps its value. An empty cell is
+    // no number typed and passes.
+    void setNumberColumns(const QStringList& columns);
+
     // Ends the edit in progress, storing what was typed, or dropping it.
     void endEdit();
     void cancelEdit();
@@ -84,6 +90,8 @@ private:
     bool linePresent_ = false;
     QList<std::pair<QString, QString>> lineValues_;
     std::function<void()> typed_;
+    QStringList numberColumns_;
+    bool refusing_ = false;
 };
 
 }  // namespace zav

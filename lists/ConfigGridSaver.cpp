@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -107,10 +108,29 @@ db::DbError changedMeanwhile(const ConfigGridSaver& saver, const ui::GridModel& 
     QString name = saver.rowName ? ReplaceTabs(saver.rowName(asLoaded, row), QStringLiteral(" ")).trimmed() : QString();
     if (name.isEmpty())
         name = QStringLiteral("row %1").arg(row + 1);
-    return db::DbError(QLatin1String(db::errc::kRowNotFound),
-                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
-                                      "again.")
-                           .arg(name));
+    return RowChangedMeanwhile(name);
+}
+
+// What the save knows of the grid as it was filled: the rows as loaded,
+// found by their key, and for a ranked grid the place each stored row held
+// among the stored rows in rank order when the save began.
+struct LoadedRows
+{
+    ui::GridModel grid;
+    QHash<qint64, int> rowOfKey;
+    QHash<qint64, int> storedPlace;
+
+    // The loaded row that showed the stored row `key`; -1 when none did (a
+    // row typed over a blank one, its id too, or given its key by a save
+    // that refused other rows).
+    int rowOf(qint64 key) const { return rowOfKey.value(key, -1); }
+};
+
+qint64 keyCell(const ui::GridModel& grid, int row, const QString& idCell)
+{
+    bool ok = false;
+    const qint64 id = grid.cell(row, idCell).trimmed().toLongLong(&ok);
+    return ok ? id : 0;
 }
 
 // Sets on the recordset's current (stored) row only the fields the user
@@ -118,16 +138,21 @@ db::DbError changedMeanwhile(const ConfigGridSaver& saver, const ui::GridModel& 
 // the row as loaded. Each must still be stored as the grid showed it, else
 // another user changed it meanwhile and the save is refused; the rest stays
 // as stored, whatever another user wrote there.
-void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded, int row,
+void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const LoadedRows& loadedRows,
                        const ConfigGridSaver& saver, RowValues& values, db::Recordset& rs)
 {
+    const int loadedRow = loadedRows.rowOf(key);
+    if (loadedRow < 0) {
+        // Never read: there is nothing to hold the stored row against.
+        saver.writeRow(grid, row, rs);
+        if (!saver.rankColumn.isEmpty())
+            rs.setValue(saver.rankColumn, row + 1);
+        return;
+    }
     std::vector<QVariant> loaded, now;
-    values.take(asLoaded, row, loaded);
+    values.take(loadedRows.grid, loadedRow, loaded);
     values.take(grid, row, now);
     const QStringList& names = values.names();
-    // A row typed over a blank one (its id too) was never read: there is
-    // nothing to hold the stored row against.
-    const bool read = asLoaded.cell(row, saver.idCell).trimmed() == grid.cell(row, saver.idCell).trimmed();
     for (size_t f = 0; f < now.size(); ++f) {
         if (db::sameFieldValue(now[f], loaded[f]))
             continue;
@@ -136,10 +161,18 @@ void writeChangedCells(const ui::GridModel& grid, const ui::GridModel& asLoaded,
         // Another user gave it this value meanwhile: nothing to write.
         if (db::sameFieldValue(stored, now[f]))
             continue;
-        if (read && !saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive)
-            && !sameAsShown(stored, loaded[f]))
-            throw changedMeanwhile(saver, asLoaded, row);
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !sameAsShown(stored, loaded[f]))
+            throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
         rs.setValue(name, now[f]);
+    }
+    // The rank is the row's place: changed when the user moved the row.
+    if (!saver.rankColumn.isEmpty() && loadedRow != row) {
+        const int storedPlace = loadedRows.storedPlace.value(key, -1);
+        // Another user moved it to the same place meanwhile: no clash.
+        if (storedPlace != loadedRow + 1 && storedPlace != row + 1)
+            throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
+        if (rs.value(saver.rankColumn).toLongLong() != row + 1)
+            rs.setValue(saver.rankColumn, row + 1);
     }
 }
 
@@ -176,12 +209,23 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         qint64 nextKey = tableWasEmpty ? 1 : rs.value(saver.keyColumn).toLongLong() + 1;
         // Rows are found by key in the rows read, without a query per row.
         QHash<qint64, int> positions;
-        for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos)
-            positions.insert(rs.value(saver.keyColumn).toLongLong(), pos);
+        QList<std::pair<qint64, qint64>> ranks;  // rank, key
+        for (int pos = 1; !rs.eof(); rs.moveNext(), ++pos) {
+            const qint64 key = rs.value(saver.keyColumn).toLongLong();
+            positions.insert(key, pos);
+            if (!saver.rankColumn.isEmpty())
+                ranks.append({rs.value(saver.rankColumn).toLongLong(), key});
+        }
         // The grid as it was loaded, to tell what the user changed.
-        ui::GridModel asLoaded;
-        asLoaded.setColumns(grid.columns());
-        asLoaded.setRows(grid.loadedRowTexts());
+        LoadedRows loadedRows;
+        loadedRows.grid.setColumns(grid.columns());
+        loadedRows.grid.setRows(grid.loadedRowTexts());
+        for (int r = 0; r < loadedRows.grid.count(); ++r)
+            if (const qint64 key = keyCell(loadedRows.grid, r, saver.idCell))
+                loadedRows.rowOfKey.insert(key, r);
+        std::sort(ranks.begin(), ranks.end());
+        for (int place = 0; place < ranks.size(); ++place)
+            loadedRows.storedPlace.insert(ranks.at(place).second, place + 1);
         RowValues values(conn, saver);
 
         for (int step = 0; step < rows; ++step) {
@@ -194,30 +238,25 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                 if (rowByRow)
                     rowTransaction.emplace(conn);
                 bool found = false;
-                if (!tableWasEmpty) {
-                    bool ok = false;
-                    const qint64 id = grid.cell(row, saver.idCell).trimmed().toLongLong(&ok);
-                    if (ok && id != 0 && positions.contains(id)) {
-                        // A stored row the user left alone stays as stored.
-                        if (saver.changedCellsOnly && !grid.rowChanged(row))
-                            continue;
-                        rs.setAbsolutePosition(positions.value(id));
-                        found = true;
-                    }
+                const qint64 id = keyCell(grid, row, saver.idCell);
+                if (!tableWasEmpty && id != 0 && positions.contains(id)) {
+                    // A stored row the user left alone stays as stored.
+                    if (!grid.rowChanged(row))
+                        continue;
+                    rs.setAbsolutePosition(positions.value(id));
+                    found = true;
                 }
-                if (found && saver.changedCellsOnly) {
-                    writeChangedCells(grid, asLoaded, row, saver, values, rs);
-                } else if (found) {
-                    saver.writeRow(grid, row, rs);
+                if (found) {
+                    writeChangedCells(grid, row, id, loadedRows, saver, values, rs);
                 } else {
                     rs.addNew();
                     if (grouped)
                         rs.setValue(saver.groupColumn, saver.groupValue);
-                    if (tableWasEmpty && saver.lastRowFirst)
-                        rs.setValue(saver.keyColumn, row + 1);
-                    else
-                        rs.setValue(saver.keyColumn, nextKey++);
+                    // An empty table takes its keys from the rows' places.
+                    rs.setValue(saver.keyColumn, tableWasEmpty ? row + 1 : nextKey++);
                     saver.writeRow(grid, row, rs);
+                    if (!saver.rankColumn.isEmpty())
+                        rs.setValue(saver.rankColumn, row + 1);
                 }
                 if (found && saver.beforeStoredWrite)
                     saver.beforeStoredWrite(grid, row, rs);
@@ -225,8 +264,10 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     rs.update();
                 } catch (const db::DbError& error) {
                     // The stored row changed between reading it and writing it.
-                    if (found && saver.changedCellsOnly && error.isRowChanged())
-                        throw changedMeanwhile(saver, asLoaded, row);
+                    if (found && error.isRowChanged()) {
+                        const int loadedRow = loadedRows.rowOf(id);
+                        throw changedMeanwhile(saver, loadedRows.grid, loadedRow < 0 ? row : loadedRow);
+                    }
                     throw;
                 }
                 if (!found) {
@@ -263,6 +304,19 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 }  // namespace
 
 const OpenRoutine kOpenSaveConfigGrid{"SaveConfigGrid", "the grid savers built on it check their own level"};
+
+bool StoredAsShown(const QVariant& stored, const QVariant& shown)
+{
+    return sameAsShown(stored, shown);
+}
+
+db::DbError RowChangedMeanwhile(const QString& rowName)
+{
+    return db::DbError(QLatin1String(db::errc::kRowNotFound),
+                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
+                                      "again.")
+                           .arg(rowName));
+}
 
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)
 {

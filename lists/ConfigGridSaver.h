@@ -10,6 +10,7 @@
 namespace zav {
 
 namespace db {
+class DbError;
 class Recordset;
 }
 namespace ui {
@@ -37,27 +38,25 @@ struct ConfigGridSaver
     // no row when the save began.
     std::function<bool(const ui::GridModel& grid, int row, bool tableWasEmpty)> skipRow;
     // Writes the grid row's values into the recordset's current row (the
-    // matched row, or the new one with its key already set). With
-    // changedCellsOnly it also runs, for a changed stored row, on a new row
-    // of a recordset that never writes, once with the row as loaded and once
-    // as it stands, to tell which fields the user changed: it must do
-    // nothing but set values.
+    // matched row, or the new one with its key already set). For a changed
+    // stored row it also runs on a new row of a recordset that never writes,
+    // once with the row as loaded and once as it stands, to tell which
+    // fields the user changed: it must do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
     // Runs (optional) for a stored row with its values set, right before the
     // row is written and within its write: what it does is undone with the
     // row when the row is refused. It sees the table as it stood before.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> beforeStoredWrite;
-    // A stored row is written only with the cells the user changed since the
-    // grid was filled, and not at all when he left it alone, so that a newer
-    // change by another user stays; and only while the stored row still holds
-    // those fields as the grid showed them when it was filled: a row another
-    // user changed there meanwhile refuses the save. Off: every row is
-    // written whole (for a saver whose values follow the row's place in the
-    // grid).
-    bool changedCellsOnly = false;
     // Fields whose stored value the grid does not show one to one, left out
-    // of that check: beforeStoredWrite checks them as shown.
+    // of the check against the row as loaded: beforeStoredWrite checks them
+    // as shown.
     QStringList checkedByTheSaver;
+    // A ranking that follows the grid's order (optional): each row's rank is
+    // its place in the grid from the top, 1 first. It is a cell like the
+    // others: written for a row added and for a stored row the user moved,
+    // and only while that row still holds, among the stored rows in rank
+    // order, the place it was loaded at.
+    QString rankColumn;
     // The row's name in the box of a row changed meanwhile, from the grid as
     // loaded (optional; else "row <n>").
     std::function<QString(const ui::GridModel& loaded, int row)> rowName;
@@ -70,26 +69,38 @@ struct ConfigGridSaver
     // count on from the group's highest.
     QString groupColumn;
     QVariant groupValue;
-    // Walks the grid from its last row up; in an empty table (or group) each
-    // row then takes its position from the top as its key.
+    // Walks the grid from its last row up (of several new rows the lowest
+    // then takes the smallest new key).
     bool lastRowFirst = false;
     // Filled, when given, with what the save did (emptied first).
     ConfigGridOutcome* outcome = nullptr;
 };
 
-// Writes the grid into the table, all in one transaction: a row whose id cell
-// names a stored row updates it (with changedCellsOnly only with the cells the
-// user changed, against the row as loaded: a row another user changed there
-// meanwhile is reported, "Another user changed <row> meanwhile: nothing was
-// stored. Please open the list again.", and nothing is stored); any other row (and every row when the table is empty)
-// is added with the next key, the highest stored key + 1
+// Writes the grid into the table, all in one transaction. A row whose id
+// cell names a stored row updates it with only the cells the user changed
+// since the grid was filled (a row he left alone is not written, so that a
+// newer change by another user stays), and only while the stored row still
+// holds those cells as the grid showed them: a row another user changed
+// there meanwhile is reported, "Another user changed <row> meanwhile:
+// nothing was stored. Please open the list again.", and nothing is stored.
+// Any other row is added. In a table (or group) that held no row, every row
+// is added and takes its place in the grid from the top as its key, rows
+// left out counting too; otherwise new rows take the highest stored key + 1
 // counting up, a refused row using its number up. A row refused because its
-// name is taken is reported with the saver's duplicate text and left out, and
-// the save goes on. Any other failure, before the first row or during the
-// save, is reported as "Error (<n>) <description>" with the saver's title and
-// nothing is stored. Nothing is ever deleted. A grid with no rows writes
-// nothing. True when the grid was stored.
+// name is taken is reported with the saver's duplicate text and left out,
+// and the save goes on. Any other failure, before the first row or during
+// the save, is reported as "Error (<n>) <description>" with the saver's
+// title and nothing is stored. Nothing is ever deleted. A grid with no rows
+// writes nothing. True when the grid was stored.
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver);
+
+// For a grid saver that writes its rows by other means (one that also
+// deletes): whether a stored value is the one the grid showed (NULL as an
+// empty cell, a text without its tabs and outer blanks, a tick stored as 1
+// or -1), and the refusal of a row another user changed meanwhile, named as
+// the grid showed it.
+bool StoredAsShown(const QVariant& stored, const QVariant& shown);
+db::DbError RowChangedMeanwhile(const QString& rowName);
 
 // A grid cell as a flag: 1 when ticked, else 0.
 int FlagCell(const QString& cell);

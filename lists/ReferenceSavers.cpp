@@ -27,7 +27,6 @@ ConfigGridSaver namedList(const char* title, const char* table, const char* key,
                           const char* nameCell, const char* nameColumn, const char* kind, bool activeAsTicked)
 {
     ConfigGridSaver s;
-    s.changedCellsOnly = true;
     s.title = QString::fromLatin1(title);
     s.table = QString::fromLatin1(table);
     s.keyColumn = QString::fromLatin1(key);
@@ -98,7 +97,6 @@ bool SaveSIRTypes(const ui::GridModel& grid)
 bool SaveJobsProjects(const ui::GridModel& grid)
 {
     ConfigGridSaver s;
-    s.changedCellsOnly = true;
     s.title = QStringLiteral("ZAV - Save Jobs/Projects");
     s.table = QStringLiteral("tblZAV_Jobs");
     s.keyColumn = QStringLiteral("ProjectID");
@@ -139,7 +137,6 @@ bool SaveActionTypes(const ui::GridModel& grid)
 bool SaveSIRClassifications(const ui::GridModel& grid)
 {
     ConfigGridSaver s;
-    s.changedCellsOnly = true;
     s.title = QStringLiteral("ZAV - Save SIR Classifications");
     s.table = QStringLiteral("tblZAV_ImprovementsClassification");
     s.keyColumn = QStringLiteral("ClassificationID");

@@ -536,7 +536,6 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
     saver.table = QStringLiteral("tblZAV_MeetingTypes");
     saver.keyColumn = QStringLiteral("MeetingTypeID");
     saver.idCell = QStringLiteral("TypeID");
-    saver.changedCellsOnly = true;
     saver.writeRow = [name](const ui::GridModel& g, int row, db::Recordset& rs) {
         int weeks = 0;
         QString number = g.cell(row, QStringLiteral("Frequency"));

@@ -68,6 +68,7 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent)
     ssgrdActionsTypeList_->setColumnDropDown(QStringLiteral("ArisingFrom"), ssddActionArisingFrom_);
 
     meetingTypesEditor_ = new ConfigGridEditor(ssgrdMeetingTypes_, this);
+    meetingTypesEditor_->setNumberColumns({QStringLiteral("Frequency"), QStringLiteral("NoticeInDays")});
     actionTypesEditor_ = new ConfigGridEditor(ssgrdActionsTypeList_, this);
     connect(meetingTypesEditor_, &ConfigGridEditor::cellChanged, this,
             [this](int row, int column) { meetingTypeChanged(row, column); });

@@ -19,9 +19,10 @@
 # panel -panel.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
-# dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png
-# and -config.png; the documents dialogs: <out>/documents-<size>-details-new.png,
-# -details-new-options.png, -details-profile.png, -config-types.png and
+# dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png,
+# -config.png and -config-every-refused.png; the documents dialogs:
+# <out>/documents-<size>-details-new.png, -details-new-options.png,
+# -details-profile.png, -config-types.png, -config-types-new.png and
 # -config-themes.png; the ISO compliance panel and its link dialog:
 # <out>/compliance-<size>-panel.png, -config.png and -config-all.png; the
 # documents panel and its filter: <out>/docpanel-<size>-panel.png and

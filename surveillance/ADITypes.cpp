@@ -77,7 +77,6 @@ bool SaveADITypes(const ui::GridModel& grid)
     s.table = QStringLiteral("tblADI_Types");
     s.keyColumn = QStringLiteral("ADITypeID");
     s.idCell = QStringLiteral("TypeID");
-    s.changedCellsOnly = true;
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         rs.setValue(QStringLiteral("ADIType"), cleanName(g, row));
         int days = -1;

@@ -57,6 +57,7 @@ frmZAVConfigADI::frmZAVConfigADI(QWidget* parent)
                                 ui::GridColumn{kScope, QStringLiteral("Standard Scope"), 0, true},
                                 ConfigActiveColumn(690)});
     editor_ = new ConfigGridEditor(ssgrdADITypes_, this);
+    editor_->setNumberColumns({QStringLiteral("Frequency")});
     editor_->setAllowAddNew(true);
     editor_->setNewRowValue(kConfigActive, ui::GridModel::checkText(true));
     editor_->setKeyFilter([this] { state_->markChanged(); });

@@ -339,6 +339,25 @@ bool GridModel::setCell(int row, const QString& columnName, const QString& text)
     return setCell(row, columnIndex(columnName), text);
 }
 
+bool GridModel::setStoredCell(int row, const QString& columnName, const QString& text)
+{
+    const int column = columnIndex(columnName);
+    materialize();
+    if (!setCell(row, column, text))
+        return false;
+    QString clean = text;
+    clean.replace(u'\t', u' ');
+    QString& line = loaded_[row];
+    const Span s = fieldSpan(line, column);
+    if (s.start >= 0) {
+        line.replace(s.start, s.end - s.start, clean);
+    } else {
+        const qsizetype fields = line.count(u'\t') + 1;
+        line += QString(column - fields + 1, u'\t') + clean;
+    }
+    return true;
+}
+
 int GridModel::findRow(int column, const QString& key, int from) const
 {
     if (column < 0 || column >= columns_.size())
@@ -472,6 +491,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     if (text == cell(index.row(), index.column()))
         return true;
+    if (editCheck_ && !editCheck_(index.row(), index.column(), text))
+        return false;
     if (!setCell(index.row(), index.column(), text))
         return false;
     emit cellEdited(index.row(), index.column());

@@ -97,10 +97,18 @@ public:
     QStringList rowCells(int row, const QList<int>& columns) const;
     bool setCell(int row, int column, const QString& text);
     bool setCell(int row, const QString& columnName, const QString& text);
+    // A cell stored by other means meanwhile (a file installed for the row):
+    // set as shown and as loaded, so that it counts as no edit of the user.
+    bool setStoredCell(int row, const QString& columnName, const QString& text);
 
     // The first row from `from` on whose cell equals `key`; numbers are also
     // equal when their values are ("7" and "7.0"). -1 when none.
     int findRow(int column, const QString& key, int from = 0) const;
+
+    // A check of what a view is about to store in a cell (optional): false
+    // keeps the cell as it was.
+    using EditCheck = std::function<bool(int row, int column, const QString& text)>;
+    void setEditCheck(EditCheck check) { editCheck_ = std::move(check); }
 
     // Editing from views: the grid-wide switch (on by default, as in the grid
     // suite; DataCombo and DataDropDown switch it off); locked columns never
@@ -154,6 +162,7 @@ private:
     bool allowUpdate_ = false;
     QHash<QString, QColor> styleSets_;
     CellStyler styler_;
+    EditCheck editCheck_;
 };
 
 }  // namespace zav::ui

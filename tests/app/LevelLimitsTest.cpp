@@ -578,7 +578,7 @@ protected:
              },
              count("tblZAV_DocInfoTypes")},
             {"SaveDocumentTypeParameter",
-             [] { SaveDocumentTypeParameter(20, QStringLiteral("CodeProforma"), QStringLiteral("PRC")); },
+             [] { SaveDocumentTypeParameter(20, QStringLiteral("CodeProforma"), QStringLiteral("PR"), QStringLiteral("PRC")); },
              QStringLiteral("SELECT CodeProforma FROM tblZAV_DocInfoTypes WHERE DocTypeID = 20")},
             {"SaveDocumentThemes",
              [] {
@@ -588,8 +588,12 @@ protected:
              count("tblZAV_DocInfoThemesList")},
             {"SaveLinkedNRVCategories",
              [] {
-                 SaveLinkedNRVCategories(*typedRow({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"},
-                                                   QStringLiteral("5\tTrue\tDrawings\tTrue\tFalse")));
+                 // The link ticked by the user in a row as loaded.
+                 const auto grid = typedRow({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"},
+                                            QStringLiteral("5\tFalse\tDrawings\tTrue\tFalse"));
+                 grid->setRows(grid->rowTexts());
+                 grid->setCell(0, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
+                 SaveLinkedNRVCategories(*grid);
              },
              count("tblZAV_DocInfoNRVSourced")},
             {"RebaseRepositoryPaths",

@@ -178,6 +178,82 @@ TEST_P(ConfigDocInfoDialogTest, AnApostropheBeepsButMarksTheThemesChanged)
     EXPECT_FALSE(saveEnabled());
 }
 
+TEST_P(ConfigDocInfoDialogTest, ATemplateForANewTypeAsksToSaveItFirstAndLosesNothingTyped)
+{
+    const QString source = CreateOfficeDocument(QStringLiteral("Word"), zavtest::currentHome().path() + QStringLiteral("/mine"));
+    ASSERT_FALSE(source.isEmpty());
+    open();
+    ui::DataGrid* types = grid("ssgrdDocumentTypes");
+    // An unsaved edit of a stored type, and a new type typed in.
+    typeInto(types, rowOf(types, QStringLiteral("DocType"), QStringLiteral("Form")), QStringLiteral("CodeProforma"),
+             QStringLiteral("FRM"));
+    const int newRow = types->rowCount() - 1;
+    typeInto(types, newRow, QStringLiteral("DocType"), QStringLiteral("Work Instruction"));
+    const auto templates = [] {
+        return QDir(DocumentTemplatesFolder()).entryList(QDir::Files | QDir::Hidden);
+    };
+
+    // No: nothing is stored, nothing installed, and the typing stays.
+    prompt().queueAnswer(ui::Answer::No);
+    dialog->templateButton(newRow)->click();
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Setup Template"));
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("The new Document Type must be saved before its Template can be "
+                                                      "set up.\r\n\r\nSave the Document Types now?"));
+    EXPECT_TRUE(templates().isEmpty());
+    EXPECT_EQ(types->cell(newRow, QStringLiteral("DocType")), QStringLiteral("Work Instruction"));
+    EXPECT_EQ(types->cell(rowOf(types, QStringLiteral("DocType"), QStringLiteral("Form")), QStringLiteral("CodeProforma")),
+              QStringLiteral("FRM"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoTypes WHERE DocType = 'Work Instruction'")), 0);
+    EXPECT_TRUE(saveEnabled());
+
+    // Yes: the types are saved, and the template takes the new type's key.
+    prompt().queueAnswer(ui::Answer::Yes).queueText(source);
+    dialog->templateButton(newRow)->click();
+    const int id = field(QStringLiteral("tblZAV_DocInfoTypes"), QStringLiteral("DocTypeID"),
+                         QStringLiteral("DocType = 'Work Instruction'"))
+                       .toInt();
+    ASSERT_GT(id, 3);
+    const QString installed = DocumentTemplatesFolder() + QStringLiteral("Template_%1.docx").arg(id);
+    EXPECT_EQ(templates(), QStringList{QFileInfo(installed).fileName()}) << "no Template_0";
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoTypes"), QStringLiteral("DocTemplatePath"),
+                    QStringLiteral("DocTypeID = %1").arg(id))
+                  .toString(),
+              installed);
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoTypes"), QStringLiteral("CodeProforma"), QStringLiteral("DocTypeID = 3"))
+                  .toString(),
+              QStringLiteral("FRM"));
+    const int row = rowOf(types, QStringLiteral("DocType"), QStringLiteral("Work Instruction"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(types->cell(row, QStringLiteral("DocTemplatePath")), installed);
+    EXPECT_EQ(types->currentRow(), row);
+    EXPECT_EQ(coreProperty(installed, "title"), QStringLiteral("Work Instruction Template"));
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(prompt().planUsedExactly());
+}
+
+TEST_P(ConfigDocInfoDialogTest, ATemplateInstalledMeanwhileIsNotReplacedUnseen)
+{
+    open();
+    ui::DataGrid* types = grid("ssgrdDocumentTypes");
+    const int row = rowOf(types, QStringLiteral("DocType"), QStringLiteral("Procedure"));
+    ASSERT_GE(row, 0);
+    const QString theirs = DocumentTemplatesFolder() + QStringLiteral("Template_2.doc");
+    ASSERT_TRUE(QDir().mkpath(DocumentTemplatesFolder()));
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET DocTemplatePath = ? WHERE DocTypeID = 2"), {theirs});
+
+    dialog->templateButton(row)->click();
+    ASSERT_EQ(prompt().boxCount(), 1) << "no question, no file box";
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("Another user changed Procedure meanwhile")))
+        << prompt().lastBox().text.toStdString();
+    EXPECT_TRUE(QFileInfo(theirs).isFile());
+    EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoTypes"), QStringLiteral("DocTemplatePath"), QStringLiteral("DocTypeID = 2"))
+                  .toString(),
+              theirs);
+}
+
 TEST_P(ConfigDocInfoDialogTest, TheCellButtonInstallsAndStampsTheTypesTemplate)
 {
     const QString source = CreateOfficeDocument(QStringLiteral("Word"), zavtest::currentHome().path() + QStringLiteral("/mine"));

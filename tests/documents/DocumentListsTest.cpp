@@ -174,13 +174,13 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(value(QStringLiteral("SELECT ReviewIntervalMonths FROM tblZAV_DocInfoTypes WHERE DocType = 'Work Instruction'")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("SELECT ReviewIntervalMonths FROM tblZAV_DocInfoTypes WHERE DocType = 'Checklist'")).toInt(), 6);
     EXPECT_EQ(GetDocumentTypesString(), QStringLiteral("1;2*;3;4*;5"));
-    SaveDocumentTypeParameter(4, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_4.docx"));
-    SaveDocumentTypeParameter(4, QStringLiteral("OpenAsPDF"), false);
-    SaveDocumentTypeParameter(99, QStringLiteral("CodeProforma"), QStringLiteral("X"));
+    EXPECT_TRUE(SaveDocumentTypeParameter(4, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_4.docx")));
+    EXPECT_TRUE(SaveDocumentTypeParameter(4, QStringLiteral("OpenAsPDF"), QStringLiteral("True"), false));
+    EXPECT_TRUE(SaveDocumentTypeParameter(99, QStringLiteral("CodeProforma"), QString(), QStringLiteral("X")));
     EXPECT_EQ(value(QStringLiteral("SELECT DocTemplatePath FROM tblZAV_DocInfoTypes WHERE DocTypeID = 4")),
               QStringLiteral("/t/Template_4.docx"));
     EXPECT_EQ(GetDocumentTypesString(), QStringLiteral("1;2*;3;4;5"));
-    SaveDocumentTypeParameter(4, QStringLiteral("DocType = 'x'; --"), 1);
+    EXPECT_FALSE(SaveDocumentTypeParameter(4, QStringLiteral("DocType = 'x'; --"), QVariant(), 1));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Save Document Type Parameter|Error (")));
 
@@ -207,9 +207,13 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(GetNRVCategoriesSourceString(), QString());
     ui::GridModel categories;
     categories.setColumns(columnsOf({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
-    categories.setRows({QStringLiteral("12\tTrue\tManuals\t0\tTrue"), QStringLiteral("30\tTrue\tForms\tTrue\t0"),
+    categories.setRows({QStringLiteral("12\t0\tManuals\t0\tTrue"), QStringLiteral("30\t0\tForms\tTrue\t0"),
                         QStringLiteral("31\t0\tOther\tTrue\tTrue")});
+    // Ticked by the user: only changed rows are written.
+    categories.setCell(0, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
+    categories.setCell(1, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
     EXPECT_TRUE(SaveLinkedNRVCategories(categories));
+    categories.setRows(categories.rowTexts());
     EXPECT_EQ(GetNRVCategoriesSourceString(), QStringLiteral("12*;30"));
     categories.setCell(0, QStringLiteral("LinkToZAV"), QStringLiteral("False"));
     categories.setCell(2, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
@@ -222,6 +226,29 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(gDocTypeIDList, QStringLiteral("30;31*"));
     EXPECT_EQ(f.TypeIDs, QStringLiteral("30;31"));
     EXPECT_EQ(f.WorkStatusSet, QStringLiteral("46"));
+}
+
+TEST_P(DocumentListsTest, ATypeParameterIsWrittenOnlyOverTheValueTheGridShowed)
+{
+    addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+    logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+    addType(2, QStringLiteral("Procedure"));
+    const QString path = QStringLiteral("SELECT DocTemplatePath FROM tblZAV_DocInfoTypes WHERE DocTypeID = 2");
+    // Another user installed a template meanwhile: refused, his path kept.
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET DocTemplatePath = '/t/Template_2.doc' WHERE DocTypeID = 2"));
+    EXPECT_FALSE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QString()));
+    EXPECT_FALSE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_2.docx")));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Save Document Type Parameter|Error (-2147217864) Another user changed "
+                                             "Procedure meanwhile: nothing was stored. Please open the list again."
+                                             "<DocTemplatePath>"));
+    EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.doc"));
+    // Over the path shown it is written.
+    EXPECT_TRUE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_2.doc")));
+    EXPECT_TRUE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_2.doc"),
+                                          QStringLiteral("/t/Template_2.docx")));
+    EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.docx"));
+    EXPECT_EQ(boxes().size(), 2);
 }
 
 TEST_P(DocumentListsTest, VariantsVersionsAndTheirNames)

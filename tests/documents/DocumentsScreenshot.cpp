@@ -9,6 +9,7 @@
 #include "documents/DocumentRecord.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/frmZAVConfigDocInfo.h"
+#include "platform/ui/DataGrid.h"
 #include "documents/frmZAVDetailsDocInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BesideWork.h"
@@ -85,6 +86,14 @@ int main(int argc, char** argv)
                 zav::frmZAVConfigDocInfo dialog;
                 dialog.show();
                 saved = SaveWindowPicture(dialog, prefix, QStringLiteral("config-types")) && saved;
+                // A new type typed in, its template not yet chosen.
+                auto* types = dialog.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdDocumentTypes"));
+                const int line = types->rowCount() - 1;
+                types->gridModel()->setData(types->gridModel()->index(line, types->columnIndex(QStringLiteral("DocType"))),
+                                            QStringLiteral("Work Instruction"));
+                types->gridModel()->setData(types->gridModel()->index(line, types->columnIndex(QStringLiteral("CodeProforma"))),
+                                            QStringLiteral("WI"));
+                saved = SaveWindowPicture(dialog, prefix, QStringLiteral("config-types-new")) && saved;
                 dialog.findChild<QTabWidget*>(QStringLiteral("sstabConfigDocInfo"))->setCurrentIndex(1);
                 saved = SaveWindowPicture(dialog, prefix, QStringLiteral("config-themes")) && saved;
             }

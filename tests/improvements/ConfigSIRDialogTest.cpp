@@ -279,10 +279,9 @@ TEST_P(ConfigSIRDialogTest, OnlyTheChangedListsAreWritten)
     EXPECT_EQ(grid(kClassifications)->cell(rowOf(kClassifications, QStringLiteral("Late delivery")),
                                            QStringLiteral("SIRType")),
               QStringLiteral("Product"));
-    // The drop-down keeps the types it opened with until the lists are
-    // loaded again.
+    // The drop-down offers the active types as saved.
     EXPECT_EQ(dropDownTypes(), (QStringList{QStringLiteral("0: "), QStringLiteral("2:Process"),
-                                            QStringLiteral("1:Product")}));
+                                            QStringLiteral("4:Supplier")}));
     dialog.reset();
     auto again = open();
     EXPECT_EQ(dropDownTypes(), (QStringList{QStringLiteral("0: "), QStringLiteral("2:Process"),
@@ -310,6 +309,23 @@ TEST_P(ConfigSIRDialogTest, AClassificationOfTheBlankTypeBelongsToEveryType)
     for (int r = 0; r < offered.count(); ++r)
         offeredNames << offered.cell(r, QStringLiteral("Classification"));
     EXPECT_EQ(offeredNames, (QStringList{QStringLiteral("Minor"), QStringLiteral("Observation")}));
+}
+
+TEST_P(ConfigSIRDialogTest, ATypeSavedIsOfferedToTheClassificationsInTheSameDialog)
+{
+    auto dialog = open();
+    addEntry(kTypes, QStringLiteral("Service"));
+    click("cmdSave");
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dropDownTypes().contains(QStringLiteral("4:Service"))) << dropDownTypes().join(QLatin1Char(' ')).toStdString();
+
+    addEntry(kClassifications, QStringLiteral("Late delivery"));
+    chooseType(lastEntry(kClassifications), QStringLiteral("Service"));
+    click("cmdSave");
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT fSIRTypeID FROM tblZAV_ImprovementsClassification "
+                                  "WHERE ClassificationName = 'Late delivery'")),
+              QStringList{QStringLiteral("4")});
 }
 
 TEST_P(ConfigSIRDialogTest, AnApostropheIsRefusedYetCountsAsAChange)

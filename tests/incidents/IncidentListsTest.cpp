@@ -8,6 +8,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/GridModel.h"
 #include "setup/SchemaUpgrade.h"
+#include "support/GridTyping.h"
 
 #include <QListWidget>
 
@@ -177,10 +178,10 @@ TEST_P(IncidentListsTest, TypesOfASystemWithoutRowsAreNumberedFromOneInGridOrder
 
 TEST_P(IncidentListsTest, TypesAreMatchedByTheirHiddenIdsWithinTheirSystem)
 {
-    types->addItems({QStringLiteral("3\tBurns\t0"),      // renamed, keeps its key
-                     QStringLiteral("0\tCut\t-1"),       // new
-                     QStringLiteral("8\tStrain\t-1"),    // an id the system lacks: new
-                     QStringLiteral("1\tSpill\t-1")});
+    zavtest::AddTypedRows(*types, {QStringLiteral("3\tBurns\t0"),      // renamed, keeps its key
+                                   QStringLiteral("0\tCut\t-1"),       // new
+                                   QStringLiteral("8\tStrain\t-1"),    // an id the system lacks: new
+                                   QStringLiteral("1\tSpill\t-1")});
     ConfigGridOutcome outcome;
     ASSERT_TRUE(SaveAIHTypes(*types, 4, &outcome));
     EXPECT_EQ(typeRows(4), (QStringList{QStringLiteral("1|Spill|-1"), QStringLiteral("2|Near miss|0"),
@@ -287,17 +288,21 @@ TEST_P(IncidentListsTest, SeverityRankingsFollowTheGridAndNewKeysCountFromTheFoo
 {
     GetIncidentSeverityList(2, *severities, 0, true, false);
     // Major one place up, and two new rows below.
-    const QString catastrophic = severities->rowText(0);
-    const QString major = severities->rowText(1);
-    severities->setRows({major, catastrophic, severities->rowText(2), severities->rowText(3), severities->rowText(4),
-                         QStringLiteral("0\tTrivial\tNo harm\t-1"), QStringLiteral("0\t Negligible\t\tfalse")});
+    const QStringList catastrophic = severities->rowText(0).split(QLatin1Char('\t'));
+    const QStringList major = severities->rowText(1).split(QLatin1Char('\t'));
+    for (int c = 0; c < major.size(); ++c) {
+        severities->setCell(0, c, major.at(c));
+        severities->setCell(1, c, catastrophic.at(c));
+    }
+    zavtest::AddTypedRows(*severities, {QStringLiteral("0\tTrivial\tNo harm\t-1"), QStringLiteral("0\t Negligible\t\tfalse")});
     ASSERT_TRUE(SaveAIHSeverities(*severities, 2));
     EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    // The ids stay with their rows; the lowest new row has the smaller key.
+    // The ids stay with their rows; the lowest new row has the smaller key;
+    // the cells nobody changed stay as stored.
     EXPECT_EQ(severityRows(2),
-              (QStringList{QStringLiteral("1|Catastrophic||2|1"), QStringLiteral("2|Major||1|1"),
-                           QStringLiteral("3|Moderate||3|1"), QStringLiteral("4|Minor||4|1"),
-                           QStringLiteral("5|Insignificant||5|1"), QStringLiteral("6|Negligible||7|0"),
+              (QStringList{QStringLiteral("1|Catastrophic|<null>|2|1"), QStringLiteral("2|Major|<null>|1|1"),
+                           QStringLiteral("3|Moderate|<null>|3|1"), QStringLiteral("4|Minor|<null>|4|1"),
+                           QStringLiteral("5|Insignificant|<null>|5|1"), QStringLiteral("6|Negligible||7|0"),
                            QStringLiteral("7|Trivial|No harm|6|1")}));
 }
 
@@ -378,7 +383,7 @@ TEST_P(IncidentListsTest, LevelOneSavesChangeKnownRowsAndAddTheOthersAfterTheHig
 {
     addClass(12, "K", "Kept", 2, 1, 1);
     addClass(5, "U", "Untouched", 3, 0, 1);
-    classes->addItems({QStringLiteral("0\tN1\tNew one\t\t2\tSafety\t2\tIncident\t-1"),
+    zavtest::AddTypedRows(*classes, {QStringLiteral("0\tN1\tNew one\t\t2\tSafety\t2\tIncident\t-1"),
                        QStringLiteral("12\tK2\tKept renamed\tnow\t3\tEnvironment\t3\tHazard\t0"),
                        QStringLiteral("40\t\tUnknown id\t\t0\t\t0\t\t-1"),
                        QStringLiteral("0\t\tkept RENAMED\t\t3\tEnvironment\t0\t\t-1"),

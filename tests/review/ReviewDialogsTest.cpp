@@ -13,6 +13,7 @@
 #include "review/frmZAVConfigLeadership.h"
 #include "review/frmZAVDetailsObjectives.h"
 #include "review/frmZAVDetailsReview.h"
+#include "support/GridTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -374,8 +375,40 @@ TEST_P(ReviewDialogsTest, ConfigurationListsSavesAndCancels)
     EXPECT_EQ(count(QStringLiteral("SELECT ActionTypeID FROM tblZAV_ActionsType")), 3);
 }
 
+// Letters typed into a number cell are refused with a box, as an impossible
+// date is, and the cell and the stored type keep their number.
+TEST_P(ReviewDialogsTest, LettersTypedIntoANumberCellAreRefusedAndNothingChanges)
+{
+    frmZAVConfigLeadership dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* types = child<ui::DataGrid>(dialog, "ssgrdMeetingTypes");
+    const QString every = types->cell(0, QStringLiteral("Frequency"));
+    const QString notice = types->cell(0, QStringLiteral("NoticeInDays"));
+    ASSERT_FALSE(every.isEmpty());
+    const QVariant storedWeeks = value(QStringLiteral("SELECT FrequencyInWeeks FROM tblZAV_MeetingTypes WHERE MeetingTypeID = 1"));
+
+    zavtest::RetypeCell(types, 0, QStringLiteral("Frequency"), QStringLiteral("two"));
+    ASSERT_EQ(prompt().boxes().size(), 1);
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("\"two\" is not a number; Every stays %1.").arg(every));
+    EXPECT_EQ(prompt().lastBox().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(types->cell(0, QStringLiteral("Frequency")), every);
+    zavtest::RetypeCell(types, 0, QStringLiteral("NoticeInDays"), QStringLiteral("7d"));
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("\"7d\" is not a number; Notice stays %1.")
+                                           .arg(notice.isEmpty() ? QStringLiteral("empty") : notice));
+    EXPECT_EQ(types->cell(0, QStringLiteral("NoticeInDays")), notice);
+
+    // A number passes and is stored as typed.
+    zavtest::RetypeCell(types, 0, QStringLiteral("NoticeInDays"), QStringLiteral("14"));
+    EXPECT_EQ(prompt().boxes().size(), 2);
+    dialog.cmdSave_Click();
+    EXPECT_EQ(value(QStringLiteral("SELECT NoticeInDays FROM tblZAV_MeetingTypes WHERE MeetingTypeID = 1")).toInt(), 14);
+    EXPECT_EQ(value(QStringLiteral("SELECT FrequencyInWeeks FROM tblZAV_MeetingTypes WHERE MeetingTypeID = 1")), storedWeeks);
+}
+
 }  // namespace
 
 ZAV_INSTANTIATE_DB_TEST(ReviewDialogsTest);
 
 }  // namespace reviewtest
+

@@ -17,6 +17,8 @@
 #include "shell/frmZAVMain.h"
 
 #include <QApplication>
+#include <QTimer>
+#include "platform/ui/DataGrid.h"
 #include <QDate>
 #include <QTabWidget>
 
@@ -80,6 +82,16 @@ int main(int argc, char** argv)
         {
             zav::frmZAVConfigLeadership config;
             saved = SaveWindowPicture(config, prefix, QStringLiteral("config")) && saved;
+            // Letters typed into "Every": the box that refuses them.
+            auto* types = config.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdMeetingTypes"));
+            QTimer::singleShot(300, [&saved, prefix] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    saved = SaveWindowPicture(*box, prefix, QStringLiteral("config-every-refused")) && saved;
+                    box->close();
+                }
+            });
+            types->gridModel()->setData(types->gridModel()->index(0, types->columnIndex(QStringLiteral("Frequency"))),
+                                        QStringLiteral("two"));
         }
         return saved;
     });

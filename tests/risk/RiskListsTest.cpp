@@ -1,4 +1,5 @@
 #include "riskmodel/RiskFixture.h"
+#include "support/GridTyping.h"
 #include "support/QtPrinters.h"
 
 #include "platform/ui/DataCombo.h"
@@ -182,9 +183,9 @@ TEST_P(RiskListsTest, ListSaversStoreNamedRowsAndReportTakenNames)
     ui::GridModel criteria;
     criteria.setColumns({col("CriteriaID"), col("Criteria"),
                          col("Description"), col("Active")});
-    criteria.setRows({QStringLiteral("1\tMoney\tcosts\t-1"), QStringLiteral("2\t\t\t0"),
-                      QStringLiteral("0\tReputation\t\t-1"), QStringLiteral("0\tSafety\tharm\t-1"),
-                      QStringLiteral("4\tLegacy\t\t-1")});
+    zavtest::AddTypedRows(criteria, {QStringLiteral("1\tMoney\tcosts\t-1"), QStringLiteral("2\t\t\t0"),
+                                     QStringLiteral("0\tReputation\t\t-1"), QStringLiteral("0\tSafety\tharm\t-1"),
+                                     QStringLiteral("4\tLegacy\t\t-1")});
     ASSERT_TRUE(SaveROCriteria(criteria));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save RO Criteria"));

@@ -44,4 +44,16 @@ inline void RetypeCell(zav::ui::DataGrid* grid, int row, const QString& column, 
     QCoreApplication::processEvents();
 }
 
+// Rows the user typed into new lines at the foot of a grid model, every cell
+// of them (ids too), as a saver then sees them: nothing of them was loaded.
+inline void AddTypedRows(zav::ui::GridModel& model, const QStringList& rows)
+{
+    for (const QString& row : rows) {
+        model.addItem(QString());
+        const QStringList cells = row.split(QLatin1Char('\t'));
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            model.setCell(model.count() - 1, int(c), cells.at(c));
+    }
+}
+
 }  // namespace zavtest

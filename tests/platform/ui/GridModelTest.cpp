@@ -70,6 +70,38 @@ TEST(GridModel, SetCellKeepsTheOtherCells)
     EXPECT_FALSE(model.setCell(0, QStringLiteral("Nope"), QStringLiteral("x")));
 }
 
+TEST(GridModel, ACellStoredByOtherMeansCountsAsLoadedAndTheEditCheckKeepsACell)
+{
+    GridModel model;
+    model.setColumns(actionColumns());
+    model.setAllowUpdate(true);
+    model.setRows({QStringLiteral("12\tFix\t-1\tAnn"), QStringLiteral("13\tShort")});
+    model.setCell(1, QStringLiteral("Action"), QStringLiteral("Typed"));
+    EXPECT_TRUE(model.setStoredCell(0, QStringLiteral("Owner"), QStringLiteral("B\tob")));
+    EXPECT_TRUE(model.setStoredCell(1, QStringLiteral("Owner"), QStringLiteral("Cy")));
+    EXPECT_EQ(model.cell(0, QStringLiteral("Owner")), QStringLiteral("B ob"));
+    EXPECT_EQ(model.loadedCell(0, QStringLiteral("Owner")), QStringLiteral("B ob"));
+    EXPECT_FALSE(model.rowChanged(0));
+    // What the user typed in the row stays his edit.
+    EXPECT_EQ(model.loadedCell(1, QStringLiteral("Owner")), QStringLiteral("Cy"));
+    EXPECT_TRUE(model.cellChanged(1, QStringLiteral("Action")));
+    EXPECT_FALSE(model.cellChanged(1, QStringLiteral("Owner")));
+    EXPECT_FALSE(model.setStoredCell(5, QStringLiteral("Owner"), QStringLiteral("x")));
+
+    QSignalSpy edited(&model, &GridModel::cellEdited);
+    QList<QString> checked;
+    model.setEditCheck([&checked](int, int, const QString& text) {
+        checked << text;
+        return text != QStringLiteral("no");
+    });
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("no")));
+    EXPECT_EQ(model.cell(0, 1), QStringLiteral("Fix"));
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("yes")));
+    EXPECT_EQ(model.cell(0, 1), QStringLiteral("yes"));
+    EXPECT_EQ(checked, (QList<QString>{QStringLiteral("no"), QStringLiteral("yes")}));
+    EXPECT_EQ(edited.count(), 1);
+}
+
 TEST(GridModel, CheckBoxCellsReadManyFormsAndWriteMinusOneOrZero)
 {
     GridModel model;
