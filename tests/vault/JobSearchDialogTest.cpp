@@ -224,6 +224,16 @@ TEST_P(JobSearchDialogTest, NoVaultListsNothingSaysSoOnceAndSelectKeepsTheCaller
                                                   "the vault named in the settings.")});
 }
 
+TEST_P(JobSearchDialogTest, AVaultWithoutItsJobListIsSaidInWords)
+{
+    conn().exec(QStringLiteral("DROP TABLE tblHOJ_JobsList"));
+    open(6, QStringLiteral("J-100"));
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Tolvex - Search Jobs|The vault's job list cannot be read: its "
+                                                  "database does not hold the tables of a vault. Please ask your "
+                                                  "administrator to check the vault named in the settings.")});
+}
+
 TEST_P(JobSearchDialogTest, ATextThatCannotBeLookedForIsSaidAndListsNothing)
 {
     open();
