@@ -128,7 +128,9 @@ RegisterLoad vaultLoad(const char* name, const char* label, const QString& statu
                             c.workStatusSet = query.workStatuses;
                             c.sortName = query.sort;
                             c.pickListColumns = true;
-                            return zav::VaultDocumentListSql(c, d);
+                            return Inlined(d, [&](QVariantList& params) {
+                                return zav::VaultDocumentListSql(c, d, params);
+                            });
                         }};
 }
 
@@ -163,7 +165,11 @@ RegisterLoad gridLoad(const QString& name, const QString& label, bool keyword, i
                             args.expanded = expanded;
                             zav::RetrieveVaultDocumentList(m, args);
                         },
-                        [criteria](const zav::db::SqlDialect& d) { return zav::VaultDocumentListSql(criteria, d); }};
+                        [criteria](const zav::db::SqlDialect& d) {
+                            return Inlined(d, [&](QVariantList& params) {
+                                return zav::VaultDocumentListSql(criteria, d, params);
+                            });
+                        }};
 }
 
 QList<RegisterLoad> gridLoads()

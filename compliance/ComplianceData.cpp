@@ -372,32 +372,34 @@ QList<ComplianceDocumentItem> GetISOComplianceDocuments(int requirementID, bool 
     try {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
-        QVariantList params;
+        QueryParams bound;
         QString sql;
         if (showAll) {
             sql = QStringLiteral("SELECT t.DocType, d.CatalogueID, d.DocCode, d.DocTitle, l.fISORequirementID"
                                  " FROM tblZAV_DocInfoRegister d"
                                  " INNER JOIN tblZAV_DocInfoTypes t ON t.DocTypeID = d.fDocTypeID"
                                  " LEFT JOIN tblZAV_ISOResponse l ON l.fDocInfoID = d.CatalogueID"
-                                 " AND l.fISORequirementID = ?"
-                                 " WHERE 1 = 1");
+                                 " AND l.fISORequirementID = ")
+                + bound.bind(requirementID) + QStringLiteral(" WHERE 1 = 1");
         } else {
             sql = QStringLiteral("SELECT t.DocType, d.CatalogueID, d.DocCode, d.DocTitle, l.fISORequirementID"
                                  " FROM tblZAV_ISOResponse l"
                                  " INNER JOIN tblZAV_DocInfoRegister d ON d.CatalogueID = l.fDocInfoID"
                                  " INNER JOIN tblZAV_DocInfoTypes t ON t.DocTypeID = d.fDocTypeID"
-                                 " WHERE l.fISORequirementID = ?");
+                                 " WHERE l.fISORequirementID = ")
+                + bound.bind(requirementID);
         }
-        params << requirementID;
         if (!filter.isEmpty()) {
-            const QString pattern =
-                d.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(filter) + QLatin1Char('%'));
-            sql += QStringLiteral(" AND (%1 OR %2)")
-                       .arg(d.like(QStringLiteral("d.DocCode"), pattern), d.like(QStringLiteral("d.DocTitle"), pattern));
+            // Bound, and refused in words when it cannot be looked for.
+            const QString inCode = ContainsCondition(d, QStringLiteral("d.DocCode"), filter, bound);
+            const QString inTitle = ContainsCondition(d, QStringLiteral("d.DocTitle"), filter, bound);
+            sql += QStringLiteral(" AND (%1 OR %2)").arg(inCode, inTitle);
         }
         sql += QStringLiteral(" ORDER BY %1, %2, %3, d.CatalogueID")
                    .arg(d.orderAsc(QStringLiteral("t.DocType")), d.orderAsc(QStringLiteral("d.DocCode")),
                         d.orderAsc(QStringLiteral("d.DocTitle")));
+        QVariantList params;
+        sql = bound.finish(sql, params);
         db::Recordset rs;
         rs.open(conn, sql, params);
         for (; !rs.eof(); rs.moveNext()) {

@@ -39,8 +39,9 @@ bool CheckKeywordsSyntax(const QString& keywordTemplate)
     };
     if (gUseNRVDocInfo) {
         QString condition;
+        QueryParams vaultParams;
         try {
-            condition = BuildKeywordsWhereClause(keywordTemplate, 1, 0, 0, 0);
+            condition = BuildKeywordsWhereClause(keywordTemplate, 1, 0, 0, 0, vaultParams);
         } catch (const std::exception& error) {
             QString shown = keywordTemplate;
             shown.remove(kKeywordColumnMark).remove(kKeywordEndMark);
@@ -48,7 +49,7 @@ bool CheckKeywordsSyntax(const QString& keywordTemplate)
                        ui::Icon::Exclamation, QStringLiteral("DVX - Keywords Syntax Error"));
             return false;
         }
-        return condition.isEmpty() || CheckVaultKeywordsSyntax(condition);
+        return condition.isEmpty() || CheckVaultKeywordsSyntax(condition, vaultParams);
     }
     try {
         db::Connection& conn = gMainConnection();

@@ -61,7 +61,7 @@ void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const Q
                                                            : Qt::Unchecked);
                                });
         } catch (const std::exception& error) {
-            ShowErrorOld(QStringLiteral("ZAV - NRV Categories List"), error, QStringLiteral(">"));
+            vaultread::showFailure(QStringLiteral("ZAV - NRV Categories List"), error);
         }
     }
     if (list.count() > 0)
@@ -103,8 +103,7 @@ void GetAllNRVCategoriesList(ListControl grid, const QString& filterText)
                         .join(QLatin1Char('\t'));
         }
     } catch (const db::DbError& error) {
-        ui::msgBox(QStringLiteral("[Error %1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly,
-                   ui::Icon::Exclamation, QStringLiteral("ZAV - All NRV Categories List"));
+        vaultread::showFailure(QStringLiteral("ZAV - All NRV Categories List"), error);
         ClearConnectionErrors();
     }
     grid.endFill(rows, rows.isEmpty() ? -1 : 0);

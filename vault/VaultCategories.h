@@ -13,15 +13,15 @@ namespace zav {
 // Fills the check-box list: "SELECT All" (item number -1) first, then the
 // categories of the ";"-list `categoryIDs` in name order (item number the
 // CategoryID, in Qt::UserRole), those of `tickedIDs` ticked; item 0
-// current. Nothing at all for an empty id list. A failure shows
-// "[Error <n>] <description>>" titled "ZAV - NRV Categories List".
+// current. Nothing at all for an empty id list. A failure is said in words
+// (vaultread::failureText) in a box titled "ZAV - NRV Categories List".
 void GetNRVCategoriesList(QListWidget& list, const QString& categoryIDs, const QString& tickedIDs);
 
 // Every vault category above id 2 by name, those whose name contains
 // `filterText` (taken literally) when it is given: rows CategoryID,
 // linked, CategoryName, ShowApprovedOnly, OpenAsPDF, the three flags from
-// the program's own link rows (unlinked: 0). A failure shows "[Error
-// <number>] <description>" titled "ZAV - All NRV Categories List".
+// the program's own link rows (unlinked: 0). A failure is said in words
+// in a box titled "ZAV - All NRV Categories List".
 void GetAllNRVCategoriesList(ListControl grid, const QString& filterText);
 
 // A provider's "NAME" or "EXTENSION" (exact case): the built-in kinds -3 to

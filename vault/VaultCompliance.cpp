@@ -10,6 +10,7 @@
 #include "platform/ui/GridModel.h"
 #include "vault/VaultDocumentQuery.h"
 #include "vault/VaultFormat.h"
+#include "vault/VaultRead.h"
 #include "vault/VaultVariants.h"
 
 #include <QSet>
@@ -57,7 +58,7 @@ void GetVaultISOComplianceDocument(VaultComplianceDocument& doc)
         doc.code = rs.text(QStringLiteral("DocCode"));
         doc.title = rs.text(QStringLiteral("DocTitle"));
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Document"), error);
+        vaultread::showFailure(QStringLiteral("ZAV - Get NRV ISO Compliance Document"), error);
         ClearConnectionErrors();
     }
 }
@@ -114,7 +115,7 @@ int GetVaultISOComplianceResponse(ListControl dropDown, int requirementID, int c
                         .join(QLatin1Char('\t'));
         }
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Get NRV ISO Compliance Response"), error);
+        vaultread::showFailure(QStringLiteral("ZAV - Get NRV ISO Compliance Response"), error);
         ClearConnectionErrors();
     }
     const int position = rows.isEmpty() ? -1 : chosen;
@@ -152,13 +153,14 @@ void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, 
     QStringList rows;
     try {
         db::Connection& vault = db::slot(db::kVaultSlot);
-        const QString sql = VaultDocumentListSql(criteria, vault.dialect());
+        QVariantList params;
+        const QString sql = VaultDocumentListSql(criteria, vault.dialect(), params);
         if (sql.isEmpty()) {
             grid.addItems(rows);
             return;
         }
         db::Recordset rs;
-        rs.open(vault, sql);
+        rs.open(vault, sql, params);
         QSet<int> listed;
         for (; !rs.eof(); rs.moveNext()) {
             const int id = rs.value(QStringLiteral("CatalogueID")).toInt();
@@ -195,7 +197,7 @@ void RetrieveVaultLinkDocuments(ui::GridModel& grid, const QString& categories, 
             rows << cells.join(QLatin1Char('\t'));
         }
     } catch (const std::exception& error) {
-        ShowErrorOld(QStringLiteral("DVX - Retrieve Document List"), error);
+        vaultread::showFailure(QStringLiteral("DVX - Retrieve Document List"), error);
         ClearConnectionErrors();
     }
     grid.addItems(rows);

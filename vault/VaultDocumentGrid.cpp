@@ -218,7 +218,9 @@ int RetrieveVaultDocumentList(ui::GridModel& grid, const VaultDocumentGridArgs& 
     std::vector<int> positions;
     try {
         db::Connection& vault = vaultread::vault();
-        rs->open(vault, VaultDocumentListSql(a.criteria, vault.dialect()));
+        QVariantList params;
+        const QString sql = VaultDocumentListSql(a.criteria, vault.dialect(), params);
+        rs->open(vault, sql, params);
         const int count = rs->recordCount();
         showRetrieving(a.countLabel, 1, count);
         const int idField = rs->fieldIndex(QStringLiteral("CatalogueID"));
@@ -274,7 +276,7 @@ int RetrieveVaultDocumentList(ui::GridModel& grid, const VaultDocumentGridArgs& 
                 selRow = row;
         }
     } catch (const std::exception& error) {
-        ShowErrorOld(QStringLiteral("DVX - Retrieve Document List"), error);
+        vaultread::showFailure(QStringLiteral("DVX - Retrieve Document List"), error);
         ClearConnectionErrors();
     }
 

@@ -41,9 +41,9 @@ struct VaultDocumentGridArgs
 // row to make current, -1 for an empty grid. That row's Tag is ticked unless
 // taggedIDs is given (then the tagged documents' rows are). The count label
 // ends at "Document <row + 1> of <count>" or "Document 0 of 0"; without
-// categories the grid is emptied and nothing else happens. A failure shows
-// "[Error <n>] <description>" titled "DVX - Retrieve Document List" and keeps
-// the rows read before it.
+// categories the grid is emptied and nothing else happens. A failure is said
+// in words (vaultread::failureText) in a box titled "DVX - Retrieve Document
+// List"; the rows read before it stay.
 int RetrieveVaultDocumentList(ui::GridModel& grid, const VaultDocumentGridArgs& args);
 
 }  // namespace zav

@@ -9,6 +9,7 @@
 #include "platform/ui/Prompt.h"
 #include "vault/VaultDocumentQuery.h"
 #include "vault/VaultFormat.h"
+#include "vault/VaultRead.h"
 
 #include <QSet>
 
@@ -65,13 +66,14 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
     QStringList rows;
     int selRow = 0;
     db::Connection& vault = db::slot(db::kVaultSlot);
-    const QString sql = VaultDocumentListSql(criteria, vault.dialect());
+    QVariantList params;
+    const QString sql = VaultDocumentListSql(criteria, vault.dialect(), params);
     if (sql.isEmpty()) {
         list.endFill(rows, -1);
         return;
     }
     try {
-        const db::RowSet found = vault.select(sql);
+        const db::RowSet found = vault.select(sql, params);
         const int idColumn = columnOf(found, QStringLiteral("CatalogueID"));
         const int codeColumn = columnOf(found, QStringLiteral("DocCode"));
         const int titleColumn = columnOf(found, QStringLiteral("DocTitle"));
@@ -92,8 +94,7 @@ void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& q
                         .join(QLatin1Char('\t'));
         }
     } catch (const db::DbError& error) {
-        ui::msgBox(QStringLiteral("[Error %1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly,
-                   ui::Icon::Exclamation, QStringLiteral("DVX - Retrieve Document List"));
+        vaultread::showFailure(QStringLiteral("DVX - Retrieve Document List"), error);
         ClearConnectionErrors();
     }
     list.endFill(rows, rows.isEmpty() ? -1 : selRow);

@@ -33,9 +33,8 @@ QString LinkedVaultCategories();
 // Fills a pick list with rows "CatalogueID, code, title, certificate text":
 // the blank row first when asked and any document is listed, the document
 // `documentID` current (else the first row). Nothing is listed without
-// categories (given or linked). A failure shows "[Error <code>]
-// <description>" titled "DVX - Retrieve Document List" and keeps the rows
-// read so far.
+// categories (given or linked). A failure is said in words in a box titled
+// "DVX - Retrieve Document List"; the rows read so far stay.
 void RetrieveVaultDocumentList(ListControl list, const VaultDocumentListQuery& query);
 
 }  // namespace zav

@@ -1,5 +1,6 @@
 #include "vault/VaultDocumentQuery.h"
 
+#include "core/RegisterLoader.h"
 #include "vault/VaultKeywords.h"
 
 #include <QHash>
@@ -81,10 +82,10 @@ QString GetVaultOrderBy(const QString& sortName, const db::SqlDialect& dialect)
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text)
+QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text,
+                          QueryParams& params)
 {
-    const QString pattern = QLatin1Char('%') + db::SqlDialect::escapeLike(text) + QLatin1Char('%');
-    return dialect.like(column, dialect.quoteLiteral(pattern));
+    return ContainsCondition(dialect, column, text, params);
 }
 
 QString VaultWorkStatusTerm(const QString& set)
@@ -101,12 +102,13 @@ QString VaultWorkStatusTerm(const QString& set)
     return QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
-QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect)
+QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect, QueryParams& params)
 {
     if (criteria.keywordText.isEmpty())
         return QString();
     const QString clause = ExpandVaultKeywords(criteria.keywordText, criteria.searchCodeTitle, criteria.searchSubject,
-                                               criteria.searchVariantNote, criteria.searchVersionNote, dialect);
+                                               criteria.searchVariantNote, criteria.searchVersionNote, dialect,
+                                               params);
     return clause.isEmpty() ? QString() : QLatin1Char('(') + clause + QLatin1Char(')');
 }
 
@@ -122,11 +124,14 @@ QList<int> VaultCategoryIDs(const QString& categories)
     return ids;
 }
 
-QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect)
+QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect,
+                             QVariantList& params)
 {
+    params.clear();
     const QList<int> categories = VaultCategoryIDs(criteria.categories);
     if (categories.isEmpty())
         return QString();
+    QueryParams bound;
 
     const QString pickListSelect = QStringLiteral(
         "SELECT UtblDVX_Documents.CatalogueID, UtblDVX_Documents.DocCode, UtblDVX_Documents.DocTitle");
@@ -177,16 +182,16 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     } else if (criteria.archiveBox == 0) {
         where << QStringLiteral("UtblDVX_Versions.Archived = 0");
     }
-    const QString keywords = VaultKeywordTerm(criteria, dialect);
+    const QString keywords = VaultKeywordTerm(criteria, dialect, bound);
     if (!keywords.isEmpty())
         where << keywords;
     const QString statuses = VaultWorkStatusTerm(criteria.workStatusSet);
     if (!statuses.isEmpty())
         where << statuses;
     if (!criteria.ownerLike.isEmpty())
-        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Documents.OwnerName"), criteria.ownerLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Documents.OwnerName"), criteria.ownerLike, bound);
     if (!criteria.authorLike.isEmpty())
-        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike, bound);
     if (criteria.minPriority > 1)
         where << QStringLiteral("UtblDVX_Variants.Priority >= %1").arg(criteria.minPriority);
     if (criteria.themeFilter != 0 && criteria.themeFilter != -1)
@@ -194,20 +199,21 @@ QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::Sq
     if (criteria.eventFilter != 0 && criteria.eventFilter != -1)
         where << QStringLiteral("UtblDVX_Variants.fEventID = %1").arg(criteria.eventFilter);
     if (!criteria.transmittalLike.isEmpty())
-        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike);
+        where << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike,
+                                   bound);
     const QStringList words =
         criteria.officeWords.trimmed().split(QRegularExpression(QStringLiteral(" +")), Qt::SkipEmptyParts);
     if (!words.isEmpty()) {
         QStringList terms;
         for (const QString& word : words)
-            terms << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word);
+            terms << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word, bound);
         terms << dialect.isEmptyText(QStringLiteral("UtblDVX_Variants.OfficeLoc"));
         where << QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
     }
     sql += QStringLiteral(" WHERE ") + where.join(QLatin1String(" AND "));
 
     sql += GetVaultOrderBy(criteria.sortName, dialect);
-    return sql;
+    return bound.finish(sql, params);
 }
 
 }  // namespace zav

@@ -5,10 +5,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // The vault's document query, apart from any control: what to list, the SQL
 // that lists it in the vault connection's dialect, and the rows it gives.
 namespace zav {
+
+class QueryParams;
 
 // The criteria of a vault document list. Typed texts are plain: the SQL
 // writer makes them literal.
@@ -41,13 +44,16 @@ struct VaultDocumentCriteria
 };
 
 // The column contains the plain text: a case-insensitive LIKE with the text
-// escaped and quoted in the dialect.
-QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text);
+// escaped and bound in params (ContainsCondition: a text too long to look
+// for, or holding a NUL, is refused in words).
+QString VaultContainsTerm(const db::SqlDialect& dialect, const QString& column, const QString& text,
+                          QueryParams& params);
 // The condition of a work-status digit set: every status but OBSOLETE for
 // "0123456", else the statuses whose digits occur; "" for none.
 QString VaultWorkStatusTerm(const QString& set);
-// The keyword condition of the criteria, "" when there is none.
-QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect);
+// The keyword condition of the criteria, its keywords bound in params; ""
+// when there is none.
+QString VaultKeywordTerm(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect, QueryParams& params);
 
 // The category ids of a ";"-list, in their order; blanks and non-numbers
 // are dropped.
@@ -58,8 +64,11 @@ QList<int> VaultCategoryIDs(const QString& categories);
 // rows unordered.
 QString GetVaultOrderBy(const QString& sortName, const db::SqlDialect& dialect);
 
-// The whole list query; the empty text when no category is given.
-QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect);
+// The whole list query with "?" for the typed texts, whose values go into
+// params in their order; the empty text when no category is given. Throws
+// DbError (3001) for a text that cannot be looked for.
+QString VaultDocumentListSql(const VaultDocumentCriteria& criteria, const db::SqlDialect& dialect,
+                             QVariantList& params);
 
 // The columns a pick list needs, as the query names them.
 struct VaultDocumentRow

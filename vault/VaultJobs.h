@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The sibling product's job list as the job search reads it.
 namespace zav {
@@ -35,9 +36,12 @@ extern QString gJobsSortOrder;
 const QStringList& VaultJobColumns();
 
 // The job query: jobs started in the range whose texts contain the filter
-// texts (literally, any case), open ones only unless closed ones are asked
-// for, in the sort order (ignored unless it names a job column).
-QString VaultJobsSql(const JobSearchRecord& search, const QString& sortOrder, const db::SqlDialect& dialect);
+// texts (literally, any case, bound: their values go into params), open ones
+// only unless closed ones are asked for, in the sort order (ignored unless it
+// names a job column). Throws DbError (3001) for a text that cannot be
+// looked for.
+QString VaultJobsSql(const JobSearchRecord& search, const QString& sortOrder, const db::SqlDialect& dialect,
+                     QVariantList& params);
 
 // The sort order after a click on a column's header: ascending on a new
 // column or after descending, else descending.
@@ -46,7 +50,9 @@ QString NextJobsSortOrder(const QString& current, const QString& column);
 // Fills the grid (JobID, JobNumber, JobName, ClientName, DateStarted) with the
 // jobs of the search, makes the selected job (else the first) current and
 // the only selected row and scrolls to it. Returns its JobID, 0 when the
-// list is empty. Shows nothing on failure and keeps the rows read.
-int GetNRVJobsList(ui::DataGrid& grid, const JobSearchRecord& search, const QString& sortOrder);
+// list is empty. On failure it keeps the rows read and puts into `failure`
+// what failed, in words ("" on success); it shows nothing itself.
+int GetNRVJobsList(ui::DataGrid& grid, const JobSearchRecord& search, const QString& sortOrder,
+                   QString* failure = nullptr);
 
 }  // namespace zav

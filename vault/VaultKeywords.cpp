@@ -1,8 +1,10 @@
 #include "vault/VaultKeywords.h"
 
+#include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
 #include "platform/db/Slots.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Prompt.h"
@@ -57,13 +59,28 @@ QString expandUnit(const QString& unit, const QStringList& columns, const Keywor
     return QLatin1Char('(') + tests.join(negated ? QLatin1String(" AND ") : QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
-// The vault's statements carry their keywords as escaped literals.
-KeywordContainsTest literalContains(const db::SqlDialect& dialect)
+// The statements carry their keywords bound, as every filter does.
+KeywordContainsTest boundContains(const db::SqlDialect& dialect, QueryParams& params)
 {
-    return [&dialect](const QString& column, const QString& keyword) {
-        return dialect.like(column, dialect.quoteLiteral(QLatin1Char('%') + db::SqlDialect::escapeLike(keyword)
-                                                         + QLatin1Char('%')));
+    return [&dialect, &params](const QString& column, const QString& keyword) {
+        return ContainsCondition(dialect, column, keyword, params);
     };
+}
+
+// The condition as the user reads it: each bound pattern written in quotes.
+QString conditionShown(const QString& condition, const QueryParams& params)
+{
+    QVariantList values;
+    const QString marked = params.finish(condition, values);
+    QString out;
+    int next = 0;
+    for (const QChar c : marked) {
+        if (c == QLatin1Char('?') && next < values.size())
+            out += QLatin1Char('\'') + values.at(next++).toString() + QLatin1Char('\'');
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -94,7 +111,8 @@ QString ExpandKeywordTemplate(const QString& keywordTemplate, const QStringList&
 }
 
 QString ExpandVaultKeywords(const QString& keywordText, int searchCodeTitle, int searchSubject,
-                            int searchVariantNote, int searchVersionNote, const db::SqlDialect& dialect)
+                            int searchVariantNote, int searchVersionNote, const db::SqlDialect& dialect,
+                            QueryParams& params)
 {
     QStringList columns;
     if (searchCodeTitle == 1)
@@ -108,37 +126,41 @@ QString ExpandVaultKeywords(const QString& keywordText, int searchCodeTitle, int
     // Without a searched column the units stand for nothing.
     if (keywordText.isEmpty() || columns.isEmpty())
         return QString();
-    return ExpandKeywordTemplate(keywordText, columns, literalContains(dialect));
+    return ExpandKeywordTemplate(keywordText, columns, boundContains(dialect, params));
 }
 
 QString BuildKeywordsWhereClause(const QString& keywordText, int searchCodeTitle, int searchSubject,
-                                 int searchVariantNote, int searchVersionNote, const db::SqlDialect* dialect)
+                                 int searchVariantNote, int searchVersionNote, QueryParams& params,
+                                 const db::SqlDialect* dialect)
 {
     const db::SqlDialect& sql =
         dialect ? *dialect : db::slot(gUseNRVDocInfo ? db::kVaultSlot : db::kMainSlot).dialect();
     if (gUseNRVDocInfo)
         return ExpandVaultKeywords(keywordText, searchCodeTitle, searchSubject, searchVariantNote, searchVersionNote,
-                                   sql);
+                                   sql, params);
     if (searchCodeTitle != 1)
         return QString();
     return ExpandKeywordTemplate(keywordText,
                                  {QStringLiteral("tblZAV_DocInfoRegister.DocCode"),
                                   QStringLiteral("tblZAV_DocInfoRegister.DocTitle")},
-                                 literalContains(sql));
+                                 boundContains(sql, params));
 }
 
-bool CheckVaultKeywordsSyntax(const QString& condition)
+bool CheckVaultKeywordsSyntax(const QString& condition, const QueryParams& params)
 {
     try {
+        QVariantList values;
+        const QString sql = params.finish(QStringLiteral("SELECT * FROM UtblDVX_Documents WHERE ") + condition
+                                              + vaultread::vault().dialect().limit(1),
+                                          values);
         db::Recordset rs;
-        rs.open(vaultread::vault(), QStringLiteral("SELECT * FROM UtblDVX_Documents WHERE ") + condition
-                                        + vaultread::vault().dialect().limit(1));
+        rs.open(vaultread::vault(), sql, values);
         return true;
     } catch (const std::exception& error) {
-        QString description = describeError(error).description;
-        description.replace(QStringLiteral("%'"), QStringLiteral("'")).replace(QStringLiteral("'%"), QStringLiteral("'"));
-        ui::msgBox(description + QStringLiteral("\r\n\r\n") + condition, ui::Buttons::OKOnly, ui::Icon::Exclamation,
-                   QStringLiteral("DVX - Keywords Syntax Error"));
+        ClearConnectionErrors();
+        QString shown = vaultread::failureText(error) + QStringLiteral("\r\n\r\n") + conditionShown(condition, params);
+        shown.replace(QStringLiteral("%'"), QStringLiteral("'")).replace(QStringLiteral("'%"), QStringLiteral("'"));
+        ui::msgBox(shown, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("DVX - Keywords Syntax Error"));
         return false;
     }
 }

@@ -8,13 +8,14 @@
 // Keyword conditions of the vault's document queries. A keyword template
 // holds units, each Chr(12) + " LIKE " or " NOT LIKE " + a keyword as typed
 // + Chr(13), joined by parentheses, AND, OR and NOT. The keywords are plain
-// text: the expansion writes each one as a quoted, escaped, case-insensitive
+// text: the expansion writes each one as a bound, escaped, case-insensitive
 // "contains" test in the dialect of the connection it is meant for.
 namespace zav {
 
 namespace db {
 class SqlDialect;
 }
+class QueryParams;
 
 inline constexpr QChar kKeywordColumnMark = QChar(12);
 inline constexpr QChar kKeywordEndMark = QChar(13);
@@ -48,18 +49,21 @@ QString ExpandKeywordTemplate(const QString& keywordTemplate, const QStringList&
 // empty template. The vault's columns while documents come from the vault,
 // else the own register's code and title. The dialect defaults to the
 // vault connection's (the main connection's for the own register).
-// Throws KeywordTemplateError as ExpandKeywordTemplate does.
+// The keywords are bound in params (ContainsCondition). Throws
+// KeywordTemplateError as ExpandKeywordTemplate does, and DbError (3001) for
+// a keyword too long to look for.
 QString BuildKeywordsWhereClause(const QString& keywordText, int searchCodeTitle, int searchSubject,
-                                 int searchVariantNote, int searchVersionNote,
+                                 int searchVariantNote, int searchVersionNote, QueryParams& params,
                                  const db::SqlDialect* dialect = nullptr);
 
 // The same always over the vault's columns, in the given dialect.
 QString ExpandVaultKeywords(const QString& keywordText, int searchCodeTitle, int searchSubject,
-                            int searchVariantNote, int searchVersionNote, const db::SqlDialect& dialect);
+                            int searchVariantNote, int searchVersionNote, const db::SqlDialect& dialect,
+                            QueryParams& params);
 
-// Whether the vault accepts the condition on its documents; false after the
-// box "DVX - Keywords Syntax Error" (the vault's reason, a blank line, the
-// condition).
-bool CheckVaultKeywordsSyntax(const QString& condition);
+// Whether the vault accepts the condition on its documents, its keywords
+// bound in params; false after the box "DVX - Keywords Syntax Error" (why, in
+// words, a blank line, the condition with its keywords written in).
+bool CheckVaultKeywordsSyntax(const QString& condition, const QueryParams& params);
 
 }  // namespace zav

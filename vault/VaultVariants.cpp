@@ -1,5 +1,6 @@
 #include "vault/VaultVariants.h"
 
+#include "core/RegisterLoader.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataCombo.h"
 #include "vault/VaultDocumentFields.h"
@@ -56,6 +57,7 @@ int GetVaultDocumentVariants(ListControl target, int categoryID, int catalogueID
     int current = -1;
     try {
         const db::SqlDialect& dialect = vaultread::vault().dialect();
+        QueryParams bound;
         QString sql = QStringLiteral(
             "SELECT UtblDVX_Variants.VariantLevel, UtblDVX_Variants.fCatalogueID, UtblDVX_Variants.VariantNote,"
             " UtblDVX_Variants.Author, UtblDVX_Variants.Priority, UtblDVX_Variants.DateCreated,"
@@ -70,9 +72,10 @@ int GetVaultDocumentVariants(ListControl target, int categoryID, int catalogueID
         sql += dateRangeTerm(criteria, dialect);
         sql += optionalTerm(VaultWorkStatusTerm(criteria.workStatusSet));
         if (criteria.searchVariantNote == 1 || criteria.searchVersionNote == 1)
-            sql += optionalTerm(VaultKeywordTerm(criteria, dialect));
+            sql += optionalTerm(VaultKeywordTerm(criteria, dialect, bound));
         if (!criteria.authorLike.isEmpty())
-            sql += optionalTerm(VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike));
+            sql += optionalTerm(
+                VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.Author"), criteria.authorLike, bound));
         if (criteria.minPriority > 0)
             sql += QStringLiteral(" AND UtblDVX_Variants.Priority >= %1").arg(criteria.minPriority);
         if (criteria.themeFilter != 0 && criteria.themeFilter != -1)
@@ -81,20 +84,23 @@ int GetVaultDocumentVariants(ListControl target, int categoryID, int catalogueID
             sql += QStringLiteral(" AND UtblDVX_Variants.fEventID = %1").arg(criteria.eventFilter);
         if (!criteria.transmittalLike.isEmpty())
             sql += optionalTerm(
-                VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike));
+                VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike,
+                                  bound));
         const QStringList words = criteria.officeWords.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (!words.isEmpty()) {
             QStringList terms;
             for (const QString& word : words)
-                terms << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word);
+                terms << VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Variants.OfficeLoc"), word, bound);
             terms << dialect.isEmptyText(QStringLiteral("UtblDVX_Variants.OfficeLoc"));
             sql += QStringLiteral(" AND (") + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
         }
         sql += archiveTerm(criteria.archiveBox);
         sql += QStringLiteral(" ORDER BY UtblDVX_Variants.VariantLevel DESC");
 
+        QVariantList values;
+        sql = bound.finish(sql, values);
         db::Recordset variants;
-        variants.open(vaultread::vault(), sql);
+        variants.open(vaultread::vault(), sql, values);
         // Level names: the rows of one owner only, the smaller fCategoryID.
         QHash<int, QString> definitions;
         if (!variants.eof()) {
@@ -157,6 +163,7 @@ int GetVaultDocumentVersions(ListControl target, int catalogueID, int variantLev
         const QVariant microPreamble = preambles.value(QStringLiteral("VerMicroPreamble"));
 
         const db::SqlDialect& dialect = vaultread::vault().dialect();
+        QueryParams bound;
         QString sql = QStringLiteral(
             "SELECT UtblDVX_Versions.fVariantLevel, UtblDVX_Versions.DateCreated, UtblDVX_Versions.MajorVerState,"
             " UtblDVX_Versions.MinorVerState, UtblDVX_Versions.MicroVerState, UtblDVX_Versions.ApprovedBy,"
@@ -176,10 +183,11 @@ int GetVaultDocumentVersions(ListControl target, int catalogueID, int variantLev
         sql += dateRangeTerm(criteria, dialect);
         sql += optionalTerm(VaultWorkStatusTerm(criteria.workStatusSet));
         if (criteria.searchVersionNote == 1)
-            sql += optionalTerm(VaultKeywordTerm(criteria, dialect));
+            sql += optionalTerm(VaultKeywordTerm(criteria, dialect, bound));
         if (!criteria.transmittalLike.isEmpty())
             sql += optionalTerm(
-                VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike));
+                VaultContainsTerm(dialect, QStringLiteral("UtblDVX_Versions.Transmittal"), criteria.transmittalLike,
+                                  bound));
         sql += archiveTerm(criteria.archiveBox);
         sql += newestFirst ? QStringLiteral(" ORDER BY UtblDVX_Versions.DateCreated DESC,"
                                             " UtblDVX_Versions.MajorVerState DESC, UtblDVX_Versions.MinorVerState DESC,"
@@ -189,7 +197,9 @@ int GetVaultDocumentVersions(ListControl target, int catalogueID, int variantLev
 
         QSet<QString> extensions;
         int chosen = -1;
-        vaultread::eachRow(sql, [&](const db::Recordset& rs) {
+        QVariantList values;
+        sql = bound.finish(sql, values);
+        vaultread::eachRow(sql, values, [&](const db::Recordset& rs) {
             const auto v = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)); };
             const QString extension = VaultCellText(v("VerFileExtension"));
             // The join gives a version once per variant of the document.

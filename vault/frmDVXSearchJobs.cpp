@@ -7,6 +7,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "vault/VaultJobs.h"
 
@@ -47,7 +48,7 @@ frmDVXSearchJobs::frmDVXSearchJobs(QWidget* parent) : QDialog(parent)
     dtpStartedFrom_->setDate(gJobSearch.StartedFrom.isValid() ? gJobSearch.StartedFrom.date() : QDate(2000, 1, 1));
     dtpStartedTo_->setDate(gJobSearch.StartedTo.isValid() ? gJobSearch.StartedTo.date() : now.date());
     openedWithJobID_ = gJobSearch.SelectedJobID;
-    gJobSearch.SelectedJobID = GetNRVJobsList(*ssgrdJobsList_, gJobSearch, gJobsSortOrder);
+    gJobSearch.SelectedJobID = listJobs();
     lastRowJobID_ = gJobSearch.SelectedJobID;
     ArrangeFilterPanel(GetConfigValue(QStringLiteral("HKLU"), QStringLiteral("JobFilter")));
     loading_ = false;
@@ -226,8 +227,18 @@ void frmDVXSearchJobs::RefreshJobsList()
     const int row = ssgrdJobsList_->currentRow();
     gJobSearch.SelectedJobID = row >= 0 ? ssgrdJobsList_->cell(row, QStringLiteral("JobID")).toInt() : 0;
     gJobSearch.IncludeClosed = chkClosedJobs_->isChecked();
-    gJobSearch.SelectedJobID = GetNRVJobsList(*ssgrdJobsList_, gJobSearch, gJobsSortOrder);
+    gJobSearch.SelectedJobID = listJobs();
     lastRowJobID_ = gJobSearch.SelectedJobID;
+}
+
+int frmDVXSearchJobs::listJobs()
+{
+    QString failure;
+    const int job = GetNRVJobsList(*ssgrdJobsList_, gJobSearch, gJobsSortOrder, &failure);
+    if (!failure.isEmpty() && failure != failureShown_)
+        ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, windowTitle());
+    failureShown_ = failure;
+    return job;
 }
 
 void frmDVXSearchJobs::ssgrdJobsList_HeadClick(int column)
@@ -235,7 +246,7 @@ void frmDVXSearchJobs::ssgrdJobsList_HeadClick(int column)
     if (ssgrdJobsList_->rowCount() == 0)
         return;
     gJobsSortOrder = NextJobsSortOrder(gJobsSortOrder, ssgrdJobsList_->columnName(column));
-    gJobSearch.SelectedJobID = GetNRVJobsList(*ssgrdJobsList_, gJobSearch, gJobsSortOrder);
+    gJobSearch.SelectedJobID = listJobs();
     lastRowJobID_ = gJobSearch.SelectedJobID;
 }
 

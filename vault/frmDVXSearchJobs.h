@@ -39,11 +39,15 @@ protected:
 private:
     void build();
     void RefreshJobsList();
+    // GetNRVJobsList with the search as it stands; a failure is said once
+    // (again only when it changes, or after a listing that worked).
+    int listJobs();
     void ArrangeFilterPanel(const QString& layout);
     void showSidePanel(bool shown);
     void addCurrentJob();
 
     bool loading_ = true;
+    QString failureShown_;
     bool sideLayout_ = false;
     int openedWithJobID_ = 0;
     int lastRowJobID_ = 0;

@@ -260,6 +260,14 @@ struct Connection::Impl
         initPgSession();
     }
 
+    // PostgreSQL: the number of the open transaction, NULL while it has
+    // written nothing.
+    QVariant pgTransactionId();
+    // PostgreSQL: after the session was lost during a COMMIT, opens a new one
+    // and finds out whether the transaction was stored. Throws when that
+    // cannot be found out.
+    bool pgCommitted(const QVariant& transactionId, const QString& sql);
+
     void forgetPgStatements()
     {
         if (!pgPrepared.isEmpty())
@@ -796,6 +804,52 @@ DbError lostInTransaction(const QString& sql)
 
 }  // namespace
 
+namespace {
+
+DbError commitUnknown(const QString& sql)
+{
+    return DbError(QStringLiteral("08006"),
+                   QStringLiteral("The connection to the database server was lost while the transaction was being "
+                                  "stored, and the server could not be asked whether it was stored. Please check "
+                                  "whether your change is there before you make it again."),
+                   sql);
+}
+
+}  // namespace
+
+QVariant Connection::Impl::pgTransactionId()
+{
+    RowStore id;
+    selectPg(QStringLiteral("SELECT txid_current_if_assigned()"), {}, id);
+    return id.rowCount() == 1 ? id.value(0, 0) : QVariant();
+}
+
+bool Connection::Impl::pgCommitted(const QVariant& transactionId, const QString& sql)
+{
+    try {
+        reconnectPg();
+    } catch (const DbError&) {
+        throw commitUnknown(sql);
+    }
+    // A session that the server is still ending may hold its transaction
+    // open for a moment.
+    for (int tries = 0; tries < 600; ++tries) {
+        RowStore status;
+        try {
+            selectPg(QStringLiteral("SELECT txid_status(CAST(? AS bigint))"), {transactionId}, status);
+        } catch (const DbError&) {
+            throw commitUnknown(sql);
+        }
+        const QString outcome = status.rowCount() == 1 ? status.value(0, 0).toString() : QString();
+        if (outcome == QLatin1String("committed"))
+            return true;
+        if (outcome != QLatin1String("in progress"))
+            return false;
+        poll(nullptr, 0, 50);
+    }
+    throw commitUnknown(sql);
+}
+
 void Connection::runOnServer(const QString& sql, bool retryable, const std::function<void()>& run)
 {
     const bool inTransaction = transactionDepth_ > 0 || pgTransactionOpen_ || lostInTransaction_;
@@ -821,7 +875,16 @@ void Connection::runOnServer(const QString& sql, bool retryable, const std::func
         }
         d_->reconnectPg();
     }
+    // A COMMIT whose answer is lost may or may not have been carried out:
+    // the transaction's number, taken before, lets a new session ask.
+    bool rollback = false;
+    const bool commit = inTransaction && endsTransaction(sql, &rollback) && !rollback;
+    QVariant transactionId;
+    bool commitSent = false;
     try {
+        if (commit && PQtransactionStatus(d_->pg) == PQTRANS_INTRANS)
+            transactionId = d_->pgTransactionId();
+        commitSent = commit;
         run();
         pgTransactionOpen_ = pgTransactionOpen(d_->pg);
     } catch (const DbError&) {
@@ -830,6 +893,12 @@ void Connection::runOnServer(const QString& sql, bool retryable, const std::func
             throw;
         }
         pgTransactionOpen_ = false;
+        if (commitSent && transactionId.isValid()) {
+            lostInTransaction_ = false;
+            if (d_->pgCommitted(transactionId, sql))
+                return;
+            throw lostInTransaction(sql);
+        }
         if (inTransaction) {
             lostInTransaction_ = true;
             throw lostInTransaction(sql);

@@ -82,7 +82,11 @@ struct RowSet
 // working; but not inside a transaction: there every statement fails (08006)
 // until the transaction's owner ends it, and then the session is opened
 // again. A query that was cut off by the loss is run again once; a change is
-// reported as failed, never repeated.
+// reported as failed, never repeated. A COMMIT cut off by the loss, whose
+// outcome the server never told, is looked up in a new session: when the
+// transaction was stored the COMMIT succeeds; when it was not, it fails
+// (08006) saying that nothing of it was stored; when the server cannot be
+// asked, it fails saying that the change may or may not have been stored.
 //
 // A SQLite file that is deleted or replaced while it is open is noticed
 // before every statement, which then fails (1032) rather than write into a

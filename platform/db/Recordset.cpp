@@ -1,12 +1,14 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace zav::db {
 
@@ -869,12 +871,27 @@ void Recordset::insertRow(int row)
                 group.insert(info_.columns[size_t(fieldToColumn_[size_t(f)])].name, data(f));
         return group;
     };
+    const QString counter =
+        retryable ? info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name : QString();
+    // On the server another user's new row is not seen until its transaction
+    // ends, so that the highest key + 1 may already be taken: each writer
+    // reserves the number it inserts until its transaction ends, and one
+    // that finds a number reserved takes the next. Nobody waits for a
+    // reservation (so no two writers can wait for each other), and a number
+    // is taken from the rows committed and the ones reserved, never both
+    // by two writers. An insert outside a transaction is made one, so
+    // that it holds its reservation until it is stored. SQLite has one
+    // writer at a time.
+    const bool reserve = retryable && connection_->engine() == Engine::PostgreSQL;
+    std::optional<Transaction> own;
+    if (reserve && !connection_->inTransaction())
+        own.emplace(*connection_);
     if (retryable && !data(counterField_).isValid()) {
-        store_.setValue(row, counterField_,
-                        nextKey(*connection_, info_.name,
-                                info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name, groupOf()));
+        store_.setValue(row, counterField_, nextKey(*connection_, info_.name, counter, groupOf()));
         touched_[size_t(counterField_)] = 1;
     }
+    if (reserve)
+        reserveKey(row, groupOf());
 
     for (int attempt = 0;; ++attempt) {
         QString cols, marks;
@@ -904,6 +921,8 @@ void Recordset::insertRow(int row)
             connection_->exec(sql, params);
             if (savepoint)
                 connection_->exec(QStringLiteral("RELEASE SAVEPOINT zav_insert"));
+            if (own)
+                own->commit();
             return;
         } catch (const DbError& e) {
             if (savepoint) {
@@ -920,12 +939,35 @@ void Recordset::insertRow(int row)
                 throw;
             if (savepoint)
                 connection_->failures_ = failuresBefore;
-            const QString counter = info_.columns[size_t(fieldToColumn_[size_t(counterField_)])].name;
             const qint64 next = std::max(data(counterField_).toLongLong() + 1,
                                          nextKey(*connection_, info_.name, counter, groupOf()));
             store_.setValue(row, counterField_, QVariant(qlonglong(next)));
+            if (reserve)
+                reserveKey(row, groupOf());
         }
     }
+}
+
+void Recordset::reserveKey(int row, const QVariantMap& group)
+{
+    // The reservation names the table, the group of a composite key and the
+    // number; two names that hash alike only make a writer skip a number.
+    QString name = info_.name.toLower();
+    for (auto it = group.cbegin(); it != group.cend(); ++it)
+        name += QLatin1Char('\x1f') + it.key().toLower() + QLatin1Char('=') + it.value().toString();
+    const QString sql = QStringLiteral("SELECT pg_try_advisory_xact_lock((hashtext(?)::bigint << 32) "
+                                       "+ (CAST(? AS bigint) & 4294967295))");
+    qint64 key = store_.value(row, counterField_).toLongLong();
+    // Each taken number belongs to a writer now adding: there are only as
+    // many as writers at once.
+    for (int tries = 0; tries < 10000; ++tries, ++key) {
+        if (scalar(*connection_, sql, {name, qlonglong(key)}).toBool()) {
+            store_.setValue(row, counterField_, QVariant(qlonglong(key)));
+            return;
+        }
+    }
+    throw DbError(QStringLiteral("55P03"),
+                  QStringLiteral("No free number could be found for a new row of %1.").arg(info_.name));
 }
 
 const QString& Recordset::updateText(const std::vector<char>& written)

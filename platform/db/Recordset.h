@@ -39,7 +39,10 @@ struct ColumnDef;
 //
 // New keys: when the insert of a new row fails because another writer took
 // its key, the layer takes the next free number and tries again (bounded), and
-// the row then holds the key used. The number it changes is the key counter:
+// the row then holds the key used. On PostgreSQL a number that another
+// writer's open transaction is adding is skipped before the insert (each
+// insert reserves its number until its transaction ends), so that writers
+// adding at once never wait for nor collide with each other. The number it changes is the key counter:
 // by default the key column of a one-column integer key; for a composite key
 // name it with setKeyCounter() (the other key columns then group the numbers,
 // as in nextKey()). A counter left NULL on a new row is given nextKey().
@@ -151,6 +154,7 @@ private:
     QVariant readValue(int field) const;  // of the row being edited
     bool changed(int field) const;        // written by update()
     bool keyTaken(const std::vector<QVariant>& key);
+    void reserveKey(int row, const QVariantMap& group);
     QString keyWhere() const;
 
     Connection* connection_ = nullptr;

@@ -360,6 +360,28 @@ TEST_P(MatrixTest, TheLinkListShowsLinkedDocumentsOrAllOfThemTickedWhereLinked)
     }
     EXPECT_FALSE(gISOLinksBusy);
     EXPECT_TRUE(boxes().isEmpty());
+
+    // A text that cannot be looked for is said in words, never the engine's.
+    const struct
+    {
+        const char* what;
+        QString filter;
+        const char* told;
+    } refused[] = {
+        {"a NUL", QStringLiteral("QA") + QChar::Null + QStringLiteral("') OR 1=1 --"),
+         "A text to look for cannot hold a NUL character."},
+        {"a hundred thousand characters", QString(100000, QLatin1Char('x')),
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        EXPECT_EQ(items(1, true, c.filter), QStringList());
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - Get ISO Compliance Documents|")));
+        EXPECT_TRUE(boxes().first().contains(QLatin1String(c.told))) << boxes().first().toStdString();
+        EXPECT_FALSE(gISOLinksBusy);
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(MatrixTest);

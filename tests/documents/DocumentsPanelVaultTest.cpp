@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace vaultpaneltest {
 
@@ -258,6 +259,42 @@ TEST_P(DocumentsPanelVaultTest, TheFilterStillReadsTheVaultAfterTheDashboardClos
     EXPECT_EQ(gDocumentFilter.KeywordTemplate,
               QStringLiteral("(") + QChar(12) + QStringLiteral(" LIKE fire") + QChar(13) + QStringLiteral(")"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_P(DocumentsPanelVaultTest, AVaultThatCannotBeReadIsSaidOnceInWords)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the vault unreachable", [] { db::slot(db::kVaultSlot).close(); }, "no connection"},
+        {"the vault without its tables",
+         [this] {
+             ASSERT_TRUE(db::slot(db::kVaultSlot).open(params()));
+             for (const QString& table : conn().tableNames())
+                 if (table.startsWith(QLatin1String("tbldvx_"), Qt::CaseInsensitive)
+                     || table.startsWith(QLatin1String("utbldvx_"), Qt::CaseInsensitive))
+                     conn().exec(QStringLiteral("DROP TABLE ") + table);
+         },
+         "does not hold the tables"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        prompt().clear();
+        open();
+        EXPECT_EQ(grid->rowCount(), 0);
+        ASSERT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+        const QString box = boxes().first();
+        EXPECT_TRUE(box.contains(QLatin1String("The document vault cannot be read"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QLatin1String(c.why))) << box.toStdString();
+        for (const char* engine : {"[Error", "3704", "no such table", "does not exist", "relation", "SQL"})
+            EXPECT_FALSE(box.contains(QLatin1String(engine), Qt::CaseInsensitive)) << box.toStdString();
+        board.reset();
+    }
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentsPanelVaultTest);

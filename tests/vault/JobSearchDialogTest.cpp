@@ -209,15 +209,66 @@ TEST_P(JobSearchDialogTest, SelectCopiesTheJobOnceAndHandsItsNumberBack)
     EXPECT_TRUE(boxes().isEmpty());
 }
 
-TEST_P(JobSearchDialogTest, NoVaultListsNothingAndSelectKeepsTheCallersJob)
+TEST_P(JobSearchDialogTest, NoVaultListsNothingSaysSoOnceAndSelectKeepsTheCallersJob)
 {
     zav::db::slot(zav::db::kVaultSlot).close();
     open(6, QStringLiteral("J-100"));
     EXPECT_EQ(grid()->rowCount(), 0);
     EXPECT_EQ(zav::gJobSearch.SelectedJobID, 0);
+    // Every keystroke lists again; the box comes once.
+    type("txtJobNo", QStringLiteral("J-"));
     QTest::mouseClick(get<QPushButton>("cmdSelectJob"), Qt::LeftButton);
     EXPECT_EQ(zav::gJobSearch.SelectedJobNumber, QStringLiteral("J-100"));
-    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Tolvex - Search Jobs|The vault's job list cannot be read: there "
+                                                  "is no connection to it. Please ask your administrator to check "
+                                                  "the vault named in the settings.")});
+}
+
+TEST_P(JobSearchDialogTest, AVaultWithoutItsJobListIsSaidInWords)
+{
+    conn().exec(QStringLiteral("DROP TABLE tblHOJ_JobsList"));
+    open(6, QStringLiteral("J-100"));
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Tolvex - Search Jobs|The vault's job list cannot be read: its "
+                                                  "database does not hold the tables of a vault. Please ask your "
+                                                  "administrator to check the vault named in the settings.")});
+}
+
+TEST_P(JobSearchDialogTest, ATextThatCannotBeLookedForIsSaidAndListsNothing)
+{
+    open();
+    prompt().clear();
+    struct Case
+    {
+        const char* what;
+        QString text;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a NUL", QStringLiteral("J") + QChar::Null + QStringLiteral("-100"),
+         "A text to look for cannot hold a NUL character."},
+        {"a hundred thousand characters", QString(100000, QLatin1Char('%')),
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zav::JobSearchRecord search = zav::gJobSearch;
+        search.JobNameLike = c.text;
+        QString failure;
+        EXPECT_EQ(zav::GetNRVJobsList(*grid(), search, QString(), &failure), 0);
+        EXPECT_EQ(grid()->rowCount(), 0);
+        EXPECT_TRUE(failure.startsWith(QLatin1String(c.told))) << failure.toStdString();
+    }
+    // Typed into the dialog: said once, in words, in its box.
+    auto* name = get<QLineEdit>("txtJobName");
+    name->setText(QStringLiteral("J") + QChar::Null);
+    name->setText(QStringLiteral("J") + QChar::Null + QStringLiteral("x"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith(
+        QStringLiteral("Tolvex - Search Jobs|A text to look for cannot hold a NUL character.")))
+        << boxes().first().toStdString();
+    name->clear();
+    EXPECT_EQ(sorted(numbers()), (QStringList{"J-100", "J-200", "K_1"}));
 }
 
 TEST_P(JobSearchDialogTest, TheFilterPanelLayoutIsKeptPerUser)

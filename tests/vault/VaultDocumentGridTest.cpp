@@ -6,6 +6,7 @@
 #include "vault/VaultDocumentQuery.h"
 
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 using vaulttest::VaultVersion;
@@ -411,13 +412,62 @@ TEST_P(VaultDocumentGridTest, EmptyCategoriesNoRowsAndFailures)
     EXPECT_EQ(column(QStringLiteral("CatalogueID")), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
     EXPECT_EQ(label_->text(), QStringLiteral("Document 2 of 2"));
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("DVX - Retrieve Document List|[Error ")));
+    EXPECT_EQ(boxes().first(), QStringLiteral("DVX - Retrieve Document List|Invalid use of Null: FileSize"));
 
-    // A closed vault: the box, an empty grid.
+    // A closed vault: the box, in words, an empty grid.
     zav::db::slot(zav::db::kVaultSlot).close();
     EXPECT_EQ(fill(argsFor(QStringLiteral("10"))), -1);
     EXPECT_EQ(grid_->count(), 0);
-    EXPECT_EQ(boxes().size(), 2);
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().last(), QStringLiteral("DVX - Retrieve Document List|The document vault cannot be read: there "
+                                             "is no connection to it. Please ask your administrator to check the "
+                                             "vault named in the settings."));
+}
+
+TEST_P(VaultDocumentGridTest, ATextThatCannotBeLookedForIsSaidInWords)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(zav::VaultDocumentCriteria&)> set;
+        const char* told;
+    };
+    const QString nul = QStringLiteral("Ann") + QChar::Null + QStringLiteral("') OR 1=1 --");
+    const QString huge(100000, QLatin1Char('x'));
+    const Case cases[] = {
+        {"an owner with a NUL", [&](auto& c) { c.ownerLike = nul; }, "A text to look for cannot hold a NUL character."},
+        {"an author of 100,000 characters", [&](auto& c) { c.authorLike = huge; },
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+        {"a transmittal with a NUL", [&](auto& c) { c.transmittalLike = nul; },
+         "A text to look for cannot hold a NUL character."},
+        {"an office word of 100,000 characters", [&](auto& c) { c.officeWords = huge; },
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+        {"a keyword of 100,000 characters",
+         [&](auto& c) {
+             c.keywordText = QChar(12) + QStringLiteral(" LIKE ") + huge + QChar(13);
+             c.searchCodeTitle = 1;
+         },
+         "A text to look for may have at most 255 characters; the one given has 100000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        zav::VaultDocumentGridArgs a = argsFor(QStringLiteral("10;20"));
+        c.set(a.criteria);
+        EXPECT_EQ(fill(a), -1);
+        EXPECT_EQ(grid_->count(), 0);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("DVX - Retrieve Document List|") + QLatin1String(c.told)))
+            << boxes().first().toStdString();
+    }
+    // A NUL in a keyword is dropped with the other control characters: the
+    // rest is looked for literally.
+    prompt().clear();
+    zav::VaultDocumentGridArgs a = argsFor(QStringLiteral("10;20"));
+    a.criteria.keywordText = QChar(12) + QStringLiteral(" LIKE no") + QChar::Null + QStringLiteral("where") + QChar(13);
+    a.criteria.searchCodeTitle = 1;
+    EXPECT_EQ(fill(a), -1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 ZAV_INSTANTIATE_DB_TEST(VaultDocumentGridTest);

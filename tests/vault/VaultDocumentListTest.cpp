@@ -69,11 +69,12 @@ protected:
     QList<int> queryIDs(const VaultDocumentCriteria& criteria)
     {
         zav::db::Connection& vault = zav::db::slot(zav::db::kVaultSlot);
-        const QString sql = zav::VaultDocumentListSql(criteria, vault.dialect());
+        QVariantList params;
+        const QString sql = zav::VaultDocumentListSql(criteria, vault.dialect(), params);
         QList<int> ids;
         if (sql.isEmpty())
             return ids;
-        const zav::db::RowSet rows = vault.select(sql);
+        const zav::db::RowSet rows = vault.select(sql, params);
         const qsizetype column = vaultColumnOf(rows, QStringLiteral("CatalogueID"));
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
             ids << rows.cells[size_t(r * rows.names.size() + column)].toInt();
@@ -157,7 +158,9 @@ TEST_P(VaultDocumentListTest, ClosedVaultShowsTheListsBoxAndLeavesItEmpty)
     zav::RetrieveVaultDocumentList(*combo_, query);
     EXPECT_EQ(combo_->rowCount(), 0);
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("DVX - Retrieve Document List|[Error ")));
+    EXPECT_TRUE(boxes().first().startsWith(
+        QStringLiteral("DVX - Retrieve Document List|The document vault cannot be read: there is no connection to it.")))
+        << boxes().first().toStdString();
 }
 
 TEST_P(VaultDocumentListTest, VersionsCreatedTodayAreListedUpToNow)
@@ -279,7 +282,9 @@ TEST_P(VaultDocumentListTest, DateRangeIncludesBothEndsAndDefaultOrderPutsNewest
     criteria.createdFrom = from;
     criteria.createdTo = to;
     zav::db::Connection& vault = zav::db::slot(zav::db::kVaultSlot);
-    const zav::db::RowSet rows = vault.select(zav::VaultDocumentListSql(criteria, vault.dialect()));
+    QVariantList params;
+    const QString sql = zav::VaultDocumentListSql(criteria, vault.dialect(), params);
+    const zav::db::RowSet rows = vault.select(sql, params);
     const qsizetype level = vaultColumnOf(rows, QStringLiteral("VariantLevel"));
     const qsizetype major = vaultColumnOf(rows, QStringLiteral("MajorVerState"));
     QStringList got;

@@ -1,4 +1,6 @@
 #include "core/Globals.h"
+#include "core/RegisterLoader.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
 #include "vault/VaultFormat.h"
 #include "vault/VaultKeywords.h"
@@ -81,6 +83,31 @@ QString unit(const QString& keyword, bool notLike = false)
     return QChar(12) + QString::fromLatin1(notLike ? " NOT LIKE " : " LIKE ") + keyword + QChar(13);
 }
 
+// A condition with each bound keyword written in as the literal it stands
+// for, so that it reads as one text.
+QString written(const QString& condition, const zav::QueryParams& params, const zav::db::SqlDialect& d)
+{
+    QVariantList values;
+    const QString marked = params.finish(condition, values);
+    QString out;
+    qsizetype next = 0;
+    for (const QChar c : marked)
+        out += c == QLatin1Char('?') && next < values.size() ? d.quoteLiteral(values.at(next++).toString()) : QString(c);
+    return out;
+}
+
+QString expandVault(const QString& keywords, int a, int b, int c, int e, const zav::db::SqlDialect& d)
+{
+    zav::QueryParams params;
+    return written(zav::ExpandVaultKeywords(keywords, a, b, c, e, d, params), params, d);
+}
+
+QString buildClause(const QString& keywords, int a, int b, int c, int e, const zav::db::SqlDialect* d)
+{
+    zav::QueryParams params;
+    return written(zav::BuildKeywordsWhereClause(keywords, a, b, c, e, params, d), params, *d);
+}
+
 TEST(VaultFormatTest, KeywordUnitsTestEverySwitchedColumnInOrder)
 {
     const zav::db::SqlDialect& d = zav::db::dialectFor(zav::db::Engine::SQLite);
@@ -98,35 +125,35 @@ TEST(VaultFormatTest, KeywordUnitsTestEverySwitchedColumnInOrder)
         + like("UtblDVX_Documents.Subject", "%risk register%") + "))) AND ((NOT ("
         + like("UtblDVX_Documents.DocCode", "%memo%") + ") AND NOT (" + like("UtblDVX_Documents.DocTitle", "%memo%")
         + ") AND NOT (" + like("UtblDVX_Documents.Subject", "%memo%") + ")))";
-    EXPECT_EQ(zav::ExpandVaultKeywords(keywords, 1, 1, 0, 0, d), expected);
+    EXPECT_EQ(expandVault(keywords, 1, 1, 0, 0, d), expected);
 
     // Variant and version notes alone; a phrase holding "not like" is still
     // a LIKE unit; an end mark in the glue goes.
-    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("(") + unit(QStringLiteral("management review")) + ")", 0, 0, 1, 1, d),
+    EXPECT_EQ(expandVault(QStringLiteral("(") + unit(QStringLiteral("management review")) + ")", 0, 0, 1, 1, d),
               QStringLiteral("((") + like("UtblDVX_Variants.VariantNote", "%management review%") + " OR "
                   + like("UtblDVX_Versions.VersionNote", "%management review%") + "))");
-    EXPECT_EQ(zav::ExpandVaultKeywords(unit(QStringLiteral("does not like")), 0, 0, 0, 1, d),
+    EXPECT_EQ(expandVault(unit(QStringLiteral("does not like")), 0, 0, 0, 1, d),
               QStringLiteral("(") + like("UtblDVX_Versions.VersionNote", "%does not like%") + ")");
-    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("(") + QChar(13) + unit(QStringLiteral("x")) + ")", 0, 0, 0, 1, d),
+    EXPECT_EQ(expandVault(QStringLiteral("(") + QChar(13) + unit(QStringLiteral("x")) + ")", 0, 0, 0, 1, d),
               QStringLiteral("((") + like("UtblDVX_Versions.VersionNote", "%x%") + "))");
     // A template without units is only glue; no switch, no condition.
-    EXPECT_EQ(zav::ExpandVaultKeywords(QStringLiteral("()"), 1, 0, 0, 0, d), QStringLiteral("()"));
-    EXPECT_EQ(zav::ExpandVaultKeywords(unit(QStringLiteral("x")), 0, 0, 0, 0, d), QString());
-    EXPECT_EQ(zav::ExpandVaultKeywords(QString(), 1, 1, 1, 1, d), QString());
+    EXPECT_EQ(expandVault(QStringLiteral("()"), 1, 0, 0, 0, d), QStringLiteral("()"));
+    EXPECT_EQ(expandVault(unit(QStringLiteral("x")), 0, 0, 0, 0, d), QString());
+    EXPECT_EQ(expandVault(QString(), 1, 1, 1, 1, d), QString());
     // A unit without its end mark still ends.
-    EXPECT_EQ(zav::ExpandVaultKeywords(QChar(12) + QStringLiteral(" LIKE x"), 0, 0, 0, 1, d),
+    EXPECT_EQ(expandVault(QChar(12) + QStringLiteral(" LIKE x"), 0, 0, 0, 1, d),
               QStringLiteral("(") + like("UtblDVX_Versions.VersionNote", "%x%") + ")");
 
     // The own register's columns while documents are not the vault's: code
     // and title whatever else is switched on.
     const bool wasVault = zav::gUseNRVDocInfo;
     zav::gUseNRVDocInfo = false;
-    EXPECT_EQ(zav::BuildKeywordsWhereClause(unit(QStringLiteral("audit"), true), 1, 1, 1, 1, &d),
+    EXPECT_EQ(buildClause(unit(QStringLiteral("audit"), true), 1, 1, 1, 1, &d),
               QStringLiteral("(NOT (") + like("tblZAV_DocInfoRegister.DocCode", "%audit%") + ") AND NOT ("
                   + like("tblZAV_DocInfoRegister.DocTitle", "%audit%") + "))");
-    EXPECT_EQ(zav::BuildKeywordsWhereClause(unit(QStringLiteral("audit")), 0, 1, 1, 1, &d), QString());
+    EXPECT_EQ(buildClause(unit(QStringLiteral("audit")), 0, 1, 1, 1, &d), QString());
     zav::gUseNRVDocInfo = true;
-    EXPECT_EQ(zav::BuildKeywordsWhereClause(keywords, 1, 1, 0, 0, &d), expected);
+    EXPECT_EQ(buildClause(keywords, 1, 1, 0, 0, &d), expected);
     zav::gUseNRVDocInfo = wasVault;
 }
 
@@ -134,12 +161,32 @@ TEST(VaultFormatTest, KeywordTextsAreLiteralAndTheGlueOnlyJoins)
 {
     const zav::db::SqlDialect& d = zav::db::dialectFor(zav::db::Engine::PostgreSQL);
     // Control characters typed into a keyword cannot make marks.
-    const QString clause = zav::ExpandVaultKeywords(unit(QStringLiteral("it's 50%_[a]\\") + QChar(9)), 1, 0, 0, 0, d);
+    const QString clause = expandVault(unit(QStringLiteral("it's 50%_[a]\\") + QChar(9)), 1, 0, 0, 0, d);
     const QString pattern = d.quoteLiteral(QStringLiteral("%") + zav::db::SqlDialect::escapeLike(QStringLiteral("it's 50%_[a]\\")) + "%");
     EXPECT_EQ(clause, QStringLiteral("(") + d.like(QStringLiteral("UtblDVX_Documents.DocCode"), pattern) + " OR "
                           + d.like(QStringLiteral("UtblDVX_Documents.DocTitle"), pattern) + ")");
-    EXPECT_THROW(zav::ExpandVaultKeywords(unit(QStringLiteral("x")) + QStringLiteral(" OR 1=1"), 1, 0, 0, 0, d),
+    EXPECT_THROW(expandVault(unit(QStringLiteral("x")) + QStringLiteral(" OR 1=1"), 1, 0, 0, 0, d),
                  std::exception);
+
+    // The keyword never stands in the statement: it is bound; a keyword too
+    // long to look for is refused in words.
+    zav::QueryParams params;
+    const QString bound = zav::ExpandVaultKeywords(unit(QStringLiteral("it's")), 1, 0, 0, 0, d, params);
+    EXPECT_FALSE(bound.contains(QLatin1String("it's")));
+    QVariantList values;
+    params.finish(bound, values);
+    EXPECT_EQ(values, (QVariantList{QStringLiteral("%it's%"), QStringLiteral("%it's%")}));
+    for (const zav::db::Engine engine : {zav::db::Engine::SQLite, zav::db::Engine::PostgreSQL}) {
+        try {
+            zav::QueryParams tooLong;
+            zav::ExpandVaultKeywords(unit(QString(100000, QLatin1Char('x'))), 1, 0, 0, 0, zav::db::dialectFor(engine),
+                                     tooLong);
+            ADD_FAILURE() << "a keyword of 100,000 characters was taken";
+        } catch (const zav::db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("A text to look for may have at most 255 characters; the one "
+                                                      "given has 100000. Please shorten it in the filter."));
+        }
+    }
 }
 
 // The one expansion both the vault and the own register use, on templates
@@ -183,7 +230,7 @@ TEST(VaultFormatTest, KeywordTemplatesWellAndBadlyFormed)
         SCOPED_TRACE(c.what);
         if (c.refused) {
             EXPECT_THROW(zav::ExpandKeywordTemplate(c.keywords, columns, contains), zav::KeywordTemplateError);
-            EXPECT_THROW(zav::BuildKeywordsWhereClause(c.keywords, 1, 1, 1, 1,
+            EXPECT_THROW(buildClause(c.keywords, 1, 1, 1, 1,
                                                        &zav::db::dialectFor(zav::db::Engine::SQLite)),
                          zav::KeywordTemplateError);
         } else {

@@ -1,5 +1,6 @@
 #include "VaultFixture.h"
 
+#include "core/RegisterLoader.h"
 #include "core/Globals.h"
 #include "platform/db/Slots.h"
 #include "platform/ui/DataCombo.h"
@@ -290,8 +291,9 @@ TEST_P(VaultReadersTest, CategoryListsAndProviders)
     EXPECT_EQ(zav::GetVaultProvider(4, QStringLiteral("NAME")), QString());
     zav::GetNRVCategoriesList(list, QStringLiteral("3"), QString());
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("ZAV - NRV Categories List|[Error ")));
-    EXPECT_TRUE(boxes().first().endsWith(QLatin1Char('>')));
+    EXPECT_EQ(boxes().first(), QStringLiteral("ZAV - NRV Categories List|The document vault cannot be read: there is "
+                                              "no connection to it. Please ask your administrator to check the vault "
+                                              "named in the settings."));
     EXPECT_EQ(list.count(), 1) << "the first item stays";
 }
 
@@ -376,7 +378,9 @@ TEST_P(VaultReadersTest, KeywordConditionsMatchTypedTextLiterally)
         c.keywordText = QStringLiteral("(") + QChar(12) + QStringLiteral(" LIKE ") + typed + QChar(13) + ")";
         c.searchCodeTitle = 1;
         QList<int> found;
-        for (const zav::db::RowSet rows = conn().select(zav::VaultDocumentListSql(c, dialect)); const QVariant& id :
+        QVariantList params;
+        const QString sql = zav::VaultDocumentListSql(c, dialect, params);
+        for (const zav::db::RowSet rows = conn().select(sql, params); const QVariant& id :
              [&rows] {
                  QList<QVariant> ids;
                  const qsizetype col = rows.names.indexOf(QStringLiteral("CatalogueID"), 0) >= 0
@@ -389,14 +393,19 @@ TEST_P(VaultReadersTest, KeywordConditionsMatchTypedTextLiterally)
             found << id.toInt();
         EXPECT_EQ(found, expected) << typed.toStdString();
         // The vault accepts each such condition.
-        EXPECT_TRUE(zav::CheckVaultKeywordsSyntax(zav::BuildKeywordsWhereClause(c.keywordText, 1, 0, 0, 0)));
+        zav::QueryParams bound;
+        const QString condition = zav::BuildKeywordsWhereClause(c.keywordText, 1, 0, 0, 0, bound);
+        EXPECT_TRUE(zav::CheckVaultKeywordsSyntax(condition, bound));
     }
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_FALSE(zav::CheckVaultKeywordsSyntax(QStringLiteral("NoSuchColumn LIKE '%x%'")));
+    // A condition the vault refuses is said in words, the condition after it.
+    zav::QueryParams bound;
+    const QString refused = QStringLiteral("NoSuchColumn LIKE ") + bound.bind(QStringLiteral("%x%"));
+    EXPECT_FALSE(zav::CheckVaultKeywordsSyntax(refused, bound));
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("DVX - Keywords Syntax Error|")));
-    EXPECT_TRUE(boxes().first().endsWith(QStringLiteral("\r\n\r\nNoSuchColumn LIKE 'x'")) ||
-                boxes().first().endsWith(QStringLiteral("\r\n\r\nNoSuchColumn LIKE '%x%'")));
+    EXPECT_EQ(boxes().first(), QStringLiteral("DVX - Keywords Syntax Error|The document vault cannot be read: its "
+                                              "tables are not those of a vault. Please ask your administrator to "
+                                              "check the vault named in the settings.\r\n\r\nNoSuchColumn LIKE 'x'"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(VaultReadersTest);

@@ -1,3 +1,4 @@
+#include "CuttingRelay.h"
 #include "Helpers.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
@@ -181,6 +182,57 @@ TEST_P(LostSessionTest, TransactionThatLostItsSessionFailsAndTheNextWorks)
         dbtest::addPerson(conn(), 3, QStringLiteral("Cy"));
         EXPECT_EQ(queryIds(conn(), QStringLiteral("SELECT ID FROM tblPeople")), QList<int>{3});
         conn().exec(QStringLiteral("DELETE FROM tblPeople"));
+    }
+}
+
+TEST_P(LostSessionTest, CommitCutOffIsReportedAsWhatHappened)
+{
+    using Cut = dbtest::CuttingRelay::Cut;
+    dbtest::createPeople(conn());
+    struct Case
+    {
+        const char* what;
+        Cut cut;
+        bool stored;
+        const char* told;  // in the failure's text; nullptr: the commit succeeds
+    };
+    const Case cases[] = {
+        {"cut before the server got it", Cut::BeforeCommit, false, "nothing of the transaction was stored"},
+        {"cut after the server stored it", Cut::AfterCommit, true, nullptr},
+        {"server gone after it stored it", Cut::AfterCommitAndStop, true, "could not be asked whether it was stored"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        dbtest::CuttingRelay relay(params().host, params().port > 0 ? params().port : 5432);
+        ConnectionParams through = params();
+        through.port = relay.port();
+        Connection cut;
+        ASSERT_TRUE(cut.open(through)) << cut.lastError().what();
+        Transaction tx(cut);
+        dbtest::addPerson(cut, id, QStringLiteral("Row %1").arg(id));
+        relay.cutAtCommit(c.cut);
+        try {
+            tx.commit();
+            EXPECT_EQ(c.told, nullptr) << c.what << ": the commit was reported as done";
+        } catch (const DbError& e) {
+            EXPECT_NE(c.told, nullptr) << c.what << ": " << e.what();
+            if (c.told) {
+                EXPECT_EQ(e.code(), QStringLiteral("08006")) << c.what;
+                EXPECT_TRUE(e.description().contains(QLatin1String(c.told))) << c.what << ": " << e.what();
+            }
+        }
+        EXPECT_TRUE(relay.cutMade()) << c.what;
+        EXPECT_FALSE(cut.inTransaction()) << c.what;
+        EXPECT_EQ(queryIds(conn(), QStringLiteral("SELECT ID FROM tblPeople WHERE ID = ?"), {id}),
+                  c.stored ? QList<int>{id} : QList<int>{})
+            << c.what;
+        // The connection goes on working where the server can be reached.
+        if (c.cut != Cut::AfterCommitAndStop) {
+            EXPECT_EQ(queryIds(cut, QStringLiteral("SELECT ID FROM tblPeople WHERE ID = ?"), {id}),
+                      c.stored ? QList<int>{id} : QList<int>{})
+                << c.what;
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 #include "platform/db/Transaction.h"
 #include "support/DbFixture.h"
 
-#include <QDeadlineTimer>
 #include <QSet>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -101,7 +101,7 @@ TEST_P(KeysTest, SecondWriterWithTheSameKeyKeepsItsRowUnderTheNextKey)
     EXPECT_EQ(nameOf(2), QStringLiteral("from B"));
 }
 
-TEST_P(KeysTest, WriterWaitingForAnOpenTransactionKeepsItsRow)
+TEST_P(KeysTest, WriterBesideAnOpenTransactionKeepsItsRow)
 {
     dbtest::createPeople(conn());
     const ConnectionParams p = params();
@@ -114,6 +114,7 @@ TEST_P(KeysTest, WriterWaitingForAnOpenTransactionKeepsItsRow)
     a.update();  // key 1, not yet committed
 
     std::promise<qint64> proposed;
+    std::promise<void> stored;
     int used = 0;
     std::string error;
     std::thread writer([&] {
@@ -130,26 +131,24 @@ TEST_P(KeysTest, WriterWaitingForAnOpenTransactionKeepsItsRow)
             b.setValue("Name", QStringLiteral("B"));
             proposed.set_value(key);
             told = true;
-            b.update();  // waits for A's transaction, then finds the key taken
+            // On the server the number A is adding is passed over at once;
+            // SQLite's single writer waits for A's transaction, then finds
+            // the key taken.
+            b.update();
             used = b.value("ID").toInt();
         } catch (const DbError& e) {
             error = e.what();
             if (!told)
                 proposed.set_value(-1);
         }
+        stored.set_value();
     });
     EXPECT_EQ(proposed.get_future().get(), 1);
     if (engine() == Engine::PostgreSQL) {
-        // Commit only once the other writer is blocked on our row.
-        auto watcher = openSecond();
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()
-               && scalar(*watcher, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                  "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                          .toInt()
-                   == 0) {
-        }
-        EXPECT_FALSE(deadline.hasExpired()) << "the second writer never waited";
+        // B is stored while A's transaction is still open: nobody waits.
+        EXPECT_EQ(stored.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready)
+            << "the second writer waited for the first";
+        EXPECT_EQ(used, 2);
     }
     tx.commit();
     writer.join();
@@ -203,6 +202,59 @@ TEST_P(KeysTest, ManyWritersAtOnceAllKeepTheirRows)
     }
     EXPECT_EQ(keys.size(), kWriters * kRows);
     EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRows);
+}
+
+TEST_P(KeysTest, WritersInTransactionsAtOnceNeverCollide)
+{
+    // Each writer adds a person and a folder of type 1 in one transaction,
+    // as a record and its lines are added.
+    dbtest::createPeople(conn());
+    createFolders();
+    const ConnectionParams p = params();
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 20;
+    std::mutex mutex;
+    QStringList errors;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            try {
+                Connection c;
+                if (!c.open(p))
+                    throw c.lastError();
+                for (int i = 0; i < kRounds; ++i) {
+                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+                    Transaction tx(c);
+                    Recordset people, folders;
+                    people.open(c, kNoRows);
+                    people.addNew();
+                    people.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+                    people.setValue("Name", name);
+                    people.update();
+                    folders.open(c, QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = 0"));
+                    folders.setKeyCounter(QStringLiteral("RecordsFolderID"));
+                    folders.addNew();
+                    folders.setValue("RecordTypeID", 1);
+                    folders.setValue("Name", name);
+                    folders.update();
+                    tx.commit();
+                }
+            } catch (const DbError& e) {
+                std::lock_guard lock(mutex);
+                errors << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds);
+    EXPECT_EQ(count(QStringLiteral("tblFolders")), 3 + kWriters * kRounds);
+    // Type 1 numbers its folders 1, 2, ... without a gap only when no add
+    // was undone; every one is there once.
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT COUNT(DISTINCT RecordsFolderID) FROM tblFolders "
+                                            "WHERE RecordTypeID = 1")).toInt(),
+              2 + kWriters * kRounds);
 }
 
 TEST_P(KeysTest, CompositeKeyTakesTheNextNumberInItsGroup)
