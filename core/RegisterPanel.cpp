@@ -182,10 +182,7 @@ void RegisterPanel::showSortArrow()
 {
     Qt::SortOrder order = Qt::AscendingOrder;
     const int column = setup_.sortText ? setup_.description->sortedColumn(*setup_.sortText, order) : -1;
-    QHeaderView* head = grid_->horizontalHeader();
-    head->setSortIndicatorShown(column >= 0);
-    if (column >= 0)
-        head->setSortIndicator(column, order);
+    grid_->setSortArrow(column, order);
 }
 
 void RegisterPanel::showCount()
