@@ -91,7 +91,8 @@ struct ReportCommand
     // own, kPanelUnchanged to leave the visible one.
     int panel = kModulePanel;
     // The report frame of the module commands (the dashboard must be open,
-    // hourglass, minimise the main window when a workbook was made). False:
+    // hourglass, minimise the main window when a workbook was made and a
+    // program opened it). False:
     // only the panel and the report (the monthly progress).
     bool framed = true;
     // Hidden while documents come from the sibling vault.

@@ -10,6 +10,7 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
+#include "platform/excel/Report.h"
 #include "platform/mail/MailWindow.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Shell.h"
@@ -864,8 +865,11 @@ void frmZAVMain::runReport(int moduleNo, const ReportCommand& report)
     ignoringErrors([&] {
         if (panel >= 0)
             ShowModulePanel(panel);
+        // Only a workbook that a program opened is worth stepping back for:
+        // otherwise the user would be left with an empty screen.
+        const int opened = excel::openedReportCount();
         const bool made = report.run && report.run();
-        if (made)
+        if (made && excel::openedReportCount() > opened)
             showMinimized();
     });
     shellui::screenDefaultPointer();

@@ -168,6 +168,22 @@ TEST_P(ReportMenusTest, TheImprovementRegisterFromItsMenuCopiesTheDashboardsRows
     EXPECT_TRUE(sheet.text(QStringLiteral("A9")).isEmpty());
 }
 
+// The main window steps back only for a workbook that a program opened: a
+// workbook saved where nothing opens it leaves the window in view.
+TEST_P(ReportMenusTest, AWorkbookNothingOpenedLeavesTheMainWindowInView)
+{
+    request(1);
+    openDashboard();
+    urls.release();  // the test platform has no program for workbooks
+    main->menuAction(QStringLiteral("mnuReportImprovementRegister"))->trigger();
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().front().startsWith(QStringLiteral("ZAV - NCR & Improvements Register Report|The spreadsheet was "
+                                                          "saved as \"")))
+        << boxes().front().toStdString();
+    EXPECT_FALSE(main->isMinimized());
+}
+
 TEST_P(ReportMenusTest, AnEmptyGridFromItsMenuLeavesTheMainWindowAsItWas)
 {
     openDashboard();

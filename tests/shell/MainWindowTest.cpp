@@ -5,6 +5,8 @@
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
+#include "platform/excel/Report.h"
+#include "platform/excel/Workbook.h"
 #include "platform/sys/Clock.h"
 #include "shell/Help.h"
 #include "shell/ShellGlobals.h"
@@ -62,9 +64,17 @@ protected:
             zav::ReportCommand report;
             report.objectName = QStringLiteral("mnuReport%1").arg(m);
             report.caption = QStringLiteral("Register");
+            // A made workbook is saved and handed to the desktop, as the
+            // reports do.
             report.run = [this, n] {
                 log << QStringLiteral("report ") + n;
-                return reportMakesWorkbook;
+                if (!reportMakesWorkbook)
+                    return false;
+                zav::excel::Workbook book;
+                book.sheet(1).cell(1, 1).setText(QStringLiteral("Register ") + n);
+                zav::excel::showReport(book, QStringLiteral("Register ") + n, QStringLiteral("failed"),
+                                       QStringLiteral("ZAV - Register"));
+                return true;
             };
             commands.reports.append(report);
             if (m == 4) {
