@@ -4,7 +4,7 @@
 # at its right edge), <out>/main-<size>-main.png (the main window alone) and
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
-# dialog),
+# dialog), -mail-settings.png (the user's mail settings),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,

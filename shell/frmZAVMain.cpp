@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
 #include "platform/excel/Report.h"
+#include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Shell.h"
@@ -286,6 +287,9 @@ void frmZAVMain::buildMenus()
     addSeparator(configure, QStringLiteral("mnuSepTools2"));
     connect(addAction(configure, QStringLiteral("mnuMigrateSQL"), QStringLiteral("&Migrate to PostgreSQL")),
             &QAction::triggered, this, [this] { mnuMigrateSQL_Click(); });
+    // Each user's own mail server, sender and signature: open to every level.
+    connect(addAction(file, QStringLiteral("mnuMailSettings"), QStringLiteral("E-&mail Settings")),
+            &QAction::triggered, this, [this] { mnuMailSettings_Click(); });
     addSeparator(file, QStringLiteral("mnuFileBar2"));
     connect(addAction(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
             [this] { mnuFileExit_Click(); });
@@ -757,6 +761,11 @@ void frmZAVMain::mnuLists_Click()
 void frmZAVMain::mnuZAVOptions_Click()
 {
     runConfiguration(kConfigOptions);
+}
+
+void frmZAVMain::mnuMailSettings_Click()
+{
+    mail::editMailSettings(this);
 }
 
 void frmZAVMain::mnuMigrateSQL_Click()

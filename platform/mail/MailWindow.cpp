@@ -1,6 +1,7 @@
 #include "platform/mail/MailWindow.h"
 
 #include "platform/mail/Address.h"
+#include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/Mailer.h"
 #include "platform/mail/Settings.h"
 #include "platform/sys/Folders.h"
@@ -24,6 +25,7 @@ namespace zav::mail {
 namespace {
 
 const QString kMailWindowTitle = QStringLiteral("Zavora - E-mail");
+const QString kWhereServerIsSet = QStringLiteral("The mail server is set up in File > E-mail Settings.");
 
 QLineEdit* headerEdit(const char* name, const QString& text, QWidget* parent)
 {
@@ -152,10 +154,15 @@ void MailWindow::send()
             return;
         }
         const sys::OpenResult opened = sys::shellOpen(saved.path);
-        if (opened != sys::OpenResult::Opened)
-            ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n") +
-                           sys::openFailureText(opened, saved.path),
-                       ui::Buttons::OKOnly, ui::Icon::Information, kMailWindowTitle);
+        // The user is told where the server is set up, and may do it now, so
+        // that the next message goes out.
+        if (opened != sys::OpenResult::Opened
+            && ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")
+                              + sys::openFailureText(opened, saved.path) + QStringLiteral("\r\n\r\n")
+                              + kWhereServerIsSet + QStringLiteral(" Do you want to set it up now?"),
+                          ui::Buttons::YesNo, ui::Icon::Question, kMailWindowTitle)
+                   == ui::Answer::Yes)
+            editMailSettings(this);
         result_ = saved;
         accept();
         return;

@@ -6,6 +6,7 @@
 #include "core/StartUp.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
+#include "platform/mail/MailSettingsPage.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
@@ -47,6 +48,14 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             saved = dialog.grab().save(prefix + QStringLiteral("-config-%1.png").arg(QLatin1String(name))) && saved;
         }
+        // Each user's mail settings (File > E-mail Settings).
+        QTimer::singleShot(300, &app, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                saved = dialog->grab().save(prefix + QStringLiteral("-mail-settings.png")) && saved;
+                dialog->close();
+            }
+        });
+        zav::mail::editMailSettings(zav::frmZAVMain::instance());
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
     });
