@@ -8,6 +8,7 @@
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -48,6 +49,16 @@ QString whenText(const Meeting& m)
     const QString to = start.date() == end.date() ? locale.toString(end.time(), QLocale::ShortFormat)
                                                   : locale.toString(end, QLocale::ShortFormat);
     return from + QStringLiteral(" - ") + to;
+}
+
+// The window a mail window goes on: the modal dialog in front, when one is
+// up (a window beside it would be blocked by it or stand behind it), else the
+// caller's.
+QWidget* ownerFor(QWidget* parent)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent;
 }
 
 }  // namespace
@@ -215,18 +226,30 @@ void MailWindow::showAttachments()
         attachmentList_->addItem(a.shownName());
 }
 
+void MailWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // In front of the window that opened it, with the keyboard.
+    raise();
+    activateWindow();
+}
+
 Result displayModal(const Message& message, QWidget* parent)
 {
-    MailWindow window(message, parent);
+    MailWindow window(message, ownerFor(parent));
     window.exec();
     return window.result();
 }
 
 MailWindow* display(const Message& message, QWidget* parent)
 {
-    auto* window = new MailWindow(message, parent);
+    QWidget* owner = ownerFor(parent);
+    auto* window = new MailWindow(message, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setModal(false);
+    // Over a modal dialog the window is modal too, so that the dialog takes
+    // no click meant for the window; elsewhere it leaves the program free.
+    window->setWindowModality(owner && owner == QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal);
     window->show();
     return window;
 }

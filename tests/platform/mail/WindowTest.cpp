@@ -293,6 +293,39 @@ TEST(MailWindow, ADraftTheDesktopCannotOpenIsSaidSoWithWhereTheServerIsSet)
     }
 }
 
+// A mail window opened from a modal dialog (a holder notice, a meeting
+// notice) stands in front of it, on it and modal, so that a click meant for
+// Send cannot land on the dialog; given its parent or not.
+TEST(MailWindow, OpenedFromAModalDialogItStandsInFrontOfIt)
+{
+    zav::ui::ScopedScriptedPrompt prompt;
+    zm::Message m;
+    m.subject = QStringLiteral("IMTE Notice");
+    m.setHtmlBody(QStringLiteral("<p>Service due.</p>"));
+    for (const bool parented : {true, false}) {
+        SCOPED_TRACE(parented);
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("frmZAVDetailsIMTE"));
+        dialog.resize(600, 400);
+        QStringList seen;
+        QTimer::singleShot(0, &dialog, [&] {
+            QPointer<zm::MailWindow> w = zm::display(m, parented ? &dialog : nullptr);
+            QApplication::processEvents();
+            seen << (w->parentWidget() == &dialog ? QStringLiteral("on the dialog") : QStringLiteral("apart"))
+                 << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("modeless"))
+                 << (QApplication::activeModalWidget() == w.data() ? QStringLiteral("in front")
+                                                                   : QStringLiteral("behind"));
+            // The dialog takes no click while the window is open.
+            QTest::mouseClick(child<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
+            QApplication::processEvents();
+            seen << (w.isNull() || !w->isVisible() ? QStringLiteral("closed") : QStringLiteral("open"));
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_EQ(seen, (QStringList{"on the dialog", "modal", "in front", "closed"}));
+    }
+}
+
 TEST_F(MailWindowTest, SettingsPageStoresAndTestsTheSettings)
 {
     zav::ui::ScopedScriptedPrompt prompt;
