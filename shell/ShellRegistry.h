@@ -121,7 +121,8 @@ struct ModuleCommands
     std::function<void()> fileNewItem;     // File > New; newItem when empty
     std::function<void()> toolbarNewItem;  // the toolbar's New button; newItem when empty
     // The monitor's Raise buttons (improvement requests, incidents): a new
-    // item's details dialog, modal, nothing reloaded.
+    // item's details dialog, modal; the monitor then reloads the module's
+    // panel of an open dashboard.
     std::function<void()> raiseNewItem;
     // Further entries of the module's menu by their index in its array,
     // beyond those above; the main window offers only the entries given.

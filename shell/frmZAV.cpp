@@ -425,6 +425,14 @@ void frmZAV::cmdRefreshZAV_Click()
                 runSafely(p->refreshAll, *this);
 }
 
+void frmZAV::refreshModulePanel(int index)
+{
+    if (!isOffered(index))
+        return;
+    if (const DashboardPanel* p = FindDashboardPanel(index))
+        runSafely(p->refreshAll, *this);
+}
+
 void frmZAV::cmdRefreshActiveTab_Click()
 {
     setCursor(Qt::WaitCursor);

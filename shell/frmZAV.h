@@ -60,6 +60,9 @@ public:
 
     // The refresh and help commands.
     void cmdRefreshZAV_Click();
+    // Reloads one module's panel, shown or not, after its records changed
+    // from outside it (a record raised from the monitor).
+    void refreshModulePanel(int index);
     void cmdRefreshActiveTab_Click();
     void cmdHelp_Click();
 

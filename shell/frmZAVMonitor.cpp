@@ -9,6 +9,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
+#include "shell/frmZAV.h"
 #include "shell/frmZAVAlertPanel.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVSplash.h"
@@ -98,6 +99,9 @@ void raiseItem(ZavModule module)
 {
     if (const ModuleCommands* commands = FindModuleCommands(module); commands && commands->raiseNewItem)
         commands->raiseNewItem();
+    // What was raised shows in its register at once, as from the panel.
+    if (frmZAV* dashboard = frmZAV::instance())
+        dashboard->refreshModulePanel(ModuleNo(module));
 }
 
 bool canRaise(ZavModule module)
