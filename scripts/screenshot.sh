@@ -2,7 +2,8 @@
 # Pictures of the main window under a virtual X server at 1366x768 and
 # 1920x1080: <out>/main-<size>-screen.png (the whole screen, the monitor tab
 # at its right edge), <out>/main-<size>-main.png (the main window alone) and
-# <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
+# <out>/main-<size>-expanded.png (the screen with the monitor tab expanded,
+# -expanded-register.png over the corrective actions' grid),
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
 # dialog), -mail-settings.png (the user's mail settings),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,

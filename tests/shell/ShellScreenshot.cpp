@@ -3,11 +3,13 @@
 // under a virtual X server (scripts/screenshot.sh). Not a test.
 #include "PictureSession.h"
 
+#include "actions/ActionsModule.h"
 #include "core/StartUp.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "shell/InstallShell.h"
+#include "shell/frmZAV.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
         return 1;
 
     zav::InstallShell();
+    zav::InstallActionsModule();
     zav::gStartUpHooks.createFirstWindows();
     // The monitor opens the main window after 0.5 s; the splash closes 3 s
     // after that.
@@ -39,6 +42,12 @@ int main(int argc, char** argv)
             monitor->btnExposeMonitor_Click();
             QApplication::processEvents();
             saved = screen->grabWindow(0).save(prefix + QStringLiteral("-expanded.png")) && saved;
+            // Over a register's grid, which makes room for it.
+            if (zav::frmZAV* dashboard = zav::frmZAV::instance()) {
+                dashboard->ShowPanel(8);
+                QApplication::processEvents();
+                saved = screen->grabWindow(0).save(prefix + QStringLiteral("-expanded-register.png")) && saved;
+            }
         }
         // The settings dialog's lists and user access pages.
         for (const auto& [mode, name] : {std::pair{zav::kConfigLists, "lists"}, {zav::kConfigUserAccess, "user-access"}}) {
