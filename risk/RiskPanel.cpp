@@ -751,6 +751,7 @@ void InstallRiskPanel()
     assigned.headClick = [](ui::DataGrid& grid, int column) {
         gRiskSortOrder = GetRiskSortOrder(column);
         loadAssignedToUser(grid, currentID(grid));
+        ShowSortArrow(grid, RiskGrid(), gRiskSortOrder);
     };
     RegisterAlertPage(6, assigned);
 }
