@@ -6,6 +6,7 @@
 # -expanded-register.png over the corrective actions' grid),
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
 # dialog), -mail-settings.png (the user's mail settings),
+# -mail-over-dialog.png (a mail window opened from a modal dialog),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,

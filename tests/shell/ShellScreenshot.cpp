@@ -8,8 +8,10 @@
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
+#include "platform/mail/MailWindow.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
+#include "shell/frmZAVAbout.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 
@@ -65,6 +67,24 @@ int main(int argc, char** argv)
             }
         });
         zav::mail::editMailSettings(zav::frmZAVMain::instance());
+        // A mail window opened from a modal dialog stands in front of it.
+        {
+            zav::frmZAVAbout about(zav::frmZAVMain::instance());
+            QTimer::singleShot(300, &about, [&] {
+                zav::mail::Message message;
+                message.addTo(QStringLiteral("holder@zavora.org"));
+                message.subject = QStringLiteral("|Zavora| IMTE Service Due Notification for Site Store");
+                message.setHtmlBody(QStringLiteral("<p>The gauge G-1 is due for service.</p>"));
+                zav::mail::MailWindow* window = zav::mail::display(message);
+                QTimer::singleShot(300, &about, [&, window] {
+                    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + QStringLiteral("-mail-over-dialog.png"))
+                            && saved;
+                    window->close();
+                    about.reject();
+                });
+            });
+            about.exec();
+        }
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
     });
