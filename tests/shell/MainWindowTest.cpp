@@ -192,8 +192,11 @@ TEST_P(MainWindowTest, MenusFollowTheLevelAndTheModuleRights)
 TEST_P(MainWindowTest, EveryUserSetsTheMailServerFromTheFileMenu)
 {
     const int port = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
-    if (port == 0)
+    if (port == 0) {
+        if (qEnvironmentVariableIsSet("ZAV_TEST_REQUIRE_SMTP"))
+            FAIL() << "ZAV_TEST_SMTP_PORT is not set";
         GTEST_SKIP() << "no SMTP test server";
+    }
     std::unique_ptr<frmZAVMain> main(loaded(2));  // level 0
     ASSERT_TRUE(visible(main.get(), QStringLiteral("mnuMailSettings")));
     EXPECT_EQ(main->menuAction(QStringLiteral("mnuMailSettings"))->text(), QStringLiteral("E-&mail Settings"));
