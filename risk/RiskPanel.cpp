@@ -284,6 +284,7 @@ void RiskPanelView::reloadImpacts(int selectCriteriaID)
                                  selectCriteriaID);
     if (row >= 0 && row < impacts.rowCount())
         impacts.setCurrentRow(row);
+    ShowSortArrow(impacts, RiskImpactsGrid(), gRiskImpactsSortOrder);
 }
 
 void RiskPanelView::reloadActions(const QString& sortText, int selectActionID)
