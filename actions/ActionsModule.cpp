@@ -4,6 +4,7 @@
 #include "actions/frmZAVConfigActions.h"
 #include "actionservice/ActionsFilter.h"
 #include "actionservice/ActionsGrid.h"
+#include "core/RegisterPanel.h"
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVDetailsActions.h"
 #include "core/AccessRights.h"
@@ -175,6 +176,7 @@ AlertPageSource alertPage(const AlertPage& page)
     source.headClick = [page](ui::DataGrid& grid, int column) {
         gActionsSortOrder = GetActionsSortOrder(column);
         loadAlertPage(page, grid, gActionsSortOrder);
+        ShowSortArrow(grid, ActionsGrid(), gActionsSortOrder);
     };
     return source;
 }

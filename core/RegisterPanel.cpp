@@ -180,12 +180,14 @@ void RegisterPanel::reloadKeepingCurrent()
 
 void RegisterPanel::showSortArrow()
 {
+    ShowSortArrow(*grid_, *setup_.description, setup_.sortText ? *setup_.sortText : QString());
+}
+
+void ShowSortArrow(ui::DataGrid& grid, const RegisterDescription& description, const QString& sortText)
+{
     Qt::SortOrder order = Qt::AscendingOrder;
-    const int column = setup_.sortText ? setup_.description->sortedColumn(*setup_.sortText, order) : -1;
-    QHeaderView* head = grid_->horizontalHeader();
-    head->setSortIndicatorShown(column >= 0);
-    if (column >= 0)
-        head->setSortIndicator(column, order);
+    const int column = description.sortedColumn(sortText, order);
+    grid.setSortArrow(column, order);
 }
 
 void RegisterPanel::showCount()

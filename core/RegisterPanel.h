@@ -164,6 +164,10 @@ private:
     bool ownSearchNext_ = false;
 };
 
+// The arrow on the header of the grid's column that the sort text orders by
+// (none for the default order), for a grid of the description's columns.
+void ShowSortArrow(ui::DataGrid& grid, const RegisterDescription& description, const QString& sortText);
+
 // A read-only box under a register panel's grid (the current item's details,
 // tracking or notes): dark blue on white, always with its scroll bar, the
 // given height.

@@ -407,6 +407,10 @@ void DocumentsPanelView::showCustomSort()
                                     : QStringLiteral("Custom Sort (Default)"));
     chkCustomSort1_->setChecked(custom);
     chkCustomSort1_->setEnabled(custom);
+    // The column of a custom order carries its arrow.
+    Qt::SortOrder order = Qt::AscendingOrder;
+    const int column = custom ? DocumentsGrid().sortedColumn(gDocSortName, order) : -1;
+    grid()->setSortArrow(column, order);
 }
 
 // --- the grid ---

@@ -457,6 +457,7 @@ void InstallImprovementsPanel()
     issued.headClick = [](ui::DataGrid& grid, int column) {
         gSIRSortOrder = GetSIRSortOrder(column);
         loadIssuedToUser(grid, gSIRSortOrder, 0);
+        ShowSortArrow(grid, ImprovementsGrid(), gSIRSortOrder);
     };
     RegisterAlertPage(3, issued);
 }

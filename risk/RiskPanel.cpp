@@ -285,6 +285,7 @@ void RiskPanelView::reloadImpacts(int selectCriteriaID)
                                  selectCriteriaID);
     if (row >= 0 && row < impacts.rowCount())
         impacts.setCurrentRow(row);
+    ShowSortArrow(impacts, RiskImpactsGrid(), gRiskImpactsSortOrder);
 }
 
 void RiskPanelView::reloadActions(const QString& sortText, int selectActionID)
@@ -755,6 +756,7 @@ void InstallRiskPanel()
     assigned.headClick = [](ui::DataGrid& grid, int column) {
         gRiskSortOrder = GetRiskSortOrder(column);
         loadAssignedToUser(grid, currentID(grid));
+        ShowSortArrow(grid, RiskGrid(), gRiskSortOrder);
     };
     RegisterAlertPage(6, assigned);
 }

@@ -2,9 +2,11 @@
 # Pictures of the main window under a virtual X server at 1366x768 and
 # 1920x1080: <out>/main-<size>-screen.png (the whole screen, the monitor tab
 # at its right edge), <out>/main-<size>-main.png (the main window alone) and
-# <out>/main-<size>-expanded.png (the screen with the monitor tab expanded),
+# <out>/main-<size>-expanded.png (the screen with the monitor tab expanded,
+# -expanded-register.png over the corrective actions' grid),
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
-# dialog),
+# dialog), -mail-settings.png (the user's mail settings),
+# -mail-over-dialog.png (a mail window opened from a modal dialog),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,

@@ -91,7 +91,8 @@ struct ReportCommand
     // own, kPanelUnchanged to leave the visible one.
     int panel = kModulePanel;
     // The report frame of the module commands (the dashboard must be open,
-    // hourglass, minimise the main window when a workbook was made). False:
+    // hourglass, minimise the main window when a workbook was made and a
+    // program opened it). False:
     // only the panel and the report (the monthly progress).
     bool framed = true;
     // Hidden while documents come from the sibling vault.
@@ -120,7 +121,8 @@ struct ModuleCommands
     std::function<void()> fileNewItem;     // File > New; newItem when empty
     std::function<void()> toolbarNewItem;  // the toolbar's New button; newItem when empty
     // The monitor's Raise buttons (improvement requests, incidents): a new
-    // item's details dialog, modal, nothing reloaded.
+    // item's details dialog, modal; the monitor then reloads the module's
+    // panel of an open dashboard.
     std::function<void()> raiseNewItem;
     // Further entries of the module's menu by their index in its array,
     // beyond those above; the main window offers only the entries given.

@@ -135,10 +135,9 @@ frmZAV::~frmZAV()
 
 void frmZAV::buildControls()
 {
-    auto* outer = new QHBoxLayout(this);
-    // The right margin keeps the registers' grids clear of the monitor tab,
-    // which stays on top at the screen's right edge.
-    outer->setContentsMargins(4, 4, 4 + shellui::px(frmZAVMonitor::kCollapsedGapTwips), 4);
+    outer_ = new QHBoxLayout(this);
+    auto* outer = outer_;
+    leaveRoomForMonitor();
 
     fraZAVControls_ = new QFrame(this);
     fraZAVControls_->setObjectName(QStringLiteral("fraZAVControls"));
@@ -423,6 +422,24 @@ void frmZAV::cmdRefreshZAV_Click()
         if (isPanelVisible(i) && offered_[size_t(i)])
             if (const DashboardPanel* p = FindDashboardPanel(i))
                 runSafely(p->refreshAll, *this);
+}
+
+void frmZAV::leaveRoomForMonitor()
+{
+    // The monitor tab stays on top at the screen's right edge: the margin
+    // keeps the registers' grids clear of it, its buttons out or not.
+    const frmZAVMonitor* monitor = frmZAVMonitor::instance();
+    const int twips = monitor && monitor->isExpanded() ? frmZAVMonitor::kExpandedWidthTwips
+                                                       : frmZAVMonitor::kCollapsedGapTwips;
+    outer_->setContentsMargins(4, 4, 4 + shellui::px(twips), 4);
+}
+
+void frmZAV::refreshModulePanel(int index)
+{
+    if (!isOffered(index))
+        return;
+    if (const DashboardPanel* p = FindDashboardPanel(index))
+        runSafely(p->refreshAll, *this);
 }
 
 void frmZAV::cmdRefreshActiveTab_Click()

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+class QHBoxLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,12 @@ public:
 
     // The refresh and help commands.
     void cmdRefreshZAV_Click();
+    // Reloads one module's panel, shown or not, after its records changed
+    // from outside it (a record raised from the monitor).
+    void refreshModulePanel(int index);
+    // The right margin that keeps the panels clear of the monitor tab at
+    // the screen's right edge, collapsed or expanded as it now stands.
+    void leaveRoomForMonitor();
     void cmdRefreshActiveTab_Click();
     void cmdHelp_Click();
 
@@ -114,6 +121,7 @@ private:
     std::array<QWidget*, kPanelCount> content_{};
     std::array<QLabel*, kPanelCount> lblZAVControl_{};
     std::array<bool, kPanelCount> offered_{};
+    QHBoxLayout* outer_ = nullptr;
     QFrame* fraZAVControls_ = nullptr;
     QToolButton* cmdHelp_ = nullptr;
     QToolButton* cmdRefreshZAV_ = nullptr;

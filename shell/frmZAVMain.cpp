@@ -10,6 +10,8 @@
 #include "lists/frmZAVConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Slots.h"
+#include "platform/excel/Report.h"
+#include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Shell.h"
@@ -285,6 +287,9 @@ void frmZAVMain::buildMenus()
     addSeparator(configure, QStringLiteral("mnuSepTools2"));
     connect(addAction(configure, QStringLiteral("mnuMigrateSQL"), QStringLiteral("&Migrate to PostgreSQL")),
             &QAction::triggered, this, [this] { mnuMigrateSQL_Click(); });
+    // Each user's own mail server, sender and signature: open to every level.
+    connect(addAction(file, QStringLiteral("mnuMailSettings"), QStringLiteral("E-&mail Settings")),
+            &QAction::triggered, this, [this] { mnuMailSettings_Click(); });
     addSeparator(file, QStringLiteral("mnuFileBar2"));
     connect(addAction(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
             [this] { mnuFileExit_Click(); });
@@ -758,6 +763,11 @@ void frmZAVMain::mnuZAVOptions_Click()
     runConfiguration(kConfigOptions);
 }
 
+void frmZAVMain::mnuMailSettings_Click()
+{
+    mail::editMailSettings(this);
+}
+
 void frmZAVMain::mnuMigrateSQL_Click()
 {
     if (gCurrentUser.ZAVAccessLevel != kLevelAdministrator || !MigrationWizard())
@@ -864,8 +874,11 @@ void frmZAVMain::runReport(int moduleNo, const ReportCommand& report)
     ignoringErrors([&] {
         if (panel >= 0)
             ShowModulePanel(panel);
+        // Only a workbook that a program opened is worth stepping back for:
+        // otherwise the user would be left with an empty screen.
+        const int opened = excel::openedReportCount();
         const bool made = report.run && report.run();
-        if (made)
+        if (made && excel::openedReportCount() > opened)
             showMinimized();
     });
     shellui::screenDefaultPointer();

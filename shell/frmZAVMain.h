@@ -66,6 +66,7 @@ public:
     void mnuLists_Click();
     void mnuZAVOptions_Click();
     void mnuMigrateSQL_Click();
+    void mnuMailSettings_Click();
     void mnuNewItem_Click(int index);
 
     // Module menus: the item index of the module's menu array.

@@ -9,6 +9,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/ShellUi.h"
+#include "shell/frmZAV.h"
 #include "shell/frmZAVAlertPanel.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVSplash.h"
@@ -35,7 +36,7 @@ constexpr int kDesignHeight = 3915;
 constexpr int kCollapsedWidth = 465;
 constexpr int kCollapsedHeight = 960;
 constexpr int kCollapsedGap = frmZAVMonitor::kCollapsedGapTwips;
-constexpr int kExpandedWidth = 2295;
+constexpr int kExpandedWidth = frmZAVMonitor::kExpandedWidthTwips;
 constexpr int kExpandedHeight = 2820;
 constexpr int kExposeExpandedLeft = 1800;
 constexpr int kQuickTicks = 5;
@@ -98,6 +99,9 @@ void raiseItem(ZavModule module)
 {
     if (const ModuleCommands* commands = FindModuleCommands(module); commands && commands->raiseNewItem)
         commands->raiseNewItem();
+    // What was raised shows in its register at once, as from the panel.
+    if (frmZAV* dashboard = frmZAV::instance())
+        dashboard->refreshModulePanel(ModuleNo(module));
 }
 
 bool canRaise(ZavModule module)
@@ -353,6 +357,8 @@ void frmZAVMonitor::collapse()
     btnExposeMonitor_->move(0, 0);
     btnExposeMonitor_->setText(RunOutstandingChecks(gCurrentUser) ? kOutstanding : kCollapsed);
     place(kCollapsedWidth, kCollapsedHeight, shellui::screenWidthTwips() - kCollapsedGap);
+    if (frmZAV* dashboard = frmZAV::instance())
+        dashboard->leaveRoomForMonitor();
     startChecks();
     showNormalIcon();
     tmrFlashAlert_->stop();
@@ -363,6 +369,10 @@ void frmZAVMonitor::expand()
     btnExposeMonitor_->move(shellui::px(kExposeExpandedLeft), 0);
     btnExposeMonitor_->setText(kExpanded);
     place(kExpandedWidth, kExpandedHeight, shellui::screenWidthTwips() - kExpandedWidth);
+    // The registers' panels make way, so that their right-hand columns and
+    // scroll bars stay in view.
+    if (frmZAV* dashboard = frmZAV::instance())
+        dashboard->leaveRoomForMonitor();
     repaint();
     if (RunUrgentChecks(gCurrentUser)) {
         tmrCheckAlerts_->stop();

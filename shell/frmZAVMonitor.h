@@ -28,6 +28,8 @@ public:
     static constexpr int kCheckMs = 50000;
     // The collapsed tab covers this much of the screen's right edge (twips).
     static constexpr int kCollapsedGapTwips = 500;
+    // The expanded monitor's width at the screen's right edge (twips).
+    static constexpr int kExpandedWidthTwips = 2295;
 
     explicit frmZAVMonitor(QWidget* parent = nullptr);
     ~frmZAVMonitor() override;

@@ -10,6 +10,15 @@
 
 namespace zav::excel {
 
+namespace {
+int gOpenedReports = 0;
+}
+
+int openedReportCount()
+{
+    return gOpenedReports;
+}
+
 QString reportsFolder()
 {
     return zav::sys::documents() + QStringLiteral("/Zavora Reports");
@@ -51,6 +60,7 @@ Shown showReport(Workbook& workbook, const QString& title, const QString& failur
     }
     if (zav::sys::shellOpen(shown.path) == zav::sys::OpenResult::Opened) {
         shown.result = ShowResult::Opened;
+        ++gOpenedReports;
         return shown;
     }
     // Saved, but the desktop has nothing that opens it: say where it is.

@@ -38,6 +38,11 @@ struct Shown
     QString path;
 };
 
+// How many report workbooks were handed to a program that opened them, since
+// the program started: a caller compares it before and after a report to
+// know whether a workbook came into view.
+int openedReportCount();
+
 // Saves and opens the report. A failed save shows the report's failure text
 // under its failure title (exclamation icon, OK).
 Shown showReport(Workbook& workbook, const QString& title, const QString& failureText, const QString& failureTitle);

@@ -1,12 +1,14 @@
 #include "platform/mail/MailWindow.h"
 
 #include "platform/mail/Address.h"
+#include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/Mailer.h"
 #include "platform/mail/Settings.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -24,6 +26,7 @@ namespace zav::mail {
 namespace {
 
 const QString kMailWindowTitle = QStringLiteral("Zavora - E-mail");
+const QString kWhereServerIsSet = QStringLiteral("The mail server is set up in File > E-mail Settings.");
 
 QLineEdit* headerEdit(const char* name, const QString& text, QWidget* parent)
 {
@@ -46,6 +49,16 @@ QString whenText(const Meeting& m)
     const QString to = start.date() == end.date() ? locale.toString(end.time(), QLocale::ShortFormat)
                                                   : locale.toString(end, QLocale::ShortFormat);
     return from + QStringLiteral(" - ") + to;
+}
+
+// The window a mail window goes on: the modal dialog in front, when one is
+// up (a window beside it would be blocked by it or stand behind it), else the
+// caller's.
+QWidget* ownerFor(QWidget* parent)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent;
 }
 
 }  // namespace
@@ -152,10 +165,15 @@ void MailWindow::send()
             return;
         }
         const sys::OpenResult opened = sys::shellOpen(saved.path);
-        if (opened != sys::OpenResult::Opened)
-            ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n") +
-                           sys::openFailureText(opened, saved.path),
-                       ui::Buttons::OKOnly, ui::Icon::Information, kMailWindowTitle);
+        // The user is told where the server is set up, and may do it now, so
+        // that the next message goes out.
+        if (opened != sys::OpenResult::Opened
+            && ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")
+                              + sys::openFailureText(opened, saved.path) + QStringLiteral("\r\n\r\n")
+                              + kWhereServerIsSet + QStringLiteral(" Do you want to set it up now?"),
+                          ui::Buttons::YesNo, ui::Icon::Question, kMailWindowTitle)
+                   == ui::Answer::Yes)
+            editMailSettings(this);
         result_ = saved;
         accept();
         return;
@@ -208,18 +226,30 @@ void MailWindow::showAttachments()
         attachmentList_->addItem(a.shownName());
 }
 
+void MailWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // In front of the window that opened it, with the keyboard.
+    raise();
+    activateWindow();
+}
+
 Result displayModal(const Message& message, QWidget* parent)
 {
-    MailWindow window(message, parent);
+    MailWindow window(message, ownerFor(parent));
     window.exec();
     return window.result();
 }
 
 MailWindow* display(const Message& message, QWidget* parent)
 {
-    auto* window = new MailWindow(message, parent);
+    QWidget* owner = ownerFor(parent);
+    auto* window = new MailWindow(message, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setModal(false);
+    // Over a modal dialog the window is modal too, so that the dialog takes
+    // no click meant for the window; elsewhere it leaves the program free.
+    window->setWindowModality(owner && owner == QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                                 : Qt::NonModal);
     window->show();
     return window;
 }

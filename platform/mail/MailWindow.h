@@ -43,6 +43,9 @@ public slots:
     void send();
     void done(int code) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void addAttachment();
     void removeAttachment();
@@ -65,11 +68,15 @@ private:
     QPushButton* send_ = nullptr;
 };
 
+// Both open on the modal dialog in front when one is up, whatever parent
+// they are given, and stand in front of it.
+//
 // Shows the message in a modal window; returns when it closes, with Sent,
 // SavedAsDraft or Cancelled.
 Result displayModal(const Message& message, QWidget* parent = nullptr);
 
-// Shows the message in a window that does not block, and returns at once.
+// Shows the message in a window that does not block (but is modal over a
+// modal dialog), and returns at once.
 // The window deletes itself when closed; its closedWith() tells the outcome.
 MailWindow* display(const Message& message, QWidget* parent = nullptr);
 

@@ -52,7 +52,7 @@ QString describe(const Result& result)
     }
     switch (result.reason) {
     case Reason::NoServer:
-        sentence = QStringLiteral("No mail server is set up for you. Enter it in the e-mail settings.");
+        sentence = QStringLiteral("No mail server is set up for you. Enter it in File > E-mail Settings.");
         break;
     case Reason::Unreachable:
         sentence = QStringLiteral("The mail server could not be reached.");

@@ -178,6 +178,11 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
         fitColumnsToCaptions(this, widthTwips_);
 }
 
+void DataGrid::setSortArrow(int column, Qt::SortOrder order)
+{
+    model_->setSortArrow(column, order);
+}
+
 void DataGrid::setColumnCaption(const QString& name, const QString& caption)
 {
     model_->setColumnCaption(columnIndex(name), caption);

@@ -79,6 +79,12 @@ public:
     QList<int> selectedRows() const;  // ascending
     void setMultiSelect(bool multi);
 
+    // The arrow in the header of the column the rows are sorted by (-1: no
+    // arrow). The grid itself never sorts.
+    void setSortArrow(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortArrowColumn() const { return model_->sortArrowColumn(); }
+    Qt::SortOrder sortArrowOrder() const { return model_->sortArrowOrder(); }
+
     // Scrolling: the row shown at the top (-1 when the grid has no rows), and
     // the number of whole rows that fit.
     int firstVisibleRow() const;

@@ -1,5 +1,7 @@
 #include "platform/ui/GridModel.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <QVarLengthArray>
 
 namespace zav::ui {
@@ -515,7 +517,26 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     if (role == Qt::DisplayRole)
         return columns_.at(section).caption;
+    // The arrow stands before the caption, where it shows however wide the
+    // column is and however far the grid is scrolled.
+    if (role == Qt::DecorationRole && section == sortColumn_)
+        return QApplication::style()->standardIcon(sortOrder_ == Qt::AscendingOrder ? QStyle::SP_ArrowUp
+                                                                                    : QStyle::SP_ArrowDown);
     return QVariant();
+}
+
+void GridModel::setSortArrow(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columns_.size())
+        column = -1;
+    if (column == sortColumn_ && order == sortOrder_)
+        return;
+    const int before = sortColumn_;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    for (int c : {before, column})
+        if (c >= 0)
+            emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 }  // namespace zav::ui

@@ -131,6 +131,12 @@ public:
     QString cellStyleSet(int row, int column) const;
     QColor cellBackColor(int row, int column) const;
 
+    // The column the rows are sorted by, whose caption the header shows
+    // after an arrow of the order (-1: none).
+    void setSortArrow(int column, Qt::SortOrder order);
+    int sortArrowColumn() const { return sortColumn_; }
+    Qt::SortOrder sortArrowOrder() const { return sortOrder_; }
+
     static bool isCheckedText(QStringView text);
     static QString checkText(bool checked) { return checked ? QStringLiteral("-1") : QStringLiteral("0"); }
 
@@ -163,6 +169,8 @@ private:
     QHash<QString, QColor> styleSets_;
     CellStyler styler_;
     EditCheck editCheck_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace zav::ui

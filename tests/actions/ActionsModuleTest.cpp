@@ -376,6 +376,13 @@ TEST_P(ActionsModuleTest, HeaderClicksSortThePageAndChangeTheSharedOrder)
         panel.headClick(c.page, c.column);
         EXPECT_EQ(zav::gActionsSortOrder, QString::fromUtf8(c.order));
         EXPECT_EQ(ids(*panel.grid(c.page)), QString::fromUtf8(c.rows));
+        // The sorted column carries the arrow of its order; the default none.
+        const QString order = QString::fromUtf8(c.order);
+        EXPECT_EQ(panel.grid(c.page)->sortArrowColumn(), order == zav::kDefaultSortOrder ? -1 : c.column);
+        if (order != zav::kDefaultSortOrder)
+            EXPECT_EQ(panel.grid(c.page)->sortArrowOrder(),
+                      order.section(QLatin1Char(','), 0, 0).endsWith(QLatin1String(" DESC")) ? Qt::DescendingOrder
+                                                                                            : Qt::AscendingOrder);
     }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }

@@ -49,6 +49,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -523,25 +524,50 @@ TEST_P(WindowLayoutTest, EveryWindowTitleTakesTheProgramsForm)
 }
 
 // The monitor tab stays on top at the screen's right edge: the register
-// panels of a full-screen dashboard end before it.
+// panels of a full-width dashboard end before it, collapsed and expanded
+// (its buttons out), and take the room back when it collapses again. The
+// dashboard is as wide as the screens the program is used on, its right edge
+// on the screen's.
 TEST_P(WindowLayoutTest, TheMonitorTabCoversNoRegisterPanel)
 {
-    std::unique_ptr<QWidget> board(dashboard(8));
-    board->showMaximized();
-    std::unique_ptr<zav::frmZAVMonitor> monitor(new zav::frmZAVMonitor);
-    monitor->show();
-    QApplication::processEvents();
-    ASSERT_NEAR(board->geometry().right(), monitor->screen()->geometry().right(), 4) << "the dashboard fills the screen";
-    const QRect tab = monitor->geometry();
-    int panels = 0;
-    for (const QFrame* frame : board->findChildren<QFrame*>()) {
-        if (!frame->objectName().startsWith(QStringLiteral("fraZAV(")) || !frame->isVisible())
-            continue;
-        ++panels;
-        const QRect panel(frame->mapToGlobal(QPoint(0, 0)), frame->size());
-        EXPECT_FALSE(panel.intersects(tab)) << frame->objectName().toStdString();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        std::unique_ptr<QWidget> board(dashboard(8));
+        std::unique_ptr<zav::frmZAVMonitor> monitor(new zav::frmZAVMonitor);
+        monitor->show();
+        const QRect screen = monitor->screen()->geometry();
+        board->setGeometry(QRect(QPoint(screen.right() - size.width() + 1, screen.top()), size));
+        QApplication::processEvents();
+        ASSERT_NEAR(board->geometry().right(), screen.right(), 4) << "the dashboard reaches the screen's edge";
+        const auto visiblePanel = [&board]() -> QFrame* {
+            for (QFrame* frame : board->findChildren<QFrame*>())
+                if (frame->objectName().startsWith(QStringLiteral("fraZAV(")) && frame->isVisible())
+                    return frame;
+            return nullptr;
+        };
+        QList<int> widths;
+        for (const bool expanded : {false, true, false}) {
+            SCOPED_TRACE(expanded);
+            if (monitor->isExpanded() != expanded)
+                monitor->btnExposeMonitor_Click();
+            QApplication::processEvents();
+            ASSERT_EQ(monitor->isExpanded(), expanded);
+            ASSERT_EQ(board->width(), size.width());
+            QFrame* frame = visiblePanel();
+            ASSERT_NE(frame, nullptr);
+            const QRect panel(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+            EXPECT_FALSE(panel.intersects(monitor->geometry())) << frame->objectName().toStdString();
+            // The grid, its right-hand columns and scroll bar with it.
+            for (const QWidget* grid : frame->findChildren<QAbstractScrollArea*>())
+                if (grid->isVisible())
+                    EXPECT_FALSE(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()).intersects(monitor->geometry()))
+                        << grid->objectName().toStdString();
+            widths << frame->width();
+        }
+        EXPECT_EQ(widths.at(2), widths.at(0)) << "the room comes back";
+        monitor.reset();
+        board.reset();
     }
-    EXPECT_EQ(panels, 1);
 }
 
 // The splash picture's texts stand whole: no text pixel touches its left or

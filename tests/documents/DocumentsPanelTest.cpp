@@ -137,6 +137,7 @@ TEST_P(DocumentsPanelTest, SetUpListsEachDocumentWithItsNewestVersion)
     EXPECT_FALSE(grid->isColumnHidden(QStringLiteral("ZAVSystemName")));
     EXPECT_EQ(view->customSort()->text(), QStringLiteral("Custom Sort (Default)"));
     EXPECT_FALSE(view->customSort()->isEnabled());
+    EXPECT_EQ(grid->sortArrowColumn(), -1) << "the default order has no arrow";
     EXPECT_EQ(view->expandedView()->text(), QStringLiteral("&Expanded View"));
     EXPECT_EQ(view->searchBox()->objectName(), QStringLiteral("txtFilterDocumentsList"));
     EXPECT_EQ(view->variants()->rowCount(), 1);
@@ -223,16 +224,20 @@ TEST_P(DocumentsPanelTest, HeaderClicksSortAndTagEveryRow)
     EXPECT_TRUE(view->customSort()->isChecked());
     EXPECT_TRUE(view->customSort()->isEnabled());
     EXPECT_EQ(view->customSort()->text(), QStringLiteral("Custom Sort (Title)"));
+    EXPECT_EQ(grid->sortArrowColumn(), grid->columnIndex(QStringLiteral("Title"))) << "the sorted column's arrow";
+    EXPECT_EQ(grid->sortArrowOrder(), Qt::AscendingOrder);
     headClick("Title");
     EXPECT_EQ(gDocSortName, QStringLiteral("Title Descending"));
     EXPECT_EQ(rows(), QStringLiteral("10/2/A,12/1/A*")) << "the current document stays current";
     EXPECT_EQ(view->customSort()->text(), QStringLiteral("Custom Sort (Title Descending)"));
+    EXPECT_EQ(grid->sortArrowOrder(), Qt::DescendingOrder);
     headClick("VersionLevel");
     EXPECT_EQ(gDocSortName, QStringLiteral("Title Descending")) << "the version does not sort";
     view->customSort()->click();
     EXPECT_EQ(gDocSortName, QStringLiteral("DEFAULT"));
     EXPECT_EQ(view->customSort()->text(), QStringLiteral("Custom Sort (Default)"));
     EXPECT_FALSE(view->customSort()->isEnabled());
+    EXPECT_EQ(grid->sortArrowColumn(), -1) << "the default order has no arrow";
 
     headClick("Tag");
     EXPECT_EQ(rows(), QStringLiteral("12/1/A*,10/2/A*"));

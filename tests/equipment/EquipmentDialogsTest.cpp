@@ -19,6 +19,7 @@
 #include "equipment/frmZAVDetailsIMTE.h"
 #include "equipment/frmZAVFilterIMTE.h"
 #include "equipment/frmZAVPopupIMTE.h"
+#include "platform/mail/MailWindow.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PopupMenuForm.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -533,6 +534,28 @@ TEST_P(ItemNoticeTest, TheHolderNoticeGoesOutAndRecordsItsStage)
     EXPECT_EQ(itemField(1, "NotificationSent").toInt(), 2);
     EXPECT_EQ(itemField(1, "HolderHistory").toString(),
               QStringLiteral("[%1]   Holder notified - Site Store (%2)\r\nolder line").arg(shown(today()), address));
+}
+
+// The notice the user views opens in front of the modal dialog, on it and
+// modal, so that Send is clicked in the mail window, not on the dialog.
+TEST_P(ItemNoticeTest, TheViewedHolderNoticeOpensInFrontOfTheDialog)
+{
+    addItem(1, 1, QStringLiteral("G-1"), {{"NextServiceDue", today().addDays(-1)}, {"HolderName", "Site Store"},
+                                          {"HolderContact", token_ + QStringLiteral("@zavora.org")}});
+    ASSERT_TRUE(LoadCurrentIMTEItem(1));
+    dialog = std::make_unique<frmZAVDetailsIMTE>();
+    dialog->setWindowModality(Qt::ApplicationModal);  // as ShowIMTEDetails runs it
+    dialog->show();
+    prompt().queueAnswer(ui::Answer::Yes);  // view it first
+    get<QPushButton>("cmdNotify")->click();
+    QApplication::processEvents();
+    auto* window = qobject_cast<mail::MailWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr) << "the mail window is in front";
+    EXPECT_EQ(window->parentWidget(), dialog.get());
+    EXPECT_TRUE(window->isVisible());
+    window->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+    EXPECT_EQ(delivered().size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.get()) << "the dialog again, once it is sent";
 }
 
 TEST_P(ItemNoticeTest, AFailedSendRecordsNoStageAndNoLine)

@@ -186,22 +186,20 @@ TEST_P(ImprovementsPanelTest, HeaderClicksSortAndTheRequestStaysCurrent)
     open();
     grid->setCurrentRow(2);  // IR-001
     const int status = grid->columnIndex(QStringLiteral("SIRStatus"));
-    QHeaderView* head = grid->horizontalHeader();
     emit grid->headClick(status);
     EXPECT_EQ(zav::gSIRSortOrder, QStringLiteral("SIRStatus, tblZAV_ImprovementsRegister.DateRaised DESC"));
     EXPECT_EQ(references(), QStringLiteral("IR-001,IR-002,IR-003")) << "Issued, Raised, Re-issued";
     EXPECT_EQ(current(), QStringLiteral("IR-001"));
-    EXPECT_TRUE(head->isSortIndicatorShown()) << "the sorted column carries the arrow";
-    EXPECT_EQ(head->sortIndicatorSection(), status);
-    EXPECT_EQ(head->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(grid->sortArrowColumn(), status) << "the sorted column carries the arrow";
+    EXPECT_EQ(grid->sortArrowOrder(), Qt::AscendingOrder);
     emit grid->headClick(status);
     EXPECT_EQ(references(), QStringLiteral("IR-003,IR-002,IR-001"));
     EXPECT_EQ(current(), QStringLiteral("IR-001"));
-    EXPECT_EQ(head->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(grid->sortArrowOrder(), Qt::DescendingOrder);
     emit grid->headClick(grid->columnIndex(QStringLiteral("SIRDetails")));
     EXPECT_EQ(zav::gSIRSortOrder, zav::kDefaultSortOrder);
     EXPECT_EQ(references(), QStringLiteral("IR-003,IR-002,IR-001"));
-    EXPECT_FALSE(head->isSortIndicatorShown());
+    EXPECT_EQ(grid->sortArrowColumn(), -1);
 }
 
 TEST_P(ImprovementsPanelTest, TheFilterButtonRunsTheDialogAndItsRightClickResets)

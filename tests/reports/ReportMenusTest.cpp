@@ -26,6 +26,10 @@
 #include "surveillance/SurveillanceModule.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include "shell/frmZAVMonitor.h"
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -166,6 +170,51 @@ TEST_P(ReportMenusTest, TheImprovementRegisterFromItsMenuCopiesTheDashboardsRows
         EXPECT_EQ(sheet.text(QStringLiteral("I%1").arg(row + 6)), QStringLiteral("Major"));
     }
     EXPECT_TRUE(sheet.text(QStringLiteral("A9")).isEmpty());
+}
+
+// The main window steps back only for a workbook that a program opened: a
+// workbook saved where nothing opens it leaves the window in view.
+TEST_P(ReportMenusTest, AWorkbookNothingOpenedLeavesTheMainWindowInView)
+{
+    request(1);
+    openDashboard();
+    urls.release();  // the test platform has no program for workbooks
+    main->menuAction(QStringLiteral("mnuReportImprovementRegister"))->trigger();
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().front().startsWith(QStringLiteral("ZAV - NCR & Improvements Register Report|The spreadsheet was "
+                                                          "saved as \"")))
+        << boxes().front().toStdString();
+    EXPECT_FALSE(main->isMinimized());
+}
+
+// A record raised from the monitor shows in its register at once, with no
+// Refresh and no filter run, and the register's report finds it.
+TEST_P(ReportMenusTest, AnIncidentRaisedFromTheMonitorShowsAtOnceAndIsReported)
+{
+    openDashboard();
+    main->dashboard()->ShowPanel(6);
+    zav::ui::DataGrid* hse = grid(QStringLiteral("ssgrdHSE"));
+    ASSERT_NE(hse, nullptr);
+    ASSERT_EQ(hse->rowCount(), 0);
+    zav::frmZAVMonitor monitor;
+    shelltest::ModalHandler handler([&](QDialog* d) {
+        if (auto* details = d->findChild<QPlainTextEdit*>(QStringLiteral("txtDetails"))) {
+            details->setFocus();
+            QTest::keyClicks(details, QStringLiteral("Slip in the yard"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        }
+        d->reject();
+    });
+    monitor.cmdRaiseAIH_Click();
+    EXPECT_EQ(handler.seen, QStringList{QStringLiteral("frmZAVDetailsHSE")});
+    ASSERT_EQ(count(QStringLiteral("SELECT IHID FROM tblHSE_IncidentsHazardsRegister")), 1);
+    ASSERT_EQ(hse->rowCount(), 1) << "in the register at once";
+    EXPECT_EQ(hse->cell(0, QStringLiteral("IHDetails")), QStringLiteral("Slip in the yard"));
+
+    main->menuAction(QStringLiteral("mnuReportIncidentRegister"))->trigger();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(saved().size(), 1);
 }
 
 TEST_P(ReportMenusTest, AnEmptyGridFromItsMenuLeavesTheMainWindowAsItWas)

@@ -335,9 +335,11 @@ TEST_P(RiskPanelTest, SearchFindsReferenceOrDescriptionAndHeaderClicksSort)
     view->ssgrdRiskImpacts_HeadClick(1);
     EXPECT_EQ(gRiskImpactsSortOrder, QStringLiteral("CriteriaName, fROItemID DESC"));
     EXPECT_EQ(column(*view->impactsGrid(), "Criteria"), QStringLiteral("Cost,People"));
+    EXPECT_EQ(view->impactsGrid()->sortArrowColumn(), 1) << "the sorted column's arrow";
     view->ssgrdRiskImpacts_HeadClick(6);
     EXPECT_EQ(gRiskImpactsSortOrder, kDefaultSortOrder);
     EXPECT_EQ(column(*view->impactsGrid(), "Criteria"), QStringLiteral("People,Cost"));
+    EXPECT_EQ(view->impactsGrid()->sortArrowColumn(), -1);
 }
 
 TEST_P(RiskPanelTest, TheRecordsFolderNeedsItsRootAndAReference)

@@ -5,6 +5,9 @@
 #include "core/Settings.h"
 #include "lists/ConfigState.h"
 #include "platform/db/Connection.h"
+#include "platform/excel/Report.h"
+#include "platform/excel/Workbook.h"
+#include "platform/mail/Settings.h"
 #include "platform/sys/Clock.h"
 #include "shell/Help.h"
 #include "shell/ShellGlobals.h"
@@ -15,6 +18,11 @@
 #include "support/TempHome.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QSpinBox>
+#include <QTest>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
@@ -62,9 +70,17 @@ protected:
             zav::ReportCommand report;
             report.objectName = QStringLiteral("mnuReport%1").arg(m);
             report.caption = QStringLiteral("Register");
+            // A made workbook is saved and handed to the desktop, as the
+            // reports do.
             report.run = [this, n] {
                 log << QStringLiteral("report ") + n;
-                return reportMakesWorkbook;
+                if (!reportMakesWorkbook)
+                    return false;
+                zav::excel::Workbook book;
+                book.sheet(1).cell(1, 1).setText(QStringLiteral("Register ") + n);
+                zav::excel::showReport(book, QStringLiteral("Register ") + n, QStringLiteral("failed"),
+                                       QStringLiteral("ZAV - Register"));
+                return true;
             };
             commands.reports.append(report);
             if (m == 4) {
@@ -169,6 +185,49 @@ TEST_P(MainWindowTest, MenusFollowTheLevelAndTheModuleRights)
         }
         EXPECT_EQ(enabled(main.get(), QStringLiteral("mnuNewItem(12)")), c.user != 2) << c.user;
     }
+}
+
+// Every user, whatever the level, sets the own mail server from the File
+// menu; the page's Test reaches the server as typed, OK stores it.
+TEST_P(MainWindowTest, EveryUserSetsTheMailServerFromTheFileMenu)
+{
+    const int port = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_PORT");
+    if (port == 0) {
+        if (qEnvironmentVariableIsSet("ZAV_TEST_REQUIRE_SMTP"))
+            FAIL() << "ZAV_TEST_SMTP_PORT is not set";
+        GTEST_SKIP() << "no SMTP test server";
+    }
+    std::unique_ptr<frmZAVMain> main(loaded(2));  // level 0
+    ASSERT_TRUE(visible(main.get(), QStringLiteral("mnuMailSettings")));
+    EXPECT_EQ(main->menuAction(QStringLiteral("mnuMailSettings"))->text(), QStringLiteral("E-&mail Settings"));
+    EXPECT_FALSE(zav::mail::SmtpSettings::load().isConfigured());
+
+    const QString sender = QStringLiteral("ursula-%1@zavora.test").arg(QDateTime::currentMSecsSinceEpoch());
+    QStringList found;
+    ModalHandler handler([&](QDialog* d) {
+        auto* page = d->findChild<QWidget*>(QStringLiteral("fraMailSettings"));
+        if (!page) {
+            d->reject();
+            return;
+        }
+        found << d->objectName();
+        d->findChild<QLineEdit*>(QStringLiteral("txtSmtpHost"))->setText(QStringLiteral("127.0.0.1"));
+        d->findChild<QSpinBox*>(QStringLiteral("spnSmtpPort"))->setValue(port);
+        auto* security = d->findChild<QComboBox*>(QStringLiteral("cboSmtpSecurity"));
+        security->setCurrentIndex(security->findText(QStringLiteral("None")));
+        d->findChild<QLineEdit*>(QStringLiteral("txtSenderAddress"))->setText(sender);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdTestMail")), Qt::LeftButton);
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    main->menuAction(QStringLiteral("mnuMailSettings"))->trigger();
+    EXPECT_EQ(found, QStringList{QStringLiteral("frmZAVMailSettings")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Zavora - E-mail Settings|A test message was sent to %1.").arg(sender)});
+    const zav::mail::SmtpSettings stored = zav::mail::SmtpSettings::load();
+    EXPECT_TRUE(stored.isConfigured());
+    EXPECT_EQ(stored.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(stored.port, port);
+    EXPECT_EQ(stored.senderAddress, sender);
 }
 
 TEST_P(MainWindowTest, VaultDocumentsOfferNoNewDocumentsAndNoReviewStatus)

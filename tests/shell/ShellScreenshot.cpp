@@ -3,10 +3,15 @@
 // under a virtual X server (scripts/screenshot.sh). Not a test.
 #include "PictureSession.h"
 
+#include "actions/ActionsModule.h"
 #include "core/StartUp.h"
 #include "lists/ConfigState.h"
 #include "lists/frmZAVConfig.h"
+#include "platform/mail/MailSettingsPage.h"
+#include "platform/mail/MailWindow.h"
 #include "shell/InstallShell.h"
+#include "shell/frmZAV.h"
+#include "shell/frmZAVAbout.h"
 #include "shell/frmZAVMain.h"
 #include "shell/frmZAVMonitor.h"
 
@@ -25,6 +30,7 @@ int main(int argc, char** argv)
         return 1;
 
     zav::InstallShell();
+    zav::InstallActionsModule();
     zav::gStartUpHooks.createFirstWindows();
     // The monitor opens the main window after 0.5 s; the splash closes 3 s
     // after that.
@@ -38,6 +44,12 @@ int main(int argc, char** argv)
             monitor->btnExposeMonitor_Click();
             QApplication::processEvents();
             saved = screen->grabWindow(0).save(prefix + QStringLiteral("-expanded.png")) && saved;
+            // Over a register's grid, which makes room for it.
+            if (zav::frmZAV* dashboard = zav::frmZAV::instance()) {
+                dashboard->ShowPanel(8);
+                QApplication::processEvents();
+                saved = screen->grabWindow(0).save(prefix + QStringLiteral("-expanded-register.png")) && saved;
+            }
         }
         // The settings dialog's lists and user access pages.
         for (const auto& [mode, name] : {std::pair{zav::kConfigLists, "lists"}, {zav::kConfigUserAccess, "user-access"}}) {
@@ -46,6 +58,32 @@ int main(int argc, char** argv)
             dialog.show();
             QApplication::processEvents();
             saved = dialog.grab().save(prefix + QStringLiteral("-config-%1.png").arg(QLatin1String(name))) && saved;
+        }
+        // Each user's mail settings (File > E-mail Settings).
+        QTimer::singleShot(300, &app, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                saved = dialog->grab().save(prefix + QStringLiteral("-mail-settings.png")) && saved;
+                dialog->close();
+            }
+        });
+        zav::mail::editMailSettings(zav::frmZAVMain::instance());
+        // A mail window opened from a modal dialog stands in front of it.
+        {
+            zav::frmZAVAbout about(zav::frmZAVMain::instance());
+            QTimer::singleShot(300, &about, [&] {
+                zav::mail::Message message;
+                message.addTo(QStringLiteral("holder@zavora.org"));
+                message.subject = QStringLiteral("|Zavora| IMTE Service Due Notification for Site Store");
+                message.setHtmlBody(QStringLiteral("<p>The gauge G-1 is due for service.</p>"));
+                zav::mail::MailWindow* window = zav::mail::display(message);
+                QTimer::singleShot(300, &about, [&, window] {
+                    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + QStringLiteral("-mail-over-dialog.png"))
+                            && saved;
+                    window->close();
+                    about.reject();
+                });
+            });
+            about.exec();
         }
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -247,24 +248,82 @@ TEST(MailWindow, WithoutServerSendSavesADraftAndOpensIt)
     EXPECT_EQ(p.text("Subject"), QStringLiteral("Tell a Friend"));
 }
 
-TEST(MailWindow, ADraftTheDesktopCannotOpenIsSaidSo)
+// A draft saved for want of a server says where the server is set up and
+// offers to open that page; No leaves it, Yes opens it over the window.
+TEST(MailWindow, ADraftTheDesktopCannotOpenIsSaidSoWithWhereTheServerIsSet)
+{
+    for (const bool openSettings : {false, true}) {
+        SCOPED_TRACE(openSettings);
+        zav::ui::ScopedScriptedPrompt prompt;
+        prompt->queueAnswer(openSettings ? zav::ui::Answer::Yes : zav::ui::Answer::No);
+        zm::Message m;
+        m.subject = QStringLiteral("Tell a Friend");
+        m.setHtmlBody(QStringLiteral("<p>Have a look at Zavora.</p>"));
+        QPointer<zm::MailWindow> w = zm::display(m);  // the test platform has no program for .eml files
+        std::optional<zm::Result> closed;
+        QObject::connect(w, &zm::MailWindow::closedWith, [&](const zm::Result& r) { closed = r; });
+        QTest::keyClicks(child<QLineEdit>(w, "txtTo"), QStringLiteral("friend@zavora.test"));
+        QStringList settingsOpened;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog && dialog->findChild<QWidget*>(QStringLiteral("fraMailSettings"))) {
+                settingsOpened << dialog->objectName() + QLatin1Char('|') +
+                                      (dialog->parentWidget() == w.data() ? QStringLiteral("over the window")
+                                                                          : QStringLiteral("elsewhere"));
+                dialog->reject();
+            }
+        });
+        watch.start(20);
+        QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
+
+        ASSERT_TRUE(closed.has_value());
+        ASSERT_EQ(closed->status, zm::Status::SavedAsDraft);
+        ASSERT_EQ(prompt->boxCount(), 1);
+        EXPECT_EQ(prompt->lastBox().text,
+                  QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\nNo program is set "
+                                 "up to open this file:\r\n")
+                      + closed->path
+                      + QStringLiteral("\r\n\r\nThe mail server is set up in File > E-mail Settings. Do you want "
+                                       "to set it up now?"));
+        EXPECT_EQ(prompt->lastBox().icon, zav::ui::Icon::Question);
+        EXPECT_EQ(settingsOpened, openSettings ? QStringList{QStringLiteral("frmZAVMailSettings|over the window")}
+                                               : QStringList{});
+        delete w.data();
+    }
+}
+
+// A mail window opened from a modal dialog (a holder notice, a meeting
+// notice) stands in front of it, on it and modal, so that a click meant for
+// Send cannot land on the dialog; given its parent or not.
+TEST(MailWindow, OpenedFromAModalDialogItStandsInFrontOfIt)
 {
     zav::ui::ScopedScriptedPrompt prompt;
     zm::Message m;
-    m.subject = QStringLiteral("Tell a Friend");
-    m.setHtmlBody(QStringLiteral("<p>Have a look at Zavora.</p>"));
-    QPointer<zm::MailWindow> w = zm::display(m);  // the test platform has no program for .eml files
-    std::optional<zm::Result> closed;
-    QObject::connect(w, &zm::MailWindow::closedWith, [&](const zm::Result& r) { closed = r; });
-    QTest::keyClicks(child<QLineEdit>(w, "txtTo"), QStringLiteral("friend@zavora.test"));
-    QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
-
-    ASSERT_TRUE(closed.has_value());
-    ASSERT_EQ(closed->status, zm::Status::SavedAsDraft);
-    ASSERT_EQ(prompt->boxCount(), 1);
-    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("No mail server is set up, so the message was saved as a "
-                                                     "draft.\r\nNo program is set up to open this file:\r\n") +
-                                          closed->path);
+    m.subject = QStringLiteral("IMTE Notice");
+    m.setHtmlBody(QStringLiteral("<p>Service due.</p>"));
+    for (const bool parented : {true, false}) {
+        SCOPED_TRACE(parented);
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("frmZAVDetailsIMTE"));
+        dialog.resize(600, 400);
+        QStringList seen;
+        QTimer::singleShot(0, &dialog, [&] {
+            QPointer<zm::MailWindow> w = zm::display(m, parented ? &dialog : nullptr);
+            QApplication::processEvents();
+            seen << (w->parentWidget() == &dialog ? QStringLiteral("on the dialog") : QStringLiteral("apart"))
+                 << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("modeless"))
+                 << (QApplication::activeModalWidget() == w.data() ? QStringLiteral("in front")
+                                                                   : QStringLiteral("behind"));
+            // The dialog takes no click while the window is open.
+            QTest::mouseClick(child<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
+            QApplication::processEvents();
+            seen << (w.isNull() || !w->isVisible() ? QStringLiteral("closed") : QStringLiteral("open"));
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_EQ(seen, (QStringList{"on the dialog", "modal", "in front", "closed"}));
+    }
 }
 
 TEST_F(MailWindowTest, SettingsPageStoresAndTestsTheSettings)

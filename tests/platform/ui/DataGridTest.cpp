@@ -2,7 +2,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -213,6 +215,43 @@ TEST_F(DataGridTest, HeaderClickReportsTheColumnIndexAndNeverSorts)
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 4);
     EXPECT_EQ(grid->cell(0, QStringLiteral("Owner")), QStringLiteral("Zed"));
+}
+
+// The column the rows are sorted by carries the arrow of its direction in
+// its header, at the start of its caption, where it shows even when the
+// column is wider than the grid; the other headers stay as they were.
+TEST_F(DataGridTest, TheSortedColumnShowsItsArrowInTheHeader)
+{
+    grid->setRows({QStringLiteral("1\tb\t0\tOPN\tZed"), QStringLiteral("2\ta\t0\tOPN\tAnn")});
+    grid->setColumnWidthTwips(1, 30000);  // "Action" runs past the grid's right edge
+    QApplication::processEvents();
+    QHeaderView* head = grid->horizontalHeader();
+    // The part of the section in view, up to `width` pixels of it.
+    const auto section = [head](int column, int width) {
+        const int left = std::max(0, head->sectionViewportPosition(column));
+        const int right = std::min(head->viewport()->width(), head->sectionViewportPosition(column) + head->sectionSize(column));
+        return head->viewport()->grab(QRect(left, 0, std::min(width, right - left), head->height())).toImage();
+    };
+    const QImage plainAction = section(1, 1 << 20);
+    const QImage plainOwner = section(4, 1 << 20);
+
+    grid->setSortArrow(1, Qt::AscendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->sortArrowColumn(), 1);
+    EXPECT_NE(section(1, 1 << 20), plainAction) << "the arrow of the wide column is in view";
+    const QImage up = section(1, 40);
+    EXPECT_NE(up, plainAction.copy(0, 0, 40, head->height())) << "before the caption";
+    EXPECT_EQ(section(4, 1 << 20), plainOwner) << "no arrow elsewhere";
+
+    grid->setSortArrow(1, Qt::DescendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->sortArrowOrder(), Qt::DescendingOrder);
+    EXPECT_NE(section(1, 40), up) << "the arrow turns with the order";
+
+    grid->setSortArrow(-1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->sortArrowColumn(), -1);
+    EXPECT_EQ(section(1, 1 << 20), plainAction) << "no sorted column, no arrow";
 }
 
 TEST_F(DataGridTest, DoubleClickOnARowIsReported)
