@@ -258,7 +258,10 @@ protected:
             // audits, drills and inspections
             {"SaveADITypes", grid(SaveADITypes), count("tblADI_Types")},
             {"SaveADITypeParameter",
-             [] { SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Roll call")); },
+             [] {
+                 SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Evacuate"),
+                                      QStringLiteral("Roll call"));
+             },
              QStringLiteral("SELECT StandardScope FROM tblADI_Types WHERE ADITypeID = 1")},
             {"AdvanceADIPlan", [] { AdvanceADIPlan(sys::today().addDays(40)); }, count("tblADI_Register")},
             {"SaveADIFinding",
