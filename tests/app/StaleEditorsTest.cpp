@@ -3,12 +3,16 @@
 // window does, then saves one change. When both change one field the second
 // save is refused with a box and the first change stays; when each changes
 // another field both changes stay. A new register adds its rows here.
+#include "../documents/DocumentsFixture.h"
 #include "actionservice/ActionsRegister.h"
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
+#include "documents/DocDetailsSave.h"
+#include "documents/DocumentRecord.h"
+#include "documents/DocumentRegister.h"
 #include "improvements/ImprovementsRegister.h"
 #include "incidents/IncidentSave.h"
 #include "lists/ListControl.h"
@@ -24,6 +28,7 @@
 #include "surveillance/ADIRegister.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
+#include "vault/VaultFormat.h"
 
 #include <functional>
 #include <memory>
@@ -51,14 +56,17 @@ struct StaleRow
     std::function<void()> seed;    // stores the record, as before both users open it
     std::function<Editor()> open;  // one editor, reading the record
     Field x, y;
+    // What the user is told of a refused save, when his window says it
+    // rather than the routine: else the routine's boxes.
+    std::function<QString()> told = {};
 };
 
-class StaleEditorsTest : public zavtest::RegisterTest
+class StaleEditorsTest : public documentstest::DocumentsTest
 {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
+        DocumentsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         addPlaces();
@@ -835,6 +843,70 @@ QList<StaleRow> StaleEditorsTest::rows()
         },
         {"StandardScope", sql("StandardScope", "tblADI_Types", "ADITypeID = 22"), "Roll call A", "Roll call B"},
         {"ADIType", sql("ADIType", "tblADI_Types", "ADITypeID = 22"), "", "Drill B"}};
+
+    // --- documents: the window stores the profile, then the variant's name
+    const auto documentEditor = [this] {
+        return [this] {
+            auto shown = std::make_shared<DocumentRecord>();
+            shown->CatalogueID = 907;
+            shown->VariantLevel = 1;
+            shown->VersionLevel = QStringLiteral("A");
+            shown->Author = QStringLiteral("Ann");
+            shown->Owner = QStringLiteral("Bob");
+            shown->Priority = GetPriorityName(1);
+            shown->WorkStatus = GetWorkStatusName(0);
+            shown->CategoryID = 1;
+            shown->ZAVSystemID = 1;
+            shown->Number = QStringLiteral("QA-907");
+            shown->Title = QStringLiteral("Manual");
+            shown->Subject = field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("HistoryLog"),
+                                   QStringLiteral("CatalogueID = 907"))
+                                 .toString();
+            auto read = std::make_shared<DocumentRowsAsRead>(ReadDocumentRowsAsRead(*shown));
+            shown->VariantDefinition = read->variantName;
+            return Editor([shown, read](int field, const QString& value) {
+                DocumentRecord d = *shown;
+                if (field == 0)
+                    d.Owner = value;
+                else if (field == 1)
+                    d.Title = value;
+                else
+                    d.VariantDefinition = value;
+                if (!UpdateDocumentProfile(d, *read) || !StoreVariantName(d, *read))
+                    return false;
+                d.Subject = read->document.value(QStringLiteral("HistoryLog")).toString();
+                *shown = d;
+                return true;
+            });
+        };
+    };
+    const auto seedDocument = [this] {
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_DocInfoVariantDefinitions WHERE CatalogueID = 907"));
+        for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants"})
+            conn().exec(QStringLiteral("DELETE FROM %1 WHERE fCatalogueID = 907").arg(QLatin1String(table)));
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegister WHERE CatalogueID = 907"));
+        addDocument(907, 1, QStringLiteral("QA-907"), QStringLiteral("Manual"));
+        addVariant(907, 1, QStringLiteral("Ann"), QStringLiteral("Bob"));
+        addVersion({.document = 907});
+    };
+    const auto documentTold = [] { return gLastCommandError; };
+    const QString owner = sql("DocOwner", "tblZAV_DocInfoRegisterVariants", "fCatalogueID = 907 AND VariantLevel = 1");
+    out << StaleRow{"UpdateDocumentProfile", seedDocument, documentEditor(),
+                    {"DocOwner", owner, "Carl", "Dee"},
+                    {"DocTitle", sql("DocTitle", "tblZAV_DocInfoRegister", "CatalogueID = 907"), "",
+                     "Quality Manual"},
+                    documentTold};
+    out << StaleRow{"StoreVariantName", seedDocument,
+                    [documentEditor] {
+                        // Field X is the variant's name, Y the owner.
+                        Editor e = documentEditor()();
+                        return Editor([e](int field, const QString& value) { return e(field == 0 ? 2 : 0, value); });
+                    },
+                    {"Definition",
+                     sql("Definition", "tblZAV_DocInfoVariantDefinitions", "CatalogueID = 907 AND VariantLevel = 1"),
+                     "Site copy", "Office copy"},
+                    {"DocOwner", owner, "", "Dee"},
+                    documentTold};
     return out;
 }
 
@@ -858,8 +930,12 @@ void StaleEditorsTest::runBothChangeOneField(const StaleRow& row)
         if (!b(0, row.x.b))
             EXPECT_FALSE(boxes().isEmpty()) << row.x.name << ": refused without a box";
     } else {
+        gLastCommandError.clear();
         EXPECT_FALSE(b(0, row.x.b)) << row.x.name << ": the stale editor's save went through";
-        EXPECT_FALSE(boxes().isEmpty()) << row.x.name << ": refused without a box";
+        // Told that another user changed it, not refused for another reason.
+        const QString told = row.told ? row.told() : boxes().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains(QLatin1String("since it was last read")) || told.contains(QLatin1String("meanwhile")))
+            << row.x.name << ": refused saying \"" << told.toStdString() << "\"";
         EXPECT_FALSE(holds(row.x, row.x.b)) << row.x.name << " holds " << stored(row.x).toStdString();
     }
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
