@@ -107,6 +107,23 @@ RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
     return read;
 }
 
+RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table)
+{
+    RowAsRead read;
+    if (rs.eof())
+        return read;
+    const QVariantMap all = rs.rowValues();
+    QVariantMap row;
+    for (const db::TableInfo::Column& column : connection.tableInfo(table).columns) {
+        const auto it = findField(all, column.name);
+        if (it == all.cend())
+            return read;
+        row.insert(it.key(), it.value());
+    }
+    read.row = row;
+    return read;
+}
+
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value)
 {

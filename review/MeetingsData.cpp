@@ -255,20 +255,24 @@ QString GetReviewMeetingDetail(int meetingID, const QString& column)
     }
 }
 
-void GetMeetingDetails(int meetingID, MeetingRecord& record)
+void GetMeetingDetails(int meetingID, MeetingRecord& record, RowAsRead* read)
 {
     record = MeetingRecord();
     record.MeetingID = meetingID;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
                 kMeetingsSelect
                     + QStringLiteral(", tblZAV_Meetings.DurationInMinutes, tblZAV_Meetings.NoticeGiven,"
-                                     " tblZAV_Meetings.MinutesSent")
+                                     " tblZAV_Meetings.MinutesSent, tblZAV_Meetings.fMeetingTypeID")
                     + kMeetingsFrom + QStringLiteral(" WHERE tblZAV_Meetings.MeetingID = ?"),
                 {meetingID});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_Meetings"));
         const auto text = [&](Field f, QString& into) {
             if (!rs.value(f).isNull())
                 into = rs.value(f).toString();

@@ -18,6 +18,7 @@
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
@@ -285,8 +286,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveImprovementRequestRow(0, sirShown(), 1, none), 1);
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), 1));
+            auto read = std::make_shared<RowAsRead>();
+            SIRRecord shown;
+            GetSIRDetails(1, shown, read.get());
             return Editor([read](int field, const QString& value) {
                 SIRValues v = sirShown();
                 (field == 0 ? v.correctiveAction : v.rootCause) = value;
@@ -304,8 +306,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveImprovementRequestRow(0, v, 1, none), 2);
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), 2));
+            auto read = std::make_shared<RowAsRead>();
+            SIRRecord shown;
+            GetSIRDetails(2, shown, read.get());
             return Editor([read](int field, const QString& value) {
                 if (field == 0)
                     return UpdateSIRTracking(2, value, *read);
@@ -482,9 +485,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveADIRow(0, adiShown(), none), 1);
         },
         [] {
-            auto read =
-                std::make_shared<RowAsRead>(ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"),
-                                                          1));
+            auto read = std::make_shared<RowAsRead>();
+            ADIRecord shown;
+            GetADIDetails(1, shown, read.get());
             return Editor([read](int field, const QString& value) {
                 ADIValues v = adiShown();
                 (field == 0 ? v.scope : v.lead) = value;
@@ -510,8 +513,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(r.FindingID, 1);
         },
         [finding] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID"), 1));
+            auto read = std::make_shared<RowAsRead>();
+            ADIFindingRecord shown;
+            GetADIFindingDetails(1, shown, read.get());
             return Editor([read, finding](int field, const QString& value) {
                 ADIFindingRecord r = finding();
                 r.FindingID = 1;
@@ -554,8 +558,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveReviewMeeting(0, meetingShown(), none), 1);
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 1));
+            auto read = std::make_shared<RowAsRead>();
+            MeetingRecord shown;
+            GetMeetingDetails(1, shown, read.get());
             return Editor([read](int field, const QString& value) {
                 MeetingInput in = meetingShown();
                 (field == 0 ? in.keyPoints : in.meetingName) = value;
@@ -573,10 +578,9 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveReviewMeeting(0, in, none), 2);
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), 2));
+            auto read = std::make_shared<RowAsRead>();
             auto record = std::make_shared<MeetingRecord>();
-            GetMeetingDetails(2, *record);
+            GetMeetingDetails(2, *record, read.get());
             return Editor([read, record](int field, const QString& value) {
                 const QString column = field == 0 ? QStringLiteral("NoticeGiven") : QStringLiteral("MinutesSent");
                 return !UpdateMeetingDetail(*record, column, QVariant(value == QLatin1String("1")), read.get())
@@ -630,9 +634,10 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_EQ(SaveObjective(0, objectiveShown(), QStringLiteral("Ann Admin"), none).objectiveID, 1);
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"), 1));
-            auto progress = std::make_shared<QString>(read->value(QStringLiteral("Progress")).toString());
+            auto read = std::make_shared<RowAsRead>();
+            ObjectiveRecord shown;
+            GetObjectiveDetails(1, shown, read.get());
+            auto progress = std::make_shared<QString>(shown.Progress);
             return Editor([read, progress](int field, const QString& value) {
                 ObjectiveInput in = objectiveShown();
                 in.progress = *progress;
@@ -954,6 +959,88 @@ void StaleEditorsTest::runEachChangesAnotherField(const StaleRow& row)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
     EXPECT_TRUE(holds(row.y, row.y.b)) << row.y.name << " holds " << stored(row.y).toStdString();
+}
+
+// A details window fills its boxes and saves from one read: its getter gives
+// the row as read from the very recordset the boxes are filled from, every
+// column of the register's table as stored, so that no change another user
+// stores between two reads is shown without being read.
+struct OneReadRow
+{
+    const char* getter;
+    QString table, keyColumn;
+    int key;
+    // The getter's record field shown in a box, and the row as read with it.
+    std::function<std::pair<QString, RowAsRead>()> read;
+    const char* column;  // the column that box shows
+};
+
+TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgainst)
+{
+    // The records of the stale editors' table.
+    for (const StaleRow& row : rows())
+        row.seed();
+    ASSERT_FALSE(HasFatalFailure());
+    const OneReadRow windows[] = {
+        {"GetSIRDetails", "tblZAV_ImprovementsRegister", "SIRID", 1,
+         [] {
+             SIRRecord r;
+             RowAsRead read;
+             GetSIRDetails(1, r, &read);
+             return std::pair{r.SIRDetails, read};
+         },
+         "SIRDetails"},
+        {"GetADIDetails", "tblADI_Register", "ADIID", 1,
+         [] {
+             ADIRecord r;
+             RowAsRead read;
+             GetADIDetails(1, r, &read);
+             return std::pair{r.PlannedScope, read};
+         },
+         "PlannedScope"},
+        {"GetADIFindingDetails", "tblADI_Findings", "FindingID", 1,
+         [] {
+             ADIFindingRecord r;
+             RowAsRead read;
+             GetADIFindingDetails(1, r, &read);
+             return std::pair{r.FindingDetails, read};
+         },
+         "FindingDetails"},
+        {"GetMeetingDetails", "tblZAV_Meetings", "MeetingID", 1,
+         [] {
+             MeetingRecord r;
+             RowAsRead read;
+             GetMeetingDetails(1, r, &read);
+             return std::pair{r.KeyPoints, read};
+         },
+         "KeyPoints"},
+        {"GetObjectiveDetails", "tblZAV_ObjectivesTargets", "ObjectiveID", 1,
+         [] {
+             ObjectiveRecord r;
+             RowAsRead read;
+             GetObjectiveDetails(1, r, &read);
+             return std::pair{r.Objective, read};
+         },
+         "Objective"},
+    };
+    for (const OneReadRow& w : windows) {
+        SCOPED_TRACE(w.getter);
+        const QVariantMap stored = ReadStoredRow(conn(), w.table, w.keyColumn, w.key);
+        ASSERT_FALSE(stored.isEmpty());
+        const auto [shown, read] = w.read();
+        EXPECT_EQ(read.row.size(), stored.size()) << "every column of the table, and no other";
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            EXPECT_TRUE(db::sameFieldValue(read.value(it.key()), it.value()))
+                << it.key().toStdString() << ": " << read.value(it.key()).toString().toStdString() << " as read, "
+                << it.value().toString().toStdString() << " stored";
+        EXPECT_EQ(shown, read.value(QLatin1String(w.column)).toString()) << "the box shows the row as read";
+    }
+    // No row: nothing read, so that a save refuses to write.
+    SIRRecord none;
+    RowAsRead read;
+    read.row.insert(QStringLiteral("SIRID"), 99);
+    GetSIRDetails(99, none, &read);
+    EXPECT_TRUE(read.row.isEmpty());
 }
 
 TEST_P(StaleEditorsTest, BothChangeOneFieldTheSecondIsRefusedWithABoxAndTheFirstKept)
