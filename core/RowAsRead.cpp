@@ -112,9 +112,24 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
     RowAsRead read;
     if (rs.eof())
         return read;
+    const std::vector<db::TableInfo::Column>& columns = connection.tableInfo(table).columns;
+    const QStringList& names = rs.fieldNames();
+    const int count = int(columns.size());
+    // A lookup may have a column of the same name: "<table>.*" names the
+    // table's own without doubt.
+    for (int start = 0; count > 0 && start + count <= names.size(); ++start) {
+        int k = 0;
+        while (k < count && names.at(start + k).compare(columns.at(size_t(k)).name, Qt::CaseInsensitive) == 0)
+            ++k;
+        if (k == count) {
+            for (k = 0; k < count; ++k)
+                read.row.insert(names.at(start + k), rs.value(start + k));
+            return read;
+        }
+    }
     const QVariantMap all = rs.rowValues();
     QVariantMap row;
-    for (const db::TableInfo::Column& column : connection.tableInfo(table).columns) {
+    for (const db::TableInfo::Column& column : columns) {
         const auto it = findField(all, column.name);
         if (it == all.cend())
             return read;

@@ -47,9 +47,9 @@ RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 k
 RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key);
 // The row of `table` as a details query read it with its lookups, so that
 // the window fills its boxes and saves from one read: every column of the
-// table, taken from the recordset's current row (each column where its name
-// first stands: select the table's own columns before any other column of
-// the same name). Empty when the recordset holds no row or lacks a column
+// table, taken from the recordset's current row: from the run of fields that
+// "<table>.*" gives (its columns in table order), else each column where its
+// name first stands. Empty when the recordset holds no row or lacks a column
 // of the table (its save then refuses to write, saying so).
 RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table);
 

@@ -15,6 +15,7 @@
 #include "documents/DocumentRegister.h"
 #include "improvements/ImprovementsRegister.h"
 #include "incidents/IncidentSave.h"
+#include "incidents/IncidentsRegister.h"
 #include "lists/ListControl.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
@@ -24,6 +25,7 @@
 #include "review/ObjectivesData.h"
 #include "risk/RiskImpacts.h"
 #include "risk/RiskItemSave.h"
+#include "risk/RiskItems.h"
 #include "support/RegisterFixture.h"
 #include "surveillance/ADIAppointments.h"
 #include "surveillance/ADIRegister.h"
@@ -80,6 +82,15 @@ protected:
                                                        {"FrequencyInWeeks", 52},
                                                        {"NoticeInDays", 14},
                                                        {"Active", 1}});
+        // The lookups the incident and impact details join to.
+        if (count(QStringLiteral("SELECT * FROM tblHSE_IHSeverity WHERE IHSeverityID = 1")) == 0)
+            insert(QStringLiteral("tblHSE_IHSeverity"), {{"IHSeverityID", 1},
+                                                         {"Severity", "Minor"},
+                                                         {"SeverityRanking", 1},
+                                                         {"fSystemID", 2},
+                                                         {"Active", 1}});
+        if (count(QStringLiteral("SELECT * FROM tblRisk_Criteria WHERE CriteriaID = 1")) == 0)
+            insert(QStringLiteral("tblRisk_Criteria"), {{"CriteriaID", 1}, {"CriteriaName", "People"}});
         insert(QStringLiteral("tblADI_Types"), {{"ADITypeID", 1},
                                                 {"ADIType", "Fire Drill"},
                                                 {"FrequencyDays", 30},
@@ -215,6 +226,7 @@ AIHValues incidentShown()
     v.projectID = 6;
     v.systemID = 2;
     v.typeID = 1;
+    v.severityID = 1;
     v.riskLevel = QStringLiteral("Minor");
     v.statusID = 1;
     v.tracking = QStringLiteral("first note");
@@ -344,8 +356,9 @@ QList<StaleRow> StaleEditorsTest::rows()
     // --- risk
     const auto riskEditor = [](int id, const std::function<bool(RowAsRead&, int, const QString&)>& save) {
         return [id, save] {
-            auto read = std::make_shared<RowAsRead>(
-                ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id));
+            auto read = std::make_shared<RowAsRead>();
+            RiskItemRecord shown;
+            GetROItemDetails(id, shown, read.get());
             return Editor([read, save](int field, const QString& value) { return save(*read, field, value); });
         };
     };
@@ -422,7 +435,9 @@ QList<StaleRow> StaleEditorsTest::rows()
     };
     const auto impactEditor = [impactInput](bool inGrid) {
         return [impactInput, inGrid] {
-            auto read = std::make_shared<RowAsRead>(ReadROImpactRow(5, 1));
+            auto read = std::make_shared<RowAsRead>();
+            RiskImpactRecord shown;
+            GetImpactDetails(5, 0, 1, shown, read.get());
             return Editor([read, impactInput, inGrid](int field, const QString& value) {
                 if (inGrid && field == 0)
                     return UpdateImpactConsequence(5, 1, read->value(QStringLiteral("fConsequenceID")).toInt(),
@@ -453,7 +468,8 @@ QList<StaleRow> StaleEditorsTest::rows()
     // --- incidents
     const auto incidentEditor = [](bool tracking) {
         return [tracking] {
-            auto read = std::make_shared<AIHRowRead>(AIHRowRead{ReadAIHRow(1)});
+            auto read = std::make_shared<AIHRowRead>();
+            GetAIHDetails(1, read.get());
             return Editor([read, tracking](int field, const QString& value) {
                 if (tracking && field == 0)
                     return UpdateAIHTracking(1, value, *read);
@@ -1014,6 +1030,29 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
              return std::pair{r.KeyPoints, read};
          },
          "KeyPoints"},
+        {"GetAIHDetails", "tblHSE_IncidentsHazardsRegister", "IHID", 1,
+         [] {
+             RowAsRead read;
+             const AIHRecord r = GetAIHDetails(1, &read);
+             return std::pair{r.Details, read};
+         },
+         "Details"},
+        {"GetROItemDetails", "tblRisk_ItemsRegister", "ROItemID", 1,
+         [] {
+             RiskItemRecord r;
+             RowAsRead read;
+             GetROItemDetails(1, r, &read);
+             return std::pair{r.RODetails, read};
+         },
+         "RODetails"},
+        {"GetImpactDetails", "tblRisk_Impacts", "", 0,
+         [] {
+             RiskImpactRecord r;
+             RowAsRead read;
+             GetImpactDetails(5, 0, 1, r, &read);
+             return std::pair{r.ImpactDetails, read};
+         },
+         "ImpactDetails"},
         {"GetObjectiveDetails", "tblZAV_ObjectivesTargets", "ObjectiveID", 1,
          [] {
              ObjectiveRecord r;
@@ -1025,7 +1064,9 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
     };
     for (const OneReadRow& w : windows) {
         SCOPED_TRACE(w.getter);
-        const QVariantMap stored = ReadStoredRow(conn(), w.table, w.keyColumn, w.key);
+        const QVariantMap impact{{QStringLiteral("fROItemID"), 5}, {QStringLiteral("fCriteriaID"), 1}};
+        const QVariantMap stored =
+            w.key > 0 ? ReadStoredRow(conn(), w.table, w.keyColumn, w.key) : ReadRowAsRead(w.table, impact).row;
         ASSERT_FALSE(stored.isEmpty());
         const auto [shown, read] = w.read();
         EXPECT_EQ(read.row.size(), stored.size()) << "every column of the table, and no other";
