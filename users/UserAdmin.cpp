@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/TextHelpers.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
@@ -81,6 +82,34 @@ QString usersGridRow(const db::Recordset& rs)
     f << cleanText(rs, QStringLiteral("UserDiscipline"));
     f << rs.text(QStringLiteral("NRVUserID"));
     return f.join(QLatin1Char('\t'));
+}
+
+// The users grid's columns, in the order of usersGridRow.
+const QStringList kUsersGridColumns{QStringLiteral("UserID"),         QStringLiteral("UserName"),
+                                    QStringLiteral("NTUserName"),     QStringLiteral("UserRole"),
+                                    QStringLiteral("EmailContact"),   kAccessLevel,
+                                    kRiskAlert,                       kPriorityAlert,
+                                    QStringLiteral("Active"),         QStringLiteral("AutoSendIMTE"),
+                                    QStringLiteral("UserLocation"),   QStringLiteral("UserDiscipline"),
+                                    QStringLiteral("NRVUserID")};
+
+// A stored user's row is written only while every cell the user edited is
+// still stored as the grid showed it when it was filled (or as he typed it):
+// another administrator's change meanwhile refuses the whole save.
+void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset& rs)
+{
+    const QStringList storedNow = usersGridRow(rs).split(QLatin1Char('\t'));
+    for (int c = 0; c < kUsersGridColumns.size() && c < storedNow.size(); ++c) {
+        const QString& column = kUsersGridColumns.at(c);
+        if (!grid.cellChanged(row, column))
+            continue;
+        const QString& now = storedNow.at(c);
+        if (now != grid.loadedCell(row, column) && now != grid.cell(row, column))
+            throw db::DbError(QLatin1String(db::errc::kRowNotFound),
+                              QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the "
+                                             "list again.")
+                                  .arg(grid.loadedCell(row, QStringLiteral("UserName")).trimmed()));
+    }
 }
 
 // A level cell of the users grid turned back into its number.
@@ -161,6 +190,8 @@ bool SaveUsersSettings(const ui::GridModel& grid)
                 rs.setFilter(QString());
                 continue;
             }
+            if (!added)
+                checkEditedAsShown(grid, r, rs);
             auto edited = [&](std::initializer_list<const char*> columns) {
                 if (added)
                     return true;

@@ -31,6 +31,7 @@
 #include "surveillance/ADIRegister.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
+#include "users/UserAdmin.h"
 #include "vault/VaultFormat.h"
 
 #include <functional>
@@ -797,6 +798,20 @@ QList<StaleRow> StaleEditorsTest::rows()
         {"Location", sql("Location", "tblZAV_OfficeLocations", "LocationID = 22"), "Alice Springs", "Alice Town"},
         {"Active", sql("CASE WHEN Active <> 0 THEN 1 ELSE 0 END", "tblZAV_OfficeLocations", "LocationID = 22"), "",
          "0"}};
+
+    // --- the users grid
+    out << StaleRow{
+        "SaveUsersSettings",
+        [this] { addUser(21, QStringLiteral("Dora Dee"), QString(), kLevelUser, QStringLiteral("Clerk")); },
+        [] {
+            return gridEditor({"UserID", "UserName", "NTUserName", "UserRole", "EmailContact", "ZAVAccessLevel",
+                               "RiskAlertLevel", "PriorityAlertLevel", "Active", "AutoSendIMTE", "UserLocation",
+                               "UserDiscipline", "NRVUserID"},
+                              [](ui::GridModel& g) { GetUsersList(g, true); }, QStringLiteral("UserID"), 21,
+                              {"UserRole", "UserLocation"}, SaveUsersSettings);
+        },
+        {"UserRole", sql("UserRole", "tblZAV_UserAccess", "UserID = 21"), "Clerk A", "Clerk B"},
+        {"UserLocation", sql("UserLocation", "tblZAV_UserAccess", "UserID = 21"), "", "Perth"}};
 
     // --- the review and surveillance grids
     out << StaleRow{
