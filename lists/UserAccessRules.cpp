@@ -62,7 +62,7 @@ int StoredAccessLevel(int userID)
     }
 }
 
-LevelChange SaveUserAccessLevel(int userID, int level)
+LevelChange SaveUserAccessLevel(int userID, int level, int levelAsRead)
 {
     if (userID < 1)
         return LevelChange::NewUser;
@@ -79,7 +79,8 @@ LevelChange SaveUserAccessLevel(int userID, int level)
         if (lastOne)
             return LevelChange::LastAdministrator;
     }
-    SaveUserAccess(userID, QStringLiteral("ZAVAccessLevel"), level);
+    if (!SaveUserAccess(userID, QStringLiteral("ZAVAccessLevel"), levelAsRead, level))
+        return LevelChange::Failed;
     return LevelChange::Stored;
 }
 

@@ -281,24 +281,42 @@ QString GetUserAccess(int userID, const QString& columnName)
     }
 }
 
-void SaveUserAccess(int userID, const QString& columnName, const QVariant& value)
+bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
     const QString title = QStringLiteral("ZAV - Save User Access");
     if (userID <= 0)
-        return;
+        return true;
     if (!kSaveUserAccess.allowsQuietly()) {
         ShowAdministratorsOnly(title);
-        return;
+        return false;
     }
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
         if (rs.eof())
-            return;
+            return true;
         const bool enciphered = columnName.compare(QLatin1String("NTUserName"), Qt::CaseInsensitive) == 0
             || columnName.compare(QLatin1String("EmailContact"), Qt::CaseInsensitive) == 0;
         const bool flag = columnName.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0
             || columnName.compare(kSendIMTE, Qt::CaseInsensitive) == 0;
+        // Written only while the stored value is the one the window showed,
+        // compared as the window shows it; the write then holds it so.
+        const QVariant stored = rs.value(columnName);
+        bool asShown = false;
+        if (enciphered)
+            asShown = (stored.isNull() ? QString() : decipher(stored.toString())) == asRead.toString();
+        else if (flag)
+            asShown = flagValue(stored) == flagValue(asRead);
+        else if (asRead.typeId() == QMetaType::Int)
+            asShown = (stored.isNull() ? -1 : stored.toInt()) == asRead.toInt();
+        else
+            asShown = stored.toString() == asRead.toString();
+        if (!asShown)
+            throw db::DbError(QLatin1String(db::errc::kRowNotFound),
+                              QStringLiteral("Another user changed this user's %1 meanwhile: nothing was stored. "
+                                             "Please open the list again.")
+                                  .arg(columnName));
+        rs.setReadValues({{columnName, stored}});
         if (enciphered) {
             const QString text = value.toString();
             rs.setValue(columnName, text.isEmpty() ? QString() : encipher(text));
@@ -308,8 +326,10 @@ void SaveUserAccess(int userID, const QString& columnName, const QVariant& value
             rs.setValue(columnName, value);
         }
         rs.update();
+        return true;
     } catch (const std::exception& error) {
         ShowError(title, error);
+        return false;
     }
 }
 

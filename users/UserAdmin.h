@@ -48,8 +48,12 @@ bool SaveUsersSettings(const ui::GridModel& grid);
 QString GetUserAccess(int userID, const QString& columnName);
 
 // Writes one column of a user, active or not; NTUserName and EmailContact
-// enciphered, flags as 1 or 0. Refused, with a box, when the logged-in user is
-// not an active Administrator.
-void SaveUserAccess(int userID, const QString& columnName, const QVariant& value);
+// enciphered, flags as 1 or 0; only while the stored column still holds
+// `asRead`, the value as the window showed it, in the form of `value` (a
+// level's number, -1 for none; a plain name or address; a flag): another
+// administrator's change meanwhile is refused with a box, never written over.
+// Refused, with a box, when the logged-in user is not an active
+// Administrator. False after a box.
+bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRead, const QVariant& value);
 
 }  // namespace zav

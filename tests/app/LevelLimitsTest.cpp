@@ -331,7 +331,8 @@ protected:
             {"SaveSIRClassifications", grid(SaveSIRClassifications), count("tblZAV_ImprovementsClassification")},
             // users and their rights
             {"SaveUsersSettings", [] { SaveUsersSettings(*newUserRow()); }, count("tblZAV_UserAccess")},
-            {"SaveUserAccess", [] { SaveUserAccess(3, QStringLiteral("UserRole"), QStringLiteral("Welder")); },
+            {"SaveUserAccess",
+             [] { SaveUserAccess(3, QStringLiteral("UserRole"), QString(), QStringLiteral("Welder")); },
              QStringLiteral("SELECT UserRole FROM tblZAV_UserAccess WHERE UserID = 3")},
             {"SaveUserZAVTabs", [] { SaveUserZAVTabs(3, 4, QStringLiteral("ADD")); }, count("tblZAV_UserTabAccess")},
             // compliance

@@ -17,6 +17,7 @@
 #include "incidents/IncidentSave.h"
 #include "incidents/IncidentsRegister.h"
 #include "lists/ListControl.h"
+#include "lists/UserAccessRules.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/db/Recordset.h"
@@ -812,6 +813,46 @@ QList<StaleRow> StaleEditorsTest::rows()
         },
         {"UserRole", sql("UserRole", "tblZAV_UserAccess", "UserID = 21"), "Clerk A", "Clerk B"},
         {"UserLocation", sql("UserLocation", "tblZAV_UserAccess", "UserID = 21"), "", "Perth"}};
+
+    out << StaleRow{
+        "SaveUserAccess",
+        [this] { addUser(22, QStringLiteral("Eve Ames"), QString(), kLevelUser); },
+        [this] {
+            // The alert levels as the users grid shows them, for its in-place choices.
+            auto shown = std::make_shared<QHash<int, int>>();
+            for (int field : {0, 1}) {
+                const QVariant level = value(
+                    field == 0 ? QStringLiteral("SELECT RiskAlertLevel FROM tblZAV_UserAccess WHERE UserID = 22")
+                               : QStringLiteral("SELECT PriorityAlertLevel FROM tblZAV_UserAccess WHERE UserID = 22"));
+                shown->insert(field, level.isValid() ? level.toInt() : -1);
+            }
+            return Editor([shown](int field, const QString& value) {
+                const QString column =
+                    field == 0 ? QStringLiteral("RiskAlertLevel") : QStringLiteral("PriorityAlertLevel");
+                if (!SaveUserAccess(22, column, shown->value(field), value.toInt()))
+                    return false;
+                shown->insert(field, value.toInt());
+                return true;
+            });
+        },
+        {"RiskAlertLevel", sql("RiskAlertLevel", "tblZAV_UserAccess", "UserID = 22"), "3", "4"},
+        {"PriorityAlertLevel", sql("PriorityAlertLevel", "tblZAV_UserAccess", "UserID = 22"), "", "2"}};
+    out << StaleRow{
+        "SaveUserAccessLevel",
+        [this] { addUser(23, QStringLiteral("Fay Fox"), QString(), kLevelUser); },
+        [] {
+            auto shown = std::make_shared<int>(StoredAccessLevel(23));
+            return Editor([shown](int field, const QString& value) {
+                if (field == 1)
+                    return SaveUserAccess(23, QStringLiteral("UserRole"), QString(), value);
+                if (SaveUserAccessLevel(23, value.toInt(), *shown) != LevelChange::Stored)
+                    return false;
+                *shown = value.toInt();
+                return true;
+            });
+        },
+        {"ZAVAccessLevel", sql("ZAVAccessLevel", "tblZAV_UserAccess", "UserID = 23"), "1", "2"},
+        {"UserRole", sql("UserRole", "tblZAV_UserAccess", "UserID = 23"), "", "Clerk"}};
 
     // --- the review and surveillance grids
     out << StaleRow{
