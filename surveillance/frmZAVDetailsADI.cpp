@@ -651,8 +651,8 @@ void frmZAVDetailsADI::cmdMakeAppointment_Click(int index)
 
 void frmZAVDetailsADI::loadAppointments()
 {
-    appointmentsRead_ = ReadADIAppointmentRows(mADI.ADIID);
-    GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID);
+    // The grid and its changes from one read of the rows.
+    GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID, &appointmentsRead_);
 }
 
 void frmZAVDetailsADI::appointmentEdited(int row, int column)

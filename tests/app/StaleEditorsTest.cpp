@@ -554,7 +554,10 @@ QList<StaleRow> StaleEditorsTest::rows()
             ASSERT_TRUE(UpdateADIAppointment(0, v));
         },
         [] {
-            auto read = std::make_shared<RowAsRead>(ReadADIAppointmentRows(1).value(1));
+            ui::GridModel shown;
+            QHash<int, RowAsRead> rows;
+            GetADIAppointments(shown, 1, &rows);
+            auto read = std::make_shared<RowAsRead>(rows.value(1));
             return Editor([read](int field, const QString& value) {
                 ADIAppointmentValues v;
                 if (field == 0)
@@ -1109,6 +1112,18 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
              return std::pair{r.ImpactDetails, read};
          },
          "ImpactDetails"},
+        {"GetADIAppointments", "tblADI_Appointments", "AppointmentID", 1,
+         [] {
+             ui::GridModel grid;
+             QList<ui::GridColumn> columns;
+             for (const ui::GridColumn& c : ADIAppointmentColumns())
+                 columns << c;
+             grid.setColumns(columns);
+             QHash<int, RowAsRead> rows;
+             GetADIAppointments(grid, 1, &rows);
+             return std::pair{grid.cell(0, QStringLiteral("Duration")), rows.value(1)};
+         },
+         "DurationHrs"},
         {"GetObjectiveDetails", "tblZAV_ObjectivesTargets", "ObjectiveID", 1,
          [] {
              ObjectiveRecord r;
