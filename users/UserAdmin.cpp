@@ -15,6 +15,7 @@
 #include "users/Internal.h"
 #include "users/TabRights.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <functional>
 
@@ -311,11 +312,20 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
             asShown = (stored.isNull() ? -1 : stored.toInt()) == asRead.toInt();
         else
             asShown = stored.toString() == asRead.toString();
-        if (!asShown)
+        if (!asShown) {
+            // The column as the users grid captions it.
+            static const QHash<QString, QString> captions{
+                {kAccessLevel.toLower(), QStringLiteral("access level")},
+                {kRiskAlert.toLower(), QStringLiteral("risk alert")},
+                {kPriorityAlert.toLower(), QStringLiteral("priority alert")},
+                {QStringLiteral("ntusername"), QStringLiteral("login name")},
+                {QStringLiteral("emailcontact"), QStringLiteral("email contact")},
+                {QStringLiteral("userrole"), QStringLiteral("user role")}};
             throw db::DbError(QLatin1String(db::errc::kRowNotFound),
-                              QStringLiteral("Another user changed this user's %1 meanwhile: nothing was stored. "
+                              QStringLiteral("Another user changed the %1 of this user meanwhile: nothing was stored. "
                                              "Please open the list again.")
-                                  .arg(columnName));
+                                  .arg(captions.value(columnName.toLower(), columnName)));
+        }
         rs.setReadValues({{columnName, stored}});
         if (enciphered) {
             const QString text = value.toString();
