@@ -139,6 +139,31 @@ protected:
 
     QList<StaleRow> rows();
 
+    // Document 907 as its details window shows it, read now.
+    DocumentRecord documentShown()
+    {
+        DocumentRecord d;
+        d.CatalogueID = 907;
+        d.VariantLevel = 1;
+        d.VersionLevel = QStringLiteral("A");
+        d.Author = QStringLiteral("Ann");
+        d.Owner = QStringLiteral("Bob");
+        d.Priority = GetPriorityName(1);
+        d.WorkStatus = GetWorkStatusName(0);
+        d.CategoryID = 1;
+        d.ZAVSystemID = 1;
+        d.Number = QStringLiteral("QA-907");
+        d.Title = QStringLiteral("Manual");
+        d.Subject = historyLog();
+        return d;
+    }
+    QString historyLog()
+    {
+        return field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("HistoryLog"),
+                     QStringLiteral("CatalogueID = 907"))
+            .toString();
+    }
+
     void runBothChangeOneField(const StaleRow& row);
     void runEachChangesAnotherField(const StaleRow& row);
 };
@@ -927,21 +952,7 @@ QList<StaleRow> StaleEditorsTest::rows()
     // --- documents: the window stores the profile, then the variant's name
     const auto documentEditor = [this] {
         return [this] {
-            auto shown = std::make_shared<DocumentRecord>();
-            shown->CatalogueID = 907;
-            shown->VariantLevel = 1;
-            shown->VersionLevel = QStringLiteral("A");
-            shown->Author = QStringLiteral("Ann");
-            shown->Owner = QStringLiteral("Bob");
-            shown->Priority = GetPriorityName(1);
-            shown->WorkStatus = GetWorkStatusName(0);
-            shown->CategoryID = 1;
-            shown->ZAVSystemID = 1;
-            shown->Number = QStringLiteral("QA-907");
-            shown->Title = QStringLiteral("Manual");
-            shown->Subject = field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("HistoryLog"),
-                                   QStringLiteral("CatalogueID = 907"))
-                                 .toString();
+            auto shown = std::make_shared<DocumentRecord>(documentShown());
             auto read = std::make_shared<DocumentRowsAsRead>(ReadDocumentRowsAsRead(*shown));
             shown->VariantDefinition = read->variantName;
             return Editor([shown, read](int field, const QString& value) {
@@ -1153,6 +1164,41 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
     read.row.insert(QStringLiteral("SIRID"), 99);
     GetSIRDetails(99, none, &read);
     EXPECT_TRUE(read.row.isEmpty());
+}
+
+// A window opened to add a version of a document while another user saves
+// its profile: the new version's history line goes before the other user's
+// lines, which stay; a log the user edited in that window is not written
+// over lines stored since.
+TEST_P(StaleEditorsTest, ANewVersionKeepsTheHistoryLinesAnotherUserStoredMeanwhile)
+{
+    for (const StaleRow& row : rows())
+        if (QByteArray(row.saver) == "UpdateDocumentProfile")
+            row.seed();
+    const QString first = historyLog();
+    DocumentRecord adding = documentShown();
+    const QString shownLog = adding.Subject;
+
+    DocumentRecord other = documentShown();
+    DocumentRowsAsRead otherRead = ReadDocumentRowsAsRead(other);
+    other.Owner = QStringLiteral("Carl");
+    ASSERT_TRUE(UpdateDocumentProfile(other, otherRead)) << gLastCommandError.toStdString();
+    const QString theirs = historyLog();
+    ASSERT_NE(theirs, first);
+
+    // The log edited in the window is refused, nothing is added.
+    DocumentRecord edited = adding;
+    QString history, failure;
+    EXPECT_FALSE(AddDocumentRows(edited, kNewVersion, QStringLiteral("My own log"), history, failure));
+    EXPECT_TRUE(failure.contains(QLatin1String("since it was last read"))) << failure.toStdString();
+    EXPECT_EQ(historyLog(), theirs);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 907")), 1);
+
+    // Left as shown, the new line goes on top of the log as stored.
+    ASSERT_TRUE(AddDocumentRows(adding, kNewVersion, shownLog, history, failure)) << failure.toStdString();
+    EXPECT_EQ(historyLog(), history);
+    EXPECT_TRUE(history.endsWith(QStringLiteral("\r\n") + theirs)) << history.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 907")), 2);
 }
 
 TEST_P(StaleEditorsTest, BothChangeOneFieldTheSecondIsRefusedWithABoxAndTheFirstKept)
