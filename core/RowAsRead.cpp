@@ -148,6 +148,10 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
     rs.open(connection, sql, params);
     if (rs.eof())
         return false;
+    // Another user set it meanwhile to the value this change gives it: no
+    // conflict, and nothing to write.
+    if (db::sameFieldValue(rs.value(column), value))
+        return true;
     rs.setReadValues({{column, read}});
     rs.setValue(column, value);
     rs.update();

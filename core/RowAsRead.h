@@ -56,7 +56,8 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
 // An in-place change of one column of the row whose key columns hold `key`
 // (a level chosen in a grid, a status): written only while the stored row
 // still holds `read` there, so that another user's change meanwhile is never
-// overwritten (DbError, isRowChanged()). False when there is no such row.
+// overwritten (DbError, isRowChanged()); a column another user set meanwhile
+// to this very value is no conflict. False when there is no such row.
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
 

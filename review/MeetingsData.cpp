@@ -523,6 +523,7 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
     saver.duplicateText = [name](const ui::GridModel& g, int row) {
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
+    saver.rowName = name;
     return kSaveMeetingTypes.allows(saver.title) && SaveConfigGrid(grid, saver);
 }
 
@@ -620,14 +621,18 @@ bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
                                   QStringLiteral("The attendee was not read before this change: nothing was stored."));
             // The tick as shown is a yes or no; the stored value it stands for
             // is the one matched, so that any other write meanwhile is met.
+            // Another user set the tick meanwhile as this change sets it: no
+            // conflict, nothing to write.
             const QVariant stored = rs.value(QStringLiteral("Appologies"));
-            if (flagValue(stored) != flagValue(*asRead))
-                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                                  QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                 "changed since it was last read."));
-            UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
-                               {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
-                               QStringLiteral("Appologies"), stored, flagValue(*value));
+            if (flagValue(stored) != flagValue(*value)) {
+                if (flagValue(stored) != flagValue(*asRead))
+                    throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                      QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                     "changed since it was last read."));
+                UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
+                                   {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
+                                   QStringLiteral("Appologies"), stored, flagValue(*value));
+            }
         }
         return true;
     } catch (const std::exception& error) {

@@ -95,6 +95,7 @@ bool SaveADITypes(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists.").arg(cleanName(g, row));
     };
+    s.rowName = cleanName;
     return kSaveADITypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 

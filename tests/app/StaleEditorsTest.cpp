@@ -1017,9 +1017,9 @@ void StaleEditorsTest::runBothChangeOneField(const StaleRow& row)
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
     if (row.x.a == row.x.b) {
         // A tick, which both users can only set the same way: the second
-        // save finds it set, or is refused with a box.
-        if (!b(0, row.x.b))
-            EXPECT_FALSE(boxes().isEmpty()) << row.x.name << ": refused without a box";
+        // save finds it set as it sets it, which is no conflict.
+        EXPECT_TRUE(b(0, row.x.b)) << row.x.name;
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     } else {
         gLastCommandError.clear();
         EXPECT_FALSE(b(0, row.x.b)) << row.x.name << ": the stale editor's save went through";
