@@ -111,6 +111,38 @@ RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
 const OpenRoutine kOpenUpdateColumnAsRead{"UpdateColumnAsRead",
                                           "a step of the savers that call it, which check their own level"};
 
+RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table)
+{
+    RowAsRead read;
+    if (rs.eof())
+        return read;
+    const std::vector<db::TableInfo::Column>& columns = connection.tableInfo(table).columns;
+    const QStringList& names = rs.fieldNames();
+    const int count = int(columns.size());
+    // A lookup may have a column of the same name: "<table>.*" names the
+    // table's own without doubt.
+    for (int start = 0; count > 0 && start + count <= names.size(); ++start) {
+        int k = 0;
+        while (k < count && names.at(start + k).compare(columns.at(size_t(k)).name, Qt::CaseInsensitive) == 0)
+            ++k;
+        if (k == count) {
+            for (k = 0; k < count; ++k)
+                read.row.insert(names.at(start + k), rs.value(start + k));
+            return read;
+        }
+    }
+    const QVariantMap all = rs.rowValues();
+    QVariantMap row;
+    for (const db::TableInfo::Column& column : columns) {
+        const auto it = findField(all, column.name);
+        if (it == all.cend())
+            return read;
+        row.insert(it.key(), it.value());
+    }
+    read.row = row;
+    return read;
+}
+
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value)
 {
@@ -120,6 +152,10 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
     rs.open(connection, sql, params);
     if (rs.eof())
         return false;
+    // Another user set it meanwhile to the value this change gives it: no
+    // conflict, and nothing to write.
+    if (db::sameFieldValue(rs.value(column), value))
+        return true;
     rs.setReadValues({{column, read}});
     rs.setValue(column, value);
     rs.update();

@@ -45,11 +45,19 @@ RowAsRead ReadRowAsRead(const QString& table, const QString& keyColumn, qint64 k
 // The same for a row of a composite key (column -> value: whole numbers, or
 // texts matched exactly, letter case included).
 RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key);
+// The row of `table` as a details query read it with its lookups, so that
+// the window fills its boxes and saves from one read: every column of the
+// table, taken from the recordset's current row: from the run of fields that
+// "<table>.*" gives (its columns in table order), else each column where its
+// name first stands. Empty when the recordset holds no row or lacks a column
+// of the table (its save then refuses to write, saying so).
+RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table);
 
 // An in-place change of one column of the row whose key columns hold `key`
 // (a level chosen in a grid, a status): written only while the stored row
 // still holds `read` there, so that another user's change meanwhile is never
-// overwritten (DbError, isRowChanged()). False when there is no such row.
+// overwritten (DbError, isRowChanged()); a column another user set meanwhile
+// to this very value is no conflict. False when there is no such row.
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
 

@@ -4,6 +4,8 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
+#include "core/RowAsRead.h"
+#include "core/TextHelpers.h"
 #include "documents/DocDetailsRules.h"
 #include "documents/DocumentRegister.h"
 #include "documents/VariantLists.h"
@@ -131,8 +133,31 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
             if (!StoreVariantName(document, names))
                 fail("The name of the Variant could not be stored.", gLastCommandError);
         }
-        const QString history = DocHistoryText(sys::today(), note, historyLog);
-        if (GetOrSetDocumentField(document.CatalogueID, QStringLiteral("HistoryLog"), history) != history)
+        if (mode == kNewDocument) {
+            const QString history = DocHistoryText(sys::today(), note, historyLog);
+            if (GetOrSetDocumentField(document.CatalogueID, QStringLiteral("HistoryLog"), history) != history)
+                fail("The Document's history could not be stored.", QString());
+            transaction.commit();
+            storedHistory = history;
+            return true;
+        }
+        // The line goes before the log as stored, so that lines another user
+        // stored since the window read the document stay; a log the user
+        // edited in the window is written whole, only while the stored log is
+        // still the one read (the record's Subject).
+        db::Connection& connection = gMainConnection();
+        const RowAsRead row{ReadStoredRow(connection, QStringLiteral("tblZAV_DocInfoRegister"),
+                                          QStringLiteral("CatalogueID"), document.CatalogueID)};
+        const QVariant stored = row.value(QStringLiteral("HistoryLog"));
+        const QString logAsRead = ReplaceTabs(before.Subject, QStringLiteral(" "));
+        const bool edited = historyLog != logAsRead;
+        if (edited && stored.toString() != logAsRead)
+            fail("The Document's history could not be stored.",
+                 QStringLiteral("Another user changed the Document's history since it was last read."));
+        const QString history = DocHistoryText(sys::today(), note, edited ? historyLog : stored.toString());
+        if (!UpdateColumnAsRead(connection, QStringLiteral("tblZAV_DocInfoRegister"),
+                                {{QStringLiteral("CatalogueID"), document.CatalogueID}}, QStringLiteral("HistoryLog"),
+                                stored, history))
             fail("The Document's history could not be stored.", QString());
         transaction.commit();
         storedHistory = history;

@@ -11,7 +11,11 @@
 namespace zav {
 
 // Adds the rows for the mode and puts the creation's history line in front
-// of `historyLog`. On success the record names the new version and
+// of `historyLog`; for a variant or version of a stored document in front of
+// the log as stored, so that lines another user stored since the window read
+// the document (the record's Subject) stay, and a log the user edited in the
+// window is written whole only while the stored log is still the one read.
+// On success the record names the new version and
 // `storedHistory` holds the document's history as stored; on failure
 // nothing is stored, the record is as it was and `failure` says what went
 // wrong in the words of the step and of its cause. Below ZAV Officer as

@@ -68,10 +68,12 @@ QString SIRJoinedFrom(bool withAuditAndDocument)
     return from;
 }
 
-void GetSIRDetails(int id, SIRRecord& record)
+void GetSIRDetails(int id, SIRRecord& record, RowAsRead* read)
 {
     record = SIRRecord();
     record.SIRID = id;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
@@ -84,6 +86,8 @@ void GetSIRDetails(int id, SIRRecord& record)
                 {id});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_ImprovementsRegister"));
         const auto text = [&rs](const char* name, QString& field) {
             if (!rs.isNull(QLatin1String(name)))
                 field = rs.text(QLatin1String(name));

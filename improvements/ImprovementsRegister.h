@@ -64,9 +64,11 @@ struct SIRRecord
 QString SIRJoinedFrom(bool withAuditAndDocument);
 
 // Fills the record with the request (its status row found); without one the
-// record holds its defaults with SIRID = id. Failures: "ZAV - Get SIR
-// Details", the record keeping what was read.
-void GetSIRDetails(int id, SIRRecord& record);
+// record holds its defaults with SIRID = id. With `read`, also the row as
+// read from that very read (see RowAsReadOf), for the dialog's saves; empty
+// when no request was found. Failures: "ZAV - Get SIR Details", the record
+// keeping what was read.
+void GetSIRDetails(int id, SIRRecord& record, RowAsRead* read = nullptr);
 
 // What a save writes, as the dialog shows it. Ids of lists without a chosen
 // row are 0. Dates are QDates; closedOn invalid means no close date.

@@ -408,10 +408,8 @@ void frmZAVDetailsSIR::load()
 void frmZAVDetailsSIR::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Improvement Request"));
-    // The row first: a change stored before the details are read is then
-    // another user's, never written over.
-    mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), gCurrentSIRID);
-    GetSIRDetails(gCurrentSIRID, CurrentSIR);
+    // The boxes and the saves from one read of the row.
+    GetSIRDetails(gCurrentSIRID, CurrentSIR, &mRowRead);
     const SIRRecord& r = CurrentSIR;
     const QDate today = sys::today();
 

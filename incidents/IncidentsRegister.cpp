@@ -78,18 +78,24 @@ QString AIHRowColumns(bool withDocuments)
     return sql;
 }
 
-AIHRecord GetAIHDetails(int id)
+AIHRecord GetAIHDetails(int id, RowAsRead* read)
 {
     AIHRecord r;
     r.IHID = id;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
+        // The register's own row last, whole, for the row as read.
         rs.open(gMainConnection(),
-                AIHRowColumns(true) + QStringLiteral(", tblHSE_IncidentsHazardsRegister.fQADocID") + AIHJoinedFrom(true)
-                    + QStringLiteral(" WHERE tblHSE_IncidentsHazardsRegister.IHID = ?"),
+                AIHRowColumns(true)
+                    + QStringLiteral(", tblHSE_IncidentsHazardsRegister.fQADocID, tblHSE_IncidentsHazardsRegister.*")
+                    + AIHJoinedFrom(true) + QStringLiteral(" WHERE tblHSE_IncidentsHazardsRegister.IHID = ?"),
                 {id});
         if (rs.eof())
             return r;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblHSE_IncidentsHazardsRegister"));
         const auto set = [&rs](const char* column, auto&& assign) {
             const QVariant value = rs.value(QLatin1String(column));
             if (!value.isNull())

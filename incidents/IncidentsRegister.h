@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -75,8 +77,9 @@ QString AIHRowColumns(bool withDocuments);
 
 // The incident of that id with its lookups' names; without a row, the
 // defaults with IHID = id. Failures: "ZAV - Get AIH Details", the record
-// keeping what was read.
-AIHRecord GetAIHDetails(int id);
+// keeping what was read. With `read`, also the row as read from that very
+// read (see RowAsReadOf), for the dialog's saves; empty without a row.
+AIHRecord GetAIHDetails(int id, RowAsRead* read = nullptr);
 
 // The next reference of the series of an incident that occurred on that
 // date (setting IHReferencePrefix): the highest counter of the references

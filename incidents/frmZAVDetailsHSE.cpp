@@ -427,10 +427,8 @@ void frmZAVDetailsHSE::loadNew()
 void frmZAVDetailsHSE::loadExisting()
 {
     setWindowTitle(QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
-    // The row first: a change stored before the details are read is then
-    // another user's, never written over.
-    mRowRead.row = ReadAIHRow(gCurrentIHID);
-    mAIHItem = GetAIHDetails(gCurrentIHID);
+    // The boxes and the saves from one read of the row.
+    mAIHItem = GetAIHDetails(gCurrentIHID, &mRowRead);
     const AIHRecord& r = mAIHItem;
     const QDate today = sys::today();
 

@@ -163,24 +163,34 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
 const OpenRoutine kOpenSaveLocationParameter{"SaveLocationParameter",
                                              "the set-up wizard names the first office before any user is stored"};
 
-void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value)
+bool SaveLocationParameter(int locationID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
+    const auto ticked = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Bool ? v.toBool() : ui::GridModel::isCheckedText(v.toString());
+    };
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_OfficeLocations WHERE LocationID = ?"),
                 {locationID});
         if (rs.eof())
-            return;
-        if (columnName == QLatin1String("Active")) {
-            const bool on = value.typeId() == QMetaType::Bool ? value.toBool()
-                                                              : ui::GridModel::isCheckedText(value.toString());
-            rs.setValue(columnName, on ? 1 : 0);
-        } else {
+            return true;
+        const bool flag = columnName == QLatin1String("Active");
+        // Written only while the row holds what the window showed: the value
+        // stored when it shows so (a tick any non-zero number, a Null an
+        // empty text), else the value shown, which the stored one then fails.
+        const QVariant stored = rs.value(columnName);
+        const bool storedAsShown = flag ? (!stored.isNull() && stored.toInt() != 0) == ticked(asRead)
+                                        : stored.toString() == asRead.toString();
+        rs.setReadValues({{columnName, storedAsShown ? stored : asRead}});
+        if (flag)
+            rs.setValue(columnName, ticked(value) ? 1 : 0);
+        else
             rs.setValue(columnName, ReplaceTabs(value.toString(), kBlank));
-        }
         rs.update();
+        return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Save Location Parameter"), error, QStringLiteral("<%1>").arg(columnName));
+        return false;
     }
 }
 

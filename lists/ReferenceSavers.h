@@ -38,9 +38,12 @@ bool SaveActionTypes(const ui::GridModel& grid);
 bool SaveSIRClassifications(const ui::GridModel& grid);
 
 // Writes one column of the location with that id: "Active" (exactly) as 1 or
-// 0, any other column the value's text with TABs made blanks and trimmed.
-// Nothing when no location has the id.
-void SaveLocationParameter(int locationID, const QString& columnName, const QVariant& value);
+// 0, any other column the value's text with TABs made blanks and trimmed;
+// only while the stored column still shows `asRead`, the value as the window
+// showed it (a tick for "Active", else its text): another user's change
+// meanwhile is refused with a box, never written over. Nothing when no
+// location has the id. False after a box.
+bool SaveLocationParameter(int locationID, const QString& columnName, const QVariant& asRead, const QVariant& value);
 
 // Adds a job taken from the sibling product's vault under the vault's own id,
 // texts as given; a job already stored under that id is left as it is.

@@ -66,7 +66,7 @@ int StoredAccessLevel(int userID)
 const OpenRoutine kOpenSaveUserAccessLevel{"SaveUserAccessLevel",
                                            "writes through SaveUserAccess, which checks Administrator"};
 
-LevelChange SaveUserAccessLevel(int userID, int level)
+LevelChange SaveUserAccessLevel(int userID, int level, int levelAsRead)
 {
     if (userID < 1)
         return LevelChange::NewUser;
@@ -83,7 +83,8 @@ LevelChange SaveUserAccessLevel(int userID, int level)
         if (lastOne)
             return LevelChange::LastAdministrator;
     }
-    SaveUserAccess(userID, QStringLiteral("ZAVAccessLevel"), level);
+    if (!SaveUserAccess(userID, QStringLiteral("ZAVAccessLevel"), levelAsRead, level))
+        return LevelChange::Failed;
     return LevelChange::Stored;
 }
 

@@ -25,7 +25,10 @@ enum class LevelChange {
 
 // Writes the access level (0-2) of a stored user at once, unless the
 // logged-in user would lose his own Administrator level or the last active
-// Administrator would go. Nothing is written for a user id below 1.
-LevelChange SaveUserAccessLevel(int userID, int level);
+// Administrator would go; only while the stored level is still `levelAsRead`,
+// the level the window showed (Failed, after a box, when another
+// administrator changed it meanwhile). Nothing is written for a user id
+// below 1.
+LevelChange SaveUserAccessLevel(int userID, int level, int levelAsRead);
 
 }  // namespace zav

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -96,6 +97,10 @@ private:
     void userCellChanged(int row, int column);
     void accessLevelChosen(int row);
     void alertLevelChosen(int row, const QString& column, ui::DataDropDown* dropDown);
+    // The cell as the window showed it before the user's choice: as stored
+    // when the grid was filled, or as this window last wrote or put back.
+    QString userCellShown(int row, const QString& column) const;
+    void userCellStored(int row, const QString& column);
     void reloadUserLists();
     void showUserModules();
     void usersComboChosen();
@@ -144,6 +149,7 @@ private:
 
     // User access mode.
     ui::DataGrid* ssgrdUserSettings_ = nullptr;
+    QHash<QString, QString> userCellsShown_;  // "<UserID>/<column>" -> as shown since the grid was filled
     ConfigGridEditor* usersEditor_ = nullptr;
     ui::DataDropDown* ssddAccessLevels_ = nullptr;
     ui::DataDropDown* ssddRiskLevels_ = nullptr;

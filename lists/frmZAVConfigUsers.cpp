@@ -307,6 +307,7 @@ void frmZAVConfig::ResynchConfigUsers()
 
 void frmZAVConfig::reloadUserLists()
 {
+    userCellsShown_.clear();
     GetUsersList(*ssgrdUserSettings_, true);
     usersEditor_->refreshNewRow();
     GetUsersList(*sscboUsers_, false);
@@ -413,6 +414,18 @@ static bool pendingNewUser(ui::DataGrid* grid, int row, ConfigTabState* state)
     return true;
 }
 
+QString frmZAVConfig::userCellShown(int row, const QString& column) const
+{
+    const QString key = ssgrdUserSettings_->cell(row, kUserID).trimmed() + QLatin1Char('/') + column;
+    return userCellsShown_.value(key, ssgrdUserSettings_->gridModel()->loadedCell(row, column));
+}
+
+void frmZAVConfig::userCellStored(int row, const QString& column)
+{
+    userCellsShown_.insert(ssgrdUserSettings_->cell(row, kUserID).trimmed() + QLatin1Char('/') + column,
+                           ssgrdUserSettings_->cell(row, column));
+}
+
 void frmZAVConfig::accessLevelChosen(int row)
 {
     ui::DataGrid* grid = ssgrdUserSettings_;
@@ -423,8 +436,10 @@ void frmZAVConfig::accessLevelChosen(int row)
     const int stored = StoredAccessLevel(userID);
     const QString title = QStringLiteral("Zavora - Update User Access Level");
     auto putBack = [&] {
-        if (stored >= 0)
+        if (stored >= 0) {
             grid->setCell(row, kLevel, MapAccessLevel(std::nullopt, stored));
+            userCellStored(row, kLevel);
+        }
     };
     const QString ownLevel = QStringLiteral("Your own user account must keep its Administrator permissions.");
     if (userID == gCurrentUser.UserID && level != kLevelAdministrator) {
@@ -444,8 +459,9 @@ void frmZAVConfig::accessLevelChosen(int row)
             return;
         }
     }
-    switch (SaveUserAccessLevel(userID, level)) {
+    switch (SaveUserAccessLevel(userID, level, MapAccessLevel(userCellShown(row, kLevel)).toInt())) {
     case LevelChange::Stored:
+        userCellStored(row, kLevel);
         if (sscboUsers_->currentId() == userID)
             showUserModules();
         break;
@@ -469,9 +485,18 @@ void frmZAVConfig::alertLevelChosen(int row, const QString& column, ui::DataDrop
     if (pendingNewUser(ssgrdUserSettings_, row, state_))
         return;
     const int userID = ssgrdUserSettings_->cell(row, kUserID).trimmed().toInt();
-    const int found = dropDown->findValue(ssgrdUserSettings_->cell(row, column));
-    const int level = found >= 0 ? dropDown->cellText(found, QStringLiteral("LevelID")).toInt() : -1;
-    SaveUserAccess(userID, column, level);
+    const auto levelOf = [dropDown](const QString& name) {
+        const int found = dropDown->findValue(name);
+        return found >= 0 ? dropDown->cellText(found, QStringLiteral("LevelID")).toInt() : -1;
+    };
+    const int level = levelOf(ssgrdUserSettings_->cell(row, column));
+    if (SaveUserAccess(userID, column, levelOf(userCellShown(row, column)), level)) {
+        userCellStored(row, column);
+        return;
+    }
+    // Refused: the cell shows the level as stored now.
+    ssgrdUserSettings_->setCell(row, column, GetUserAccess(userID, column));
+    userCellStored(row, column);
 }
 
 bool frmZAVConfig::saveUsersTab(int tab)

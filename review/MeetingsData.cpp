@@ -267,20 +267,24 @@ QString GetReviewMeetingDetail(int meetingID, const QString& column)
     }
 }
 
-void GetMeetingDetails(int meetingID, MeetingRecord& record)
+void GetMeetingDetails(int meetingID, MeetingRecord& record, RowAsRead* read)
 {
     record = MeetingRecord();
     record.MeetingID = meetingID;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
                 kMeetingsSelect
                     + QStringLiteral(", tblZAV_Meetings.DurationInMinutes, tblZAV_Meetings.NoticeGiven,"
-                                     " tblZAV_Meetings.MinutesSent")
+                                     " tblZAV_Meetings.MinutesSent, tblZAV_Meetings.fMeetingTypeID")
                     + kMeetingsFrom + QStringLiteral(" WHERE tblZAV_Meetings.MeetingID = ?"),
                 {meetingID});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_Meetings"));
         const auto text = [&](Field f, QString& into) {
             if (!rs.value(f).isNull())
                 into = rs.value(f).toString();
@@ -551,6 +555,7 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
     saver.duplicateText = [name](const ui::GridModel& g, int row) {
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
+    saver.rowName = name;
     return kSaveMeetingTypes.allows(saver.title) && SaveConfigGrid(grid, saver);
 }
 
@@ -672,14 +677,18 @@ bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
                                   QStringLiteral("The attendee was not read before this change: nothing was stored."));
             // The tick as shown is a yes or no; the stored value it stands for
             // is the one matched, so that any other write meanwhile is met.
+            // Another user set the tick meanwhile as this change sets it: no
+            // conflict, nothing to write.
             const QVariant stored = rs.value(QStringLiteral("Appologies"));
-            if (flagValue(stored) != flagValue(*asRead))
-                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                                  QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                 "changed since it was last read."));
-            UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
-                               {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
-                               QStringLiteral("Appologies"), stored, flagValue(*value));
+            if (flagValue(stored) != flagValue(*value)) {
+                if (flagValue(stored) != flagValue(*asRead))
+                    throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                      QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                     "changed since it was last read."));
+                UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
+                                   {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
+                                   QStringLiteral("Appologies"), stored, flagValue(*value));
+            }
         }
         return true;
     } catch (const std::exception& error) {

@@ -68,7 +68,9 @@ QString GetReviewMeetingDetail(int meetingID, const QString& column);
 
 // The record of a meeting, at its defaults (with the id) when there is none.
 // Titled "ZAV - Get Meeting Details".
-void GetMeetingDetails(int meetingID, MeetingRecord& record);
+// With `read`, also the row as read from that very read (see RowAsReadOf),
+// for the dialog's saves; empty when none was found.
+void GetMeetingDetails(int meetingID, MeetingRecord& record, RowAsRead* read = nullptr);
 
 // Reads one column of the record's meeting and, with a value, writes it
 // first, against the row as the window read it (`read`, then the row as

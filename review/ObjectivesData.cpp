@@ -96,16 +96,20 @@ int GetObjectives(ui::GridModel& grid, int selectID)
     return FillGridRows(grid, QStringList(), 0, selectID);
 }
 
-void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record)
+void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record, RowAsRead* read)
 {
     record = ObjectiveRecord();
     record.ObjectiveID = objectiveID;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), kSelect + QStringLiteral(" WHERE tblZAV_ObjectivesTargets.ObjectiveID = ?"),
                 {objectiveID});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_ObjectivesTargets"));
         record.ObjectiveID = rs.value(objID).toInt();
         record.Objective = rs.text(QStringLiteral("Objective"));
         if (!rs.value(objSystemID).isNull())

@@ -41,7 +41,9 @@ QString ObjectivesStatement();
 
 // The record of an objective; the reset record with the id when there is
 // none. Titled "ZAV - Get Objective Details".
-void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record);
+// With `read`, also the row as read from that very read (see RowAsReadOf),
+// for the dialog's saves; empty when none was found.
+void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record, RowAsRead* read = nullptr);
 
 // What the objective dialog saves.
 struct ObjectiveInput

@@ -153,9 +153,7 @@ void frmZAVDetailsObjectives::load()
                                  QStringLiteral("Critical")});
     dtpCompletedOn_->setDate(sys::today());
     if (gCurrentObjectiveID != 0) {
-        mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
-                                 gCurrentObjectiveID);
-        GetObjectiveDetails(gCurrentObjectiveID, mObjective);
+        GetObjectiveDetails(gCurrentObjectiveID, mObjective, &mRowRead);
         GetCertifiedSystems(*sscboZAVSystem_, 0, mObjective.SystemName, false, true, false, true, false);
         cboPriorityLevel_->setCurrentIndex(MapPriority(mObjective.PriorityLevel).toInt());
         txtObjective_->setPlainText(mObjective.Objective);

@@ -301,8 +301,7 @@ void frmZAVDetailsReview::load()
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     if (gCurrentMeetingID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Review Meeting"));
-        mRowRead = ReadRowAsRead(QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), gCurrentMeetingID);
-        GetMeetingDetails(gCurrentMeetingID, mMeeting);
+        GetMeetingDetails(gCurrentMeetingID, mMeeting, &mRowRead);
         fillCombos(mMeeting, false);
         txtMeetingName_->setText(mMeeting.MeetingName);
         const QDateTime scheduled = sys::dateTimeFromIso(sys::fromShortDateTime(mMeeting.ScheduledFor));

@@ -234,20 +234,25 @@ QHash<int, QList<QStringList>> GetROImpactsOfItems(const QList<std::pair<int, in
     return impacts;
 }
 
-bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record)
+bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record, RowAsRead* read)
 {
     Q_UNUSED(likelihoodID);
     const QString docTitle = record.DocTitle;
     record = RiskImpactRecord();
     record.DocTitle = docTitle;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
+        // The impact's own row last, whole, for the row as read.
         rs.open(gMainConnection(),
-                kImpactSelect + kDocColumns + kFrom + kDocJoin +
+                kImpactSelect + kDocColumns + QStringLiteral(", tblRisk_Impacts.*") + kFrom + kDocJoin +
                     QStringLiteral(" WHERE tblRisk_Impacts.fROItemID = ? AND tblRisk_Impacts.fCriteriaID = ?"),
                 {riskID, criteriaID});
         if (rs.eof())
             return true;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblRisk_Impacts"));
         record.fROItemID = riskID;
         record.fCriteriaID = rs.value(QStringLiteral("fCriteriaID")).toInt();
         record.CriteriaName = rs.text(QStringLiteral("CriteriaName"));

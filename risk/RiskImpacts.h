@@ -61,8 +61,11 @@ QHash<int, QList<QStringList>> GetROImpactsOfItems(const QList<std::pair<int, in
                                                    const QString& sortText);
 
 // Fills the record with one impact; cleared when there is none. False after
-// a failure ("ZAV - Get Impact Details").
-bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record);
+// a failure ("ZAV - Get Impact Details"). With `read`, also the impact's row
+// as read from that very read (see RowAsReadOf), for the dialog's saves;
+// empty when there is none.
+bool GetImpactDetails(int riskID, int likelihoodID, int criteriaID, RiskImpactRecord& record,
+                      RowAsRead* read = nullptr);
 
 // True when the item has an impact on the criterion (false after a failure,
 // which is reported).

@@ -47,14 +47,18 @@ void OpenRiskItem(db::Recordset& rs, int roItemID)
     rs.open(gMainConnection(), RiskItemQuery(RiskAccessRestriction(gCurrentUser.UserID)), {roItemID});
 }
 
-void GetROItemDetails(int roItemID, RiskItemRecord& record)
+void GetROItemDetails(int roItemID, RiskItemRecord& record, RowAsRead* read)
 {
     record = RiskItemRecord();
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         OpenRiskItem(rs, roItemID);
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblRisk_ItemsRegister"));
         const auto text = [&rs](const char* name, QString& field) {
             if (!rs.isNull(QLatin1String(name)))
                 field = rs.text(QLatin1String(name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -81,8 +83,9 @@ void OpenRiskItem(db::Recordset& rs, int roItemID);
 // item; it stays cleared when the item is not found or not granted, without
 // a message. A failure shows "Error (<n>) <description>" titled "ZAV - Get
 // Risk/Opportunity Item Details"; the fields read until then keep their
-// values.
-void GetROItemDetails(int roItemID, RiskItemRecord& record);
+// values. With `read`, also the row as read from that very read (see
+// RowAsReadOf), for the dialog's saves; empty when the item was not found.
+void GetROItemDetails(int roItemID, RiskItemRecord& record, RowAsRead* read = nullptr);
 
 // The next reference for an item raised on that date: the setting
 // RiskReferencePrefix with "%YY%" made the two-digit year, then the highest

@@ -292,7 +292,9 @@ QString RiskItemQuery(int restrictToUserID)
 {
     QString select = QLatin1String(kSelect);
     select.replace(QStringLiteral(" tblZAV_Jobs.ProjectID,"), QString());
-    QString sql = select + fromClause() + QStringLiteral(" WHERE tblRisk_ItemsRegister.ROItemID = ?");
+    // The item's own row last, whole, for the details dialog's row as read.
+    QString sql = select + QStringLiteral(", tblRisk_ItemsRegister.*") + fromClause()
+                  + QStringLiteral(" WHERE tblRisk_ItemsRegister.ROItemID = ?");
     if (restrictToUserID > 0)
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tblRisk_UserAccess WHERE tblRisk_UserAccess.fROTypeID = "
                               "tblRisk_ItemsRegister.fROTypeID AND tblRisk_UserAccess.fUserID = %1)")

@@ -454,10 +454,8 @@ void frmZAVDetailsRisk::keepStored(ui::DataCombo* list, int id, const QString& n
 
 void frmZAVDetailsRisk::LoadRiskDetails()
 {
-    // The row first: a change stored before the details are read is then
-    // another user's, never written over.
-    mRowRead = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), gCurrentRiskID);
-    GetROItemDetails(gCurrentRiskID, mRiskItem);
+    // The boxes and the saves from one read of the row.
+    GetROItemDetails(gCurrentRiskID, mRiskItem, &mRowRead);
     const RiskItemRecord& r = mRiskItem;
     const bool found = r.ROItemID > 0;
 

@@ -241,11 +241,9 @@ void frmZAVDetailsRiskImpact::load()
     const bool editing = gImpactCriteriaID != 0;
     if (editing) {
         setWindowTitle(QStringLiteral("ZAV - Edit Risk/Opportunity Impact"));
-        // The row first: a change stored before the details are read is then
-        // another user's, never written over.
-        rowRead_ = ReadROImpactRow(gImpactRiskID, gImpactCriteriaID);
+        // The boxes and the saves from one read of the row.
+        GetImpactDetails(gImpactRiskID, gImpactLikelihoodID, gImpactCriteriaID, record_, &rowRead_);
         rowCriteriaID_ = gImpactCriteriaID;
-        GetImpactDetails(gImpactRiskID, gImpactLikelihoodID, gImpactCriteriaID, record_);
     }
     GetROCriteria(*sscboCriteria_, false, true, record_.CriteriaName);
     // A criterion retired since keeps its place for the impact that names it.

@@ -15,6 +15,7 @@
 #include "platform/config/ZavIni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "platform/mail/Address.h"
@@ -638,8 +639,14 @@ bool frmHOJSetUp::finishSetUp()
                          CleanOptionText(txtIHRRefPrefix_->text()), CleanOptionText(txtRiskRefPrefix_->text()),
                          CleanOptionText(txtADIRefPrefix_->text())});
         const QString office = CleanOptionText(txtOfficeLocation_->text());
-        if (!office.isEmpty())
-            SaveLocationParameter(1, QStringLiteral("Location"), office);
+        if (!office.isEmpty()) {
+            // The first location as the new database holds it: no window
+            // showed it to anyone else yet.
+            db::Recordset first;
+            first.open(connection, QStringLiteral("SELECT Location FROM tblZAV_OfficeLocations WHERE LocationID = 1"));
+            if (!first.eof())
+                SaveLocationParameter(1, QStringLiteral("Location"), first.value(0), office);
+        }
 
         UserRecord admin;
         admin.UserName = CleanOptionText(txtAdminName_->text());

@@ -88,9 +88,11 @@ QDateTime ADIAppointmentDateTime(const QString& date, const QString& time)
     return at.isValid() ? QDateTime(day, at) : QDateTime();
 }
 
-void GetADIAppointments(ui::GridModel& grid, int adiID)
+void GetADIAppointments(ui::GridModel& grid, int adiID, QHash<int, RowAsRead>* read)
 {
     grid.removeAll();
+    if (read)
+        read->clear();
     QStringList rows;
     try {
         db::Recordset rs;
@@ -101,6 +103,9 @@ void GetADIAppointments(ui::GridModel& grid, int adiID)
                                " WHERE tblADI_Appointments.fADIID = ? ORDER BY tblADI_Appointments.AppointmentDateTime"),
                 {adiID});
         for (; !rs.eof(); rs.moveNext()) {
+            if (read)
+                read->insert(rs.value(QStringLiteral("AppointmentID")).toInt(),
+                             RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblADI_Appointments")));
             const bool sent = rs.value(QStringLiteral("Sent")).toInt() != 0;
             const QString email = rs.text(QStringLiteral("EmailContact"));
             const QDateTime at = sys::dateTimeFromIso(rs.text(QStringLiteral("AppointmentDateTime")));

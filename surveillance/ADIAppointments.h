@@ -35,9 +35,11 @@ QDateTime ADIAppointmentDateTime(const QString& date, const QString& time);
 
 // Empties the grid and adds one row per stored appointment of the activity
 // whose user exists, by date and time: Tag ticked when not sent, the user's
-// deciphered address. Failures: "ZAV - ADI Appointments" with " <id>"; the
-// rows read stay.
-void GetADIAppointments(ui::GridModel& grid, int adiID);
+// deciphered address. With `read`, also each listed appointment's row as
+// read from that very read (see RowAsReadOf) by its AppointmentID, for the
+// grid's changes. Failures: "ZAV - ADI Appointments" with " <id>"; the rows
+// read stay.
+void GetADIAppointments(ui::GridModel& grid, int adiID, QHash<int, RowAsRead>* read = nullptr);
 
 // The values a change gives; those not given are left alone.
 struct ADIAppointmentValues

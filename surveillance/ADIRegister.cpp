@@ -91,10 +91,12 @@ void writeFields(db::Recordset& rs, const ADIRecord& r, const QString& plannedSt
 
 }  // namespace
 
-void GetADIDetails(int id, ADIRecord& r)
+void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
 {
     r = ADIRecord();
     r.ADIID = id;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
@@ -110,6 +112,8 @@ void GetADIDetails(int id, ADIRecord& r)
                 {id});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblADI_Register"));
         const auto text = [&rs](const char* name) { return rs.text(QLatin1String(name)); };
         const auto number = [&rs](const char* name) { return rs.value(QLatin1String(name)).toInt(); };
         r.ADIReference = text("ADIReference");

@@ -54,7 +54,9 @@ struct ADIRecord
 // Clears the record, sets its ADIID to the id and fills it from the
 // activity's row (its type row found). Without one the record stays cleared.
 // Failures: "ZAV - Get ADI Details" with " <id>"; the fields read stay.
-void GetADIDetails(int id, ADIRecord& record);
+// With `read`, also the row as read from that very read (see RowAsReadOf),
+// for the dialog's saves; empty when no activity was found.
+void GetADIDetails(int id, ADIRecord& record, RowAsRead* read = nullptr);
 
 // The register's own writer: id below 0 deletes the activity -id (its
 // appointments and findings stay), 0 adds the record under the next ADIID

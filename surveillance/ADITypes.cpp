@@ -94,10 +94,11 @@ bool SaveADITypes(const ui::GridModel& grid)
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists.").arg(cleanName(g, row));
     };
+    s.rowName = cleanName;
     return kSaveADITypes.allows(s.title) && SaveConfigGrid(grid, s);
 }
 
-bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& value)
+bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
     if (!kSaveADITypeParameter.allows(QStringLiteral("ZAV - Save ADI Type Parameter")))
         return false;
@@ -105,6 +106,11 @@ bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& val
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblADI_Types WHERE ADITypeID = ?"), {typeID});
         if (!rs.eof()) {
+            // Written only while the row holds what the window showed: the
+            // stored value when it shows so, else the text shown, which the
+            // stored one then fails.
+            const QVariant stored = rs.value(column);
+            rs.setReadValues({{column, stored.toString() == asRead.toString() ? stored : asRead}});
             rs.setValue(column, value);
             rs.update();
         }

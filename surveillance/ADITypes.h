@@ -31,9 +31,11 @@ void GetADITypes(ListControl list, int selectID, bool addBlank, bool activeOnly)
 // the grid was stored.
 bool SaveADITypes(const ui::GridModel& grid);
 
-// Writes one column of one type; nothing for a type that does not exist.
-// Failures: "ZAV - Save ADI Type Parameter" with " <id, column>". True when
-// nothing failed.
-bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& value);
+// Writes one column of one type, only while the stored column still shows
+// `asRead`, the text the window showed (a Null shows as ""): another user's
+// change meanwhile is refused with a box, never written over. Nothing for a
+// type that does not exist. Failures: "ZAV - Save ADI Type Parameter" with
+// " <id, column>". True when nothing failed.
+bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& asRead, const QVariant& value);
 
 }  // namespace zav

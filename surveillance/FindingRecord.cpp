@@ -16,10 +16,12 @@ namespace zav {
 int gCurrentFindingID = 0;
 int gCurrentFindingADIID = 0;
 
-void GetADIFindingDetails(int findingID, ADIFindingRecord& record)
+void GetADIFindingDetails(int findingID, ADIFindingRecord& record, RowAsRead* read)
 {
     record = ADIFindingRecord();
     record.FindingID = findingID;
+    if (read)
+        *read = RowAsRead();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),
@@ -35,6 +37,8 @@ void GetADIFindingDetails(int findingID, ADIFindingRecord& record)
                 {findingID});
         if (rs.eof())
             return;
+        if (read)
+            *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblADI_Findings"));
         const auto number = [&rs](const char* name, int& field) {
             if (!rs.isNull(QLatin1String(name)))
                 field = rs.value(QLatin1String(name)).toInt();

@@ -33,7 +33,9 @@ extern int gCurrentFindingADIID;
 // the id asked for when no finding has it (or its activity is gone).
 // Failures: "ZAV - Get Finding Details" with " <id>"; the fields read until
 // then stay.
-void GetADIFindingDetails(int findingID, ADIFindingRecord& record);
+// With `read`, also the row as read from that very read (see RowAsReadOf),
+// for the dialog's saves; empty when none was found.
+void GetADIFindingDetails(int findingID, ADIFindingRecord& record, RowAsRead* read = nullptr);
 
 // Stores the record: FindingID 0 (or an id no row has) adds a row under the
 // highest FindingID + 1, else what the dialog changed in that row is written

@@ -125,6 +125,9 @@ void frmZAVConfigADI::LoadConfigADIGrids()
     state_->setInitialising(true);
     WaitCursor wait;
     GetADITypes(*ssgrdADITypes_, 0, false, false);
+    scopesShown_.clear();
+    for (int r = 0; r < ssgrdADITypes_->rowCount(); ++r)
+        scopesShown_.insert(ssgrdADITypes_->cell(r, kTypeID).toInt(), ssgrdADITypes_->cell(r, kScope));
     editor_->refreshNewRow();
     showScope(ssgrdADITypes_->currentRow());
     state_->loaded(1);
@@ -151,8 +154,8 @@ void frmZAVConfigADI::saveScope(int row)
     // A type not saved yet has no row to write into: its scope goes with
     // the grid's save.
     const int typeID = ssgrdADITypes_->cell(row, kTypeID).toInt();
-    if (typeID > 0)
-        SaveADITypeParameter(typeID, kScope, scope);
+    if (typeID > 0 && SaveADITypeParameter(typeID, kScope, scopesShown_.value(typeID), scope))
+        scopesShown_.insert(typeID, scope);
 }
 
 void frmZAVConfigADI::cellChanged(int row, int /*column*/)
@@ -190,8 +193,10 @@ void frmZAVConfigADI::cmdSave_Click()
             for (int r = 0; r < ssgrdADITypes_->rowCount(); ++r)
                 if (!editor_->isNewRowLine(r) && ssgrdADITypes_->cell(r, QStringLiteral("ADIType")).compare(name, Qt::CaseInsensitive) == 0
                     && ssgrdADITypes_->cell(r, kScope).isEmpty()
-                    && SaveADITypeParameter(ssgrdADITypes_->cell(r, kTypeID).toInt(), kScope, scope))
+                    && SaveADITypeParameter(ssgrdADITypes_->cell(r, kTypeID).toInt(), kScope, QString(), scope)) {
                     ssgrdADITypes_->setCell(r, kScope, scope);
+                    scopesShown_.insert(ssgrdADITypes_->cell(r, kTypeID).toInt(), scope);
+                }
         showScope(ssgrdADITypes_->currentRow());
         return true;
     });

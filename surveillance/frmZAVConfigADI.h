@@ -3,6 +3,9 @@
 #include "lists/ConfigDialogBase.h"
 #include "platform/ui/WidgetForward.h"
 
+#include <QHash>
+#include <QString>
+
 namespace zav {
 
 class ConfigGridEditor;
@@ -39,6 +42,7 @@ private:
     void showScope(int row);
 
     bool gbScopeChanged_ = false;
+    QHash<int, QString> scopesShown_;  // each stored type's scope as last read or written
     ConfigGridEditor* editor_ = nullptr;
     QTabWidget* sstabConfigADI_ = nullptr;
     ui::DataGrid* ssgrdADITypes_ = nullptr;

@@ -356,10 +356,8 @@ void frmZAVDetailsADI::load()
     const QDate today = sys::today();
     if (gCurrentADIID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Activity"));
-        // The row first: a change stored before the details are read is
-        // then another user's, never written over.
-        mRowRead = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), gCurrentADIID);
-        GetADIDetails(gCurrentADIID, mADI);
+        // The boxes and the saves from one read of the row.
+        GetADIDetails(gCurrentADIID, mADI, &mRowRead);
         fillLists(true);
         txtADIReference_->setText(mADI.ADIReference);
         lblReferenceHint_->hide();
@@ -656,8 +654,8 @@ void frmZAVDetailsADI::cmdMakeAppointment_Click(int index)
 
 void frmZAVDetailsADI::loadAppointments()
 {
-    appointmentsRead_ = ReadADIAppointmentRows(mADI.ADIID);
-    GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID);
+    // The grid and its changes from one read of the rows.
+    GetADIAppointments(*ssgrdAppointmentsList_->gridModel(), mADI.ADIID, &appointmentsRead_);
 }
 
 void frmZAVDetailsADI::appointmentEdited(int row, int column)

@@ -195,8 +195,7 @@ void frmZAVDetailsADIFinding::load()
     sscboDetermination_->setRows({QStringLiteral("0\tPassed"), QStringLiteral("1\tFailed")});
     if (gCurrentFindingID != 0) {
         setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Finding"));
-        rowRead_ = ReadRowAsRead(QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID"), gCurrentFindingID);
-        GetADIFindingDetails(gCurrentFindingID, record_);
+        GetADIFindingDetails(gCurrentFindingID, record_, &rowRead_);
         fillLists();
         txtFinding_->setPlainText(record_.FindingDetails);
         txtClauseNo_->setText(record_.ClauseNo);

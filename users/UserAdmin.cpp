@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/TextHelpers.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
@@ -14,6 +15,7 @@
 #include "users/Internal.h"
 #include "users/TabRights.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <functional>
 
@@ -81,6 +83,34 @@ QString usersGridRow(const db::Recordset& rs)
     f << cleanText(rs, QStringLiteral("UserDiscipline"));
     f << rs.text(QStringLiteral("NRVUserID"));
     return f.join(QLatin1Char('\t'));
+}
+
+// The users grid's columns, in the order of usersGridRow.
+const QStringList kUsersGridColumns{QStringLiteral("UserID"),         QStringLiteral("UserName"),
+                                    QStringLiteral("NTUserName"),     QStringLiteral("UserRole"),
+                                    QStringLiteral("EmailContact"),   kAccessLevel,
+                                    kRiskAlert,                       kPriorityAlert,
+                                    QStringLiteral("Active"),         QStringLiteral("AutoSendIMTE"),
+                                    QStringLiteral("UserLocation"),   QStringLiteral("UserDiscipline"),
+                                    QStringLiteral("NRVUserID")};
+
+// A stored user's row is written only while every cell the user edited is
+// still stored as the grid showed it when it was filled (or as he typed it):
+// another administrator's change meanwhile refuses the whole save.
+void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset& rs)
+{
+    const QStringList storedNow = usersGridRow(rs).split(QLatin1Char('\t'));
+    for (int c = 0; c < kUsersGridColumns.size() && c < storedNow.size(); ++c) {
+        const QString& column = kUsersGridColumns.at(c);
+        if (!grid.cellChanged(row, column))
+            continue;
+        const QString& now = storedNow.at(c);
+        if (now != grid.loadedCell(row, column) && now != grid.cell(row, column))
+            throw db::DbError(QLatin1String(db::errc::kRowNotFound),
+                              QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the "
+                                             "list again.")
+                                  .arg(grid.loadedCell(row, QStringLiteral("UserName")).trimmed()));
+    }
 }
 
 // A level cell of the users grid turned back into its number.
@@ -161,6 +191,8 @@ bool SaveUsersSettings(const ui::GridModel& grid)
                 rs.setFilter(QString());
                 continue;
             }
+            if (!added)
+                checkEditedAsShown(grid, r, rs);
             auto edited = [&](std::initializer_list<const char*> columns) {
                 if (added)
                     return true;
@@ -250,24 +282,51 @@ QString GetUserAccess(int userID, const QString& columnName)
     }
 }
 
-void SaveUserAccess(int userID, const QString& columnName, const QVariant& value)
+bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
     const QString title = QStringLiteral("ZAV - Save User Access");
     if (userID <= 0)
-        return;
+        return true;
     if (!kSaveUserAccess.allowsQuietly()) {
         ShowAdministratorsOnly(title);
-        return;
+        return false;
     }
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
         if (rs.eof())
-            return;
+            return true;
         const bool enciphered = columnName.compare(QLatin1String("NTUserName"), Qt::CaseInsensitive) == 0
             || columnName.compare(QLatin1String("EmailContact"), Qt::CaseInsensitive) == 0;
         const bool flag = columnName.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0
             || columnName.compare(kSendIMTE, Qt::CaseInsensitive) == 0;
+        // Written only while the stored value is the one the window showed,
+        // compared as the window shows it; the write then holds it so.
+        const QVariant stored = rs.value(columnName);
+        bool asShown = false;
+        if (enciphered)
+            asShown = (stored.isNull() ? QString() : decipher(stored.toString())) == asRead.toString();
+        else if (flag)
+            asShown = flagValue(stored) == flagValue(asRead);
+        else if (asRead.typeId() == QMetaType::Int)
+            asShown = (stored.isNull() ? -1 : stored.toInt()) == asRead.toInt();
+        else
+            asShown = stored.toString() == asRead.toString();
+        if (!asShown) {
+            // The column as the users grid captions it.
+            static const QHash<QString, QString> captions{
+                {kAccessLevel.toLower(), QStringLiteral("access level")},
+                {kRiskAlert.toLower(), QStringLiteral("risk alert")},
+                {kPriorityAlert.toLower(), QStringLiteral("priority alert")},
+                {QStringLiteral("ntusername"), QStringLiteral("login name")},
+                {QStringLiteral("emailcontact"), QStringLiteral("email contact")},
+                {QStringLiteral("userrole"), QStringLiteral("user role")}};
+            throw db::DbError(QLatin1String(db::errc::kRowNotFound),
+                              QStringLiteral("Another user changed the %1 of this user meanwhile: nothing was stored. "
+                                             "Please open the list again.")
+                                  .arg(captions.value(columnName.toLower(), columnName)));
+        }
+        rs.setReadValues({{columnName, stored}});
         if (enciphered) {
             const QString text = value.toString();
             rs.setValue(columnName, text.isEmpty() ? QString() : encipher(text));
@@ -277,8 +336,10 @@ void SaveUserAccess(int userID, const QString& columnName, const QVariant& value
             rs.setValue(columnName, value);
         }
         rs.update();
+        return true;
     } catch (const std::exception& error) {
         ShowError(title, error);
+        return false;
     }
 }
 

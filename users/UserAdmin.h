@@ -28,9 +28,13 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive);
 
 // Writes the users grid back: each row the user edited updates the cells he
 // edited of the user of its UserID cell (rows and cells left alone stay as
-// stored, whatever another administrator wrote meanwhile); a row with UserID
-// 0 (or one no user has) is added with the next id and granted module 12. Account names and addresses are stored enciphered, the
-// level names turned back into numbers (blank alert levels -1); a row without
+// stored, whatever another administrator wrote meanwhile), only while those
+// cells are still stored as the grid showed them: another administrator's
+// change to one of them refuses the save ("Another user changed <name>
+// meanwhile: nothing was stored. Please open the list again."); a row with
+// UserID 0 (or one no user has) is added with the next id and granted module
+// 12. Account names and addresses are stored enciphered, the level names
+// turned back into numbers (blank alert levels -1); a row without
 // an account name is stored inactive; the logged-in user's own access level
 // stays as stored. Users removed from the grid stay. All rows are stored or
 // none. Refused, with a box, when the logged-in user is not an active
@@ -44,8 +48,12 @@ bool SaveUsersSettings(const ui::GridModel& grid);
 QString GetUserAccess(int userID, const QString& columnName);
 
 // Writes one column of a user, active or not; NTUserName and EmailContact
-// enciphered, flags as 1 or 0. Refused, with a box, when the logged-in user is
-// not an active Administrator.
-void SaveUserAccess(int userID, const QString& columnName, const QVariant& value);
+// enciphered, flags as 1 or 0; only while the stored column still holds
+// `asRead`, the value as the window showed it, in the form of `value` (a
+// level's number, -1 for none; a plain name or address; a flag): another
+// administrator's change meanwhile is refused with a box, never written over.
+// Refused, with a box, when the logged-in user is not an active
+// Administrator. False after a box.
+bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRead, const QVariant& value);
 
 }  // namespace zav

@@ -432,7 +432,10 @@ protected:
             // audits, drills and inspections
             {"SaveADITypes", grid(SaveADITypes), count("tblADI_Types")},
             {"SaveADITypeParameter",
-             [] { SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Roll call")); },
+             [] {
+                 SaveADITypeParameter(1, QStringLiteral("StandardScope"), QStringLiteral("Evacuate"),
+                                      QStringLiteral("Roll call"));
+             },
              QStringLiteral("SELECT StandardScope FROM tblADI_Types WHERE ADITypeID = 1")},
             {"AdvanceADIPlan", [] { AdvanceADIPlan(sys::today().addDays(40)); }, count("tblADI_Register")},
             {"UpdateADIAppointment (add or remove)",
@@ -619,7 +622,8 @@ protected:
             {"SaveSIRClassifications", grid(SaveSIRClassifications), count("tblZAV_ImprovementsClassification")},
             // users and their rights
             {"SaveUsersSettings", [] { SaveUsersSettings(*newUserRow()); }, count("tblZAV_UserAccess")},
-            {"SaveUserAccess", [] { SaveUserAccess(3, QStringLiteral("UserRole"), QStringLiteral("Welder")); },
+            {"SaveUserAccess",
+             [] { SaveUserAccess(3, QStringLiteral("UserRole"), QString(), QStringLiteral("Welder")); },
              QStringLiteral("SELECT UserRole FROM tblZAV_UserAccess WHERE UserID = 3")},
             {"SaveUserZAVTabs", [] { SaveUserZAVTabs(3, 4, QStringLiteral("ADD")); }, count("tblZAV_UserTabAccess")},
             // compliance

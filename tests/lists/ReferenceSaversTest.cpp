@@ -349,13 +349,14 @@ TEST_P(ReferenceSaversTest, OnlyOfficersAndAdministratorsAsStoredSaveTheLists)
 
 TEST_P(ReferenceSaversTest, LocationParameterAndVaultJob)
 {
-    SaveLocationParameter(1, QStringLiteral("Location"), QStringLiteral("  Main\tSite  "));
-    SaveLocationParameter(1, QStringLiteral("Active"), false);
-    SaveLocationParameter(5, QStringLiteral("Location"), QStringLiteral("Nowhere"));
+    EXPECT_TRUE(SaveLocationParameter(1, QStringLiteral("Location"), QStringLiteral("Head Office Location"),
+                                      QStringLiteral("  Main\tSite  ")));
+    EXPECT_TRUE(SaveLocationParameter(1, QStringLiteral("Active"), true, false));
+    EXPECT_TRUE(SaveLocationParameter(5, QStringLiteral("Location"), QString(), QStringLiteral("Nowhere")));
     EXPECT_TRUE(prompt->boxes().isEmpty());
     EXPECT_EQ(stored("tblZAV_OfficeLocations", "LocationID"), QStringList{QStringLiteral("1|Main Site|0")});
 
-    SaveLocationParameter(1, QStringLiteral("Nope"), QStringLiteral("x"));
+    EXPECT_FALSE(SaveLocationParameter(1, QStringLiteral("Nope"), QString(), QStringLiteral("x")));
     ASSERT_EQ(prompt->boxCount(), 1);
     EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Location Parameter"));
     EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Error (3265)")));

@@ -245,8 +245,8 @@ TEST_P(ADIRegisterTest, TypesSaveNumbersRowsAndRefusesATakenName)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Types WHERE ADITypeID = 2 AND ADIType = 'Audit'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Types WHERE ADIType = 'Tab Name' AND FrequencyDays = 365")), 1);
 
-    EXPECT_TRUE(SaveADITypeParameter(2, QStringLiteral("StandardScope"), QStringLiteral("Clauses 4 to 10")));
-    EXPECT_TRUE(SaveADITypeParameter(0, QStringLiteral("StandardScope"), QStringLiteral("nowhere")));
+    EXPECT_TRUE(SaveADITypeParameter(2, QStringLiteral("StandardScope"), QString(), QStringLiteral("Clauses 4 to 10")));
+    EXPECT_TRUE(SaveADITypeParameter(0, QStringLiteral("StandardScope"), QString(), QStringLiteral("nowhere")));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Types WHERE StandardScope IS NOT NULL")), 1);
 }
 

@@ -207,7 +207,7 @@ TEST_P(UserAdminTest, OnlyAnActiveAdministratorChangesUsers)
     zav::GetUsersList(grid_, true);
     grid_.setCell(0, QStringLiteral("UserRole"), QStringLiteral("Changed"));
     zav::SaveUsersSettings(*grid_.gridModel());
-    zav::SaveUserAccess(2, QStringLiteral("ZAVAccessLevel"), 2);
+    EXPECT_FALSE(zav::SaveUserAccess(2, QStringLiteral("ZAVAccessLevel"), 0, 2));
     EXPECT_EQ(boxes(), (QStringList{QStringLiteral("ZAV - Save Users Settings|") + refusal,
                                     QStringLiteral("ZAV - Save User Access|") + refusal}));
     EXPECT_EQ(userRow(1).value(QStringLiteral("UserRole")).toString(), QStringLiteral("Boss"));
@@ -249,12 +249,13 @@ TEST_P(UserAdminTest, GetUserAccessGivesTheGridTextsOfActiveUsers)
 TEST_P(UserAdminTest, SaveUserAccessWritesOneColumnOfAnyUser)
 {
     logIn(1);
-    zav::SaveUserAccess(4, QStringLiteral("RiskAlertLevel"), 2);  // inactive users too
-    zav::SaveUserAccess(3, QStringLiteral("EmailContact"), QStringLiteral("ben@example.com"));
-    zav::SaveUserAccess(1, QStringLiteral("EmailContact"), QString());
-    zav::SaveUserAccess(2, QStringLiteral("SendIMTENotifications"), -1);
-    zav::SaveUserAccess(0, QStringLiteral("ZAVAccessLevel"), 2);
-    zav::SaveUserAccess(99, QStringLiteral("ZAVAccessLevel"), 2);
+    // Each against the value as the grid showed it.
+    EXPECT_TRUE(zav::SaveUserAccess(4, QStringLiteral("RiskAlertLevel"), -1, 2));  // inactive users too
+    EXPECT_TRUE(zav::SaveUserAccess(3, QStringLiteral("EmailContact"), QString(), QStringLiteral("ben@example.com")));
+    EXPECT_TRUE(zav::SaveUserAccess(1, QStringLiteral("EmailContact"), QStringLiteral("zoe@example.com"), QString()));
+    EXPECT_TRUE(zav::SaveUserAccess(2, QStringLiteral("SendIMTENotifications"), false, -1));
+    EXPECT_TRUE(zav::SaveUserAccess(0, QStringLiteral("ZAVAccessLevel"), 0, 2));
+    EXPECT_TRUE(zav::SaveUserAccess(99, QStringLiteral("ZAVAccessLevel"), 0, 2));
     EXPECT_TRUE(prompt().boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(userRow(4).value(QStringLiteral("RiskAlertLevel")).toInt(), 2);
     EXPECT_EQ(userRow(3).value(QStringLiteral("EmailContact")).toString(), QStringLiteral("ben@example.com"));
