@@ -2,6 +2,7 @@
 
 #include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& tit
     dialog->move(ui::twips(dialog, 2000), ui::twips(dialog, 3000));
 }
 
-WhereInputs FilterRowPlacer::addWhereRows(const WhereBoxes& boxes)
+WhereInputs MakeWhereInputs()
 {
     using namespace filterinputs;
     WhereInputs in;
@@ -71,13 +72,28 @@ WhereInputs FilterRowPlacer::addWhereRows(const WhereBoxes& boxes)
     in.projectNo = ui::named<QLineEdit>("txtProjectNo");
     in.projectName = ui::named<QLineEdit>("txtProjectName");
     in.clientName = ui::named<QLineEdit>("txtClientName");
+    for (QLineEdit* edit : {in.projectNo, in.projectName, in.clientName})
+        edit->setToolTip(QStringLiteral("Like this text "));
+    return in;
+}
+
+QList<FilterCriterion> WhereCriteria(const WhereInputs& in, const WhereBoxes& boxes)
+{
+    return {FilterInput(boxes.location, QStringLiteral("Office/Location:"), in.location),
+            FilterInput(boxes.department, QStringLiteral("Department:"), in.department),
+            FilterInput(boxes.projectNo, QStringLiteral("Project No:"), in.projectNo),
+            FilterInput(boxes.projectName, QStringLiteral("Project Name:"), in.projectName),
+            FilterInput(boxes.client, QStringLiteral("Client Name:"), in.clientName)};
+}
+
+WhereInputs FilterRowPlacer::addWhereRows(const WhereBoxes& boxes)
+{
+    const WhereInputs in = MakeWhereInputs();
     add(boxes.location, QStringLiteral("Office/Location:"), in.location, 3500);
     add(boxes.department, QStringLiteral("Department:"), in.department, 3500);
     add(boxes.projectNo, QStringLiteral("Project No:"), in.projectNo, 2000);
     add(boxes.projectName, QStringLiteral("Project Name:"), in.projectName, 4500);
     add(boxes.client, QStringLiteral("Client Name:"), in.clientName, 4500);
-    for (QLineEdit* edit : {in.projectNo, in.projectName, in.clientName})
-        edit->setToolTip(QStringLiteral("Like this text "));
     return in;
 }
 
@@ -212,6 +228,11 @@ ui::GridColumn shown(const char* name, const char* caption, int width)
 ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display)
 {
     return ui::namedCombo(name, columns, QString::fromLatin1(display));
+}
+
+ui::DatePicker* picker(const char* name)
+{
+    return ui::named<ui::DatePicker>(name, QString::fromLatin1(name));
 }
 
 int rowId(const ui::DataCombo* list)

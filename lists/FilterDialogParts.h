@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FilterDialog.h"
 #include "platform/ui/GridModel.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ namespace zav {
 
 namespace ui {
 class DataCombo;
+class DatePicker;
 }
 
 // A filter dialog's window: its form name, Tahoma 8, a title bar with the
@@ -73,6 +75,10 @@ struct WhereBoxes
 {
     int location, department, projectNo, projectName, client;
 };
+
+// The "By Where" inputs made, and their rows as a filter page declares them.
+WhereInputs MakeWhereInputs();
+QList<FilterCriterion> WhereCriteria(const WhereInputs& inputs, const WhereBoxes& boxes);
 
 // Places the criterion rows of a filter dialog's page from the top down: a
 // row is the criterion's box, its label and its input, all in twips.
@@ -130,6 +136,7 @@ namespace filterinputs {
 ui::GridColumn hidden(const char* name);
 ui::GridColumn shown(const char* name, const char* caption, int width);
 ui::DataCombo* combo(const char* name, const QList<ui::GridColumn>& columns, const char* display);
+ui::DatePicker* picker(const char* name);
 int rowId(const ui::DataCombo* list);
 QString rowText(const ui::DataCombo* list, const char* column);
 }  // namespace filterinputs
