@@ -305,6 +305,10 @@ QWidget* FilterDialog::addPage(const QString& caption, const char* frameName, co
             break;
         }
         }
+        if (row.captionMade)
+            for (QWidget* w : shown)
+                if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == row.caption)
+                    *row.captionMade = label;
         if (row.hidden)
             for (QWidget* w : shown)
                 w->hide();

@@ -38,6 +38,7 @@ struct FilterCriterion
     QString caption;
     QList<QWidget*> widgets;
     bool hidden = false;  // kept for what it carries, never shown
+    QLabel** captionMade = nullptr;  // receives the caption, for a dialog that greys it
 
     // Boxes rows.
     QString array;
