@@ -158,12 +158,12 @@ void FilterBoxRow::setNames(const QStringList& names)
     arrange();
 }
 
-void FilterBoxRow::point(int index)
+void FilterBoxRow::point(int index, bool rename)
 {
     if (index < 0 || index >= boxes_.size())
         return;
     pointed_ = index;
-    if (hoverName_)
+    if (rename && hoverName_)
         hover_->setText(hoverName_(index));
     place();
     hover_->show();

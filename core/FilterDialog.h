@@ -75,8 +75,9 @@ public:
 
     // Each box its name ('&' shown as itself), laid out on the row's lines.
     void setNames(const QStringList& names);
-    // The label names box `index` under it.
-    void point(int index);
+    // The label names box `index` under it; without `rename` it keeps its
+    // text and only stands under that box.
+    void point(int index, bool rename = true);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
