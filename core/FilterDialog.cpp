@@ -82,6 +82,16 @@ FilterCriterion FilterLine(const QList<QWidget*>& widgets)
     return row;
 }
 
+FilterCriterion FilterChoices(const QString& caption, const QList<QWidget*>& widgets, int columns)
+{
+    FilterCriterion row;
+    row.kind = FilterCriterion::Kind::Choices;
+    row.caption = caption;
+    row.widgets = widgets;
+    row.count = std::max(1, columns);
+    return row;
+}
+
 FilterCriterion FilterBoxes(const QString& caption, const char* array, int first, int count, QLabel* hover,
                             std::function<QString(int index)> hoverName, FilterBoxRow** made, int lines)
 {
@@ -286,6 +296,19 @@ QWidget* FilterDialog::addPage(const QString& caption, const char* frameName, co
             }
             across->addStretch(1);
             grid->addLayout(across, line, 0, 1, 3);
+            break;
+        }
+        case FilterCriterion::Kind::Choices: {
+            QLabel* label = captionLabel(row.caption);
+            grid->addWidget(label, line, kCaptionColumn, Qt::AlignTop);
+            auto* choices = new QGridLayout;
+            for (int i = 0; i < int(row.widgets.size()); ++i) {
+                choices->addWidget(row.widgets.at(i), i / row.count, i % row.count);
+                order_ << row.widgets.at(i);
+            }
+            choices->setColumnStretch(row.count, 1);
+            grid->addLayout(choices, line, kInputColumn);
+            shown << label << row.widgets;
             break;
         }
         case FilterCriterion::Kind::Boxes: {

@@ -31,7 +31,8 @@ struct FilterCriterion
         Range,   // box, caption, the "from" input, "to" and the "to" input
         Switch,  // box and caption alone ("Exclude Confidential Items")
         Line,    // controls of their own across the row (a check box "Show ...")
-        Boxes,   // caption and a row of boxes array(first) ... with the hover label under them
+        Boxes,    // caption and a row of boxes array(first) ... with the hover label under them
+        Choices,  // caption and controls of their own, `lines` to a column
     };
     Kind kind = Kind::Input;
     int box = -1;  // the criterion box; none below 0
@@ -55,6 +56,8 @@ FilterCriterion FilterInput(int box, const QString& caption, QWidget* input);
 FilterCriterion FilterRange(int box, const QString& caption, QWidget* from, QWidget* to);
 FilterCriterion FilterSwitch(int box, const QString& caption);
 FilterCriterion FilterLine(const QList<QWidget*>& widgets);
+// The controls under one caption, `columns` to a line.
+FilterCriterion FilterChoices(const QString& caption, const QList<QWidget*>& widgets, int columns);
 // Boxes named array(first) ... array(first + count - 1); `made` receives the
 // row. Names given later (FilterBoxRow::setNames) wrap onto `lines` lines.
 FilterCriterion FilterBoxes(const QString& caption, const char* array, int first, int count, QLabel* hover,

@@ -10,7 +10,6 @@
 #include "surveillance/SurveillanceFilterInputs.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,32 +23,8 @@ using namespace filterinputs;
 
 SurveillanceFilterDialog::SurveillanceFilterDialog(QWidget* parent, const char* formName, const QString& caption,
                                                    int boxCount, int helpContext)
-    : QDialog(parent), helpContext_(helpContext)
+    : FilterDialog(parent, formName, caption, boxCount), helpContext_(helpContext)
 {
-    SetUpFilterDialog(this, formName, caption);
-    for (int i = 0; i < boxCount; ++i)
-        chkFilter_.push_back(named<QCheckBox>(QStringLiteral("chkFilter(%1)").arg(i).toLatin1().constData()));
-    const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6870, 4680, "cmdReset", "cmdRun",
-                              {[this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }});
-    SSTab1_ = frame.tabs;
-    cmdHelp_ = frame.help;
-    cmdReset_ = frame.reset;
-    cmdRun_ = frame.run;
-    // Kept for its click; the window's close box stands in for it.
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"), this);
-    cmdClose_->setAutoDefault(false);
-    cmdClose_->hide();
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    setFixedSize(ui::twips(this, 7110), ui::twips(this, 5520));
-}
-
-FilterRowPlacer SurveillanceFilterDialog::addPage(const QString& caption, const char* frameName)
-{
-    auto* page = named<QGroupBox>(frameName);
-    SSTab1_->addTab(page, caption);
-    return FilterRowPlacer{page, [this](int i) { return chkFilter_.at(size_t(i)); },
-                           [this](int v) { return ui::twips(this, v); }};
 }
 
 void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const QStringList& typeColumns)
@@ -65,42 +40,41 @@ void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const 
                          "SystemName");
     txtADICo_ = named<QLineEdit>("txtADICo");
     txtADILead_ = named<QLineEdit>("txtADILead");
-    dtpActualFrom_ = named<ui::DatePicker>("dtpActualFrom", QStringLiteral("dtpActualFrom"));
-    dtpActualTo_ = named<ui::DatePicker>("dtpActualTo", QStringLiteral("dtpActualTo"));
+    dtpActualFrom_ = picker("dtpActualFrom");
+    dtpActualTo_ = picker("dtpActualTo");
     for (QLineEdit* edit : {txtADICo_, txtADILead_})
         edit->setToolTip(QStringLiteral("Like this text "));
 }
 
-void SurveillanceFilterDialog::addRiskRow(FilterRowPlacer& rows)
+FilterCriterion SurveillanceFilterDialog::riskRow()
 {
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", rows.page, ui::twips(this, 1500), ui::twips(this, 255));
-    const QList<QCheckBox*> levels =
-        rows.addNamedBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kADILevelBoxes, 2, lblRiskLevel_, this);
-    QStringList names;
-    for (int i = 0; i < kADILevelBoxes; ++i) {
-        chkRisk_[size_t(i)] = levels.at(i);
-        names << ADILevelBoxName(i);
-    }
-    NameBoxRow(levels, names, ui::twips(this, 6550), ui::twips(this, FilterRowPlacer::kNamedLineStep));
-    ShowHoverLabel(lblRiskLevel_, chkRisk_[kADILevelBoxes - 1], ADILevelBoxName(kADILevelBoxes - 1));
+    return FilterBoxes(QStringLiteral("Risk Level:"), "chkRisk", 0, kADILevelBoxes, MakeFilterHoverLabel("lblRiskLevel"),
+                       ADILevelBoxName, &levelRow_, 2);
 }
 
 void SurveillanceFilterDialog::addWherePage(const CommonBoxes& b)
 {
-    FilterRowPlacer rows = addPage(QStringLiteral("By Where"), "FramePlus2");
-    const WhereInputs where = rows.addWhereRows({b.location, b.department, b.projectNo, b.projectName, b.client});
+    const WhereInputs where = MakeWhereInputs();
     sscboLocation_ = where.location;
     sscboDepartment_ = where.department;
     txtProjectNo_ = where.projectNo;
     txtProjectName_ = where.projectName;
     txtClientName_ = where.clientName;
+    addPage(QStringLiteral("By Where"), "FramePlus2",
+            WhereCriteria(where, {b.location, b.department, b.projectNo, b.projectName, b.client}));
 }
 
-void SurveillanceFilterDialog::addSwitch(FilterRowPlacer& rows, QCheckBox* box)
+void SurveillanceFilterDialog::finishFrame()
 {
-    box->setParent(rows.page);
-    box->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y), ui::twips(this, 4500), ui::twips(this, 285));
-    rows.y += rows.rowStep;
+    tabs_->setCurrentIndex(0);
+    addFrame([this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }, true);
+    QStringList names;
+    for (int i = 0; i < kADILevelBoxes; ++i) {
+        chkRisk_[size_t(i)] = levelRow_->box(i);
+        names << ADILevelBoxName(i);
+    }
+    levelRow_->setNames(names);
+    levelRow_->point(kADILevelBoxes - 1);
 }
 
 void SurveillanceFilterDialog::connectCommonInputs(const CommonBoxes& b)
@@ -210,23 +184,9 @@ void SurveillanceFilterDialog::cmdRun_Click()
     accept();
 }
 
-void SurveillanceFilterDialog::cmdClose_Click()
-{
-    reject();
-}
-
 void SurveillanceFilterDialog::cmdHelp_Click()
 {
     ShowHelpContext(helpContext_);
-}
-
-bool SurveillanceFilterDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-        for (int i = 0; i < kADILevelBoxes; ++i)
-            if (watched == chkRisk_[size_t(i)])
-                ShowHoverLabel(lblRiskLevel_, chkRisk_[size_t(i)], ADILevelBoxName(i));
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zav
