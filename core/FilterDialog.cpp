@@ -218,7 +218,7 @@ bool FilterBoxRow::eventFilter(QObject* watched, QEvent* event)
 // --- the dialog ---
 
 FilterDialog::FilterDialog(QWidget* parent, const char* formName, const QString& title, int boxCount,
-                           const char* tabsName)
+                           const char* tabsName, const char* boxArray)
     : QDialog(parent)
 {
     setObjectName(QLatin1String(formName));
@@ -229,7 +229,7 @@ FilterDialog::FilterDialog(QWidget* parent, const char* formName, const QString&
     move(ui::twips(this, 2000), ui::twips(this, 3000));
     for (int i = 0; i < boxCount; ++i) {
         auto* check = new QCheckBox;
-        check->setObjectName(boxName(QStringLiteral("chkFilter"), i));
+        check->setObjectName(boxName(QString::fromLatin1(boxArray), i));
         chkFilter_.push_back(check);
     }
     tabs_ = ui::named<QTabWidget>(tabsName, this);

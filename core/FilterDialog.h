@@ -116,9 +116,9 @@ public:
 
 protected:
     // The form name, Tahoma 8, a title bar with the close box only, the
-    // title, at 2000, 3000 twips; the criterion boxes chkFilter(0) ...
+    // title, at 2000, 3000 twips; the criterion boxes boxArray(0) ...
     FilterDialog(QWidget* parent, const char* formName, const QString& title, int boxCount,
-                 const char* tabsName = "SSTab1");
+                 const char* tabsName = "SSTab1", const char* boxArray = "chkFilter");
 
     // A tab page named `frameName` holding the rows top down.
     QWidget* addPage(const QString& caption, const char* frameName, const QList<FilterCriterion>& rows);
