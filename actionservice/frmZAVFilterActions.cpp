@@ -153,18 +153,12 @@ QList<FilterCriterion> frmZAVFilterActions::statusRows()
 void frmZAVFilterActions::declareFields()
 {
     using In = ActionsFilterInputs;
-    const std::pair<QLineEdit*, QString In::*> texts[] = {
-        {txtActionTitle_, &In::ActionTitle},         {txtReference_, &In::Reference},
-        {txtProjectNo_, &In::ProjectNo},             {txtActionProjectName_, &In::ProjectName},
-        {txtActionAssignedTo_, &In::AssignedTo},     {txtActionDepartment_, &In::ByDepartment}};
-    for (const auto& [edit, field] : texts)
-        text(edit, field);
-    const std::pair<ui::DatePicker*, QDate In::*> dates[] = {
-        {dtpActionRaisedFrom_, &In::RaisedFrom},     {dtpActionRaisedTo_, &In::RaisedTo},
-        {dtpActionActionedFrom_, &In::ActionByFrom}, {dtpActionActionedTo_, &In::ActionByTo},
-        {dtpActionClosedFrom_, &In::ClosedFrom},     {dtpActionClosedTo_, &In::ClosedTo}};
-    for (const auto& [picker, field] : dates)
-        date(picker, field);
+    texts({{txtActionTitle_, &In::ActionTitle},         {txtReference_, &In::Reference},
+           {txtProjectNo_, &In::ProjectNo},             {txtActionProjectName_, &In::ProjectName},
+           {txtActionAssignedTo_, &In::AssignedTo},     {txtActionDepartment_, &In::ByDepartment}});
+    dates({{dtpActionRaisedFrom_, &In::RaisedFrom},     {dtpActionRaisedTo_, &In::RaisedTo},
+           {dtpActionActionedFrom_, &In::ActionByFrom}, {dtpActionActionedTo_, &In::ActionByTo},
+           {dtpActionClosedFrom_, &In::ClosedFrom},     {dtpActionClosedTo_, &In::ClosedTo}});
     boxes(priorityRow_->boxes(), &In::Priority, 0, false);
     check(chkShowOverdue_, &In::ShowOverdue, true);
     check(chkShowClosed_, &In::IncludeClosed, true);

@@ -46,6 +46,16 @@ protected:
         fields_.push_back({[edit, field](Inputs& in) { in.*field = edit->text(); },
                            [edit, field](const Inputs& in) { edit->setText(in.*field); }, false});
     }
+    void texts(std::initializer_list<std::pair<QLineEdit*, QString Inputs::*>> list)
+    {
+        for (const auto& [edit, field] : list)
+            text(edit, field);
+    }
+    void dates(std::initializer_list<std::pair<ui::DatePicker*, QDate Inputs::*>> list)
+    {
+        for (const auto& [picker, field] : list)
+            date(picker, field);
+    }
     void date(ui::DatePicker* picker, QDate Inputs::*field)
     {
         fields_.push_back({[picker, field](Inputs& in) { in.*field = picker->date(); },

@@ -51,14 +51,9 @@ frmZAVFilterSIR::~frmZAVFilterSIR() = default;
 void frmZAVFilterSIR::build()
 {
     addPage(QStringLiteral("By What"), "FramePlus1", whatRows());
-    const WhereInputs where = MakeWhereInputs();
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
+    where_ = MakeWhereInputs();
     addPage(QStringLiteral("By Where"), "FramePlus2",
-            WhereCriteria(where, {SIRFilter::kLocation, SIRFilter::kDepartment, SIRFilter::kProjectNo,
+            WhereCriteria(where_, {SIRFilter::kLocation, SIRFilter::kDepartment, SIRFilter::kProjectNo,
                                   SIRFilter::kProjectName, SIRFilter::kClient}));
     addPage(QStringLiteral("By Status"), "FramePlus3", statusRows());
     tabs_->setCurrentIndex(0);
@@ -135,18 +130,12 @@ QList<FilterCriterion> frmZAVFilterSIR::statusRows()
 void frmZAVFilterSIR::declareFields()
 {
     using In = SIRFilterInputs;
-    const std::pair<QLineEdit*, QString In::*> texts[] = {
-        {txtReference_, &In::Reference},     {txtRaisedBy_, &In::RaisedBy},       {txtADIReference_, &In::ADIReference},
-        {txtProjectNo_, &In::ProjectNo},     {txtProjectName_, &In::ProjectName}, {txtClientName_, &In::ClientName},
-        {txtIssuedTo_, &In::IssuedTo},       {txtIssuedCompany_, &In::IssuedCompany}};
-    for (const auto& [edit, field] : texts)
-        text(edit, field);
-    const std::pair<ui::DatePicker*, QDate In::*> dates[] = {
-        {dtpRaisedFrom_, &In::RaisedFrom},     {dtpRaisedTo_, &In::RaisedTo},
-        {dtpIssuedFrom_, &In::IssuedOnFrom},   {dtpIssuedTo_, &In::IssuedOnTo},
-        {dtpRespondFrom_, &In::RespondByFrom}, {dtpRespondTo_, &In::RespondByTo}};
-    for (const auto& [picker, field] : dates)
-        date(picker, field);
+    texts({{txtReference_, &In::Reference},     {txtRaisedBy_, &In::RaisedBy},       {txtADIReference_, &In::ADIReference},
+           {where_.projectNo, &In::ProjectNo},     {where_.projectName, &In::ProjectName}, {where_.clientName, &In::ClientName},
+           {txtIssuedTo_, &In::IssuedTo},       {txtIssuedCompany_, &In::IssuedCompany}});
+    dates({{dtpRaisedFrom_, &In::RaisedFrom},     {dtpRaisedTo_, &In::RaisedTo},
+           {dtpIssuedFrom_, &In::IssuedOnFrom},   {dtpIssuedTo_, &In::IssuedOnTo},
+           {dtpRespondFrom_, &In::RespondByFrom}, {dtpRespondTo_, &In::RespondByTo}});
     boxes(levelRow_->boxes(), &In::Level, 0, false);
     check(chkOverdue_, &In::ShowOverdue, true);
     boxes(statusRow_->boxes(), &In::Status, 0, true);
@@ -162,18 +151,18 @@ void frmZAVFilterSIR::connectInputs()
     followTexts({{txtReference_, SIRFilter::kReference},
                  {txtRaisedBy_, SIRFilter::kRaisedBy},
                  {txtADIReference_, SIRFilter::kADIReference},
-                 {txtProjectNo_, SIRFilter::kProjectNo},
-                 {txtProjectName_, SIRFilter::kProjectName},
-                 {txtClientName_, SIRFilter::kClient},
+                 {where_.projectNo, SIRFilter::kProjectNo},
+                 {where_.projectName, SIRFilter::kProjectName},
+                 {where_.clientName, SIRFilter::kClient},
                  {txtIssuedTo_, SIRFilter::kIssuedTo},
                  {txtIssuedCompany_, SIRFilter::kIssuedCompany}},
                 FollowSIRText);
     followLists({{sscboScope_, SIRFilter::kScope},
                  {sscboType_, SIRFilter::kType},
-                 {sscboLocation_, SIRFilter::kLocation},
+                 {where_.location, SIRFilter::kLocation},
                  {sscboQADocument_, SIRFilter::kDocument},
                  {sscboSystem_, SIRFilter::kSystem},
-                 {sscboDepartment_, SIRFilter::kDepartment}},
+                 {where_.department, SIRFilter::kDepartment}},
                 FollowSIRText);
     // A type narrows the classifications to its own and the common ones.
     connect(sscboType_, &QComboBox::activated, this, [this] { fillClassifications(QString()); });
@@ -207,8 +196,8 @@ void frmZAVFilterSIR::load()
     SIRFilterInputs in = SIRFilterInputsFrom(r);
     loading_ = true;
     GetCertifiedSystems(*sscboSystem_, 0, r.SystemName, true, true, false, false, false);
-    GetLocations(*sscboLocation_, r.LocationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, r.DepartmentID, QString(), true, true);
+    GetLocations(*where_.location, r.LocationID, QString(), true, true, false);
+    GetDepartments(*where_.department, r.DepartmentID, QString(), true, true);
     FillFilterDocuments(*sscboQADocument_, ModuleNo(ZavModule::NonConformanceAndImprovement), r.QADocID,
                         in.DocumentID);
     GetSIRScopes(*sscboScope_, r.ScopeName, true, true);
@@ -231,9 +220,9 @@ void frmZAVFilterSIR::readLists(SIRFilterInputs& in) const
     in.SystemName = system < 0 ? QString() : sscboSystem_->cellText(system, QStringLiteral("SystemName"));
     in.ClassificationID = rowId(sscboClassification_);
     in.DocumentID = rowId(sscboQADocument_);
-    in.Location = sscboLocation_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.DepartmentID = rowId(sscboDepartment_);
+    in.Location = where_.location->text();
+    in.LocationID = rowId(where_.location);
+    in.DepartmentID = rowId(where_.department);
 }
 
 // --- commands ---
@@ -245,8 +234,8 @@ void frmZAVFilterSIR::cmdReset_Click()
     loading_ = true;
     for (ui::DataCombo* list : {sscboSystem_, sscboScope_, sscboType_, sscboClassification_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
-    SelectRowNamed(*sscboLocation_, in.Location);
-    for (ui::DataCombo* list : {sscboDepartment_, sscboQADocument_})
+    SelectRowNamed(*where_.location, in.Location);
+    for (ui::DataCombo* list : {where_.department, sscboQADocument_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
     loading_ = false;
     showInputs(in);

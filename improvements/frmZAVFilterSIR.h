@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FilterForm.h"
+#include "lists/FilterDialogParts.h"
 #include "improvements/SIRFilterInputs.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -41,12 +42,10 @@ private:
     FilterBoxRow* statusRow_ = nullptr;
     FilterBoxRow* levelRow_ = nullptr;
     QCheckBox* chkOverdue_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     QLineEdit* txtRaisedBy_ = nullptr;
     QLineEdit* txtADIReference_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     QLineEdit* txtIssuedTo_ = nullptr;
     QLineEdit* txtIssuedCompany_ = nullptr;
     ui::DataCombo* sscboScope_ = nullptr;
@@ -54,8 +53,6 @@ private:
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboClassification_ = nullptr;
     ui::DataCombo* sscboQADocument_ = nullptr;
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DatePicker* dtpRaisedFrom_ = nullptr;
     ui::DatePicker* dtpRaisedTo_ = nullptr;
     ui::DatePicker* dtpIssuedFrom_ = nullptr;

@@ -80,14 +80,9 @@ void frmZAVFilterHSE::build()
     lstSeverities_->raise();
     severitiesPlace_->installEventFilter(this);
 
-    const WhereInputs where = MakeWhereInputs();
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
+    where_ = MakeWhereInputs();
     addPage(QStringLiteral("By Where"), "FramePlus2",
-            WhereCriteria(where, {HSEFilter::kLocation, HSEFilter::kDepartment, HSEFilter::kProjectNo,
+            WhereCriteria(where_, {HSEFilter::kLocation, HSEFilter::kDepartment, HSEFilter::kProjectNo,
                                   HSEFilter::kProjectName, HSEFilter::kClient}));
     addPage(QStringLiteral("By Status"), "FramePlus3", statusRows());
     tabs_->setCurrentIndex(0);
@@ -183,18 +178,12 @@ QList<FilterCriterion> frmZAVFilterHSE::statusRows()
 void frmZAVFilterHSE::declareFields()
 {
     using In = HSEFilterInputs;
-    const std::pair<QLineEdit*, QString In::*> texts[] = {
-        {txtReference_, &In::Reference},     {txtReportedBy_, &In::ReportedBy},   {txtADIReference_, &In::ADIReference},
-        {txtProjectNo_, &In::ProjectNo},     {txtProjectName_, &In::ProjectName}, {txtClientName_, &In::ClientName}};
-    for (const auto& [edit, field] : texts)
-        text(edit, field);
-    const std::pair<ui::DatePicker*, QDate In::*> dates[] = {
-        {dtpOccurredFrom_, &In::OccurredFrom}, {dtpOccurredTo_, &In::OccurredTo}, {dtpReportedFrom_, &In::ReportedFrom},
-        {dtpReportedTo_, &In::ReportedTo},     {dtpTargetFrom_, &In::TargetFrom}, {dtpTargetTo_, &In::TargetTo},
-        {dtpClosedFrom_, &In::ClosedFrom},     {dtpClosedTo_, &In::ClosedTo},     {dtpNotifiedFrom_, &In::NotifiedFrom},
-        {dtpNotifiedTo_, &In::NotifiedTo}};
-    for (const auto& [picker, field] : dates)
-        date(picker, field);
+    texts({{txtReference_, &In::Reference},     {txtReportedBy_, &In::ReportedBy},   {txtADIReference_, &In::ADIReference},
+           {where_.projectNo, &In::ProjectNo},     {where_.projectName, &In::ProjectName}, {where_.clientName, &In::ClientName}});
+    dates({{dtpOccurredFrom_, &In::OccurredFrom}, {dtpOccurredTo_, &In::OccurredTo}, {dtpReportedFrom_, &In::ReportedFrom},
+           {dtpReportedTo_, &In::ReportedTo},     {dtpTargetFrom_, &In::TargetFrom}, {dtpTargetTo_, &In::TargetTo},
+           {dtpClosedFrom_, &In::ClosedFrom},     {dtpClosedTo_, &In::ClosedTo},     {dtpNotifiedFrom_, &In::NotifiedFrom},
+           {dtpNotifiedTo_, &In::NotifiedTo}});
     check(chkNotifiable_, &In::Notifiable, false);
     boxes(levelRow_->boxes(), &In::Level, 0, false);
     check(chkOverdue_, &In::Overdue, true);
@@ -211,14 +200,14 @@ void frmZAVFilterHSE::connectInputs()
     followTexts({{txtReference_, HSEFilter::kReference},
                  {txtReportedBy_, HSEFilter::kReportedBy},
                  {txtADIReference_, HSEFilter::kADIReference},
-                 {txtProjectNo_, HSEFilter::kProjectNo},
-                 {txtProjectName_, HSEFilter::kProjectName},
-                 {txtClientName_, HSEFilter::kClient}},
+                 {where_.projectNo, HSEFilter::kProjectNo},
+                 {where_.projectName, HSEFilter::kProjectName},
+                 {where_.clientName, HSEFilter::kClient}},
                 FollowHSEText);
     followLists({{sscboClassification1_, HSEFilter::kClassification},
                  {sscboQADocument_, HSEFilter::kDocument},
-                 {sscboLocation_, HSEFilter::kLocation},
-                 {sscboDepartment_, HSEFilter::kDepartment}},
+                 {where_.location, HSEFilter::kLocation},
+                 {where_.department, HSEFilter::kDepartment}},
                 FollowHSEText);
     connect(sscboSystem_, &QComboBox::activated, this, [this] { sscboSystem_CloseUp(); });
     connect(sscboType_, &QComboBox::activated, this, [this] { sscboType_CloseUp(); });
@@ -288,8 +277,8 @@ void frmZAVFilterHSE::load()
         statuses << statusName(i);
     statusRow_->setNames(statuses);
     FillFilterDocuments(*sscboQADocument_, kModuleIncidents, in.DocumentID, in.DocumentID);
-    GetLocations(*sscboLocation_, r.LocationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, r.DepartmentID, QString(), true, true);
+    GetLocations(*where_.location, r.LocationID, QString(), true, true, false);
+    GetDepartments(*where_.department, r.DepartmentID, QString(), true, true);
     loading_ = false;
 
     // What the lists could choose is what the dialog shows and Run stores.
@@ -314,10 +303,10 @@ void frmZAVFilterHSE::readLists(HSEFilterInputs& in) const
             in.Severities << lstSeverities_->item(i)->data(Qt::UserRole).toInt();
     in.DocumentID = rowId(sscboQADocument_);
     in.Document = sscboQADocument_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.Location = sscboLocation_->text();
-    in.DepartmentID = rowId(sscboDepartment_);
-    in.Department = sscboDepartment_->text();
+    in.LocationID = rowId(where_.location);
+    in.Location = where_.location->text();
+    in.DepartmentID = rowId(where_.department);
+    in.Department = where_.department->text();
 }
 
 void frmZAVFilterHSE::sscboSystem_CloseUp()
@@ -371,8 +360,8 @@ void frmZAVFilterHSE::cmdReset_Click()
     gHSEFilter.TypeID = 0;
     gHSEFilter.Severities = QStringLiteral(";");
     FillSystemLists();
-    SelectRowNamed(*sscboLocation_, in.Location);
-    chooseFirst(sscboDepartment_);
+    SelectRowNamed(*where_.location, in.Location);
+    chooseFirst(where_.department);
     chooseFirst(sscboQADocument_);
     loading_ = false;
     showInputs(in);

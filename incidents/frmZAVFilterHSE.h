@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FilterForm.h"
+#include "lists/FilterDialogParts.h"
 #include "incidents/HSEFilterInputs.h"
 #include "platform/ui/WidgetForward.h"
 
@@ -63,20 +64,16 @@ private:
     QLabel* lblClassification_ = nullptr;
     QCheckBox* chkOverdue_ = nullptr;
     QCheckBox* chkNotifiable_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     QLineEdit* txtReportedBy_ = nullptr;
     QLineEdit* txtADIReference_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboClassification1_ = nullptr;
     ui::DataCombo* sscboClassification2_ = nullptr;
     ui::DataCombo* sscboClassification3_ = nullptr;
     ui::DataCombo* sscboQADocument_ = nullptr;
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
     QListWidget* lstSeverities_ = nullptr;
     ui::DatePicker* dtpOccurredFrom_ = nullptr;
     ui::DatePicker* dtpOccurredTo_ = nullptr;

@@ -81,17 +81,12 @@ void frmZAVFilterRisk::build()
 {
     addPage(QStringLiteral("By What"), "fraFilter(0)", whatRows());
     addPage(QStringLiteral("By Impact"), "fraFilter(1)", impactRows());
-    const WhereInputs where = MakeWhereInputs();
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
+    where_ = MakeWhereInputs();
     sscboSystem_ = combo("sscboSystem",
                          {hidden("SystemID"), shown("SystemName", "System", 3000), hidden("SystemNumber")},
                          "SystemName");
     QList<FilterCriterion> whereRows =
-        WhereCriteria(where, {RiskFilter::kLocation, RiskFilter::kDepartment, RiskFilter::kProjectNo,
+        WhereCriteria(where_, {RiskFilter::kLocation, RiskFilter::kDepartment, RiskFilter::kProjectNo,
                               RiskFilter::kProjectName, RiskFilter::kClientName});
     // The system row is kept hidden: it only carries its switch through.
     FilterCriterion system = FilterInput(4, QStringLiteral("ZAV System:"), sscboSystem_);
@@ -192,17 +187,11 @@ QList<FilterCriterion> frmZAVFilterRisk::statusRows()
 void frmZAVFilterRisk::declareFields()
 {
     using In = RiskFilterInputs;
-    const std::pair<QLineEdit*, QString In::*> texts[] = {
-        {txtReference_, &In::Reference},     {txtRaisedBy_, &In::RaisedBy},       {txtAssignedTo_, &In::AssignedTo},
-        {txtClosedBy_, &In::ClosedBy},       {txtProjectNo_, &In::ProjectNo},     {txtProjectName_, &In::ProjectName},
-        {txtClientName_, &In::ClientName},   {txtReviewDays_, &In::ReviewDays}};
-    for (const auto& [edit, field] : texts)
-        text(edit, field);
-    const std::pair<ui::DatePicker*, QDate In::*> dates[] = {
-        {dtpRaisedFrom_, &In::RaisedFrom}, {dtpRaisedTo_, &In::RaisedTo}, {dtpTargetFrom_, &In::TargetFrom},
-        {dtpTargetTo_, &In::TargetTo},     {dtpClosedFrom_, &In::ClosedFrom}, {dtpClosedTo_, &In::ClosedTo}};
-    for (const auto& [picker, field] : dates)
-        date(picker, field);
+    texts({{txtReference_, &In::Reference},     {txtRaisedBy_, &In::RaisedBy},       {txtAssignedTo_, &In::AssignedTo},
+           {txtClosedBy_, &In::ClosedBy},       {where_.projectNo, &In::ProjectNo},     {where_.projectName, &In::ProjectName},
+           {where_.clientName, &In::ClientName},   {txtReviewDays_, &In::ReviewDays}});
+    dates({{dtpRaisedFrom_, &In::RaisedFrom}, {dtpRaisedTo_, &In::RaisedTo}, {dtpTargetFrom_, &In::TargetFrom},
+           {dtpTargetTo_, &In::TargetTo},     {dtpClosedFrom_, &In::ClosedFrom}, {dtpClosedTo_, &In::ClosedTo}});
     boxes(likelihoodRow_->boxes(), &In::Likelihood, 1, false);
     boxes(consequenceRow_->boxes(), &In::Consequence, 1, false);
     boxes(residualRow_->boxes(), &In::Residual, 0, false);
@@ -222,17 +211,17 @@ void frmZAVFilterRisk::connectInputs()
         connect(status, &QCheckBox::clicked, this, [this] { follow(FollowRiskStatusBox); });
     followTexts({{txtReference_, RiskFilter::kReference},
                  {txtRaisedBy_, RiskFilter::kRaisedBy},
-                 {txtProjectNo_, RiskFilter::kProjectNo},
-                 {txtProjectName_, RiskFilter::kProjectName},
-                 {txtClientName_, RiskFilter::kClientName},
+                 {where_.projectNo, RiskFilter::kProjectNo},
+                 {where_.projectName, RiskFilter::kProjectName},
+                 {where_.clientName, RiskFilter::kClientName},
                  {txtAssignedTo_, RiskFilter::kAssignedTo},
                  {txtClosedBy_, RiskFilter::kClosedBy}},
                 FollowRiskText);
     followLists({{sscboType_, RiskFilter::kType},
                  {sscboClassification_, RiskFilter::kClassification},
                  {sscboCriteria_, RiskFilter::kCriteria},
-                 {sscboLocation_, RiskFilter::kLocation},
-                 {sscboDepartment_, RiskFilter::kDepartment},
+                 {where_.location, RiskFilter::kLocation},
+                 {where_.department, RiskFilter::kDepartment},
                  {sscboQADocument_, RiskFilter::kDocument}},
                 FollowRiskList);
     followDates({{dtpRaisedFrom_, RiskFilter::kRaisedOn},
@@ -259,8 +248,8 @@ void frmZAVFilterRisk::load()
     GetROClassifications(*sscboClassification_, true, false, r.ClassificationName);
     GetROCriteria(*sscboCriteria_, true, false, r.CriteriaName);
     FillFilterDocuments(*sscboQADocument_, kModuleRisk, r.QADocID, in.DocumentID);
-    GetLocations(*sscboLocation_, r.LocationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, r.DepartmentID, QString(), true, true);
+    GetLocations(*where_.location, r.LocationID, QString(), true, true, false);
+    GetDepartments(*where_.department, r.DepartmentID, QString(), true, true);
     GetROStatusList();
     GetROLikelihoods();
     GetROConsequences();
@@ -286,10 +275,10 @@ void frmZAVFilterRisk::readLists(RiskFilterInputs& in) const
     in.CriteriaName = rowText(sscboCriteria_, "Criteria");
     in.DocumentText = sscboQADocument_->text();
     in.DocumentID = rowId(sscboQADocument_);
-    in.LocationText = sscboLocation_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.DepartmentText = sscboDepartment_->text();
-    in.DepartmentID = rowId(sscboDepartment_);
+    in.LocationText = where_.location->text();
+    in.LocationID = rowId(where_.location);
+    in.DepartmentText = where_.department->text();
+    in.DepartmentID = rowId(where_.department);
 }
 
 void frmZAVFilterRisk::nameLevelBoxes()
@@ -328,9 +317,9 @@ void frmZAVFilterRisk::cmdReset_Click()
     ResetRiskFilterInputs(in, GetRegSetting(QStringLiteral("Location")), GetRegSetting(QStringLiteral("ProjectNo")),
                           sys::today());
     loading_ = true;
-    for (ui::DataCombo* list : {sscboType_, sscboClassification_, sscboCriteria_, sscboDepartment_})
+    for (ui::DataCombo* list : {sscboType_, sscboClassification_, sscboCriteria_, where_.department})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
-    SelectRowNamed(*sscboLocation_, in.LocationText);
+    SelectRowNamed(*where_.location, in.LocationText);
     loading_ = false;
     showInputs(in);
 }

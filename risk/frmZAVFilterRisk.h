@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FilterForm.h"
+#include "lists/FilterDialogParts.h"
 #include "platform/ui/WidgetForward.h"
 #include "risk/RiskFilterInputs.h"
 
@@ -49,19 +50,15 @@ private:
     FilterBoxRow* impactRow_ = nullptr;       // 0-4
     QCheckBox* chkNextReviewDue_ = nullptr;
     QLineEdit* txtReviewDays_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     QLineEdit* txtRaisedBy_ = nullptr;
     QLineEdit* txtAssignedTo_ = nullptr;
     QLineEdit* txtClosedBy_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboClassification_ = nullptr;
     ui::DataCombo* sscboCriteria_ = nullptr;
     ui::DataCombo* sscboQADocument_ = nullptr;
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     ui::DatePicker* dtpRaisedFrom_ = nullptr;
     ui::DatePicker* dtpRaisedTo_ = nullptr;

@@ -54,14 +54,9 @@ FilterCriterion SurveillanceFilterDialog::riskRow()
 
 void SurveillanceFilterDialog::addWherePage(const CommonBoxes& b)
 {
-    const WhereInputs where = MakeWhereInputs();
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
+    where_ = MakeWhereInputs();
     addPage(QStringLiteral("By Where"), "FramePlus2",
-            WhereCriteria(where, {b.location, b.department, b.projectNo, b.projectName, b.client}));
+            WhereCriteria(where_, {b.location, b.department, b.projectNo, b.projectName, b.client}));
 }
 
 void SurveillanceFilterDialog::finishFrame()
@@ -80,12 +75,12 @@ void SurveillanceFilterDialog::finishFrame()
 void SurveillanceFilterDialog::connectCommonInputs(const CommonBoxes& b)
 {
     for (const auto& [edit, box] : {std::pair{txtReference_, b.reference}, std::pair{txtADICo_, b.company},
-                                    std::pair{txtADILead_, b.lead}, std::pair{txtProjectNo_, b.projectNo},
-                                    std::pair{txtProjectName_, b.projectName}, std::pair{txtClientName_, b.client}})
+                                    std::pair{txtADILead_, b.lead}, std::pair{where_.projectNo, b.projectNo},
+                                    std::pair{where_.projectName, b.projectName}, std::pair{where_.clientName, b.client}})
         followTextOf(edit, box);
     followChoiceOf(typeList_, b.type, b.typeTrimmed);
-    for (const auto& [list, box] : {std::pair{sscboSystem_, b.system}, std::pair{sscboLocation_, b.location},
-                                    std::pair{sscboDepartment_, b.department}})
+    for (const auto& [list, box] : {std::pair{sscboSystem_, b.system}, std::pair{where_.location, b.location},
+                                    std::pair{where_.department, b.department}})
         followChoiceOf(list, box, false);
     followDateOf(dtpActualFrom_, b.actual);
     followDateOf(dtpActualTo_, b.actual);
@@ -120,8 +115,8 @@ void SurveillanceFilterDialog::loadCommonLists(int typeID, const QString& system
 {
     GetADITypes(*typeList_, typeID, true, true);
     GetCertifiedSystems(*sscboSystem_, 0, systemName, true, true, false, false, false);
-    GetLocations(*sscboLocation_, locationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, departmentID, QString(), true, true);
+    GetLocations(*where_.location, locationID, QString(), true, true, false);
+    GetDepartments(*where_.department, departmentID, QString(), true, true);
 }
 
 void SurveillanceFilterDialog::readCommonLists(SurveillanceFilterInputs& in) const
@@ -130,9 +125,9 @@ void SurveillanceFilterDialog::readCommonLists(SurveillanceFilterInputs& in) con
     in.TypeID = rowId(typeList_);
     in.SystemName = rowText(sscboSystem_, "SystemName");
     in.SystemID = rowId(sscboSystem_);
-    in.Location = sscboLocation_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.DepartmentID = rowId(sscboDepartment_);
+    in.Location = where_.location->text();
+    in.LocationID = rowId(where_.location);
+    in.DepartmentID = rowId(where_.department);
 }
 
 void SurveillanceFilterDialog::readCommonInputs(SurveillanceFilterInputs& in) const
@@ -141,9 +136,9 @@ void SurveillanceFilterDialog::readCommonInputs(SurveillanceFilterInputs& in) co
     in.Reference = txtReference_->text();
     in.ADICompany = txtADICo_->text();
     in.ADILead = txtADILead_->text();
-    in.ProjectNo = txtProjectNo_->text();
-    in.ProjectName = txtProjectName_->text();
-    in.ClientName = txtClientName_->text();
+    in.ProjectNo = where_.projectNo->text();
+    in.ProjectName = where_.projectName->text();
+    in.ClientName = where_.clientName->text();
     in.ActualFrom = dtpActualFrom_->date();
     in.ActualTo = dtpActualTo_->date();
     for (int i = 0; i < kADILevelBoxes; ++i)
@@ -155,9 +150,9 @@ void SurveillanceFilterDialog::showCommonInputs(const SurveillanceFilterInputs& 
     txtReference_->setText(in.Reference);
     txtADICo_->setText(in.ADICompany);
     txtADILead_->setText(in.ADILead);
-    txtProjectNo_->setText(in.ProjectNo);
-    txtProjectName_->setText(in.ProjectName);
-    txtClientName_->setText(in.ClientName);
+    where_.projectNo->setText(in.ProjectNo);
+    where_.projectName->setText(in.ProjectName);
+    where_.clientName->setText(in.ClientName);
     dtpActualFrom_->setDate(in.ActualFrom);
     dtpActualTo_->setDate(in.ActualTo);
     for (int i = 0; i < kADILevelBoxes; ++i)
@@ -166,9 +161,9 @@ void SurveillanceFilterDialog::showCommonInputs(const SurveillanceFilterInputs& 
 
 void SurveillanceFilterDialog::resetCommonLists(const QString& location)
 {
-    for (ui::DataCombo* l : {typeList_, sscboSystem_, sscboDepartment_})
+    for (ui::DataCombo* l : {typeList_, sscboSystem_, where_.department})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
-    SelectRowNamed(*sscboLocation_, location);
+    SelectRowNamed(*where_.location, location);
 }
 
 void SurveillanceFilterDialog::cmdReset_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FilterDialog.h"
+#include "lists/FilterDialogParts.h"
 #include "platform/ui/WidgetForward.h"
 
 #include <QString>
@@ -85,17 +86,13 @@ protected:
 
     int helpContext_ = 0;
     FilterBoxRow* levelRow_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     ui::DataCombo* typeList_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     QLineEdit* txtADICo_ = nullptr;
     QLineEdit* txtADILead_ = nullptr;
     std::array<QCheckBox*, 5> chkRisk_{};
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     ui::DatePicker* dtpActualFrom_ = nullptr;
     ui::DatePicker* dtpActualTo_ = nullptr;
 };
