@@ -66,6 +66,8 @@ public:
         from = ui::named<ui::DatePicker>("dtpFrom", QStringLiteral("dtpFrom"));
         to = ui::named<ui::DatePicker>("dtpTo", QStringLiteral("dtpTo"));
         overdue = ui::named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Items Only, However Long"));
+        for (const char* name : {"chkPassed", "chkFailed", "chkOpen"})
+            choices << ui::named<QCheckBox>(name, QString::fromLatin1(name + 3));
         FilterCriterion levels = FilterBoxes(QStringLiteral("Level:"), "chkLevel", 0, 3,
                                              MakeFilterHoverLabel("lblLevel"), levelName, &levelRow, 2);
         levels.hoverWhilePointing = pointing;
@@ -78,7 +80,8 @@ public:
                 {FilterInput(kClient, QStringLiteral("Client:"), client),
                  FilterRange(kDates, QStringLiteral("Raised On:"), from, to), FilterLine({overdue}),
                  FilterBoxes(QStringLiteral("Status:"), "chkStatus", 1, 3, MakeFilterHoverLabel("lblStatus"), nullptr,
-                             &statusRow)});
+                             &statusRow),
+                 FilterChoices(QStringLiteral("Include:"), choices, 2)});
         addFrame([this] { ++helps; }, [this] { ++resets; }, [this] { ++runs; }, true);
         levelRow->setNames({levelName(0), levelName(1), levelName(2)});
         text(reference, &TestInputs::Reference);
@@ -104,6 +107,7 @@ public:
     ui::DatePicker* from = nullptr;
     ui::DatePicker* to = nullptr;
     QCheckBox* overdue = nullptr;
+    QList<QWidget*> choices;
     FilterBoxRow* levelRow = nullptr;
     FilterBoxRow* statusRow = nullptr;
     int helps = 0, resets = 0, runs = 0;
@@ -194,6 +198,12 @@ TEST(FilterDialogTest, EachKindOfRowMakesItsControlsOnItsPage)
     ASSERT_NE(toLabel, nullptr);
     EXPECT_LT(dialog.from->geometry().right(), toLabel->geometry().left());
     EXPECT_LT(toLabel->geometry().right(), dialog.to->geometry().left());
+    // Choices: two to a line under their caption.
+    EXPECT_EQ(dialog.choices.at(0)->y(), dialog.choices.at(1)->y());
+    EXPECT_LT(dialog.choices.at(0)->x(), dialog.choices.at(1)->x());
+    EXPECT_GT(dialog.choices.at(2)->y(), dialog.choices.at(0)->y());
+    EXPECT_EQ(dialog.choices.at(2)->x(), dialog.choices.at(0)->x());
+    EXPECT_EQ(dialog.choices.at(0)->parentWidget(), status);
     // The switch kept unseen, its box too.
     EXPECT_FALSE(dialog.criterionBox(kHiddenSwitch)->isVisibleTo(&dialog));
     for (QLabel* label : what->findChildren<QLabel*>())
@@ -285,7 +295,8 @@ TEST(FilterDialogTest, TabGoesFromTheTabsToTheButtonsThenRowByRow)
     EXPECT_EQ(chain, (QStringList{"SSTab1", "cmdHelp", "cmdReset", "cmdRun", "chkFilter(0)", "txtReference",
                                   "chkFilter(2)", "sscboList", "chkLevel(0)", "chkLevel(1)", "chkLevel(2)",
                                   "chkFilter(4)", "chkFilter(1)", "txtClient", "chkFilter(3)", "dtpFrom", "dtpTo",
-                                  "chkOverdue", "chkStatus(1)", "chkStatus(2)", "chkStatus(3)", "cmdClose"}));
+                                  "chkOverdue", "chkStatus(1)", "chkStatus(2)", "chkStatus(3)", "chkPassed", "chkFailed",
+                                  "chkOpen", "cmdClose"}));
 }
 
 TEST(FilterDialogTest, NamedBoxesWrapOntoTheirLinesAndTheLabelNamesTheBoxPointedAt)
