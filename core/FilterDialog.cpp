@@ -150,10 +150,9 @@ void FilterBoxRow::arrange()
         grid_->removeWidget(check);
     const int count = int(boxes_.size());
     const int columns = named_ ? (count + lines_ - 1) / lines_ : count;
-    // Boxes without names stand apart, as wide as two letters between them.
-    const int apart = named_ ? 0 : boxes_.isEmpty() ? 0 : boxes_.first()->fontMetrics().averageCharWidth() * 2;
-    grid_->setHorizontalSpacing(named_ ? boxes_.isEmpty() ? 0 : boxes_.first()->fontMetrics().averageCharWidth() * 2
-                                       : apart);
+    // The boxes stand two letters apart, named or not.
+    if (!boxes_.isEmpty())
+        grid_->setHorizontalSpacing(boxes_.first()->fontMetrics().averageCharWidth() * 2);
     for (int i = 0; i < count; ++i)
         grid_->addWidget(boxes_.at(i), i / std::max(1, columns), i % std::max(1, columns), Qt::AlignLeft);
     grid_->setColumnStretch(columns, 1);

@@ -4,6 +4,7 @@
 #include "lists/FilterDialogParts.h"
 #include "platform/ui/WidgetForward.h"
 
+#include <QCheckBox>
 #include <QString>
 
 #include <array>
