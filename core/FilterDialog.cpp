@@ -124,9 +124,12 @@ QLabel* MakeFilterHoverLabel(const char* name, const QString& text)
 // --- the box row ---
 
 FilterBoxRow::FilterBoxRow(QWidget* page, const FilterCriterion& row)
-    : QObject(page), hover_(row.hover), lines_(row.lines), whilePointing_(row.hoverWhilePointing),
+    : QObject(page), hovers_(row.hovers), lines_(row.lines), whilePointing_(row.hoverWhilePointing),
       hoverName_(row.hoverName)
 {
+    if (hovers_.isEmpty())
+        hovers_ << row.hover;
+    hover_ = hovers_.first();
     grid_ = new QGridLayout;
     grid_->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < row.count; ++i) {
@@ -137,8 +140,10 @@ FilterBoxRow::FilterBoxRow(QWidget* page, const FilterCriterion& row)
         boxes_ << check;
     }
     // Shown once it names a box.
-    hover_->setParent(page);
-    hover_->hide();
+    for (QLabel* label : hovers_) {
+        label->setParent(page);
+        label->hide();
+    }
     // The label's line under the boxes.
     room_ = new QSpacerItem(0, hover_->sizeHint().height(), QSizePolicy::Minimum, QSizePolicy::Fixed);
     arrange();
@@ -172,6 +177,12 @@ void FilterBoxRow::point(int index, bool rename)
     if (index < 0 || index >= boxes_.size())
         return;
     pointed_ = index;
+    if (hovers_.size() > 1) {
+        for (QLabel* label : hovers_)
+            if (label != hovers_.at(index))
+                label->hide();
+        hover_ = hovers_.at(index);
+    }
     if (rename && hoverName_)
         hover_->setText(hoverName_(index));
     place();
@@ -260,6 +271,7 @@ QWidget* FilterDialog::addPage(const QString& caption, const char* frameName, co
         switch (row.kind) {
         case FilterCriterion::Kind::Input: {
             QLabel* label = captionLabel(row.caption);
+            label->setBuddy(row.widgets.first());
             grid->addWidget(label, line, kCaptionColumn);
             grid->addWidget(row.widgets.first(), line, kInputColumn);
             input(row.widgets.first());
@@ -268,6 +280,7 @@ QWidget* FilterDialog::addPage(const QString& caption, const char* frameName, co
         }
         case FilterCriterion::Kind::Range: {
             QLabel* label = captionLabel(row.caption);
+            label->setBuddy(row.widgets.at(0));
             grid->addWidget(label, line, kCaptionColumn);
             auto* range = new QHBoxLayout;
             auto* to = new QLabel(QStringLiteral("to"), page);
@@ -314,6 +327,7 @@ QWidget* FilterDialog::addPage(const QString& caption, const char* frameName, co
             QLabel* label = captionLabel(row.caption);
             grid->addWidget(label, line, kCaptionColumn, Qt::AlignTop);
             auto* boxRow = new FilterBoxRow(page, row);
+            label->setBuddy(boxRow->boxes().isEmpty() ? nullptr : boxRow->box(0));
             auto* column = new QVBoxLayout;
             column->setSpacing(0);
             column->addLayout(boxRow->layout());

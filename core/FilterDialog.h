@@ -47,6 +47,7 @@ struct FilterCriterion
     int count = 0;
     int lines = 1;  // named boxes wrap onto this many lines
     QLabel* hover = nullptr;
+    QList<QLabel*> hovers;  // or a label of its own for each box, the one pointed at shown
     bool hoverWhilePointing = false;  // the hover label shows only while the mouse is on a box
     std::function<QString(int index)> hoverName;
     FilterBoxRow** made = nullptr;
@@ -90,6 +91,7 @@ private:
     void arrange();
 
     QList<QCheckBox*> boxes_;
+    QList<QLabel*> hovers_;  // one for every box, or the one for all
     QLabel* hover_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QLayoutItem* room_ = nullptr;

@@ -1,64 +1,12 @@
 #include "lists/FilterDialogParts.h"
 
-#include "lists/frmZAVConfigCommon.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
 
-#include <algorithm>
-
-#include <QCheckBox>
-#include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QTabWidget>
 
 namespace zav {
-
-FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int tabsHeightTwips,
-                                        const char* resetName, const char* runName,
-                                        const FilterDialogHandlers& handlers)
-{
-    using config_detail::named;
-    const auto tw = [dialog](int value) { return config_detail::twips(dialog, value); };
-    constexpr int kLeft = 120;
-    constexpr int kButtonWidth = 1215;
-    const int below = kLeft + tabsHeightTwips;
-    const int right = kLeft + tabsWidthTwips;
-
-    FilterDialogFrame frame;
-    frame.tabs = named<QTabWidget>("SSTab1", dialog);
-    frame.tabs->setGeometry(tw(kLeft), tw(kLeft), tw(tabsWidthTwips), tw(tabsHeightTwips));
-    frame.help = named<QPushButton>("cmdHelp", dialog);
-    frame.help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
-    frame.help->setToolTip(QStringLiteral("Help on NRV setup "));
-    frame.help->setGeometry(tw(kLeft), tw(below + 135), tw(450), tw(450));
-    frame.reset = named<QPushButton>(resetName, QStringLiteral("Re&set"), dialog);
-    frame.reset->setGeometry(tw(right - 2 * kButtonWidth - 105), tw(below + 180), tw(kButtonWidth), tw(375));
-    frame.run = named<QPushButton>(runName, QStringLiteral("&Run"), dialog);
-    frame.run->setGeometry(tw(right - kButtonWidth), tw(below + 180), tw(kButtonWidth), tw(375));
-    const std::pair<QPushButton*, std::function<void()>> buttons[] = {
-        {frame.help, handlers.help}, {frame.reset, handlers.reset}, {frame.run, handlers.run}};
-    for (const auto& [button, handler] : buttons) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        if (handler)
-            QObject::connect(button, &QPushButton::clicked, dialog, handler);
-    }
-    return frame;
-}
-
-void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& title)
-{
-    dialog->setObjectName(QLatin1String(formName));
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
-    dialog->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    dialog->setWindowTitle(title);
-    dialog->move(ui::twips(dialog, 2000), ui::twips(dialog, 3000));
-}
 
 WhereInputs MakeWhereInputs()
 {

@@ -3,53 +3,21 @@
 #include "core/FilterDialog.h"
 #include "platform/ui/GridModel.h"
 
+#include <QList>
 #include <QString>
 
-#include <QList>
-
-#include <functional>
-
-class QDialog;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
 // What the registers' filter dialogs share beside the dialog itself
 // (core/FilterDialog.h): the "By Where" inputs and rows, the combos and
 // pickers made by name, and the location list kept showing the row it has
-// chosen; and, for a dialog still placed by hand, its window and frame.
+// chosen.
 namespace zav {
 
 namespace ui {
 class DataCombo;
 class DatePicker;
 }
-
-// A filter dialog's window: its form name, Tahoma 8, a title bar with the
-// close box only, its title, at 2000, 3000 twips.
-void SetUpFilterDialog(QDialog* dialog, const char* formName, const QString& title);
-
-struct FilterDialogFrame
-{
-    QTabWidget* tabs = nullptr;  // SSTab1
-    QPushButton* help = nullptr;
-    QPushButton* reset = nullptr;
-    QPushButton* run = nullptr;
-};
-
-struct FilterDialogHandlers
-{
-    std::function<void()> help;
-    std::function<void()> reset;
-    std::function<void()> run;
-};
-
-// The tab control SSTab1 at 120, 120 twips with the given size; under it at
-// the left the help picture button ("Help on NRV setup "), at the right
-// Reset ("Re&set") and Run ("&Run") under the names given.
-FilterDialogFrame MakeFilterDialogFrame(QDialog* dialog, int tabsWidthTwips, int tabsHeightTwips,
-                                        const char* resetName, const char* runName,
-                                        const FilterDialogHandlers& handlers);
 
 // The inputs of the "By Where" rows: sscboLocation, sscboDepartment,
 // txtProjectNo, txtProjectName, txtClientName (the text boxes with the tip
