@@ -345,6 +345,53 @@ TEST(FilterDialogTest, AWhilePointingLabelShowsOnlyWhileTheMouseIsOnABox)
     EXPECT_FALSE(label->isVisible());
 }
 
+// A caption names its input, so that its mnemonic takes the user there; a
+// row may give each box a label of its own, the one pointed at shown alone.
+TEST(FilterDialogTest, CaptionsNameTheirInputsAndEachBoxMayHaveItsOwnLabel)
+{
+    struct OwnLabels : FilterDialog
+    {
+        OwnLabels() : FilterDialog(nullptr, "frmOwnLabels", QStringLiteral("ZAV - Own Labels"), 0)
+        {
+            owner = ui::named<QLineEdit>("txtOwner");
+            FilterCriterion row = FilterBoxes(QStringLiteral("&Status:"), "chkState", 0, 3, nullptr, nullptr, &states);
+            for (const char* name : {"First", "Second", "Third"}) {
+                auto* label = new QLabel(QString::fromLatin1(name));
+                label->setObjectName(QStringLiteral("lbl") + QLatin1String(name));
+                labels << label;
+                row.hovers << label;
+            }
+            addPage(QStringLiteral("Page"), "fraPage", {FilterInput(-1, QStringLiteral("&Owner:"), owner), row});
+            addFrame({}, {}, {}, false);
+        }
+        QLineEdit* owner = nullptr;
+        FilterBoxRow* states = nullptr;
+        QList<QLabel*> labels;
+    } dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLabel* ownerCaption = nullptr;
+    QLabel* statusCaption = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String("&Owner:"))
+            ownerCaption = label;
+        if (label->text() == QLatin1String("&Status:"))
+            statusCaption = label;
+    }
+    ASSERT_TRUE(ownerCaption && statusCaption);
+    EXPECT_EQ(ownerCaption->buddy(), dialog.owner);
+    EXPECT_EQ(statusCaption->buddy(), dialog.states->box(0));
+    for (QLabel* label : dialog.labels)
+        EXPECT_FALSE(label->isVisible()) << label->objectName().toStdString();
+    for (int i : {1, 2, 0}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(dialog.states->box(i), &enter);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(dialog.labels.at(j)->isVisible(), j == i) << i << " " << j;
+        EXPECT_NEAR(dialog.labels.at(i)->geometry().center().x(), dialog.states->box(i)->geometry().center().x(), 1);
+    }
+}
+
 TEST(FilterDialogTest, TheDeclaredFieldsAreReadShownAndFollowed)
 {
     TestFilter dialog;
