@@ -66,9 +66,10 @@ bool ShowDocumentFilter(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-frmZAVFilterDocInfo::frmZAVFilterDocInfo(QWidget* parent) : QDialog(parent), inputs_(gDocumentFilter)
+frmZAVFilterDocInfo::frmZAVFilterDocInfo(QWidget* parent)
+    : FilterDialog(parent, "frmZAVFilterDocInfo", QStringLiteral("ZAV - Documented Information Filter"), 0, "sstabDLF"),
+      inputs_(gDocumentFilter)
 {
-    SetUpFilterDialog(this, "frmZAVFilterDocInfo", QStringLiteral("ZAV - Documented Information Filter"));
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     build();
     // The top-left corner where the filter button was pressed.
@@ -79,7 +80,7 @@ frmZAVFilterDocInfo::frmZAVFilterDocInfo(QWidget* parent) : QDialog(parent), inp
     setTypesListOpen(false);
     if (frmZAV* board = frmZAV::instance())
         board->setTag(QString());
-    sstabDLF_->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
 }
 
 frmZAVFilterDocInfo::~frmZAVFilterDocInfo() = default;
@@ -88,88 +89,64 @@ frmZAVFilterDocInfo::~frmZAVFilterDocInfo() = default;
 
 void frmZAVFilterDocInfo::build()
 {
-    const auto tw = [this](int value) { return ui::twips(this, value); };
-    setFixedSize(tw(7110), tw(4620 + 900));
-    const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6870, 4620, "cmdResetFilter", "cmdRunFilter",
-                              {[this] { cmdHelp_Click(); }, [this] { cmdResetFilter_Click(); },
-                               [this] { cmdRunFilter_Click(); }});
-    sstabDLF_ = frame.tabs;
-    sstabDLF_->setObjectName(QStringLiteral("sstabDLF"));
-    cmdHelp_ = frame.help;
-    cmdResetFilter_ = frame.reset;
-    cmdResetFilter_->setToolTip(QStringLiteral("Reset the filter panel "));
-    cmdRunFilter_ = frame.run;
-    cmdRunFilter_->setToolTip(QStringLiteral("Filter the Document List "));
-    sstabDLF_->addTab(buildKeywordsPage(), QStringLiteral("By Keywords"));
-    sstabDLF_->addTab(buildDetailsPage(), QStringLiteral("By Details"));
+    fraKeywordSearch_ = addPage(QStringLiteral("By Keywords"), "fraKeywordSearch(1)", keywordRows());
+    fraKeywordSearch_->setMouseTracking(true);
+    fraKeywordSearch_->installEventFilter(this);
+    lstDIType_->setParent(fraKeywordSearch_);
+    lstDIType_->raise();
+    // The caption's mnemonic takes the user to the list, not to its place.
+    for (QLabel* label : fraKeywordSearch_->findChildren<QLabel*>())
+        if (label->buddy() == typesPlace_)
+            label->setBuddy(lstDIType_);
+    typesPlace_->installEventFilter(this);
+    QWidget* details = addPage(QStringLiteral("By Details"), "fraSearchBy", detailsRows());
+    for (QCheckBox* box : {chkSearchClosedThemes_, chkSearchClosedEvents_}) {
+        box->setParent(details);
+        box->hide();
+    }
+    addFrame([this] { cmdHelp_Click(); }, [this] { cmdResetFilter_Click(); }, [this] { cmdRunFilter_Click(); }, false,
+             "cmdResetFilter", "cmdRunFilter");
+    cmdReset_->setToolTip(QStringLiteral("Reset the filter panel "));
+    cmdRun_->setToolTip(QStringLiteral("Filter the Document List "));
+    QWidget::setTabOrder(cmdRun_, lstDIType_);
+    connectDetails();
 }
 
-QWidget* frmZAVFilterDocInfo::buildKeywordsPage()
+QList<FilterCriterion> frmZAVFilterDocInfo::keywordRows()
 {
-    const auto tw = [this](int value) { return ui::twips(this, value); };
-    fraKeywordSearch_ = named<QGroupBox>("fraKeywordSearch(1)");
-    QWidget* page = fraKeywordSearch_;
-    page->setMouseTracking(true);
-    page->installEventFilter(this);
-    const auto caption = [&](const QString& text, int y, QWidget* buddy) {
-        auto* label = new QLabel(text, page);
-        label->setGeometry(tw(240), tw(y), tw(1800), tw(285));
-        if (buddy)
-            label->setBuddy(buddy);
-        return label;
-    };
-
-    // Created last below so that it opens over the rows under it.
     lstDIType_ = named<QListWidget>("lstDIType");
-    caption(QStringLiteral("Document &Type:"), 300, lstDIType_);
+    // Each row as high as the collapsed list, so that it shows one whole row.
+    lstDIType_->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }")
+                                  .arg(ui::twips(this, kListClosedTwips) - 2 * lstDIType_->frameWidth()));
+    lstDIType_->setMouseTracking(true);
+    lstDIType_->installEventFilter(this);
+    connect(lstDIType_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { typeItemChanged(item); });
+    typesPlace_ = new QWidget;
+    typesPlace_->setFixedHeight(ui::twips(this, kListClosedTwips));
     sscboSystem_ = combo("sscboSystem",
                          {hidden("SystemID"), shown("SystemCode", "Code", 900), shown("SystemName", "System", 3000)},
                          "SystemName");
-    sscboSystem_->setParent(page);
-    sscboSystem_->setGeometry(tw(2100), tw(735), tw(4200), tw(315));
-    lblSystem_ = caption(QStringLiteral("ZAV System:"), 750, nullptr);
-
-    auto* heading = new QLabel(QStringLiteral("Code & Title Keywords:"), page);
+    auto* heading = new QLabel(QStringLiteral("Code & Title Keywords:"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    heading->setGeometry(tw(240), tw(1230), tw(4000), tw(285));
+
+    FilterCriterion system = FilterInput(-1, QStringLiteral("ZAV System:"), sscboSystem_);
+    system.captionMade = &lblSystem_;
+    QList<FilterCriterion> rows{FilterInput(-1, QStringLiteral("Document &Type:"), typesPlace_), system,
+                                FilterLine({heading})};
     for (int i = 0; i < kKeywordBoxes; ++i) {
-        QLineEdit* box = named<QLineEdit>(arrayName("txtSearchKeywords", i).toLatin1().constData(), page);
+        QLineEdit* box = named<QLineEdit>(arrayName("txtSearchKeywords", i).toLatin1().constData());
         box->setToolTip(QLatin1String(kKeywordTips[i]));
-        const int y = 1620 + i * 420;
-        box->setGeometry(tw(2100), tw(y - 15), tw(4200), tw(315));
-        caption(QLatin1String(kKeywordCaptions[i]), y, nullptr)->setGeometry(tw(540), tw(y), tw(1500), tw(285));
         box->installEventFilter(this);
         connect(box, &QLineEdit::editingFinished, this, [this, i] { StoreKeywordBox(i); });
         txtSearchKeywords_[size_t(i)] = box;
+        rows << FilterInput(-1, QLatin1String(kKeywordCaptions[i]), box);
     }
-
-    lstDIType_->setParent(page);
-    lstDIType_->setGeometry(tw(2100), tw(285), tw(4200), tw(kListClosedTwips));
-    // Each row as high as the collapsed list, so that it shows one whole row.
-    lstDIType_->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }")
-                                  .arg(tw(kListClosedTwips) - 2 * lstDIType_->frameWidth()));
-    lstDIType_->setMouseTracking(true);
-    lstDIType_->installEventFilter(this);
-    lstDIType_->raise();
-    connect(lstDIType_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { typeItemChanged(item); });
-    return page;
+    return rows;
 }
-
-QWidget* frmZAVFilterDocInfo::buildDetailsPage()
+QList<FilterCriterion> frmZAVFilterDocInfo::detailsRows()
 {
-    const auto tw = [this](int value) { return ui::twips(this, value); };
-    auto* page = named<QGroupBox>("fraSearchBy");
-    const auto row = [&](const QString& text, int y, QWidget* input, int width) {
-        auto* label = new QLabel(text, page);
-        label->setGeometry(tw(240), tw(y), tw(1800), tw(285));
-        label->setBuddy(input);
-        input->setParent(page);
-        input->setGeometry(tw(2100), tw(y - 15), tw(width), tw(315));
-        return label;
-    };
     txtSearchOwner_ = named<QLineEdit>("txtSearchOwner");
     txtSearchOwner_->setToolTip(QStringLiteral("Filter Owner names like this "));
     txtSearchAuthor_ = named<QLineEdit>("txtSearchAuthor");
@@ -190,38 +167,40 @@ QWidget* frmZAVFilterDocInfo::buildDetailsPage()
                                          hidden("Spare"), hidden("fJobID")},
                                         QStringLiteral("Title"));
     sscboSearchEvent_->setToolTip(QStringLiteral("Filter by Event "));
+    chkSearchClosedThemes_ = named<QCheckBox>("chkSearchClosedThemes", QStringLiteral("Show Closed Themes "));
+    chkSearchClosedEvents_ = named<QCheckBox>("chkSearchClosedEvents", QStringLiteral("Show Closed Events "));
 
-    row(QStringLiteral("&Owner Like:"), 300, txtSearchOwner_, 4200);
-    row(QStringLiteral("A&uthor Like:"), 720, txtSearchAuthor_, 4200);
-    row(QStringLiteral("&Office Location:"), 1140, txtSearchOfficeLoc_, 4200);
-    row(QStringLiteral("Priorit&y:"), 1560, sscboSearchPriority_, 1800);
-
-    auto* statusLabel = new QLabel(QStringLiteral("&Work Status:"), page);
-    statusLabel->setGeometry(tw(240), tw(1980), tw(1800), tw(285));
+    // Each status box has its name under it while the mouse is on it, the
+    // first's at the start.
+    FilterCriterion statusRow =
+        FilterBoxes(QStringLiteral("&Work Status:"), "chkWorkStatus", 0, kWorkStatusBoxes, nullptr, nullptr, &statusRow_);
     for (int i = 0; i < kWorkStatusBoxes; ++i) {
-        QCheckBox* box = named<QCheckBox>(arrayName("chkWorkStatus", i).toLatin1().constData(), page);
+        QLabel* label = named<QLabel>(arrayName("lblWorkStatus", i).toLatin1().constData(),
+                                      QLatin1String(kStatusCaptions[i]));
+        label->setAlignment(Qt::AlignCenter);
+        lblWorkStatus_[size_t(i)] = label;
+        statusRow.hovers << label;
+    }
+    FilterCriterion event = FilterInput(-1, QStringLiteral("E&vent:"), sscboSearchEvent_);
+    event.captionMade = &lblEvent_;
+    return {FilterInput(-1, QStringLiteral("&Owner Like:"), txtSearchOwner_),
+            FilterInput(-1, QStringLiteral("A&uthor Like:"), txtSearchAuthor_),
+            FilterInput(-1, QStringLiteral("&Office Location:"), txtSearchOfficeLoc_),
+            FilterInput(-1, QStringLiteral("Priorit&y:"), sscboSearchPriority_),
+            statusRow,
+            FilterInput(-1, QStringLiteral("Th&eme:"), sscboSearchTheme_),
+            event};
+}
+
+void frmZAVFilterDocInfo::connectDetails()
+{
+    for (int i = 0; i < kWorkStatusBoxes; ++i) {
+        QCheckBox* box = statusRow_->box(i);
         box->setToolTip(QLatin1String(kStatusTips[i]));
-        box->setGeometry(tw(2100 + i * 510), tw(1980), tw(255), tw(285));
-        box->setMouseTracking(true);
-        box->installEventFilter(this);
         connect(box, &QCheckBox::clicked, this, [this, i] { workStatusClicked(i); });
         chkWorkStatus_[size_t(i)] = box;
-        QLabel* label = named<QLabel>(arrayName("lblWorkStatus", i).toLatin1().constData(),
-                                      QLatin1String(kStatusCaptions[i]), page);
-        label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(tw(2100 + i * 510 + 128 - 750), tw(2280), tw(1500), tw(285));
-        label->setVisible(i == 0);
-        lblWorkStatus_[size_t(i)] = label;
     }
-    statusLabel->setBuddy(chkWorkStatus_[0]);
-
-    row(QStringLiteral("Th&eme:"), 2700, sscboSearchTheme_, 4200);
-    chkSearchClosedThemes_ = named<QCheckBox>("chkSearchClosedThemes", QStringLiteral("Show Closed Themes "), page);
-    chkSearchClosedThemes_->hide();
-    lblEvent_ = row(QStringLiteral("E&vent:"), 3120, sscboSearchEvent_, 4200);
-    chkSearchClosedEvents_ = named<QCheckBox>("chkSearchClosedEvents", QStringLiteral("Show Closed Events "), page);
-    chkSearchClosedEvents_->hide();
-
+    statusRow_->point(0);
     for (QLineEdit* box : {txtSearchOwner_, txtSearchAuthor_, txtSearchOfficeLoc_})
         box->installEventFilter(this);
     connect(txtSearchOwner_, &QLineEdit::editingFinished, this, [this] { StoreOwnerFilter(); });
@@ -243,7 +222,6 @@ QWidget* frmZAVFilterDocInfo::buildDetailsPage()
         if (!loading_)
             inputs_.setEvent(rowOf(sscboSearchEvent_));
     });
-    return page;
 }
 
 // --- filling ---
@@ -347,14 +325,6 @@ void frmZAVFilterDocInfo::workStatusClicked(int index)
     loading_ = false;
 }
 
-void frmZAVFilterDocInfo::showStatusLabel(int index)
-{
-    if (lblWorkStatus_[size_t(index)]->isVisible())
-        return;
-    for (int i = 0; i < kWorkStatusBoxes; ++i)
-        lblWorkStatus_[size_t(i)]->setVisible(i == index);
-}
-
 void frmZAVFilterDocInfo::typeItemChanged(QListWidgetItem* item)
 {
     if (loading_ || !item || lstDIType_->row(item) != 0)
@@ -386,9 +356,10 @@ void frmZAVFilterDocInfo::setTypesListOpen(bool open)
     const int height = open ? std::max(ui::twips(this, kListOpenTwips), closed) : closed;
     // The collapsed row has no room for a scroll bar's arrows.
     lstDIType_->setVerticalScrollBarPolicy(open ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    if (lstDIType_->height() == height)
+    if (lstDIType_->height() == height && lstDIType_->width() == typesPlace_->width())
         return;
-    lstDIType_->resize(lstDIType_->width(), height);
+    const QRect place = typesPlace_->geometry();
+    lstDIType_->setGeometry(place.x(), place.y(), place.width(), height);
     lstDIType_->raise();
     if (!open)
         lstDIType_->scrollToTop();
@@ -397,16 +368,14 @@ void frmZAVFilterDocInfo::setTypesListOpen(bool open)
 bool frmZAVFilterDocInfo::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == lstDIType_ && (type == QEvent::Enter || type == QEvent::MouseMove)) {
+    if (watched == typesPlace_ && (type == QEvent::Move || type == QEvent::Resize)) {
+        setTypesListOpen(lstDIType_->height() > closedTypesListHeight());
+    } else if (watched == lstDIType_ && (type == QEvent::Enter || type == QEvent::MouseMove)) {
         if (lstDIType_->height() <= closedTypesListHeight())
             setTypesListOpen(true);
     } else if (watched == fraKeywordSearch_ && type == QEvent::MouseMove) {
         if (lstDIType_->height() > closedTypesListHeight())
             setTypesListOpen(false);
-    } else if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        for (int i = 0; i < kWorkStatusBoxes; ++i)
-            if (watched == chkWorkStatus_[size_t(i)])
-                showStatusLabel(i);
     } else if (type == QEvent::KeyPress) {
         auto* edit = qobject_cast<QLineEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -430,7 +399,7 @@ bool frmZAVFilterDocInfo::eventFilter(QObject* watched, QEvent* event)
         if (edit == txtSearchKeywords_[kHasPhrase] && key->text() == QLatin1String("\""))
             return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return FilterDialog::eventFilter(watched, event);
 }
 
 // --- commands ---
@@ -479,7 +448,7 @@ void frmZAVFilterDocInfo::cmdRunFilter_Click()
                               sscboSystem_->cellText(system, QStringLiteral("SystemName")));
     }
     if (!inputs_.run(gDocumentFilter)) {
-        sstabDLF_->setCurrentIndex(0);
+        tabs_->setCurrentIndex(0);
         txtSearchKeywords_[kMayContain]->setFocus();
         return;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/FilterDialog.h"
 #include "documents/DocumentFilterInputs.h"
 #include "platform/ui/WidgetForward.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -22,7 +21,7 @@ bool ShowDocumentFilter(QWidget* parent = nullptr);
 // The documents filter dialog: it edits a private copy of gDocumentFilter
 // (DocumentFilterInputs); Run tests the keyword template, stores the copy
 // and closes; the close box leaves gDocumentFilter as it was.
-class frmZAVFilterDocInfo : public QDialog
+class frmZAVFilterDocInfo : public FilterDialog
 {
     Q_OBJECT
 
@@ -41,8 +40,8 @@ protected:
 
 private:
     void build();
-    QWidget* buildKeywordsPage();
-    QWidget* buildDetailsPage();
+    QList<FilterCriterion> keywordRows();
+    QList<FilterCriterion> detailsRows();
     void FillDocFilterLists();
     void showKeywordBoxes(const std::array<QString, kKeywordBoxes>& texts);
     void showStatuses();
@@ -52,18 +51,18 @@ private:
     void StoreKeywordBox(int index);
     void typeItemChanged(QListWidgetItem* item);
     void workStatusClicked(int index);
-    void showStatusLabel(int index);
+    void connectDetails();
     void setTypesListOpen(bool open);
     int closedTypesListHeight() const;
 
     DocumentFilterInputs inputs_;
-    // While the dialog sets its own controls their handlers do nothing.
-    bool loading_ = false;
     // "SELECT All" was ticked by the user.
     bool allTicked_ = false;
 
-    QTabWidget* sstabDLF_ = nullptr;
-    QGroupBox* fraKeywordSearch_ = nullptr;
+    QWidget* fraKeywordSearch_ = nullptr;
+    // Holds the type list's place in the rows; the list lies over it, one
+    // row high until the mouse comes and then over the rows below.
+    QWidget* typesPlace_ = nullptr;
     QListWidget* lstDIType_ = nullptr;
     QLabel* lblSystem_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
@@ -72,6 +71,7 @@ private:
     QLineEdit* txtSearchAuthor_ = nullptr;
     QLineEdit* txtSearchOfficeLoc_ = nullptr;
     ui::DataCombo* sscboSearchPriority_ = nullptr;
+    FilterBoxRow* statusRow_ = nullptr;
     std::array<QCheckBox*, kWorkStatusBoxes> chkWorkStatus_{};
     std::array<QLabel*, kWorkStatusBoxes> lblWorkStatus_{};
     SearchCombo* sscboSearchTheme_ = nullptr;
@@ -79,9 +79,6 @@ private:
     QLabel* lblEvent_ = nullptr;
     SearchCombo* sscboSearchEvent_ = nullptr;
     QCheckBox* chkSearchClosedEvents_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdResetFilter_ = nullptr;
-    QPushButton* cmdRunFilter_ = nullptr;
 };
 
 }  // namespace zav

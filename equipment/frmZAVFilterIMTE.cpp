@@ -10,11 +10,7 @@
 #include "shell/Help.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 
 namespace zav {
@@ -42,15 +38,12 @@ void ShowIMTEFilter(QWidget* parent)
     dialog.exec();
 }
 
-frmZAVFilterIMTE::frmZAVFilterIMTE(QWidget* parent) : QDialog(parent)
+frmZAVFilterIMTE::frmZAVFilterIMTE(QWidget* parent)
+    : FilterDialog(parent, "frmZAVFilterIMTE", QStringLiteral("ZAV - IMTE Filter"), IMTEFilter::kCriterionCount,
+                   "SSTab1", "chkIMTEFilter")
 {
-    setObjectName(QStringLiteral("frmZAVFilterIMTE"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
-    setWindowTitle(QStringLiteral("ZAV - IMTE Filter"));
     build();
-    move(ui::twips(this, 2000), ui::twips(this, 3000));
     connectRules();
     load(gIMTEFilter);
 }
@@ -59,18 +52,6 @@ frmZAVFilterIMTE::~frmZAVFilterIMTE() = default;
 
 void frmZAVFilterIMTE::build()
 {
-    const auto tw = [this](int value) { return ui::twips(this, value); };
-    setFixedSize(tw(7110), tw(5340));
-    for (int i = 0; i < IMTEFilter::kCriterionCount; ++i)
-        chkIMTEFilter_[size_t(i)] = named<QCheckBox>(boxName("chkIMTEFilter", i).constData());
-    const FilterDialogFrame frame = MakeFilterDialogFrame(
-        this, 6870, 4500, "cmdIMTEReset", "cmdIMTERun",
-        {[this] { cmdHelp_Click(); }, [this] { cmdIMTEReset_Click(); }, [this] { cmdIMTERun_Click(); }});
-    SSTab1_ = frame.tabs;
-    const auto placer = [this](QWidget* page) {
-        return FilterRowPlacer{page, [this](int i) { return chkIMTEFilter_[size_t(i)]; },
-                               [this](int v) { return ui::twips(this, v); }};
-    };
     const auto line = [](const char* name, bool likeThis = false) {
         auto* edit = named<QLineEdit>(name);
         if (likeThis)
@@ -78,8 +59,6 @@ void frmZAVFilterIMTE::build()
         return edit;
     };
 
-    auto* what = named<QGroupBox>("FramePlus1");
-    FilterRowPlacer rows = placer(what);
     sscboIMTETypes_ = combo("sscboIMTETypes",
                             {hidden("ItemTypeID"), shown("ItemTypeName", "Item Type", 2500), hidden("Category"),
                              hidden("ServiceID"), hidden("ServiceName"), hidden("RecommendedInterval"),
@@ -96,28 +75,24 @@ void frmZAVFilterIMTE::build()
                                {hidden("CategoryID"), shown("CategoryCode", "Category", 600),
                                 shown("CategoryDescription", "Description", 5000)},
                                "CategoryCode");
-    rows.add(IMTEFilter::kItemType, QStringLiteral("Item Type:"), sscboIMTETypes_, 2535);
-    rows.add(IMTEFilter::kIdentifier, QStringLiteral("Identifier:"), txtIMTEIdentifier_, 4000);
-    rows.add(IMTEFilter::kSerialNo, QStringLiteral("Serial No:"), txtIMTESerialNo_, 4000);
-    rows.add(IMTEFilter::kDescription, QStringLiteral("Description:"), txtIMTEDescription_, 4000);
-    rows.add(IMTEFilter::kModelNo, QStringLiteral("Model:"), txtIMTEModel_, 4000);
-    rows.add(IMTEFilter::kManufacturer, QStringLiteral("Manufacturer:"), txtIMTEManufacturer_, 4000);
-    rows.add(IMTEFilter::kOwner, QStringLiteral("Owner:"), txtIMTEOwner_, 4000);
-    rows.add(IMTEFilter::kCategory, QStringLiteral("Category:"), sscboIMTECategory_, 855);
-    SSTab1_->addTab(what, QStringLiteral("By What"));
+    addPage(QStringLiteral("By What"), "FramePlus1",
+            {FilterInput(IMTEFilter::kItemType, QStringLiteral("Item Type:"), sscboIMTETypes_),
+             FilterInput(IMTEFilter::kIdentifier, QStringLiteral("Identifier:"), txtIMTEIdentifier_),
+             FilterInput(IMTEFilter::kSerialNo, QStringLiteral("Serial No:"), txtIMTESerialNo_),
+             FilterInput(IMTEFilter::kDescription, QStringLiteral("Description:"), txtIMTEDescription_),
+             FilterInput(IMTEFilter::kModelNo, QStringLiteral("Model:"), txtIMTEModel_),
+             FilterInput(IMTEFilter::kManufacturer, QStringLiteral("Manufacturer:"), txtIMTEManufacturer_),
+             FilterInput(IMTEFilter::kOwner, QStringLiteral("Owner:"), txtIMTEOwner_),
+             FilterInput(IMTEFilter::kCategory, QStringLiteral("Category:"), sscboIMTECategory_)});
 
-    auto* where = named<QGroupBox>("FramePlus2");
-    rows = placer(where);
     txtIMTEHolder_ = line("txtIMTEHolder", true);
     txtIMTELocation_ = line("txtIMTELocation", true);
     txtIMTEProject_ = line("txtIMTEProject", true);
-    rows.add(IMTEFilter::kHolder, QStringLiteral("Holder Name:"), txtIMTEHolder_, 2535);
-    rows.add(IMTEFilter::kLocation, QStringLiteral("Location:"), txtIMTELocation_, 2535);
-    rows.add(IMTEFilter::kProject, QStringLiteral("Project Site:"), txtIMTEProject_, 2535);
-    SSTab1_->addTab(where, QStringLiteral("By Where"));
+    addPage(QStringLiteral("By Where"), "FramePlus2",
+            {FilterInput(IMTEFilter::kHolder, QStringLiteral("Holder Name:"), txtIMTEHolder_),
+             FilterInput(IMTEFilter::kLocation, QStringLiteral("Location:"), txtIMTELocation_),
+             FilterInput(IMTEFilter::kProject, QStringLiteral("Project Site:"), txtIMTEProject_)});
 
-    auto* fitness = named<QGroupBox>("FramePlus3");
-    rows = placer(fitness);
     sscboServiceTypes_ = combo("sscboServiceTypes", {hidden("ServiceID"), shown("ServiceName", "Service", 2500)},
                                "ServiceName");
     txtIMTESupplier_ = line("txtIMTESupplier", true);
@@ -125,33 +100,36 @@ void frmZAVFilterIMTE::build()
     dtpIMTEServicedTo_ = named<ui::DatePicker>("dtpIMTEServicedTo");
     dtpIMTENextDueFrom_ = named<ui::DatePicker>("dtpIMTENextDueFrom");
     dtpIMTENextDueTo_ = named<ui::DatePicker>("dtpIMTENextDueTo");
-    rows.add(IMTEFilter::kServiceType, QStringLiteral("Type of Service:"), sscboServiceTypes_, 2535);
-    rows.add(IMTEFilter::kSupplier, QStringLiteral("Serviced By:"), txtIMTESupplier_, 2535);
-    rows.addRange(IMTEFilter::kServicedOn, QStringLiteral("Serviced On:"), dtpIMTEServicedFrom_, dtpIMTEServicedTo_);
-    rows.addRange(IMTEFilter::kNextDue, QStringLiteral("Service Due:"), dtpIMTENextDueFrom_, dtpIMTENextDueTo_);
     chkIMTEOverdue_ = named<QCheckBox>("chkIMTEOverdue", QStringLiteral(" Show Overdue Items still in use"));
     chkIMTEExpired_ = named<QCheckBox>("chkIMTEExpired", QStringLiteral(" Show Expired Items still in use"));
-    rows.add(-1, QString(), chkIMTEOverdue_, 4500);
-    rows.add(-1, QString(), chkIMTEExpired_, 4500);
-    lblIMTEStatus_ = MakeHoverLabel("lblIMTEStatus", fitness, tw(2000), tw(255));
-    const QList<QCheckBox*> boxes = rows.addBoxRow(QStringLiteral("Current Status:"), "chkIMTEStatus", 0, 8, lblIMTEStatus_, this);
     // The boxes stand in the order 0, 6, 1, 2, 3, 7, 4, 5 and carry their
     // status's index in their name.
+    const auto statusAt = [](int place) { return ConvertIMTEStatus(kStatusOrder[place]); };
+    addPage(QStringLiteral("By Fitness For Purpose"), "FramePlus3",
+            {FilterInput(IMTEFilter::kServiceType, QStringLiteral("Type of Service:"), sscboServiceTypes_),
+             FilterInput(IMTEFilter::kSupplier, QStringLiteral("Serviced By:"), txtIMTESupplier_),
+             FilterRange(IMTEFilter::kServicedOn, QStringLiteral("Serviced On:"), dtpIMTEServicedFrom_,
+                         dtpIMTEServicedTo_),
+             FilterRange(IMTEFilter::kNextDue, QStringLiteral("Service Due:"), dtpIMTENextDueFrom_, dtpIMTENextDueTo_),
+             FilterInput(-1, QString(), chkIMTEOverdue_), FilterInput(-1, QString(), chkIMTEExpired_),
+             FilterBoxes(QStringLiteral("Current Status:"), "chkIMTEStatus", 0, 8, MakeFilterHoverLabel("lblIMTEStatus"),
+                         statusAt, &statusRow_)});
     for (int place = 0; place < 8; ++place) {
         const int status = kStatusOrder[place];
-        boxes[place]->setObjectName(QString::fromLatin1(boxName("chkIMTEStatus", status)));
-        chkIMTEStatus_[size_t(status)] = boxes[place];
+        statusRow_->box(place)->setObjectName(QString::fromLatin1(boxName("chkIMTEStatus", status)));
+        chkIMTEStatus_[size_t(status)] = statusRow_->box(place);
     }
-    ShowHoverLabel(lblIMTEStatus_, chkIMTEStatus_[3], ConvertIMTEStatus(3));
-    SSTab1_->addTab(fitness, QStringLiteral("By Fitness For Purpose"));
-    SSTab1_->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
+    addFrame([this] { cmdHelp_Click(); }, [this] { cmdIMTEReset_Click(); }, [this] { cmdIMTERun_Click(); }, false,
+             "cmdIMTEReset", "cmdIMTERun");
+    statusRow_->point(4);  // status 3
 }
 
 void frmZAVFilterIMTE::connectRules()
 {
     const auto tickFor = [this](QLineEdit* edit, int criterion) {
         connect(edit, &QLineEdit::textChanged, this,
-                [this, criterion](const QString& text) { chkIMTEFilter_[size_t(criterion)]->setChecked(!text.isEmpty()); });
+                [this, criterion](const QString& text) { chkFilter_[size_t(criterion)]->setChecked(!text.isEmpty()); });
     };
     tickFor(txtIMTEIdentifier_, IMTEFilter::kIdentifier);
     tickFor(txtIMTESerialNo_, IMTEFilter::kSerialNo);
@@ -165,7 +143,7 @@ void frmZAVFilterIMTE::connectRules()
     tickFor(txtIMTESupplier_, IMTEFilter::kSupplier);
     const auto comboFor = [this](ui::DataCombo* list, int criterion) {
         connect(list, &QComboBox::activated, this,
-                [this, list, criterion](int) { chkIMTEFilter_[size_t(criterion)]->setChecked(!list->text().isEmpty()); });
+                [this, list, criterion](int) { chkFilter_[size_t(criterion)]->setChecked(!list->text().isEmpty()); });
     };
     comboFor(sscboIMTETypes_, IMTEFilter::kItemType);
     comboFor(sscboIMTECategory_, IMTEFilter::kCategory);
@@ -175,9 +153,9 @@ void frmZAVFilterIMTE::connectRules()
                                      std::pair{dtpIMTENextDueFrom_, int(IMTEFilter::kNextDue)},
                                      std::pair{dtpIMTENextDueTo_, int(IMTEFilter::kNextDue)}})
         connect(picker, &ui::DatePicker::dateChanged, this,
-                [this, criterion](const QDate&) { chkIMTEFilter_[size_t(criterion)]->setChecked(true); });
+                [this, criterion](const QDate&) { chkFilter_[size_t(criterion)]->setChecked(true); });
     for (int criterion : {int(IMTEFilter::kServicedOn), int(IMTEFilter::kNextDue)})
-        connect(chkIMTEFilter_[size_t(criterion)], &QCheckBox::toggled, this, [this](bool ticked) {
+        connect(chkFilter_[size_t(criterion)], &QCheckBox::toggled, this, [this](bool ticked) {
             if (ticked) {
                 chkIMTEOverdue_->setChecked(false);
                 chkIMTEExpired_->setChecked(false);
@@ -206,8 +184,8 @@ void frmZAVFilterIMTE::overdueChanged(bool ticked)
         return;
     presetting_ = true;
     if (ticked) {
-        chkIMTEFilter_[IMTEFilter::kServicedOn]->setChecked(false);
-        chkIMTEFilter_[IMTEFilter::kNextDue]->setChecked(false);
+        chkFilter_[IMTEFilter::kServicedOn]->setChecked(false);
+        chkFilter_[IMTEFilter::kNextDue]->setChecked(false);
         setStatuses(QStringLiteral("12347"));
         chkIMTEExpired_->setChecked(false);
     } else {
@@ -221,8 +199,8 @@ void frmZAVFilterIMTE::expiredChanged(bool ticked)
     if (presetting_ || !ticked)
         return;
     presetting_ = true;
-    chkIMTEFilter_[IMTEFilter::kServicedOn]->setChecked(false);
-    chkIMTEFilter_[IMTEFilter::kNextDue]->setChecked(false);
+    chkFilter_[IMTEFilter::kServicedOn]->setChecked(false);
+    chkFilter_[IMTEFilter::kNextDue]->setChecked(false);
     setStatuses(QStringLiteral("123457"));
     chkIMTEOverdue_->setChecked(false);
     presetting_ = false;
@@ -255,7 +233,7 @@ void frmZAVFilterIMTE::load(const IMTEFilter& f)
     setStatuses(f.Statuses);
     presetting_ = false;
     for (int i = 0; i < IMTEFilter::kCriterionCount; ++i)
-        chkIMTEFilter_[size_t(i)]->setChecked(f.UseCriterion[size_t(i)]);
+        chkFilter_[size_t(i)]->setChecked(f.UseCriterion[size_t(i)]);
 }
 
 IMTEFilter frmZAVFilterIMTE::inputs() const
@@ -285,7 +263,7 @@ IMTEFilter frmZAVFilterIMTE::inputs() const
         if (chkIMTEStatus_[size_t(s)]->isChecked())
             f.Statuses += QChar(u'0' + s);
     for (int i = 0; i < IMTEFilter::kCriterionCount; ++i)
-        f.UseCriterion[size_t(i)] = chkIMTEFilter_[size_t(i)]->isChecked();
+        f.UseCriterion[size_t(i)] = chkFilter_[size_t(i)]->isChecked();
     return f;
 }
 
@@ -316,22 +294,13 @@ void frmZAVFilterIMTE::cmdIMTEReset_Click()
     presetting_ = true;
     setStatuses(QStringLiteral("123457"));
     presetting_ = false;
-    for (QCheckBox* box : chkIMTEFilter_)
+    for (QCheckBox* box : chkFilter_)
         box->setChecked(false);
 }
 
 void frmZAVFilterIMTE::cmdHelp_Click()
 {
     OpenHelpTopic(kHelpContext);
-}
-
-bool frmZAVFilterIMTE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter)
-        for (int s = 0; s < 8; ++s)
-            if (watched == chkIMTEStatus_[size_t(s)])
-                ShowHoverLabel(lblIMTEStatus_, chkIMTEStatus_[size_t(s)], ConvertIMTEStatus(s));
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zav

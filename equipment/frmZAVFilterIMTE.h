@@ -1,15 +1,12 @@
 #pragma once
 
+#include "core/FilterDialog.h"
 #include "equipment/IMTEFilter.h"
 
-#include <QDialog>
 #include <array>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace zav {
 
@@ -26,7 +23,7 @@ void ShowIMTEFilter(QWidget* parent = nullptr);
 // into gIMTEFilter and the preferences IMTELocation and IMTEProject and
 // closes; the close box stores nothing. The show options, the two date
 // criteria and hand-set statuses exclude one another as the user sets them.
-class frmZAVFilterIMTE : public QDialog
+class frmZAVFilterIMTE : public FilterDialog
 {
     Q_OBJECT
 
@@ -41,9 +38,6 @@ public:
     void cmdIMTERun_Click();
     void cmdHelp_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     void load(const IMTEFilter& f);
@@ -53,12 +47,10 @@ private:
     void expiredChanged(bool ticked);
 
     bool presetting_ = false;
-    QTabWidget* SSTab1_ = nullptr;
-    std::array<QCheckBox*, IMTEFilter::kCriterionCount> chkIMTEFilter_{};
+    FilterBoxRow* statusRow_ = nullptr;
     std::array<QCheckBox*, 8> chkIMTEStatus_{};
     QCheckBox* chkIMTEOverdue_ = nullptr;
     QCheckBox* chkIMTEExpired_ = nullptr;
-    QLabel* lblIMTEStatus_ = nullptr;
     ui::DataCombo* sscboIMTETypes_ = nullptr;
     ui::DataCombo* sscboIMTECategory_ = nullptr;
     ui::DataCombo* sscboServiceTypes_ = nullptr;

@@ -4,25 +4,18 @@
 #include "core/Globals.h"
 #include "core/ModuleNumbers.h"
 #include "lists/ConfigState.h"
-#include "lists/DocumentLists.h"
 #include "lists/FilterDialogParts.h"
 #include "lists/ReferenceLists.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/WidgetHelpers.h"
-#include "vault/VaultDocumentLists.h"
+#include "vault/FilterDocuments.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-
-#include <algorithm>
-#include <functional>
 
 namespace zav {
 
@@ -34,11 +27,6 @@ constexpr int kHelpContext = 910;
 
 const QString kLikeThisText = QStringLiteral("Like this text ");
 
-QString boxName(const char* array, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
-}
-
 using namespace filterinputs;
 
 }  // namespace
@@ -49,9 +37,9 @@ void ShowSIRFilter(QWidget* parent)
     dialog.exec();
 }
 
-frmZAVFilterSIR::frmZAVFilterSIR(QWidget* parent) : QDialog(parent)
+frmZAVFilterSIR::frmZAVFilterSIR(QWidget* parent)
+    : FilterForm(parent, "frmZAVFilterSIR", QStringLiteral("ZAV - Improvements Filter"), kSIRCriterionBoxes)
 {
-    SetUpFilterDialog(this, "frmZAVFilterSIR", QStringLiteral("ZAV - Improvements Filter"));
     build();
     load();
 }
@@ -62,35 +50,28 @@ frmZAVFilterSIR::~frmZAVFilterSIR() = default;
 
 void frmZAVFilterSIR::build()
 {
-    const auto tw = [this](int value) { return ui::twips(this, value); };
-    setFixedSize(tw(7110), tw(5520 + 240));  // the level boxes take two lines
+    addPage(QStringLiteral("By What"), "FramePlus1", whatRows());
+    where_ = MakeWhereInputs();
+    addPage(QStringLiteral("By Where"), "FramePlus2",
+            WhereCriteria(where_, {SIRFilter::kLocation, SIRFilter::kDepartment, SIRFilter::kProjectNo,
+                                  SIRFilter::kProjectName, SIRFilter::kClient}));
+    addPage(QStringLiteral("By Status"), "FramePlus3", statusRows());
+    tabs_->setCurrentIndex(0);
+    addFrame([this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }, true);
 
-    for (int i = 0; i < kSIRCriterionBoxes; ++i)
-        chkFilter_[size_t(i)] = named<QCheckBox>(boxName("chkFilter", i).toLatin1().constData());
-
-    const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6870, 4680 + 240, "cmdReset", "cmdRun",
-                              {[this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }});
-    SSTab1_ = frame.tabs;
-    cmdHelp_ = frame.help;
-    cmdReset_ = frame.reset;
-    cmdRun_ = frame.run;
-    SSTab1_->addTab(buildWhatPage(), QStringLiteral("By What"));
-    SSTab1_->addTab(buildWherePage(), QStringLiteral("By Where"));
-    SSTab1_->addTab(buildStatusPage(), QStringLiteral("By Status"));
-    SSTab1_->setCurrentIndex(0);
-    // Kept for its click; the window's close box stands in for it.
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"), this);
-    cmdClose_->setAutoDefault(false);
-    cmdClose_->hide();
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    QStringList levels;
+    for (int i = 0; i < kSIRLevelBoxes; ++i)
+        levels << SIRLevelBoxName(i);
+    levelRow_->setNames(levels);
+    // The hover labels start under the first status and the last level.
+    statusRow_->point(0);
+    levelRow_->point(kSIRLevelBoxes - 1);
+    declareFields();
     connectInputs();
 }
 
-QWidget* frmZAVFilterSIR::buildWhatPage()
+QList<FilterCriterion> frmZAVFilterSIR::whatRows()
 {
-    auto* page = named<QGroupBox>("FramePlus1");
-    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
     txtReference_ = named<QLineEdit>("txtReference");
     txtRaisedBy_ = named<QLineEdit>("txtRaisedBy");
     txtADIReference_ = named<QLineEdit>("txtADIReference");
@@ -109,112 +90,90 @@ QWidget* frmZAVFilterSIR::buildWhatPage()
                              {hidden("QADocID"), shown("QADocNo", "Document Code", 1500),
                               shown("QADocTitle", "Document Title", 3500), hidden("QADocCertificate")},
                              "QADocCertificate");
-    rows.add(SIRFilter::kReference, QStringLiteral("Identifier:"), txtReference_, 2500);
-    rows.add(SIRFilter::kRaisedBy, QStringLiteral("Raised By:"), txtRaisedBy_, 3500);
-    rows.add(SIRFilter::kADIReference, QStringLiteral("ADI Reference:"), txtADIReference_, 2500);
-    rows.add(SIRFilter::kScope, QStringLiteral("Scope:"), sscboScope_, 3500);
-    rows.add(SIRFilter::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
-    rows.add(SIRFilter::kType, QStringLiteral("Type:"), sscboType_, 3500);
-    rows.add(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_, 3500);
-    rows.add(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_, 4500);
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", page, ui::twips(this, 1500), ui::twips(this, 255));
-    const QList<QCheckBox*> levels =
-        rows.addNamedBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kSIRLevelBoxes, 2, lblRiskLevel_, this);
-    std::copy(levels.begin(), levels.end(), chkRisk_.begin());
-    QStringList names;
-    for (int i = 0; i < kSIRLevelBoxes; ++i)
-        names << SIRLevelBoxName(i);
-    NameBoxRow(levels, names, ui::twips(this, 6550), ui::twips(this, FilterRowPlacer::kNamedLineStep));
-    hovered(chkRisk_[kSIRLevelBoxes - 1]);
     for (QLineEdit* edit : {txtRaisedBy_, txtADIReference_})
         edit->setToolTip(kLikeThisText);
-    return page;
+    return {FilterInput(SIRFilter::kReference, QStringLiteral("Identifier:"), txtReference_),
+            FilterInput(SIRFilter::kRaisedBy, QStringLiteral("Raised By:"), txtRaisedBy_),
+            FilterInput(SIRFilter::kADIReference, QStringLiteral("ADI Reference:"), txtADIReference_),
+            FilterInput(SIRFilter::kScope, QStringLiteral("Scope:"), sscboScope_),
+            FilterInput(SIRFilter::kSystem, QStringLiteral("ZAV System:"), sscboSystem_),
+            FilterInput(SIRFilter::kType, QStringLiteral("Type:"), sscboType_),
+            FilterInput(SIRFilter::kClassification, QStringLiteral("Classification:"), sscboClassification_),
+            FilterInput(SIRFilter::kDocument, QStringLiteral("ZAV Document:"), sscboQADocument_),
+            FilterBoxes(QStringLiteral("Risk Level:"), "chkRisk", 0, kSIRLevelBoxes, MakeFilterHoverLabel("lblRiskLevel"),
+                        SIRLevelBoxName, &levelRow_, 2)};
 }
 
-QWidget* frmZAVFilterSIR::buildWherePage()
+QList<FilterCriterion> frmZAVFilterSIR::statusRows()
 {
-    auto* page = named<QGroupBox>("FramePlus2");
-    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
-    const WhereInputs where = rows.addWhereRows(
-        {SIRFilter::kLocation, SIRFilter::kDepartment, SIRFilter::kProjectNo, SIRFilter::kProjectName, SIRFilter::kClient});
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
-    return page;
-}
-
-QWidget* frmZAVFilterSIR::buildStatusPage()
-{
-    auto* page = named<QGroupBox>("FramePlus3");
-    FilterRowPlacer rows{page, [this](int i) { return chkFilter_[size_t(i)]; }, [this](int v) { return ui::twips(this, v); }};
     txtIssuedTo_ = named<QLineEdit>("txtIssuedTo");
     txtIssuedCompany_ = named<QLineEdit>("txtIssuedCompany");
-    dtpRaisedFrom_ = named<ui::DatePicker>("dtpRaisedFrom", QStringLiteral("dtpRaisedFrom"));
-    dtpRaisedTo_ = named<ui::DatePicker>("dtpRaisedTo", QStringLiteral("dtpRaisedTo"));
-    dtpIssuedFrom_ = named<ui::DatePicker>("dtpIssuedFrom", QStringLiteral("dtpIssuedFrom"));
-    dtpIssuedTo_ = named<ui::DatePicker>("dtpIssuedTo", QStringLiteral("dtpIssuedTo"));
-    dtpRespondFrom_ = named<ui::DatePicker>("dtpRespondFrom", QStringLiteral("dtpRespondFrom"));
-    dtpRespondTo_ = named<ui::DatePicker>("dtpRespondTo", QStringLiteral("dtpRespondTo"));
-    rows.add(SIRFilter::kIssuedTo, QStringLiteral("Issued To:"), txtIssuedTo_, 3500);
-    rows.add(SIRFilter::kIssuedCompany, QStringLiteral("Company:"), txtIssuedCompany_, 3500);
-    rows.addRange(SIRFilter::kRaisedOn, QStringLiteral("Raised On:"), dtpRaisedFrom_, dtpRaisedTo_);
-    rows.addRange(SIRFilter::kIssuedOn, QStringLiteral("Issued On:"), dtpIssuedFrom_, dtpIssuedTo_);
-    rows.addRange(SIRFilter::kRespondBy, QStringLiteral("Respond By:"), dtpRespondFrom_, dtpRespondTo_);
-    chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Improvement Requests"), page);
-    chkOverdue_->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y),
-                             ui::twips(this, 4500), ui::twips(this, 285));
-    rows.y += FilterRowPlacer::kRowStep;
-    lblStatus_ = MakeHoverLabel("lblStatus", page, ui::twips(this, 1500), ui::twips(this, 255));
-    const QList<QCheckBox*> statuses =
-        rows.addBoxRow(QStringLiteral("Current Status:"), "chkStatus", 0, kSIRStatusBoxes, lblStatus_, this);
-    std::copy(statuses.begin(), statuses.end(), chkStatus_.begin());
-    hovered(chkStatus_[0]);
+    dtpRaisedFrom_ = picker("dtpRaisedFrom");
+    dtpRaisedTo_ = picker("dtpRaisedTo");
+    dtpIssuedFrom_ = picker("dtpIssuedFrom");
+    dtpIssuedTo_ = picker("dtpIssuedTo");
+    dtpRespondFrom_ = picker("dtpRespondFrom");
+    dtpRespondTo_ = picker("dtpRespondTo");
+    chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Improvement Requests"));
     for (QLineEdit* edit : {txtIssuedTo_, txtIssuedCompany_})
         edit->setToolTip(kLikeThisText);
-    return page;
+    return {FilterInput(SIRFilter::kIssuedTo, QStringLiteral("Issued To:"), txtIssuedTo_),
+            FilterInput(SIRFilter::kIssuedCompany, QStringLiteral("Company:"), txtIssuedCompany_),
+            FilterRange(SIRFilter::kRaisedOn, QStringLiteral("Raised On:"), dtpRaisedFrom_, dtpRaisedTo_),
+            FilterRange(SIRFilter::kIssuedOn, QStringLiteral("Issued On:"), dtpIssuedFrom_, dtpIssuedTo_),
+            FilterRange(SIRFilter::kRespondBy, QStringLiteral("Respond By:"), dtpRespondFrom_, dtpRespondTo_),
+            FilterLine({chkOverdue_}),
+            FilterBoxes(QStringLiteral("Current Status:"), "chkStatus", 0, kSIRStatusBoxes,
+                        MakeFilterHoverLabel("lblStatus"), SIRStatusBoxName, &statusRow_)};
+}
+
+void frmZAVFilterSIR::declareFields()
+{
+    using In = SIRFilterInputs;
+    texts({{txtReference_, &In::Reference},     {txtRaisedBy_, &In::RaisedBy},       {txtADIReference_, &In::ADIReference},
+           {where_.projectNo, &In::ProjectNo},     {where_.projectName, &In::ProjectName}, {where_.clientName, &In::ClientName},
+           {txtIssuedTo_, &In::IssuedTo},       {txtIssuedCompany_, &In::IssuedCompany}});
+    dates({{dtpRaisedFrom_, &In::RaisedFrom},     {dtpRaisedTo_, &In::RaisedTo},
+           {dtpIssuedFrom_, &In::IssuedOnFrom},   {dtpIssuedTo_, &In::IssuedOnTo},
+           {dtpRespondFrom_, &In::RespondByFrom}, {dtpRespondTo_, &In::RespondByTo}});
+    boxes(levelRow_->boxes(), &In::Level, 0, false);
+    check(chkOverdue_, &In::ShowOverdue, true);
+    boxes(statusRow_->boxes(), &In::Status, 0, true);
+    criterionBoxes(&In::Boxes);
 }
 
 void frmZAVFilterSIR::connectInputs()
 {
-    for (int i = 0; i < kSIRCriterionBoxes; ++i)
-        connect(chkFilter_[size_t(i)], &QCheckBox::toggled, this,
-                [this, i] { follow([i](SIRFilterInputs& in) { FollowSIRCriterionBox(in, i); }); });
+    followCriterionBoxes(FollowSIRCriterionBox, false);
     connect(chkOverdue_, &QCheckBox::toggled, this, [this] { follow(FollowSIROverdue); });
-    for (QCheckBox* status : chkStatus_)
+    for (QCheckBox* status : statusRow_->boxes())
         connect(status, &QCheckBox::toggled, this, [this] { follow(FollowSIRStatus); });
-
-    const std::pair<QLineEdit*, int> texts[] = {
-        {txtReference_, SIRFilter::kReference},     {txtRaisedBy_, SIRFilter::kRaisedBy},
-        {txtADIReference_, SIRFilter::kADIReference}, {txtProjectNo_, SIRFilter::kProjectNo},
-        {txtProjectName_, SIRFilter::kProjectName}, {txtClientName_, SIRFilter::kClient},
-        {txtIssuedTo_, SIRFilter::kIssuedTo},       {txtIssuedCompany_, SIRFilter::kIssuedCompany}};
-    for (const auto& [edit, box] : texts)
-        connect(edit, &QLineEdit::textChanged, this, [this, box](const QString& text) {
-            follow([box, &text](SIRFilterInputs& in) { FollowSIRText(in, box, text); });
-        });
-
-    const std::pair<ui::DataCombo*, int> lists[] = {
-        {sscboScope_, SIRFilter::kScope},        {sscboType_, SIRFilter::kType},
-        {sscboLocation_, SIRFilter::kLocation},  {sscboQADocument_, SIRFilter::kDocument},
-        {sscboSystem_, SIRFilter::kSystem},      {sscboDepartment_, SIRFilter::kDepartment}};
-    for (const auto& [list, box] : lists)
-        connect(list, &QComboBox::activated, this, [this, list, box] {
-            const QString text = list->text();
-            follow([box, &text](SIRFilterInputs& in) { FollowSIRText(in, box, text); });
-        });
+    followTexts({{txtReference_, SIRFilter::kReference},
+                 {txtRaisedBy_, SIRFilter::kRaisedBy},
+                 {txtADIReference_, SIRFilter::kADIReference},
+                 {where_.projectNo, SIRFilter::kProjectNo},
+                 {where_.projectName, SIRFilter::kProjectName},
+                 {where_.clientName, SIRFilter::kClient},
+                 {txtIssuedTo_, SIRFilter::kIssuedTo},
+                 {txtIssuedCompany_, SIRFilter::kIssuedCompany}},
+                FollowSIRText);
+    followLists({{sscboScope_, SIRFilter::kScope},
+                 {sscboType_, SIRFilter::kType},
+                 {where_.location, SIRFilter::kLocation},
+                 {sscboQADocument_, SIRFilter::kDocument},
+                 {sscboSystem_, SIRFilter::kSystem},
+                 {where_.department, SIRFilter::kDepartment}},
+                FollowSIRText);
     // A type narrows the classifications to its own and the common ones.
     connect(sscboType_, &QComboBox::activated, this, [this] { fillClassifications(QString()); });
     connect(sscboClassification_, &QComboBox::activated, this, [this] { follow(FollowSIRClassification); });
-
-    const std::pair<ui::DatePicker*, int> dates[] = {
-        {dtpRaisedFrom_, SIRFilter::kRaisedOn},   {dtpRaisedTo_, SIRFilter::kRaisedOn},
-        {dtpIssuedFrom_, SIRFilter::kIssuedOn},   {dtpIssuedTo_, SIRFilter::kIssuedOn},
-        {dtpRespondFrom_, SIRFilter::kRespondBy}, {dtpRespondTo_, SIRFilter::kRespondBy}};
-    for (const auto& [picker, box] : dates)
-        connect(picker, &ui::DatePicker::dateChanged, this,
-                [this, box] { follow([box](SIRFilterInputs& in) { FollowSIRDate(in, box); }); });
+    followDates({{dtpRaisedFrom_, SIRFilter::kRaisedOn},
+                 {dtpRaisedTo_, SIRFilter::kRaisedOn},
+                 {dtpIssuedFrom_, SIRFilter::kIssuedOn},
+                 {dtpIssuedTo_, SIRFilter::kIssuedOn},
+                 {dtpRespondFrom_, SIRFilter::kRespondBy},
+                 {dtpRespondTo_, SIRFilter::kRespondBy}},
+                FollowSIRDate);
 }
 
 // --- the inputs ---
@@ -237,46 +196,23 @@ void frmZAVFilterSIR::load()
     SIRFilterInputs in = SIRFilterInputsFrom(r);
     loading_ = true;
     GetCertifiedSystems(*sscboSystem_, 0, r.SystemName, true, true, false, false, false);
-    GetLocations(*sscboLocation_, r.LocationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, r.DepartmentID, QString(), true, true);
-    if (!gUseNRVDocInfo) {
-        GetReferencedDocumentsList(*sscboQADocument_, ModuleNo(ZavModule::NonConformanceAndImprovement), r.QADocID,
-                                   true);
-    } else {
-        VaultDocumentListQuery query;
-        query.visibilityKey = QStringLiteral("VISHOJ");
-        query.workStatuses = QStringLiteral("46");
-        query.createdFrom = QDate(1930, 1, 1);
-        query.createdTo = sys::today();
-        query.documentID = in.DocumentID;
-        RetrieveVaultDocumentList(*sscboQADocument_, query);
-    }
+    GetLocations(*where_.location, r.LocationID, QString(), true, true, false);
+    GetDepartments(*where_.department, r.DepartmentID, QString(), true, true);
+    FillFilterDocuments(*sscboQADocument_, ModuleNo(ZavModule::NonConformanceAndImprovement), r.QADocID,
+                        in.DocumentID);
     GetSIRScopes(*sscboScope_, r.ScopeName, true, true);
     GetSIRTypes(*sscboType_, r.SIRTypeName, true, true);
     fillClassifications(GetSIRClassification(r.ClassificationID));
     loading_ = false;
 
     // What the lists could select is what the dialog shows and Run stores.
-    const SIRFilterInputs listed = inputs();
-    in.Scope = listed.Scope;
-    in.Type = listed.Type;
-    in.SystemID = listed.SystemID;
-    in.SystemName = listed.SystemName;
-    in.ClassificationID = listed.ClassificationID;
-    in.DocumentID = listed.DocumentID;
-    in.Location = listed.Location;
-    in.LocationID = listed.LocationID;
-    in.DepartmentID = listed.DepartmentID;
+    readLists(in);
     ApplySIROpeningRules(in);
     showInputs(in);
 }
 
-SIRFilterInputs frmZAVFilterSIR::inputs() const
+void frmZAVFilterSIR::readLists(SIRFilterInputs& in) const
 {
-    SIRFilterInputs in;
-    in.Reference = txtReference_->text();
-    in.RaisedBy = txtRaisedBy_->text();
-    in.ADIReference = txtADIReference_->text();
     in.Scope = sscboScope_->text();
     in.Type = sscboType_->text();
     const int system = sscboSystem_->currentRow();
@@ -284,92 +220,9 @@ SIRFilterInputs frmZAVFilterSIR::inputs() const
     in.SystemName = system < 0 ? QString() : sscboSystem_->cellText(system, QStringLiteral("SystemName"));
     in.ClassificationID = rowId(sscboClassification_);
     in.DocumentID = rowId(sscboQADocument_);
-    in.Location = sscboLocation_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.DepartmentID = rowId(sscboDepartment_);
-    in.ProjectNo = txtProjectNo_->text();
-    in.ProjectName = txtProjectName_->text();
-    in.ClientName = txtClientName_->text();
-    in.IssuedTo = txtIssuedTo_->text();
-    in.IssuedCompany = txtIssuedCompany_->text();
-    in.RaisedFrom = dtpRaisedFrom_->date();
-    in.RaisedTo = dtpRaisedTo_->date();
-    in.IssuedOnFrom = dtpIssuedFrom_->date();
-    in.IssuedOnTo = dtpIssuedTo_->date();
-    in.RespondByFrom = dtpRespondFrom_->date();
-    in.RespondByTo = dtpRespondTo_->date();
-    in.ShowOverdue = chkOverdue_->isChecked();
-    for (int i = 0; i < kSIRStatusBoxes; ++i)
-        in.Status[size_t(i)] = chkStatus_[size_t(i)]->isChecked();
-    for (int i = 0; i < kSIRLevelBoxes; ++i)
-        in.Level[size_t(i)] = chkRisk_[size_t(i)]->isChecked();
-    for (int i = 0; i < kSIRCriterionBoxes; ++i)
-        in.Boxes[size_t(i)] = chkFilter_[size_t(i)]->isChecked();
-    return in;
-}
-
-// Sets every input but the lists, without the rules answering.
-void frmZAVFilterSIR::showInputs(const SIRFilterInputs& in)
-{
-    const bool wasLoading = loading_;
-    loading_ = true;
-    txtReference_->setText(in.Reference);
-    txtRaisedBy_->setText(in.RaisedBy);
-    txtADIReference_->setText(in.ADIReference);
-    txtProjectNo_->setText(in.ProjectNo);
-    txtProjectName_->setText(in.ProjectName);
-    txtClientName_->setText(in.ClientName);
-    txtIssuedTo_->setText(in.IssuedTo);
-    txtIssuedCompany_->setText(in.IssuedCompany);
-    dtpRaisedFrom_->setDate(in.RaisedFrom);
-    dtpRaisedTo_->setDate(in.RaisedTo);
-    dtpIssuedFrom_->setDate(in.IssuedOnFrom);
-    dtpIssuedTo_->setDate(in.IssuedOnTo);
-    dtpRespondFrom_->setDate(in.RespondByFrom);
-    dtpRespondTo_->setDate(in.RespondByTo);
-    for (int i = 0; i < kSIRLevelBoxes; ++i)
-        chkRisk_[size_t(i)]->setChecked(in.Level[size_t(i)]);
-    showBoxes(in);
-    loading_ = wasLoading;
-}
-
-void frmZAVFilterSIR::showBoxes(const SIRFilterInputs& in)
-{
-    const bool wasLoading = loading_;
-    loading_ = true;
-    chkOverdue_->setChecked(in.ShowOverdue);
-    for (int i = 0; i < kSIRStatusBoxes; ++i)
-        chkStatus_[size_t(i)]->setChecked(in.Status[size_t(i)]);
-    for (int i = 0; i < kSIRCriterionBoxes; ++i)
-        chkFilter_[size_t(i)]->setChecked(in.Boxes[size_t(i)]);
-    loading_ = wasLoading;
-}
-
-template <typename Rule>
-void frmZAVFilterSIR::follow(Rule rule)
-{
-    if (loading_)
-        return;
-    SIRFilterInputs in = inputs();
-    rule(in);
-    showBoxes(in);
-}
-
-void frmZAVFilterSIR::hovered(QObject* box)
-{
-    for (int i = 0; i < kSIRStatusBoxes; ++i)
-        if (box == chkStatus_[size_t(i)])
-            ShowHoverLabel(lblStatus_, chkStatus_[size_t(i)], SIRStatusBoxName(i));
-    for (int i = 0; i < kSIRLevelBoxes; ++i)
-        if (box == chkRisk_[size_t(i)])
-            ShowHoverLabel(lblRiskLevel_, chkRisk_[size_t(i)], SIRLevelBoxName(i));
-}
-
-bool frmZAVFilterSIR::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-        hovered(watched);
-    return QDialog::eventFilter(watched, event);
+    in.Location = where_.location->text();
+    in.LocationID = rowId(where_.location);
+    in.DepartmentID = rowId(where_.department);
 }
 
 // --- commands ---
@@ -381,8 +234,8 @@ void frmZAVFilterSIR::cmdReset_Click()
     loading_ = true;
     for (ui::DataCombo* list : {sscboSystem_, sscboScope_, sscboType_, sscboClassification_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
-    SelectRowNamed(*sscboLocation_, in.Location);
-    for (ui::DataCombo* list : {sscboDepartment_, sscboQADocument_})
+    SelectRowNamed(*where_.location, in.Location);
+    for (ui::DataCombo* list : {where_.department, sscboQADocument_})
         list->setCurrentRow(list->rowCount() > 0 ? 0 : -1);
     loading_ = false;
     showInputs(in);
@@ -392,11 +245,6 @@ void frmZAVFilterSIR::cmdRun_Click()
 {
     RunSIRFilter(inputs(), gUseNRVDocInfo, gSIRFilter);
     accept();
-}
-
-void frmZAVFilterSIR::cmdClose_Click()
-{
-    reject();
 }
 
 void frmZAVFilterSIR::cmdHelp_Click()

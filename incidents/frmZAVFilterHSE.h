@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/FilterForm.h"
+#include "lists/FilterDialogParts.h"
 #include "incidents/HSEFilterInputs.h"
 #include "platform/ui/WidgetForward.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
-
-#include <array>
 
 namespace zav {
 
@@ -20,17 +19,15 @@ void ShowHSEFilter(QWidget* parent = nullptr);
 // filters' defaults and closes; the close box closes without storing (a
 // system chosen or Reset has already set the record's type to 0 and its
 // severities to ";"). Every control carries its form name as objectName
-// ("chkFilter(5)" for box 5, "chkStatus(1)" to "chkStatus(7)").
-class frmZAVFilterHSE : public QDialog
+// ("chkFilter(5)" for box 5, "chkStatus(1)" to "chkStatus(7)"). The status
+// and level boxes carry their names.
+class frmZAVFilterHSE : public FilterForm<HSEFilterInputs>
 {
     Q_OBJECT
 
 public:
     explicit frmZAVFilterHSE(QWidget* parent = nullptr);
     ~frmZAVFilterHSE() override;
-
-    // The values the inputs show now.
-    HSEFilterInputs inputs() const;
 
     void cmdReset_Click();
     void cmdRun_Click();
@@ -44,56 +41,39 @@ protected:
 
 private:
     void build();
-    QWidget* buildWhatPage();
-    QWidget* buildWherePage();
-    QWidget* buildStatusPage();
+    QList<FilterCriterion> whatRows();
+    QList<FilterCriterion> statusRows();
+    void declareFields();
     void connectInputs();
     void load();
+    void readLists(HSEFilterInputs& in) const override;
     // The type, classification and severity lists of the chosen system,
     // enabled with their boxes and labels only for a system.
     void FillSystemLists();
     void fillClassifications(int typeID, int select1, int select2, int select3);
-    void showInputs(const HSEFilterInputs& in);
-    void showBoxes(const HSEFilterInputs& in);
-    void hovered(QObject* box);
     void setSeverityHeight(int twips);
 
-    template <typename Rule>
-    void follow(Rule rule);
-
-    // True while the program sets the controls: their change signals then
-    // follow no rule.
-    bool loading_ = false;
-
-    QTabWidget* SSTab1_ = nullptr;
     QWidget* whatPage_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdReset_ = nullptr;
-    QPushButton* cmdRun_ = nullptr;
-    std::array<QCheckBox*, kHSECriterionBoxes> chkFilter_{};
-    QList<QCheckBox*> chkStatus_;  // statuses 1-7
-    QList<QCheckBox*> chkRisk_;    // levels 0-4
-    QLabel* lblStatus_ = nullptr;
-    QLabel* lblRiskLevel_ = nullptr;
+    // Holds the severity list's place in the rows; the list lies over it,
+    // one line high until the mouse comes and then over the rows below.
+    QWidget* severitiesPlace_ = nullptr;
+    FilterBoxRow* statusRow_ = nullptr;  // statuses 1-7
+    FilterBoxRow* levelRow_ = nullptr;   // levels 0-4
     QLabel* lblType_ = nullptr;
     QLabel* lblSeverity_ = nullptr;
     QLabel* lblClassification_ = nullptr;
     QCheckBox* chkOverdue_ = nullptr;
     QCheckBox* chkNotifiable_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     QLineEdit* txtReportedBy_ = nullptr;
     QLineEdit* txtADIReference_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     ui::DataCombo* sscboType_ = nullptr;
     ui::DataCombo* sscboClassification1_ = nullptr;
     ui::DataCombo* sscboClassification2_ = nullptr;
     ui::DataCombo* sscboClassification3_ = nullptr;
     ui::DataCombo* sscboQADocument_ = nullptr;
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
     QListWidget* lstSeverities_ = nullptr;
     ui::DatePicker* dtpOccurredFrom_ = nullptr;
     ui::DatePicker* dtpOccurredTo_ = nullptr;

@@ -33,9 +33,27 @@
 # -filter-<tab>.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
+# Options, before <out>: --font-scale PERCENT draws with the desktop's font
+# at that scale (as a desktop's text scaling sets the font resolution), the
+# pictures then named <tool>-<size>-font<PERCENT>-...; --only NAME (again for
+# more) takes the pictures of those tools alone (main, actions, incidents,
+# improvements, risk, surveillance, documents, compliance, review, docpanel,
+# equipment).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZAV_BUILD_DIR:-$top/build}
+font_scale=100
+only=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --font-scale) font_scale=$2; shift 2 ;;
+    --only) only+=("$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
+case $font_scale in
+  ''|*[!0-9]*) echo "--font-scale takes a whole percentage" >&2; exit 1 ;;
+esac
 out=${1:-$build/screenshots}
 shot="$build/tests/shell/shell_screenshot"
 actions="$build/tests/actions/actions_screenshot"
@@ -48,21 +66,26 @@ documents="$build/tests/documents/documents_screenshot"
 compliance="$build/tests/compliance/compliance_screenshot"
 docpanel="$build/tests/documents/documents_panel_screenshot"
 equipment="$build/tests/equipment/equipment_screenshot"
-for tool in "$shot" "$actions" "$incidents" "$improvements" "$risk" "$surveillance" "$review" "$documents" "$compliance" \
-  "$docpanel" "$equipment"; do
-  [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
-done
 mkdir -p "$out"
 # Runs a picture tool under a virtual X server of the size, in a throwaway
 # home of its own.
 picture() {
-  local size=$1 tool=$2 prefix=$3 home
+  local size=$1 tool=$2 prefix=$3 home name
+  name=$(basename "$prefix")
+  name=${name%%-*}
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then
+    return 0
+  fi
+  [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
+  if [ "$font_scale" != 100 ]; then
+    prefix="$prefix-font$font_scale"
+  fi
   home=$(mktemp -d /tmp/zavora-shot.XXXXXX)
   mkdir -p "$home/share" "$home/runtime"
   chmod 700 "$home/runtime"
   env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/share" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QPA_PLATFORM=xcb \
+    QT_QPA_PLATFORM=xcb QT_FONT_DPI=$((96 * font_scale / 100)) QT_ENABLE_HIGHDPI_SCALING=0 \
     xvfb-run -a -s "-screen 0 ${size}x24" "$tool" "$prefix"
   rm -rf "$home"
 }

@@ -10,7 +10,6 @@
 #include "surveillance/SurveillanceFilterInputs.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,32 +23,8 @@ using namespace filterinputs;
 
 SurveillanceFilterDialog::SurveillanceFilterDialog(QWidget* parent, const char* formName, const QString& caption,
                                                    int boxCount, int helpContext)
-    : QDialog(parent), helpContext_(helpContext)
+    : FilterDialog(parent, formName, caption, boxCount), helpContext_(helpContext)
 {
-    SetUpFilterDialog(this, formName, caption);
-    for (int i = 0; i < boxCount; ++i)
-        chkFilter_.push_back(named<QCheckBox>(QStringLiteral("chkFilter(%1)").arg(i).toLatin1().constData()));
-    const FilterDialogFrame frame =
-        MakeFilterDialogFrame(this, 6870, 4680, "cmdReset", "cmdRun",
-                              {[this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }});
-    SSTab1_ = frame.tabs;
-    cmdHelp_ = frame.help;
-    cmdReset_ = frame.reset;
-    cmdRun_ = frame.run;
-    // Kept for its click; the window's close box stands in for it.
-    cmdClose_ = named<QPushButton>("cmdClose", QStringLiteral("&Close"), this);
-    cmdClose_->setAutoDefault(false);
-    cmdClose_->hide();
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    setFixedSize(ui::twips(this, 7110), ui::twips(this, 5520));
-}
-
-FilterRowPlacer SurveillanceFilterDialog::addPage(const QString& caption, const char* frameName)
-{
-    auto* page = named<QGroupBox>(frameName);
-    SSTab1_->addTab(page, caption);
-    return FilterRowPlacer{page, [this](int i) { return chkFilter_.at(size_t(i)); },
-                           [this](int v) { return ui::twips(this, v); }};
 }
 
 void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const QStringList& typeColumns)
@@ -65,53 +40,47 @@ void SurveillanceFilterDialog::makeCommonInputs(const char* typeListName, const 
                          "SystemName");
     txtADICo_ = named<QLineEdit>("txtADICo");
     txtADILead_ = named<QLineEdit>("txtADILead");
-    dtpActualFrom_ = named<ui::DatePicker>("dtpActualFrom", QStringLiteral("dtpActualFrom"));
-    dtpActualTo_ = named<ui::DatePicker>("dtpActualTo", QStringLiteral("dtpActualTo"));
+    dtpActualFrom_ = picker("dtpActualFrom");
+    dtpActualTo_ = picker("dtpActualTo");
     for (QLineEdit* edit : {txtADICo_, txtADILead_})
         edit->setToolTip(QStringLiteral("Like this text "));
 }
 
-void SurveillanceFilterDialog::addRiskRow(FilterRowPlacer& rows)
+FilterCriterion SurveillanceFilterDialog::riskRow()
 {
-    lblRiskLevel_ = MakeHoverLabel("lblRiskLevel", rows.page, ui::twips(this, 1500), ui::twips(this, 255));
-    const QList<QCheckBox*> levels =
-        rows.addNamedBoxRow(QStringLiteral("Risk Level:"), "chkRisk", 0, kADILevelBoxes, 2, lblRiskLevel_, this);
-    QStringList names;
-    for (int i = 0; i < kADILevelBoxes; ++i) {
-        chkRisk_[size_t(i)] = levels.at(i);
-        names << ADILevelBoxName(i);
-    }
-    NameBoxRow(levels, names, ui::twips(this, 6550), ui::twips(this, FilterRowPlacer::kNamedLineStep));
-    ShowHoverLabel(lblRiskLevel_, chkRisk_[kADILevelBoxes - 1], ADILevelBoxName(kADILevelBoxes - 1));
+    return FilterBoxes(QStringLiteral("Risk Level:"), "chkRisk", 0, kADILevelBoxes, MakeFilterHoverLabel("lblRiskLevel"),
+                       ADILevelBoxName, &levelRow_, 2);
 }
 
 void SurveillanceFilterDialog::addWherePage(const CommonBoxes& b)
 {
-    FilterRowPlacer rows = addPage(QStringLiteral("By Where"), "FramePlus2");
-    const WhereInputs where = rows.addWhereRows({b.location, b.department, b.projectNo, b.projectName, b.client});
-    sscboLocation_ = where.location;
-    sscboDepartment_ = where.department;
-    txtProjectNo_ = where.projectNo;
-    txtProjectName_ = where.projectName;
-    txtClientName_ = where.clientName;
+    where_ = MakeWhereInputs();
+    addPage(QStringLiteral("By Where"), "FramePlus2",
+            WhereCriteria(where_, {b.location, b.department, b.projectNo, b.projectName, b.client}));
 }
 
-void SurveillanceFilterDialog::addSwitch(FilterRowPlacer& rows, QCheckBox* box)
+void SurveillanceFilterDialog::finishFrame()
 {
-    box->setParent(rows.page);
-    box->setGeometry(ui::twips(this, 240), ui::twips(this, rows.y), ui::twips(this, 4500), ui::twips(this, 285));
-    rows.y += rows.rowStep;
+    tabs_->setCurrentIndex(0);
+    addFrame([this] { cmdHelp_Click(); }, [this] { cmdReset_Click(); }, [this] { cmdRun_Click(); }, true);
+    QStringList names;
+    for (int i = 0; i < kADILevelBoxes; ++i) {
+        chkRisk_[size_t(i)] = levelRow_->box(i);
+        names << ADILevelBoxName(i);
+    }
+    levelRow_->setNames(names);
+    levelRow_->point(kADILevelBoxes - 1);
 }
 
 void SurveillanceFilterDialog::connectCommonInputs(const CommonBoxes& b)
 {
     for (const auto& [edit, box] : {std::pair{txtReference_, b.reference}, std::pair{txtADICo_, b.company},
-                                    std::pair{txtADILead_, b.lead}, std::pair{txtProjectNo_, b.projectNo},
-                                    std::pair{txtProjectName_, b.projectName}, std::pair{txtClientName_, b.client}})
+                                    std::pair{txtADILead_, b.lead}, std::pair{where_.projectNo, b.projectNo},
+                                    std::pair{where_.projectName, b.projectName}, std::pair{where_.clientName, b.client}})
         followTextOf(edit, box);
     followChoiceOf(typeList_, b.type, b.typeTrimmed);
-    for (const auto& [list, box] : {std::pair{sscboSystem_, b.system}, std::pair{sscboLocation_, b.location},
-                                    std::pair{sscboDepartment_, b.department}})
+    for (const auto& [list, box] : {std::pair{sscboSystem_, b.system}, std::pair{where_.location, b.location},
+                                    std::pair{where_.department, b.department}})
         followChoiceOf(list, box, false);
     followDateOf(dtpActualFrom_, b.actual);
     followDateOf(dtpActualTo_, b.actual);
@@ -146,8 +115,8 @@ void SurveillanceFilterDialog::loadCommonLists(int typeID, const QString& system
 {
     GetADITypes(*typeList_, typeID, true, true);
     GetCertifiedSystems(*sscboSystem_, 0, systemName, true, true, false, false, false);
-    GetLocations(*sscboLocation_, locationID, QString(), true, true, false);
-    GetDepartments(*sscboDepartment_, departmentID, QString(), true, true);
+    GetLocations(*where_.location, locationID, QString(), true, true, false);
+    GetDepartments(*where_.department, departmentID, QString(), true, true);
 }
 
 void SurveillanceFilterDialog::readCommonLists(SurveillanceFilterInputs& in) const
@@ -156,9 +125,9 @@ void SurveillanceFilterDialog::readCommonLists(SurveillanceFilterInputs& in) con
     in.TypeID = rowId(typeList_);
     in.SystemName = rowText(sscboSystem_, "SystemName");
     in.SystemID = rowId(sscboSystem_);
-    in.Location = sscboLocation_->text();
-    in.LocationID = rowId(sscboLocation_);
-    in.DepartmentID = rowId(sscboDepartment_);
+    in.Location = where_.location->text();
+    in.LocationID = rowId(where_.location);
+    in.DepartmentID = rowId(where_.department);
 }
 
 void SurveillanceFilterDialog::readCommonInputs(SurveillanceFilterInputs& in) const
@@ -167,9 +136,9 @@ void SurveillanceFilterDialog::readCommonInputs(SurveillanceFilterInputs& in) co
     in.Reference = txtReference_->text();
     in.ADICompany = txtADICo_->text();
     in.ADILead = txtADILead_->text();
-    in.ProjectNo = txtProjectNo_->text();
-    in.ProjectName = txtProjectName_->text();
-    in.ClientName = txtClientName_->text();
+    in.ProjectNo = where_.projectNo->text();
+    in.ProjectName = where_.projectName->text();
+    in.ClientName = where_.clientName->text();
     in.ActualFrom = dtpActualFrom_->date();
     in.ActualTo = dtpActualTo_->date();
     for (int i = 0; i < kADILevelBoxes; ++i)
@@ -181,9 +150,9 @@ void SurveillanceFilterDialog::showCommonInputs(const SurveillanceFilterInputs& 
     txtReference_->setText(in.Reference);
     txtADICo_->setText(in.ADICompany);
     txtADILead_->setText(in.ADILead);
-    txtProjectNo_->setText(in.ProjectNo);
-    txtProjectName_->setText(in.ProjectName);
-    txtClientName_->setText(in.ClientName);
+    where_.projectNo->setText(in.ProjectNo);
+    where_.projectName->setText(in.ProjectName);
+    where_.clientName->setText(in.ClientName);
     dtpActualFrom_->setDate(in.ActualFrom);
     dtpActualTo_->setDate(in.ActualTo);
     for (int i = 0; i < kADILevelBoxes; ++i)
@@ -192,9 +161,9 @@ void SurveillanceFilterDialog::showCommonInputs(const SurveillanceFilterInputs& 
 
 void SurveillanceFilterDialog::resetCommonLists(const QString& location)
 {
-    for (ui::DataCombo* l : {typeList_, sscboSystem_, sscboDepartment_})
+    for (ui::DataCombo* l : {typeList_, sscboSystem_, where_.department})
         l->setCurrentRow(l->rowCount() > 0 ? 0 : -1);
-    SelectRowNamed(*sscboLocation_, location);
+    SelectRowNamed(*where_.location, location);
 }
 
 void SurveillanceFilterDialog::cmdReset_Click()
@@ -210,23 +179,9 @@ void SurveillanceFilterDialog::cmdRun_Click()
     accept();
 }
 
-void SurveillanceFilterDialog::cmdClose_Click()
-{
-    reject();
-}
-
 void SurveillanceFilterDialog::cmdHelp_Click()
 {
     ShowHelpContext(helpContext_);
-}
-
-bool SurveillanceFilterDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-        for (int i = 0; i < kADILevelBoxes; ++i)
-            if (watched == chkRisk_[size_t(i)])
-                ShowHoverLabel(lblRiskLevel_, chkRisk_[size_t(i)], ADILevelBoxName(i));
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zav

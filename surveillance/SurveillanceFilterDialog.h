@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/FilterDialog.h"
+#include "lists/FilterDialogParts.h"
 #include "platform/ui/WidgetForward.h"
 
-#include <QDialog>
+#include <QCheckBox>
 #include <QString>
 
 #include <array>
@@ -10,26 +12,22 @@
 
 namespace zav {
 
-struct FilterRowPlacer;
 struct SurveillanceFilterInputs;
 
-// The widgets the plan and findings filter dialogs share, built from the
-// filter dialogs' parts (lists/FilterDialogParts.h): the three tabs with one
+// The widgets the plan and findings filter dialogs share, on the shared
+// filter dialog (core/FilterDialog.h): the three tabs with one
 // criterion box (chkFilter(n)) before each criterion row, the common inputs,
 // the risk-level boxes with the label naming the level under the mouse, the
 // "By Where" page, and Reset, Run and the hidden Close. What the inputs mean
 // and how the boxes follow them is in SurveillanceFilterInputs.h; each
 // dialog reads and shows its own inputs there.
-class SurveillanceFilterDialog : public QDialog
+class SurveillanceFilterDialog : public FilterDialog
 {
     Q_OBJECT
 
 public:
-    QCheckBox* criterionBox(int index) const { return chkFilter_.at(size_t(index)); }
-
     void cmdReset_Click();
     void cmdRun_Click();
-    void cmdClose_Click();
     void cmdHelp_Click();
 
 protected:
@@ -43,15 +41,14 @@ protected:
         bool typeTrimmed;  // the type list's blank row (" ") leaves its box off
     };
 
-    // A tab page and the placer of its rows.
-    FilterRowPlacer addPage(const QString& caption, const char* frameName);
     // The controls both dialogs hold, made once.
     void makeCommonInputs(const char* typeListName, const QStringList& typeColumns);
-    void addRiskRow(FilterRowPlacer& rows);
+    // The risk-level row, its boxes named.
+    FilterCriterion riskRow();
     // The "By Where" page, the same in both.
     void addWherePage(const CommonBoxes& boxes);
-    // A switch that takes a whole row ("Show Overdue Activities").
-    void addSwitch(FilterRowPlacer& rows, QCheckBox* box);
+    // Under the pages the buttons; the level boxes named, the first page shown.
+    void finishFrame();
     // Every common input, and each picker given, has its box follow it.
     void connectCommonInputs(const CommonBoxes& boxes);
     void followTextOf(QLineEdit* edit, int box);
@@ -88,30 +85,17 @@ protected:
     virtual void reset() = 0;
     virtual void run() = 0;
 
-    bool loading_ = false;
     int helpContext_ = 0;
-    std::vector<QCheckBox*> chkFilter_;
-    QTabWidget* SSTab1_ = nullptr;
+    FilterBoxRow* levelRow_ = nullptr;
+    WhereInputs where_;  // the "By Where" inputs
     QLineEdit* txtReference_ = nullptr;
     ui::DataCombo* typeList_ = nullptr;
     ui::DataCombo* sscboSystem_ = nullptr;
     QLineEdit* txtADICo_ = nullptr;
     QLineEdit* txtADILead_ = nullptr;
     std::array<QCheckBox*, 5> chkRisk_{};
-    QLabel* lblRiskLevel_ = nullptr;
-    ui::DataCombo* sscboLocation_ = nullptr;
-    ui::DataCombo* sscboDepartment_ = nullptr;
-    QLineEdit* txtProjectNo_ = nullptr;
-    QLineEdit* txtProjectName_ = nullptr;
-    QLineEdit* txtClientName_ = nullptr;
     ui::DatePicker* dtpActualFrom_ = nullptr;
     ui::DatePicker* dtpActualTo_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdReset_ = nullptr;
-    QPushButton* cmdRun_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace zav

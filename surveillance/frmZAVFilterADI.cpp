@@ -29,27 +29,25 @@ frmZAVFilterADI::frmZAVFilterADI(QWidget* parent)
     makeCommonInputs("sscboADITypes", {QStringLiteral("TypeID"), QStringLiteral("ADIType"), QStringLiteral("Frequency"),
                                        QStringLiteral("Period"), QStringLiteral("RiskLevel"),
                                        QStringLiteral("StandardScope"), QStringLiteral("Active")});
-    dtpPlannedFrom_ = named<ui::DatePicker>("dtpPlannedFrom", QStringLiteral("dtpPlannedFrom"));
-    dtpPlannedTo_ = named<ui::DatePicker>("dtpPlannedTo", QStringLiteral("dtpPlannedTo"));
+    dtpPlannedFrom_ = filterinputs::picker("dtpPlannedFrom");
+    dtpPlannedTo_ = filterinputs::picker("dtpPlannedTo");
     chkOverdue_ = named<QCheckBox>("chkOverdue", QStringLiteral("Show Overdue Activities"));
     chkCancelled_ = named<QCheckBox>("chkCancelled", QStringLiteral("Show Cancelled Activities"));
 
-    FilterRowPlacer what = addPage(QStringLiteral("By What"), "FramePlus1");
-    what.add(F::kReference, QStringLiteral("ADI Reference:"), txtReference_, 2500);
-    what.add(F::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
-    what.add(F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
-    what.add(F::kCompany, QStringLiteral("ADI Provider:"), txtADICo_, 3500);
-    what.add(F::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
-    addRiskRow(what);
+    addPage(QStringLiteral("By What"), "FramePlus1",
+            {FilterInput(F::kReference, QStringLiteral("ADI Reference:"), txtReference_),
+             FilterInput(F::kType, QStringLiteral("Surveillance Type:"), typeList_),
+             FilterInput(F::kSystem, QStringLiteral("ZAV System:"), sscboSystem_),
+             FilterInput(F::kCompany, QStringLiteral("ADI Provider:"), txtADICo_),
+             FilterInput(F::kLead, QStringLiteral("Coordinator:"), txtADILead_), riskRow()});
     const CommonBoxes boxes{F::kReference, F::kType,     F::kSystem,      F::kCompany, F::kLead,   F::kLocation,
                             F::kDepartment, F::kProjectNo, F::kProjectName, F::kClient,  F::kActual, true};
     addWherePage(boxes);
-    FilterRowPlacer status = addPage(QStringLiteral("By Status"), "FramePlus3");
-    status.addRange(F::kPlanned, QStringLiteral("Planned Start:"), dtpPlannedFrom_, dtpPlannedTo_);
-    status.addRange(F::kActual, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
-    addSwitch(status, chkOverdue_);
-    addSwitch(status, chkCancelled_);
-    SSTab1_->setCurrentIndex(0);
+    addPage(QStringLiteral("By Status"), "FramePlus3",
+            {FilterRange(F::kPlanned, QStringLiteral("Planned Start:"), dtpPlannedFrom_, dtpPlannedTo_),
+             FilterRange(F::kActual, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_),
+             FilterLine({chkOverdue_}), FilterLine({chkCancelled_})});
+    finishFrame();
 
     connectCommonInputs(boxes);
     followDateOf(dtpPlannedFrom_, F::kPlanned);

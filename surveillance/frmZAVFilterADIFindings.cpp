@@ -40,36 +40,31 @@ frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
                                shown("QADocTitle", "Document Title", 3500), hidden("QADocCertificate")},
                               "QADocCertificate");
 
-    FilterRowPlacer what = addPage(QStringLiteral("By What"), "FramePlus1");
-    what.add(Findings::kReference, QStringLiteral("ADI Identifier:"), txtReference_, 2500);
-    what.add(Findings::kType, QStringLiteral("Surveillance Type:"), typeList_, 3500);
-    what.add(Findings::kSystem, QStringLiteral("ZAV System:"), sscboSystem_, 3500);
-    what.add(Findings::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_, 3500);
-    what.add(Findings::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_, 4500);
-    what.add(Findings::kCompany, QStringLiteral("ADI Company:"), txtADICo_, 3500);
-    what.add(Findings::kLead, QStringLiteral("Coordinator:"), txtADILead_, 3500);
-    addRiskRow(what);
+    addPage(QStringLiteral("By What"), "FramePlus1",
+            {FilterInput(Findings::kReference, QStringLiteral("ADI Identifier:"), txtReference_),
+             FilterInput(Findings::kType, QStringLiteral("Surveillance Type:"), typeList_),
+             FilterInput(Findings::kSystem, QStringLiteral("ZAV System:"), sscboSystem_),
+             FilterInput(Findings::kSIRType, QStringLiteral("SIR Type:"), sscboSIRType_),
+             FilterInput(Findings::kDocument, QStringLiteral("ZAV Document:"), sscboZAVDocument_),
+             FilterInput(Findings::kCompany, QStringLiteral("ADI Company:"), txtADICo_),
+             FilterInput(Findings::kLead, QStringLiteral("Coordinator:"), txtADILead_), riskRow()});
     const CommonBoxes boxes{Findings::kReference,  Findings::kType,      Findings::kSystem,      Findings::kCompany,    Findings::kLead,         Findings::kLocation,
                             Findings::kDepartment, Findings::kProjectNo, Findings::kProjectName, Findings::kClientName, Findings::kActualStart, false};
     addWherePage(boxes);
-    FilterRowPlacer status = addPage(QStringLiteral("By Status"), "FramePlus3");
-    status.addRange(Findings::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_);
     // The two pairs, one above the other.
-    status.add(-1, QStringLiteral("Include Findings:"), nullptr, 0);
     const char* resolvedCaptions[] = {"Resolved", "Unresolved"};
     const char* resultCaptions[] = {"Passed", "Failed"};
     for (int i = 0; i < 2; ++i) {
         chkResolved_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkResolved(%1)").arg(i).toLatin1().constData(),
-                                                   QLatin1String(resolvedCaptions[i]), status.page);
+                                                   QLatin1String(resolvedCaptions[i]));
         chkResult_[size_t(i)] = named<QCheckBox>(QStringLiteral("chkResult(%1)").arg(i).toLatin1().constData(),
-                                                 QLatin1String(resultCaptions[i]), status.page);
-        const int left = ui::twips(this, status.inputLeft + i * 1800);
-        const int top = ui::twips(this, status.y - status.rowStep);
-        chkResolved_[size_t(i)]->setGeometry(left, top, ui::twips(this, 1700), ui::twips(this, 285));
-        chkResult_[size_t(i)]->setGeometry(left, top + ui::twips(this, FilterRowPlacer::kNamedLineStep),
-                                           ui::twips(this, 1700), ui::twips(this, 285));
+                                                 QLatin1String(resultCaptions[i]));
     }
-    SSTab1_->setCurrentIndex(0);
+    addPage(QStringLiteral("By Status"), "FramePlus3",
+            {FilterRange(Findings::kActualStart, QStringLiteral("Actual Start:"), dtpActualFrom_, dtpActualTo_),
+             FilterChoices(QStringLiteral("Include Findings:"),
+                           {chkResolved_[0], chkResolved_[1], chkResult_[0], chkResult_[1]}, 2)});
+    finishFrame();
 
     connectCommonInputs(boxes);
     followChoiceOf(sscboSIRType_, Findings::kSIRType, false);

@@ -2,6 +2,7 @@
 // own with a few actions, then the action details and filter dialogs, and
 // saves pictures of them for a look at the layout under a virtual X server
 // (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "actions/ActionsModule.h"
@@ -122,6 +123,11 @@ int main(int argc, char** argv)
 
         grabModal(prefix + QStringLiteral("-filter.png"), &saved);
         zav::ShowActionsFilter(zav::frmZAVMain::instance(), false);
+        for (bool review : {false, true}) {
+            zav::frmZAVFilterActions filter(review);
+            saved = SaveDialogOnScreen(filter, prefix, review ? QStringLiteral("review-filter") : QStringLiteral("filter")) &&
+                    saved;
+        }
 
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);

@@ -175,8 +175,9 @@ TEST_P(ActionsFilterDialogTest, EachModeOffersItsTypesAndShowsItsModuleBoxes)
             EXPECT_GT(top, moduleBottom);
         EXPECT_EQ(title->toolTip(), QStringLiteral("Like this text "));
         EXPECT_EQ(child<QLabel>(QStringLiteral("lblPriorityLevel"))->text(), QStringLiteral("Critical"));
-        EXPECT_EQ(dialog->size(), QSize(ui::twipsToPixels(7125, dialog->logicalDpiX()),
-                                        ui::twipsToPixels(5085, dialog->logicalDpiX())));
+        EXPECT_TRUE(dialog->width() >= dialog->minimumSizeHint().width() &&
+                    dialog->height() >= dialog->minimumSizeHint().height())
+            << "at least as large as its text needs";
         EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdActionsRun"))->text(), QStringLiteral("&Run"));
         EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdActionsReset"))->text(), QStringLiteral("Re&set"));
     }

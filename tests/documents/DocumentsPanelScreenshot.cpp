@@ -2,6 +2,7 @@
 // the context menu's form on a database of their own, and saves a picture of
 // each for a look at the layout under a virtual X server
 // (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 #include "../vault/VaultTables.h"
 
@@ -117,7 +118,7 @@ bool takeFilter(const QString& prefix, const QString& name)
         QApplication::sendEvent(types, &enter);
         saved = SaveWindowPicture(filter, prefix, name + QStringLiteral("-types")) && saved;
     }
-    return saved;
+    return SaveDialogOnScreen(filter, prefix, name) && saved;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // items, and saves a picture of the panel, each page of the item dialog, the
 // configuration and each tab of the filter dialog, for a look at the layout
 // under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "core/StartUp.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
                 tabs->setCurrentIndex(page);
                 saved = SaveWindowPicture(filterDialog, prefix, QStringLiteral("filter-%1").arg(page)) && saved;
             }
+            saved = SaveDialogOnScreen(filterDialog, prefix, QStringLiteral("filter")) && saved;
         }
         return saved;
     });

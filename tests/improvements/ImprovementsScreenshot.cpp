@@ -1,10 +1,12 @@
 // Opens the improvement-request details dialog on a database of its own with
 // one issued request, and saves a picture of each of its pages for a look at
 // the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
+#include "improvements/frmZAVFilterSIR.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             saved = dialog.grab().save(prefix + QStringLiteral("-details-%1.png").arg(QLatin1String(pages[page]))) && saved;
         }
+        dialog.hide();
+        zav::frmZAVFilterSIR filter;
+        saved = SaveDialogOnScreen(filter, prefix, QStringLiteral("filter")) && saved;
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
     });

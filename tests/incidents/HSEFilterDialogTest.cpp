@@ -14,6 +14,7 @@
 #include "platform/ui/WidgetHelpers.h"
 #include "support/ComboDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,6 +365,45 @@ TEST_P(HSEFilterDialogTest, HoverLabelsNameTheBoxesAndTheSeverityListOpens)
     EXPECT_EQ(severities->height(), ui::twips(dialog.get(), 1740));
     QCoreApplication::sendEvent(child<QWidget>(QStringLiteral("FramePlus1")), &enter);
     EXPECT_EQ(severities->height(), ui::twips(dialog.get(), 300));
+}
+
+// Every status box carries its status's name and every level box its
+// level's, all whole; the hover labels stand under a row only while the
+// mouse is on one of its boxes, so no stray name lies under the rows.
+TEST_P(HSEFilterDialogTest, TheStatusAndLevelBoxesCarryTheirNamesAndNoStrayLabelStands)
+{
+    open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const auto shown = [](const QCheckBox* box) { return QString(box->text()).replace(QStringLiteral("&&"), QStringLiteral("&")); };
+    const QStringList levels{"Insignificant", "Minor", "Moderate", "Major", "Catastrophic"};
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        auto* level = child<QCheckBox>(QStringLiteral("chkRisk(%1)").arg(i));
+        EXPECT_EQ(shown(level), levels.at(i));
+        EXPECT_GE(level->width(), level->sizeHint().width()) << i;
+    }
+    auto* levelLabel = child<QLabel>(QStringLiteral("lblRiskLevel"));
+    EXPECT_FALSE(levelLabel->isVisible()) << "no grey name under the Risk Level row";
+
+    tabs->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (int i = 1; i <= 7; ++i) {
+        ASSERT_FALSE(gIHStatusNames[size_t(i)].isEmpty()) << i;
+        EXPECT_EQ(shown(status(i)), gIHStatusNames[size_t(i)]) << i;
+        EXPECT_GE(status(i)->width(), status(i)->sizeHint().width()) << i;
+        EXPECT_TRUE(status(i)->parentWidget()->rect().contains(status(i)->geometry())) << i;
+    }
+    auto* statusLabel = child<QLabel>(QStringLiteral("lblStatus"));
+    EXPECT_FALSE(statusLabel->isVisible());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(status(3), &enter);
+    EXPECT_TRUE(statusLabel->isVisible());
+    EXPECT_EQ(statusLabel->text(), gIHStatusNames[3]);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(status(3), &leave);
+    EXPECT_FALSE(statusLabel->isVisible());
 }
 
 }  // namespace

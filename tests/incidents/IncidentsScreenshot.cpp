@@ -2,6 +2,7 @@
 // few classifications and saves a picture of each of its tabs, then the
 // details dialog of a stored incident, page by page, for a look at the
 // layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "incidents/HSEFilter.h"
@@ -60,6 +61,7 @@ bool grabRegister(const QString& prefix)
         QApplication::processEvents();
         saved = filter.grab().save(prefix + QStringLiteral("-filter-%1.png").arg(QLatin1String(names[tab]))) && saved;
     }
+    saved = SaveDialogOnScreen(filter, prefix, QStringLiteral("filter")) && saved;
     filter.close();
     zav::InstallShell();
     zav::InstallIncidentsModule();

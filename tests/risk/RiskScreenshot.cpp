@@ -1,6 +1,7 @@
 // Opens the risk configuration (its criteria and matrix tabs), an impact's
 // details and an item's details (each page, and a new item) on a database
 // of their own, and saves pictures of them for a look at the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "platform/db/Connection.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv)
         for (int page = 0; page < 4; ++page) {
             grabModal(prefix + QStringLiteral("-filter-%1.png").arg(page), &saved, page);
             zav::ShowRiskFilter();
+        }
+        {
+            zav::frmZAVFilterRisk filter;
+            saved = SaveDialogOnScreen(filter, prefix, QStringLiteral("filter")) && saved;
         }
 
         // The dashboard's risk panel filling the screen.

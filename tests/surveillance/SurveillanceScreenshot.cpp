@@ -1,6 +1,7 @@
 // Opens the surveillance windows on a database of their own (two activities,
 // two findings) and saves a picture of each for a look at the layout under a
 // virtual X server (scripts/screenshot.sh). Not a test.
+#include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "platform/db/Connection.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
                 saved = SaveWindowPicture(filter, prefix, QStringLiteral("%1-%2").arg(name).arg(page)) && saved;
             }
             picture(filter, name);
+            saved = SaveDialogOnScreen(filter, prefix, name) && saved;
         };
         zav::frmZAVFilterADI planFilter;
         filterPages(planFilter, QStringLiteral("plan-filter"));
