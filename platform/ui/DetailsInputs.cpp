@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace zav::ui {
 
@@ -38,6 +40,26 @@ void applyInputLocks(QWidget* form, const QList<InputLockEntry>& locks)
             break;
         case InputLock::Unchanged: break;
         }
+    }
+}
+
+bool refusedWhileReadOnly(const QKeyEvent* key)
+{
+    const int code = typedCharCode(key);
+    return (code >= 0 && code != 3) || isDeleteKey(key->key());
+}
+
+void putLineOnTop(QPlainTextEdit* box, QString storedLine)
+{
+    storedLine.chop(2);
+    box->setPlainText(storedLine + QLatin1Char('\n') + box->toPlainText());
+}
+
+void showColumnFirst(DataCombo* list, const QString& column)
+{
+    if (auto* view = qobject_cast<QTableView*>(list->view())) {
+        QHeaderView* columns = view->horizontalHeader();
+        columns->moveSection(columns->visualIndex(list->columnIndex(column)), 0);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QKeyEvent;
+class QPlainTextEdit;
 class QWidget;
 
 // What the details dialogs share beyond the form helpers: the "no date" of
@@ -38,5 +40,16 @@ struct InputLockEntry
 // Applies the entries to the form's children of those names (a missing
 // name is skipped).
 void applyInputLocks(QWidget* form, const QList<InputLockEntry>& locks);
+
+// A key a read-only text box refuses: a typed character other than Ctrl+C
+// (copying stays possible) or a delete key.
+bool refusedWhileReadOnly(const QKeyEvent* key);
+
+// Puts a stored line (ending CR LF, as a register's tracking line does) on
+// top of the box's notes; the box keeps its lines with LF.
+void putLineOnTop(QPlainTextEdit* box, QString storedLine);
+
+// Shows the combo's column of that name first in its drop-down.
+void showColumnFirst(DataCombo* list, const QString& column);
 
 }  // namespace zav::ui

@@ -53,6 +53,14 @@ DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void(
     return bar;
 }
 
+void takesNoEnter(std::initializer_list<QPushButton*> buttons)
+{
+    for (QPushButton* button : buttons) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
 void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar)
 {
     auto* root = new QVBoxLayout(dialog);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QLayout;
@@ -37,6 +38,9 @@ struct DetailsButtonBar
 };
 DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void()>& save,
                                       const std::function<void()>& close, const std::function<void()>& help);
+
+// Buttons of a details dialog other than its foot's: none takes Enter.
+void takesNoEnter(std::initializer_list<QPushButton*> buttons);
 
 // The dialog's header above its tabs above the button bar.
 void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar);
