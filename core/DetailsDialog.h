@@ -28,9 +28,10 @@ public:
     // before the cycle is started) events are no edits.
     bool isLoading() const;
 
-    // The commands of the foot.
+    // The commands of the foot. Close runs the cycle's close; a dialog
+    // whose Close asks otherwise gives its own.
     void cmdSave_Click();
-    void cmdClose_Click();
+    virtual void cmdClose_Click();
 
 protected:
     DetailsDialog(QWidget* parent, const char* formName, const QString& title);

@@ -122,4 +122,27 @@ TEST(DetailsDialogTest, SaveAndCloseGoThroughTheCycle)
     }
 }
 
+class OwnCloseDialog final : public DetailsDialog
+{
+public:
+    OwnCloseDialog() : DetailsDialog(nullptr, "frmOwnClose", QStringLiteral("ZAV - Own Close"))
+    {
+        const ui::DetailsButtonBar bar = makeButtonBar({});
+        ui::stackDetailsDialog(this, new QWidget, new QWidget, bar);
+        startCycle(QStringLiteral("ZAV - Own Close"), {});
+    }
+    void cmdClose_Click() override { ++ownCloses; }
+    QPushButton* closeButton() const { return cmdClose_; }
+    int ownCloses = 0;
+};
+
+TEST(DetailsDialogTest, ADialogsOwnCloseRunsFromItsCloseButton)
+{
+    OwnCloseDialog dialog;
+    dialog.show();
+    dialog.closeButton()->click();
+    EXPECT_EQ(dialog.ownCloses, 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 }  // namespace
