@@ -55,6 +55,30 @@ void putLineOnTop(QPlainTextEdit* box, QString storedLine)
     box->setPlainText(storedLine + QLatin1Char('\n') + box->toPlainText());
 }
 
+QString chosenCell(const DataCombo* list, const QString& column)
+{
+    const int row = list->currentRow();
+    return row >= 0 ? list->cellText(row, column) : QString();
+}
+
+void onEditableChange(QObject* context, std::initializer_list<QPlainTextEdit*> boxes, const std::function<void()>& then)
+{
+    for (QPlainTextEdit* box : boxes)
+        QObject::connect(box, &QPlainTextEdit::textChanged, context, [box, then] {
+            if (!box->isReadOnly())
+                then();
+        });
+}
+
+void onEditableChange(QObject* context, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& then)
+{
+    for (QLineEdit* box : boxes)
+        QObject::connect(box, &QLineEdit::textChanged, context, [box, then] {
+            if (!box->isReadOnly())
+                then();
+        });
+}
+
 void showColumnFirst(DataCombo* list, const QString& column)
 {
     if (auto* view = qobject_cast<QTableView*>(list->view())) {

@@ -128,4 +128,32 @@ TEST(DetailsInputsTest, AColumnIsShownFirstInTheDropDownWithoutMovingItsCells)
     EXPECT_EQ(list->text(), QStringLiteral("J-4 - Bridge"));
 }
 
+TEST(DetailsInputsTest, TheChosenRowsCellIsReadAndNoneIsBlank)
+{
+    std::unique_ptr<DataCombo> list(namedCombo("sscboStatus", {gridColumn("StatusID"), gridColumn("Status")}, "Status"));
+    list->setRows({QStringLiteral("1\tRaised"), QStringLiteral("2\tIssued")});
+    list->setCurrentRow(-1);
+    EXPECT_EQ(chosenCell(list.get(), QStringLiteral("Status")), QString());
+    list->setCurrentRow(1);
+    EXPECT_EQ(chosenCell(list.get(), QStringLiteral("Status")), QStringLiteral("Issued"));
+}
+
+TEST(DetailsInputsTest, OnlyAChangeInAnEditableBoxCounts)
+{
+    QObject context;
+    QPlainTextEdit notes;
+    QLineEdit line;
+    int changes = 0;
+    onEditableChange(&context, {&notes}, [&changes] { ++changes; });
+    onEditableChange(&context, {&line}, [&changes] { ++changes; });
+    notes.setPlainText(QStringLiteral("typed"));
+    line.setText(QStringLiteral("typed"));
+    EXPECT_EQ(changes, 2);
+    notes.setReadOnly(true);
+    line.setReadOnly(true);
+    notes.setPlainText(QStringLiteral("shown"));
+    line.setText(QStringLiteral("shown"));
+    EXPECT_EQ(changes, 2) << "a read-only box's text is the program's";
+}
+
 }  // namespace
