@@ -2,6 +2,7 @@
 #include "documents/DocumentFiles.h"
 
 #include "core/FileOps.h"
+#include "core/TextHelpers.h"
 #include "documents/DocumentFormat.h"
 #include "platform/excel/Report.h"
 #include "platform/excel/Workbook.h"
