@@ -530,8 +530,7 @@ SIRValues frmZAVDetailsSIR::shownValues() const
     v.company = txtIssuedCompany_->text();
     v.emailContact = txtEmailContact_->text();
     v.statusID = chosenId(sscboStatus_);
-    const int statusRow = sscboStatus_->currentRow();
-    v.statusName = statusRow >= 0 ? sscboStatus_->cellText(statusRow, QStringLiteral("SIRStatus")) : QString();
+    v.statusName = ui::chosenCell(sscboStatus_, QStringLiteral("SIRStatus"));
     v.issuedOn = dtpIssuedOn_->date();
     v.respondBy = dtpRespondBy_->date();
     v.correctiveAction = plainTextCrLf(txtCorrectiveAction_);
@@ -649,8 +648,7 @@ SIRRequestInputs frmZAVDetailsSIR::requestInputs() const
     in.respondBy = dtpRespondBy_->date();
     in.riskLevel = cboRiskLevel_->currentText();
     in.jobText = sscboJobList_->text();
-    const int jobRow = sscboJobList_->currentRow();
-    in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
+    in.jobProject = ui::chosenCell(sscboJobList_, QStringLiteral("Project"));
     in.raisedBy = txtRaisedBy_->text();
     in.adiText = sscboADIList_->text();
     in.details = plainTextCrLf(txtDetails_);

@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -27,6 +28,12 @@
 #include <QTabWidget>
 
 namespace zav {
+
+using ui::named;
+using ui::gridColumn;
+using ui::namedCombo;
+using ui::requiredMark;
+using ui::plainTextCrLf;
 
 void frmZAVDetailsSIR::build()
 {
@@ -48,16 +55,7 @@ void frmZAVDetailsSIR::build()
     sscboStatus_ = namedCombo("sscboStatus", {gridColumn("SIRStatusID"), gridColumn("SIRStatus", "Status", 2400), gridColumn("Active", "Active", 0, true)},
                          "SIRStatus");
     auto* top = new QGridLayout(header);
-    top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
-    top->addWidget(txtReference_, 0, 2);
-    top->addWidget(lblReferenceHint_, 0, 3, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
-    top->addWidget(requiredMark(), 1, 1);
-    top->addWidget(txtRaisedBy_, 1, 2);
-    top->addWidget(raisedBy_->copy(), 1, 6);
-    top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
-    top->addWidget(requiredMark(), 1, 4);
-    top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
+    ui::placeReferenceAndRaisedRows(top, txtReference_, lblReferenceHint_, txtRaisedBy_, raisedBy_->copy(), dtpRaisedOn_);
     top->addWidget(new QLabel(QStringLiteral("ZAV System:")), 2, 0);
     top->addWidget(requiredMark(), 2, 1);
     top->addWidget(sscboZAVSystem_, 2, 2);
@@ -261,15 +259,9 @@ void frmZAVDetailsSIR::build()
     // Typing and pasting are judged by the text they leave.
     for (QLineEdit* box : {txtReference_, txtRaisedBy_, txtIssuedCompany_, txtPosition_, txtEmailContact_})
         connect(box, &QLineEdit::textEdited, this, [this] { setSave(R() && D()); });
-    connect(txtDetails_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!txtDetails_->isReadOnly())
-            setSave(R() && D());
-    });
-    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_})
-        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
-            if (!box->isReadOnly())
-                setSave(R() && D() && F());
-        });
+    ui::onEditableChange(this, {txtDetails_}, [this] { setSave(R() && D()); });
+    ui::onEditableChange(this, {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutEvidence_},
+                         [this] { setSave(R() && D() && F()); });
 
     // Commands.
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
