@@ -29,6 +29,12 @@
 
 namespace zav {
 
+using ui::named;
+using ui::gridColumn;
+using ui::namedCombo;
+using ui::caption;
+using ui::plainTextCrLf;
+
 void frmZAVDetailsHSE::build()
 {
     resize(ui::twips(this, 9900), ui::twips(this, 8200));
@@ -245,15 +251,9 @@ void frmZAVDetailsHSE::build()
         connect(picker, &ui::DatePicker::dateChanged, this, [this] { saveOnWhen(R() && D()); });
     // Typing and pasting are judged by the text they leave.
     connect(txtReference_, &QLineEdit::textEdited, this, [this] { setSave(R() && D()); });
-    connect(txtDetails_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!txtDetails_->isReadOnly())
-            setSave(R() && D());
-    });
-    for (QPlainTextEdit* box : {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutReport_})
-        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
-            if (!box->isReadOnly())
-                setSave(R() && D() && F());
-        });
+    ui::onEditableChange(this, {txtDetails_}, [this] { setSave(R() && D()); });
+    ui::onEditableChange(this, {txtCorrectiveAction_, txtPreventiveAction_, txtRootCause_, txtCloseoutReport_},
+                         [this] { setSave(R() && D() && F()); });
 
     // Commands.
     connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });
