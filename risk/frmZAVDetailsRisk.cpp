@@ -234,8 +234,7 @@ int frmZAVDetailsRisk::statusID() const
 
 QString frmZAVDetailsRisk::statusName() const
 {
-    const int row = sscboStatus_->currentRow();
-    return row >= 0 ? sscboStatus_->cellText(row, QStringLiteral("Status")) : QString();
+    return ui::chosenCell(sscboStatus_, QStringLiteral("Status"));
 }
 
 void frmZAVDetailsRisk::setStatus(int id)
@@ -565,8 +564,7 @@ RiskAssignmentInputs frmZAVDetailsRisk::assignmentInputs() const
     in.reference = txtReference_->text();
     in.residual = cboResidualRisk_->currentText();
     in.jobText = sscboJobList_->text();
-    const int jobRow = sscboJobList_->currentRow();
-    in.jobProject = jobRow >= 0 ? sscboJobList_->cellText(jobRow, QStringLiteral("Project")) : QString();
+    in.jobProject = ui::chosenCell(sscboJobList_, QStringLiteral("Project"));
     in.raisedBy = txtRaisedBy_->text();
     in.details = plainTextCrLf(txtDetails_);
     in.cause = plainTextCrLf(txtCause_);

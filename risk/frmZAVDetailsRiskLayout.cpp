@@ -7,6 +7,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DetailsInputs.h"
 #include "platform/ui/FormParts.h"
 #include "platform/ui/WidgetHelpers.h"
 #include "risk/RiskDetailsRules.h"
@@ -68,16 +69,7 @@ void frmZAVDetailsRisk::build()
     auto* Label12 = named<QLabel>("Label12", QStringLiteral("ZAV System:"));
     Label12->hide();
     auto* top = new QGridLayout(header);
-    top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
-    top->addWidget(txtReference_, 0, 2);
-    top->addWidget(Label14_, 0, 3, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
-    top->addWidget(requiredMark(), 1, 1);
-    top->addWidget(txtRaisedBy_, 1, 2);
-    top->addWidget(raisedBy_->copy(), 1, 6);
-    top->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
-    top->addWidget(requiredMark(), 1, 4);
-    top->addWidget(dtpRaisedOn_, 1, 5, Qt::AlignLeft);
+    ui::placeReferenceAndRaisedRows(top, txtReference_, Label14_, txtRaisedBy_, raisedBy_->copy(), dtpRaisedOn_);
     top->addWidget(new QLabel(QStringLiteral("Current Status:")), 2, 0);
     top->addWidget(sscboStatus_, 2, 2);
     top->addWidget(Label12, 2, 3);
@@ -276,16 +268,9 @@ void frmZAVDetailsRisk::build()
     connect(chkConfidential_, &QCheckBox::clicked, this, [this] { UpdateRiskSaveButtons(); });
     for (ui::DatePicker* picker : {dtpRaisedOn_, dtpNextReview_, dtpClosedOn_})
         connect(picker, &ui::DatePicker::dateChanged, this, [this] { UpdateRiskSaveButtons(); });
-    for (QPlainTextEdit* box : {txtDetails_, txtCause_, txtControlStrategy_, txtTracking_})
-        connect(box, &QPlainTextEdit::textChanged, this, [this, box] {
-            if (!box->isReadOnly())
-                UpdateRiskSaveButtons();
-        });
-    for (QLineEdit* box : {txtReference_, txtRaisedBy_, txtPosition_})
-        connect(box, &QLineEdit::textChanged, this, [this, box] {
-            if (!box->isReadOnly())
-                UpdateRiskSaveButtons();
-        });
+    ui::onEditableChange(this, {txtDetails_, txtCause_, txtControlStrategy_, txtTracking_},
+                         [this] { UpdateRiskSaveButtons(); });
+    ui::onEditableChange(this, {txtReference_, txtRaisedBy_, txtPosition_}, [this] { UpdateRiskSaveButtons(); });
     connect(txtEmailContact_, &QLineEdit::textChanged, this, [this] {
         if (!loading())
             mbAssigneeNotified = false;
