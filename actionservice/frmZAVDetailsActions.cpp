@@ -127,32 +127,18 @@ int ShowActionDetails(QWidget* parent, int actionID, int moduleNo, int parentID)
     return gCurrentActionID;
 }
 
-frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
+frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent)
+    : DetailsDialog(parent, "frmZAVDetailsActions", QStringLiteral("ZAV - New Corrective Action"))
 {
-    ui::setUpDetailsDialog(this, "frmZAVDetailsActions", QStringLiteral("ZAV - New Corrective Action"));
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     build();
-
-    DetailsDialogCycle::Hooks hooks;
-    hooks.saveRule = [this] { return saveRuleHolds(); };
-    hooks.save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); };
-    hooks.close = [this] { closeDialog(); };
-    hooks.blankRequiredField = [this] {
-        return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText());
-    };
-    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Action"), std::move(hooks));
-
+    startCycle(QStringLiteral("ZAV - Update Action"),
+               {.saveRule = [this] { return saveRuleHolds(); },
+                .save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); },
+                .close = [this] { closeDialog(); },
+                .blankRequiredField =
+                    [this] { return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText()); }});
     load();
-}
-
-frmZAVDetailsActions::~frmZAVDetailsActions()
-{
-    delete cycle_;
-}
-
-bool frmZAVDetailsActions::isLoading() const
-{
-    return cycle_->loading();
 }
 
 // ---------------------------------------------------------------- loading
@@ -808,16 +794,6 @@ void frmZAVDetailsActions::closeDialog()
 }
 
 // ---------------------------------------------------------------- commands
-
-void frmZAVDetailsActions::cmdSave_Click()
-{
-    cycle_->save();
-}
-
-void frmZAVDetailsActions::cmdClose_Click()
-{
-    cycle_->close();
-}
 
 void frmZAVDetailsActions::cmdSend_Click()
 {
