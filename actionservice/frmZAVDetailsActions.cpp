@@ -74,11 +74,6 @@ QString parentDetail(std::optional<ZavModule> module, int id, const QString& col
     return module ? ActionParentDetail(*module, id, column) : QString();
 }
 
-bool isDeleteKey(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-}
-
 QString cell(QString text)
 {
     return text.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -127,32 +122,18 @@ int ShowActionDetails(QWidget* parent, int actionID, int moduleNo, int parentID)
     return gCurrentActionID;
 }
 
-frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent) : QDialog(parent)
+frmZAVDetailsActions::frmZAVDetailsActions(QWidget* parent)
+    : DetailsDialog(parent, "frmZAVDetailsActions", QStringLiteral("ZAV - New Corrective Action"))
 {
-    ui::setUpDetailsDialog(this, "frmZAVDetailsActions", QStringLiteral("ZAV - New Corrective Action"));
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     build();
-
-    DetailsDialogCycle::Hooks hooks;
-    hooks.saveRule = [this] { return saveRuleHolds(); };
-    hooks.save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); };
-    hooks.close = [this] { closeDialog(); };
-    hooks.blankRequiredField = [this] {
-        return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText());
-    };
-    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Action"), std::move(hooks));
-
+    startCycle(QStringLiteral("ZAV - Update Action"),
+               {.saveRule = [this] { return saveRuleHolds(); },
+                .save = [this] { return actionByAccepted() && (newAction_ ? saveNew() : saveExisting()); },
+                .close = [this] { closeDialog(); },
+                .blankRequiredField =
+                    [this] { return ActionBlankRequiredField(txtActionTitle_->text(), txtDetails_->toPlainText()); }});
     load();
-}
-
-frmZAVDetailsActions::~frmZAVDetailsActions()
-{
-    delete cycle_;
-}
-
-bool frmZAVDetailsActions::isLoading() const
-{
-    return cycle_->loading();
 }
 
 // ---------------------------------------------------------------- loading
@@ -529,54 +510,6 @@ void frmZAVDetailsActions::closedClicked()
     cycle_->setUnsavedChanges(true);
 }
 
-bool frmZAVDetailsActions::filterKey(QObject* watched, QKeyEvent* key)
-{
-    const int code = ui::typedCharCode(key);
-    if (watched == txtIssuedTo_)
-        return code >= 0 && !AssigneeAcceptsChar(code);
-    if (watched == txtEmailContact_)
-        return code >= 0 && !EmailContactAcceptsChar(code);
-    return false;
-}
-
-void frmZAVDetailsActions::afterKey(QObject* watched, QKeyEvent* key)
-{
-    const int code = ui::typedCharCode(key);
-    if (watched == txtDetails_) {
-        if (txtDetails_->isReadOnly())
-            detailsKey_ = 0;
-        else
-            detailsKey_ = isDeleteKey(key) ? 2 : (code >= 0 ? 1 : 0);
-    }
-}
-
-bool frmZAVDetailsActions::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && !cycle_->loading()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (filterKey(watched, key)) {
-            QApplication::beep();
-            return true;
-        }
-        afterKey(watched, key);
-        return false;
-    }
-    if (event->type() == QEvent::KeyRelease && !cycle_->loading()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat())
-            return false;
-        if (watched == txtActionReply_) {
-            if (!txtActionReply_->toPlainText().isEmpty() && !txtActionReply_->isReadOnly()) {
-                dtpClosedOn_->setVisible(chkActionClosed_->isChecked());
-                dtpClosedOn_->setEnabled(chkActionClosed_->isChecked());
-            }
-        } else if (watched == txtDetails_) {
-            detailsKey_ = 0;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmZAVDetailsActions::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -808,16 +741,6 @@ void frmZAVDetailsActions::closeDialog()
 }
 
 // ---------------------------------------------------------------- commands
-
-void frmZAVDetailsActions::cmdSave_Click()
-{
-    cycle_->save();
-}
-
-void frmZAVDetailsActions::cmdClose_Click()
-{
-    cycle_->close();
-}
 
 void frmZAVDetailsActions::cmdSend_Click()
 {

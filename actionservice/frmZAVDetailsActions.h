@@ -2,13 +2,11 @@
 
 #include "actionservice/ActionRequestEmail.h"
 #include "actionservice/ActionsRegister.h"
+#include "core/DetailsDialog.h"
 #include "platform/ui/WidgetForward.h"
-
-#include <QDialog>
 
 namespace zav {
 
-class DetailsDialogCycle;
 class JobFinder;
 class NamePair;
 
@@ -23,13 +21,12 @@ int ShowActionDetails(QWidget* parent, int actionID, int moduleNo, int parentID)
 // and closed. It loads itself when it is made, from the three caller values
 // above and the current user; every control carries its form name as its
 // objectName.
-class frmZAVDetailsActions : public QDialog
+class frmZAVDetailsActions : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsActions(QWidget* parent = nullptr);
-    ~frmZAVDetailsActions() override;
 
     // True when the loading refused the action (an existing action of an
     // unknown module) and the dialog closed itself; it is then not shown.
@@ -37,11 +34,8 @@ public:
     // A new action until its first successful save.
     bool isNewAction() const { return newAction_; }
     const ActionRecord& heldRecord() const { return held_; }
-    bool isLoading() const;
 
-    // The commands.
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // The commands (Save and Close: DetailsDialog).
     void cmdSend_Click();
     void cmdHelp_Click();
     // The vault job search; without one nothing happens.
@@ -115,7 +109,6 @@ private:
     bool changedMeanwhile_ = false;  // the last save met a newer change
     QVariantMap shownRow_;           // the row as the window shows it after its last save
     std::optional<ZavModule> parentModule_;  // the module whose parent list is shown
-    DetailsDialogCycle* cycle_ = nullptr;
 
     QGroupBox* fraAction_ = nullptr;
     QLineEdit* txtActionTitle_ = nullptr;
@@ -149,9 +142,6 @@ private:
     QCheckBox* chkActionClosed_ = nullptr;
     ui::DatePicker* dtpClosedOn_ = nullptr;
     QTimer* tmrRiskMessage_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 
     // Key kind of the last key pressed in Action Required, for the edit it
     // makes: 0 none, 1 a character, 2 Delete or Backspace.

@@ -201,14 +201,8 @@ void frmZAVDetailsActions::build()
     tmrRiskMessage_ = ui::named<QTimer>("tmrRiskMessage", this);
     tmrRiskMessage_->setInterval(2000);
 
-    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
-        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
-    cmdHelp_ = bar.help;
-    cmdHelp_->setFixedSize(twips(450), twips(450));
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
-    cmdSend_->setAutoDefault(false);
-    cmdSend_->setDefault(false);
+    const ui::DetailsButtonBar bar = makeButtonBar([this] { cmdHelp_Click(); }, 450);
+    ui::takesNoEnter({cmdSend_});
     ui::stackDetailsDialog(this, fraAction_, sstabAction_, bar);
 
     for (QObject* box : std::initializer_list<QObject*>{txtDetails_, txtIssuedTo_, txtEmailContact_, txtActionReply_})

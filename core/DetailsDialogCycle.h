@@ -30,12 +30,12 @@ public:
 
     struct Hooks
     {
-        std::function<bool()> saveRule;  // the record may be saved (empty: always)
-        std::function<bool()> save;      // the Save command; false when nothing was saved
-        std::function<void()> close;     // closes the window
+        std::function<bool()> saveRule = {};  // the record may be saved (empty: always)
+        std::function<bool()> save = {};      // the Save command; false when nothing was saved
+        std::function<void()> close = {};     // closes the window
         // The caption of the first required field that is blank, "" when
         // none is (empty: no required fields).
-        std::function<QString()> blankRequiredField;
+        std::function<QString()> blankRequiredField = {};
     };
 
     // closeTitle is the caption of the "Save changes?" box, e.g.

@@ -10,6 +10,7 @@
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentsShared.h"
+#include "documents/HandOutNames.h"
 #include "documents/PdfConversion.h"
 #include "platform/db/Recordset.h"
 #include "platform/excel/Report.h"
@@ -46,6 +47,8 @@ QString gSavedDocumentsFolder;
 namespace {
 
 using docshared::cell;
+using docshared::cleanHandOutName;
+using docshared::HandOutNames;
 using docshared::copyOver;
 using docshared::localPath;
 using docshared::makeWritable;
@@ -85,83 +88,6 @@ void information(const QString& text, const QString& title)
 {
     ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
 }
-
-// A file name's longest form on Linux, in bytes.
-constexpr qsizetype kNameBytes = 255;
-
-// The name text as a file name may hold it: every letter is kept (a Linux
-// file name holds any but "/"), the control characters go, and so do the
-// marks that other systems refuse (" ' * . / \ : ; < > ? |), as on a copy
-// that is mailed or put on a stick.
-QString cleanHandOutName(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u < 32 || (u >= 0x7F && u <= 0x9F) || (u < 128 && QStringView(u"\"'*./\\:;<>?|").contains(c)))
-            continue;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (!c.isSurrogate()) {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The text cut between whole characters (a letter keeps its accents) to at
-// most `units` UTF-16 units and `bytes` bytes of UTF-8.
-QString cutWhole(const QString& text, qsizetype units, qsizetype bytes)
-{
-    if (text.size() <= units && text.toUtf8().size() <= bytes)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype kept = 0;
-    qsizetype used = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        const qsizetype size = text.mid(kept, next - kept).toUtf8().size();
-        if (next > units || used + size > bytes)
-            break;
-        used += size;
-        kept = next;
-    }
-    return text.left(kept);
-}
-
-// The names given out in one hand-out: "<code> <title>" (the title alone
-// without a code) cleaned and cut to 200 characters, then the version part
-// with "_" for its blanks; " (2)", " (3)" ... when a name is taken already
-// (names that clean to one, "P.1 Plan" and "P1 Plan"), and short enough that
-// each of the extensions fits a file name.
-class HandOutNames
-{
-public:
-    QString take(const QString& code, const QString& title, const QString& suffix, const QStringList& extensions)
-    {
-        const QString text = cleanHandOutName(code.isEmpty() ? title : code + QLatin1Char(' ') + title);
-        const QString version = QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
-        qsizetype extensionBytes = 0;
-        for (const QString& e : extensions)
-            extensionBytes = std::max(extensionBytes, e.toUtf8().size());
-        for (int n = 1;; ++n) {
-            const QString mark = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
-            // The text gives way first, so that the version part stays.
-            const qsizetype room = kNameBytes - extensionBytes - mark.toUtf8().size();
-            const QString tail = cutWhole(version, kNameBytes, std::max<qsizetype>(room, 0));
-            const QString name = cutWhole(text, 200, std::max<qsizetype>(room - tail.toUtf8().size(), 0)) + tail + mark;
-            if (!taken_.contains(name.toCaseFolded())) {
-                taken_.insert(name.toCaseFolded());
-                return name;
-            }
-        }
-    }
-
-private:
-    QSet<QString> taken_;
-};
 
 // SHA-256 of the file's bytes; empty when it cannot be read.
 QByteArray fileDigest(const QString& path)
@@ -476,139 +402,6 @@ void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* owner)
     }
     if (notAll)
         information(QStringLiteral("Not all documents could be printed!"), title);
-}
-
-namespace {
-
-// "Dec 5 2020 02:05 PM"; "" for no date. Written out by hand: the locale's
-// formatting took much of a long register's time.
-QString registerDate(const QString& shown)
-{
-    QDate date;
-    QTime time;
-    if (!ReadDocumentDateTime(shown, &date, &time))
-        return QString();
-    const int year = date.year();
-    if (year < 1000 || year > 9999) {
-        const QLocale c = QLocale::c();
-        return c.toString(date, QStringLiteral("MMM d yyyy")) + QLatin1Char(' ')
-            + c.toString(time, QStringLiteral("hh:mm AP"));
-    }
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    char text[32];
-    const int size = std::snprintf(text, sizeof text, "%s %d %04d %02d:%02d %s", kMonths[date.month() - 1], date.day(),
-                                   year, hour, time.minute(), time.hour() < 12 ? "AM" : "PM");
-    return QString::fromLatin1(text, size);
-}
-
-}  // namespace
-
-QString SendDocInfoToExcel(const ui::GridModel& grid)
-{
-    ui::WaitCursor wait;
-    using namespace excel;
-    Workbook book;
-    Worksheet& sheet = book.sheet(QStringLiteral("Sheet1"));
-    int next = 4;
-    try {
-        sheet.range(QStringLiteral("A1")).setText(QStringLiteral("ZAV DOCUMENTED INFORMATION - APPROVED DOCUMENTS REGISTER"));
-        sheet.range(QStringLiteral("A1")).font().setBold(true);
-        sheet.columns(QStringLiteral("A:AN")).setWrapText(false);
-        const struct
-        {
-            const char* heading;
-            double width;
-        } columns[] = {{"Item", 6},         {"Document Type", 25}, {"Document No", 20},  {"Title", 50},
-                       {"Owner", 22},       {"Author", 17},        {"Variant", 8},       {"Version", 10},
-                       {"Version Date", 18}, {"Work Status", 10},  {"Approval Date", 18}, {"Priority", 7},
-                       {"Theme", 20},       {"Event", 20}};
-        for (int c = 0; c < 14; ++c) {
-            sheet.cell(3, c + 1).setText(QLatin1String(columns[c].heading));
-            sheet.columns(QStringLiteral("%1:%1").arg(columnName(c))).setColumnWidth(columns[c].width);
-        }
-        sheet.rows(QStringLiteral("3:3")).font().setItalic(true);
-        sheet.range(QStringLiteral("A3:N3")).interior().setColorIndex(1);
-        sheet.range(QStringLiteral("A3:N3")).font().setColorIndex(2);
-        sheet.rows(QStringLiteral("3:3")).setHorizontalAlignment(HAlign::Center);
-
-        // The row's cells read in one pass, by their columns' places.
-        const char* const names[] = {"FileNameExt", "CatalogueID", "Tag",          "Number",       "CategoryName",
-                                     "Title",       "Owner",       "Author",       "VariantLevel", "VersionLevel",
-                                     "DateCreated", "WorkStatus",  "DateApproved", "Priority",     "ThemeTitle",
-                                     "EventTitle",  "ExternalPath"};
-        enum { kSuffix, kCatalogue, kTag, kNumber, kType, kTitleCell, kOwner, kAuthor, kVariant, kVersion, kCreated,
-               kStatus, kApproved, kPriority, kTheme, kEvent, kExternal };
-        QList<int> places;
-        for (const char* name : names)
-            places << grid.columnIndex(QLatin1String(name));
-        // Alignments by column over the rows written, also when the writing
-        // stops half-way.
-        const auto alignWritten = [&] {
-            if (next <= 4)
-                return;
-            for (int column : {1, 7, 8, 10, 12})
-                sheet.cells(4, column, next - 1, column).setHorizontalAlignment(HAlign::Center);
-            for (int column : {9, 11})
-                sheet.cells(4, column, next - 1, column).setHorizontalAlignment(HAlign::Right);
-        };
-        int item = 0;
-        try {
-            for (int row = 0; row < grid.count(); ++row) {
-                const QStringList c = grid.rowCells(row, places);
-                if (c[kSuffix].isEmpty() || c[kCatalogue].toInt() <= 0 || !ui::GridModel::isCheckedText(c[kTag]))
-                    continue;
-                const QString& number = c[kNumber];
-                sheet.cell(next, 1).setNumber(++item);
-                sheet.cell(next, 2).setText(c[kType]);
-                sheet.cell(next, 3).setQuotedText(number);
-                sheet.cell(next, 4).setText(c[kTitleCell]);
-                // A web address is the row's link as it stands; the rest is looked up.
-                const QString& external = c[kExternal];
-                const QString path = !external.isEmpty() && IsInternetAddress(external)
-                    ? external
-                    : GetDocumentFilePath(grid, row, true, false);
-                if (!path.isEmpty())
-                    sheet.cell(next, number.isEmpty() ? 4 : 3).addHyperlink(path);
-                sheet.cell(next, 5).setText(c[kOwner]);
-                sheet.cell(next, 6).setText(c[kAuthor]);
-                sheet.cell(next, 7).setText(c[kVariant]);
-                sheet.cell(next, 8).setQuotedText(c[kVersion]);
-                const QString created = registerDate(c[kCreated]);
-                const QString approved = registerDate(c[kApproved]);
-                sheet.cell(next, 9).setText(created.isEmpty() ? QStringLiteral(" ") : created);
-                sheet.cell(next, 10).setText(c[kStatus]);
-                sheet.cell(next, 11).setText(approved.isEmpty() ? QStringLiteral(" ") : approved);
-                sheet.cell(next, 12).setText(c[kPriority]);
-                sheet.cell(next, 13).setText(c[kTheme]);
-                sheet.cell(next, 14).setText(c[kEvent]);
-                ++next;
-            }
-        } catch (const std::exception&) {
-            alignWritten();
-            throw;
-        }
-        alignWritten();
-        if (item > 0)
-            sheet.range(QStringLiteral("A3:N%1").arg(next - 1)).autoFilter();
-        else
-            information(QStringLiteral("Requested report is empty.\r\nPlease tag documents to include in this report."),
-                        QStringLiteral("DVX - Document List Report"));
-        sheet.rows(QStringLiteral("2:%1").arg(next)).font().setSize(8);
-        sheet.rows(QStringLiteral("2:%1").arg(next)).setVerticalAlignment(VAlign::Top);
-        sheet.rows(QStringLiteral("3:%1").arg(next)).setRowHeight(12.75);
-        const QDateTime now = sys::now();
-        sheet.cell(next + 2, 1).setText(QStringLiteral("Printed on ")
-                                        + QLocale::c().toString(now.date(), QStringLiteral("MMM d yyyy"))
-                                        + QStringLiteral("  ") + QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")));
-    } catch (const std::exception&) {
-        // The sheet is shown as far as it was written.
-    }
-    const Shown shown = showReport(book, QStringLiteral("Approved Documents Register"),
-                                   QStringLiteral("The approved documents register could not be saved."),
-                                   QStringLiteral("ZAV - Send Documented Info to Excel"));
-    return shown.result == ShowResult::Failed ? QString() : shown.path;
 }
 
 namespace {

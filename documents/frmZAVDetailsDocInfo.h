@@ -1,16 +1,14 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "documents/DocumentRegister.h"
 #include "platform/ui/WidgetForward.h"
 
-#include <QDialog>
 #include <QList>
 
 class QRadioButton;
 
 namespace zav {
-
-class DetailsDialogCycle;
 
 namespace ui {
 class GridModel;
@@ -28,27 +26,29 @@ int ShowDocInfoDetails(QWidget* parent, short mode, const ui::GridModel* documen
 // a new variant, a new version, or the profile of a version, on
 // gCurrentDocument in the mode of gDocDetailsMode. It loads itself when it
 // is made; every control carries its form name.
-class frmZAVDetailsDocInfo : public QDialog
+class frmZAVDetailsDocInfo : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     frmZAVDetailsDocInfo(const ui::GridModel* documentsGrid, int row, QWidget* parent = nullptr);
-    ~frmZAVDetailsDocInfo() override;
 
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // Save: DetailsDialog. Close asks about unsaved changes of a profile only.
+    void cmdClose_Click() override;
     void cmdHelp_Click();
     void cmdPreview_Click();
     void optDocSource_Click(int index);
     void SelectDocSourceFile();
 
-    bool isLoading() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The boxes of the two arrays, by index.
+    enum Detail { kCode = 0, kTitle = 1, kVariantLevel = 2, kDefinition = 3, kAuthor = 4, kOffice = 5 };
+    enum Change { kOwner = 0, kContact = 1, kVersion = 2, kApprover = 3, kNextReview = 4 };
+    enum Page { kIdentification = 0, kChangeControl = 1, kOptions = 2 };
+
     void build();
     void loadNew();
     void loadExisting();
@@ -88,7 +88,6 @@ private:
     QString loadedApproval;  // DateApproved as the record held it when loaded
     QString lastChosenSource_;  // the file dialog's name, kept when it is cancelled
     DocumentRowsAsRead rowsRead_;  // the profile's rows as last read or written
-    DetailsDialogCycle* cycle_ = nullptr;
 
     QTabWidget* sstabDocInfo_ = nullptr;
     QWidget* pageChange_ = nullptr;
@@ -115,9 +114,6 @@ private:
     QPushButton* btnSelectSource_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdNotify_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

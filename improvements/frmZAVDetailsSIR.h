@@ -1,16 +1,15 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/SIRRequestEmail.h"
 #include "lists/DetailsListSources.h"
 #include "platform/ui/WidgetForward.h"
 
-#include <QDialog>
 #include <functional>
 
 namespace zav {
 
-class DetailsDialogCycle;
 class JobFinder;
 class NamePair;
 class TrackingBox;
@@ -24,20 +23,15 @@ int ShowSIRDetails(QWidget* parent, int sirID);
 // The details dialog of one improvement request: raising, issuing,
 // answering and closing it. It loads itself when it is made; every control
 // carries its form name as its objectName.
-class frmZAVDetailsSIR : public QDialog
+class frmZAVDetailsSIR : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsSIR(QWidget* parent = nullptr);
-    ~frmZAVDetailsSIR() override;
 
     const SIRRecord& currentSIR() const { return CurrentSIR; }
-    bool isLoading() const;
-
-    // The commands.
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // The commands (Save and Close: DetailsDialog).
     void cmdSend_Click();
     void cmdHelp_Click();
     void cmdAddFiles_Click();
@@ -74,9 +68,6 @@ private:
     bool R() const;
     bool D() const;
     bool F() const;
-    bool loading() const;
-    void setSave(bool on);
-    void saveOnWhen(bool condition);
 
     SIRValues shownValues() const;
     bool saveNew();
@@ -89,7 +80,6 @@ private:
     QDate dtClosed;  // invalid: none chosen
     bool bStatusSaved = false;
     bool bResponseEdited = false;
-    DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* lblReferenceHint_ = nullptr;
@@ -127,9 +117,6 @@ private:
     QPlainTextEdit* txtRootCause_ = nullptr;
     QPlainTextEdit* txtCloseoutEvidence_ = nullptr;
     QPushButton* cmdAddFiles_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "incidents/IncidentsRegister.h"
 #include "incidents/IncidentSave.h"
 #include "platform/ui/WidgetForward.h"
 
-#include <QDialog>
 
 namespace zav {
 
-class DetailsDialogCycle;
 class JobFinder;
 class NamePair;
 class TrackingBox;
@@ -22,20 +21,15 @@ int ShowHSEDetails(QWidget* parent, int ihID);
 // The details dialog of one accident, incident or hazard: recording,
 // classifying, tracking and closing it. It loads itself when it is made;
 // every control carries its form name as its objectName.
-class frmZAVDetailsHSE : public QDialog
+class frmZAVDetailsHSE : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsHSE(QWidget* parent = nullptr);
-    ~frmZAVDetailsHSE() override;
 
     const AIHRecord& heldItem() const { return mAIHItem; }
-    bool isLoading() const;
-
-    // The commands.
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // The commands (Save and Close: DetailsDialog).
     void cmdHelp_Click();
     void cmdAddFiles_Click();
     void imgFindJob_Click();
@@ -78,9 +72,6 @@ private:
     bool R() const;
     bool D() const;
     bool F() const;
-    bool loading() const;
-    void setSave(bool on);
-    void enableSaveWhen(bool condition);
 
     // Saving.
     AIHValues shownValues() const;
@@ -90,7 +81,6 @@ private:
 
     AIHRecord mAIHItem;
     AIHRowRead mRowRead;  // the stored row as last read or written
-    DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* lblReferenceHint_ = nullptr;
@@ -133,9 +123,6 @@ private:
     QLabel* lblClosedOn_ = nullptr;
     ui::DatePicker* dtpClosedOn_ = nullptr;
     QPushButton* cmdAddFiles_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

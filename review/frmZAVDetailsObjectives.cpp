@@ -56,21 +56,14 @@ int ShowObjectiveDetails(QWidget* parent, int objectiveID)
     return ShowDetailsDialog<frmZAVDetailsObjectives>(parent, gCurrentObjectiveID, objectiveID);
 }
 
-frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent) : QDialog(parent)
+frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent)
+    : DetailsDialog(parent, "frmZAVDetailsObjectives", QStringLiteral("ZAV - New Objective"))
 {
-    ui::setUpDetailsDialog(this, "frmZAVDetailsObjectives", QStringLiteral("ZAV - New Objective"));
     build();
-    DetailsDialogCycle::Hooks hooks;
-    hooks.saveRule = [this] { return !txtObjective_->toPlainText().isEmpty(); };
-    hooks.save = [this] { return saveObjective(); };
-    hooks.close = [this] { accept(); };
-    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Objective"), std::move(hooks));
+    startCycle(QStringLiteral("ZAV - Update Objective"),
+               {.saveRule = [this] { return !txtObjective_->toPlainText().isEmpty(); },
+                .save = [this] { return saveObjective(); }});
     load();
-}
-
-frmZAVDetailsObjectives::~frmZAVDetailsObjectives()
-{
-    delete cycle_;
 }
 
 void frmZAVDetailsObjectives::build()
@@ -116,11 +109,7 @@ void frmZAVDetailsObjectives::build()
     tabs_->addTab(target, QStringLiteral("Target"));
     tabs_->addTab(outcome, QStringLiteral("Outcome"));
 
-    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
-        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
-    cmdHelp_ = bar.help;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
+    const ui::DetailsButtonBar bar = makeButtonBar([this] { cmdHelp_Click(); });
     cmdSave_->setEnabled(false);
     for (QPushButton* b : {cmdHelp_, cmdSave_, cmdClose_})
         b->setParent(this);
@@ -139,11 +128,6 @@ void frmZAVDetailsObjectives::build()
     connect(sscboZAVSystem_, &QComboBox::activated, this, [this] { edited(); });
     txtProgress_->viewport()->installEventFilter(this);
     txtProgress_->installEventFilter(this);
-}
-
-bool frmZAVDetailsObjectives::loading() const
-{
-    return cycle_ && cycle_->loading();
 }
 
 void frmZAVDetailsObjectives::load()
@@ -274,16 +258,6 @@ bool frmZAVDetailsObjectives::saveObjective()
     GetObjectiveDetails(gCurrentObjectiveID, mObjective);
     cmdSave_->setEnabled(false);
     return true;
-}
-
-void frmZAVDetailsObjectives::cmdSave_Click()
-{
-    cycle_->save();
-}
-
-void frmZAVDetailsObjectives::cmdClose_Click()
-{
-    cycle_->close();
 }
 
 void frmZAVDetailsObjectives::cmdHelp_Click()

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "platform/ui/WidgetForward.h"
 #include "review/ObjectivesData.h"
 
-#include <QDialog>
 
 namespace zav {
-
-class DetailsDialogCycle;
 
 // Sets gCurrentObjectiveID to the objective (0: a new one) and shows
 // frmZAVDetailsObjectives modally; a new objective's first save writes its
@@ -18,19 +16,17 @@ int ShowObjectiveDetails(QWidget* parent, int objectiveID);
 // notes, outcome and completion date. Saves write dated tracking lines on top
 // of the notes; a completed objective is locked, but for its priority, for
 // users below Administrator.
-class frmZAVDetailsObjectives : public QDialog
+class frmZAVDetailsObjectives : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsObjectives(QWidget* parent = nullptr);
-    ~frmZAVDetailsObjectives() override;
 
     const ObjectiveRecord& objective() const { return mObjective; }
     bool mbNewProgressLine() const { return mbNewProgressLine_; }
 
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // Save and Close: DetailsDialog.
     void cmdHelp_Click();
     // A mouse press in the progress box: the dated line.
     void txtProgress_MouseDown();
@@ -45,12 +41,10 @@ private:
     bool saveObjective();
     void edited();
     void outcomeChanged();
-    bool loading() const;
 
     ObjectiveRecord mObjective;
     RowAsRead mRowRead;  // the stored row as last read or written, for the next save
     bool mbNewProgressLine_ = false;
-    DetailsDialogCycle* cycle_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;
     QPlainTextEdit* txtObjective_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -59,9 +53,6 @@ private:
     QPlainTextEdit* txtProgress_ = nullptr;
     ui::DatePicker* dtpCompletedOn_ = nullptr;
     QPlainTextEdit* txtOutcome_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

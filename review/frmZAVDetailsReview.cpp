@@ -94,26 +94,14 @@ int ShowReviewDetails(QWidget* parent, int meetingID)
     return ShowDetailsDialog<frmZAVDetailsReview>(parent, gCurrentMeetingID, meetingID);
 }
 
-frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent) : QDialog(parent)
+frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent)
+    : DetailsDialog(parent, "frmZAVDetailsReview", QStringLiteral("ZAV - New Management Review Meeting"))
 {
-    ui::setUpDetailsDialog(this, "frmZAVDetailsReview", QStringLiteral("ZAV - New Management Review Meeting"));
     build();
-    DetailsDialogCycle::Hooks hooks;
-    hooks.saveRule = [this] { return !txtMeetingName_->text().remove(QLatin1Char('\t')).trimmed().isEmpty(); };
-    hooks.save = [this] { return saveClick(); };
-    hooks.close = [this] { accept(); };
-    cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update Review Meeting"), std::move(hooks));
+    startCycle(QStringLiteral("ZAV - Update Review Meeting"),
+               {.saveRule = [this] { return !txtMeetingName_->text().remove(QLatin1Char('\t')).trimmed().isEmpty(); },
+                .save = [this] { return saveClick(); }});
     load();
-}
-
-frmZAVDetailsReview::~frmZAVDetailsReview()
-{
-    delete cycle_;
-}
-
-bool frmZAVDetailsReview::loading() const
-{
-    return !cycle_ || cycle_->loading();
 }
 
 void frmZAVDetailsReview::build()
@@ -244,11 +232,7 @@ void frmZAVDetailsReview::build()
     sstabReviewMeeting_->addTab(attendees, QStringLiteral("Attendees"));
     sstabReviewMeeting_->addTab(results, QStringLiteral("Results"));
 
-    const ui::DetailsButtonBar bar = ui::makeDetailsButtonBar(
-        this, [this] { cmdSave_Click(); }, [this] { cmdClose_Click(); }, [this] { cmdHelp_Click(); });
-    cmdHelp_ = bar.help;
-    cmdSave_ = bar.save;
-    cmdClose_ = bar.close;
+    const ui::DetailsButtonBar bar = makeButtonBar([this] { cmdHelp_Click(); });
     for (QPushButton* b : {cmdSendNotice_, cmdSendMinutes_, cmdInviteAttendee_[0], cmdInviteAttendee_[1]})
         b->setAutoDefault(false);
     for (QPushButton* b : {cmdSave_, cmdSendNotice_, cmdSendMinutes_})
@@ -519,16 +503,6 @@ bool frmZAVDetailsReview::saveClick()
     reloadAttendees();
     LockMeetingControlsByStatus();
     return true;
-}
-
-void frmZAVDetailsReview::cmdSave_Click()
-{
-    cycle_->save();
-}
-
-void frmZAVDetailsReview::cmdClose_Click()
-{
-    cycle_->close();
 }
 
 int frmZAVDetailsReview::helpContext() const

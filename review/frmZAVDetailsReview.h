@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "platform/ui/WidgetForward.h"
 #include "review/MeetingNotices.h"
 #include "review/MeetingsData.h"
 
-#include <QDialog>
 #include <functional>
 
 namespace zav {
-
-class DetailsDialogCycle;
 
 // Sets gCurrentMeetingID to the meeting (0: a new one) and shows
 // frmZAVDetailsReview modally; a new meeting's first save writes its id
@@ -26,18 +24,16 @@ void SetReviewJobSearch(ReviewJobSearch search);
 // place and job, its attendees invited, noticed and minuted, and its outcome
 // recorded (key points, held on, cancelled). Locked by the user's level and
 // the meeting's state.
-class frmZAVDetailsReview : public QDialog
+class frmZAVDetailsReview : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsReview(QWidget* parent = nullptr);
-    ~frmZAVDetailsReview() override;
 
     const MeetingRecord& meeting() const { return mMeeting; }
 
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // Save and Close: DetailsDialog.
     void cmdHelp_Click();
     void cmdInviteAttendee_Click(int index);  // 0 ">>", 1 "<<"
     void cmdSendNotice_Click();
@@ -65,11 +61,9 @@ private:
     bool saveClick();
     void reloadAttendees();
     void apologiesChanged(int row, int column);
-    bool loading() const;
 
     MeetingRecord mMeeting;
     RowAsRead mRowRead;  // the stored row as last read or written, for the next save
-    DetailsDialogCycle* cycle_ = nullptr;
     QLineEdit* txtMeetingName_ = nullptr;
     ui::DataCombo* sscboMeetingTypes_ = nullptr;
     ui::DataCombo* sscboZAVSystem_ = nullptr;
@@ -91,9 +85,6 @@ private:
     ui::DatePicker* dtpHeldOn_ = nullptr;
     QCheckBox* chkMeetingCancelled_ = nullptr;
     QCheckBox* chkMeetingDiscontinued_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

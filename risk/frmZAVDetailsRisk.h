@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DetailsDialog.h"
 #include "core/RowAsRead.h"
 #include "platform/ui/WidgetForward.h"
 #include "risk/RiskAssignmentEmail.h"
@@ -7,12 +8,10 @@
 #include "risk/RiskItems.h"
 
 #include <QDate>
-#include <QDialog>
 #include <functional>
 
 namespace zav {
 
-class DetailsDialogCycle;
 class JobFinder;
 class NamePair;
 class TrackingBox;
@@ -32,23 +31,19 @@ int ShowRiskDetails(QWidget* parent, int riskID);
 // The details dialog of one risk or opportunity: raising, assessing,
 // treating, assigning, monitoring and closing it. It loads itself when it is
 // made; every control carries its form name as its objectName.
-class frmZAVDetailsRisk : public QDialog
+class frmZAVDetailsRisk : public DetailsDialog
 {
     Q_OBJECT
 
 public:
     explicit frmZAVDetailsRisk(QWidget* parent = nullptr);
-    ~frmZAVDetailsRisk() override;
 
     const RiskItemRecord& currentItem() const { return mRiskItem; }
-    bool isLoading() const;
     QDate closedOn() const { return mdClosedOn; }
     bool assigneeNotified() const { return mbAssigneeNotified; }
 
-    // The commands.
-    void cmdSave_Click();
+    // The commands (Save and Close: DetailsDialog).
     void cmdCancel_Click();
-    void cmdClose_Click();
     void cmdSend_Click();
     void cmdHelp_Click();
     void cmdAddFiles_Click();
@@ -80,7 +75,6 @@ private:
     void HandleRiskTextKeyUp(int key);
 
     bool saveRule() const;
-    bool loading() const;
     RiskValues shownValues() const;
     // SaveRiskOpportunity: writes the item and shows what was stored; false
     // when nothing was.
@@ -92,7 +86,6 @@ private:
     RowAsRead mRowRead;  // the stored row as last read or written
     QDate mdClosedOn;  // invalid: no closing date entered
     bool mbAssigneeNotified = true;
-    DetailsDialogCycle* cycle_ = nullptr;
 
     QLineEdit* txtReference_ = nullptr;
     QLabel* Label14_ = nullptr;
@@ -129,10 +122,7 @@ private:
     QPushButton* cmdAddFiles_ = nullptr;
     QLabel* lblClosedOn_ = nullptr;
     ui::DatePicker* dtpClosedOn_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdSave_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };
 
 }  // namespace zav

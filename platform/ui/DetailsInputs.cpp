@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace zav::ui {
 
@@ -38,6 +40,50 @@ void applyInputLocks(QWidget* form, const QList<InputLockEntry>& locks)
             break;
         case InputLock::Unchanged: break;
         }
+    }
+}
+
+bool refusedWhileReadOnly(const QKeyEvent* key)
+{
+    const int code = typedCharCode(key);
+    return (code >= 0 && code != 3) || isDeleteKey(key->key());
+}
+
+void putLineOnTop(QPlainTextEdit* box, QString storedLine)
+{
+    storedLine.chop(2);
+    box->setPlainText(storedLine + QLatin1Char('\n') + box->toPlainText());
+}
+
+QString chosenCell(const DataCombo* list, const QString& column)
+{
+    const int row = list->currentRow();
+    return row >= 0 ? list->cellText(row, column) : QString();
+}
+
+void onEditableChange(QObject* context, std::initializer_list<QPlainTextEdit*> boxes, const std::function<void()>& then)
+{
+    for (QPlainTextEdit* box : boxes)
+        QObject::connect(box, &QPlainTextEdit::textChanged, context, [box, then] {
+            if (!box->isReadOnly())
+                then();
+        });
+}
+
+void onEditableChange(QObject* context, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& then)
+{
+    for (QLineEdit* box : boxes)
+        QObject::connect(box, &QLineEdit::textChanged, context, [box, then] {
+            if (!box->isReadOnly())
+                then();
+        });
+}
+
+void showColumnFirst(DataCombo* list, const QString& column)
+{
+    if (auto* view = qobject_cast<QTableView*>(list->view())) {
+        QHeaderView* columns = view->horizontalHeader();
+        columns->moveSection(columns->visualIndex(list->columnIndex(column)), 0);
     }
 }
 

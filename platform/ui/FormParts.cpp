@@ -1,5 +1,6 @@
 #include "platform/ui/FormParts.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,29 @@ DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void(
     bar.layout->addWidget(bar.save);
     bar.layout->addWidget(bar.close);
     return bar;
+}
+
+void placeReferenceAndRaisedRows(QGridLayout* grid, QWidget* reference, QWidget* hint, QWidget* raisedBy,
+                                 QWidget* raisedByCopy, QWidget* raisedOn)
+{
+    grid->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
+    grid->addWidget(reference, 0, 2);
+    grid->addWidget(hint, 0, 3, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Raised By:")), 1, 0);
+    grid->addWidget(requiredMark(), 1, 1);
+    grid->addWidget(raisedBy, 1, 2);
+    grid->addWidget(raisedByCopy, 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("on")), 1, 3);
+    grid->addWidget(requiredMark(), 1, 4);
+    grid->addWidget(raisedOn, 1, 5, Qt::AlignLeft);
+}
+
+void takesNoEnter(std::initializer_list<QPushButton*> buttons)
+{
+    for (QPushButton* button : buttons) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar)

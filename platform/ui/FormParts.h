@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QGridLayout;
 class QHBoxLayout;
 class QLayout;
 class QPushButton;
@@ -37,6 +39,16 @@ struct DetailsButtonBar
 };
 DetailsButtonBar makeDetailsButtonBar(QWidget* dialog, const std::function<void()>& save,
                                       const std::function<void()>& close, const std::function<void()>& help);
+
+// The first rows of a details dialog's header grid: "Identifier:" with the
+// reference box and its hint; "Raised By:" and "on", both required, with the
+// person box and the date, the person box's twin at the row's end. Placed
+// in this order, which is their tab order.
+void placeReferenceAndRaisedRows(QGridLayout* grid, QWidget* reference, QWidget* hint, QWidget* raisedBy,
+                                 QWidget* raisedByCopy, QWidget* raisedOn);
+
+// Buttons of a details dialog other than its foot's: none takes Enter.
+void takesNoEnter(std::initializer_list<QPushButton*> buttons);
 
 // The dialog's header above its tabs above the button bar.
 void stackDetailsDialog(QWidget* dialog, QWidget* header, QWidget* tabs, const DetailsButtonBar& bar);
