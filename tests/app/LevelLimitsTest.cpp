@@ -27,6 +27,7 @@
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
@@ -37,6 +38,7 @@
 #include "support/TempHome.h"
 #include "surveillance/ADIAppointments.h"
 #include "surveillance/ADIPlanGenerator.h"
+#include "surveillance/ADIRegister.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
 #include "users/TabRights.h"
@@ -328,6 +330,37 @@ protected:
         return model;
     }
 
+    // The activity as its dialog shows it, changed by `change`, saved
+    // against the row as read.
+    static void saveActivity(int id, const std::function<void(ADIValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id);
+        ADIRecord r;
+        GetADIDetails(id, r);
+        const auto shown = [](const QString& text) {
+            const QDate day = sys::dateFromShortDate(text);
+            return day.isValid() ? day : sys::today();
+        };
+        ADIValues v{.reference = r.ADIReference,
+                    .company = r.ADICompany,
+                    .lead = r.ADILead,
+                    .typeID = r.ADITypeID,
+                    .systemID = r.SystemID,
+                    .locationID = r.LocationID,
+                    .departmentID = r.DepartmentID,
+                    .projectID = r.ProjectID,
+                    .scope = r.PlannedScope,
+                    .keyFindings = r.KeyFindings.trimmed(),
+                    .plannedStart = shown(r.PlannedStart),
+                    .plannedEnd = shown(r.PlannedEnd),
+                    .actualStart = shown(r.ActualStart),
+                    .actualEnd = shown(r.ActualEnd),
+                    .cancelled = r.Cancelled,
+                    .discontinued = r.Discontinued};
+        change(v);
+        SaveADIRow(id, v, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -451,6 +484,12 @@ protected:
                  SaveADIFinding(finding, read);
              },
              QStringLiteral("SELECT FindingDetails FROM tblADI_Findings WHERE FindingID = 1")},
+            {"SaveADIRow (a stored activity)",
+             [] { saveActivity(6, [](ADIValues& v) { v.keyFindings = QStringLiteral("Two exits blocked"); }); },
+             QStringLiteral("SELECT KeyFindings FROM tblADI_Register WHERE ADIID = 6")},
+            {"SaveADIRow (its identifier, or its planning once completed or cancelled)",
+             [] { saveActivity(8, [](ADIValues& v) { v.scope = QStringLiteral("Walk the yard too"); }); },
+             QStringLiteral("SELECT PlannedScope FROM tblADI_Register WHERE ADIID = 8")},
             {"SaveADIFinding (moved to another activity)",
              [] {
                  ADIFindingRecord finding;
