@@ -10,6 +10,7 @@
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
+#include "core/Names.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
@@ -25,9 +26,11 @@
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
+#include "incidents/IncidentSave.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/DetailsInputs.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
@@ -174,6 +177,22 @@ protected:
                                                    {"Discontinued", 0}});
         insert(QStringLiteral("tblADI_Appointments"),
                {{"AppointmentID", 1}, {"fADIID", 8}, {"fUserID", 2}, {"DurationHrs", 1}, {"Sent", 0}, {"AttendedOK", 0}});
+        // Incident 1 being analysed, incident 2 at its actions (its
+        // identification locked but for an Administrator).
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblHSE_IncidentsHazardsRegister"),
+                   {{"IHID", id},
+                    {"IHReference", QStringLiteral("IH-%1").arg(id)},
+                    {"DateOccurred", "2026-02-02"},
+                    {"DateReported", "2026-02-02"},
+                    {"DateRecorded", "2026-02-03"},
+                    {"RecordedBy", "Olga"},
+                    {"Details", "Slipped on the stairs"},
+                    {"fSystemID", 2},
+                    {"fLocationID", 2},
+                    {"fIHStatusID", id == 1 ? 2 : 5},
+                    {"RiskLevel", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                    {"IsNotifiable", 0}});
         // A gauge that follows its type's interval, with a result filed.
         insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
                                                          {"fItemTypeID", 1},
@@ -361,6 +380,29 @@ protected:
         SaveADIRow(id, v, read);
     }
 
+    // The incident as its dialog shows it, changed by `change`, saved
+    // against the row as read.
+    static void saveIncident(int id, const std::function<void(AIHValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblHSE_IncidentsHazardsRegister"), QStringLiteral("IHID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        AIHValues v;
+        v.reference = field("IHReference").toString();
+        v.occurredOn = field("DateOccurred").toDate();
+        v.reportedOn = field("DateReported").toDate();
+        v.recordedOn = field("DateRecorded").toDate();
+        v.recordedBy = field("RecordedBy").toString();
+        v.targetClose = ui::kNoDate;
+        v.details = field("Details").toString();
+        v.locationID = field("fLocationID").toInt();
+        v.systemID = field("fSystemID").toInt();
+        v.riskLevel = QStringLiteral("Minor");
+        v.statusID = field("fIHStatusID").toInt();
+        v.closedOn = ui::kNoDate;
+        change(v);
+        SaveAIHItem(id, v, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -541,6 +583,13 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // accidents, incidents and hazards
+            {"SaveAIHItem (the analysis or the results)",
+             [] { saveIncident(1, [](AIHValues& v) { v.rootCause = QStringLiteral("Wet floor"); }); },
+             QStringLiteral("SELECT RootCause FROM tblHSE_IncidentsHazardsRegister WHERE IHID = 1")},
+            {"SaveAIHItem (what its status or its closing locks)",
+             [] { saveIncident(2, [](AIHValues& v) { v.recordedBy = QStringLiteral("Ivan"); }); },
+             QStringLiteral("SELECT RecordedBy FROM tblHSE_IncidentsHazardsRegister WHERE IHID = 2")},
             // documented information
             {"AddDocumentRows",
              [this] {
