@@ -89,13 +89,19 @@ QList<std::pair<QString, QVariant>> aihWrites(const AIHValues& v, const RowAsRea
     const auto keptOr = [&read](const char* column, const QDate& day) {
         return ui::isNoDate(day) ? read.value(QLatin1String(column)) : QVariant(day);
     };
+    // The dialog shows today where no date is stored: written there, that is
+    // no change the user made.
+    const auto shown = [&read](const char* column, const QDate& day) {
+        const QVariant stored = read.value(QLatin1String(column));
+        return stored.isNull() ? stored : QVariant(day);
+    };
     const QVariant notified = !v.notifiable ? QVariant() : keptOr("DateNotified", v.notifiedOn);
     const QVariant closed = v.statusID != kIHClosedStatusID ? QVariant() : keptOr("DateClosed", v.closedOn);
-    return {{QStringLiteral("dtpOccurredOn|DateOccurred"), v.occurredOn},
-            {QStringLiteral("dtpReportedOn|DateReported"), v.reportedOn},
+    return {{QStringLiteral("dtpOccurredOn|DateOccurred"), shown("DateOccurred", v.occurredOn)},
+            {QStringLiteral("dtpReportedOn|DateReported"), shown("DateReported", v.reportedOn)},
             {QStringLiteral("txtReportedBy|ReportedBy"), clean(v.reportedBy)},
             {QStringLiteral("sscboADIList|fADIID"), v.adiID},
-            {QStringLiteral("dtpRecordedOn|DateRecorded"), v.recordedOn},
+            {QStringLiteral("dtpRecordedOn|DateRecorded"), shown("DateRecorded", v.recordedOn)},
             {QStringLiteral("txtRecordedBy|RecordedBy"), clean(v.recordedBy)},
             {QStringLiteral("dtpTargetClose|TargetCloseOut"), keptOr("TargetCloseOut", v.targetClose)},
             {QStringLiteral("txtDetails|Details"), clean(v.details)},
@@ -128,11 +134,25 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
         return true;
-    // What the dialog locks for a User or an Officer, by the incident as read.
-    QList<ui::InputLockEntry> locks = AIHControlLocks(read.value(QStringLiteral("fIHStatusID")).toInt());
+    // What the dialog locks for a User or an Officer: by the status as read,
+    // and by the status chosen (whose locks the dialog puts on as it is
+    // chosen; a status without locks of its own leaves them as they were).
+    const QList<ui::InputLockEntry> asRead = AIHControlLocks(read.value(QStringLiteral("fIHStatusID")).toInt());
+    QList<ui::InputLockEntry> chosen = AIHControlLocks(v.statusID);
+    if (chosen.isEmpty())
+        chosen = asRead;
     const QVariant closedOn = read.value(QStringLiteral("DateClosed"));
-    if (closedOn.isValid() && !closedOn.isNull() && !closedOn.toString().isEmpty())
-        locks += AIHClosedItemLocks(true);
+    const QList<ui::InputLockEntry> closing = closedOn.isValid() && !closedOn.isNull() && !closedOn.toString().isEmpty()
+                                                  ? AIHClosedItemLocks(true)
+                                                  : QList<ui::InputLockEntry>();
+    // The last entry for a box is the lock it is left with.
+    const auto lockedBy = [](const QList<ui::InputLockEntry>& locks, const QString& box) {
+        bool locked = false;
+        for (const ui::InputLockEntry& lock : locks)
+            if (lock.control == box && lock.state != ui::InputLock::Unchanged)
+                locked = lock.state == ui::InputLock::Off || lock.state == ui::InputLock::Locked;
+        return locked;
+    };
     static const QStringList hiddenFromUser{
         QStringLiteral("sscboClassification1"), QStringLiteral("sscboClassification2"),
         QStringLiteral("sscboClassification3"), QStringLiteral("sscboZAVDocument"), QStringLiteral("cboRiskLevel"),
@@ -143,12 +163,7 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
         const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
         if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
             continue;
-        // The last entry for a box is the lock it is left with.
-        bool boxLocked = false;
-        for (const ui::InputLockEntry& lock : locks)
-            if (lock.control == box && lock.state != ui::InputLock::Unchanged)
-                boxLocked = lock.state == ui::InputLock::Off || lock.state == ui::InputLock::Locked;
-        locked = locked || boxLocked;
+        locked = locked || lockedBy(closing, box) || (lockedBy(asRead, box) && lockedBy(chosen, box));
         hidden = hidden || hiddenFromUser.contains(box);
     }
     const QString title = QStringLiteral("ZAV - Save Accident/Incident/Hazard");

@@ -26,6 +26,7 @@
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
+#include "improvements/ImprovementsRegister.h"
 #include "incidents/IncidentSave.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/sys/Clock.h"
@@ -193,6 +194,22 @@ protected:
                     {"fIHStatusID", id == 1 ? 2 : 5},
                     {"RiskLevel", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
                     {"IsNotifiable", 0}});
+        // Improvement request 1 raised, 2 issued.
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblZAV_ImprovementsRegister"),
+                   {{"SIRID", id},
+                    {"SIRReference", QStringLiteral("IR-%1").arg(id)},
+                    {"DateRaised", "2026-02-02"},
+                    {"SIRInitiator", "Olga"},
+                    {"SIRDetails", "Labels fade"},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2},
+                    {"RiskLevel", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                    {"fSIRStatusID", id},
+                    {"IssuedTo", id == 2 ? QVariant(QStringLiteral("Ivan")) : QVariant()},
+                    {"IssuedCompany", id == 2 ? QVariant(QStringLiteral("Acme")) : QVariant()},
+                    {"IssuedDate", id == 2 ? QVariant(QStringLiteral("2026-02-03")) : QVariant()},
+                    {"ResponseDue", id == 2 ? QVariant(QStringLiteral("2026-02-17")) : QVariant()}});
         // A gauge that follows its type's interval, with a result filed.
         insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
                                                          {"fItemTypeID", 1},
@@ -403,6 +420,30 @@ protected:
         SaveAIHItem(id, v, read);
     }
 
+    // The improvement request as its dialog shows it, changed by `change`,
+    // saved against the row as read.
+    static void saveRequest(int id, const std::function<void(SIRValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        SIRValues v;
+        v.reference = field("SIRReference").toString();
+        v.raisedOn = field("DateRaised").toDate();
+        v.raisedBy = field("SIRInitiator").toString();
+        v.details = field("SIRDetails").toString();
+        v.systemID = field("fSystemID").toInt();
+        v.locationID = field("fLocationID").toInt();
+        v.riskLevel = QStringLiteral("Minor");
+        v.statusID = field("fSIRStatusID").toInt();
+        v.statusName = v.statusID == 1 ? QStringLiteral("Raised") : QStringLiteral("Issued");
+        v.issuedTo = field("IssuedTo").toString();
+        v.company = field("IssuedCompany").toString();
+        v.issuedOn = field("IssuedDate").toDate();
+        v.respondBy = field("ResponseDue").toDate();
+        change(v);
+        SaveImprovementRequestRow(id, v, 1, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -583,6 +624,13 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // non-conformances and improvement requests
+            {"SaveImprovementRequestRow (beyond a User's answer)",
+             [] { saveRequest(1, [](SIRValues& v) { v.details = QStringLiteral("Labels fade in the sun"); }); },
+             QStringLiteral("SELECT SIRDetails FROM tblZAV_ImprovementsRegister WHERE SIRID = 1")},
+            {"SaveImprovementRequestRow (what its status locks)",
+             [] { saveRequest(2, [](SIRValues& v) { v.raisedBy = QStringLiteral("Ivan"); }); },
+             QStringLiteral("SELECT SIRInitiator FROM tblZAV_ImprovementsRegister WHERE SIRID = 2")},
             // accidents, incidents and hazards
             {"SaveAIHItem (the analysis or the results)",
              [] { saveIncident(1, [](AIHValues& v) { v.rootCause = QStringLiteral("Wet floor"); }); },
