@@ -7,6 +7,7 @@
 // routine that an area's header exports under a name that says it changes
 // something is either limited (a LevelLimit, with a row here) or declared
 // open with its reason (an OpenRoutine), so that none is forgotten.
+#include "actionservice/ActionsRegister.h"
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
@@ -210,6 +211,26 @@ protected:
                     {"IssuedCompany", id == 2 ? QVariant(QStringLiteral("Acme")) : QVariant()},
                     {"IssuedDate", id == 2 ? QVariant(QStringLiteral("2026-02-03")) : QVariant()},
                     {"ResponseDue", id == 2 ? QVariant(QStringLiteral("2026-02-17")) : QVariant()}});
+        // Corrective action 1 open and not assigned, 2 closed.
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblZAV_ActionsRegister"),
+                   {{"ActionID", id},
+                    {"ModuleNo", 4},
+                    {"DateRaised", "2026-02-02"},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2},
+                    {"fMeetingID", 0},
+                    {"fSIRID", 0},
+                    {"fIHID", 0},
+                    {"fRiskID", 0},
+                    {"ActionTitle", QStringLiteral("Action %1").arg(id)},
+                    {"ActionDescription", "Fix the guard"},
+                    {"ActionReply", id == 2 ? QVariant(QStringLiteral("Fixed")) : QVariant()},
+                    {"ByWho", id == 2 ? QVariant(QStringLiteral("Ivan")) : QVariant()},
+                    {"ByWhen", id == 2 ? QVariant(QStringLiteral("2026-02-09")) : QVariant()},
+                    {"PriorityLevel", MapPriority(QStringLiteral("Medium")).toInt()},
+                    {"Closed", id == 2 ? 1 : 0},
+                    {"DateClosed", id == 2 ? QVariant(QStringLiteral("2026-02-10")) : QVariant()}});
         // A gauge that follows its type's interval, with a result filed.
         insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
                                                          {"fItemTypeID", 1},
@@ -444,6 +465,30 @@ protected:
         SaveImprovementRequestRow(id, v, 1, read);
     }
 
+    // The action as its dialog shows it, changed by `change`, saved against
+    // the row as read.
+    static void saveAction(int id, const std::function<void(ActionValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        const auto day = [&field](const char* column) { return sys::isoDate(field(column).toDate()); };
+        ActionValues v;
+        v.ModuleNo = field("ModuleNo").toInt();
+        v.DateRaised = day("DateRaised");
+        v.SystemID = field("fSystemID").toInt();
+        v.LocationID = field("fLocationID").toInt();
+        v.ActionTitle = field("ActionTitle").toString();
+        v.ActionDescription = field("ActionDescription").toString();
+        v.ActionReply = field("ActionReply").toString();
+        v.ByWho = field("ByWho").toString();
+        v.ByWhen = day("ByWhen");
+        v.Priority = QStringLiteral("Medium");
+        v.Closed = field("Closed").toInt() != 0;
+        v.DateClosed = v.Closed ? day("DateClosed") : QString();
+        change(v);
+        SaveActionRow(id, v, 1, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -624,6 +669,13 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // corrective actions
+            {"SaveActionRow (beyond a User's reply)",
+             [] { saveAction(1, [](ActionValues& v) { v.ActionTitle = QStringLiteral("Guard the press"); }); },
+             QStringLiteral("SELECT ActionTitle FROM tblZAV_ActionsRegister WHERE ActionID = 1")},
+            {"SaveActionRow (a closed action, or its origin once assigned)",
+             [] { saveAction(2, [](ActionValues& v) { v.ActionReply = QStringLiteral("Fixed and tested"); }); },
+             QStringLiteral("SELECT ActionReply FROM tblZAV_ActionsRegister WHERE ActionID = 2")},
             // non-conformances and improvement requests
             {"SaveImprovementRequestRow (beyond a User's answer)",
              [] { saveRequest(1, [](SIRValues& v) { v.details = QStringLiteral("Labels fade in the sun"); }); },
