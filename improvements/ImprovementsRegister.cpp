@@ -251,7 +251,8 @@ bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
         if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
             continue;
         beyondAnswer = beyondAnswer || !answer.contains(box);
-        locked = locked || (lockedBy(asRead, box) && lockedBy(chosen, box));
+        // The status itself is chosen in the box as the status as read left it.
+        locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
     }
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     if (locked)

@@ -163,7 +163,9 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
         const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
         if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
             continue;
-        locked = locked || lockedBy(closing, box) || (lockedBy(asRead, box) && lockedBy(chosen, box));
+        // The status itself is chosen in the box as the status as read left it.
+        locked = locked || lockedBy(closing, box)
+                 || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
         hidden = hidden || hiddenFromUser.contains(box);
     }
     const QString title = QStringLiteral("ZAV - Save Accident/Incident/Hazard");

@@ -38,6 +38,7 @@
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
 #include "risk/RiskConfigSavers.h"
+#include "risk/RiskItemSave.h"
 #include "riskmodel/RiskMatrix.h"
 #include "support/RegisterFixture.h"
 #include "support/TempHome.h"
@@ -231,6 +232,22 @@ protected:
                     {"PriorityLevel", MapPriority(QStringLiteral("Medium")).toInt()},
                     {"Closed", id == 2 ? 1 : 0},
                     {"DateClosed", id == 2 ? QVariant(QStringLiteral("2026-02-10")) : QVariant()}});
+        // Risk 1 closed.
+        insert(QStringLiteral("tblRisk_ItemsRegister"),
+               {{"ROItemID", 1},
+                {"ROReference", "RO-1"},
+                {"DateRaised", "2026-02-02"},
+                {"RaisedBy", "Olga"},
+                {"RODetails", "Crane near the lines"},
+                {"ROCause", "Tight yard"},
+                {"fROTypeID", 1},
+                {"fSystemID", 1},
+                {"fLocationID", 2},
+                {"fLikelihoodID", 2},
+                {"fResidualRiskID", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                {"fROStatusID", 7},
+                {"ClosedOn", "2026-02-20"},
+                {"Confidential", 0}});
         // A gauge that follows its type's interval, with a result filed.
         insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
                                                          {"fItemTypeID", 1},
@@ -489,6 +506,27 @@ protected:
         SaveActionRow(id, v, 1, read);
     }
 
+    // The risk as its dialog shows it, changed by `change`, saved against the
+    // row as read.
+    static void saveRisk(int id, const std::function<void(RiskValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        RiskValues v;
+        v.reference = field("ROReference").toString();
+        v.raisedOn = field("DateRaised").toDate();
+        v.raisedBy = field("RaisedBy").toString();
+        v.details = field("RODetails").toString();
+        v.cause = field("ROCause").toString();
+        v.typeID = field("fROTypeID").toInt();
+        v.likelihoodID = field("fLikelihoodID").toInt();
+        v.residual = QStringLiteral("Minor");
+        v.statusID = field("fROStatusID").toInt();
+        v.locationID = field("fLocationID").toInt();
+        change(v);
+        SaveRiskOpportunityRow(id, v, gCurrentUser, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -676,6 +714,10 @@ protected:
             {"SaveActionRow (a closed action, or its origin once assigned)",
              [] { saveAction(2, [](ActionValues& v) { v.ActionReply = QStringLiteral("Fixed and tested"); }); },
              QStringLiteral("SELECT ActionReply FROM tblZAV_ActionsRegister WHERE ActionID = 2")},
+            // risks and opportunities
+            {"SaveRiskOpportunityRow (what its status locks)",
+             [] { saveRisk(1, [](RiskValues& v) { v.details = QStringLiteral("Crane near the power lines"); }); },
+             QStringLiteral("SELECT RODetails FROM tblRisk_ItemsRegister WHERE ROItemID = 1")},
             // non-conformances and improvement requests
             {"SaveImprovementRequestRow (beyond a User's answer)",
              [] { saveRequest(1, [](SIRValues& v) { v.details = QStringLiteral("Labels fade in the sun"); }); },
