@@ -58,7 +58,7 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 }  // namespace
 
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
-                                        "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                        "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
 
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
 {
