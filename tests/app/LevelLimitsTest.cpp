@@ -943,6 +943,41 @@ TEST_P(LevelLimitsTest, AnAdministratorStoresThroughEveryOne)
     runAllAs(kLevelAdministrator);
 }
 
+TEST_P(LevelLimitsTest, AValueWrittenBackAsShownIsNoChange)
+{
+    // Activity 8 as either engine reads it back: a date, flags, Nulls.
+    const RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), 8);
+    ASSERT_FALSE(read.row.isEmpty());
+    const QDate planned = sys::today().addDays(-35);
+    struct Case
+    {
+        const char* field;
+        QVariant value;
+        bool changes;
+    } cases[] = {
+        {"PlannedStart", planned, false},
+        {"PlannedStart", sys::isoDate(planned), false},
+        {"PlannedStart", planned.addDays(1), true},
+        {"Cancelled", false, false},
+        {"Cancelled", true, true},
+        {"Cancelled", 0, false},
+        {"fDepartmentID", 0, false},
+        {"fDepartmentID", 4, true},
+        {"ActualStart", QVariant(), false},
+        {"ActualStart", QString(), false},
+        {"ActualStart", planned, true},
+        {"ADICompany", QString(), false},
+        {"KeyFindings", QStringLiteral("All exits clear"), false},
+        {"KeyFindings", QStringLiteral("all exits clear"), true},
+        {"fADITypeID", 1, false},
+        {"fADITypeID", 1.0, false},
+        {"fADITypeID", 2, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangesFieldAsRead(read, QLatin1String(c.field), c.value), c.changes)
+            << c.field << " " << c.value.toString().toStdString();
+}
+
 // The routines that the areas' headers export at namespace scope: name and
 // header.
 QMap<QString, QString> ExportedRoutines()
