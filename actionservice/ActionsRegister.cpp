@@ -4,6 +4,7 @@
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
 #include "core/RowAsRead.h"
@@ -321,13 +322,109 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
     }
 }
 
-const OpenRoutine kOpenSaveActionRow{"SaveActionRow",
-                                     "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+// Every level raises an action. On a stored one a User gives his reply
+// alone; an Officer changes what the action's state leaves open (nothing of
+// a closed action, nor its origin once it is assigned); an Administrator
+// everything.
+const LevelLimit kSaveActionBeyondReply{"SaveActionRow (beyond a User's reply)", kLevelOfficer};
+const LevelLimit kSaveActionLockedFields{"SaveActionRow (a closed action, or its origin once assigned)",
+                                         kLevelAdministrator};
+
+namespace {
+
+// Whether the stored level may make the changes the save would write over
+// the row as read; refused, a box says who may.
+bool actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return true;
+    const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
+    const auto kept = [&read](const char* column) { return read.value(QLatin1String(column)); };
+    // The box of the dialog that shows each column, with the value the save
+    // writes there.
+    const std::optional<ZavModule> module = ModuleFromNo(v.ModuleNo);
+    const bool review = module == ZavModule::LeadershipAndCommitment;
+    QList<std::pair<QString, QVariant>> writes{
+        {QStringLiteral("sscboActionArisingFrom|ModuleNo"), v.ModuleNo},
+        {QStringLiteral("dtpRaisedOn|DateRaised"), v.DateRaised},
+        {QStringLiteral("sscboZAVSystem|fSystemID"), review ? -1 : v.SystemID},
+        {QStringLiteral("sscboLocation|fLocationID"), v.LocationID},
+        {QStringLiteral("sscboDepartment|fDepartmentID"), v.DepartmentID},
+        {QStringLiteral("sscboJobList|fProjectID"), review ? 0 : v.ProjectID},
+        {QStringLiteral("txtActionTitle|ActionTitle"), clean(v.ActionTitle)},
+        {QStringLiteral("txtDetails|ActionDescription"), clean(v.ActionDescription)},
+        {QStringLiteral("sscboActionType|fActionType"), v.ActionTypeID},
+        {QStringLiteral("txtActionReply|ActionReply"), clean(v.ActionReply)},
+        {QStringLiteral("cboPriorityLevel|PriorityLevel"), priorityNumber(v.Priority)},
+        {QStringLiteral("chkActionClosed|Closed"), v.Closed},
+        {QStringLiteral("dtpClosedOn|DateClosed"), v.Closed ? QVariant(v.DateClosed) : kept("DateClosed")}};
+    const QString byWho = clean(v.ByWho);
+    if (!byWho.isEmpty()) {
+        const bool reassigned = ChangesFieldAsRead(read, QStringLiteral("ByWho"), byWho);
+        writes.append({QStringLiteral("txtIssuedTo|ByWho"), byWho});
+        writes.append({QStringLiteral("txtDepartment|ByDepartment"),
+                       v.ByDepartment.trimmed().isEmpty() ? kept("ByDepartment") : QVariant(clean(v.ByDepartment))});
+        writes.append({QStringLiteral("txtEmailContact|ByWhoEmail"),
+                       v.ByWhoEmail.trimmed().isEmpty() ? kept("ByWhoEmail") : QVariant(clean(v.ByWhoEmail))});
+        // The dialog works out a date where none is stored: no change of
+        // the user's.
+        writes.append({QStringLiteral("dtpActionBy|ByWhen"),
+                       kept("ByWhen").isNull() && !reassigned ? QVariant() : QVariant(v.ByWhen)});
+    }
+    // The parent's key in its column, 0 in the other parent columns.
+    const auto link = [&writes](int meeting, const ParentJoin* parent, int parentID) {
+        writes.append({QStringLiteral("sscboMeetings|fMeetingID"), meeting});
+        for (const ParentJoin* p : kParents) {
+            const char* list = p == &kSIRParent ? "sscboSIRList" : p == &kIHParent ? "sscboIHList" : "sscboRiskList";
+            writes.append({QLatin1String(list) + QLatin1Char('|') + QLatin1String(p->foreignKey),
+                           p == parent ? parentID : 0});
+        }
+    };
+    if (review)
+        link(v.ParentID, nullptr, 0);
+    else if (const ParentJoin* parent = parentOf(module); parent && v.ParentID > 0)
+        link(0, parent, v.ParentID);
+
+    // What the dialog locks for a User or an Officer, by the action as read.
+    const bool closed = read.value(QStringLiteral("Closed")).toInt() != 0;
+    const bool assigned = !read.value(QStringLiteral("ByWho")).toString().isEmpty();
+    static const QStringList lockedWhenClosed{
+        QStringLiteral("txtActionTitle"), QStringLiteral("txtDetails"),      QStringLiteral("sscboSIRList"),
+        QStringLiteral("dtpRaisedOn"),    QStringLiteral("sscboLocation"),   QStringLiteral("sscboDepartment"),
+        QStringLiteral("sscboJobList"),   QStringLiteral("sscboZAVSystem"),  QStringLiteral("sscboActionType"),
+        QStringLiteral("cboPriorityLevel"), QStringLiteral("dtpActionBy"),   QStringLiteral("dtpClosedOn"),
+        QStringLiteral("chkActionClosed"), QStringLiteral("txtIssuedTo"),    QStringLiteral("txtDepartment"),
+        QStringLiteral("txtEmailContact"), QStringLiteral("txtActionReply")};
+    static const QStringList lockedWhenAssigned{QStringLiteral("sscboSIRList"), QStringLiteral("dtpRaisedOn"),
+                                                QStringLiteral("sscboLocation"), QStringLiteral("sscboDepartment"),
+                                                QStringLiteral("sscboJobList")};
+    bool beyondReply = false;
+    bool locked = false;
+    for (const auto& [boxAndColumn, value] : writes) {
+        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
+        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
+        if (!ChangesFieldAsRead(read, column, value))
+            continue;
+        // A list of places left without a choice gives 0 or -1 for none.
+        if (column.startsWith(QLatin1Char('f')) && value.toInt() <= 0 && read.value(column).toInt() <= 0)
+            continue;
+        beyondReply = beyondReply || box != QLatin1String("txtActionReply");
+        locked = locked || (closed ? lockedWhenClosed.contains(box) : assigned && lockedWhenAssigned.contains(box));
+    }
+    const QString title = QStringLiteral("ZAV - Save Action");
+    if (locked)
+        return kSaveActionLockedFields.allows(title);
+    return !beyondReply || kSaveActionBeyondReply.allows(title);
+}
+
+}  // namespace
 
 int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRead& read)
 {
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     try {
+        if (actionID > 0 && !actionChangeAllowed(v, read))
+            return 0;
         RowSave save(gMainConnection(), QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), actionID,
                      read, QStringLiteral("The action no longer exists."));
         db::Recordset& rs = save.rs();

@@ -9,6 +9,8 @@
 // Administrator demotes or removes that user meanwhile.
 namespace zav {
 
+struct RowAsRead;
+
 // The access level of the logged-in user as stored now: his active row of
 // tblZAV_UserAccess; -1 when there is none or it cannot be read.
 int StoredAccessLevel();
@@ -46,6 +48,13 @@ private:
 
 // Every routine declared with a LevelLimit in the libraries loaded, by name.
 QMap<QString, int> LevelLimitedRoutines();
+
+// Whether a save writing `value` to `field` changes it from the row as read,
+// for a routine that lets a level change some fields only: a Null and an
+// empty text are alike, a date is its ISO text, a yes/no value matches any
+// number of that truth, a Null key or number is 0; texts count their letter
+// case.
+bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVariant& value);
 
 // A routine whose name says it changes something but that no level limits,
 // declared once beside it with the reason, as a LevelLimit is:

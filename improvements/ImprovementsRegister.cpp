@@ -1,4 +1,5 @@
 #include "improvements/ImprovementsRegister.h"
+#include "improvements/SIRDetailsRules.h"
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
@@ -162,13 +163,115 @@ bool IsSIRReferenceFree(int id, const QString& reference)
     return IsReferenceFree(kReferences, id, reference);
 }
 
-const OpenRoutine kOpenSaveImprovementRequestRow{"SaveImprovementRequestRow",
-                                                 "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+// Every level raises a request. A stored one changes as its dialog allows
+// the stored level: a User answers it (the department, the raised date and
+// the corrective and preventive actions), an Officer changes what its
+// status leaves open, an Administrator everything.
+const LevelLimit kSaveSIRBeyondAnswer{"SaveImprovementRequestRow (beyond a User's answer)", kLevelOfficer};
+const LevelLimit kSaveSIRLockedFields{"SaveImprovementRequestRow (what its status locks)", kLevelAdministrator};
+
+namespace {
+
+// The box of the dialog that shows each column the save writes, with the
+// value the save writes there.
+QList<std::pair<QString, QVariant>> sirWrites(const SIRValues& v, const RowAsRead& read)
+{
+    const bool issued = !v.issuedTo.isEmpty();
+    // The dialog shows a date it works out where none is stored: written
+    // there, that is no change the user made.
+    const auto issueDate = [&](const char* column, const QDate& day) {
+        const QVariant stored = read.value(QLatin1String(column));
+        return v.statusName == kSIRRaised || stored.isNull() ? stored : QVariant(day);
+    };
+    return {{QStringLiteral("dtpRaisedOn|DateRaised"), v.raisedOn},
+            {QStringLiteral("txtRaisedBy|SIRInitiator"), clean(v.raisedBy)},
+            {QStringLiteral("txtDetails|SIRDetails"), clean(v.details)},
+            {QStringLiteral("sscboADIList|fADIID"), v.adiID},
+            {QStringLiteral("sscboScope|fScopeID"), v.scopeID},
+            {QStringLiteral("sscboType|fSIRTypeID"), v.typeID},
+            {QStringLiteral("cboRiskLevel|RiskLevel"), MapRiskLevel(0, v.riskLevel).toInt()},
+            {QStringLiteral("sscboLocation|fLocationID"), v.locationID},
+            {QStringLiteral("sscboDepartment|fDepartmentID"), v.departmentID},
+            {QStringLiteral("sscboJobList|fProjectID"), v.projectID},
+            {QStringLiteral("sscboZAVDocument|fQADocID"), gUseNRVDocInfo ? -v.qaDocID : v.qaDocID},
+            {QStringLiteral("sscboZAVSystem|fSystemID"), v.systemID},
+            {QStringLiteral("sscboClassification|fClassificationID"), v.classificationID},
+            {QStringLiteral("txtIssuedTo|IssuedTo"), issued ? v.issuedTo : QString()},
+            {QStringLiteral("txtPosition|IssuedToPosition"), issued ? clean(v.position) : QString()},
+            {QStringLiteral("txtIssuedCompany|IssuedCompany"), v.company.trimmed()},
+            {QStringLiteral("txtEmailContact|IssuedEmailContact"), v.emailContact.trimmed()},
+            {QStringLiteral("sscboStatus|fSIRStatusID"), v.statusID},
+            {QStringLiteral("dtpIssuedOn|IssuedDate"), issueDate("IssuedDate", v.issuedOn)},
+            {QStringLiteral("dtpRespondBy|ResponseDue"), issueDate("ResponseDue", v.respondBy)},
+            {QStringLiteral("txtCorrectiveAction|CorrectiveAction"), clean(v.correctiveAction)},
+            {QStringLiteral("txtPreventiveAction|PreventiveAction"), clean(v.preventiveAction)},
+            {QStringLiteral("txtRootCause|RootCause"), clean(v.rootCause)},
+            {QStringLiteral("txtCloseoutEvidence|CloseoutEvidence"), clean(v.closeoutEvidence)},
+            {QStringLiteral("txtTracking|SIRTracking"), clean(v.tracking)},
+            // Closing is a status change.
+            {QStringLiteral("sscboStatus|ClosedDate"),
+             v.closedOn.isValid() ? QVariant(v.closedOn) : read.value(QStringLiteral("ClosedDate"))},
+            {QStringLiteral("txtReference|SIRReference"), v.reference.trimmed()}};
+}
+
+// Whether the stored level may make the changes the save would write over
+// the row as read; refused, a box says who may.
+bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return true;
+    // A User's dialog leaves him these, and his notes; the rest it hides or
+    // locks.
+    QStringList answer{QStringLiteral("sscboDepartment"), QStringLiteral("dtpRaisedOn"),
+                       QStringLiteral("txtCorrectiveAction"), QStringLiteral("txtPreventiveAction"),
+                       QStringLiteral("txtTracking")};
+    // The status locks by the status as read and by the status chosen
+    // (whose locks the dialog puts on as it is chosen).
+    const auto statusName = [](const QVariant& statusID) {
+        return db::scalar(gMainConnection(),
+                          QStringLiteral("SELECT SIRStatus FROM tblZAV_ImprovementsStatus WHERE SIRStatusID = ?"),
+                          {statusID.toInt()})
+            .toString();
+    };
+    const QString statusAsRead = statusName(read.value(QStringLiteral("fSIRStatusID")));
+    const QString statusChosen = statusName(v.statusID);
+    const QList<SIRControlLock> asRead = SIRControlLocks(statusAsRead);
+    const QList<SIRControlLock> chosen = SIRControlLocks(statusChosen);
+    // A response saved into an issued request is stored as received.
+    if (IsSIRIssueStatus(statusAsRead) && statusChosen == kSIRResponseReceived
+        && (ChangesFieldAsRead(read, QStringLiteral("CorrectiveAction"), clean(v.correctiveAction))
+            || ChangesFieldAsRead(read, QStringLiteral("PreventiveAction"), clean(v.preventiveAction))))
+        answer << QStringLiteral("sscboStatus");
+    const auto lockedBy = [](const QList<SIRControlLock>& locks, const QString& box) {
+        for (const SIRControlLock& lock : locks)
+            if (lock.control == box)
+                return lock.state == SIRLock::Off || lock.state == SIRLock::Locked;
+        return false;
+    };
+    bool beyondAnswer = false;
+    bool locked = false;
+    for (const auto& [boxAndColumn, value] : sirWrites(v, read)) {
+        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
+        if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
+            continue;
+        beyondAnswer = beyondAnswer || !answer.contains(box);
+        // The status itself is chosen in the box as the status as read left it.
+        locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
+    }
+    const QString title = QStringLiteral("ZAV - Save Improvement Request");
+    if (locked)
+        return kSaveSIRLockedFields.allows(title);
+    return !beyondAnswer || kSaveSIRBeyondAnswer.allows(title);
+}
+
+}  // namespace
 
 int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     try {
+        if (id > 0 && !sirChangeAllowed(v, read))
+            return 0;
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();
         RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id,

@@ -1,4 +1,5 @@
 #include "incidents/IncidentSave.h"
+#include "incidents/HSEDetailsRules.h"
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
@@ -72,12 +73,114 @@ QVariantMap ReadAIHRow(int id)
     }
 }
 
-const OpenRoutine kOpenSaveAIHItem{"SaveAIHItem",
-                                   "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+// Every level raises an incident. A stored one changes as its dialog allows
+// the stored level: a User neither on the pages it hides from him (Analysis
+// and Results) nor where the status or the closing locks the boxes, an
+// Officer not where they lock, an Administrator everywhere.
+const LevelLimit kSaveAIHHiddenFields{"SaveAIHItem (the analysis or the results)", kLevelOfficer};
+const LevelLimit kSaveAIHLockedFields{"SaveAIHItem (what its status or its closing locks)", kLevelAdministrator};
+
+namespace {
+
+// The box of the dialog that shows each column the save writes, with the
+// value the save writes there.
+QList<std::pair<QString, QVariant>> aihWrites(const AIHValues& v, const RowAsRead& read)
+{
+    const auto keptOr = [&read](const char* column, const QDate& day) {
+        return ui::isNoDate(day) ? read.value(QLatin1String(column)) : QVariant(day);
+    };
+    // The dialog shows today where no date is stored: written there, that is
+    // no change the user made.
+    const auto shown = [&read](const char* column, const QDate& day) {
+        const QVariant stored = read.value(QLatin1String(column));
+        return stored.isNull() ? stored : QVariant(day);
+    };
+    const QVariant notified = !v.notifiable ? QVariant() : keptOr("DateNotified", v.notifiedOn);
+    const QVariant closed = v.statusID != kIHClosedStatusID ? QVariant() : keptOr("DateClosed", v.closedOn);
+    return {{QStringLiteral("dtpOccurredOn|DateOccurred"), shown("DateOccurred", v.occurredOn)},
+            {QStringLiteral("dtpReportedOn|DateReported"), shown("DateReported", v.reportedOn)},
+            {QStringLiteral("txtReportedBy|ReportedBy"), clean(v.reportedBy)},
+            {QStringLiteral("sscboADIList|fADIID"), v.adiID},
+            {QStringLiteral("dtpRecordedOn|DateRecorded"), shown("DateRecorded", v.recordedOn)},
+            {QStringLiteral("txtRecordedBy|RecordedBy"), clean(v.recordedBy)},
+            {QStringLiteral("dtpTargetClose|TargetCloseOut"), keptOr("TargetCloseOut", v.targetClose)},
+            {QStringLiteral("txtDetails|Details"), clean(v.details)},
+            {QStringLiteral("sscboLocation|fLocationID"), v.locationID},
+            {QStringLiteral("sscboDepartment|fDepartmentID"), v.departmentID},
+            {QStringLiteral("sscboJobList|fProjectID"), v.projectID},
+            {QStringLiteral("sscboSeverity|fIHSeverityID"), v.severityID},
+            {QStringLiteral("chkNotifiable|IsNotifiable"), v.notifiable},
+            {QStringLiteral("dtpNotifiedOn|DateNotified"), notified},
+            {QStringLiteral("sscboZAVSystem|fSystemID"), v.systemID},
+            {QStringLiteral("sscboType|fIHTypeID"), v.typeID},
+            {QStringLiteral("cboRiskLevel|RiskLevel"), MapRiskLevel(0, v.riskLevel).toInt()},
+            {QStringLiteral("sscboClassification1|fClassification1ID"), v.classification1ID},
+            {QStringLiteral("sscboClassification2|fClassification2ID"), v.classification2ID},
+            {QStringLiteral("sscboClassification3|fClassification3ID"), v.classification3ID},
+            {QStringLiteral("sscboZAVDocument|fQADocID"), gUseNRVDocInfo ? -v.qaDocID : v.qaDocID},
+            {QStringLiteral("sscboStatus|fIHStatusID"), v.statusID},
+            {QStringLiteral("txtCorrectiveAction|CorrectiveAction"), clean(v.correctiveAction)},
+            {QStringLiteral("txtPreventiveAction|PreventiveAction"), clean(v.preventiveAction)},
+            {QStringLiteral("txtRootCause|RootCause"), clean(v.rootCause)},
+            {QStringLiteral("txtCloseoutReport|CloseoutReport"), clean(v.closeoutReport)},
+            {QStringLiteral("txtTracking|IHTracking"), clean(v.tracking)},
+            {QStringLiteral("dtpClosedOn|DateClosed"), closed},
+            {QStringLiteral("txtReference|IHReference"), v.reference.trimmed()}};
+}
+
+// Whether the stored level may make the changes the save would write over
+// the row as read; refused, a box says who may.
+bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return true;
+    // What the dialog locks for a User or an Officer: by the status as read,
+    // and by the status chosen (whose locks the dialog puts on as it is
+    // chosen; a status without locks of its own leaves them as they were).
+    const QList<ui::InputLockEntry> asRead = AIHControlLocks(read.value(QStringLiteral("fIHStatusID")).toInt());
+    QList<ui::InputLockEntry> chosen = AIHControlLocks(v.statusID);
+    if (chosen.isEmpty())
+        chosen = asRead;
+    const QVariant closedOn = read.value(QStringLiteral("DateClosed"));
+    const QList<ui::InputLockEntry> closing = closedOn.isValid() && !closedOn.isNull() && !closedOn.toString().isEmpty()
+                                                  ? AIHClosedItemLocks(true)
+                                                  : QList<ui::InputLockEntry>();
+    // The last entry for a box is the lock it is left with.
+    const auto lockedBy = [](const QList<ui::InputLockEntry>& locks, const QString& box) {
+        bool locked = false;
+        for (const ui::InputLockEntry& lock : locks)
+            if (lock.control == box && lock.state != ui::InputLock::Unchanged)
+                locked = lock.state == ui::InputLock::Off || lock.state == ui::InputLock::Locked;
+        return locked;
+    };
+    static const QStringList hiddenFromUser{
+        QStringLiteral("sscboClassification1"), QStringLiteral("sscboClassification2"),
+        QStringLiteral("sscboClassification3"), QStringLiteral("sscboZAVDocument"), QStringLiteral("cboRiskLevel"),
+        QStringLiteral("txtRootCause"),         QStringLiteral("txtCloseoutReport"), QStringLiteral("dtpClosedOn")};
+    bool hidden = false;
+    bool locked = false;
+    for (const auto& [boxAndColumn, value] : aihWrites(v, read)) {
+        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
+        if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
+            continue;
+        // The status itself is chosen in the box as the status as read left it.
+        locked = locked || lockedBy(closing, box)
+                 || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
+        hidden = hidden || hiddenFromUser.contains(box);
+    }
+    const QString title = QStringLiteral("ZAV - Save Accident/Incident/Hazard");
+    if (locked)
+        return kSaveAIHLockedFields.allows(title);
+    return !hidden || kSaveAIHHiddenFields.allows(title);
+}
+
+}  // namespace
 
 int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
     try {
+        if (id > 0 && !aihChangeAllowed(v, read))
+            return 0;
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;
         RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,

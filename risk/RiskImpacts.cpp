@@ -285,7 +285,7 @@ bool ImpactExists(int riskID, int criteriaID)
 }
 
 const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
-                                      "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                      "the register panel offers every level the delete of an open item's impact"};
 
 bool DeleteROImpact(int riskID, int criteriaID)
 {
@@ -302,7 +302,7 @@ bool DeleteROImpact(int riskID, int criteriaID)
 }
 
 const OpenRoutine kOpenUpdateROLikelihood{"UpdateROLikelihood",
-                                          "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                          "the register panel lets every level choose an item's likelihood in place, at any status"};
 
 bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 {
@@ -313,7 +313,7 @@ bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 }
 
 const OpenRoutine kOpenUpdateROResidualRisk{"UpdateROResidualRisk",
-                                            "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                            "the register panel lets every level choose an item's residual risk in place, at any status"};
 
 bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 {
@@ -325,7 +325,7 @@ bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 }
 
 const OpenRoutine kOpenUpdateImpactConsequence{"UpdateImpactConsequence",
-                                               "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                               "the register panel lets every level choose an impact's consequence in place"};
 
 bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID)
 {
@@ -394,7 +394,7 @@ RowAsRead ReadROImpactRow(int riskID, int criteriaID)
 }
 
 const OpenRoutine kOpenSaveROImpact{"SaveROImpact",
-                                    "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                    "every level records and edits an item's impacts in their dialog, which locks nothing"};
 
 ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
 {

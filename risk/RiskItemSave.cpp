@@ -58,7 +58,7 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 }  // namespace
 
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
-                                        "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+                                        "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
 
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
 {
@@ -76,13 +76,93 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
     }
 }
 
-const OpenRoutine kOpenSaveRiskOpportunityRow{"SaveRiskOpportunityRow",
-                                              "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+// Every level raises a risk or opportunity; below Administrator a stored
+// one changes only where its dialog's locks leave the boxes open at its
+// status (User and Officer alike).
+const LevelLimit kSaveROLockedFields{"SaveRiskOpportunityRow (what its status locks)", kLevelAdministrator};
+
+namespace {
+
+// Whether the stored level may make the changes the save would write over
+// the row as read; refused, a box says who may.
+bool riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return true;
+    // The box of the dialog that shows each column, with the value the save
+    // writes there.
+    const bool typeKept = !read.value(QStringLiteral("fROTypeID")).isNull()
+                          && read.value(QStringLiteral("fROTypeID")).toInt() == v.typeID;
+    QList<std::pair<QString, QVariant>> writes{
+        {QStringLiteral("dtpRaisedOn|DateRaised"), v.raisedOn},
+        {QStringLiteral("txtRaisedBy|RaisedBy"), clean(v.raisedBy)},
+        {QStringLiteral("txtDetails|RODetails"), clean(v.details)},
+        {QStringLiteral("txtCause|ROCause"), clean(v.cause)},
+        {QStringLiteral("sscboType|fROTypeID"), typeKept ? read.value(QStringLiteral("fROTypeID")) : QVariant(v.typeID)},
+        {QStringLiteral("sscboClassification|fClassificationID"), v.classificationID},
+        {QStringLiteral("chkConfidential|Confidential"), v.confidential},
+        {QStringLiteral("sscboLikelihood|fLikelihoodID"), v.likelihoodID},
+        {QStringLiteral("cboResidualRisk|fResidualRiskID"), MapRiskLevel(0, v.residual).toInt()},
+        {QStringLiteral("sscboStatus|fROStatusID"), v.statusID},
+        {QStringLiteral("txtControlStrategy|ControlStrategy"), clean(v.controlStrategy)},
+        {QStringLiteral("sscboControl|fControlID"), v.controlID},
+        {QStringLiteral("sscboControlImpact|fControlImpactID"), v.controlImpactID},
+        {QStringLiteral("sscboTreatment|fTreatmentID"), v.treatmentID},
+        {QStringLiteral("dtpNextReview|NextReviewDate"), v.nextReview.isValid() ? QVariant(v.nextReview) : QVariant()},
+        {QStringLiteral("dtpClosedOn|ClosedOn"),
+         v.statusID < kRiskStatusClosed ? QVariant()
+         : v.closedOn.isValid()         ? QVariant(v.closedOn)
+                                        : read.value(QStringLiteral("ClosedOn"))},
+        {QStringLiteral("sscboLocation|fLocationID"), v.locationID},
+        {QStringLiteral("sscboDepartment|fDepartmentID"), v.departmentID},
+        {QStringLiteral("sscboJobList|fProjectID"), v.projectID},
+        {QStringLiteral("txtTracking|ROTracking"), clean(v.tracking)},
+        {QStringLiteral("txtReference|ROReference"), v.reference.trimmed()}};
+    const QString assignedTo = clean(v.assignedTo);
+    if (!assignedTo.isEmpty()) {
+        writes.append({QStringLiteral("txtAssignedTo|AssignedTo"), assignedTo});
+        writes.append({QStringLiteral("txtPosition|AssignedToPosition"), clean(v.position)});
+    }
+    if (!v.emailContact.trimmed().isEmpty())
+        writes.append({QStringLiteral("txtEmailContact|AssignedEmailAddress"), v.emailContact.trimmed()});
+
+    // The locks of the status as read and of the status chosen (the dialog
+    // puts a status's locks on as it is chosen).
+    const QList<RiskControlLock> asRead =
+        RiskControlLocks(read.value(QStringLiteral("fROStatusID")).toInt(), true);
+    const QList<RiskControlLock> chosen = RiskControlLocks(v.statusID, true);
+    const auto lockedBy = [](const QList<RiskControlLock>& locks, const QString& box) {
+        for (const RiskControlLock& lock : locks)
+            if (lock.control == box)
+                return lock.state == RiskLock::Off || lock.state == RiskLock::Locked || lock.state == RiskLock::ReadOnly
+                       || lock.state == RiskLock::Disabled || lock.state == RiskLock::Hidden;
+        return false;
+    };
+    bool locked = false;
+    for (const auto& [boxAndColumn, value] : writes) {
+        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
+        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
+        if (!ChangesFieldAsRead(read, column, value))
+            continue;
+        // A list of places left without a choice gives 0 or -1 for none.
+        if (column.startsWith(QLatin1String("fL")) || column.startsWith(QLatin1String("fD"))
+            || column.startsWith(QLatin1String("fP")))
+            if (value.toInt() <= 0 && read.value(column).toInt() <= 0)
+                continue;
+        // The status itself is chosen in the box as the status as read left it.
+        locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
+    }
+    return !locked || kSaveROLockedFields.allows(QStringLiteral("ZAV - Save Risk/Opportunity"));
+}
+
+}  // namespace
 
 RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
     const bool adding = id < 1;
+    if (!adding && !riskChangeAllowed(v, read))
+        return {};
     // Undone with the transaction: the row stays as the dialog read it.
     const RowAsRead before = read;
     try {

@@ -1,4 +1,5 @@
 #include "surveillance/ADIRegister.h"
+#include "surveillance/ADIDetailsRules.h"
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
@@ -205,12 +206,65 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
     }
 }
 
-const OpenRoutine kOpenSaveADIRow{"SaveADIRow",
-                                  "every level raises and answers its items; which fields a level changes the window alone decides so far"};
+// Every level adds an activity; a stored one changes as its dialog's locks
+// allow for the stored level: nothing for a User, the identifier for an
+// Administrator alone, and the planning of a completed or cancelled activity.
+const LevelLimit kSaveStoredADI{"SaveADIRow (a stored activity)", kLevelOfficer};
+const LevelLimit kSaveLockedADIFields{"SaveADIRow (its identifier, or its planning once completed or cancelled)",
+                                      kLevelAdministrator};
+
+namespace {
+
+// Whether the stored level may make the changes the save would write over
+// the row as read; refused, a box says who may.
+bool adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return true;
+    const auto changes = [&read](const char* field, const QVariant& value) {
+        return ChangesFieldAsRead(read, QLatin1String(field), value);
+    };
+    const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
+    const QString keyFindings = ReplaceTabs(v.keyFindings, QStringLiteral(" ")).trimmed();
+    const bool completed = !keyFindings.isEmpty() && !v.cancelled;
+    const auto actual = [completed](const QDate& day) {
+        return completed && day.isValid() ? QVariant(sys::isoDate(day)) : QVariant();
+    };
+    const bool identifier = changes("ADIReference", noTabs(v.reference));
+    const bool planning =
+        changes("ADICompany", noTabs(v.company)) || changes("ADILead", noTabs(v.lead)) || changes("fADITypeID", v.typeID)
+        || changes("fZAVSystemID", v.systemID) || changes("fLocationID", v.locationID)
+        || changes("fDepartmentID", v.departmentID) || changes("fProjectID", v.projectID)
+        || changes("PlannedScope", ReplaceTabs(v.scope, QStringLiteral(" ")).trimmed())
+        || changes("PlannedStart", sys::isoDate(v.plannedStart)) || changes("PlannedEnd", sys::isoDate(v.plannedEnd));
+    const bool findings = changes("KeyFindings", keyFindings);
+    const bool actuals = changes("ActualStart", actual(v.actualStart)) || changes("ActualEnd", actual(v.actualEnd));
+    const bool flags = changes("Cancelled", v.cancelled) || changes("Discontinued", v.discontinued);
+    // The state the dialog locked by: as it read the activity.
+    const bool closed = !read.value(QStringLiteral("KeyFindings")).toString().trimmed().isEmpty()
+                        || read.value(QStringLiteral("Cancelled")).toInt() != 0;
+    int needed = kLevelAdministrator;
+    for (int level : {kLevelUser, kLevelOfficer}) {
+        const ADILocks l = ADILockTable(level, closed, false);
+        if ((!identifier || !l.identifierLocked) && (!planning || !l.planningLocked)
+            && (!findings || !l.keyFindingsLocked) && (!actuals || l.actualsByRule) && (!flags || l.flagsEnabled)) {
+            needed = level;
+            break;
+        }
+    }
+    const QString title = QStringLiteral("ZAV - Save ADI");
+    if (needed >= kLevelAdministrator)
+        return kSaveLockedADIFields.allows(title);
+    return needed < kLevelOfficer || kSaveStoredADI.allows(title);
+}
+
+}  // namespace
 
 int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
     try {
+        if (id > 0 && !adiChangeAllowed(v, read))
+            return 0;
         db::Connection& conn = gMainConnection();
         // A row gone meanwhile is added again.
         const bool stored = id > 0 && db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"),

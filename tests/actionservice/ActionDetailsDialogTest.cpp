@@ -922,6 +922,8 @@ TEST_P(ActionDetailsDialogTest, TheIssuerHearsOfTheAssigneesReply)
     const QString noticeBox = QStringLiteral("ZAV - Response Received|Please start the mail program.");
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .sir = 5});
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fIssuedBy = 2, ByWhoEmail = '' WHERE ActionID = 1"));
+    // Each logs in as an officer, and is stored as one.
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = ? WHERE UserID = 4"), {kLevelOfficer});
 
     struct Case
     {

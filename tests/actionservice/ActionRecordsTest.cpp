@@ -16,6 +16,16 @@ using zav::ActionRecord;
 
 class ActionRecordsTest : public ActionsTest
 {
+protected:
+    // The writers as an Administrator runs them: every field open.
+    void SetUp() override
+    {
+        ActionsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addUser(9, QStringLiteral("Ann Admin"), QString(), zav::kLevelAdministrator);
+        logIn(9, QStringLiteral("Ann Admin"), zav::kLevelAdministrator);
+    }
 };
 
 TEST_P(ActionRecordsTest, DetailsOfAnImprovementActionCarryItsJoinsAndParent)

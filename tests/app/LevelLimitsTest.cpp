@@ -7,9 +7,11 @@
 // routine that an area's header exports under a name that says it changes
 // something is either limited (a LevelLimit, with a row here) or declared
 // open with its reason (an OpenRoutine), so that none is forgotten.
+#include "actionservice/ActionsRegister.h"
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
+#include "core/Names.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
@@ -25,18 +27,24 @@
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
 #include "incidents/IncidentReferenceLists.h"
+#include "improvements/ImprovementsRegister.h"
+#include "incidents/IncidentSave.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
+#include "platform/ui/DetailsInputs.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
 #include "risk/RiskConfigSavers.h"
+#include "risk/RiskItemSave.h"
 #include "riskmodel/RiskMatrix.h"
 #include "support/RegisterFixture.h"
 #include "support/TempHome.h"
 #include "surveillance/ADIAppointments.h"
 #include "surveillance/ADIPlanGenerator.h"
+#include "surveillance/ADIRegister.h"
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
 #include "users/TabRights.h"
@@ -172,6 +180,74 @@ protected:
                                                    {"Discontinued", 0}});
         insert(QStringLiteral("tblADI_Appointments"),
                {{"AppointmentID", 1}, {"fADIID", 8}, {"fUserID", 2}, {"DurationHrs", 1}, {"Sent", 0}, {"AttendedOK", 0}});
+        // Incident 1 being analysed, incident 2 at its actions (its
+        // identification locked but for an Administrator).
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblHSE_IncidentsHazardsRegister"),
+                   {{"IHID", id},
+                    {"IHReference", QStringLiteral("IH-%1").arg(id)},
+                    {"DateOccurred", "2026-02-02"},
+                    {"DateReported", "2026-02-02"},
+                    {"DateRecorded", "2026-02-03"},
+                    {"RecordedBy", "Olga"},
+                    {"Details", "Slipped on the stairs"},
+                    {"fSystemID", 2},
+                    {"fLocationID", 2},
+                    {"fIHStatusID", id == 1 ? 2 : 5},
+                    {"RiskLevel", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                    {"IsNotifiable", 0}});
+        // Improvement request 1 raised, 2 issued.
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblZAV_ImprovementsRegister"),
+                   {{"SIRID", id},
+                    {"SIRReference", QStringLiteral("IR-%1").arg(id)},
+                    {"DateRaised", "2026-02-02"},
+                    {"SIRInitiator", "Olga"},
+                    {"SIRDetails", "Labels fade"},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2},
+                    {"RiskLevel", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                    {"fSIRStatusID", id},
+                    {"IssuedTo", id == 2 ? QVariant(QStringLiteral("Ivan")) : QVariant()},
+                    {"IssuedCompany", id == 2 ? QVariant(QStringLiteral("Acme")) : QVariant()},
+                    {"IssuedDate", id == 2 ? QVariant(QStringLiteral("2026-02-03")) : QVariant()},
+                    {"ResponseDue", id == 2 ? QVariant(QStringLiteral("2026-02-17")) : QVariant()}});
+        // Corrective action 1 open and not assigned, 2 closed.
+        for (int id : {1, 2})
+            insert(QStringLiteral("tblZAV_ActionsRegister"),
+                   {{"ActionID", id},
+                    {"ModuleNo", 4},
+                    {"DateRaised", "2026-02-02"},
+                    {"fSystemID", 1},
+                    {"fLocationID", 2},
+                    {"fMeetingID", 0},
+                    {"fSIRID", 0},
+                    {"fIHID", 0},
+                    {"fRiskID", 0},
+                    {"ActionTitle", QStringLiteral("Action %1").arg(id)},
+                    {"ActionDescription", "Fix the guard"},
+                    {"ActionReply", id == 2 ? QVariant(QStringLiteral("Fixed")) : QVariant()},
+                    {"ByWho", id == 2 ? QVariant(QStringLiteral("Ivan")) : QVariant()},
+                    {"ByWhen", id == 2 ? QVariant(QStringLiteral("2026-02-09")) : QVariant()},
+                    {"PriorityLevel", MapPriority(QStringLiteral("Medium")).toInt()},
+                    {"Closed", id == 2 ? 1 : 0},
+                    {"DateClosed", id == 2 ? QVariant(QStringLiteral("2026-02-10")) : QVariant()}});
+        // Risk 1 closed.
+        insert(QStringLiteral("tblRisk_ItemsRegister"),
+               {{"ROItemID", 1},
+                {"ROReference", "RO-1"},
+                {"DateRaised", "2026-02-02"},
+                {"RaisedBy", "Olga"},
+                {"RODetails", "Crane near the lines"},
+                {"ROCause", "Tight yard"},
+                {"fROTypeID", 1},
+                {"fSystemID", 1},
+                {"fLocationID", 2},
+                {"fLikelihoodID", 2},
+                {"fResidualRiskID", MapRiskLevel(0, QStringLiteral("Minor")).toInt()},
+                {"fROStatusID", 7},
+                {"ClosedOn", "2026-02-20"},
+                {"Confidential", 0}});
         // A gauge that follows its type's interval, with a result filed.
         insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", 1},
                                                          {"fItemTypeID", 1},
@@ -328,6 +404,129 @@ protected:
         return model;
     }
 
+    // The activity as its dialog shows it, changed by `change`, saved
+    // against the row as read.
+    static void saveActivity(int id, const std::function<void(ADIValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id);
+        ADIRecord r;
+        GetADIDetails(id, r);
+        const auto shown = [](const QString& text) {
+            const QDate day = sys::dateFromShortDate(text);
+            return day.isValid() ? day : sys::today();
+        };
+        ADIValues v{.reference = r.ADIReference,
+                    .company = r.ADICompany,
+                    .lead = r.ADILead,
+                    .typeID = r.ADITypeID,
+                    .systemID = r.SystemID,
+                    .locationID = r.LocationID,
+                    .departmentID = r.DepartmentID,
+                    .projectID = r.ProjectID,
+                    .scope = r.PlannedScope,
+                    .keyFindings = r.KeyFindings.trimmed(),
+                    .plannedStart = shown(r.PlannedStart),
+                    .plannedEnd = shown(r.PlannedEnd),
+                    .actualStart = shown(r.ActualStart),
+                    .actualEnd = shown(r.ActualEnd),
+                    .cancelled = r.Cancelled,
+                    .discontinued = r.Discontinued};
+        change(v);
+        SaveADIRow(id, v, read);
+    }
+
+    // The incident as its dialog shows it, changed by `change`, saved
+    // against the row as read.
+    static void saveIncident(int id, const std::function<void(AIHValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblHSE_IncidentsHazardsRegister"), QStringLiteral("IHID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        AIHValues v;
+        v.reference = field("IHReference").toString();
+        v.occurredOn = field("DateOccurred").toDate();
+        v.reportedOn = field("DateReported").toDate();
+        v.recordedOn = field("DateRecorded").toDate();
+        v.recordedBy = field("RecordedBy").toString();
+        v.targetClose = ui::kNoDate;
+        v.details = field("Details").toString();
+        v.locationID = field("fLocationID").toInt();
+        v.systemID = field("fSystemID").toInt();
+        v.riskLevel = QStringLiteral("Minor");
+        v.statusID = field("fIHStatusID").toInt();
+        v.closedOn = ui::kNoDate;
+        change(v);
+        SaveAIHItem(id, v, read);
+    }
+
+    // The improvement request as its dialog shows it, changed by `change`,
+    // saved against the row as read.
+    static void saveRequest(int id, const std::function<void(SIRValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        SIRValues v;
+        v.reference = field("SIRReference").toString();
+        v.raisedOn = field("DateRaised").toDate();
+        v.raisedBy = field("SIRInitiator").toString();
+        v.details = field("SIRDetails").toString();
+        v.systemID = field("fSystemID").toInt();
+        v.locationID = field("fLocationID").toInt();
+        v.riskLevel = QStringLiteral("Minor");
+        v.statusID = field("fSIRStatusID").toInt();
+        v.statusName = v.statusID == 1 ? QStringLiteral("Raised") : QStringLiteral("Issued");
+        v.issuedTo = field("IssuedTo").toString();
+        v.company = field("IssuedCompany").toString();
+        v.issuedOn = field("IssuedDate").toDate();
+        v.respondBy = field("ResponseDue").toDate();
+        change(v);
+        SaveImprovementRequestRow(id, v, 1, read);
+    }
+
+    // The action as its dialog shows it, changed by `change`, saved against
+    // the row as read.
+    static void saveAction(int id, const std::function<void(ActionValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        const auto day = [&field](const char* column) { return sys::isoDate(field(column).toDate()); };
+        ActionValues v;
+        v.ModuleNo = field("ModuleNo").toInt();
+        v.DateRaised = day("DateRaised");
+        v.SystemID = field("fSystemID").toInt();
+        v.LocationID = field("fLocationID").toInt();
+        v.ActionTitle = field("ActionTitle").toString();
+        v.ActionDescription = field("ActionDescription").toString();
+        v.ActionReply = field("ActionReply").toString();
+        v.ByWho = field("ByWho").toString();
+        v.ByWhen = day("ByWhen");
+        v.Priority = QStringLiteral("Medium");
+        v.Closed = field("Closed").toInt() != 0;
+        v.DateClosed = v.Closed ? day("DateClosed") : QString();
+        change(v);
+        SaveActionRow(id, v, 1, read);
+    }
+
+    // The risk as its dialog shows it, changed by `change`, saved against the
+    // row as read.
+    static void saveRisk(int id, const std::function<void(RiskValues&)>& change)
+    {
+        RowAsRead read = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id);
+        const auto field = [&read](const char* column) { return read.value(QLatin1String(column)); };
+        RiskValues v;
+        v.reference = field("ROReference").toString();
+        v.raisedOn = field("DateRaised").toDate();
+        v.raisedBy = field("RaisedBy").toString();
+        v.details = field("RODetails").toString();
+        v.cause = field("ROCause").toString();
+        v.typeID = field("fROTypeID").toInt();
+        v.likelihoodID = field("fLikelihoodID").toInt();
+        v.residual = QStringLiteral("Minor");
+        v.statusID = field("fROStatusID").toInt();
+        v.locationID = field("fLocationID").toInt();
+        change(v);
+        SaveRiskOpportunityRow(id, v, gCurrentUser, read);
+    }
+
     // The meeting's flag set as its dialog does, against the row as read.
     static void setMeetingFlag(int meetingID, const char* column)
     {
@@ -454,6 +653,12 @@ protected:
                  SaveADIFinding(finding, read);
              },
              QStringLiteral("SELECT FindingDetails FROM tblADI_Findings WHERE FindingID = 1")},
+            {"SaveADIRow (a stored activity)",
+             [] { saveActivity(6, [](ADIValues& v) { v.keyFindings = QStringLiteral("Two exits blocked"); }); },
+             QStringLiteral("SELECT KeyFindings FROM tblADI_Register WHERE ADIID = 6")},
+            {"SaveADIRow (its identifier, or its planning once completed or cancelled)",
+             [] { saveActivity(8, [](ADIValues& v) { v.scope = QStringLiteral("Walk the yard too"); }); },
+             QStringLiteral("SELECT PlannedScope FROM tblADI_Register WHERE ADIID = 8")},
             {"SaveADIFinding (moved to another activity)",
              [] {
                  ADIFindingRecord finding;
@@ -508,6 +713,31 @@ protected:
                  SaveIMTEItem(item, read);
              },
              count("tblIMTE_ItemsRegister")},
+            // corrective actions
+            {"SaveActionRow (beyond a User's reply)",
+             [] { saveAction(1, [](ActionValues& v) { v.ActionTitle = QStringLiteral("Guard the press"); }); },
+             QStringLiteral("SELECT ActionTitle FROM tblZAV_ActionsRegister WHERE ActionID = 1")},
+            {"SaveActionRow (a closed action, or its origin once assigned)",
+             [] { saveAction(2, [](ActionValues& v) { v.ActionReply = QStringLiteral("Fixed and tested"); }); },
+             QStringLiteral("SELECT ActionReply FROM tblZAV_ActionsRegister WHERE ActionID = 2")},
+            // risks and opportunities
+            {"SaveRiskOpportunityRow (what its status locks)",
+             [] { saveRisk(1, [](RiskValues& v) { v.details = QStringLiteral("Crane near the power lines"); }); },
+             QStringLiteral("SELECT RODetails FROM tblRisk_ItemsRegister WHERE ROItemID = 1")},
+            // non-conformances and improvement requests
+            {"SaveImprovementRequestRow (beyond a User's answer)",
+             [] { saveRequest(1, [](SIRValues& v) { v.details = QStringLiteral("Labels fade in the sun"); }); },
+             QStringLiteral("SELECT SIRDetails FROM tblZAV_ImprovementsRegister WHERE SIRID = 1")},
+            {"SaveImprovementRequestRow (what its status locks)",
+             [] { saveRequest(2, [](SIRValues& v) { v.raisedBy = QStringLiteral("Ivan"); }); },
+             QStringLiteral("SELECT SIRInitiator FROM tblZAV_ImprovementsRegister WHERE SIRID = 2")},
+            // accidents, incidents and hazards
+            {"SaveAIHItem (the analysis or the results)",
+             [] { saveIncident(1, [](AIHValues& v) { v.rootCause = QStringLiteral("Wet floor"); }); },
+             QStringLiteral("SELECT RootCause FROM tblHSE_IncidentsHazardsRegister WHERE IHID = 1")},
+            {"SaveAIHItem (what its status or its closing locks)",
+             [] { saveIncident(2, [](AIHValues& v) { v.recordedBy = QStringLiteral("Ivan"); }); },
+             QStringLiteral("SELECT RecordedBy FROM tblHSE_IncidentsHazardsRegister WHERE IHID = 2")},
             // documented information
             {"AddDocumentRows",
              [this] {
@@ -722,6 +952,41 @@ TEST_P(LevelLimitsTest, AnOfficerStoresThroughThoseOfHisLevel)
 TEST_P(LevelLimitsTest, AnAdministratorStoresThroughEveryOne)
 {
     runAllAs(kLevelAdministrator);
+}
+
+TEST_P(LevelLimitsTest, AValueWrittenBackAsShownIsNoChange)
+{
+    // Activity 8 as either engine reads it back: a date, flags, Nulls.
+    const RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), 8);
+    ASSERT_FALSE(read.row.isEmpty());
+    const QDate planned = sys::today().addDays(-35);
+    struct Case
+    {
+        const char* field;
+        QVariant value;
+        bool changes;
+    } cases[] = {
+        {"PlannedStart", planned, false},
+        {"PlannedStart", sys::isoDate(planned), false},
+        {"PlannedStart", planned.addDays(1), true},
+        {"Cancelled", false, false},
+        {"Cancelled", true, true},
+        {"Cancelled", 0, false},
+        {"fDepartmentID", 0, false},
+        {"fDepartmentID", 4, true},
+        {"ActualStart", QVariant(), false},
+        {"ActualStart", QString(), false},
+        {"ActualStart", planned, true},
+        {"ADICompany", QString(), false},
+        {"KeyFindings", QStringLiteral("All exits clear"), false},
+        {"KeyFindings", QStringLiteral("all exits clear"), true},
+        {"fADITypeID", 1, false},
+        {"fADITypeID", 1.0, false},
+        {"fADITypeID", 2, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangesFieldAsRead(read, QLatin1String(c.field), c.value), c.changes)
+            << c.field << " " << c.value.toString().toStdString();
 }
 
 // The routines that the areas' headers export at namespace scope: name and

@@ -30,6 +30,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         gCurrentSIRID = 0;
+        // The writers as an Administrator runs them: every field open.
+        addUser(9, QStringLiteral("Ann Admin"), QString(), kLevelAdministrator, 0);
+        logIn(9, QStringLiteral("Ann Admin"), kLevelAdministrator);
     }
 
     // The writers as the dialog calls them, with the row read just before.

@@ -752,6 +752,7 @@ TEST_P(HSEDetailsDialogTest, ClosingAsksForTheDateUntilItIsOne)
     // close date goes.
     dialog.reset();
     logIn(QStringLiteral("Ann Admin"), kLevelAdministrator);
+    conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = ? WHERE UserID = 2"), {kLevelAdministrator});
     open(3);
     pick(list("sscboStatus"), QStringLiteral("Providing Feedback"));
     EXPECT_FALSE(field(3, QStringLiteral("DateClosed")).isValid());

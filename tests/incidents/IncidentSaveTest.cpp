@@ -18,6 +18,16 @@ namespace {
 class IncidentSaveTest : public IncidentsTest
 {
 protected:
+    // The writers as an Administrator runs them: every field open.
+    void SetUp() override
+    {
+        IncidentsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addUser(1, QStringLiteral("Ann Admin"), QString(), kLevelAdministrator);
+        logIn(1, QStringLiteral("Ann Admin"), kLevelAdministrator);
+    }
+
     static AIHValues values()
     {
         AIHValues v;

@@ -323,7 +323,10 @@ TEST_P(RiskDetailsTest, ChangesAreTrackedStatusFirstAndATypeBecomesTheActionsSys
 
 TEST_P(RiskDetailsTest, AssigneeAndClosingColumnsFollowTheirRules)
 {
+    // At Treat, where an officer's dialog opens the assignee boxes.
     RiskValues v = item20();
+    v.statusID = 4;
+    v.status = QStringLiteral("Treat");
     v.assignedTo = QStringLiteral("  Bob\tStone ");
     v.position = QStringLiteral("Foreman");
     v.emailContact = QStringLiteral(" bob@zavora.org ");
@@ -352,6 +355,9 @@ TEST_P(RiskDetailsTest, AssigneeAndClosingColumnsFollowTheirRules)
     ASSERT_EQ(saveRow(20, v).roItemID, 20);
     EXPECT_EQ(field(20, "ClosedOn").toString(), QStringLiteral("2026-12-01"));
     EXPECT_EQ(field(20, "ClosedBy").toString(), QStringLiteral("Olga Officer"));
+    // Opened again: by an Administrator, the only one whose dialog leaves
+    // a closed item's status open.
+    logIn(1, QStringLiteral("Ann Admin"), kLevelAdministrator);
     v.statusID = 6;
     v.closedOn = QDate();
     ASSERT_EQ(saveRow(20, v).roItemID, 20);
