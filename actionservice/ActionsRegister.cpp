@@ -369,7 +369,7 @@ bool actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
         // The dialog works out a date where none is stored: no change of
         // the user's.
         writes.append({QStringLiteral("dtpActionBy|ByWhen"),
-                       kept("ByWhen").isNull() && !reassigned ? QVariant() : QVariant(v.ByWhen)});
+                       kept("ByWhen").toString().isEmpty() && !reassigned ? QVariant() : QVariant(v.ByWhen)});
     }
     // The parent's key in its column, 0 in the other parent columns.
     const auto link = [&writes](int meeting, const ParentJoin* parent, int parentID) {

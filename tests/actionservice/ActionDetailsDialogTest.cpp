@@ -1216,7 +1216,7 @@ TEST_P(ActionDetailsMailTest, TheIssuerIsMailedTheAssigneesReply)
     addAction({.id = 1, .module = 4, .title = QStringLiteral("Seal the roof"), .byWho = QStringLiteral("John Smith"),
                .sir = 5});
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fIssuedBy = 2, ByWhoEmail = '' WHERE ActionID = 1"));
-    logIn(4, QStringLiteral("John Smith"), kLevelOfficer);
+    logIn(4, QStringLiteral("John Smith"), kLevelUser);
     open(1, 4, 5);
     QTest::keyClicks(memo("txtActionReply"), QStringLiteral("Roof sealed"));
     get<QPushButton>("cmdSave")->click();
