@@ -1318,6 +1318,13 @@ QList<StaleRow> StaleEditorsTest::rows()
                       {"ReviewIntervalMonths 22", at("ReviewIntervalMonths", "tblZAV_DocInfoTypes", "DocTypeID", 22),
                        "", "6"},
                       QStringLiteral("Procedure"));
+    out << configGrid("SaveDocumentTypes, the name", "tblZAV_DocInfoTypes", "DocTypeID", docTypes, docTypeColumns,
+                      fillDocTypes, saveDocTypes, "DocType", "OpenAsPDF",
+                      {"DocType", at("DocType", "tblZAV_DocInfoTypes", "DocTypeID", 21), "Procedures",
+                       "Procedure (old)"},
+                      {"OpenAsPDF", flagAt("OpenAsPDF", "tblZAV_DocInfoTypes", "DocTypeID", 21), "", "1"},
+                      {"OpenAsPDF 22", flagAt("OpenAsPDF", "tblZAV_DocInfoTypes", "DocTypeID", 22), "", "1"},
+                      QStringLiteral("Procedure"));
     // A template installed (the type's parameter) while a stale grid renames the type.
     StaleRow parameter = configGrid(
         "SaveDocumentTypeParameter", "tblZAV_DocInfoTypes", "DocTypeID", docTypes, docTypeColumns, fillDocTypes,
