@@ -1607,6 +1607,23 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
              return std::pair{grid.cell(0, QStringLiteral("Duration")), rows.value(1)};
          },
          "DurationHrs"},
+        {"LoadCurrentIMTEItem", "tblIMTE_ItemsRegister", "ItemID", 31,
+         [] {
+             EXPECT_TRUE(LoadCurrentIMTEItem(31));
+             const QString shown = gCurrentIMTEItem.Location;
+             return std::pair{shown, TakeCurrentIMTEItemRead(31)};
+         },
+         "CurrentLocation"},
+        {"GetIMTEServiceRecords", "tblIMTE_ServiceRecords", "RecordID", 31,
+         [] {
+             ui::GridModel grid;
+             grid.setColumns(IMTEServiceGridColumns());
+             IMTEServiceRecordsRead read;
+             GetIMTEServiceRecords(grid, 32, &read);
+             const int row = grid.findRow(0, QStringLiteral("31"));
+             return std::pair{grid.cell(row, QStringLiteral("SupplierName")), read.records.value(31)};
+         },
+         "InspectorName"},
         {"GetObjectiveDetails", "tblZAV_ObjectivesTargets", "ObjectiveID", 1,
          [] {
              ObjectiveRecord r;
