@@ -1090,6 +1090,40 @@ QList<StaleRow> StaleEditorsTest::rows()
         },
         {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 31"), "Yard", "Shed"},
         {"Notes", sql("Notes", "tblIMTE_ItemsRegister", "ItemID = 31"), "", "Their note"}};
+    // The dialog's in-place writes: the notice stage and the holder history
+    // line, each over the dialog's one read; Y the dialog's save.
+    const auto itemDialog = [](int id, const std::function<bool(IMTEItemRowRead&, const QString&)>& write) {
+        return [id, write] {
+            EXPECT_TRUE(LoadCurrentIMTEItem(id));
+            auto shown = std::make_shared<IMTEItemRecord>(gCurrentIMTEItem);
+            auto read = std::make_shared<IMTEItemRowRead>(TakeCurrentIMTEItemRead(id));
+            return Editor([shown, read, write](int field, const QString& value) {
+                if (field == 0)
+                    return write(*read, value);
+                IMTEItemRecord r = *shown;
+                r.Location = value;
+                return SaveIMTEItem(r, *read);
+            });
+        };
+    };
+    out << StaleRow{"UpdateIMTENotification", [seedItem] { seedItem(33); },
+                    itemDialog(33,
+                               [](IMTEItemRowRead& read, const QString& value) {
+                                   return UpdateIMTENotification(33, value.toInt(), read) == value.toInt();
+                               }),
+                    {"NotificationSent", sql("NotificationSent", "tblIMTE_ItemsRegister", "ItemID = 33"), "2", "1"},
+                    {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 33"), "", "Yard"}};
+    out << StaleRow{"GetIMTEItemHistory", [seedItem] { seedItem(34); },
+                    itemDialog(34,
+                               [](IMTEItemRowRead& read, const QString& value) {
+                                   // The new line goes on top of the history shown.
+                                   const QString shown = read.value(QStringLiteral("HolderHistory")).toString();
+                                   const QString history = value + QStringLiteral("\r\n") + shown;
+                                   return GetIMTEItemHistory(34, history, read) == history;
+                               }),
+                    {"HolderHistory", sql("HolderHistory", "tblIMTE_ItemsRegister", "ItemID = 34"),
+                     "Holder notified - Ann", "Holder notified - Bob", true},
+                    {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 34"), "", "Yard"}};
     // The service history grid: field X a record's inspector, or (typed
     // "(deleted)") its delete; Y another record's delete.
     out << StaleRow{
