@@ -1165,8 +1165,9 @@ QList<StaleRow> StaleEditorsTest::rows()
                                                                   {"Instruction", "Ship boxed"}});
         };
     };
-    // The preferred providers grid: field 0 of editor `modes` goes in its
-    // first mode, field 1 in its second; each a value of the row as shown.
+    // The preferred providers grid: field X is written in mode0 (the rating,
+    // or the instruction), Y in mode1 (the turnaround), each over the row as
+    // the grid shows it.
     const auto preferredEditor = [](int type, const char* mode0, const char* mode1) {
         return [type, mode0, mode1] {
             ui::GridModel g;
@@ -1304,7 +1305,7 @@ QList<StaleRow> StaleEditorsTest::rows()
         QString()};
 
     // --- the configuration grids that write changed cells: rows 21 and 22
-    // stored, X and Y cells of row 21, Z row 22's Y cell
+    // stored; X and Y are cells of row 21, Z row 22's Y cell
     const auto configGrid = [this](const char* saver, const char* table, const char* key, QList<QVariantMap> stored,
                                    const QStringList& columns, const std::function<void(ui::GridModel&)>& fill,
                                    const std::function<bool(const ui::GridModel&)>& save, const char* xCell,
