@@ -13,7 +13,14 @@
 #include "documents/DocDetailsSave.h"
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentRegister.h"
+#include "documents/DocumentTypes.h"
+#include "equipment/EquipmentRegisterQuery.h"
+#include "equipment/IMTEItemStore.h"
+#include "equipment/IMTEServiceRecords.h"
+#include "equipment/IMTESetupLists.h"
+#include "equipment/IMTEVocabulary.h"
 #include "improvements/ImprovementsRegister.h"
+#include "incidents/IncidentReferenceLists.h"
 #include "incidents/IncidentSave.h"
 #include "incidents/IncidentsRegister.h"
 #include "lists/ListControl.h"
@@ -24,7 +31,9 @@
 #include "platform/ui/GridModel.h"
 #include "review/MeetingsData.h"
 #include "review/ObjectivesData.h"
+#include "risk/RiskConfigSavers.h"
 #include "risk/RiskImpacts.h"
+#include "risk/RiskLists.h"
 #include "risk/RiskItemSave.h"
 #include "risk/RiskItems.h"
 #include "support/RegisterFixture.h"
@@ -64,6 +73,11 @@ struct StaleRow
     // What the user is told of a refused save, when his window says it
     // rather than the routine: else the routine's boxes.
     std::function<QString()> told = {};
+    // A field of another record in the same grid (field 2), which editor B
+    // changes while A changes X: both kept, the other row never put back.
+    Field z = {};
+    // The record as the one refusal box names it.
+    QString boxName = {};
 };
 
 class StaleEditorsTest : public documentstest::DocumentsTest
@@ -137,6 +151,35 @@ protected:
             ADD_FAILURE() << "no grid row of key " << key;
             return false;
         };
+    }
+
+    // An editor on a grid whose fields are cells of rows: field i types
+    // the cell cells[i].second of the row whose first cell holds
+    // cells[i].first, then the grid is saved.
+    static Editor rowsEditor(const QStringList& columns, const std::function<void(ui::GridModel&)>& fill,
+                             const QList<std::pair<int, const char*>>& cells,
+                             const std::function<bool(const ui::GridModel&)>& save)
+    {
+        auto model = grid(columns, fill);
+        return [model, cells, save](int field, const QString& value) {
+            const int row = model->findRow(0, QString::number(cells.at(field).first));
+            if (row < 0) {
+                ADD_FAILURE() << "no grid row of key " << cells.at(field).first;
+                return false;
+            }
+            model->setCell(row, QLatin1String(cells.at(field).second), value);
+            return save(*model);
+        };
+    }
+    // The providers grid's fifteen columns.
+    static QList<ui::GridColumn> imteSupplierColumns()
+    {
+        QList<ui::GridColumn> out;
+        for (const char* name : {"SupplierID", "SupplierName", "Street", "City", "State", "Zip", "POAddress",
+                                 "ContactName", "ContactPhone", "ContactEmail", "CertificateLink",
+                                 "CertificateExpiry", "Notes", "Approved", "Active"})
+            out << ui::GridColumn{QLatin1String(name), QLatin1String(name)};
+        return out;
     }
 
     QList<StaleRow> rows();
@@ -1000,6 +1043,450 @@ QList<StaleRow> StaleEditorsTest::rows()
                      "Site copy", "Office copy"},
                     {"DocOwner", owner, "", "Dee"},
                     documentTold};
+
+    // --- equipment
+    const auto seedEquipment = [this] {
+        if (count(QStringLiteral("SELECT * FROM tblIMTE_ItemTypes WHERE ItemTypeID = 31")) == 0)
+            for (int id : {31, 32})
+                insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", id},
+                                                             {"ItemTypeName", QStringLiteral("Gauge %1").arg(id)},
+                                                             {"Category", "A"},
+                                                             {"fServiceTypeRequired", 3},
+                                                             {"RecommendedInterval", 365},
+                                                             {"Active", 1}});
+        if (count(QStringLiteral("SELECT * FROM tblIMTE_SuppliersList WHERE SupplierID = 31")) == 0)
+            insert(QStringLiteral("tblIMTE_SuppliersList"),
+                   {{"SupplierID", 31}, {"SupplierName", "Calib Co"}, {"Active", 1}, {"ApprovedSupplier", 1}});
+    };
+    const auto seedItem = [this, seedEquipment](int id) {
+        seedEquipment();
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ServiceRecords WHERE fItemID = ?"), {id});
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemsRegister WHERE ItemID = ?"), {id});
+        insert(QStringLiteral("tblIMTE_ItemsRegister"), {{"ItemID", id},
+                                                         {"fItemTypeID", 31},
+                                                         {"ItemIdentifier", QStringLiteral("G-%1").arg(id)},
+                                                         {"CurrentStatusID", 3},
+                                                         {"PurchaseDate", "2020-01-01"},
+                                                         {"CurrentLocation", "Store"},
+                                                         {"Notes", "Our note"}});
+    };
+    out << StaleRow{
+        "SaveIMTEItem",
+        [seedItem] { seedItem(31); },
+        [] {
+            // As the details dialog opens: its boxes and the row its save
+            // holds against come from the register's one read.
+            EXPECT_TRUE(LoadCurrentIMTEItem(31));
+            auto shown = std::make_shared<IMTEItemRecord>(gCurrentIMTEItem);
+            auto read = std::make_shared<IMTEItemRowRead>(TakeCurrentIMTEItemRead(31));
+            return Editor([shown, read](int field, const QString& value) {
+                IMTEItemRecord r = *shown;
+                (field == 0 ? r.Location : r.Notes) = value;
+                if (!SaveIMTEItem(r, *read))
+                    return false;
+                *shown = r;
+                return true;
+            });
+        },
+        {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 31"), "Yard", "Shed"},
+        {"Notes", sql("Notes", "tblIMTE_ItemsRegister", "ItemID = 31"), "", "Their note"}};
+    // The dialog's in-place writes: the notice stage and the holder history
+    // line, each over the dialog's one read; Y the dialog's save.
+    const auto itemDialog = [](int id, const std::function<bool(IMTEItemRowRead&, const QString&)>& write) {
+        return [id, write] {
+            EXPECT_TRUE(LoadCurrentIMTEItem(id));
+            auto shown = std::make_shared<IMTEItemRecord>(gCurrentIMTEItem);
+            auto read = std::make_shared<IMTEItemRowRead>(TakeCurrentIMTEItemRead(id));
+            return Editor([shown, read, write](int field, const QString& value) {
+                if (field == 0)
+                    return write(*read, value);
+                IMTEItemRecord r = *shown;
+                r.Location = value;
+                return SaveIMTEItem(r, *read);
+            });
+        };
+    };
+    out << StaleRow{"UpdateIMTENotification", [seedItem] { seedItem(33); },
+                    itemDialog(33,
+                               [](IMTEItemRowRead& read, const QString& value) {
+                                   return UpdateIMTENotification(33, value.toInt(), read) == value.toInt();
+                               }),
+                    {"NotificationSent", sql("NotificationSent", "tblIMTE_ItemsRegister", "ItemID = 33"), "2", "1"},
+                    {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 33"), "", "Yard"}};
+    out << StaleRow{"GetIMTEItemHistory", [seedItem] { seedItem(34); },
+                    itemDialog(34,
+                               [](IMTEItemRowRead& read, const QString& value) {
+                                   // The new line goes on top of the history shown.
+                                   const QString shown = read.value(QStringLiteral("HolderHistory")).toString();
+                                   const QString history = value + QStringLiteral("\r\n") + shown;
+                                   return GetIMTEItemHistory(34, history, read) == history;
+                               }),
+                    {"HolderHistory", sql("HolderHistory", "tblIMTE_ItemsRegister", "ItemID = 34"),
+                     "Holder notified - Ann", "Holder notified - Bob", true},
+                    {"CurrentLocation", sql("CurrentLocation", "tblIMTE_ItemsRegister", "ItemID = 34"), "", "Yard"}};
+    // The service history grid: field X a record's inspector, or (typed
+    // "(deleted)") its delete; Y another record's delete.
+    out << StaleRow{
+        "WriteIMTEServiceRecords",
+        [this, seedItem] {
+            seedItem(32);
+            for (int record : {31, 32})
+                insert(QStringLiteral("tblIMTE_ServiceRecords"), {{"RecordID", record},
+                                                                  {"fItemID", 32},
+                                                                  {"DateSent", QStringLiteral("2024-03-%1").arg(record - 20)},
+                                                                  {"InspectorName", "Calib Co"}});
+        },
+        [] {
+            auto grid = std::make_shared<ui::GridModel>();
+            grid->setColumns(IMTEServiceGridColumns());
+            auto read = std::make_shared<IMTEServiceRecordsRead>();
+            GetIMTEServiceRecords(*grid, 32, read.get());
+            return Editor([grid, read](int field, const QString& value) {
+                if (field == 1)
+                    return SaveIMTEServiceRecords(32, *grid, QStringLiteral(";32;"), *read);
+                if (value == QLatin1String("(deleted)"))
+                    return SaveIMTEServiceRecords(32, *grid, QStringLiteral(";31;"), *read);
+                const int row = grid->findRow(0, QStringLiteral("31"));
+                EXPECT_GE(row, 0);
+                grid->setCell(row, QStringLiteral("SupplierName"), value);
+                return SaveIMTEServiceRecords(32, *grid, QStringLiteral(";"), *read);
+            });
+        },
+        {"InspectorName", sql("InspectorName", "tblIMTE_ServiceRecords", "RecordID = 31"), "Theirs", "(deleted)"},
+        {"record 32", sql("COUNT(*)", "tblIMTE_ServiceRecords", "RecordID = 32"), "", "0"}};
+    const auto seedPreferred = [this, seedEquipment](int type) {
+        return [this, seedEquipment, type] {
+            seedEquipment();
+            conn().exec(QStringLiteral("DELETE FROM tblIMTE_PreferredSuppliers WHERE fItemTypeID = ?"), {type});
+            insert(QStringLiteral("tblIMTE_PreferredSuppliers"), {{"fItemTypeID", type},
+                                                                  {"fSupplierID", 31},
+                                                                  {"Rating", 1},
+                                                                  {"EstLeadTime", 3},
+                                                                  {"Instruction", "Ship boxed"}});
+        };
+    };
+    // The preferred providers grid: field X is written in mode0 (the rating,
+    // or the instruction), Y in mode1 (the turnaround), each over the row as
+    // the grid shows it.
+    const auto preferredEditor = [](int type, const char* mode0, const char* mode1) {
+        return [type, mode0, mode1] {
+            ui::GridModel g;
+            g.setColumns({ui::GridColumn{QStringLiteral("Tag"), QString()},
+                          ui::GridColumn{QStringLiteral("SupplierID"), QString()},
+                          ui::GridColumn{QStringLiteral("SupplierName"), QString()},
+                          ui::GridColumn{QStringLiteral("Rating"), QString()},
+                          ui::GridColumn{QStringLiteral("LeadTime"), QString()},
+                          ui::GridColumn{QStringLiteral("Instruction"), QString()}});
+            GetIMTEPreferredSuppliers(g, type, true, true, false);
+            EXPECT_EQ(g.count(), 1);
+            auto shown = std::make_shared<IMTEPreferredSupplierRecord>(IMTEPreferredSupplierRecord{
+                type, g.cell(0, QStringLiteral("SupplierID")).toInt(), g.cell(0, QStringLiteral("Rating")).toInt(),
+                g.cell(0, QStringLiteral("LeadTime")).toInt(), g.cell(0, QStringLiteral("Instruction"))});
+            return Editor([shown, mode0, mode1](int field, const QString& value) {
+                IMTEPreferredSupplierRecord r = *shown;
+                const QString mode = QLatin1String(field == 0 ? mode0 : mode1);
+                if (mode == QLatin1String("INSTRUCTION"))
+                    r.Instruction = value;
+                else if (field == 0)
+                    r.Rating = value.toInt();
+                else
+                    r.EstLeadTime = value.toInt();
+                if (!UpdateIMTEPreferredSupplier(r, mode, shown.get()))
+                    return false;
+                *shown = r;
+                return true;
+            });
+        };
+    };
+    out << StaleRow{"UpdateIMTEPreferredSupplier UPDATE", seedPreferred(31), preferredEditor(31, "UPDATE", "UPDATE"),
+                    {"Rating", sql("Rating", "tblIMTE_PreferredSuppliers", "fItemTypeID = 31"), "2", "3"},
+                    {"EstLeadTime", sql("EstLeadTime", "tblIMTE_PreferredSuppliers", "fItemTypeID = 31"), "", "9"}};
+    out << StaleRow{"UpdateIMTEPreferredSupplier INSTRUCTION", seedPreferred(32),
+                    preferredEditor(32, "INSTRUCTION", "UPDATE"),
+                    {"Instruction", sql("Instruction", "tblIMTE_PreferredSuppliers", "fItemTypeID = 32"), "Theirs",
+                     "Mine"},
+                    {"EstLeadTime", sql("EstLeadTime", "tblIMTE_PreferredSuppliers", "fItemTypeID = 32"), "", "9"}};
+    out << StaleRow{
+        "SaveIMTESupplierParameter",
+        [this] {
+            conn().exec(QStringLiteral("DELETE FROM tblIMTE_SuppliersList WHERE SupplierID = 32"));
+            insert(QStringLiteral("tblIMTE_SuppliersList"),
+                   {{"SupplierID", 32}, {"SupplierName", "Fast Labs"}, {"Active", 1}, {"ApprovedSupplier", 0}});
+        },
+        [] {
+            // The flags as the providers grid shows them.
+            ui::GridModel g;
+            g.setColumns(imteSupplierColumns());
+            GetIMTESuppliersList(g, false, false, false, QString());
+            const int row = g.findRow(0, QStringLiteral("32"));
+            EXPECT_GE(row, 0);
+            auto shown = std::make_shared<QList<QVariant>>(
+                QList<QVariant>{g.cell(row, QStringLiteral("Active")), g.cell(row, QStringLiteral("Approved"))});
+            return Editor([shown](int field, const QString& value) {
+                const QString column = field == 0 ? QStringLiteral("Active") : QStringLiteral("ApprovedSupplier");
+                return SaveIMTESupplierParameter(32, column, value == QLatin1String("1") ? "True" : "False",
+                                                 (*shown)[field]);
+            });
+        },
+        // A tick both users clear is cleared either way: no change is lost.
+        {"Active", sql("CASE WHEN Active <> 0 THEN 1 ELSE 0 END", "tblIMTE_SuppliersList", "SupplierID = 32"), "0",
+         "0"},
+        {"ApprovedSupplier",
+         sql("CASE WHEN ApprovedSupplier <> 0 THEN 1 ELSE 0 END", "tblIMTE_SuppliersList", "SupplierID = 32"), "",
+         "1"}};
+
+    // --- the equipment configuration grids
+    out << StaleRow{
+        "SaveIMTETypes",
+        [this] {
+            conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemTypes WHERE ItemTypeID IN (33, 34)"));
+            for (int id : {33, 34})
+                insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", id},
+                                                             {"ItemTypeName", QStringLiteral("Probe %1").arg(id)},
+                                                             {"Category", "A"},
+                                                             {"fServiceTypeRequired", 3},
+                                                             {"RecommendedInterval", 365},
+                                                             {"Active", 1}});
+        },
+        [] {
+            return rowsEditor({"ItemTypeID", "ItemTypeName", "Category", "ServiceTypeID", "ServiceType",
+                               "RecommendedInterval", "IntervalUnits", "DocID", "DocName", "DocLink", "Active"},
+                              [](ui::GridModel& g) { GetIMTETypes(g, false, false, QString()); },
+                              {{33, "Category"}, {33, "ItemTypeName"}, {34, "ItemTypeName"}},
+                              [](const ui::GridModel& g) { return SaveIMTETypes(g, false); });
+        },
+        {"Category", sql("Category", "tblIMTE_ItemTypes", "ItemTypeID = 33"), "B", "C"},
+        {"ItemTypeName", sql("ItemTypeName", "tblIMTE_ItemTypes", "ItemTypeID = 33"), "", "Long probe"},
+        {},
+        {"ItemTypeName 34", sql("ItemTypeName", "tblIMTE_ItemTypes", "ItemTypeID = 34"), "", "Short probe"},
+        QString()};
+    out << StaleRow{
+        "SaveIMTEServiceTypes",
+        [this] {
+            conn().exec(QStringLiteral("DELETE FROM tblIMTE_ServiceTypes WHERE ServiceID IN (31, 32)"));
+            for (int id : {31, 32})
+                insert(QStringLiteral("tblIMTE_ServiceTypes"),
+                       {{"ServiceID", id}, {"ServiceName", QStringLiteral("Service %1").arg(id)}, {"Active", 1}});
+        },
+        [] {
+            return rowsEditor({"ServiceID", "ServiceName", "Active"},
+                              [](ui::GridModel& g) { GetIMTEServiceTypes(g, false, false, QString()); },
+                              {{31, "ServiceName"}, {31, "Active"}, {32, "Active"}}, SaveIMTEServiceTypes);
+        },
+        {"ServiceName", sql("ServiceName", "tblIMTE_ServiceTypes", "ServiceID = 31"), "Service A", "Service B"},
+        {"Active", sql("CASE WHEN Active <> 0 THEN 'True' ELSE 'False' END", "tblIMTE_ServiceTypes", "ServiceID = 31"),
+         "", "False"},
+        {},
+        {"Active 32", sql("CASE WHEN Active <> 0 THEN 'True' ELSE 'False' END", "tblIMTE_ServiceTypes", "ServiceID = 32"),
+         "", "False"},
+        QString()};
+    out << StaleRow{
+        "SaveIMTESuppliers",
+        [this] {
+            conn().exec(QStringLiteral("DELETE FROM tblIMTE_SuppliersList WHERE SupplierID IN (33, 34)"));
+            for (int id : {33, 34})
+                insert(QStringLiteral("tblIMTE_SuppliersList"), {{"SupplierID", id},
+                                                                 {"SupplierName", QStringLiteral("Lab %1").arg(id)},
+                                                                 {"ContactName", "Ann"},
+                                                                 {"Active", 1},
+                                                                 {"ApprovedSupplier", 1}});
+        },
+        [] {
+            QStringList columns;
+            for (const ui::GridColumn& c : imteSupplierColumns())
+                columns << c.name;
+            return rowsEditor(columns, [](ui::GridModel& g) { GetIMTESuppliersList(g, false, false, false, QString()); },
+                              {{33, "ContactName"}, {33, "Notes"}, {34, "Notes"}}, SaveIMTESuppliers);
+        },
+        {"ContactName", sql("ContactName", "tblIMTE_SuppliersList", "SupplierID = 33"), "Bea", "Cid"},
+        {"Notes", sql("Notes", "tblIMTE_SuppliersList", "SupplierID = 33"), "", "Calls first"},
+        {},
+        {"Notes 34", sql("Notes", "tblIMTE_SuppliersList", "SupplierID = 34"), "", "Slow"},
+        QString()};
+
+    // --- the configuration grids that write changed cells: rows 21 and 22
+    // stored; X and Y are cells of row 21, Z row 22's Y cell
+    const auto configGrid = [this](const char* saver, const char* table, const char* key, QList<QVariantMap> stored,
+                                   const QStringList& columns, const std::function<void(ui::GridModel&)>& fill,
+                                   const std::function<bool(const ui::GridModel&)>& save, const char* xCell,
+                                   const char* yCell, Field x, Field y, Field z, const QString& boxName) {
+        const QString t = QString::fromLatin1(table), k = QString::fromLatin1(key);
+        return StaleRow{saver,
+                        [this, t, k, stored] {
+                            conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (21, 22)").arg(t, k));
+                            int id = 20;
+                            for (QVariantMap row : stored) {
+                                row.insert(k, ++id);
+                                insert(t, row);
+                            }
+                        },
+                        [columns, fill, save, xCell, yCell] {
+                            return rowsEditor(columns, fill, {{21, xCell}, {21, yCell}, {22, yCell}}, save);
+                        },
+                        x,
+                        y,
+                        {},
+                        z,
+                        boxName};
+    };
+    const auto at = [](const char* column, const char* table, const char* key, int id) {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+            .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key))
+            .arg(id);
+    };
+    const auto flagAt = [at](const char* column, const char* table, const char* key, int id) {
+        return at(QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(QLatin1String(column)).toLatin1().constData(),
+                  table, key, id);
+    };
+    const QStringList docTypeColumns{"DocTypeID",          "DocType",      "DocTemplatePath", "OpenAsPDF",
+                                     "ReviewIntervalMonths", "CodeProforma", "Active"};
+    const QList<QVariantMap> docTypes{
+        {{"DocType", "Procedure"}, {"ReviewIntervalMonths", 12}, {"CodeProforma", "PR"}, {"Active", 1}, {"OpenAsPDF", 0}},
+        {{"DocType", "Form"}, {"ReviewIntervalMonths", 12}, {"CodeProforma", "FM"}, {"Active", 1}, {"OpenAsPDF", 0}}};
+    const auto fillDocTypes = [](ui::GridModel& g) { GetDocumentTypes(g, false); };
+    const auto saveDocTypes = [](const ui::GridModel& g) { return SaveDocumentTypes(g); };
+    out << configGrid("SaveDocumentTypes", "tblZAV_DocInfoTypes", "DocTypeID", docTypes, docTypeColumns, fillDocTypes,
+                      saveDocTypes, "CodeProforma", "ReviewIntervalMonths",
+                      {"CodeProforma", at("CodeProforma", "tblZAV_DocInfoTypes", "DocTypeID", 21), "PRC", "P"},
+                      {"ReviewIntervalMonths", at("ReviewIntervalMonths", "tblZAV_DocInfoTypes", "DocTypeID", 21), "",
+                       "6"},
+                      {"ReviewIntervalMonths 22", at("ReviewIntervalMonths", "tblZAV_DocInfoTypes", "DocTypeID", 22),
+                       "", "6"},
+                      QStringLiteral("Procedure"));
+    out << configGrid("SaveDocumentTypes, the name", "tblZAV_DocInfoTypes", "DocTypeID", docTypes, docTypeColumns,
+                      fillDocTypes, saveDocTypes, "DocType", "OpenAsPDF",
+                      {"DocType", at("DocType", "tblZAV_DocInfoTypes", "DocTypeID", 21), "Procedures",
+                       "Procedure (old)"},
+                      {"OpenAsPDF", flagAt("OpenAsPDF", "tblZAV_DocInfoTypes", "DocTypeID", 21), "", "1"},
+                      {"OpenAsPDF 22", flagAt("OpenAsPDF", "tblZAV_DocInfoTypes", "DocTypeID", 22), "", "1"},
+                      QStringLiteral("Procedure"));
+    // A template installed (the type's parameter) while a stale grid renames the type.
+    StaleRow parameter = configGrid(
+        "SaveDocumentTypeParameter", "tblZAV_DocInfoTypes", "DocTypeID", docTypes, docTypeColumns, fillDocTypes,
+        saveDocTypes, "DocTemplatePath", "DocType",
+        {"DocTemplatePath", at("DocTemplatePath", "tblZAV_DocInfoTypes", "DocTypeID", 21), "/t/Template_A.docx",
+         "/t/Template_B.docx"},
+        {"DocType", at("DocType", "tblZAV_DocInfoTypes", "DocTypeID", 21), "", "Procedures"},
+        {"DocType 22", at("DocType", "tblZAV_DocInfoTypes", "DocTypeID", 22), "", "Forms"}, QString());
+    parameter.open = [fillDocTypes, saveDocTypes, docTypeColumns] {
+        auto model = grid(docTypeColumns, fillDocTypes);
+        return Editor([model, saveDocTypes](int field, const QString& value) {
+            const int row = model->findRow(0, QString::number(field == 2 ? 22 : 21));
+            if (field != 0) {
+                model->setCell(row, QStringLiteral("DocType"), value);
+                return saveDocTypes(*model);
+            }
+            // As the window installs a template: over the path the grid shows.
+            const QString shown = model->cell(row, QStringLiteral("DocTemplatePath"));
+            if (!SaveDocumentTypeParameter(21, QStringLiteral("DocTemplatePath"), shown, value))
+                return false;
+            model->setCell(row, QStringLiteral("DocTemplatePath"), value);
+            return true;
+        });
+    };
+    out << parameter;
+    out << configGrid("SaveDocumentThemes", "tblZAV_DocInfoThemesList", "ThemeID",
+                      {{{"ThemeTitle", "Safety"}, {"ThemeDetails", "notes"}, {"Closed", 0}},
+                       {{"ThemeTitle", "Quality"}, {"ThemeDetails", "more"}, {"Closed", 0}}},
+                      {"ThemeID", "ThemeTitle", "ThemeDetails", "Closed"},
+                      [](ui::GridModel& g) { GetDocumentThemes(g, true, 0); }, SaveDocumentThemes, "ThemeTitle",
+                      "Closed", {"ThemeTitle", at("ThemeTitle", "tblZAV_DocInfoThemesList", "ThemeID", 21),
+                                 "Safety First", "Health"},
+                      {"Closed", flagAt("Closed", "tblZAV_DocInfoThemesList", "ThemeID", 21), "", "1"},
+                      {"Closed 22", flagAt("Closed", "tblZAV_DocInfoThemesList", "ThemeID", 22), "", "1"},
+                      QStringLiteral("Safety"));
+    out << configGrid("SaveROClassifications", "tblRisk_Classifications", "ClassificationID",
+                      {{{"Classification", "Strategic"}, {"ClassificationDetails", "long"}, {"Active", 1}},
+                       {{"Classification", "Financial"}, {"ClassificationDetails", "money"}, {"Active", 1}}},
+                      {"ClassificationID", "Classification", "Description", "Active"},
+                      [](ui::GridModel& g) { GetROClassifications(g, false, false); }, SaveROClassifications,
+                      "Classification", "Description",
+                      {"Classification", at("Classification", "tblRisk_Classifications", "ClassificationID", 21),
+                       "Strategy", "Strategic plan"},
+                      {"ClassificationDetails",
+                       at("ClassificationDetails", "tblRisk_Classifications", "ClassificationID", 21), "", "changed"},
+                      {"ClassificationDetails 22",
+                       at("ClassificationDetails", "tblRisk_Classifications", "ClassificationID", 22), "", "changed"},
+                      QStringLiteral("Strategic"));
+    out << configGrid("SaveROTreatments", "tblRisk_Treatments", "ROTreatmentID",
+                      {{{"ROTreatment", "Avoid"}, {"Active", 1}}, {{"ROTreatment", "Share"}, {"Active", 1}}},
+                      {"TreatmentID", "Treatment", "Active"},
+                      [](ui::GridModel& g) { GetROTreatments(g, false, false); }, SaveROTreatments, "Treatment",
+                      "Active", {"ROTreatment", at("ROTreatment", "tblRisk_Treatments", "ROTreatmentID", 21),
+                                 "Avoid it", "Evade"},
+                      {"Active", flagAt("Active", "tblRisk_Treatments", "ROTreatmentID", 21), "", "0"},
+                      {"Active 22", flagAt("Active", "tblRisk_Treatments", "ROTreatmentID", 22), "", "0"},
+                      QStringLiteral("Avoid"));
+    out << configGrid("SaveROControlLevels", "tblRisk_ControlLevels", "ControlID",
+                      {{{"Control", "High"}, {"Active", 1}}, {{"Control", "Low"}, {"Active", 1}}},
+                      {"ControlID", "Control", "Active"},
+                      [](ui::GridModel& g) { GetROControlLevels(g, false, false); }, SaveROControlLevels, "Control",
+                      "Active", {"Control", at("Control", "tblRisk_ControlLevels", "ControlID", 21), "Higher", "Top"},
+                      {"Active", flagAt("Active", "tblRisk_ControlLevels", "ControlID", 21), "", "0"},
+                      {"Active 22", flagAt("Active", "tblRisk_ControlLevels", "ControlID", 22), "", "0"},
+                      QStringLiteral("High"));
+    out << configGrid("SaveROCriteria", "tblRisk_Criteria", "CriteriaID",
+                      {{{"CriteriaName", "Money"}, {"CriteriaDescription", "costs"}, {"Active", 1}},
+                       {{"CriteriaName", "Staff"}, {"CriteriaDescription", "harm"}, {"Active", 1}}},
+                      {"CriteriaID", "Criteria", "Description", "Active"},
+                      [](ui::GridModel& g) { GetROCriteria(g, false, false); }, SaveROCriteria, "Description",
+                      "Criteria",
+                      {"CriteriaDescription", at("CriteriaDescription", "tblRisk_Criteria", "CriteriaID", 21),
+                       "all costs", "fees"},
+                      {"CriteriaName", at("CriteriaName", "tblRisk_Criteria", "CriteriaID", 21), "", "Funds"},
+                      {"CriteriaName 22", at("CriteriaName", "tblRisk_Criteria", "CriteriaID", 22), "", "Crew"},
+                      QStringLiteral("Money"));
+    out << configGrid("SaveAIHTypes", "tblHSE_IHType", "IHTypeID",
+                      {{{"IHType", "Spill"}, {"fSystemID", 4}, {"Active", 1}},
+                       {{"IHType", "Fall"}, {"fSystemID", 4}, {"Active", 1}}},
+                      {"IHTypeID", "IHType", "Active"},
+                      [](ui::GridModel& g) { GetIncidentTypes(g, 4, 0, false, false); },
+                      [](const ui::GridModel& g) { return SaveAIHTypes(g, 4); }, "IHType", "Active",
+                      {"IHType", at("IHType", "tblHSE_IHType", "IHTypeID", 21), "Oil spill", "Leak"},
+                      {"Active", flagAt("Active", "tblHSE_IHType", "IHTypeID", 21), "", "0"},
+                      {"Active 22", flagAt("Active", "tblHSE_IHType", "IHTypeID", 22), "", "0"},
+                      QStringLiteral("Spill"));
+    out << configGrid("SaveAIHSeverities", "tblHSE_IHSeverity", "IHSeverityID",
+                      {{{"Severity", "Major"}, {"SeverityDefinition", "bad"}, {"SeverityRanking", 1},
+                        {"fSystemID", 4}, {"Active", 1}},
+                       {{"Severity", "Minor"}, {"SeverityDefinition", "small"}, {"SeverityRanking", 2},
+                        {"fSystemID", 4}, {"Active", 1}}},
+                      {"IHSeverityID", "IHSeverity", "IHSeverityDefinition", "Active"},
+                      [](ui::GridModel& g) { GetIncidentSeverityList(4, g, 0, true, false); },
+                      [](const ui::GridModel& g) { return SaveAIHSeverities(g, 4); }, "IHSeverity",
+                      "IHSeverityDefinition",
+                      {"Severity", at("Severity", "tblHSE_IHSeverity", "IHSeverityID", 21), "Severe", "Grave"},
+                      {"SeverityDefinition", at("SeverityDefinition", "tblHSE_IHSeverity", "IHSeverityID", 21), "",
+                       "harm"},
+                      {"SeverityDefinition 22", at("SeverityDefinition", "tblHSE_IHSeverity", "IHSeverityID", 22), "",
+                       "harm"},
+                      QStringLiteral("Major"));
+    out << configGrid(
+        "SaveAIHClassifications", "tblHSE_IHClassifications1", "ID",
+        {{{"Code", "C1"}, {"Classification1", "Chemical"}, {"Description", "acids"}, {"fSystemID", 3}, {"fTypeID", 0},
+          {"Active", 1}},
+         {{"Code", "N1"}, {"Classification1", "Noise"}, {"Description", "loud"}, {"fSystemID", 3}, {"fTypeID", 0},
+          {"Active", 1}}},
+        {"ID", "Code", "Classification", "Description", "SystemID", "SystemName", "IHTypeID", "IHType", "Active"},
+        [](ui::GridModel& g) { GetIncidentClassifications1(g, 0, 0, 0, false, false); },
+        [](const ui::GridModel& g) { return SaveAIHClassifications(g); }, "Code", "Description",
+        {"Code", at("Code", "tblHSE_IHClassifications1", "ID", 21), "CH", "K"},
+        {"Description", at("Description", "tblHSE_IHClassifications1", "ID", 21), "", "bases"},
+        {"Description 22", at("Description", "tblHSE_IHClassifications1", "ID", 22), "", "bases"},
+        QStringLiteral("Chemical"));
+    out << configGrid(
+        "SaveLinkedNRVCategories", "tblZAV_DocInfoNRVSourced", "fNRVCategoryID",
+        {{{"ShowApprovedOnly", 0}, {"OpenAsPDF", 0}}, {{"ShowApprovedOnly", 0}, {"OpenAsPDF", 0}}},
+        {"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"},
+        // As the vault link fills it: every category, the linked ones ticked.
+        [](ui::GridModel& g) {
+            g.setRows({QStringLiteral("21\t1\tManuals\t0\t0"), QStringLiteral("22\t1\tForms\t0\t0")});
+        },
+        [](const ui::GridModel& g) { return SaveLinkedNRVCategories(g); }, "ApprovedOnly", "OpenAsPDF",
+        // A tick both users set is set either way: no change is lost.
+        {"ShowApprovedOnly", flagAt("ShowApprovedOnly", "tblZAV_DocInfoNRVSourced", "fNRVCategoryID", 21), "1", "1"},
+        {"OpenAsPDF", flagAt("OpenAsPDF", "tblZAV_DocInfoNRVSourced", "fNRVCategoryID", 21), "", "1"},
+        {"OpenAsPDF 22", flagAt("OpenAsPDF", "tblZAV_DocInfoNRVSourced", "fNRVCategoryID", 22), "", "1"}, QString());
     return out;
 }
 
@@ -1030,6 +1517,11 @@ void StaleEditorsTest::runBothChangeOneField(const StaleRow& row)
         EXPECT_TRUE(told.contains(QLatin1String("since it was last read")) || told.contains(QLatin1String("meanwhile")))
             << row.x.name << ": refused saying \"" << told.toStdString() << "\"";
         EXPECT_FALSE(holds(row.x, row.x.b)) << row.x.name << " holds " << stored(row.x).toStdString();
+        if (!row.boxName.isEmpty()) {
+            EXPECT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(boxes().value(0).contains(QStringLiteral("Another user changed %1 meanwhile").arg(row.boxName)))
+                << boxes().join(QLatin1Char('\n')).toStdString();
+        }
     }
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
 }
@@ -1047,6 +1539,19 @@ void StaleEditorsTest::runEachChangesAnotherField(const StaleRow& row)
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
     EXPECT_TRUE(holds(row.y, row.y.b)) << row.y.name << " holds " << stored(row.y).toStdString();
+    if (!row.z.name)
+        return;
+    // Another row of the grid, changed by the stale editor.
+    prompt().clear();
+    row.seed();
+    ASSERT_FALSE(HasFatalFailure());
+    Editor c = row.open();
+    Editor d = row.open();
+    EXPECT_TRUE(c(0, row.x.a));
+    EXPECT_TRUE(d(2, row.z.b)) << row.z.name << ": " << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
+    EXPECT_TRUE(holds(row.z, row.z.b)) << row.z.name << " holds " << stored(row.z).toStdString();
 }
 
 // A details window fills its boxes and saves from one read: its getter gives
@@ -1137,6 +1642,23 @@ TEST_P(StaleEditorsTest, EveryDetailsWindowFillsItsBoxesFromTheReadItSavesAgains
              return std::pair{grid.cell(0, QStringLiteral("Duration")), rows.value(1)};
          },
          "DurationHrs"},
+        {"LoadCurrentIMTEItem", "tblIMTE_ItemsRegister", "ItemID", 31,
+         [] {
+             EXPECT_TRUE(LoadCurrentIMTEItem(31));
+             const QString shown = gCurrentIMTEItem.Location;
+             return std::pair{shown, TakeCurrentIMTEItemRead(31)};
+         },
+         "CurrentLocation"},
+        {"GetIMTEServiceRecords", "tblIMTE_ServiceRecords", "RecordID", 31,
+         [] {
+             ui::GridModel grid;
+             grid.setColumns(IMTEServiceGridColumns());
+             IMTEServiceRecordsRead read;
+             GetIMTEServiceRecords(grid, 32, &read);
+             const int row = grid.findRow(0, QStringLiteral("31"));
+             return std::pair{grid.cell(row, QStringLiteral("SupplierName")), read.records.value(31)};
+         },
+         "InspectorName"},
         {"GetObjectiveDetails", "tblZAV_ObjectivesTargets", "ObjectiveID", 1,
          [] {
              ObjectiveRecord r;
