@@ -149,6 +149,9 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
         if (recompute)
             UpdateIMTEItemServiceDatesIn(gMainConnection(), typeID, rs.value(QStringLiteral("RecommendedInterval")).toInt());
     };
+    s.rowName = [](const ui::GridModel& loaded, int row) {
+        return ReplaceTabs(loaded.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" "));
+    };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("IMTE Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")));
@@ -166,6 +169,9 @@ bool SaveIMTEServiceTypes(const ui::GridModel& grid)
     s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
         rs.setValue(QStringLiteral("ServiceName"), ReplaceTabs(g.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" ")));
         rs.setValue(QStringLiteral("Active"), flagOf(g.cell(row, QStringLiteral("Active"))));
+    };
+    s.rowName = [](const ui::GridModel& loaded, int row) {
+        return ReplaceTabs(loaded.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" "));
     };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Service Type %1 already exists.")
@@ -245,6 +251,9 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
             rs.setValue(QStringLiteral("CertificateExpiry"), expiry);
         rs.setValue(QStringLiteral("ApprovedSupplier"), flagOf(g.cell(row, QStringLiteral("Approved"))));
         rs.setValue(QStringLiteral("Active"), flagOf(g.cell(row, QStringLiteral("Active"))));
+    };
+    s.rowName = [](const ui::GridModel& loaded, int row) {
+        return ReplaceTabs(loaded.cell(row, QStringLiteral("SupplierName")), QStringLiteral(" "));
     };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Supplier %1 already exists.")

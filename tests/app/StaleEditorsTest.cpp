@@ -1259,7 +1259,7 @@ QList<StaleRow> StaleEditorsTest::rows()
         {"ItemTypeName", sql("ItemTypeName", "tblIMTE_ItemTypes", "ItemTypeID = 33"), "", "Long probe"},
         {},
         {"ItemTypeName 34", sql("ItemTypeName", "tblIMTE_ItemTypes", "ItemTypeID = 34"), "", "Short probe"},
-        QString()};
+        QStringLiteral("Probe 33")};
     out << StaleRow{
         "SaveIMTEServiceTypes",
         [this] {
@@ -1279,7 +1279,7 @@ QList<StaleRow> StaleEditorsTest::rows()
         {},
         {"Active 32", sql("CASE WHEN Active <> 0 THEN 'True' ELSE 'False' END", "tblIMTE_ServiceTypes", "ServiceID = 32"),
          "", "False"},
-        QString()};
+        QStringLiteral("Service 31")};
     out << StaleRow{
         "SaveIMTESuppliers",
         [this] {
@@ -1302,7 +1302,7 @@ QList<StaleRow> StaleEditorsTest::rows()
         {"Notes", sql("Notes", "tblIMTE_SuppliersList", "SupplierID = 33"), "", "Calls first"},
         {},
         {"Notes 34", sql("Notes", "tblIMTE_SuppliersList", "SupplierID = 34"), "", "Slow"},
-        QString()};
+        QStringLiteral("Lab 33")};
 
     // --- the configuration grids that write changed cells: rows 21 and 22
     // stored; X and Y are cells of row 21, Z row 22's Y cell
