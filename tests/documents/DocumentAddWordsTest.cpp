@@ -28,7 +28,8 @@ TEST_P(DocumentAddWordsTest, ACodeAnotherDocumentHoldsIsRefusedInWords)
     EXPECT_FALSE(AddDocumentRows(d, kNewDocument, QString(), history, failure));
     const QString code = engine() == db::Engine::SQLite ? QStringLiteral("2067") : QStringLiteral("23505");
     EXPECT_EQ(failure, QStringLiteral("Sorry, the Document could not be created.\r\n\r\nError (%1) %2")
-                           .arg(code, db::DbError::wordsFor(db::DbError::Kind::UniqueKey, engine())));
+                           .arg(code, db::DbError::wordsFor(db::DbError::Kind::UniqueKey, engine())))
+        << failure.toStdString();
     for (const char* engineText : {"UNIQUE constraint", "duplicate key", "violates", "DocCode", "docinforegister"})
         EXPECT_FALSE(failure.contains(QLatin1String(engineText), Qt::CaseInsensitive)) << failure.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister")), before);
