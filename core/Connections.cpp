@@ -1,4 +1,5 @@
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 
 #include "core/Globals.h"
 #include "core/schema/ZavSchema.h"
@@ -93,6 +94,7 @@ bool OpenConnection(int slot, QString& source, QString& catalog, QString& workgr
     }
     if (!quiet) {
         const db::DbError& error = connection.lastError();
+        logEngineText(error);
         ui::msgBox(QStringLiteral("[%1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly, ui::Icon::None,
                    gWindowsUserName);
     }
@@ -116,6 +118,7 @@ void CloseConnection(int slot)
         try {
             db::slot(n).close();
         } catch (const db::DbError& error) {
+            logEngineText(error);
             ui::msgBox(QStringLiteral("[Error %1] %2").arg(error.code(), error.description()), ui::Buttons::OKOnly,
                        ui::Icon::Exclamation, QStringLiteral("ZAV - Close Database"));
         }
@@ -137,6 +140,7 @@ int ExecuteSQLCommand(const QString& sql, int slot)
         db::slot(slot).exec(sql);
         return 1;
     } catch (const db::DbError& error) {
+        logEngineText(error);
         gLastCommandError = QStringLiteral("[Error %1] %2\r\n(%3)").arg(error.code(), error.description(), sql);
         return -1;
     }

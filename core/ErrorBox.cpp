@@ -4,12 +4,25 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 
+#include <QDebug>
+
 namespace zav {
+
+void logEngineText(const db::DbError& error)
+{
+    if (!error.isEngineFailure())
+        return;
+    // The box shows words; support finds the engine's own account here.
+    qWarning().noquote() << QStringLiteral("Database error %1: %2").arg(error.code(), error.engineText())
+                         << (error.sql().isEmpty() ? QString() : QStringLiteral("[%1]").arg(error.sql()));
+}
 
 ErrorInfo describeError(const std::exception& error)
 {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&error))
+    if (const auto* db = dynamic_cast<const db::DbError*>(&error)) {
+        logEngineText(*db);
         return {db->code(), db->description()};
+    }
     if (const auto* cipher = dynamic_cast<const CipherError*>(&error))
         return {QString::number(cipher->number()), cipher->description()};
     return {QStringLiteral("0"), QString::fromLocal8Bit(error.what())};

@@ -8,13 +8,21 @@
 // its clean-up point and returns its empty result.
 namespace zav {
 
-// The number and text of any failure a data routine can meet.
+namespace db {
+class DbError;
+}
+
+// The number and text of any failure a data routine can meet. A database
+// failure's text is the layer's words (never the engine's own text, which
+// goes to the log).
 struct ErrorInfo
 {
     QString number;
     QString description;
 };
 ErrorInfo describeError(const std::exception& error);
+// Writes the engine's own text of a failure, and its statement, to the log.
+void logEngineText(const db::DbError& error);
 
 // "Error (<number>) <description>" + suffix, in a warning box.
 void ShowError(const QString& title, const std::exception& error, const QString& suffix = QString());

@@ -1,6 +1,7 @@
 #include "core/ServerDatabase.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -113,6 +114,7 @@ int runOnSlot(int slot, const std::function<void(db::Connection&)>& work)
         tx.commit();
         return 1;
     } catch (const db::DbError& error) {
+        logEngineText(error);
         gLastCommandError = QStringLiteral("[Error %1] %2\r\n(%3)").arg(error.code(), error.description(), error.sql());
         return -1;
     }
@@ -232,6 +234,7 @@ int CreateDatabaseUser(int slot, const QString& login, bool dbDataReader, bool d
     try {
         exists = db::scalar(db::slot(slot), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {login}).isValid();
     } catch (const db::DbError& error) {
+        logEngineText(error);
         gLastCommandError = QStringLiteral("[Error %1] %2").arg(error.code(), error.description());
         return -1;
     }

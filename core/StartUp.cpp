@@ -3,6 +3,7 @@
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/KeyFileAccess.h"
 #include "core/RecordsLocation.h"
 #include "core/Settings.h"
@@ -87,6 +88,7 @@ bool offerWizardFor(const db::ConnectionParams& database, const db::DbError& err
             : QStringLiteral("the database \"%1\" on the PostgreSQL server %2")
                   .arg(database.database,
                        database.port > 0 ? QStringLiteral("%1:%2").arg(database.host).arg(database.port) : database.host);
+    logEngineText(error);
     const QString why = error.description().isEmpty() ? QStringLiteral("No reason was given.") : error.description();
     return ui::msgBox(QStringLiteral("Zavora could not open %1.\r\n\r\n%2\r\n\r\nDo you want to open the set-up "
                                      "wizard to choose a database? If the database above still exists, have it "

@@ -2,6 +2,7 @@
 
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "platform/config/ZavIni.h"
@@ -61,6 +62,7 @@ private:
 
 QString describeMigrationError(const db::DbError& error)
 {
+    logEngineText(error);
     return QStringLiteral("[%1] %2").arg(error.code(), error.description());
 }
 

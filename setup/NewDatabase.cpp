@@ -1,6 +1,7 @@
 #include "setup/NewDatabase.h"
 
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/ServerDatabase.h"
 #include "platform/db/Connection.h"
@@ -27,6 +28,7 @@ void removeDatabaseFiles(const QString& file)
 
 QString describeCreateError(const db::DbError& error)
 {
+    logEngineText(error);
     return QStringLiteral("[%1] %2").arg(error.code(), error.description());
 }
 

@@ -3,6 +3,7 @@
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
@@ -54,6 +55,7 @@ void tell(const QString& text, ui::Icon icon = ui::Icon::Exclamation)
 
 QString describe(const db::DbError& error)
 {
+    logEngineText(error);
     return QStringLiteral("[%1] %2").arg(error.code(), error.description());
 }
 

@@ -52,7 +52,7 @@ QString failureText(const std::exception& error, const QString& what)
     if (!db)
         return what + QStringLiteral(" cannot be read.");
     const QString code = db->code();
-    const QString engineText = db->description();
+    const QString engineText = db->isEngineFailure() ? db->engineText() : db->description();
     const QString lead = what + QStringLiteral(" cannot be read: ");
     const QString ask = QStringLiteral(" Please ask your administrator to check the vault named in the settings.");
     if (code == QLatin1String(db::errc::kClosed) || code.startsWith(QLatin1String("08")))

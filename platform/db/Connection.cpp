@@ -155,8 +155,8 @@ QString pgMessage(const PGresult* r, PGconn* conn)
 }
 
 // Why a SQLite file could not be opened for reading and writing, in the
-// user's terms where the file system tells; else the engine's own text.
-QString sqliteOpenProblem(const QString& file, const QString& engineText)
+// user's terms where the file system tells; else "".
+QString sqliteOpenProblem(const QString& file)
 {
     const QFileInfo info(file);
     const QFileInfo folder(info.absolutePath());
@@ -172,7 +172,21 @@ QString sqliteOpenProblem(const QString& file, const QString& engineText)
             .arg(folderName, fileName);
     if (info.exists() && !info.isWritable())
         return QStringLiteral("The database file %1 is read-only.").arg(fileName);
-    return engineText;
+    return QString();
+}
+
+// The SQLSTATE of a failed PostgreSQL log-in, which libpq gives only as text;
+// `fallback` when the text tells nothing more.
+QString pgConnectCode(const QString& text, const QString& fallback)
+{
+    if (text.contains(QLatin1String("permission denied")))
+        return QStringLiteral("42501");
+    if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("pg_hba.conf"))
+        || (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
+        return QStringLiteral("28000");
+    if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
+        return QStringLiteral("3D000");
+    return fallback;
 }
 
 }  // namespace
@@ -247,12 +261,14 @@ struct Connection::Impl
     {
         PQreset(pg);
         if (PQstatus(pg) != CONNECTION_OK)
-            throw DbError(QStringLiteral("08006"),
-                          QStringLiteral("The connection to the database server was lost and could not be opened "
-                                         "again: %1")
-                              .arg(QString::fromUtf8(PQerrorMessage(pg)).trimmed()));
+            throw DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"),
+                                      QString::fromUtf8(PQerrorMessage(pg)).trimmed(), {},
+                                      QStringLiteral("The connection to the database server was lost and could not "
+                                                     "be opened again. Please try again later; if this goes on, ask "
+                                                     "your administrator to check the database server."));
         if (PQsetClientEncoding(pg, "UTF8") != 0)
-            throw DbError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+            throw DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"),
+                                      QString::fromUtf8(PQerrorMessage(pg)).trimmed());
         // A new session holds none of the old one's statements.
         pgPrepared.clear();
         pgSeen.clear();
@@ -322,7 +338,7 @@ struct Connection::Impl
     {
         Q_UNUSED(rc);
         const int code = sqlite3_extended_errcode(lite);
-        throw DbError(QString::number(code), QString::fromUtf8(sqlite3_errmsg(lite)), sql);
+        throw DbError::fromEngine(Engine::SQLite, QString::number(code), QString::fromUtf8(sqlite3_errmsg(lite)), sql);
     }
 
     // A prepared statement from the cache, reset and ready to bind.
@@ -505,7 +521,7 @@ struct Connection::Impl
         QString code = res.r ? QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE)) : QString();
         if (code.isEmpty())
             code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
-        throw DbError(code, pgMessage(res.r, pg), sql);
+        throw DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(res.r, pg), sql);
     }
 
     int execPg(const QString& sql, const QVariantList& params)
@@ -611,8 +627,14 @@ bool Connection::open(const ConnectionParams& params)
         impl->db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
 
-    auto fail = [&](const QString& code, const QString& text) {
-        lastError_ = DbError(code, text);
+    const Engine engine = params.engine;
+    // A SQLite file the file system keeps from being opened is named with
+    // the reason; else the failure has the words for its kind.
+    auto engineFailure = [&](const QString& code, const QString& text) {
+        return DbError::fromEngine(engine, code, text, {}, sqlite ? sqliteOpenProblem(params.sqliteFile) : QString());
+    };
+    auto fail = [&](const DbError& error) {
+        lastError_ = error;
         impl->finalizeAll();
         impl->db.close();
         impl->db = QSqlDatabase();
@@ -623,12 +645,12 @@ bool Connection::open(const ConnectionParams& params)
     if (!impl->db.open()) {
         const QSqlError e = impl->db.lastError();
         QString code = e.nativeErrorCode();
-        if (code.isEmpty())
-            code = sqlite ? QString::number(SQLITE_CANTOPEN) : QStringLiteral("08001");
         QString text = e.databaseText().trimmed();
         if (text.isEmpty())
             text = e.text().trimmed();
-        return fail(code, sqlite ? sqliteOpenProblem(params.sqliteFile, text) : text);
+        if (code.isEmpty())
+            code = sqlite ? QString::number(SQLITE_CANTOPEN) : pgConnectCode(text, QStringLiteral("08001"));
+        return fail(engineFailure(code, text));
     }
 
     const QVariant handle = impl->db.driver()->handle();
@@ -637,7 +659,7 @@ bool Connection::open(const ConnectionParams& params)
     else if (!sqlite && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
         impl->pg = *static_cast<PGconn* const*>(handle.constData());
     if (!impl->lite && !impl->pg)
-        return fail(QStringLiteral("-1"), QStringLiteral("The database driver gives no native handle."));
+        return fail(DbError(QStringLiteral("-1"), QStringLiteral("The database driver gives no native handle.")));
     // The server's notices (among them the one of a session it ends) stay
     // off the console; failures reach the caller as errors.
     if (impl->pg)
@@ -646,8 +668,8 @@ bool Connection::open(const ConnectionParams& params)
     try {
         if (sqlite) {
             if (!registerUnicodeCase(impl->lite))
-                return fail(QString::number(sqlite3_extended_errcode(impl->lite)),
-                            QString::fromUtf8(sqlite3_errmsg(impl->lite)));
+                return fail(engineFailure(QString::number(sqlite3_extended_errcode(impl->lite)),
+                                          QString::fromUtf8(sqlite3_errmsg(impl->lite))));
             sqlite3_extended_result_codes(impl->lite, 1);
             sqlite3_busy_timeout(impl->lite, kBusyTimeoutMs);
             impl->execSqlite(QStringLiteral("PRAGMA foreign_keys = OFF"), {});
@@ -657,13 +679,14 @@ bool Connection::open(const ConnectionParams& params)
             // for reading only would refuse every save later.
             impl->selectSqlite(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, mode);
             if (sqlite3_db_readonly(impl->lite, "main") == 1)
-                throw DbError(QString::number(SQLITE_READONLY), QStringLiteral("attempt to write a readonly database"));
+                throw DbError::fromEngine(Engine::SQLite, QString::number(SQLITE_READONLY),
+                                          QStringLiteral("attempt to write a readonly database"));
             impl->finalizeAll();
         } else {
             impl->initPgSession();
         }
     } catch (const DbError& e) {
-        return fail(e.code(), sqlite ? sqliteOpenProblem(params.sqliteFile, e.description()) : e.description());
+        return fail(e.isEngineFailure() ? engineFailure(e.code(), e.engineText()) : e);
     }
     d_ = std::move(impl);
     return true;
@@ -997,7 +1020,8 @@ TableInfo Connection::readTableInfo(const QString& table)
             QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
             {bare});
         if (names.cells.empty())
-            throw DbError(QString::number(SQLITE_ERROR), QStringLiteral("no such table: %1").arg(bare));
+            throw DbError::fromEngine(Engine::SQLite, QString::number(SQLITE_ERROR),
+                                      QStringLiteral("no such table: %1").arg(bare));
         info.name = names.cells.front().toString();
         const RowSet cols =
             select(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {info.name});
@@ -1027,7 +1051,8 @@ TableInfo Connection::readTableInfo(const QString& table)
             "WHERE c.oid = to_regclass(?) ORDER BY a.attnum"),
             {regName});
         if (cols.rowCount() == 0)
-            throw DbError(QStringLiteral("42P01"), QStringLiteral("relation \"%1\" does not exist").arg(bare));
+            throw DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("42P01"),
+                                      QStringLiteral("relation \"%1\" does not exist").arg(bare));
         std::vector<std::pair<int, int>> keyOrder;
         for (qsizetype r = 0; r < cols.rowCount(); ++r) {
             const QVariant* row = &cols.cells[r * 5];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Types.h"
+
 #include <QString>
 #include <exception>
 #include <string>
@@ -10,15 +12,49 @@ namespace zav::db {
 // SQLite result code or the PostgreSQL SQLSTATE) or, for faults found by the
 // layer itself, the number ADO gives the same fault, so that a routine's box
 // reads "Error (<code>) <description>" either way.
+//
+// description() is always words for the user: the layer's own text for its
+// own faults, and for a failure the engine reported the words for its kind;
+// the engine's own text is kept apart (engineText()) for the log, never for
+// a box.
 class DbError : public std::exception
 {
 public:
+    // What an engine's failure was about.
+    enum class Kind {
+        Own,               // a fault the layer found itself
+        UniqueKey,         // another row holds the value of a unique key
+        MissingValue,      // a value that must be given is NULL
+        TooLong,           // a text longer than its column
+        WrongKind,         // a value of the wrong type or out of range
+        ChangedMeanwhile,  // another writer changed the rows meanwhile
+        ConnectionLost,    // the server cannot be reached or the session ended
+        NoDatabase,        // the server holds no database of that name
+        FileTrouble,       // the database file cannot be opened, read or written
+        ReadOnly,
+        Full,
+        Busy,              // locked by another writer, or a wait timed out
+        NotThisVersion,    // a table or column the program needs is missing
+        NoPermission,
+        Other,
+    };
+
+    // A fault the layer found, described in its own words.
     DbError(QString code, QString description, QString sql = {});
+    // A failure the engine reported in its own text. The description is
+    // `words` when given, else the words for the failure's kind.
+    static DbError fromEngine(Engine engine, QString code, QString engineText, QString sql = {},
+                              QString words = {});
 
     const QString& code() const { return code_; }
     const QString& description() const { return description_; }
+    // The engine's own text of the failure; empty for the layer's own faults.
+    const QString& engineText() const { return engineText_; }
+    bool isEngineFailure() const { return kind_ != Kind::Own; }
+    Kind kind() const { return kind_; }
     // The statement that failed, when there was one.
     const QString& sql() const { return sql_; }
+    // "Error (<code>) <description>": words, as a box shows it.
     const char* what() const noexcept override { return what_.c_str(); }
 
     // Another row already holds the value of a unique key or index.
@@ -27,10 +63,18 @@ public:
     // values this one read since it read them.
     bool isRowChanged() const;
 
+    // The kind of a failure the engine reported with this code and text.
+    static Kind kindOf(Engine engine, const QString& code, const QString& engineText);
+    // The words a box shows for a failure of this kind; `sql` tells a
+    // refused query from a refused change.
+    static QString wordsFor(Kind kind, Engine engine, const QString& sql = {});
+
 private:
     QString code_;
     QString description_;
     QString sql_;
+    QString engineText_;
+    Kind kind_ = Kind::Own;
     std::string what_;
 };
 

@@ -180,7 +180,12 @@ TEST_P(ConnectionsDbTest, ExecuteSQLCommandReportsTheStatementOnTheSecondLine)
     const QStringList lines = gLastCommandError.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 2) << gLastCommandError.toStdString();
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("[Error "))) << lines.at(0).toStdString();
-    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("tblnosuchtable"), Qt::CaseInsensitive));
+    // The first line says it in words; the engine's text, which names the
+    // table, stays out of it.
+    EXPECT_TRUE(lines.at(0).endsWith(
+        QStringLiteral("] ") + db::DbError::wordsFor(db::DbError::Kind::NotThisVersion, engine())))
+        << lines.at(0).toStdString();
+    EXPECT_FALSE(lines.at(0).contains(QStringLiteral("tblnosuchtable"), Qt::CaseInsensitive));
     EXPECT_EQ(lines.at(1), QStringLiteral("(") + bad + QLatin1Char(')'));
 
     EXPECT_EQ(ExecuteSQLCommand(QStringLiteral("DROP TABLE tblBuilt"), 2), 1);

@@ -554,7 +554,7 @@ TEST_P(StartUpDbTest, ADatabaseOutOfReachIsNamedWithTheReasonAndNoEndsTheProgram
     if (isServer()) {
         writeIni(QStringLiteral("|127.0.0.1:1|"));
         which = QStringLiteral("the database \"zav\" on the PostgreSQL server 127.0.0.1:1");
-        why = QStringLiteral("Connection refused");
+        why = db::DbError::wordsFor(db::DbError::Kind::ConnectionLost, db::Engine::PostgreSQL);
     } else {
         db::closeAll();
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -572,6 +572,7 @@ TEST_P(StartUpDbTest, ADatabaseOutOfReachIsNamedWithTheReasonAndNoEndsTheProgram
     const QString text = boxes().lastBox().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Zavora could not open ") + which)) << text.toStdString();
     EXPECT_TRUE(text.contains(why)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Connection refused"))) << text.toStdString();
     EXPECT_EQ(seen.wizard + seen.login + seen.windows, 0);
     EXPECT_FALSE(gMainConnection().isOpen());
     if (!isServer()) {

@@ -304,7 +304,8 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
         db::Connection c;
         as.user = outsider;
         EXPECT_FALSE(c.open(as));
-        EXPECT_TRUE(c.lastError().description().contains(QStringLiteral("permission denied"))) << c.lastError().what();
+        EXPECT_TRUE(c.lastError().engineText().contains(QStringLiteral("permission denied"))) << c.lastError().what();
+        EXPECT_EQ(c.lastError().kind(), db::DbError::Kind::NoPermission);
     }
     {
         // Another administrator's upgrade adds a table.
