@@ -71,6 +71,8 @@ private:
     QWidget* buildDetailsTab();
     QWidget* buildLocationTab();
     QWidget* buildServiceTab();
+    // The job search SetIMTEJobSearch handed in (empty: none).
+    static std::function<QString(int, const QString&)> jobSearchSet();
     void Form_Load();
     void fillTypes(const QString& selectName, int keepTypeID);
     void fillJobs(const QString& selectNumber, int keepProjectID);
