@@ -23,6 +23,22 @@
 
 namespace zav {
 
+namespace {
+
+QVBoxLayout& edgeToEdgeColumn(QWidget& content)
+{
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+    return *column;
+}
+
+}  // namespace
+
+RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content)
+    : RegisterPanel(std::move(setup), content, edgeToEdgeColumn(content))
+{
+}
+
 RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout)
     : QObject(&content), setup_(std::move(setup)), content_(content), layout_(layout)
 {
@@ -116,6 +132,44 @@ RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsNam
     countRow->addStretch(1);
     countRow->addWidget(count_);
     return boxes;
+}
+
+RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsName, const char* trackingName,
+                                                          const QString& detailsColumn, const QString& trackingColumn)
+{
+    notes_ = addNotesAndCount(detailsName, trackingName);
+    detailsColumn_ = detailsColumn;
+    trackingColumn_ = trackingColumn;
+    return notes_;
+}
+
+void RegisterPanel::showNotes()
+{
+    if (!notes_.details)
+        return;
+    if (grid_->rowCount() == 0) {
+        notes_.details->clear();
+        notes_.tracking->clear();
+    } else {
+        notes_.details->setPlainText(currentCell(detailsColumn_));
+        notes_.tracking->setPlainText(currentCell(trackingColumn_));
+    }
+}
+
+void RegisterPanel::showFound(int row)
+{
+    if (setup_.showFound) {
+        setup_.showFound(row);
+        return;
+    }
+    if (!notes_.details)
+        return;
+    if (row < 0)
+        notes_.details->clear();
+    else
+        notes_.details->setPlainText(grid_->cell(row, detailsColumn_));
+    notes_.details->viewport()->update();
+    notes_.tracking->viewport()->update();
 }
 
 void RegisterPanel::restoreLayout()
@@ -231,8 +285,7 @@ void RegisterPanel::Search()
         if (start >= 0)
             grid_->setCurrentRow(start);
         underWay = false;
-        if (setup_.showFound)
-            setup_.showFound(-1);
+        showFound(-1);
         if (setup_.setStatus)
             setup_.setStatus(QStringLiteral("Searched to end of list!"));
         count_->setText(ItemCountText(start, grid_->rowCount()));
@@ -242,8 +295,7 @@ void RegisterPanel::Search()
         grid_->ensureRowVisible(found.row);
         QCoreApplication::processEvents();
         underWay = found.underWay;
-        if (setup_.showFound)
-            setup_.showFound(found.row);
+        showFound(found.row);
         if (setup_.setStatus)
             setup_.setStatus(QString());
         count_->setText(ItemCountText(found.row, grid_->rowCount()));

@@ -100,12 +100,17 @@ public:
     // the grid into `layout`; the count label is made for the register to
     // place.
     RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout);
+    // The same on a column of its own that fills `content` to its edges, as
+    // every dashboard panel stands.
+    RegisterPanel(RegisterPanelSetup setup, QWidget& content);
 
     ui::DataGrid* grid() const { return grid_; }
     QLabel* countLabel() const { return count_; }
     QLineEdit* searchBox() const { return search_; }
     QPushButton* filterButton() const { return filter_; }
     QHBoxLayout* topRow() const { return top_; }
+    // The column the page is built down.
+    QVBoxLayout* column() const { return &layout_; }
     const RegisterPanelSetup& setup() const { return setup_; }
 
     // The stored layout (or the default display order), the row height.
@@ -140,6 +145,13 @@ public:
         QPlainTextEdit* tracking = nullptr;
     };
     NotesBoxes addNotesAndCount(const char* detailsName, const char* trackingName);
+    // The same boxes showing the current row's cells of these columns
+    // (showNotes); a search then shows the found row's details unless the
+    // register says otherwise (showFound).
+    NotesBoxes addNotesAndCount(const char* detailsName, const char* trackingName, const QString& detailsColumn,
+                                const QString& trackingColumn);
+    // The notes boxes from the current row, empty for an empty grid.
+    void showNotes();
 
     // Handlers.
     void filterClick();
@@ -162,6 +174,11 @@ private:
     QWidget& content_;
     QVBoxLayout& layout_;
     bool ownSearchNext_ = false;
+    NotesBoxes notes_;
+    QString detailsColumn_;
+    QString trackingColumn_;
+
+    void showFound(int row);
 };
 
 // The arrow on the header of the grid's column that the sort text orders by

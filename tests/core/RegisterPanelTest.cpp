@@ -201,3 +201,41 @@ TEST_F(RegisterPanelTest, WithoutAStoredLayoutTheDisplayOrderHolds)
 }
 
 }  // namespace
+
+// A panel on a column of its own whose notes boxes show two of the row's
+// columns.
+TEST(RegisterPanelNotes, TheBoxesShowTheCurrentRowAndASearchShowsTheFoundDetails)
+{
+    const RegisterDescription description = describe();
+    QStringList rows{QStringLiteral("1\tT-1\tLadder"), QStringLiteral("2\tT-2\tScaffold")};
+    QWidget content;
+    RegisterPanelSetup setup;
+    setup.description = &description;
+    setup.gridName = QStringLiteral("ssgrdNotes");
+    setup.searchBoxName = QStringLiteral("txtNotesSearch");
+    setup.load = [&rows](ui::GridModel& model, const QString&, int selectID) {
+        return FillGridRows(model, rows, 0, selectID);
+    };
+    RegisterPanel* panel = nullptr;
+    setup.showRow = [&panel](int) { panel->showNotes(); };
+    panel = new RegisterPanel(std::move(setup), content);
+    EXPECT_EQ(content.layout(), panel->column());
+    EXPECT_EQ(panel->column()->contentsMargins(), QMargins()) << "the panel fills its page to the edges";
+    const RegisterPanel::NotesBoxes notes =
+        panel->addNotesAndCount("txtNotesDetails", "txtNotesTracking", QStringLiteral("Details"), QStringLiteral("Ref"));
+
+    panel->reload(2);
+    EXPECT_EQ(notes.details->toPlainText(), QStringLiteral("Scaffold"));
+    EXPECT_EQ(notes.tracking->toPlainText(), QStringLiteral("T-2"));
+
+    panel->searchBox()->setText(QStringLiteral("ladder"));
+    QTest::keyClick(panel->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(notes.details->toPlainText(), QStringLiteral("Ladder")) << "the found row's details";
+    QTest::keyClick(panel->searchBox(), Qt::Key_Return);
+    EXPECT_TRUE(notes.details->toPlainText().isEmpty()) << "searched to the end: none found";
+
+    rows.clear();
+    panel->reload(0);
+    EXPECT_TRUE(notes.details->toPlainText().isEmpty());
+    EXPECT_TRUE(notes.tracking->toPlainText().isEmpty());
+}
