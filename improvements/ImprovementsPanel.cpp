@@ -78,9 +78,6 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &ImprovementsGrid();
     setup.gridName = QStringLiteral("ssgrdSIR");
@@ -108,19 +105,11 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
         ResetSIRFilter();
     };
     setup.showRow = [this](int) { showCurrentRequest(); };
-    setup.showFound = [this](int row) {
-        if (row < 0)
-            txtSIRDetails_->clear();
-        else
-            txtSIRDetails_->setPlainText(grid()->cell(row, QStringLiteral("SIRDetails")));
-        txtSIRDetails_->viewport()->update();
-        txtSIRTracking_->viewport()->update();
-    };
     setup.doubleClick = [this] { ssgrdSIR_DblClick(); };
     setup.contextMenu = [this](const QPoint& pos) { ssgrdSIR_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdSIR_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    panel_ = new RegisterPanel(std::move(setup), content);
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdSIActions");
     actions.module = kPanelModule;
@@ -130,21 +119,16 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
                              "ByWhen", "PriorityLevel", "ActionReply", "DateClosed", "Location", "Department", "Project"})
         actions.displayOrder << QLatin1String(name);
     actions.noParentText = QStringLiteral("There are no Improvement Requests to assign corrective actions.");
-    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("SIRID")).toInt() : 0; };
-    actions.parentReference = [this] { return currentCell(QStringLiteral("SIRReference")); };
     actions.parentTakesActions = [this] { return currentCell(QStringLiteral("SIRStatus")) != QLatin1String("Closed"); };
-    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
     actions.openRecordsFolder = [this] { openRecordsFolder(); };
-    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
     actions.setStatus = [this](const QString& text) {
         dashboard_.setStatusText(text);
         dashboard_.repaint();
     };
-    actions_ = new ModuleActionsGrid(std::move(actions), content);
-    // A click on the register also ends the actions grid's selection.
-    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
-    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtSIRDetails", "txtSIRTracking");
+    actions_ = MakeRegisterActionsGrid(std::move(actions), *panel_, content, QStringLiteral("SIRID"),
+                                       QStringLiteral("SIRReference"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount(
+        "txtSIRDetails", "txtSIRTracking", QStringLiteral("SIRDetails"), QStringLiteral("SIRTracking"));
     txtSIRDetails_ = notes.details;
     txtSIRTracking_ = notes.tracking;
 }
@@ -197,13 +181,7 @@ void ImprovementsPanelView::reloadKeepingCurrent()
 
 void ImprovementsPanelView::showCurrentRequest()
 {
-    if (grid()->rowCount() == 0) {
-        txtSIRDetails_->clear();
-        txtSIRTracking_->clear();
-    } else {
-        txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
-        txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
-    }
+    panel_->showNotes();
     panel_->showCount();
     actions_->refill(0);
 }
@@ -213,8 +191,7 @@ void ImprovementsPanelView::ssgrdSIR_RowColChange()
     if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
         return;
     actions_->refill(0);
-    txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
-    txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
+    panel_->showNotes();
     dashboard_.setStatusText(QString());
 }
 
