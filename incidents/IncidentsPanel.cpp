@@ -98,9 +98,6 @@ IncidentsPanelHooks& incidentsPanelHooks()
 IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &IncidentsGrid();
     setup.columns = incidentColumns();
@@ -123,19 +120,11 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     };
     setup.resetFilter = [] { ResetHSEFilter(); };
     setup.showRow = [this](int) { showCurrentIncident(); };
-    setup.showFound = [this](int row) {
-        if (row < 0)
-            txtIHDetails_->clear();
-        else
-            txtIHDetails_->setPlainText(grid()->cell(row, QStringLiteral("IHDetails")));
-        txtIHDetails_->viewport()->update();
-        txtIHTracking_->viewport()->update();
-    };
     setup.doubleClick = [this] { ssgrdHSE_DblClick(); };
     setup.contextMenu = [this](const QPoint& pos) { ssgrdHSE_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdHSE_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    panel_ = new RegisterPanel(std::move(setup), content);
 
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdHSEActions");
@@ -148,21 +137,16 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
                             QStringLiteral("ActionType"),   QStringLiteral("Location"),    QStringLiteral("Department"),
                             QStringLiteral("Project")};
     actions.noParentText = QStringLiteral("There are no Accidents/Incidents/Hazards to assign a corrective action.");
-    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("IHID")).toInt() : 0; };
-    actions.parentReference = [this] { return currentCell(QStringLiteral("IHReference")); };
     actions.parentTakesActions = [this] { return currentIsOpen(); };
-    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
     actions.openRecordsFolder = [this] { openRecordsFolder(); };
-    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
     actions.setStatus = [this](const QString& text) {
         dashboard_.setStatusText(text);
         dashboard_.repaint();
     };
-    // A click on the register also ends the actions grid's selection.
-    actions_ = new ModuleActionsGrid(std::move(actions), content);
-    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
-    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtIHDetails", "txtIHTracking");
+    actions_ = MakeRegisterActionsGrid(std::move(actions), *panel_, content, QStringLiteral("IHID"),
+                                       QStringLiteral("IHReference"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount(
+        "txtIHDetails", "txtIHTracking", QStringLiteral("IHDetails"), QStringLiteral("IHTracking"));
     txtIHDetails_ = notes.details;
     txtIHTracking_ = notes.tracking;
 }
@@ -223,13 +207,7 @@ void IncidentsPanelView::reloadKeepingCurrent()
 
 void IncidentsPanelView::showCurrentIncident()
 {
-    if (grid()->rowCount() == 0) {
-        txtIHDetails_->clear();
-        txtIHTracking_->clear();
-    } else {
-        txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
-        txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
-    }
+    panel_->showNotes();
     panel_->showCount();
     actions_->refill(0);
 }
@@ -239,8 +217,7 @@ void IncidentsPanelView::ssgrdHSE_RowColChange()
     if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
         return;
     actions_->refill(0);
-    txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
-    txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
+    panel_->showNotes();
     dashboard_.setStatusText(QString());
 }
 
@@ -330,20 +307,7 @@ void IncidentsPanelView::EditIncident()
     const int old = grid()->currentRow();
     const int edited = currentCell(QStringLiteral("IHID")).toInt();
     show(&dashboard_, edited);
-    ui::DataGrid& g = *grid();
-    const int row = GetAIHRegister(*g.gridModel(), gHSEFilter, gHSESortOrder, edited);
-    g.clearSelection();
-    if (row >= 0) {
-        int current = row;
-        // The edited incident no longer passes the filter: the row that now
-        // holds its place, the loader's first row when the place is gone.
-        if (g.cell(row, QStringLiteral("IHID")).toInt() != edited && old >= 0 && old < g.rowCount())
-            current = old;
-        g.setCurrentRow(current);
-        g.addSelectedRow(current);
-        ScrollGridToRow(g, current);
-    }
-    showCurrentIncident();
+    panel_->reloadAfterEdit(edited, old);
 }
 
 void IncidentsPanelView::NewAction()
