@@ -63,11 +63,6 @@ CorrectiveActionsPanelView::CorrectiveActionsPanelView(frmZAV& dashboard, QWidge
     : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kPanelName);
-    // The panel's controls follow the dashboard's size through the layout,
-    // as the shell's panels do.
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &ActionsGrid();
     setup.gridName = QStringLiteral("ssgrdCorrectiveActions");
@@ -100,7 +95,8 @@ CorrectiveActionsPanelView::CorrectiveActionsPanelView(frmZAV& dashboard, QWidge
     setup.contextMenu = [this](const QPoint& pos) { ssgrdCorrectiveActions_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdCorrectiveActions_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    panel_ = new RegisterPanel(std::move(setup), content);
+    QVBoxLayout* column = panel_->column();
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);

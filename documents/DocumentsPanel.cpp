@@ -123,9 +123,6 @@ DocumentsPanelHooks& documentsPanelHooks()
 DocumentsPanelView::DocumentsPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &DocumentsGrid();
     setup.gridName = QStringLiteral("ssgrdDVXDocumentList");
@@ -159,7 +156,8 @@ DocumentsPanelView::DocumentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     setup.countText = [](int row, int count) {
         return QStringLiteral("Document %1 of %2").arg(count == 0 ? 0 : row + 1).arg(count);
     };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    panel_ = new RegisterPanel(std::move(setup), content);
+    QVBoxLayout* column = panel_->column();
     searchBox()->setToolTip(QStringLiteral("Filter Documents like this text "));
     // The panel's filter answers its own keys before the shared panel does.
     searchBox()->installEventFilter(this);
