@@ -4,6 +4,7 @@
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -221,6 +222,36 @@ void RegisterPanel::reloadAfterEdit(int key, int oldRow)
     showSortArrow();
     if (setup_.showRow)
         setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
+}
+
+void RegisterPanel::newItem(const ShowDetails& show, QWidget* parent)
+{
+    if (!show) {
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int saved = show(parent, 0);
+    if (saved > 0)
+        reload(saved);
+}
+
+void RegisterPanel::editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText,
+                             const QString& emptyTitle)
+{
+    if (grid_->rowCount() == 0) {
+        ui::msgBox(emptyText, ui::Buttons::OKOnly, ui::Icon::None, emptyTitle);
+        return;
+    }
+    if (!show) {
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int old = grid_->currentRow();
+    const int edited = currentKey();
+    show(parent, edited);
+    reloadAfterEdit(edited, old);
 }
 
 void RegisterPanel::reloadKeepingCurrent()

@@ -126,6 +126,14 @@ public:
     // the row that now holds its place (the loader's row when that place is
     // gone) becomes current, scrolled to as the dashboard does.
     void reloadAfterEdit(int key, int oldRow);
+    // The register's details dialog (parent, item id; the saved item's id
+    // back) on a new item, then the reload that makes the saved one
+    // current; without a dialog the status says it is not available.
+    using ShowDetails = std::function<int(QWidget* parent, int id)>;
+    void newItem(const ShowDetails& show, QWidget* parent);
+    // The same on the current item (emptyText and emptyTitle: the message
+    // of an empty grid), then reloadAfterEdit.
+    void editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText, const QString& emptyTitle);
     // Whether the next search goes on below the last find.
     bool searchUnderWay() const { return *setup_.searchNext; }
     // The count label from the grid's current row.
@@ -180,6 +188,26 @@ private:
 
     void showFound(int row);
 };
+
+// The dashboard's refresh of a register view (one with find, grid and
+// reloadKeepingCurrent): the reload that keeps its row, then the focus on
+// its grid; none while the view is not set up.
+template <typename View, typename Dashboard>
+void RefreshRegisterView(Dashboard& dashboard)
+{
+    if (View* view = View::find(dashboard)) {
+        view->reloadKeepingCurrent();
+        view->grid()->setFocus();
+    }
+}
+
+// The reload alone, when the dashboard arrives from another panel.
+template <typename View, typename Dashboard>
+void ReloadRegisterView(Dashboard& dashboard)
+{
+    if (View* view = View::find(dashboard))
+        view->reloadKeepingCurrent();
+}
 
 // The arrow on the header of the grid's column that the sort text orders by
 // (none for the default order), for a grid of the description's columns.

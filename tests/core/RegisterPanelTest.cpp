@@ -4,6 +4,7 @@
 #include "core/RegisterPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/ScriptedPrompt.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -140,6 +141,37 @@ TEST_F(RegisterPanelTest, AnEditedItemThatLeftTheFilterLeavesItsPlaceToTheNextRo
     rows.removeLast();
     panel->reloadAfterEdit(3, 1);
     EXPECT_EQ(currentKey(), 1) << "its place is gone: the loader's row";
+}
+
+TEST_F(RegisterPanelTest, NewAndEditRunTheDetailsDialogAndChooseTheItemAfter)
+{
+    ui::ScopedScriptedPrompt prompt;
+    panel->reload(1);
+    QList<int> opened;
+    const RegisterPanel::ShowDetails show = [&](QWidget* parent, int id) {
+        EXPECT_EQ(parent, content.get());
+        opened << id;
+        if (id == 0)
+            rows << QStringLiteral("5\tT-5\tHoist");
+        return id == 0 ? 5 : id;
+    };
+    panel->newItem(show, content.get());
+    EXPECT_EQ(currentKey(), 5) << "the saved item is current";
+    panel->reload(2);
+    panel->editItem(show, content.get(), QStringLiteral("Nothing to edit."), QStringLiteral("ZAV - Edit"));
+    EXPECT_EQ(opened, (QList<int>{0, 2}));
+    EXPECT_EQ(currentKey(), 2);
+    EXPECT_EQ(prompt->boxCount(), 0);
+
+    panel->newItem({}, content.get());
+    EXPECT_EQ(status, QStringLiteral("Requested function not available!"));
+    rows.clear();
+    panel->reload(0);
+    panel->editItem(show, content.get(), QStringLiteral("Nothing to edit."), QStringLiteral("ZAV - Edit"));
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("Nothing to edit."));
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Edit"));
+    EXPECT_EQ(opened.size(), 2) << "an empty grid opens no dialog";
 }
 
 TEST_F(RegisterPanelTest, TheFilterButtonShowsTheDialogAndItsRightClickResets)
