@@ -252,32 +252,14 @@ void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
 
 void ImprovementsPanelView::NewRequest()
 {
-    const auto& show = improvementsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int saved = show(&dashboard_, 0);
-    if (saved > 0)
-        reload(saved);
+    panel_->newItem(improvementsPanelHooks().showDetails, &dashboard_);
 }
 
 void ImprovementsPanelView::EditRequest()
 {
-    if (grid()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("There are no Improvement Requests to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Improvement Request"));
-        return;
-    }
-    const auto& show = improvementsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int old = grid()->currentRow();
-    const int edited = currentCell(QStringLiteral("SIRID")).toInt();
-    show(&dashboard_, edited);
-    panel_->reloadAfterEdit(edited, old);
+    panel_->editItem(improvementsPanelHooks().showDetails, &dashboard_,
+                     QStringLiteral("There are no Improvement Requests to edit."),
+                     QStringLiteral("ZAV - Edit Improvement Request"));
 }
 
 void ImprovementsPanelView::NewAction()
@@ -306,20 +288,11 @@ DashboardPanel ImprovementsPanel()
         auto* view = new ImprovementsPanelView(dashboard, content);
         view->InitSIRPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<ImprovementsPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<ImprovementsPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdSIR"), ImprovementsGrid().layoutName},
                            {QStringLiteral("ssgrdSIActions"), kModuleActionsLayout}};
