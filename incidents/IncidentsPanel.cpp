@@ -282,32 +282,13 @@ void IncidentsPanelView::ssgrdHSE_ContextMenu(const QPoint& globalPos)
 
 void IncidentsPanelView::NewIncident()
 {
-    const auto& show = incidentsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int saved = show(&dashboard_, 0);
-    if (saved > 0)
-        reload(saved);
+    panel_->newItem(incidentsPanelHooks().showDetails, &dashboard_);
 }
 
 void IncidentsPanelView::EditIncident()
 {
-    if (grid()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("There are no items to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
-        return;
-    }
-    const auto& show = incidentsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int old = grid()->currentRow();
-    const int edited = currentCell(QStringLiteral("IHID")).toInt();
-    show(&dashboard_, edited);
-    panel_->reloadAfterEdit(edited, old);
+    panel_->editItem(incidentsPanelHooks().showDetails, &dashboard_, QStringLiteral("There are no items to edit."),
+                     QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
 }
 
 void IncidentsPanelView::NewAction()
@@ -337,20 +318,11 @@ DashboardPanel IncidentsPanel()
         auto* view = new IncidentsPanelView(dashboard, content);
         view->InitHSEPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<IncidentsPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<IncidentsPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdHSE"), IncidentsGrid().layoutName}};
     panel.twoLineLabel = true;
