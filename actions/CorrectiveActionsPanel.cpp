@@ -283,19 +283,9 @@ DashboardPanel CorrectiveActionsPanel()
         auto* view = new CorrectiveActionsPanelView(dashboard, content);
         view->InitCorrectiveActionsPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<CorrectiveActionsPanelView, frmZAV>;
     // Actions raised in other panels show on arriving here.
-    panel.arrive = [](frmZAV& dashboard, int) {
-        if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
-    };
+    panel.arrive = [](frmZAV& dashboard, int) { ReloadRegisterView<CorrectiveActionsPanelView>(dashboard); };
     panel.storedLayouts = {{QStringLiteral("ssgrdCorrectiveActions"), ActionsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))

@@ -632,18 +632,11 @@ DashboardPanel RiskPanel()
             view->grid()->setFocus();
         }
     };
-    panel.refreshVisible = [](frmZAV& dashboard) {
-        if (RiskPanelView* view = RiskPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
+    panel.refreshVisible = RefreshRegisterView<RiskPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (RiskPanelView* view = RiskPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<RiskPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdRisk"), RiskGrid().layoutName},
                            {QStringLiteral("ssgrdRiskImpacts"), RiskImpactsGrid().layoutName},
