@@ -236,6 +236,14 @@ void RegisterPanel::newItem(const ShowDetails& show, QWidget* parent)
         reload(saved);
 }
 
+void RegisterPanel::sayNotAvailable()
+{
+    if (setup_.setStatus)
+        setup_.setStatus(QStringLiteral("Requested function not available!"));
+    if (setup_.paintNow)
+        setup_.paintNow();
+}
+
 void RegisterPanel::editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText,
                              const QString& emptyTitle)
 {

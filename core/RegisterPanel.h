@@ -84,8 +84,10 @@ struct RegisterPanelSetup
     std::function<void(const QPoint& globalPos)> contextMenu;
     // The row change by mouse or keyboard.
     std::function<void()> rowChange;
-    // The status box of the dashboard.
+    // The status box of the dashboard, and the dashboard painted at once
+    // (sayNotAvailable).
     std::function<void(const QString&)> setStatus;
+    std::function<void()> paintNow;
     // The count label's text for the current row of so many (-1 and 0 for
     // an empty grid); ItemCountText's when empty.
     std::function<QString(int row, int count)> countText;
@@ -134,6 +136,8 @@ public:
     // The same on the current item (emptyText and emptyTitle: the message
     // of an empty grid), then reloadAfterEdit.
     void editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText, const QString& emptyTitle);
+    // A menu command the register does not offer: the status says so at once.
+    void sayNotAvailable();
     // Whether the next search goes on below the last find.
     bool searchUnderWay() const { return *setup_.searchNext; }
     // The count label from the grid's current row.

@@ -165,6 +165,9 @@ TEST_F(RegisterPanelTest, NewAndEditRunTheDetailsDialogAndChooseTheItemAfter)
 
     panel->newItem({}, content.get());
     EXPECT_EQ(status, QStringLiteral("Requested function not available!"));
+    status.clear();
+    panel->sayNotAvailable();
+    EXPECT_EQ(status, QStringLiteral("Requested function not available!")) << "a command the register does not offer";
     rows.clear();
     panel->reload(0);
     panel->editItem(show, content.get(), QStringLiteral("Nothing to edit."), QStringLiteral("ZAV - Edit"));
