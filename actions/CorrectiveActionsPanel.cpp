@@ -95,6 +95,7 @@ CorrectiveActionsPanelView::CorrectiveActionsPanelView(frmZAV& dashboard, QWidge
     setup.contextMenu = [this](const QPoint& pos) { ssgrdCorrectiveActions_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdCorrectiveActions_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    setup.paintNow = [this] { dashboard_.repaint(); };
     panel_ = new RegisterPanel(std::move(setup), content);
     QVBoxLayout* column = panel_->column();
 
@@ -221,10 +222,7 @@ void CorrectiveActionsPanelView::ssgrdCorrectiveActions_ContextMenu(const QPoint
             break;
         }
         [[fallthrough]];
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     frmZAVPopupActions::instance().setTag(QString());
 }
