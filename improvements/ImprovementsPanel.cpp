@@ -109,6 +109,7 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     setup.contextMenu = [this](const QPoint& pos) { ssgrdSIR_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdSIR_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    setup.paintNow = [this] { dashboard_.repaint(); };
     panel_ = new RegisterPanel(std::move(setup), content);
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdSIActions");
@@ -241,10 +242,7 @@ void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
             break;
         }
         [[fallthrough]];
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     case frmZAVPopupSIR::kNewAction: ignoringErrors([this] { NewAction(); }); break;
     }
     popup.setTag(QString());
