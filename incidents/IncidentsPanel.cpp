@@ -124,6 +124,7 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     setup.contextMenu = [this](const QPoint& pos) { ssgrdHSE_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdHSE_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    setup.paintNow = [this] { dashboard_.repaint(); };
     panel_ = new RegisterPanel(std::move(setup), content);
 
     ModuleActionsGridSetup actions;
@@ -272,10 +273,7 @@ void IncidentsPanelView::ssgrdHSE_ContextMenu(const QPoint& globalPos)
     case frmZAVPopupHSE::kNew: ignoringErrors([this] { NewIncident(); }); break;
     case frmZAVPopupHSE::kEdit: ignoringErrors([this] { EditIncident(); }); break;
     case frmZAVPopupHSE::kNewAction: ignoringErrors([this] { NewAction(); }); break;
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     popup.setTag(QString());
 }
