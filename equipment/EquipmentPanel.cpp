@@ -157,6 +157,7 @@ EquipmentPanelView::EquipmentPanelView(frmZAV& dashboard, QWidget& content) : QO
     setup.contextMenu = [this](const QPoint& pos) { ssgrdIMTE_ContextMenu(pos); };
     setup.rowChange = [this] { RefreshIMTEDetails(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
+    setup.paintNow = [this] { dashboard_.repaint(); };
     panel_ = new RegisterPanel(std::move(setup), content);
     QVBoxLayout* column = panel_->column();
     // The equipment panel has no search box.
@@ -286,10 +287,7 @@ void EquipmentPanelView::ssgrdIMTE_ContextMenu(const QPoint& globalPos)
         ui::msgBox(QStringLiteral("This function is coming soon."), ui::Buttons::OKOnly, ui::Icon::Information,
                    QStringLiteral("Zavora"));
         break;
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     popup.setTag(QString());
 }
