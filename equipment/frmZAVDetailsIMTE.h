@@ -1,32 +1,18 @@
 #pragma once
 
 #include "equipment/IMTEItemStore.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
 namespace zav {
 
 class DetailsDialogCycle;
 class ConfigGridEditor;
 class JobFinder;
-
-namespace ui {
-class DataCombo;
-class DataDropDown;
-class DataGrid;
-class DatePicker;
-}  // namespace ui
 
 // Fills gCurrentIMTEItem with the item (0: a new one, the record cleared)
 // and shows frmZAVDetailsIMTE modally on it; returns when it has closed with
