@@ -63,11 +63,6 @@ CorrectiveActionsPanelView::CorrectiveActionsPanelView(frmZAV& dashboard, QWidge
     : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kPanelName);
-    // The panel's controls follow the dashboard's size through the layout,
-    // as the shell's panels do.
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &ActionsGrid();
     setup.gridName = QStringLiteral("ssgrdCorrectiveActions");
@@ -100,7 +95,9 @@ CorrectiveActionsPanelView::CorrectiveActionsPanelView(frmZAV& dashboard, QWidge
     setup.contextMenu = [this](const QPoint& pos) { ssgrdCorrectiveActions_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdCorrectiveActions_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    setup.paintNow = [this] { dashboard_.repaint(); };
+    panel_ = new RegisterPanel(std::move(setup), content);
+    QVBoxLayout* column = panel_->column();
 
     auto* bottom = new QHBoxLayout;
     column->addLayout(bottom);
@@ -225,10 +222,7 @@ void CorrectiveActionsPanelView::ssgrdCorrectiveActions_ContextMenu(const QPoint
             break;
         }
         [[fallthrough]];
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     frmZAVPopupActions::instance().setTag(QString());
 }
@@ -287,19 +281,9 @@ DashboardPanel CorrectiveActionsPanel()
         auto* view = new CorrectiveActionsPanelView(dashboard, content);
         view->InitCorrectiveActionsPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<CorrectiveActionsPanelView, frmZAV>;
     // Actions raised in other panels show on arriving here.
-    panel.arrive = [](frmZAV& dashboard, int) {
-        if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
-    };
+    panel.arrive = [](frmZAV& dashboard, int) { ReloadRegisterView<CorrectiveActionsPanelView>(dashboard); };
     panel.storedLayouts = {{QStringLiteral("ssgrdCorrectiveActions"), ActionsGrid().layoutName}};
     panel.editItem = [](frmZAV& dashboard) {
         if (CorrectiveActionsPanelView* view = CorrectiveActionsPanelView::find(dashboard))

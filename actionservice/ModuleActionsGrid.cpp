@@ -9,11 +9,13 @@
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "core/RegisterDescription.h"
+#include "core/RegisterPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -187,6 +189,22 @@ bool ModuleActionsGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+ModuleActionsGrid* MakeRegisterActionsGrid(ModuleActionsGridSetup setup, RegisterPanel& panel, QWidget& content,
+                                           const QString& idColumn, const QString& referenceColumn)
+{
+    RegisterPanel* register_ = &panel;
+    setup.parentID = [register_, idColumn] {
+        return register_->grid()->rowCount() > 0 ? register_->currentCell(idColumn).toInt() : 0;
+    };
+    setup.parentReference = [register_, referenceColumn] { return register_->currentCell(referenceColumn); };
+    setup.clearRegisterSelection = [register_] { register_->grid()->clearSelection(); };
+    setup.setCount = [register_](const QString& text) { register_->countLabel()->setText(text); };
+    auto* actions = new ModuleActionsGrid(std::move(setup), content);
+    QObject::connect(panel.grid(), &ui::DataGrid::clicked, actions, [actions] { actions->grid()->clearSelection(); });
+    panel.addCaptionedGrid(actions->grid(), QStringLiteral("Related Corrective Actions Register"));
+    return actions;
 }
 
 }  // namespace zav

@@ -19,6 +19,7 @@ class QWidget;
 namespace zav {
 
 struct ActionsFilter;
+class RegisterPanel;
 
 namespace ui {
 class DataGrid;
@@ -99,5 +100,12 @@ private:
     ui::DataGrid* grid_ = nullptr;
     bool afterDoubleClick_ = false;
 };
+
+// The actions grid of a register panel's current item, found by the item's
+// id and reference columns; a click on either grid ends the other's
+// selection, the grid's count shows in the register's count label, and it
+// stands under the register's grid with its caption.
+ModuleActionsGrid* MakeRegisterActionsGrid(ModuleActionsGridSetup setup, RegisterPanel& panel, QWidget& content,
+                                           const QString& idColumn, const QString& referenceColumn);
 
 }  // namespace zav

@@ -4,6 +4,7 @@
 #include "core/GridHelpers.h"
 #include "core/GridSearch.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -22,6 +23,22 @@
 #include <QVBoxLayout>
 
 namespace zav {
+
+namespace {
+
+QVBoxLayout& edgeToEdgeColumn(QWidget& content)
+{
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+    return *column;
+}
+
+}  // namespace
+
+RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content)
+    : RegisterPanel(std::move(setup), content, edgeToEdgeColumn(content))
+{
+}
 
 RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout)
     : QObject(&content), setup_(std::move(setup)), content_(content), layout_(layout)
@@ -118,6 +135,44 @@ RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsNam
     return boxes;
 }
 
+RegisterPanel::NotesBoxes RegisterPanel::addNotesAndCount(const char* detailsName, const char* trackingName,
+                                                          const QString& detailsColumn, const QString& trackingColumn)
+{
+    notes_ = addNotesAndCount(detailsName, trackingName);
+    detailsColumn_ = detailsColumn;
+    trackingColumn_ = trackingColumn;
+    return notes_;
+}
+
+void RegisterPanel::showNotes()
+{
+    if (!notes_.details)
+        return;
+    if (grid_->rowCount() == 0) {
+        notes_.details->clear();
+        notes_.tracking->clear();
+    } else {
+        notes_.details->setPlainText(currentCell(detailsColumn_));
+        notes_.tracking->setPlainText(currentCell(trackingColumn_));
+    }
+}
+
+void RegisterPanel::showFound(int row)
+{
+    if (setup_.showFound) {
+        setup_.showFound(row);
+        return;
+    }
+    if (!notes_.details)
+        return;
+    if (row < 0)
+        notes_.details->clear();
+    else
+        notes_.details->setPlainText(grid_->cell(row, detailsColumn_));
+    notes_.details->viewport()->update();
+    notes_.tracking->viewport()->update();
+}
+
 void RegisterPanel::restoreLayout()
 {
     const RegisterDescription& d = *setup_.description;
@@ -167,6 +222,44 @@ void RegisterPanel::reloadAfterEdit(int key, int oldRow)
     showSortArrow();
     if (setup_.showRow)
         setup_.showRow(grid_->rowCount() > 0 ? grid_->currentRow() : -1);
+}
+
+void RegisterPanel::newItem(const ShowDetails& show, QWidget* parent)
+{
+    if (!show) {
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int saved = show(parent, 0);
+    if (saved > 0)
+        reload(saved);
+}
+
+void RegisterPanel::sayNotAvailable()
+{
+    if (setup_.setStatus)
+        setup_.setStatus(QStringLiteral("Requested function not available!"));
+    if (setup_.paintNow)
+        setup_.paintNow();
+}
+
+void RegisterPanel::editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText,
+                             const QString& emptyTitle)
+{
+    if (grid_->rowCount() == 0) {
+        ui::msgBox(emptyText, ui::Buttons::OKOnly, ui::Icon::None, emptyTitle);
+        return;
+    }
+    if (!show) {
+        if (setup_.setStatus)
+            setup_.setStatus(QStringLiteral("Requested function not available!"));
+        return;
+    }
+    const int old = grid_->currentRow();
+    const int edited = currentKey();
+    show(parent, edited);
+    reloadAfterEdit(edited, old);
 }
 
 void RegisterPanel::reloadKeepingCurrent()
@@ -231,8 +324,7 @@ void RegisterPanel::Search()
         if (start >= 0)
             grid_->setCurrentRow(start);
         underWay = false;
-        if (setup_.showFound)
-            setup_.showFound(-1);
+        showFound(-1);
         if (setup_.setStatus)
             setup_.setStatus(QStringLiteral("Searched to end of list!"));
         count_->setText(ItemCountText(start, grid_->rowCount()));
@@ -242,8 +334,7 @@ void RegisterPanel::Search()
         grid_->ensureRowVisible(found.row);
         QCoreApplication::processEvents();
         underWay = found.underWay;
-        if (setup_.showFound)
-            setup_.showFound(found.row);
+        showFound(found.row);
         if (setup_.setStatus)
             setup_.setStatus(QString());
         count_->setText(ItemCountText(found.row, grid_->rowCount()));

@@ -84,8 +84,10 @@ struct RegisterPanelSetup
     std::function<void(const QPoint& globalPos)> contextMenu;
     // The row change by mouse or keyboard.
     std::function<void()> rowChange;
-    // The status box of the dashboard.
+    // The status box of the dashboard, and the dashboard painted at once
+    // (sayNotAvailable).
     std::function<void(const QString&)> setStatus;
+    std::function<void()> paintNow;
     // The count label's text for the current row of so many (-1 and 0 for
     // an empty grid); ItemCountText's when empty.
     std::function<QString(int row, int count)> countText;
@@ -100,12 +102,17 @@ public:
     // the grid into `layout`; the count label is made for the register to
     // place.
     RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLayout& layout);
+    // The same on a column of its own that fills `content` to its edges, as
+    // every dashboard panel stands.
+    RegisterPanel(RegisterPanelSetup setup, QWidget& content);
 
     ui::DataGrid* grid() const { return grid_; }
     QLabel* countLabel() const { return count_; }
     QLineEdit* searchBox() const { return search_; }
     QPushButton* filterButton() const { return filter_; }
     QHBoxLayout* topRow() const { return top_; }
+    // The column the page is built down.
+    QVBoxLayout* column() const { return &layout_; }
     const RegisterPanelSetup& setup() const { return setup_; }
 
     // The stored layout (or the default display order), the row height.
@@ -121,6 +128,16 @@ public:
     // the row that now holds its place (the loader's row when that place is
     // gone) becomes current, scrolled to as the dashboard does.
     void reloadAfterEdit(int key, int oldRow);
+    // The register's details dialog (parent, item id; the saved item's id
+    // back) on a new item, then the reload that makes the saved one
+    // current; without a dialog the status says it is not available.
+    using ShowDetails = std::function<int(QWidget* parent, int id)>;
+    void newItem(const ShowDetails& show, QWidget* parent);
+    // The same on the current item (emptyText and emptyTitle: the message
+    // of an empty grid), then reloadAfterEdit.
+    void editItem(const ShowDetails& show, QWidget* parent, const QString& emptyText, const QString& emptyTitle);
+    // A menu command the register does not offer: the status says so at once.
+    void sayNotAvailable();
     // Whether the next search goes on below the last find.
     bool searchUnderWay() const { return *setup_.searchNext; }
     // The count label from the grid's current row.
@@ -140,6 +157,13 @@ public:
         QPlainTextEdit* tracking = nullptr;
     };
     NotesBoxes addNotesAndCount(const char* detailsName, const char* trackingName);
+    // The same boxes showing the current row's cells of these columns
+    // (showNotes); a search then shows the found row's details unless the
+    // register says otherwise (showFound).
+    NotesBoxes addNotesAndCount(const char* detailsName, const char* trackingName, const QString& detailsColumn,
+                                const QString& trackingColumn);
+    // The notes boxes from the current row, empty for an empty grid.
+    void showNotes();
 
     // Handlers.
     void filterClick();
@@ -162,7 +186,32 @@ private:
     QWidget& content_;
     QVBoxLayout& layout_;
     bool ownSearchNext_ = false;
+    NotesBoxes notes_;
+    QString detailsColumn_;
+    QString trackingColumn_;
+
+    void showFound(int row);
 };
+
+// The dashboard's refresh of a register view (one with find, grid and
+// reloadKeepingCurrent): the reload that keeps its row, then the focus on
+// its grid; none while the view is not set up.
+template <typename View, typename Dashboard>
+void RefreshRegisterView(Dashboard& dashboard)
+{
+    if (View* view = View::find(dashboard)) {
+        view->reloadKeepingCurrent();
+        view->grid()->setFocus();
+    }
+}
+
+// The reload alone, when the dashboard arrives from another panel.
+template <typename View, typename Dashboard>
+void ReloadRegisterView(Dashboard& dashboard)
+{
+    if (View* view = View::find(dashboard))
+        view->reloadKeepingCurrent();
+}
 
 // The arrow on the header of the grid's column that the sort text orders by
 // (none for the default order), for a grid of the description's columns.

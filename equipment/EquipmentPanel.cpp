@@ -124,9 +124,6 @@ EquipmentPanelHooks& equipmentPanelHooks()
 EquipmentPanelView::EquipmentPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &EquipmentGrid();
     setup.gridName = QStringLiteral("ssgrdIMTE");
@@ -160,7 +157,9 @@ EquipmentPanelView::EquipmentPanelView(frmZAV& dashboard, QWidget& content) : QO
     setup.contextMenu = [this](const QPoint& pos) { ssgrdIMTE_ContextMenu(pos); };
     setup.rowChange = [this] { RefreshIMTEDetails(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    setup.paintNow = [this] { dashboard_.repaint(); };
+    panel_ = new RegisterPanel(std::move(setup), content);
+    QVBoxLayout* column = panel_->column();
     // The equipment panel has no search box.
     panel_->searchBox()->hide();
     if (auto* image = content.findChild<QToolButton*>(QStringLiteral("imgIMTESearch")))
@@ -288,10 +287,7 @@ void EquipmentPanelView::ssgrdIMTE_ContextMenu(const QPoint& globalPos)
         ui::msgBox(QStringLiteral("This function is coming soon."), ui::Buttons::OKOnly, ui::Icon::Information,
                    QStringLiteral("Zavora"));
         break;
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     popup.setTag(QString());
 }

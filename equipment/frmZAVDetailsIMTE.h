@@ -1,32 +1,18 @@
 #pragma once
 
 #include "equipment/IMTEItemStore.h"
+#include "platform/ui/WidgetForward.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-
 namespace zav {
 
 class DetailsDialogCycle;
 class ConfigGridEditor;
 class JobFinder;
-
-namespace ui {
-class DataCombo;
-class DataDropDown;
-class DataGrid;
-class DatePicker;
-}  // namespace ui
 
 // Fills gCurrentIMTEItem with the item (0: a new one, the record cleared)
 // and shows frmZAVDetailsIMTE modally on it; returns when it has closed with
@@ -71,6 +57,8 @@ private:
     QWidget* buildDetailsTab();
     QWidget* buildLocationTab();
     QWidget* buildServiceTab();
+    // The job search SetIMTEJobSearch handed in (empty: none).
+    static std::function<QString(int, const QString&)> jobSearchSet();
     void Form_Load();
     void fillTypes(const QString& selectName, int keepTypeID);
     void fillJobs(const QString& selectNumber, int keepProjectID);

@@ -78,9 +78,6 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
     : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &ImprovementsGrid();
     setup.gridName = QStringLiteral("ssgrdSIR");
@@ -108,19 +105,12 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
         ResetSIRFilter();
     };
     setup.showRow = [this](int) { showCurrentRequest(); };
-    setup.showFound = [this](int row) {
-        if (row < 0)
-            txtSIRDetails_->clear();
-        else
-            txtSIRDetails_->setPlainText(grid()->cell(row, QStringLiteral("SIRDetails")));
-        txtSIRDetails_->viewport()->update();
-        txtSIRTracking_->viewport()->update();
-    };
     setup.doubleClick = [this] { ssgrdSIR_DblClick(); };
     setup.contextMenu = [this](const QPoint& pos) { ssgrdSIR_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdSIR_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    setup.paintNow = [this] { dashboard_.repaint(); };
+    panel_ = new RegisterPanel(std::move(setup), content);
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdSIActions");
     actions.module = kPanelModule;
@@ -130,21 +120,16 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
                              "ByWhen", "PriorityLevel", "ActionReply", "DateClosed", "Location", "Department", "Project"})
         actions.displayOrder << QLatin1String(name);
     actions.noParentText = QStringLiteral("There are no Improvement Requests to assign corrective actions.");
-    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("SIRID")).toInt() : 0; };
-    actions.parentReference = [this] { return currentCell(QStringLiteral("SIRReference")); };
     actions.parentTakesActions = [this] { return currentCell(QStringLiteral("SIRStatus")) != QLatin1String("Closed"); };
-    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
     actions.openRecordsFolder = [this] { openRecordsFolder(); };
-    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
     actions.setStatus = [this](const QString& text) {
         dashboard_.setStatusText(text);
         dashboard_.repaint();
     };
-    actions_ = new ModuleActionsGrid(std::move(actions), content);
-    // A click on the register also ends the actions grid's selection.
-    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
-    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtSIRDetails", "txtSIRTracking");
+    actions_ = MakeRegisterActionsGrid(std::move(actions), *panel_, content, QStringLiteral("SIRID"),
+                                       QStringLiteral("SIRReference"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount(
+        "txtSIRDetails", "txtSIRTracking", QStringLiteral("SIRDetails"), QStringLiteral("SIRTracking"));
     txtSIRDetails_ = notes.details;
     txtSIRTracking_ = notes.tracking;
 }
@@ -197,13 +182,7 @@ void ImprovementsPanelView::reloadKeepingCurrent()
 
 void ImprovementsPanelView::showCurrentRequest()
 {
-    if (grid()->rowCount() == 0) {
-        txtSIRDetails_->clear();
-        txtSIRTracking_->clear();
-    } else {
-        txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
-        txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
-    }
+    panel_->showNotes();
     panel_->showCount();
     actions_->refill(0);
 }
@@ -213,8 +192,7 @@ void ImprovementsPanelView::ssgrdSIR_RowColChange()
     if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
         return;
     actions_->refill(0);
-    txtSIRDetails_->setPlainText(currentCell(QStringLiteral("SIRDetails")));
-    txtSIRTracking_->setPlainText(currentCell(QStringLiteral("SIRTracking")));
+    panel_->showNotes();
     dashboard_.setStatusText(QString());
 }
 
@@ -264,10 +242,7 @@ void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
             break;
         }
         [[fallthrough]];
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     case frmZAVPopupSIR::kNewAction: ignoringErrors([this] { NewAction(); }); break;
     }
     popup.setTag(QString());
@@ -275,32 +250,14 @@ void ImprovementsPanelView::ssgrdSIR_ContextMenu(const QPoint& globalPos)
 
 void ImprovementsPanelView::NewRequest()
 {
-    const auto& show = improvementsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int saved = show(&dashboard_, 0);
-    if (saved > 0)
-        reload(saved);
+    panel_->newItem(improvementsPanelHooks().showDetails, &dashboard_);
 }
 
 void ImprovementsPanelView::EditRequest()
 {
-    if (grid()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("There are no Improvement Requests to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Improvement Request"));
-        return;
-    }
-    const auto& show = improvementsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int old = grid()->currentRow();
-    const int edited = currentCell(QStringLiteral("SIRID")).toInt();
-    show(&dashboard_, edited);
-    panel_->reloadAfterEdit(edited, old);
+    panel_->editItem(improvementsPanelHooks().showDetails, &dashboard_,
+                     QStringLiteral("There are no Improvement Requests to edit."),
+                     QStringLiteral("ZAV - Edit Improvement Request"));
 }
 
 void ImprovementsPanelView::NewAction()
@@ -329,20 +286,11 @@ DashboardPanel ImprovementsPanel()
         auto* view = new ImprovementsPanelView(dashboard, content);
         view->InitSIRPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<ImprovementsPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (ImprovementsPanelView* view = ImprovementsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<ImprovementsPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdSIR"), ImprovementsGrid().layoutName},
                            {QStringLiteral("ssgrdSIActions"), kModuleActionsLayout}};

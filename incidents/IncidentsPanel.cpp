@@ -98,9 +98,6 @@ IncidentsPanelHooks& incidentsPanelHooks()
 IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &IncidentsGrid();
     setup.columns = incidentColumns();
@@ -123,19 +120,12 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
     };
     setup.resetFilter = [] { ResetHSEFilter(); };
     setup.showRow = [this](int) { showCurrentIncident(); };
-    setup.showFound = [this](int row) {
-        if (row < 0)
-            txtIHDetails_->clear();
-        else
-            txtIHDetails_->setPlainText(grid()->cell(row, QStringLiteral("IHDetails")));
-        txtIHDetails_->viewport()->update();
-        txtIHTracking_->viewport()->update();
-    };
     setup.doubleClick = [this] { ssgrdHSE_DblClick(); };
     setup.contextMenu = [this](const QPoint& pos) { ssgrdHSE_ContextMenu(pos); };
     setup.rowChange = [this] { ssgrdHSE_RowColChange(); };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    setup.paintNow = [this] { dashboard_.repaint(); };
+    panel_ = new RegisterPanel(std::move(setup), content);
 
     ModuleActionsGridSetup actions;
     actions.gridName = QStringLiteral("ssgrdHSEActions");
@@ -148,21 +138,16 @@ IncidentsPanelView::IncidentsPanelView(frmZAV& dashboard, QWidget& content) : QO
                             QStringLiteral("ActionType"),   QStringLiteral("Location"),    QStringLiteral("Department"),
                             QStringLiteral("Project")};
     actions.noParentText = QStringLiteral("There are no Accidents/Incidents/Hazards to assign a corrective action.");
-    actions.parentID = [this] { return grid()->rowCount() > 0 ? currentCell(QStringLiteral("IHID")).toInt() : 0; };
-    actions.parentReference = [this] { return currentCell(QStringLiteral("IHReference")); };
     actions.parentTakesActions = [this] { return currentIsOpen(); };
-    actions.clearRegisterSelection = [this] { grid()->clearSelection(); };
     actions.openRecordsFolder = [this] { openRecordsFolder(); };
-    actions.setCount = [this](const QString& text) { countLabel()->setText(text); };
     actions.setStatus = [this](const QString& text) {
         dashboard_.setStatusText(text);
         dashboard_.repaint();
     };
-    // A click on the register also ends the actions grid's selection.
-    actions_ = new ModuleActionsGrid(std::move(actions), content);
-    connect(grid(), &ui::DataGrid::clicked, this, [this] { actionsGrid()->clearSelection(); });
-    panel_->addCaptionedGrid(actionsGrid(), QStringLiteral("Related Corrective Actions Register"));
-    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtIHDetails", "txtIHTracking");
+    actions_ = MakeRegisterActionsGrid(std::move(actions), *panel_, content, QStringLiteral("IHID"),
+                                       QStringLiteral("IHReference"));
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount(
+        "txtIHDetails", "txtIHTracking", QStringLiteral("IHDetails"), QStringLiteral("IHTracking"));
     txtIHDetails_ = notes.details;
     txtIHTracking_ = notes.tracking;
 }
@@ -223,13 +208,7 @@ void IncidentsPanelView::reloadKeepingCurrent()
 
 void IncidentsPanelView::showCurrentIncident()
 {
-    if (grid()->rowCount() == 0) {
-        txtIHDetails_->clear();
-        txtIHTracking_->clear();
-    } else {
-        txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
-        txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
-    }
+    panel_->showNotes();
     panel_->showCount();
     actions_->refill(0);
 }
@@ -239,8 +218,7 @@ void IncidentsPanelView::ssgrdHSE_RowColChange()
     if (grid()->rowCount() == 0 || grid()->currentRow() < 0)
         return;
     actions_->refill(0);
-    txtIHDetails_->setPlainText(currentCell(QStringLiteral("IHDetails")));
-    txtIHTracking_->setPlainText(currentCell(QStringLiteral("IHTracking")));
+    panel_->showNotes();
     dashboard_.setStatusText(QString());
 }
 
@@ -295,55 +273,20 @@ void IncidentsPanelView::ssgrdHSE_ContextMenu(const QPoint& globalPos)
     case frmZAVPopupHSE::kNew: ignoringErrors([this] { NewIncident(); }); break;
     case frmZAVPopupHSE::kEdit: ignoringErrors([this] { EditIncident(); }); break;
     case frmZAVPopupHSE::kNewAction: ignoringErrors([this] { NewAction(); }); break;
-    default:
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        dashboard_.repaint();
-        break;
+    default: panel_->sayNotAvailable(); break;
     }
     popup.setTag(QString());
 }
 
 void IncidentsPanelView::NewIncident()
 {
-    const auto& show = incidentsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int saved = show(&dashboard_, 0);
-    if (saved > 0)
-        reload(saved);
+    panel_->newItem(incidentsPanelHooks().showDetails, &dashboard_);
 }
 
 void IncidentsPanelView::EditIncident()
 {
-    if (grid()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("There are no items to edit."), ui::Buttons::OKOnly, ui::Icon::None,
-                   QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
-        return;
-    }
-    const auto& show = incidentsPanelHooks().showDetails;
-    if (!show) {
-        dashboard_.setStatusText(QStringLiteral("Requested function not available!"));
-        return;
-    }
-    const int old = grid()->currentRow();
-    const int edited = currentCell(QStringLiteral("IHID")).toInt();
-    show(&dashboard_, edited);
-    ui::DataGrid& g = *grid();
-    const int row = GetAIHRegister(*g.gridModel(), gHSEFilter, gHSESortOrder, edited);
-    g.clearSelection();
-    if (row >= 0) {
-        int current = row;
-        // The edited incident no longer passes the filter: the row that now
-        // holds its place, the loader's first row when the place is gone.
-        if (g.cell(row, QStringLiteral("IHID")).toInt() != edited && old >= 0 && old < g.rowCount())
-            current = old;
-        g.setCurrentRow(current);
-        g.addSelectedRow(current);
-        ScrollGridToRow(g, current);
-    }
-    showCurrentIncident();
+    panel_->editItem(incidentsPanelHooks().showDetails, &dashboard_, QStringLiteral("There are no items to edit."),
+                     QStringLiteral("ZAV - Edit Accident/Incident/Hazard"));
 }
 
 void IncidentsPanelView::NewAction()
@@ -373,20 +316,11 @@ DashboardPanel IncidentsPanel()
         auto* view = new IncidentsPanelView(dashboard, content);
         view->InitHSEPanel();
     };
-    const auto refresh = [](frmZAV& dashboard) {
-        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
-    panel.refreshAll = refresh;
-    panel.refreshVisible = refresh;
+    panel.refreshAll = panel.refreshVisible = RefreshRegisterView<IncidentsPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (IncidentsPanelView* view = IncidentsPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<IncidentsPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdHSE"), IncidentsGrid().layoutName}};
     panel.twoLineLabel = true;

@@ -81,9 +81,6 @@ RiskPanelHooks& riskPanelHooks()
 RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&content), dashboard_(dashboard)
 {
     setObjectName(kViewName);
-    auto* column = new QVBoxLayout(&content);
-    column->setContentsMargins(0, 0, 0, 0);
-
     RegisterPanelSetup setup;
     setup.description = &RiskGrid();
     setup.gridName = QStringLiteral("ssgrdRisk");
@@ -105,14 +102,6 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
         ResetRiskFilter();
     };
     setup.showRow = [this](int) { RefreshRiskSelection(); };
-    setup.showFound = [this](int row) {
-        if (row < 0)
-            txtRiskDetails_->clear();
-        else
-            txtRiskDetails_->setPlainText(grid()->cell(row, QStringLiteral("RODetails")));
-        txtRiskDetails_->viewport()->update();
-        txtRiskTracking_->viewport()->update();
-    };
     setup.doubleClick = [this] {
         OpenRecordsFolder(&dashboard_, gRiskRecordsPath, grid()->rowCount() > 0 ? currentCell(QStringLiteral("ROReference")) : QString(),
                           kRecordRisk, QStringLiteral("Invalid Risk/Opportunity Reference!"),
@@ -126,9 +115,9 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
             RefreshRiskSelection();
     };
     setup.setStatus = [this](const QString& text) { dashboard_.setStatusText(text); };
-    panel_ = new RegisterPanel(std::move(setup), content, *column);
+    panel_ = new RegisterPanel(std::move(setup), content);
     connect(grid()->gridModel(), &QAbstractItemModel::modelReset, this, [this] { residualWritten_.clear(); });
-    column->setStretchFactor(grid(), 60);
+    panel_->column()->setStretchFactor(grid(), 60);
     grid()->setAllowUpdate(true);
     grid()->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (const QString& name : RiskGrid().columnNames())
@@ -185,7 +174,8 @@ RiskPanelView::RiskPanelView(frmZAV& dashboard, QWidget& content) : QObject(&con
     ssgrdRiskActions_->setAllowUpdate(false);
     ssgrdRiskActions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount("txtRiskDetails", "txtRiskTracking");
+    const RegisterPanel::NotesBoxes notes = panel_->addNotesAndCount(
+        "txtRiskDetails", "txtRiskTracking", QStringLiteral("RODetails"), QStringLiteral("ROTracking"));
     txtRiskDetails_ = notes.details;
     txtRiskTracking_ = notes.tracking;
 }
@@ -314,14 +304,11 @@ void RiskPanelView::RefreshRiskSelection()
         gRiskActionsFilter.ParentID = 0;
         ssgrdRiskImpacts_->removeAll();
         ssgrdRiskActions_->removeAll();
-        txtRiskDetails_->clear();
-        txtRiskTracking_->clear();
     } else {
         ignoringErrors([this] { reloadImpacts(0); });
         ignoringErrors([this] { reloadActions(kDefaultSortOrder, 0); });
-        txtRiskDetails_->setPlainText(currentCell(QStringLiteral("RODetails")));
-        txtRiskTracking_->setPlainText(currentCell(QStringLiteral("ROTracking")));
     }
+    panel_->showNotes();
     panel_->showCount();
     ssgrdRiskImpacts_->clearSelection();
     ssgrdRiskActions_->clearSelection();
@@ -434,23 +421,10 @@ void RiskPanelView::EditRisk()
     const auto& show = riskPanelHooks().showDetails;
     if (!show)
         return;
-    ui::DataGrid& g = *grid();
-    const int old = g.currentRow();
+    const int old = grid()->currentRow();
     const int edited = currentCell(kROID).toInt();
     show(&dashboard_, edited);
-    const int row = GetROItems(*g.gridModel(), gCurrentUser.UserID, gRiskFilter, gRiskSortOrder, edited, true);
-    g.clearSelection();
-    if (row >= 0) {
-        int current = row;
-        // The edited item no longer passes the filter: the row that now holds
-        // its place, the loader's first row when the place is gone.
-        if (g.cell(row, kROID).toInt() != edited && old >= 0 && old < g.rowCount())
-            current = old;
-        g.setCurrentRow(current);
-        g.addSelectedRow(current);
-        ScrollGridToRow(g, current);
-    }
-    RefreshRiskSelection();
+    panel_->reloadAfterEdit(edited, old);
 }
 
 ImpactItem RiskPanelView::impactItem() const
@@ -658,18 +632,11 @@ DashboardPanel RiskPanel()
             view->grid()->setFocus();
         }
     };
-    panel.refreshVisible = [](frmZAV& dashboard) {
-        if (RiskPanelView* view = RiskPanelView::find(dashboard)) {
-            view->reloadKeepingCurrent();
-            view->grid()->setFocus();
-        }
-    };
+    panel.refreshVisible = RefreshRegisterView<RiskPanelView, frmZAV>;
     // Actions changed in the corrective-action panel show on leaving it.
     panel.arrive = [](frmZAV& dashboard, int fromPanel) {
-        if (fromPanel != ModuleNo(ZavModule::CorrectiveAction))
-            return;
-        if (RiskPanelView* view = RiskPanelView::find(dashboard))
-            view->reloadKeepingCurrent();
+        if (fromPanel == ModuleNo(ZavModule::CorrectiveAction))
+            ReloadRegisterView<RiskPanelView>(dashboard);
     };
     panel.storedLayouts = {{QStringLiteral("ssgrdRisk"), RiskGrid().layoutName},
                            {QStringLiteral("ssgrdRiskImpacts"), RiskImpactsGrid().layoutName},

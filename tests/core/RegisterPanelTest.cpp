@@ -4,6 +4,7 @@
 #include "core/RegisterPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/ScriptedPrompt.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -142,6 +143,40 @@ TEST_F(RegisterPanelTest, AnEditedItemThatLeftTheFilterLeavesItsPlaceToTheNextRo
     EXPECT_EQ(currentKey(), 1) << "its place is gone: the loader's row";
 }
 
+TEST_F(RegisterPanelTest, NewAndEditRunTheDetailsDialogAndChooseTheItemAfter)
+{
+    ui::ScopedScriptedPrompt prompt;
+    panel->reload(1);
+    QList<int> opened;
+    const RegisterPanel::ShowDetails show = [&](QWidget* parent, int id) {
+        EXPECT_EQ(parent, content.get());
+        opened << id;
+        if (id == 0)
+            rows << QStringLiteral("5\tT-5\tHoist");
+        return id == 0 ? 5 : id;
+    };
+    panel->newItem(show, content.get());
+    EXPECT_EQ(currentKey(), 5) << "the saved item is current";
+    panel->reload(2);
+    panel->editItem(show, content.get(), QStringLiteral("Nothing to edit."), QStringLiteral("ZAV - Edit"));
+    EXPECT_EQ(opened, (QList<int>{0, 2}));
+    EXPECT_EQ(currentKey(), 2);
+    EXPECT_EQ(prompt->boxCount(), 0);
+
+    panel->newItem({}, content.get());
+    EXPECT_EQ(status, QStringLiteral("Requested function not available!"));
+    status.clear();
+    panel->sayNotAvailable();
+    EXPECT_EQ(status, QStringLiteral("Requested function not available!")) << "a command the register does not offer";
+    rows.clear();
+    panel->reload(0);
+    panel->editItem(show, content.get(), QStringLiteral("Nothing to edit."), QStringLiteral("ZAV - Edit"));
+    ASSERT_EQ(prompt->boxCount(), 1);
+    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("Nothing to edit."));
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Edit"));
+    EXPECT_EQ(opened.size(), 2) << "an empty grid opens no dialog";
+}
+
 TEST_F(RegisterPanelTest, TheFilterButtonShowsTheDialogAndItsRightClickResets)
 {
     panel->reload(4);
@@ -201,3 +236,41 @@ TEST_F(RegisterPanelTest, WithoutAStoredLayoutTheDisplayOrderHolds)
 }
 
 }  // namespace
+
+// A panel on a column of its own whose notes boxes show two of the row's
+// columns.
+TEST(RegisterPanelNotes, TheBoxesShowTheCurrentRowAndASearchShowsTheFoundDetails)
+{
+    const RegisterDescription description = describe();
+    QStringList rows{QStringLiteral("1\tT-1\tLadder"), QStringLiteral("2\tT-2\tScaffold")};
+    QWidget content;
+    RegisterPanelSetup setup;
+    setup.description = &description;
+    setup.gridName = QStringLiteral("ssgrdNotes");
+    setup.searchBoxName = QStringLiteral("txtNotesSearch");
+    setup.load = [&rows](ui::GridModel& model, const QString&, int selectID) {
+        return FillGridRows(model, rows, 0, selectID);
+    };
+    RegisterPanel* panel = nullptr;
+    setup.showRow = [&panel](int) { panel->showNotes(); };
+    panel = new RegisterPanel(std::move(setup), content);
+    EXPECT_EQ(content.layout(), panel->column());
+    EXPECT_EQ(panel->column()->contentsMargins(), QMargins()) << "the panel fills its page to the edges";
+    const RegisterPanel::NotesBoxes notes =
+        panel->addNotesAndCount("txtNotesDetails", "txtNotesTracking", QStringLiteral("Details"), QStringLiteral("Ref"));
+
+    panel->reload(2);
+    EXPECT_EQ(notes.details->toPlainText(), QStringLiteral("Scaffold"));
+    EXPECT_EQ(notes.tracking->toPlainText(), QStringLiteral("T-2"));
+
+    panel->searchBox()->setText(QStringLiteral("ladder"));
+    QTest::keyClick(panel->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(notes.details->toPlainText(), QStringLiteral("Ladder")) << "the found row's details";
+    QTest::keyClick(panel->searchBox(), Qt::Key_Return);
+    EXPECT_TRUE(notes.details->toPlainText().isEmpty()) << "searched to the end: none found";
+
+    rows.clear();
+    panel->reload(0);
+    EXPECT_TRUE(notes.details->toPlainText().isEmpty());
+    EXPECT_TRUE(notes.tracking->toPlainText().isEmpty());
+}
