@@ -8,6 +8,7 @@
 #include "core/Names.h"
 #include "core/RowAsRead.h"
 #include "core/ReferenceSeries.h"
+#include "core/RowFields.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -89,46 +90,39 @@ void GetSIRDetails(int id, SIRRecord& record, RowAsRead* read)
             return;
         if (read)
             *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_ImprovementsRegister"));
-        const auto text = [&rs](const char* name, QString& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.text(QLatin1String(name));
-        };
+        const RowFields row(rs);
         const auto date = [&rs](const char* name, QString& field) {
             const QString shown = shortDateOf(rs.value(QLatin1String(name)));
             if (!shown.isEmpty())
                 field = shown;
         };
-        const auto number = [&rs](const char* name, int& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.value(QLatin1String(name)).toInt();
-        };
         record.SIRID = rs.value(QStringLiteral("SIRID")).toInt();
-        text("SIRReference", record.SIRReference);
+        row.text("SIRReference", record.SIRReference);
         date("DateRaised", record.DateRaised);
-        number("fADIID", record.ADIID);
-        text("SIRInitiator", record.SIRInitiator);
-        text("SIRDetails", record.SIRDetails);
-        text("ScopeName", record.ScopeName);
-        text("SIRType", record.SIRType);
-        text("ClassificationName", record.ClassificationName);
-        number("fQADocID", record.QADocID);
-        text("SystemName", record.SystemName);
-        text("Location", record.Location);
-        text("DepartmentName", record.DepartmentName);
-        text("ProjectNumber", record.ProjectNumber);
-        number("fIssuedBy", record.IssuedByID);
+        row.number("fADIID", record.ADIID);
+        row.text("SIRInitiator", record.SIRInitiator);
+        row.text("SIRDetails", record.SIRDetails);
+        row.text("ScopeName", record.ScopeName);
+        row.text("SIRType", record.SIRType);
+        row.text("ClassificationName", record.ClassificationName);
+        row.number("fQADocID", record.QADocID);
+        row.text("SystemName", record.SystemName);
+        row.text("Location", record.Location);
+        row.text("DepartmentName", record.DepartmentName);
+        row.text("ProjectNumber", record.ProjectNumber);
+        row.number("fIssuedBy", record.IssuedByID);
         date("IssuedDate", record.IssuedDate);
-        text("IssuedTo", record.IssuedTo);
-        text("IssuedToPosition", record.IssuedToPosition);
-        text("IssuedCompany", record.IssuedCompany);
-        text("IssuedEmailContact", record.IssuedEmailContact);
+        row.text("IssuedTo", record.IssuedTo);
+        row.text("IssuedToPosition", record.IssuedToPosition);
+        row.text("IssuedCompany", record.IssuedCompany);
+        row.text("IssuedEmailContact", record.IssuedEmailContact);
         date("ResponseDue", record.ResponseDue);
-        text("SIRStatus", record.SIRStatus);
-        text("SIRTracking", record.SIRTracking);
-        text("CorrectiveAction", record.CorrectiveAction);
-        text("PreventiveAction", record.PreventiveAction);
-        text("CloseoutEvidence", record.CloseoutEvidence);
-        text("RootCause", record.RootCause);
+        row.text("SIRStatus", record.SIRStatus);
+        row.text("SIRTracking", record.SIRTracking);
+        row.text("CorrectiveAction", record.CorrectiveAction);
+        row.text("PreventiveAction", record.PreventiveAction);
+        row.text("CloseoutEvidence", record.CloseoutEvidence);
+        row.text("RootCause", record.RootCause);
         if (!rs.isNull(QStringLiteral("RiskLevel")))
             record.RiskLevel = MapRiskLevel(0, std::nullopt, rs.value(QStringLiteral("RiskLevel")).toInt());
     } catch (const std::exception& error) {
