@@ -26,7 +26,6 @@ namespace {
 
 // Several users may take the same generated reference at once; the writer
 // takes the next one this many times before it gives up.
-constexpr int kReferenceTries = 5;
 
 QString clean(const QString& text)
 {
@@ -315,19 +314,14 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         if (generated) {
             // The reference is taken last, so that little time passes before
             // the row holds it.
-            for (int attempt = 0;; ++attempt) {
-                const std::optional<QString> next = GetNextIRReference(v.raisedOn);
-                if (!next) {
-                    rs.cancelUpdate();
-                    return 0;
-                }
-                reference = *next;
-                if (IsSIRReferenceFree(0, reference))
-                    break;
-                if (attempt + 1 >= kReferenceTries)
-                    throw db::DbError(QStringLiteral("3022"),
-                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            const std::optional<QString> next =
+                TakeFreeReference([&v] { return GetNextIRReference(v.raisedOn); },
+                                  [](const QString& taken) { return IsSIRReferenceFree(0, taken); });
+            if (!next) {
+                rs.cancelUpdate();
+                return 0;
             }
+            reference = *next;
         }
         rs.setValue(QStringLiteral("SIRReference"), reference);
         save.update();
