@@ -11,6 +11,7 @@
 #include "core/RowFields.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "core/TrackingLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -336,24 +337,9 @@ const OpenRoutine kOpenUpdateSIRTracking{"UpdateSIRTracking", "every level adds 
 
 bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {
-    if (sirID < 1)
-        return true;
-    try {
-        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), sirID,
-                     read, QStringLiteral("The improvement request no longer exists."));
-        save.rs().setValue(QStringLiteral("SIRTracking"), clean(tracking));
-        save.update();
-        return true;
-    } catch (const db::DbError& error) {
-        // A missing request is no failure: there is nothing to write to.
-        if (error.code() == QLatin1String("3021"))
-            return true;
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-        return false;
-    } catch (const std::exception& error) {
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-        return false;
-    }
+    return SaveTrackingLog({QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"),
+                            QStringLiteral("SIRTracking"), QStringLiteral("The improvement request no longer exists.")},
+                           sirID, tracking, read);
 }
 
 }  // namespace zav

@@ -9,6 +9,7 @@
 #include "core/ReferenceSeries.h"
 #include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
+#include "core/TrackingLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -253,23 +254,9 @@ const OpenRoutine kOpenUpdateAIHTracking{"UpdateAIHTracking", "every level adds 
 
 bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {
-    if (id < 1)
-        return true;
-    try {
-        RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,
-                     QStringLiteral("The accident/incident/hazard no longer exists."));
-        save.rs().setValue(QStringLiteral("IHTracking"), clean(tracking));
-        save.update();
-        return true;
-    } catch (const db::DbError& error) {
-        // A missing incident is no failure: there is nothing to write to.
-        if (error.code() == QLatin1String("3021"))
-            return true;
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-    } catch (const std::exception& error) {
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-    }
-    return false;
+    return SaveTrackingLog({kTable, QStringLiteral("IHID"), QStringLiteral("IHTracking"),
+                            QStringLiteral("The accident/incident/hazard no longer exists.")},
+                           id, tracking, read);
 }
 
 }  // namespace zav
