@@ -202,4 +202,18 @@ int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, QList<
     return found < 0 ? 0 : found;
 }
 
+QString NestedJoinsFrom(const QString& table, const QList<RegisterJoin>& joins)
+{
+    QString sql = QStringLiteral(" FROM ") + QString(qMax(qsizetype(0), joins.size() - 1), QLatin1Char('(')) + table;
+    for (qsizetype i = 0; i < joins.size(); ++i) {
+        const RegisterJoin& j = joins[i];
+        sql += QStringLiteral(" %1 JOIN %2 ON %3.%4 = %2.%5")
+                   .arg(QLatin1String(j.kind), QLatin1String(j.table), table, QLatin1String(j.column),
+                        QLatin1String(j.key));
+        if (i + 1 < joins.size())
+            sql += QLatin1Char(')');
+    }
+    return sql;
+}
+
 }  // namespace zav

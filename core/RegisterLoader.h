@@ -78,6 +78,20 @@ QString JoinConditions(const QStringList& conditions);
 // model.
 int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID);
 
+// One join of a register query: its kind ("LEFT" or "INNER"), the joined
+// table, the register's column and the joined table's key.
+struct RegisterJoin
+{
+    const char* kind;
+    const char* table;
+    const char* column;
+    const char* key;
+};
+
+// " FROM " the register's table with the joins, in the given order, in the
+// nested form both engines read: " FROM ((t LEFT JOIN a ON t.c = a.k) ...".
+QString NestedJoinsFrom(const QString& table, const QList<RegisterJoin>& joins);
+
 // A register reference as its grid shows it: without `prefix` (any case)
 // unless fullReference; then, in both modes, a reference that reads as a
 // number shows as that whole number (rounded, no leading zeros), "" for 0.

@@ -62,14 +62,7 @@ const char* const kSelect =
 
 QString fromClause(bool vaultDocuments)
 {
-    struct Join
-    {
-        const char* kind;
-        const char* table;
-        const char* column;
-        const char* key;
-    };
-    static constexpr Join kJoins[] = {
+    QList<RegisterJoin> joins{
         {"LEFT", "tblZAV_ImprovementsClassification", "fClassificationID", "ClassificationID"},
         {"LEFT", "tblZAV_ImprovementsScope", "fScopeID", "ScopeID"},
         {"INNER", "tblZAV_ImprovementsStatus", "fSIRStatusID", "SIRStatusID"},
@@ -77,24 +70,12 @@ QString fromClause(bool vaultDocuments)
         {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
         {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
         {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
-        {"LEFT", "tblZAV_DocInfoRegister", "fQADocID", "CatalogueID"},
-        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
-        {"LEFT", "tblZAV_ImprovementsType", "fSIRTypeID", "SIRTypeID"},
     };
-    QList<const Join*> joins;
-    for (const Join& j : kJoins)
-        if (!(vaultDocuments && QLatin1String(j.table) == QLatin1String("tblZAV_DocInfoRegister")))
-            joins << &j;
-    QString sql = QStringLiteral(" FROM ") + QString(joins.size() - 1, QLatin1Char('('))
-                  + QStringLiteral("tblZAV_ImprovementsRegister");
-    for (int i = 0; i < joins.size(); ++i) {
-        const Join& j = *joins[i];
-        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
-                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
-        if (i + 1 < joins.size())
-            sql += QLatin1Char(')');
-    }
-    return sql;
+    if (!vaultDocuments)
+        joins << RegisterJoin{"LEFT", "tblZAV_DocInfoRegister", "fQADocID", "CatalogueID"};
+    joins << RegisterJoin{"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"}
+          << RegisterJoin{"LEFT", "tblZAV_ImprovementsType", "fSIRTypeID", "SIRTypeID"};
+    return NestedJoinsFrom(QStringLiteral("tblZAV_ImprovementsRegister"), joins);
 }
 
 // Field positions of the query, looked up once per load.

@@ -48,36 +48,20 @@ const char* const kSelect =
 // The register's joins in the nested form both engines read.
 QString fromClause()
 {
-    struct Join
-    {
-        const char* kind;
-        const char* table;
-        const char* column;
-        const char* key;
-    };
-    static constexpr Join kJoins[] = {
-        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
-        {"INNER", "tblRisk_Types", "fROTypeID", "ROTypeID"},
-        {"LEFT", "tblRisk_Treatments", "fTreatmentID", "ROTreatmentID"},
-        {"INNER", "tblRisk_Status", "fROStatusID", "ROStatusID"},
-        {"INNER", "tblRisk_Likelihoods", "fLikelihoodID", "LikelihoodID"},
-        {"LEFT", "tblRisk_ControlLevels", "fControlID", "ControlID"},
-        {"LEFT", "tblRisk_ControlImpacts", "fControlImpactID", "ControlImpactID"},
-        {"LEFT", "tblRisk_Classifications", "fClassificationID", "ClassificationID"},
-        {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
-        {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
-        {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
-    };
-    constexpr int count = int(std::size(kJoins));
-    QString sql = QStringLiteral(" FROM ") + QString(count - 1, QLatin1Char('(')) + QStringLiteral("tblRisk_ItemsRegister");
-    for (int i = 0; i < count; ++i) {
-        const Join& j = kJoins[i];
-        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
-                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
-        if (i + 1 < count)
-            sql += QLatin1Char(')');
-    }
-    return sql;
+    return NestedJoinsFrom(QStringLiteral("tblRisk_ItemsRegister"),
+                           {
+                               {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
+                               {"INNER", "tblRisk_Types", "fROTypeID", "ROTypeID"},
+                               {"LEFT", "tblRisk_Treatments", "fTreatmentID", "ROTreatmentID"},
+                               {"INNER", "tblRisk_Status", "fROStatusID", "ROStatusID"},
+                               {"INNER", "tblRisk_Likelihoods", "fLikelihoodID", "LikelihoodID"},
+                               {"LEFT", "tblRisk_ControlLevels", "fControlID", "ControlID"},
+                               {"LEFT", "tblRisk_ControlImpacts", "fControlImpactID", "ControlImpactID"},
+                               {"LEFT", "tblRisk_Classifications", "fClassificationID", "ClassificationID"},
+                               {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
+                               {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
+                               {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
+                           });
 }
 
 // An impact of the item meets the condition.
