@@ -216,4 +216,43 @@ QString NestedJoinsFrom(const QString& table, const QList<RegisterJoin>& joins)
     return sql;
 }
 
+RowCell RowCells::field(int column)
+{
+    return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
+}
+
+RowCell RowCells::date(int column) const
+{
+    return [dates = dates_, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+}
+
+RowCell RowCells::job(int projectIDColumn, int column)
+{
+    return [projectIDColumn, column](const db::Recordset& rs, int row) {
+        return rs.valueAt(row, projectIDColumn).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
+    };
+}
+
+RowCell RowCells::systemName(int systemIDColumn, int nameColumn)
+{
+    return [systemIDColumn, nameColumn](const db::Recordset& rs, int row) {
+        return rs.valueAt(row, systemIDColumn).isNull() ? QStringLiteral("All ZAV Systems")
+                                                         : GridText(rs.valueAt(row, nameColumn));
+    };
+}
+
+RowCell RowCells::document(std::shared_ptr<const QHash<int, QString>> vaultTexts, int idColumn, int codeColumn,
+                           int titleColumn)
+{
+    return [vaultTexts, idColumn, codeColumn, titleColumn](const db::Recordset& rs, int row) {
+        if (vaultTexts)
+            return vaultTexts->value(rs.valueAt(row, idColumn).toInt());
+        if (codeColumn < 0)
+            return QString();
+        const QString code = GridText(rs.valueAt(row, codeColumn));
+        const QString title = GridText(rs.valueAt(row, titleColumn));
+        return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+    };
+}
+
 }  // namespace zav

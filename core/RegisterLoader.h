@@ -115,6 +115,29 @@ private:
 // position among the recordset's rows).
 using RowCell = std::function<QString(const db::Recordset& rs, int row)>;
 
+// The cells a register grid's columns are made of; the date cells of one
+// maker share one cache of shown days.
+class RowCells
+{
+public:
+    RowCells() : dates_(std::make_shared<ShortDateCache>()) {}
+    // The field as GridText shows it; "" for a field the query lacks (below 0).
+    static RowCell field(int column);
+    // A stored date as a short date.
+    RowCell date(int column) const;
+    // A job's field, only for a job that exists (its id above 0).
+    static RowCell job(int projectIDColumn, int column);
+    // The item's system, "All ZAV Systems" for none.
+    static RowCell systemName(int systemIDColumn, int nameColumn);
+    // The controlling document: its vault text by id while documents come
+    // from the vault, else its code and title ("" when the query has no code).
+    static RowCell document(std::shared_ptr<const QHash<int, QString>> vaultTexts, int idColumn, int codeColumn,
+                            int titleColumn);
+
+private:
+    std::shared_ptr<ShortDateCache> dates_;
+};
+
 // The rows of an opened recordset as the grid's rows: the query's values
 // stay as read and a cell's text is made by its column's function only when
 // the cell is asked for. One function per grid column; a missing one reads "".
