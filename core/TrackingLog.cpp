@@ -1,5 +1,6 @@
 #include "core/TrackingLog.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/RowAsRead.h"
@@ -20,6 +21,8 @@ bool failed(const std::exception& error)
 }
 
 }  // namespace
+
+const OpenRoutine kOpenSaveTrackingLog{"SaveTrackingLog", "every level adds his notes to the tracking log"};
 
 bool SaveTrackingLog(const TrackingColumn& where, int id, const QString& text, RowAsRead& read)
 {
