@@ -11,7 +11,6 @@
 #include "platform/mail/Result.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
-#include "platform/ui/WaitCursor.h"
 #include "users/AlertRecipients.h"
 
 
@@ -92,14 +91,12 @@ QString parentLines(const ActionRequestInputs& in, const ParentKind& kind)
 
 mail::Message requestMessage(const ActionRequestInputs& in)
 {
-    mail::Message message;
-    message.addTo(in.assigneeAddress);
+    mail::Message message = mail::programNotice(
+        in.assigneeAddress,
+        isReview(in.moduleNo) ? QStringLiteral("|Zavora| Please respond to the following Review Action")
+                              : QStringLiteral("|Zavora| Please respond to the following Corrective Action"),
+        BuildActionRequestBody(in));
     message.addCc(GetAlertUsers(MapPriority(in.priority).toInt(), true));
-    message.subject = isReview(in.moduleNo) ? QStringLiteral("|Zavora| Please respond to the following Review Action")
-                                       : QStringLiteral("|Zavora| Please respond to the following Corrective Action");
-    message.setProgramProperties();
-    message.setHtmlBody(BuildActionRequestBody(in));
-    message.appendSignature();
     return message;
 }
 
@@ -149,27 +146,12 @@ bool SendActionRequestEmail(const ActionRequestInputs& inputs, QWidget* parent)
                    ui::Icon::Exclamation, kRequestTitle);
         return false;
     }
-    const ui::Answer answer =
-        ui::msgBox(QStringLiteral("Do you wish to view the Action Request email before sending?"),
-                   ui::Buttons::YesNoCancel, ui::Icon::Question, kRequestTitle, ui::DefaultButton::Second);
-    if (answer == ui::Answer::Cancel)
-        return false;
-
-    if (answer == ui::Answer::Yes) {
-        mail::Message message;
-        {
-            ui::WaitCursor wait;
-            message = requestMessage(inputs);
-        }
-        // The window stays with the user, who sends or closes it.
-        mail::display(message, parent);
-        return true;
-    }
-
-    return mail::sendReporting([&inputs] { return requestMessage(inputs); },
-                               {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
-                                .failureText = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email."),
-                                .failureTitle = QStringLiteral("ZAV - Send Action")});
+    return mail::viewOrSend(QStringLiteral("Do you wish to view the Action Request email before sending?"),
+                            kRequestTitle, [&inputs] { return requestMessage(inputs); },
+                            {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
+                             .failureText = QStringLiteral("Sorry, ZAV could not notify the selected User/s by email."),
+                             .failureTitle = QStringLiteral("ZAV - Send Action")},
+                            parent);
 }
 
 ActionResponseNotice BuildActionResponseNotice(const ActionRecord& held, std::optional<ZavModule> module)

@@ -11,7 +11,32 @@
 // grids under the improvement, incident and risk registers.
 namespace zav {
 
-struct ActionsFilter
+// The criteria the filter record and the filter dialog's inputs hold alike,
+// copied between them as they stand.
+struct ActionsCriteria
+{
+    int LocationID = 0;  // office location id
+    QString ProjectNo;   // job number
+    QString ActionTitle;
+    QString ActionType;
+    QString Reference;
+    int DepartmentID = 0;
+    QString ProjectName;
+    QString AssignedTo;
+    QString ByDepartment;
+    QDate RaisedFrom;
+    QDate RaisedTo;
+    QDate ActionByFrom;
+    QDate ActionByTo;
+    QDate ClosedFrom;
+    QDate ClosedTo;
+    bool ShowOverdue = false;
+    bool IncludeClosed = false;
+
+    bool operator==(const ActionsCriteria&) const = default;
+};
+
+struct ActionsFilter : ActionsCriteria
 {
     // Flags[n] switches criterion n on.
     enum Switch : int {
@@ -35,30 +60,14 @@ struct ActionsFilter
     // The two fields every register filter shares come first, and can be
     // given as {location, job number} as for the other filter records.
     ActionsFilter(int locationID = 0, QString projectNo = {})
-        : LocationID(locationID), ProjectNo(std::move(projectNo))
     {
+        LocationID = locationID;
+        ProjectNo = std::move(projectNo);
     }
 
-    int LocationID = 0;  // office location id
-    QString ProjectNo;   // job number
-    QString ActionTitle;
-    QString ActionType;
     QString PrioritySet;  // digits of the levels 0-3 shown; "" = all
-    QString Reference;
-    int ParentID = 0;  // the parent item whose actions a module grid shows; 0 = any
-    int DepartmentID = 0;
-    QString ProjectName;
-    QString AssignedTo;
-    QString ByDepartment;
-    QDate RaisedFrom;
-    QDate RaisedTo;
-    QDate ActionByFrom;
-    QDate ActionByTo;
-    QDate ClosedFrom;
-    QDate ClosedTo;
+    int ParentID = 0;     // the parent item whose actions a module grid shows; 0 = any
     bool OutstandingOnly = false;
-    bool ShowOverdue = false;
-    bool IncludeClosed = false;
     std::array<bool, 21> Flags{};
 };
 

@@ -28,25 +28,9 @@ void setBox(ActionsFilterInputs& in, int box, bool on)
 ActionsFilterInputs ActionsFilterInputsFrom(const ActionsFilter& r)
 {
     ActionsFilterInputs in;
-    in.ActionTitle = r.ActionTitle;
-    in.Reference = r.Reference;
-    in.ActionType = r.ActionType;
+    static_cast<ActionsCriteria&>(in) = r;
     for (int i = 0; i < 4; ++i)
         in.Priority[size_t(i)] = r.PrioritySet.contains(QChar(u'0' + i));
-    in.LocationID = r.LocationID;
-    in.DepartmentID = r.DepartmentID;
-    in.ProjectNo = r.ProjectNo;
-    in.ProjectName = r.ProjectName;
-    in.AssignedTo = r.AssignedTo;
-    in.ByDepartment = r.ByDepartment;
-    in.RaisedFrom = r.RaisedFrom;
-    in.RaisedTo = r.RaisedTo;
-    in.ActionByFrom = r.ActionByFrom;
-    in.ActionByTo = r.ActionByTo;
-    in.ClosedFrom = r.ClosedFrom;
-    in.ClosedTo = r.ClosedTo;
-    in.ShowOverdue = r.ShowOverdue;
-    in.IncludeClosed = r.IncludeClosed;
     for (int i = 0; i < kCriterionBoxes; ++i)
         in.Boxes[size_t(i)] = r.Flags[size_t(i)];
     return in;
@@ -95,23 +79,7 @@ const OpenRoutine kOpenStoreActionsFilter{"StoreActionsFilter", "the user's own 
 
 void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilter& r)
 {
-    r.ActionTitle = in.ActionTitle;
-    r.Reference = in.Reference;
-    r.ProjectName = in.ProjectName;
-    r.ProjectNo = in.ProjectNo;
-    r.AssignedTo = in.AssignedTo;
-    r.ByDepartment = in.ByDepartment;
-    r.ActionType = in.ActionType;
-    r.LocationID = in.LocationID;
-    r.DepartmentID = in.DepartmentID;
-    r.RaisedFrom = in.RaisedFrom;
-    r.RaisedTo = in.RaisedTo;
-    r.ActionByFrom = in.ActionByFrom;
-    r.ActionByTo = in.ActionByTo;
-    r.ClosedFrom = in.ClosedFrom;
-    r.ClosedTo = in.ClosedTo;
-    r.ShowOverdue = in.ShowOverdue;
-    r.IncludeClosed = in.IncludeClosed;
+    static_cast<ActionsCriteria&>(r) = in;
     r.PrioritySet = PrioritySetText(in.Priority);
     for (int i = 0; i < kCriterionBoxes; ++i)
         r.Flags[size_t(i)] = in.Boxes[size_t(i)];

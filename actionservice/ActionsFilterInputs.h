@@ -32,27 +32,12 @@ inline constexpr int kBoxRisks = 14;
 inline constexpr int kBoxDepartment = 15;
 inline constexpr int kCriterionBoxes = 16;
 
-struct ActionsFilterInputs
+// ActionType is the name the type list shows, "" for the blank row, and
+// LocationID the selected location row's id.
+struct ActionsFilterInputs : ActionsCriteria
 {
-    QString ActionTitle;
-    QString Reference;
-    QString ActionType;  // the name the type list shows, "" for the blank row
     std::array<bool, 4> Priority{};  // Low, Medium, High, Critical
-    QString Location;    // the text the location list shows
-    int LocationID = 0;  // the selected location row's id
-    int DepartmentID = 0;
-    QString ProjectNo;
-    QString ProjectName;
-    QString AssignedTo;
-    QString ByDepartment;
-    QDate RaisedFrom;
-    QDate RaisedTo;
-    QDate ActionByFrom;
-    QDate ActionByTo;
-    QDate ClosedFrom;
-    QDate ClosedTo;
-    bool ShowOverdue = false;
-    bool IncludeClosed = false;
+    QString Location;                // the text the location list shows
     std::array<bool, kCriterionBoxes> Boxes{};  // box i edits switch i
 
     bool operator==(const ActionsFilterInputs&) const = default;

@@ -8,6 +8,7 @@
 #include "core/Names.h"
 #include "core/RegisterLoader.h"
 #include "core/RowAsRead.h"
+#include "core/RowFields.h"
 #include "core/TextHelpers.h"
 #include "lists/ReferenceLists.h"
 #include "platform/db/Connection.h"
@@ -218,34 +219,31 @@ void GetActionDetails(int actionID, ActionRecord& record)
                 {actionID});
         if (rs.eof())
             return;
-        const auto str = [&rs](const char* name, QString& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.text(QLatin1String(name));
-        };
+        const RowFields row(rs);
         const auto date = [&rs](const char* name, QString& field) {
             const QString value = shortDateOrEmpty(rs.value(QLatin1String(name)));
             if (!value.isEmpty())
                 field = value;
         };
         record.ActionID = rs.value(QStringLiteral("ActionID")).toInt();
-        str("ActionTitle", record.ActionTitle);
-        str("ActionDescription", record.ActionDescription);
+        row.text("ActionTitle", record.ActionTitle);
+        row.text("ActionDescription", record.ActionDescription);
         date("DateRaised", record.DateRaised);
         // A Null location or department reads as none.
         record.LocationID = rs.value(QStringLiteral("fLocationID")).toInt();
-        str("Location", record.Location);
+        row.text("Location", record.Location);
         record.DepartmentID = rs.value(QStringLiteral("fDepartmentID")).toInt();
-        str("DepartmentName", record.DepartmentName);
-        str("ByWho", record.ByWho);
-        str("ByWhoEmail", record.ByWhoEmail);
+        row.text("DepartmentName", record.DepartmentName);
+        row.text("ByWho", record.ByWho);
+        row.text("ByWhoEmail", record.ByWhoEmail);
         date("ByWhen", record.ByWhen);
         record.IssuedBy = rs.value(QStringLiteral("fIssuedBy")).toInt();
-        str("ProjectNumber", record.ProjectNumber);
-        str("ProjectName", record.ProjectName);
+        row.text("ProjectNumber", record.ProjectNumber);
+        row.text("ProjectName", record.ProjectName);
         record.Closed = rs.value(QStringLiteral("Closed")).toInt() != 0;
         date("DateClosed", record.DateClosed);
-        str("ActionType", record.ActionType);
-        str("ByDepartment", record.ByDepartment);
+        row.text("ActionType", record.ActionType);
+        row.text("ByDepartment", record.ByDepartment);
         const auto parent = [&](const ParentJoin& p) {
             if (!rs.isNull(QLatin1String(p.reference))) {
                 record.ParentID = rs.value(QLatin1String(p.key)).toInt();
@@ -255,14 +253,14 @@ void GetActionDetails(int actionID, ActionRecord& record)
         const std::optional<ZavModule> module = ModuleFromNo(rs.value(QStringLiteral("ModuleNo")).toInt());
         if (module == ZavModule::LeadershipAndCommitment) {
             record.MeetingID = rs.value(QStringLiteral("fMeetingID")).toInt();
-            str("MeetingReference", record.MeetingReference);
+            row.text("MeetingReference", record.MeetingReference);
         } else if (const ParentJoin* p = parentOf(module)) {
             parent(*p);
         }
-        str("ActionReply", record.ActionReply);
+        row.text("ActionReply", record.ActionReply);
         record.StoredRow = rs.rowValues();
         record.Priority = MapPriority(std::nullopt, rs.value(QStringLiteral("PriorityLevel")).toInt());
-        str("SystemName", record.SystemName);
+        row.text("SystemName", record.SystemName);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("ZAV - Get Action Details"), e);
     }

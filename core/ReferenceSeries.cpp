@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteUnicode.h"
@@ -141,6 +142,19 @@ bool IsReferenceFree(const ReferenceColumn& where, int id, const QString& refere
         return rs.eof();
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+std::optional<QString> TakeFreeReference(const std::function<std::optional<QString>()>& next,
+                                         const std::function<bool(const QString&)>& isFree)
+{
+    constexpr int kTries = 5;
+    for (int attempt = 0;; ++attempt) {
+        const std::optional<QString> reference = next();
+        if (!reference || isFree(*reference))
+            return reference;
+        if (attempt + 1 >= kTries)
+            throw db::DbError(QStringLiteral("3022"), QStringLiteral("The reference %1 is already in use.").arg(*reference));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The reference numbers of the registers that number their items from a
@@ -54,5 +55,11 @@ std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDat
 // for an id below 1) has exactly this reference. Any failure gives false,
 // silently.
 bool IsReferenceFree(const ReferenceColumn& where, int id, const QString& reference);
+
+// The reference a new row takes when none is typed: the one `next` gives
+// (none when it gives none, the user having given up), asked again while
+// `isFree` finds it taken; the fifth taken one throws DbError 3022.
+std::optional<QString> TakeFreeReference(const std::function<std::optional<QString>()>& next,
+                                         const std::function<bool(const QString&)>& isFree);
 
 }  // namespace zav

@@ -202,4 +202,57 @@ int FillGridRows(ui::GridModel& model, std::unique_ptr<db::Recordset> rs, QList<
     return found < 0 ? 0 : found;
 }
 
+QString NestedJoinsFrom(const QString& table, const QList<RegisterJoin>& joins)
+{
+    QString sql = QStringLiteral(" FROM ") + QString(qMax(qsizetype(0), joins.size() - 1), QLatin1Char('(')) + table;
+    for (qsizetype i = 0; i < joins.size(); ++i) {
+        const RegisterJoin& j = joins[i];
+        sql += QStringLiteral(" %1 JOIN %2 ON %3.%4 = %2.%5")
+                   .arg(QLatin1String(j.kind), QLatin1String(j.table), table, QLatin1String(j.column),
+                        QLatin1String(j.key));
+        if (i + 1 < joins.size())
+            sql += QLatin1Char(')');
+    }
+    return sql;
+}
+
+RowCell RowCells::field(int column)
+{
+    return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
+}
+
+RowCell RowCells::date(int column) const
+{
+    return [dates = dates_, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
+}
+
+RowCell RowCells::job(int projectIDColumn, int column)
+{
+    return [projectIDColumn, column](const db::Recordset& rs, int row) {
+        return rs.valueAt(row, projectIDColumn).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
+    };
+}
+
+RowCell RowCells::systemName(int systemIDColumn, int nameColumn)
+{
+    return [systemIDColumn, nameColumn](const db::Recordset& rs, int row) {
+        return rs.valueAt(row, systemIDColumn).isNull() ? QStringLiteral("All ZAV Systems")
+                                                         : GridText(rs.valueAt(row, nameColumn));
+    };
+}
+
+RowCell RowCells::document(std::shared_ptr<const QHash<int, QString>> vaultTexts, int idColumn, int codeColumn,
+                           int titleColumn)
+{
+    return [vaultTexts, idColumn, codeColumn, titleColumn](const db::Recordset& rs, int row) {
+        if (vaultTexts)
+            return vaultTexts->value(rs.valueAt(row, idColumn).toInt());
+        if (codeColumn < 0)
+            return QString();
+        const QString code = GridText(rs.valueAt(row, codeColumn));
+        const QString title = GridText(rs.valueAt(row, titleColumn));
+        return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
+    };
+}
+
 }  // namespace zav

@@ -78,6 +78,20 @@ QString JoinConditions(const QStringList& conditions);
 // model.
 int FillGridRows(ui::GridModel& model, QStringList rows, int keyColumn, qint64 keyID);
 
+// One join of a register query: its kind ("LEFT" or "INNER"), the joined
+// table, the register's column and the joined table's key.
+struct RegisterJoin
+{
+    const char* kind;
+    const char* table;
+    const char* column;
+    const char* key;
+};
+
+// " FROM " the register's table with the joins, in the given order, in the
+// nested form both engines read: " FROM ((t LEFT JOIN a ON t.c = a.k) ...".
+QString NestedJoinsFrom(const QString& table, const QList<RegisterJoin>& joins);
+
 // A register reference as its grid shows it: without `prefix` (any case)
 // unless fullReference; then, in both modes, a reference that reads as a
 // number shows as that whole number (rounded, no leading zeros), "" for 0.
@@ -100,6 +114,29 @@ private:
 // One grid column's text from a row of a register query (the row's
 // position among the recordset's rows).
 using RowCell = std::function<QString(const db::Recordset& rs, int row)>;
+
+// The cells a register grid's columns are made of; the date cells of one
+// maker share one cache of shown days.
+class RowCells
+{
+public:
+    RowCells() : dates_(std::make_shared<ShortDateCache>()) {}
+    // The field as GridText shows it; "" for a field the query lacks (below 0).
+    static RowCell field(int column);
+    // A stored date as a short date.
+    RowCell date(int column) const;
+    // A job's field, only for a job that exists (its id above 0).
+    static RowCell job(int projectIDColumn, int column);
+    // The item's system, "All ZAV Systems" for none.
+    static RowCell systemName(int systemIDColumn, int nameColumn);
+    // The controlling document: its vault text by id while documents come
+    // from the vault, else its code and title ("" when the query has no code).
+    static RowCell document(std::shared_ptr<const QHash<int, QString>> vaultTexts, int idColumn, int codeColumn,
+                            int titleColumn);
+
+private:
+    std::shared_ptr<ShortDateCache> dates_;
+};
 
 // The rows of an opened recordset as the grid's rows: the query's values
 // stay as read and a cell's text is made by its column's function only when

@@ -124,15 +124,7 @@ IMTEHolderNotice BuildIMTEHolderNotice(const IMTEItemRecord& item, const QString
 
 bool SendIMTEHolderNoticeMail(const IMTEHolderNotice& notice, const QString& address, bool view, QWidget* parent)
 {
-    const auto build = [&notice, &address] {
-        mail::Message message;
-        message.addTo(address);
-        message.subject = notice.subject;
-        message.setProgramProperties();
-        message.setHtmlBody(notice.body);
-        message.appendSignature();
-        return message;
-    };
+    const auto build = [&notice, &address] { return mail::programNotice(address, notice.subject, notice.body); };
     if (view) {
         mail::display(build(), parent);
         return true;

@@ -8,8 +8,10 @@
 #include "core/Names.h"
 #include "core/RowAsRead.h"
 #include "core/ReferenceSeries.h"
+#include "core/RowFields.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "core/TrackingLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -25,7 +27,6 @@ namespace {
 
 // Several users may take the same generated reference at once; the writer
 // takes the next one this many times before it gives up.
-constexpr int kReferenceTries = 5;
 
 QString clean(const QString& text)
 {
@@ -89,46 +90,39 @@ void GetSIRDetails(int id, SIRRecord& record, RowAsRead* read)
             return;
         if (read)
             *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblZAV_ImprovementsRegister"));
-        const auto text = [&rs](const char* name, QString& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.text(QLatin1String(name));
-        };
+        const RowFields row(rs);
         const auto date = [&rs](const char* name, QString& field) {
             const QString shown = shortDateOf(rs.value(QLatin1String(name)));
             if (!shown.isEmpty())
                 field = shown;
         };
-        const auto number = [&rs](const char* name, int& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.value(QLatin1String(name)).toInt();
-        };
         record.SIRID = rs.value(QStringLiteral("SIRID")).toInt();
-        text("SIRReference", record.SIRReference);
+        row.text("SIRReference", record.SIRReference);
         date("DateRaised", record.DateRaised);
-        number("fADIID", record.ADIID);
-        text("SIRInitiator", record.SIRInitiator);
-        text("SIRDetails", record.SIRDetails);
-        text("ScopeName", record.ScopeName);
-        text("SIRType", record.SIRType);
-        text("ClassificationName", record.ClassificationName);
-        number("fQADocID", record.QADocID);
-        text("SystemName", record.SystemName);
-        text("Location", record.Location);
-        text("DepartmentName", record.DepartmentName);
-        text("ProjectNumber", record.ProjectNumber);
-        number("fIssuedBy", record.IssuedByID);
+        row.number("fADIID", record.ADIID);
+        row.text("SIRInitiator", record.SIRInitiator);
+        row.text("SIRDetails", record.SIRDetails);
+        row.text("ScopeName", record.ScopeName);
+        row.text("SIRType", record.SIRType);
+        row.text("ClassificationName", record.ClassificationName);
+        row.number("fQADocID", record.QADocID);
+        row.text("SystemName", record.SystemName);
+        row.text("Location", record.Location);
+        row.text("DepartmentName", record.DepartmentName);
+        row.text("ProjectNumber", record.ProjectNumber);
+        row.number("fIssuedBy", record.IssuedByID);
         date("IssuedDate", record.IssuedDate);
-        text("IssuedTo", record.IssuedTo);
-        text("IssuedToPosition", record.IssuedToPosition);
-        text("IssuedCompany", record.IssuedCompany);
-        text("IssuedEmailContact", record.IssuedEmailContact);
+        row.text("IssuedTo", record.IssuedTo);
+        row.text("IssuedToPosition", record.IssuedToPosition);
+        row.text("IssuedCompany", record.IssuedCompany);
+        row.text("IssuedEmailContact", record.IssuedEmailContact);
         date("ResponseDue", record.ResponseDue);
-        text("SIRStatus", record.SIRStatus);
-        text("SIRTracking", record.SIRTracking);
-        text("CorrectiveAction", record.CorrectiveAction);
-        text("PreventiveAction", record.PreventiveAction);
-        text("CloseoutEvidence", record.CloseoutEvidence);
-        text("RootCause", record.RootCause);
+        row.text("SIRStatus", record.SIRStatus);
+        row.text("SIRTracking", record.SIRTracking);
+        row.text("CorrectiveAction", record.CorrectiveAction);
+        row.text("PreventiveAction", record.PreventiveAction);
+        row.text("CloseoutEvidence", record.CloseoutEvidence);
+        row.text("RootCause", record.RootCause);
         if (!rs.isNull(QStringLiteral("RiskLevel")))
             record.RiskLevel = MapRiskLevel(0, std::nullopt, rs.value(QStringLiteral("RiskLevel")).toInt());
     } catch (const std::exception& error) {
@@ -321,19 +315,14 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         if (generated) {
             // The reference is taken last, so that little time passes before
             // the row holds it.
-            for (int attempt = 0;; ++attempt) {
-                const std::optional<QString> next = GetNextIRReference(v.raisedOn);
-                if (!next) {
-                    rs.cancelUpdate();
-                    return 0;
-                }
-                reference = *next;
-                if (IsSIRReferenceFree(0, reference))
-                    break;
-                if (attempt + 1 >= kReferenceTries)
-                    throw db::DbError(QStringLiteral("3022"),
-                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            const std::optional<QString> next =
+                TakeFreeReference([&v] { return GetNextIRReference(v.raisedOn); },
+                                  [](const QString& taken) { return IsSIRReferenceFree(0, taken); });
+            if (!next) {
+                rs.cancelUpdate();
+                return 0;
             }
+            reference = *next;
         }
         rs.setValue(QStringLiteral("SIRReference"), reference);
         save.update();
@@ -348,24 +337,9 @@ const OpenRoutine kOpenUpdateSIRTracking{"UpdateSIRTracking", "every level adds 
 
 bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {
-    if (sirID < 1)
-        return true;
-    try {
-        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), sirID,
-                     read, QStringLiteral("The improvement request no longer exists."));
-        save.rs().setValue(QStringLiteral("SIRTracking"), clean(tracking));
-        save.update();
-        return true;
-    } catch (const db::DbError& error) {
-        // A missing request is no failure: there is nothing to write to.
-        if (error.code() == QLatin1String("3021"))
-            return true;
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-        return false;
-    } catch (const std::exception& error) {
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-        return false;
-    }
+    return SaveTrackingLog({QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"),
+                            QStringLiteral("SIRTracking"), QStringLiteral("The improvement request no longer exists.")},
+                           sirID, tracking, read);
 }
 
 }  // namespace zav

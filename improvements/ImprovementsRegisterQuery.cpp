@@ -62,14 +62,7 @@ const char* const kSelect =
 
 QString fromClause(bool vaultDocuments)
 {
-    struct Join
-    {
-        const char* kind;
-        const char* table;
-        const char* column;
-        const char* key;
-    };
-    static constexpr Join kJoins[] = {
+    QList<RegisterJoin> joins{
         {"LEFT", "tblZAV_ImprovementsClassification", "fClassificationID", "ClassificationID"},
         {"LEFT", "tblZAV_ImprovementsScope", "fScopeID", "ScopeID"},
         {"INNER", "tblZAV_ImprovementsStatus", "fSIRStatusID", "SIRStatusID"},
@@ -77,24 +70,12 @@ QString fromClause(bool vaultDocuments)
         {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
         {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
         {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
-        {"LEFT", "tblZAV_DocInfoRegister", "fQADocID", "CatalogueID"},
-        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
-        {"LEFT", "tblZAV_ImprovementsType", "fSIRTypeID", "SIRTypeID"},
     };
-    QList<const Join*> joins;
-    for (const Join& j : kJoins)
-        if (!(vaultDocuments && QLatin1String(j.table) == QLatin1String("tblZAV_DocInfoRegister")))
-            joins << &j;
-    QString sql = QStringLiteral(" FROM ") + QString(joins.size() - 1, QLatin1Char('('))
-                  + QStringLiteral("tblZAV_ImprovementsRegister");
-    for (int i = 0; i < joins.size(); ++i) {
-        const Join& j = *joins[i];
-        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
-                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
-        if (i + 1 < joins.size())
-            sql += QLatin1Char(')');
-    }
-    return sql;
+    if (!vaultDocuments)
+        joins << RegisterJoin{"LEFT", "tblZAV_DocInfoRegister", "fQADocID", "CatalogueID"};
+    joins << RegisterJoin{"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"}
+          << RegisterJoin{"LEFT", "tblZAV_ImprovementsType", "fSIRTypeID", "SIRTypeID"};
+    return NestedJoinsFrom(QStringLiteral("tblZAV_ImprovementsRegister"), joins);
 }
 
 // Field positions of the query, looked up once per load.
@@ -152,75 +133,52 @@ struct SIRFields
 QList<RowCell> gridCells(const SIRFields& f, const QString& prefix, bool fullReference,
                          std::shared_ptr<const QHash<int, QString>> vaultTexts)
 {
-    const auto dates = std::make_shared<ShortDateCache>();
-    const auto field = [](int column) -> RowCell {
-        return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
-    };
-    const auto date = [dates](int column) -> RowCell {
-        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
-    };
-    // Job cells only for a job that exists.
-    const auto job = [f](int column) -> RowCell {
-        return [f, column](const db::Recordset& rs, int row) {
-            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
-        };
-    };
-    const QString allSystems = QStringLiteral("All ZAV Systems");
+    const RowCells cells;
     return {
         [f, prefix, fullReference](const db::Recordset& rs, int row) {
             return SIRReferenceDisplay(GridText(rs.valueAt(row, f.reference)), prefix, fullReference);
         },
-        date(f.dateRaised),
-        field(f.adiID),
+        cells.date(f.dateRaised),
+        cells.field(f.adiID),
         [f](const db::Recordset& rs, int row) {
             const QVariant linked = rs.valueAt(row, f.adiReference);
             return linked.isNull() ? GridText(rs.valueAt(row, f.oldADIReference)) : GridText(linked);
         },
-        job(f.projectNumber),
-        job(f.projectName),
-        field(f.client),
-        field(f.location),
-        field(f.initiator),
-        field(f.details),
+        cells.job(f.projectID, f.projectNumber),
+        cells.job(f.projectID, f.projectName),
+        cells.field(f.client),
+        cells.field(f.location),
+        cells.field(f.initiator),
+        cells.field(f.details),
         RowCell(),
-        field(f.scope),
-        field(f.type),
-        date(f.issuedDate),
-        field(f.issuedTo),
-        field(f.position),
-        field(f.company),
-        date(f.responseDue),
-        field(f.status),
-        field(f.classification),
-        field(f.sirID),
-        field(f.email),
-        [f, vaultTexts](const db::Recordset& rs, int row) {
-            if (vaultTexts)
-                return vaultTexts->value(rs.valueAt(row, f.qaDocID).toInt());
-            if (f.docCode < 0)
-                return QString();
-            const QString code = GridText(rs.valueAt(row, f.docCode));
-            const QString title = GridText(rs.valueAt(row, f.docTitle));
-            return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-        },
-        field(f.tracking),
+        cells.field(f.scope),
+        cells.field(f.type),
+        cells.date(f.issuedDate),
+        cells.field(f.issuedTo),
+        cells.field(f.position),
+        cells.field(f.company),
+        cells.date(f.responseDue),
+        cells.field(f.status),
+        cells.field(f.classification),
+        cells.field(f.sirID),
+        cells.field(f.email),
+        RowCells::document(vaultTexts, f.qaDocID, f.docCode, f.docTitle),
+        cells.field(f.tracking),
         [](const db::Recordset&, int) { return QStringLiteral("False"); },
-        field(f.corrective),
-        field(f.preventive),
-        field(f.evidence),
-        field(f.rootCause),
-        field(f.systemID),
-        [f, allSystems](const db::Recordset& rs, int row) {
-            return rs.valueAt(row, f.systemID).isNull() ? allSystems : GridText(rs.valueAt(row, f.systemName));
-        },
+        cells.field(f.corrective),
+        cells.field(f.preventive),
+        cells.field(f.evidence),
+        cells.field(f.rootCause),
+        cells.field(f.systemID),
+        RowCells::systemName(f.systemID, f.systemName),
         [f](const db::Recordset& rs, int row) {
             const QVariant level = rs.valueAt(row, f.riskLevel);
             return MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt());
         },
-        field(f.issuedBy),
-        field(f.locationID),
-        field(f.departmentID),
-        field(f.department),
+        cells.field(f.issuedBy),
+        cells.field(f.locationID),
+        cells.field(f.departmentID),
+        cells.field(f.department),
     };
 }
 

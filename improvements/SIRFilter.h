@@ -9,7 +9,34 @@
 // application-wide instance.
 namespace zav {
 
-struct SIRFilter
+// The criteria the filter record and the filter dialog's inputs hold alike,
+// copied between them as they stand.
+struct SIRCriteria
+{
+    int SystemID = 0;
+    int LocationID = 0;    // below 1 = any
+    int DepartmentID = 0;  // below 1 = any
+    QString ADIReference;
+    QString RaisedBy;
+    QString ClientName;
+    QString ProjectName;
+    QString ProjectNo;
+    QString Reference;
+    int ClassificationID = 0;
+    QString IssuedTo;
+    QString IssuedCompany;
+    QDate RaisedFrom;
+    QDate RaisedTo;
+    QDate IssuedOnFrom;
+    QDate IssuedOnTo;
+    QDate RespondByFrom;
+    QDate RespondByTo;
+    bool ShowOverdue = false;
+
+    bool operator==(const SIRCriteria&) const = default;
+};
+
+struct SIRFilter : SIRCriteria
 {
     // Flags[n] switches criterion n on; a criterion whose field holds its
     // "any" value adds no condition. 18 to 20 are never set nor read.
@@ -35,34 +62,15 @@ struct SIRFilter
     };
     static constexpr int kSwitchCount = 18;
 
-    int SystemID = 0;
     QString SystemName;  // preselects the filter dialog's system; never read by the loader
     QString ScopeName;
     QString SIRTypeName;
-    int LocationID = 0;    // below 1 = any
-    int DepartmentID = 0;  // below 1 = any
     // Digit sets: each digit 0-4 that occurs chooses a status (Raised,
     // Issued, Response Received, Re-issued, Closed) or a risk level; a text
     // without any adds no condition.
     QString StatusSet;
     QString RiskLevelSet;
-    QString ADIReference;
-    QString RaisedBy;
-    QString ClientName;
-    QString ProjectName;
-    QString ProjectNo;
-    QString Reference;
     int QADocID = 0;  // negative: a vault document
-    int ClassificationID = 0;
-    QString IssuedTo;
-    QString IssuedCompany;
-    QDate RaisedFrom;
-    QDate RaisedTo;
-    QDate IssuedOnFrom;
-    QDate IssuedOnTo;
-    QDate RespondByFrom;
-    QDate RespondByTo;
-    bool ShowOverdue = false;
     std::array<bool, 21> Flags{};
 };
 

@@ -43,31 +43,13 @@ QString SIRLevelBoxName(int index)
 SIRFilterInputs SIRFilterInputsFrom(const SIRFilter& r)
 {
     SIRFilterInputs in;
-    in.Reference = r.Reference;
-    in.RaisedBy = r.RaisedBy;
-    in.ADIReference = r.ADIReference;
+    static_cast<SIRCriteria&>(in) = r;
     in.Scope = r.ScopeName;
     in.Type = r.SIRTypeName;
     in.SystemName = r.SystemName;
-    in.SystemID = r.SystemID;
-    in.ClassificationID = r.ClassificationID;
     in.DocumentID = r.QADocID < 0 ? -r.QADocID : r.QADocID;
-    in.LocationID = r.LocationID;
-    in.DepartmentID = r.DepartmentID;
-    in.ProjectNo = r.ProjectNo;
-    in.ProjectName = r.ProjectName;
-    in.ClientName = r.ClientName;
-    in.IssuedTo = r.IssuedTo;
-    in.IssuedCompany = r.IssuedCompany;
-    in.RaisedFrom = r.RaisedFrom;
-    in.RaisedTo = r.RaisedTo;
-    in.IssuedOnFrom = r.IssuedOnFrom;
-    in.IssuedOnTo = r.IssuedOnTo;
-    in.RespondByFrom = r.RespondByFrom;
-    in.RespondByTo = r.RespondByTo;
     in.Status = digitFlags(r.StatusSet);
     in.Level = digitFlags(r.RiskLevelSet);
-    in.ShowOverdue = r.ShowOverdue;
     if (in.ShowOverdue)
         overdueStatuses(in);
     for (int i = 0; i < kSIRCriterionBoxes; ++i)
@@ -118,31 +100,13 @@ const OpenRoutine kOpenStoreSIRFilter{"StoreSIRFilter", "the user's own filter, 
 
 void StoreSIRFilter(const SIRFilterInputs& in, bool vaultDocuments, SIRFilter& r)
 {
-    r.SystemID = in.SystemID;
+    static_cast<SIRCriteria&>(r) = in;
     r.SystemName = in.SystemName.trimmed();
     r.ScopeName = in.Scope.trimmed();
     r.SIRTypeName = in.Type.trimmed();
-    r.LocationID = in.LocationID;
-    r.DepartmentID = in.DepartmentID;
     r.StatusSet = DigitSetText(in.Status);
     r.RiskLevelSet = DigitSetText(in.Level);
-    r.ADIReference = in.ADIReference;
-    r.RaisedBy = in.RaisedBy;
-    r.ClientName = in.ClientName;
-    r.ProjectName = in.ProjectName;
-    r.ProjectNo = in.ProjectNo;
-    r.Reference = in.Reference;
-    r.IssuedTo = in.IssuedTo;
-    r.IssuedCompany = in.IssuedCompany;
     r.QADocID = vaultDocuments ? -in.DocumentID : in.DocumentID;
-    r.ClassificationID = in.ClassificationID;
-    r.RaisedFrom = in.RaisedFrom;
-    r.RaisedTo = in.RaisedTo;
-    r.IssuedOnFrom = in.IssuedOnFrom;
-    r.IssuedOnTo = in.IssuedOnTo;
-    r.RespondByFrom = in.RespondByFrom;
-    r.RespondByTo = in.RespondByTo;
-    r.ShowOverdue = in.ShowOverdue;
     for (int i = 0; i < kSIRCriterionBoxes; ++i)
         r.Flags[size_t(i)] = in.Boxes[size_t(i)];
 }

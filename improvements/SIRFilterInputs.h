@@ -18,34 +18,15 @@ inline constexpr int kSIRCriterionBoxes = SIRFilter::kSwitchCount;
 inline constexpr int kSIRStatusBoxes = 5;  // Raised, Issued, Response Received, Re-issued, Closed
 inline constexpr int kSIRLevelBoxes = 5;   // Insignificant ... Catastrophic
 
-struct SIRFilterInputs
+struct SIRFilterInputs : SIRCriteria
 {
-    QString Reference;
-    QString RaisedBy;
-    QString ADIReference;
-    // The texts the lists show ("" or a blank for their blank rows) and the
-    // ids of their selected rows (0 when none is selected).
+    // The texts the lists show ("" or a blank for their blank rows); the ids
+    // of their selected rows (0 when none is selected) are the criteria's.
     QString Scope;
     QString Type;
     QString SystemName;
-    int SystemID = 0;
-    int ClassificationID = 0;
     int DocumentID = 0;  // as the document list holds it: a vault document's id is positive
     QString Location;
-    int LocationID = 0;
-    int DepartmentID = 0;
-    QString ProjectNo;
-    QString ProjectName;
-    QString ClientName;
-    QString IssuedTo;
-    QString IssuedCompany;
-    QDate RaisedFrom;
-    QDate RaisedTo;
-    QDate IssuedOnFrom;
-    QDate IssuedOnTo;
-    QDate RespondByFrom;
-    QDate RespondByTo;
-    bool ShowOverdue = false;
     std::array<bool, kSIRStatusBoxes> Status{};
     std::array<bool, kSIRLevelBoxes> Level{};
     std::array<bool, kSIRCriterionBoxes> Boxes{};

@@ -9,7 +9,6 @@
 #include "platform/mail/Message.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
-#include "platform/ui/WaitCursor.h"
 #include "users/AlertRecipients.h"
 #include "users/UserAccounts.h"
 
@@ -31,13 +30,10 @@ QString shortDate(const QDate& day)
 
 mail::Message requestMessage(const SIRRequestInputs& in)
 {
-    mail::Message message;
-    message.addTo(in.emailContact);
+    mail::Message message =
+        mail::programNotice(in.emailContact, QStringLiteral("|Zavora| Please respond to the following Improvement Request"),
+                            BuildImprovementRequestBody(in));
     message.addCc(GetAlertUsers(MapRiskLevel(0, in.riskLevel).toInt(), false));
-    message.subject = QStringLiteral("|Zavora| Please respond to the following Improvement Request");
-    message.setProgramProperties();
-    message.setHtmlBody(BuildImprovementRequestBody(in));
-    message.appendSignature();
     return message;
 }
 
@@ -81,25 +77,12 @@ bool SendImprovementRequestEmail(const SIRRequestInputs& inputs, QWidget* parent
     if (inputs.reference.isEmpty())
         return refuse(QStringLiteral("You must enter a reference for the item!"));
 
-    const ui::Answer answer = ui::msgBox(QStringLiteral("Do you wish to view the email before sending?"),
-                                         ui::Buttons::YesNoCancel, ui::Icon::Question, kRequestTitle,
-                                         ui::DefaultButton::Second);
-    if (answer == ui::Answer::Cancel)
-        return false;
-    if (answer == ui::Answer::Yes) {
-        mail::Message message;
-        {
-            ui::WaitCursor wait;
-            message = requestMessage(inputs);
-        }
-        // The window stays with the user, who sends or closes it.
-        mail::display(message, parent);
-        return true;
-    }
-    return mail::sendReporting([&inputs] { return requestMessage(inputs); },
-                               {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
-                                .failureText = kFailure,
-                                .failureTitle = kRequestTitle});
+    return mail::viewOrSend(QStringLiteral("Do you wish to view the email before sending?"), kRequestTitle,
+                            [&inputs] { return requestMessage(inputs); },
+                            {.retryTitle = QStringLiteral("ZAV - Start the mail program"),
+                             .failureText = kFailure,
+                             .failureTitle = kRequestTitle},
+                            parent);
 }
 
 SIRClosingNotice BuildSIRClosingNotice(const SIRRecord& request)
@@ -125,15 +108,7 @@ bool AdviseSIRInitiator(const SIRRecord& request)
         return false;
     const SIRClosingNotice notice = BuildSIRClosingNotice(request);
     return mail::sendReporting(
-        [&] {
-            mail::Message message;
-            message.addTo(address);
-            message.subject = notice.subject;
-            message.setProgramProperties();
-            message.setHtmlBody(notice.body);
-            message.appendSignature();
-            return message;
-        },
+        [&] { return mail::programNotice(address, notice.subject, notice.body); },
         {.retryTitle = kAdviseTitle, .failureText = kFailure, .failureTitle = kAdviseTitle});
 }
 

@@ -6,8 +6,10 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/ReferenceSeries.h"
 #include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
+#include "core/TrackingLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -22,7 +24,6 @@ namespace {
 
 // Several users may take the same generated reference at once; the writer
 // takes the next one this many times before it gives up.
-constexpr int kReferenceTries = 5;
 
 const QString kTable = QStringLiteral("tblHSE_IncidentsHazardsRegister");
 
@@ -231,19 +232,14 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         if (adding && reference.isEmpty()) {
             // The reference is taken last, so that little time passes before
             // the row holds it.
-            for (int attempt = 0;; ++attempt) {
-                const std::optional<QString> next = GetNextIHReference(v.occurredOn);
-                if (!next) {
-                    rs.cancelUpdate();
-                    return 0;
-                }
-                reference = *next;
-                if (IsAIHReferenceFree(0, reference))
-                    break;
-                if (attempt + 1 >= kReferenceTries)
-                    throw db::DbError(QStringLiteral("3022"),
-                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            const std::optional<QString> next =
+                TakeFreeReference([&v] { return GetNextIHReference(v.occurredOn); },
+                                  [](const QString& taken) { return IsAIHReferenceFree(0, taken); });
+            if (!next) {
+                rs.cancelUpdate();
+                return 0;
             }
+            reference = *next;
         }
         rs.setValue(QStringLiteral("IHReference"), reference);
         save.update();
@@ -258,23 +254,9 @@ const OpenRoutine kOpenUpdateAIHTracking{"UpdateAIHTracking", "every level adds 
 
 bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {
-    if (id < 1)
-        return true;
-    try {
-        RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,
-                     QStringLiteral("The accident/incident/hazard no longer exists."));
-        save.rs().setValue(QStringLiteral("IHTracking"), clean(tracking));
-        save.update();
-        return true;
-    } catch (const db::DbError& error) {
-        // A missing incident is no failure: there is nothing to write to.
-        if (error.code() == QLatin1String("3021"))
-            return true;
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-    } catch (const std::exception& error) {
-        showSaveError(QStringLiteral("ZAV - Update Tracking"), error);
-    }
-    return false;
+    return SaveTrackingLog({kTable, QStringLiteral("IHID"), QStringLiteral("IHTracking"),
+                            QStringLiteral("The accident/incident/hazard no longer exists.")},
+                           id, tracking, read);
 }
 
 }  // namespace zav

@@ -113,76 +113,53 @@ struct AIHFields
 // The 39 cells of the register grid from the query's fields.
 QList<RowCell> gridCells(const AIHFields& f, std::shared_ptr<const QHash<int, QString>> vaultTexts)
 {
-    const auto dates = std::make_shared<ShortDateCache>();
-    const auto field = [](int column) -> RowCell {
-        return [column](const db::Recordset& rs, int row) { return column < 0 ? QString() : GridText(rs.valueAt(row, column)); };
-    };
-    const auto date = [dates](int column) -> RowCell {
-        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
-    };
-    // Job cells only for a job that exists.
-    const auto job = [f](int column) -> RowCell {
-        return [f, column](const db::Recordset& rs, int row) {
-            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
-        };
-    };
+    const RowCells cells;
     return {
-        field(f.ihID),
+        cells.field(f.ihID),
         [f](const db::Recordset& rs, int row) { return AIHReferenceDisplay(GridText(rs.valueAt(row, f.reference))); },
-        date(f.occurred),
-        date(f.reported),
-        field(f.reportedBy),
-        field(f.adiID),
-        field(f.adiReference),
-        field(f.systemID),
-        [f](const db::Recordset& rs, int row) {
-            return rs.valueAt(row, f.systemID).isNull() ? QStringLiteral("All ZAV Systems")
-                                                        : GridText(rs.valueAt(row, f.systemName));
-        },
-        field(f.typeID),
-        field(f.type),
-        field(f.details),
-        field(f.detailsLink),
-        date(f.recorded),
-        field(f.recordedBy),
-        field(f.severityID),
-        field(f.severity),
-        field(f.class1),
-        field(f.class2),
-        field(f.class3),
+        cells.date(f.occurred),
+        cells.date(f.reported),
+        cells.field(f.reportedBy),
+        cells.field(f.adiID),
+        cells.field(f.adiReference),
+        cells.field(f.systemID),
+        RowCells::systemName(f.systemID, f.systemName),
+        cells.field(f.typeID),
+        cells.field(f.type),
+        cells.field(f.details),
+        cells.field(f.detailsLink),
+        cells.date(f.recorded),
+        cells.field(f.recordedBy),
+        cells.field(f.severityID),
+        cells.field(f.severity),
+        cells.field(f.class1),
+        cells.field(f.class2),
+        cells.field(f.class3),
         [f](const db::Recordset& rs, int row) {
             const QVariant level = rs.valueAt(row, f.riskLevel);
             return level.isNull() ? QString() : MapRiskLevel(0, std::nullopt, level.toInt());
         },
-        date(f.target),
-        date(f.closed),
-        field(f.status),
-        [f, vaultTexts](const db::Recordset& rs, int row) {
-            if (vaultTexts)
-                return vaultTexts->value(rs.valueAt(row, f.qaDocID).toInt());
-            if (f.docCode < 0)
-                return QString();
-            const QString code = GridText(rs.valueAt(row, f.docCode));
-            const QString title = GridText(rs.valueAt(row, f.docTitle));
-            return code.isEmpty() ? title : code + QLatin1Char(' ') + title;
-        },
-        job(f.projectNumber),
-        job(f.projectName),
-        job(f.client),
-        field(f.location),
-        field(f.tracking),
-        field(f.corrective),
-        field(f.preventive),
-        field(f.closeout),
-        field(f.rootCause),
+        cells.date(f.target),
+        cells.date(f.closed),
+        cells.field(f.status),
+        RowCells::document(vaultTexts, f.qaDocID, f.docCode, f.docTitle),
+        cells.job(f.projectID, f.projectNumber),
+        cells.job(f.projectID, f.projectName),
+        cells.job(f.projectID, f.client),
+        cells.field(f.location),
+        cells.field(f.tracking),
+        cells.field(f.corrective),
+        cells.field(f.preventive),
+        cells.field(f.closeout),
+        cells.field(f.rootCause),
         [f](const db::Recordset& rs, int row) {
             const QVariant flag = rs.valueAt(row, f.notifiable);
             return flag.isNull() ? QString() : QString::number(flag.toLongLong() != 0 ? 1 : 0);
         },
-        date(f.notified),
-        field(f.locationID),
-        field(f.departmentID),
-        field(f.department),
+        cells.date(f.notified),
+        cells.field(f.locationID),
+        cells.field(f.departmentID),
+        cells.field(f.department),
     };
 }
 

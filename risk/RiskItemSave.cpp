@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "core/ReferenceSeries.h"
 #include "core/RowAsRead.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -24,7 +25,6 @@ namespace {
 
 // Several users may take the same generated reference at once; the writer
 // takes the next one this many times before it gives up.
-constexpr int kReferenceTries = 5;
 
 QString clean(const QString& text)
 {
@@ -233,19 +233,14 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         QString reference = v.reference.trimmed();
         if (adding && reference.isEmpty()) {
             // Taken last, so that little time passes before the row holds it.
-            for (int attempt = 0;; ++attempt) {
-                const std::optional<QString> next = GetNextROReference(v.raisedOn);
-                if (!next) {
-                    rs.cancelUpdate();
-                    return {};
-                }
-                reference = *next;
-                if (IsROReferenceFree(0, reference))
-                    break;
-                if (attempt + 1 >= kReferenceTries)
-                    throw db::DbError(QStringLiteral("3022"),
-                                      QStringLiteral("The reference %1 is already in use.").arg(reference));
+            const std::optional<QString> next =
+                TakeFreeReference([&v] { return GetNextROReference(v.raisedOn); },
+                                  [](const QString& taken) { return IsROReferenceFree(0, taken); });
+            if (!next) {
+                rs.cancelUpdate();
+                return {};
             }
+            reference = *next;
         }
         rs.setValue(QStringLiteral("ROReference"), reference);
         save.update();

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/ReferenceSeries.h"
+#include "core/RowFields.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Dates.h"
 #include "risk/RiskRegister.h"
@@ -59,64 +60,57 @@ void GetROItemDetails(int roItemID, RiskItemRecord& record, RowAsRead* read)
             return;
         if (read)
             *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblRisk_ItemsRegister"));
-        const auto text = [&rs](const char* name, QString& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.text(QLatin1String(name));
-        };
-        const auto number = [&rs](const char* name, int& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.value(QLatin1String(name)).toInt();
-        };
+        const RowFields row(rs);
         const auto date = [&rs](const char* name, QString& field) {
             if (!rs.isNull(QLatin1String(name)))
                 field = shownDate(rs.value(QLatin1String(name)));
         };
         record.ROItemID = rs.value(QStringLiteral("ROItemID")).toInt();
-        text("ROReference", record.ROReference);
+        row.text("ROReference", record.ROReference);
         if (!rs.isNull(QStringLiteral("DateRaised")))
             record.DateRaised = generalDate(rs.value(QStringLiteral("DateRaised")));
-        text("RaisedBy", record.RaisedBy);
-        text("RODetails", record.RODetails);
-        text("RODetailsLink", record.RODetailsLink);
+        row.text("RaisedBy", record.RaisedBy);
+        row.text("RODetails", record.RODetails);
+        row.text("RODetailsLink", record.RODetailsLink);
         record.Confidential = rs.value(QStringLiteral("Confidential")).toInt() != 0;
-        number("fSystemID", record.SystemID);
-        text("SystemName", record.SystemName);
-        number("fROTypeID", record.ROTypeID);
-        text("ROType", record.ROType);
-        text("ROCause", record.ROCause);
-        number("fLikelihoodID", record.LikelihoodID);
-        text("Likelihood", record.Likelihood);
-        number("fClassificationID", record.ClassificationID);
-        text("Classification", record.Classification);
-        number("fLocationID", record.LocationID);
-        text("Location", record.Location);
-        number("fDepartmentID", record.DepartmentID);
-        text("DepartmentName", record.DepartmentName);
-        text("ProjectNumber", record.ProjectNumber);
-        text("ProjectName", record.ProjectName);
-        text("ClientName", record.ClientName);
-        number("fROStatusID", record.ROStatusID);
-        text("ROStatus", record.ROStatus);
-        number("fTreatmentID", record.TreatmentID);
-        text("ROTreatment", record.ROTreatment);
-        text("ControlStrategy", record.ControlStrategy);
-        number("fControlID", record.ControlID);
-        text("Control", record.Control);
-        number("fControlImpactID", record.ControlImpactID);
-        text("ControlImpact", record.ControlImpact);
+        row.number("fSystemID", record.SystemID);
+        row.text("SystemName", record.SystemName);
+        row.number("fROTypeID", record.ROTypeID);
+        row.text("ROType", record.ROType);
+        row.text("ROCause", record.ROCause);
+        row.number("fLikelihoodID", record.LikelihoodID);
+        row.text("Likelihood", record.Likelihood);
+        row.number("fClassificationID", record.ClassificationID);
+        row.text("Classification", record.Classification);
+        row.number("fLocationID", record.LocationID);
+        row.text("Location", record.Location);
+        row.number("fDepartmentID", record.DepartmentID);
+        row.text("DepartmentName", record.DepartmentName);
+        row.text("ProjectNumber", record.ProjectNumber);
+        row.text("ProjectName", record.ProjectName);
+        row.text("ClientName", record.ClientName);
+        row.number("fROStatusID", record.ROStatusID);
+        row.text("ROStatus", record.ROStatus);
+        row.number("fTreatmentID", record.TreatmentID);
+        row.text("ROTreatment", record.ROTreatment);
+        row.text("ControlStrategy", record.ControlStrategy);
+        row.number("fControlID", record.ControlID);
+        row.text("Control", record.Control);
+        row.number("fControlImpactID", record.ControlImpactID);
+        row.text("ControlImpact", record.ControlImpact);
         if (!rs.isNull(QStringLiteral("fResidualRiskID"))) {
             record.ResidualRiskID = short(rs.value(QStringLiteral("fResidualRiskID")).toInt());
             record.ResidualRisk = MapRiskLevel(0, std::nullopt, record.ResidualRiskID);
         }
         date("NextReviewDate", record.NextReviewDate);
-        text("AssignedTo", record.AssignedTo);
-        text("AssignedToPosition", record.AssignedToPosition);
-        text("AssignedEmailAddress", record.AssignedEmailAddress);
-        text("AssignedByID", record.AssignedByID);
+        row.text("AssignedTo", record.AssignedTo);
+        row.text("AssignedToPosition", record.AssignedToPosition);
+        row.text("AssignedEmailAddress", record.AssignedEmailAddress);
+        row.text("AssignedByID", record.AssignedByID);
         date("ClosedOn", record.ClosedOn);
-        text("ClosedBy", record.ClosedBy);
-        text("ROTracking", record.ROTracking);
-        number("fProjectID", record.ProjectID);
+        row.text("ClosedBy", record.ClosedBy);
+        row.text("ROTracking", record.ROTracking);
+        row.number("fProjectID", record.ProjectID);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Get Risk/Opportunity Item Details"), error);
     }

@@ -48,36 +48,20 @@ const char* const kSelect =
 // The register's joins in the nested form both engines read.
 QString fromClause()
 {
-    struct Join
-    {
-        const char* kind;
-        const char* table;
-        const char* column;
-        const char* key;
-    };
-    static constexpr Join kJoins[] = {
-        {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
-        {"INNER", "tblRisk_Types", "fROTypeID", "ROTypeID"},
-        {"LEFT", "tblRisk_Treatments", "fTreatmentID", "ROTreatmentID"},
-        {"INNER", "tblRisk_Status", "fROStatusID", "ROStatusID"},
-        {"INNER", "tblRisk_Likelihoods", "fLikelihoodID", "LikelihoodID"},
-        {"LEFT", "tblRisk_ControlLevels", "fControlID", "ControlID"},
-        {"LEFT", "tblRisk_ControlImpacts", "fControlImpactID", "ControlImpactID"},
-        {"LEFT", "tblRisk_Classifications", "fClassificationID", "ClassificationID"},
-        {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
-        {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
-        {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
-    };
-    constexpr int count = int(std::size(kJoins));
-    QString sql = QStringLiteral(" FROM ") + QString(count - 1, QLatin1Char('(')) + QStringLiteral("tblRisk_ItemsRegister");
-    for (int i = 0; i < count; ++i) {
-        const Join& j = kJoins[i];
-        sql += QStringLiteral(" %1 JOIN %2 ON %3 = %2.%4")
-                   .arg(QLatin1String(j.kind), QLatin1String(j.table), reg(j.column), QLatin1String(j.key));
-        if (i + 1 < count)
-            sql += QLatin1Char(')');
-    }
-    return sql;
+    return NestedJoinsFrom(QStringLiteral("tblRisk_ItemsRegister"),
+                           {
+                               {"LEFT", "tblZAV_Systems", "fSystemID", "SystemID"},
+                               {"INNER", "tblRisk_Types", "fROTypeID", "ROTypeID"},
+                               {"LEFT", "tblRisk_Treatments", "fTreatmentID", "ROTreatmentID"},
+                               {"INNER", "tblRisk_Status", "fROStatusID", "ROStatusID"},
+                               {"INNER", "tblRisk_Likelihoods", "fLikelihoodID", "LikelihoodID"},
+                               {"LEFT", "tblRisk_ControlLevels", "fControlID", "ControlID"},
+                               {"LEFT", "tblRisk_ControlImpacts", "fControlImpactID", "ControlImpactID"},
+                               {"LEFT", "tblRisk_Classifications", "fClassificationID", "ClassificationID"},
+                               {"LEFT", "tblZAV_OfficeLocations", "fLocationID", "LocationID"},
+                               {"LEFT", "tblZAV_OfficeDepartments", "fDepartmentID", "DepartmentID"},
+                               {"LEFT", "tblZAV_Jobs", "fProjectID", "ProjectID"},
+                           });
 }
 
 // An impact of the item meets the condition.
@@ -142,73 +126,62 @@ struct RiskFields
 // The 37 cells of the risk grid from the query's fields.
 QList<RowCell> gridCells(const RiskFields& f, const QString& prefix, bool fullReference)
 {
-    const auto dates = std::make_shared<ShortDateCache>();
-    const auto field = [](int column) -> RowCell {
-        return [column](const db::Recordset& rs, int row) { return GridText(rs.valueAt(row, column)); };
-    };
-    const auto date = [dates](int column) -> RowCell {
-        return [dates, column](const db::Recordset& rs, int row) { return (*dates)(rs.valueAt(row, column)); };
-    };
-    const auto job = [f](int column) -> RowCell {
-        return [f, column](const db::Recordset& rs, int row) {
-            return rs.valueAt(row, f.projectID).toLongLong() > 0 ? GridText(rs.valueAt(row, column)) : QString();
-        };
-    };
+    const RowCells cells;
     const RowCell none = [](const db::Recordset&, int) { return QString(); };
     return {
-        field(f.id),
+        cells.field(f.id),
         [f, prefix, fullReference](const db::Recordset& rs, int row) {
             return ReferenceDisplay(GridText(rs.valueAt(row, f.reference)), prefix, fullReference);
         },
-        date(f.dateRaised),
-        field(f.raisedBy),
-        field(f.systemID),
+        cells.date(f.dateRaised),
+        cells.field(f.raisedBy),
+        cells.field(f.systemID),
         [f](const db::Recordset& rs, int row) {
             const QVariant name = rs.valueAt(row, f.systemName);
             return name.isNull() ? QStringLiteral("N/A") : GridText(name);
         },
-        field(f.typeID),
-        field(f.type),
-        field(f.details),
-        field(f.detailsLink),
-        field(f.likelihood),
-        field(f.cause),
-        field(f.status),
-        field(f.strategy),
-        field(f.treatment),
-        field(f.control),
-        field(f.controlImpact),
+        cells.field(f.typeID),
+        cells.field(f.type),
+        cells.field(f.details),
+        cells.field(f.detailsLink),
+        cells.field(f.likelihood),
+        cells.field(f.cause),
+        cells.field(f.status),
+        cells.field(f.strategy),
+        cells.field(f.treatment),
+        cells.field(f.control),
+        cells.field(f.controlImpact),
         [f](const db::Recordset& rs, int row) {
             const QVariant level = rs.valueAt(row, f.residual);
             return MapRiskLevel(0, std::nullopt, level.isNull() ? -1 : level.toInt());
         },
-        field(f.classification),
-        job(f.projectNumber),
-        job(f.projectName),
-        field(f.location),
+        cells.field(f.classification),
+        cells.job(f.projectID, f.projectNumber),
+        cells.job(f.projectID, f.projectName),
+        cells.field(f.location),
         none,
-        field(f.tracking),
-        field(f.assignedTo),
-        field(f.position),
+        cells.field(f.tracking),
+        cells.field(f.assignedTo),
+        cells.field(f.position),
         none,
-        field(f.assignedBy),
-        field(f.likelihoodID),
-        field(f.client),
+        cells.field(f.assignedBy),
+        cells.field(f.likelihoodID),
+        cells.field(f.client),
         [f](const db::Recordset& rs, int row) {
             return rs.valueAt(row, f.confidential).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
         },
-        [f, dates](const db::Recordset& rs, int row) {
+        [f, shown = cells.date(f.nextReview)](const db::Recordset& rs, int row) {
             const QVariant value = rs.valueAt(row, f.nextReview);
             // 1930-01-01 stands for no review date.
             if (value.toString().startsWith(db::SqlDialect::dateText(kNoDate)))
                 return QString();
-            return (*dates)(value);
+            return shown(rs, row);
         },
-        date(f.closedOn),
-        field(f.closedBy),
-        field(f.locationID),
-        field(f.departmentID),
-        field(f.department),
+        cells.date(f.closedOn),
+        cells.field(f.closedBy),
+        cells.field(f.locationID),
+        cells.field(f.departmentID),
+        cells.field(f.department),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ErrorBox.h"
 #include "core/RowAsRead.h"
+#include "core/RowFields.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -39,21 +40,14 @@ void GetADIFindingDetails(int findingID, ADIFindingRecord& record, RowAsRead* re
             return;
         if (read)
             *read = RowAsReadOf(gMainConnection(), rs, QStringLiteral("tblADI_Findings"));
-        const auto number = [&rs](const char* name, int& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.value(QLatin1String(name)).toInt();
-        };
-        const auto text = [&rs](const char* name, QString& field) {
-            if (!rs.isNull(QLatin1String(name)))
-                field = rs.text(QLatin1String(name));
-        };
-        number("fADIID", record.ADIID);
-        text("ADIReference", record.ADIReference);
-        number("fSIRTypeID", record.SIRTypeID);
-        text("SIRType", record.SIRType);
-        number("fQADocID", record.QADocID);
-        text("ClauseNo", record.ClauseNo);
-        text("FindingDetails", record.FindingDetails);
+        const RowFields row(rs);
+        row.number("fADIID", record.ADIID);
+        row.text("ADIReference", record.ADIReference);
+        row.number("fSIRTypeID", record.SIRTypeID);
+        row.text("SIRType", record.SIRType);
+        row.number("fQADocID", record.QADocID);
+        row.text("ClauseNo", record.ClauseNo);
+        row.text("FindingDetails", record.FindingDetails);
         record.Failed = rs.value(QStringLiteral("Failed")).toInt() != 0;
         record.Resolved = rs.value(QStringLiteral("Resolved")).toInt() != 0;
     } catch (const std::exception& e) {

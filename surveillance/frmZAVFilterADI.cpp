@@ -23,7 +23,7 @@ void ShowADIFilter(QWidget* parent)
 }
 
 frmZAVFilterADI::frmZAVFilterADI(QWidget* parent)
-    : SurveillanceFilterDialog(parent, "frmZAVFilterADI", QStringLiteral("ZAV - Surveillance Activity Filter"),
+    : SurveillanceFilterForm(parent, "frmZAVFilterADI", QStringLiteral("ZAV - Surveillance Activity Filter"),
                                F::kCriterionCount, 2120)
 {
     makeCommonInputs("sscboADITypes", {QStringLiteral("TypeID"), QStringLiteral("ADIType"), QStringLiteral("Frequency"),
@@ -103,26 +103,6 @@ void frmZAVFilterADI::showSwitches(const ADIFilterInputs& in)
     chkCancelled_->setChecked(in.Cancelled);
     showBoxes(in.Boxes);
     loading_ = wasLoading;
-}
-
-template <typename Rule>
-void frmZAVFilterADI::follow(Rule rule)
-{
-    if (loading_)
-        return;
-    ADIFilterInputs in = inputs();
-    rule(in);
-    showSwitches(in);
-}
-
-void frmZAVFilterADI::followText(int box, const QString& text)
-{
-    follow([box, &text](ADIFilterInputs& in) { FollowADIText(in, box, text); });
-}
-
-void frmZAVFilterADI::followDate(int box)
-{
-    follow([box](ADIFilterInputs& in) { FollowADIDate(in, box); });
 }
 
 void frmZAVFilterADI::reset()

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "surveillance/SurveillanceFilterDialog.h"
+#include "surveillance/SurveillanceFilterForm.h"
 
 namespace zav {
-
-struct ADIFilterInputs;
 
 // Shows frmZAVFilterADI modally on gADIFilter; Run rewrites the record.
 void ShowADIFilter(QWidget* parent = nullptr);
 
 // "ZAV - Surveillance Activity Filter": which activities the plan grid
 // shows.
-class frmZAVFilterADI final : public SurveillanceFilterDialog
+class frmZAVFilterADI final : public SurveillanceFilterForm<ADIFilterInputs>
 {
     Q_OBJECT
 
@@ -19,18 +17,14 @@ public:
     explicit frmZAVFilterADI(QWidget* parent = nullptr);
 
 protected:
-    void followText(int box, const QString& text) override;
-    void followDate(int box) override;
     void reset() override;
     void run() override;
 
 private:
     void load();
-    ADIFilterInputs inputs() const;
+    ADIFilterInputs inputs() const override;
     void showInputs(const ADIFilterInputs& inputs);
-    void showSwitches(const ADIFilterInputs& inputs);
-    template <typename Rule>
-    void follow(Rule rule);
+    void showSwitches(const ADIFilterInputs& inputs) override;
 
     ui::DatePicker* dtpPlannedFrom_ = nullptr;
     ui::DatePicker* dtpPlannedTo_ = nullptr;

@@ -29,7 +29,7 @@ void ShowADIFindingsFilter(QWidget* parent)
 }
 
 frmZAVFilterADIFindings::frmZAVFilterADIFindings(QWidget* parent)
-    : SurveillanceFilterDialog(parent, "frmZAVFilterADIFindings", QStringLiteral("ZAV - Surveillance Findings Filter"),
+    : SurveillanceFilterForm(parent, "frmZAVFilterADIFindings", QStringLiteral("ZAV - Surveillance Findings Filter"),
                                Findings::kCriterionCount, 2130)
 {
     makeCommonInputs("sscboType", {QStringLiteral("TypeID"), QStringLiteral("Type")});
@@ -149,26 +149,6 @@ void frmZAVFilterADIFindings::showSwitches(const ADIFindingsFilterInputs& in)
     chkResolved_[1]->setChecked(in.ShowUnresolved);
     showBoxes(in.Boxes);
     loading_ = wasLoading;
-}
-
-template <typename Rule>
-void frmZAVFilterADIFindings::follow(Rule rule)
-{
-    if (loading_)
-        return;
-    ADIFindingsFilterInputs in = inputs();
-    rule(in);
-    showSwitches(in);
-}
-
-void frmZAVFilterADIFindings::followText(int box, const QString& text)
-{
-    follow([box, &text](ADIFindingsFilterInputs& in) { FollowADIText(in, box, text); });
-}
-
-void frmZAVFilterADIFindings::followDate(int box)
-{
-    follow([box](ADIFindingsFilterInputs& in) { FollowADIDate(in, box); });
 }
 
 void frmZAVFilterADIFindings::reset()

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "surveillance/SurveillanceFilterDialog.h"
+#include "surveillance/SurveillanceFilterForm.h"
 
 #include <array>
 
 namespace zav {
-
-struct ADIFindingsFilterInputs;
 
 // Shows frmZAVFilterADIFindings modally on gADIFindingsFilter; Run rewrites
 // the record (all but ADIID).
@@ -14,7 +12,7 @@ void ShowADIFindingsFilter(QWidget* parent = nullptr);
 
 // "ZAV - Surveillance Findings Filter": which findings the findings grid
 // shows.
-class frmZAVFilterADIFindings final : public SurveillanceFilterDialog
+class frmZAVFilterADIFindings final : public SurveillanceFilterForm<ADIFindingsFilterInputs>
 {
     Q_OBJECT
 
@@ -22,18 +20,14 @@ public:
     explicit frmZAVFilterADIFindings(QWidget* parent = nullptr);
 
 protected:
-    void followText(int box, const QString& text) override;
-    void followDate(int box) override;
     void reset() override;
     void run() override;
 
 private:
     void load();
-    ADIFindingsFilterInputs inputs() const;
+    ADIFindingsFilterInputs inputs() const override;
     void showInputs(const ADIFindingsFilterInputs& inputs);
-    void showSwitches(const ADIFindingsFilterInputs& inputs);
-    template <typename Rule>
-    void follow(Rule rule);
+    void showSwitches(const ADIFindingsFilterInputs& inputs) override;
 
     ui::DataCombo* sscboSIRType_ = nullptr;
     ui::DataCombo* sscboZAVDocument_ = nullptr;

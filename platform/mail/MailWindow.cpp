@@ -7,6 +7,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -252,6 +253,25 @@ MailWindow* display(const Message& message, QWidget* parent)
                                                                                  : Qt::NonModal);
     window->show();
     return window;
+}
+
+bool viewOrSend(const QString& question, const QString& title, const std::function<Message()>& build,
+                const SendReport& report, QWidget* parent)
+{
+    const ui::Answer answer =
+        ui::msgBox(question, ui::Buttons::YesNoCancel, ui::Icon::Question, title, ui::DefaultButton::Second);
+    if (answer == ui::Answer::Cancel)
+        return false;
+    if (answer == ui::Answer::Yes) {
+        Message message;
+        {
+            ui::WaitCursor wait;
+            message = build();
+        }
+        display(message, parent);
+        return true;
+    }
+    return sendReporting(build, report);
 }
 
 }  // namespace zav::mail

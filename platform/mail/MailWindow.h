@@ -3,6 +3,8 @@
 #include "platform/mail/Message.h"
 #include "platform/mail/Result.h"
 
+#include <functional>
+
 #include <QDialog>
 
 class QLabel;
@@ -79,5 +81,14 @@ Result displayModal(const Message& message, QWidget* parent = nullptr);
 // modal dialog), and returns at once.
 // The window deletes itself when closed; its closedWith() tells the outcome.
 MailWindow* display(const Message& message, QWidget* parent = nullptr);
+
+struct SendReport;
+
+// Asks `question` under `title` (Yes, No, Cancel; No the default). Yes shows
+// the message that `build` makes in a window that stays with the user, who
+// sends or closes it; No sends it as sendReporting() does; Cancel gives up.
+// True when the message was shown or sent.
+bool viewOrSend(const QString& question, const QString& title, const std::function<Message()>& build,
+                const SendReport& report, QWidget* parent = nullptr);
 
 }  // namespace zav::mail

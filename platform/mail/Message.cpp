@@ -112,6 +112,17 @@ void Message::setProgramProperties()
     setProperty(QStringLiteral("CatalogNo"), QStringLiteral("Z000000000-1"));
 }
 
+Message programNotice(const QString& address, const QString& subject, const QString& htmlBody)
+{
+    Message message;
+    message.addTo(address);
+    message.subject = subject;
+    message.setProgramProperties();
+    message.setHtmlBody(htmlBody);
+    message.appendSignature();
+    return message;
+}
+
 void Message::setProperty(const QString& name, const QString& value)
 {
     for (auto& p : properties) {

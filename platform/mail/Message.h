@@ -90,6 +90,10 @@ struct Message
     QStringList recipients() const { return to + cc; }
 };
 
+// A notice of the program: to `address`, with the subject, the program's two
+// properties, the HTML body and the user's signature after it.
+Message programNotice(const QString& address, const QString& subject, const QString& htmlBody);
+
 // "NRV Vault" -> "X-Zavora-NRV-Vault"; "" when the name cannot be a header
 // name (empty, or holding ':' or a character outside printable ASCII).
 QString propertyHeaderName(const QString& name);

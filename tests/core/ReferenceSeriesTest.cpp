@@ -3,6 +3,7 @@
 // both engines.
 #include "core/ReferenceSeries.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,49 @@ TEST(ReferenceSeries, TheNextCounterFollowsTheHighestOfTheSeries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextReferenceInSeries(series, c.references), QLatin1String(c.expected)) << c.what;
+}
+
+TEST(ReferenceSeries, ANewItemTakesTheFirstFreeReferenceAndGivesUpAfterFiveTaken)
+{
+    struct Case
+    {
+        int taken;  // how many proposals are taken before a free one
+        bool none;  // the proposer gives nothing (the user gave up)
+        const char* expected;
+        int proposals;
+    };
+    const Case cases[] = {
+        {0, false, "R-1", 1},
+        {2, false, "R-3", 3},
+        {4, false, "R-5", 5},
+        {0, true, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        int proposals = 0;
+        const std::optional<QString> reference = TakeFreeReference(
+            [&]() -> std::optional<QString> {
+                ++proposals;
+                if (c.none)
+                    return std::nullopt;
+                return QStringLiteral("R-%1").arg(proposals);
+            },
+            [&](const QString& r) { return r.mid(2).toInt() > c.taken; });
+        EXPECT_EQ(proposals, c.proposals) << c.taken;
+        if (c.expected)
+            EXPECT_EQ(reference, std::optional<QString>(QLatin1String(c.expected)));
+        else
+            EXPECT_FALSE(reference.has_value());
+    }
+    int proposals = 0;
+    try {
+        TakeFreeReference(
+            [&]() -> std::optional<QString> { return QStringLiteral("R-%1").arg(++proposals); },
+            [](const QString&) { return false; });
+        ADD_FAILURE() << "five taken references must fail the save";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("3022"));
+        EXPECT_EQ(proposals, 5);
+    }
 }
 
 class ReferenceSeriesDbTest : public zavtest::DbTest
