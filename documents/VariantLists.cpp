@@ -13,6 +13,8 @@
 #include "platform/ui/GridModel.h"
 #include "vault/VaultThemes.h"
 
+#include <functional>
+
 
 namespace zav {
 
@@ -40,15 +42,29 @@ QString issuedText(const QVariant& stored)
     return DocumentDateTimeText(stored);
 }
 
-}  // namespace
-
-void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const VariantListArgs& a,
-                         std::optional<int> variantToChoose)
+// Fills a list with the rows `read` makes, choosing the row it names; on a
+// failure the rows read so far stand, none chosen.
+void fillRows(ListControl list, const std::function<void(QStringList& rows, int& chosen)>& read)
 {
     list.beginFill();
     QStringList rows;
     int chosen = 0;
     try {
+        read(rows, chosen);
+    } catch (const std::exception&) {
+        ClearConnectionErrors();
+        list.endFill(rows, -1);
+        return;
+    }
+    list.endFill(rows, rows.isEmpty() ? -1 : chosen);
+}
+
+}  // namespace
+
+void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const VariantListArgs& a,
+                         std::optional<int> variantToChoose)
+{
+    fillRows(list, [&](QStringList& rows, int& chosen) {
         db::Connection& conn = gMainConnection();
         const db::SqlDialect& d = conn.dialect();
         QueryParams params;
@@ -116,21 +132,13 @@ void GetDocumentVariants(ListControl list, int typeID, int catalogueID, const Va
                                 field(rs, "ExternalPath")}
                         .join(QLatin1Char('\t'));
         }
-    } catch (const std::exception&) {
-        ClearConnectionErrors();
-        list.endFill(rows, -1);
-        return;
-    }
-    list.endFill(rows, rows.isEmpty() ? -1 : chosen);
+    });
 }
 
 void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, const VariantListArgs& a,
                          bool orderByDate, const std::optional<QString>& versionToChoose)
 {
-    list.beginFill();
-    QStringList rows;
-    int chosen = 0;
-    try {
+    fillRows(list, [&](QStringList& rows, int& chosen) {
         db::Connection& conn = gMainConnection();
         QString sql = QStringLiteral("SELECT * FROM tblZAV_DocInfoRegisterVersions"
                                      " WHERE tblZAV_DocInfoRegisterVersions.fCatalogueID = %1"
@@ -172,12 +180,7 @@ void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, co
                                 docshared::repositoryFolder(field(rs, "RepositoryPath"))}
                         .join(QLatin1Char('\t'));
         }
-    } catch (const std::exception&) {
-        ClearConnectionErrors();
-        list.endFill(rows, -1);
-        return;
-    }
-    list.endFill(rows, rows.isEmpty() ? -1 : chosen);
+    });
 }
 
 QString GetVariantDefinition(int typeID, int catalogueID, int variantLevel, const QVariant& definition)
