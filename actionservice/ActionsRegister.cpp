@@ -398,14 +398,9 @@ bool actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
                                                 QStringLiteral("sscboJobList")};
     bool beyondReply = false;
     bool locked = false;
-    for (const auto& [boxAndColumn, value] : writes) {
-        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
-        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
-        if (!ChangesFieldAsRead(read, column, value))
-            continue;
-        // A list of places left without a choice gives 0 or -1 for none.
-        if (column.startsWith(QLatin1Char('f')) && value.toInt() <= 0 && read.value(column).toInt() <= 0)
-            continue;
+    // A list of places left without a choice gives 0 or -1 for none.
+    const auto placeList = [](const QString& column) { return column.startsWith(QLatin1Char('f')); };
+    for (const QString& box : ChangedBoxesAsRead(read, writes, placeList)) {
         beyondReply = beyondReply || box != QLatin1String("txtActionReply");
         locked = locked || (closed ? lockedWhenClosed.contains(box) : assigned && lockedWhenAssigned.contains(box));
     }

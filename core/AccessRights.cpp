@@ -167,4 +167,19 @@ bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVari
     return was != now;
 }
 
+QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QString, QVariant>>& writes,
+                               const std::function<bool(const QString& column)>& placeList)
+{
+    QStringList boxes;
+    for (const auto& [boxAndColumn, value] : writes) {
+        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
+        if (!ChangesFieldAsRead(read, column, value))
+            continue;
+        if (placeList && placeList(column) && value.toInt() <= 0 && read.value(column).toInt() <= 0)
+            continue;
+        boxes << boxAndColumn.section(QLatin1Char('|'), 0, 0);
+    }
+    return boxes;
+}
+
 }  // namespace zav

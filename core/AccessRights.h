@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
 #include <QString>
 
 // Access levels checked where the work is done. A window hides or locks what
@@ -55,6 +61,13 @@ QMap<QString, int> LevelLimitedRoutines();
 // number of that truth, a Null key or number is 0; texts count their letter
 // case.
 bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVariant& value);
+
+// The boxes whose columns a save changes from the row as read, of the writes
+// given as ("<box>|<column>", value). A column that `placeList` names is a
+// list of places left without a choice, unchanged while both its value and
+// the stored one are 0 or below.
+QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QString, QVariant>>& writes,
+                               const std::function<bool(const QString& column)>& placeList = {});
 
 // A routine whose name says it changes something but that no level limits,
 // declared once beside it with the reason, as a LevelLimit is:

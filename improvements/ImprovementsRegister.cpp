@@ -244,10 +244,7 @@ bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
     };
     bool beyondAnswer = false;
     bool locked = false;
-    for (const auto& [boxAndColumn, value] : sirWrites(v, read)) {
-        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
-        if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
-            continue;
+    for (const QString& box : ChangedBoxesAsRead(read, sirWrites(v, read))) {
         beyondAnswer = beyondAnswer || !answer.contains(box);
         // The status itself is chosen in the box as the status as read left it.
         locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));

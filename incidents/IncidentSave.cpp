@@ -160,10 +160,7 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
         QStringLiteral("txtRootCause"),         QStringLiteral("txtCloseoutReport"), QStringLiteral("dtpClosedOn")};
     bool hidden = false;
     bool locked = false;
-    for (const auto& [boxAndColumn, value] : aihWrites(v, read)) {
-        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
-        if (!ChangesFieldAsRead(read, boxAndColumn.section(QLatin1Char('|'), 1), value))
-            continue;
+    for (const QString& box : ChangedBoxesAsRead(read, aihWrites(v, read))) {
         // The status itself is chosen in the box as the status as read left it.
         locked = locked || lockedBy(closing, box)
                  || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));

@@ -139,16 +139,12 @@ bool riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
         return false;
     };
     bool locked = false;
-    for (const auto& [boxAndColumn, value] : writes) {
-        const QString box = boxAndColumn.section(QLatin1Char('|'), 0, 0);
-        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
-        if (!ChangesFieldAsRead(read, column, value))
-            continue;
-        // A list of places left without a choice gives 0 or -1 for none.
-        if (column.startsWith(QLatin1String("fL")) || column.startsWith(QLatin1String("fD"))
-            || column.startsWith(QLatin1String("fP")))
-            if (value.toInt() <= 0 && read.value(column).toInt() <= 0)
-                continue;
+    // A list of places left without a choice gives 0 or -1 for none.
+    const auto placeList = [](const QString& column) {
+        return column.startsWith(QLatin1String("fL")) || column.startsWith(QLatin1String("fD"))
+               || column.startsWith(QLatin1String("fP"));
+    };
+    for (const QString& box : ChangedBoxesAsRead(read, writes, placeList)) {
         // The status itself is chosen in the box as the status as read left it.
         locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
     }

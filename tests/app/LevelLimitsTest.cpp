@@ -989,6 +989,22 @@ TEST_P(LevelLimitsTest, AValueWrittenBackAsShownIsNoChange)
             << c.field << " " << c.value.toString().toStdString();
 }
 
+TEST_P(LevelLimitsTest, TheBoxesChangedAreThoseWhoseColumnsChange)
+{
+    const RowAsRead read = ReadRowAsRead(QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), 8);
+    ASSERT_FALSE(read.row.isEmpty());
+    const QList<std::pair<QString, QVariant>> writes{
+        {QStringLiteral("chkCancelled|Cancelled"), true},
+        {QStringLiteral("dtpPlanned|PlannedStart"), sys::today().addDays(-35)},
+        {QStringLiteral("sscboDepartment|fDepartmentID"), -1},
+    };
+    // A place list left at none is a change only to a reader that does not know it for one.
+    EXPECT_EQ(ChangedBoxesAsRead(read, writes),
+              (QStringList{QStringLiteral("chkCancelled"), QStringLiteral("sscboDepartment")}));
+    EXPECT_EQ(ChangedBoxesAsRead(read, writes, [](const QString& column) { return column.startsWith(QLatin1Char('f')); }),
+              QStringList{QStringLiteral("chkCancelled")});
+}
+
 // The routines that the areas' headers export at namespace scope: name and
 // header.
 QMap<QString, QString> ExportedRoutines()
