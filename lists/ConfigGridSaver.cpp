@@ -86,23 +86,6 @@ QString shownText(const QVariant& v)
     return v.toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
 }
 
-// Whether a stored value is the one the grid showed, as writeRow reads it
-// back from the cell: a grid shows NULL as an empty cell, a text without
-// its tabs and outer blanks, a flag ticked whether stored as 1 or -1.
-bool sameAsShown(const QVariant& stored, const QVariant& shown)
-{
-    if (db::sameFieldValue(stored, shown))
-        return true;
-    if (blankValue(stored) && blankValue(shown))
-        return true;
-    if (blankValue(stored) != blankValue(shown))
-        return false;
-    if (stored.typeId() == QMetaType::QString || shown.typeId() == QMetaType::QString)
-        return shownText(stored) == shownText(shown);
-    const auto flag = [](const QVariant& v) { return v.toDouble() == 1 || v.toDouble() == -1; };
-    return flag(stored) && flag(shown);
-}
-
 db::DbError changedMeanwhile(const ConfigGridSaver& saver, const ui::GridModel& asLoaded, int row)
 {
     QString name = saver.rowName ? ReplaceTabs(saver.rowName(asLoaded, row), QStringLiteral(" ")).trimmed() : QString();
@@ -161,7 +144,7 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
         // Another user gave it this value meanwhile: nothing to write.
         if (db::sameFieldValue(stored, now[f]))
             continue;
-        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !sameAsShown(stored, loaded[f]))
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !StoredAsShown(stored, loaded[f]))
             throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
         rs.setValue(name, now[f]);
     }
@@ -305,9 +288,21 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 
 const OpenRoutine kOpenSaveConfigGrid{"SaveConfigGrid", "the grid savers built on it check their own level"};
 
+// Whether a stored value is the one the grid showed, as writeRow reads it
+// back from the cell: a grid shows NULL as an empty cell, a text without
+// its tabs and outer blanks, a flag ticked whether stored as 1 or -1.
 bool StoredAsShown(const QVariant& stored, const QVariant& shown)
 {
-    return sameAsShown(stored, shown);
+    if (db::sameFieldValue(stored, shown))
+        return true;
+    if (blankValue(stored) && blankValue(shown))
+        return true;
+    if (blankValue(stored) != blankValue(shown))
+        return false;
+    if (stored.typeId() == QMetaType::QString || shown.typeId() == QMetaType::QString)
+        return shownText(stored) == shownText(shown);
+    const auto flag = [](const QVariant& v) { return v.toDouble() == 1 || v.toDouble() == -1; };
+    return flag(stored) && flag(shown);
 }
 
 db::DbError RowChangedMeanwhile(const QString& rowName)
