@@ -327,15 +327,17 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
 const LevelLimit kSaveActionBeyondReply{"SaveActionRow (beyond a User's reply)", kLevelOfficer};
 const LevelLimit kSaveActionLockedFields{"SaveActionRow (a closed action, or its origin once assigned)",
                                          kLevelAdministrator};
+const OpenRoutine kOpenSaveActionRow{"SaveActionRow (a new action, or a User's reply)",
+                                     "every level raises an action and replies to it"};
 
 namespace {
 
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-bool actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
+Permit actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
-        return true;
+        return kOpenSaveActionRow.open();
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     const auto kept = [&read](const char* column) { return read.value(QLatin1String(column)); };
     // The box of the dialog that shows each column, with the value the save
@@ -406,8 +408,8 @@ bool actionChangeAllowed(const ActionValues& v, const RowAsRead& read)
     }
     const QString title = QStringLiteral("ZAV - Save Action");
     if (locked)
-        return kSaveActionLockedFields.allows(title);
-    return !beyondReply || kSaveActionBeyondReply.allows(title);
+        return kSaveActionLockedFields.open(title);
+    return beyondReply ? kSaveActionBeyondReply.open(title) : kOpenSaveActionRow.open();
 }
 
 }  // namespace
@@ -416,7 +418,8 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
 {
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     try {
-        if (actionID > 0 && !actionChangeAllowed(v, read))
+        const Permit permit = actionChangeAllowed(v, read);
+        if (!permit)
             return 0;
         RowSave save(gMainConnection(), QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), actionID,
                      read, QStringLiteral("The action no longer exists."));
@@ -490,6 +493,7 @@ void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, co
 {
     if (actionID < 1)
         return;
+    const Permit permit = kOpenUpdateActionAlerts.open();
     if (isNew) {
         if (newPriority == QLatin1String("Critical"))
             AlertActionUsers(actionID, priorityNumber(newPriority), 0, QStringLiteral("SET"));

@@ -70,7 +70,8 @@ RowAsRead ReadISOCertificateRow(int officeID, int systemID)
 
 bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const QDate& expiry, RowAsRead& read)
 {
-    if (!kSaveISOCertificate.allows(kCertificateTitle))
+    const Permit permit = kSaveISOCertificate.open(kCertificateTitle);
+    if (!permit)
         return false;
     // Undone with the transaction: the row stays as the window read it.
     const RowAsRead before = read;
@@ -123,8 +124,15 @@ QList<int> CertificateSlotsInUse()
     return used;
 }
 
+// The certificate pictures are an Administrator's (the dashboard shows him
+// alone their buttons): another user's start takes nothing over.
+const LevelLimit kCopyOldCertificateGraphics{"CopyOldCertificateGraphics", kLevelAdministrator};
+
 void CopyOldCertificateGraphics()
 {
+    const Permit permit = kCopyOldCertificateGraphics.openQuietly();
+    if (!permit)
+        return;
     const char* const oldNames[] = {"ISO-9001.jpg", "ISO-4801.jpg", "ISO-14001.jpg"};
     for (int slot = 0; slot < 3; ++slot) {
         const QFileInfo old(inFolder(gImprovementRecordsPath, QLatin1String(oldNames[slot])));
@@ -138,7 +146,8 @@ const LevelLimit kRemoveCertificatePicture{"RemoveCertificatePicture", kLevelAdm
 
 int AddCertificatePicture(const QString& source)
 {
-    if (!kAddCertificatePicture.allows(QStringLiteral("ZAV - Add ISO Certificate Graphic")))
+    const Permit permit = kAddCertificatePicture.open(QStringLiteral("ZAV - Add ISO Certificate Graphic"));
+    if (!permit)
         return -1;
     const QList<int> used = CertificateSlotsInUse();
     int slot = 0;
@@ -157,7 +166,8 @@ bool RemoveCertificatePicture(int slot)
 {
     if (slot < 0 || slot >= kCertificateSlots)
         return false;
-    if (!kRemoveCertificatePicture.allows(QStringLiteral("ZAV - Remove ISO Certificate Graphic")))
+    const Permit permit = kRemoveCertificatePicture.open(QStringLiteral("ZAV - Remove ISO Certificate Graphic"));
+    if (!permit)
         return false;
     const QString path = CertificatePicturePath(slot);
     if (QFileInfo(path).isFile())

@@ -289,7 +289,8 @@ int SaveISORequirement(const RequirementInput& input, RequirementRowsAsRead& rea
                    kSaveTitle);
         return 0;
     }
-    if (!kSaveISORequirement.allows(kSaveTitle))
+    const Permit permit = kSaveISORequirement.open(kSaveTitle);
+    if (!permit)
         return 0;
     const QString table = QStringLiteral("tblZAV_ISORequirements");
     // Undone with the transaction: the rows stay as the matrix read them.
@@ -348,7 +349,8 @@ bool DeleteISORequirement(int requirementID)
 {
     if (requirementID <= 0)
         return true;
-    if (!kDeleteISORequirement.allows(kDeleteTitle))
+    const Permit permit = kDeleteISORequirement.open(kDeleteTitle);
+    if (!permit)
         return false;
     try {
         db::Connection& conn = gMainConnection();
@@ -424,7 +426,8 @@ QList<ComplianceDocumentItem> GetISOComplianceDocuments(int requirementID, bool 
 bool UpdateISOComplianceDocument(int requirementID, int documentID, const QString& action)
 {
     LinksBusy busy;
-    if (!kUpdateISOComplianceDocument.allows(kLinkTitle))
+    const Permit permit = kUpdateISOComplianceDocument.open(kLinkTitle);
+    if (!permit)
         return false;
     try {
         db::Connection& conn = gMainConnection();

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteScope.h"
 #include "platform/ui/Prompt.h"
 
 #include <QDateTime>
@@ -115,27 +116,76 @@ QMap<QString, QString>& declaredOpen()
 
 }  // namespace
 
+Permit::Permit() = default;
+Permit::Permit(Permit&& other) noexcept = default;
+Permit& Permit::operator=(Permit&& other) noexcept = default;
+Permit::~Permit() = default;
+
+Permit Permit::granted()
+{
+    Permit permit;
+    permit.granted_ = true;
+    permit.cover(gMainConnection());
+    return permit;
+}
+
+Permit Permit::refused(const QString& why)
+{
+    Permit permit;
+    permit.refusal_ = why;
+    return permit;
+}
+
+void Permit::cover(db::Connection& connection)
+{
+    if (!granted_)
+        return;
+    for (const auto& scope : scopes_)
+        if (scope->covers(connection))
+            return;
+    scopes_.push_back(std::make_unique<db::WriteScope>(connection, db::WriteScope::Key{}));
+}
+
 LevelLimit::LevelLimit(const char* routine, int level) : level_(level)
 {
     declared().insert(QString::fromLatin1(routine), level);
 }
 
-bool LevelLimit::allows(const QString& title) const
+Permit LevelLimit::open(const QString& title) const
 {
-    return CheckAccessLevel(level_, title);
+    QString why;
+    Permit permit = openTelling(why);
+    if (!permit)
+        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return permit;
 }
 
-bool LevelLimit::allowsQuietly() const
+Permit LevelLimit::openQuietly() const
 {
-    return StoredAccessLevel() >= level_;
+    QString why;
+    return openTelling(why);
 }
 
-bool LevelLimit::allowsTelling(QString& why) const
+Permit LevelLimit::openTelling(QString& why) const
 {
-    if (allowsQuietly())
-        return true;
-    why = AccessLevelRefusal(level_);
-    return false;
+    const int stored = StoredAccessLevel();
+    Permit permit = stored >= level_ ? Permit::granted() : Permit::refused(AccessLevelRefusal(level_));
+    permit.storedLevel_ = stored;
+    if (!permit)
+        why = permit.refusal();
+    return permit;
+}
+
+Permit LevelLimit::openOn(db::Connection& connection, QString& why) const
+{
+    if (connection.canWrite()) {
+        Permit covered;
+        covered.granted_ = true;
+        return covered;
+    }
+    Permit permit = openTelling(why);
+    permit.cover(connection);
+    return permit;
 }
 
 QMap<QString, int> LevelLimitedRoutines()
@@ -146,6 +196,46 @@ QMap<QString, int> LevelLimitedRoutines()
 OpenRoutine::OpenRoutine(const char* routine, const char* reason)
 {
     declaredOpen().insert(QString::fromLatin1(routine), QString::fromLatin1(reason));
+}
+
+OpenRoutine::OpenRoutine(const char* routine, const char* reason, Condition condition, const char* refusal)
+    : condition_(std::move(condition)), refusal_(QString::fromLatin1(refusal))
+{
+    declaredOpen().insert(QString::fromLatin1(routine), QString::fromLatin1(reason));
+}
+
+Permit OpenRoutine::open(const QVariant& record) const
+{
+    if (condition_ && !condition_(record))
+        return Permit::refused(refusal_);
+    return Permit::granted();
+}
+
+Permit OpenRoutine::openOn(db::Connection& connection) const
+{
+    if (connection.canWrite()) {
+        Permit covered;
+        covered.granted_ = true;
+        return covered;
+    }
+    Permit permit = open();
+    permit.cover(connection);
+    return permit;
+}
+
+bool AdministratorStored(const QVariant&)
+{
+    return StoredAccessLevel() >= kLevelAdministrator;
+}
+
+bool NoUserStored(const QVariant&)
+{
+    try {
+        return db::scalar(gMainConnection(), QStringLiteral("SELECT COUNT(*) FROM tblZAV_UserAccess")).toInt() == 0;
+    } catch (const std::exception&) {
+        // Unreadable: the condition cannot be shown to hold.
+        return false;
+    }
 }
 
 QMap<QString, QString> OpenRoutines()

@@ -6,7 +6,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 #include <QString>
 
 // Access levels checked where the work is done. A window hides or locks what
@@ -16,6 +18,11 @@
 namespace zav {
 
 struct RowAsRead;
+
+namespace db {
+class Connection;
+class WriteScope;
+}  // namespace db
 
 // The access level of the logged-in user as stored now: his active row of
 // tblZAV_UserAccess; -1 when there is none or it cannot be read.
@@ -28,25 +35,71 @@ bool CheckAccessLevel(int level, const QString& title);
 // What that box says for `level`.
 QString AccessLevelRefusal(int level);
 
-// The level of a routine that the windows limit to a level, declared once at
-// namespace scope of the file that defines the routine:
+// What lets a routine change stored data. platform/db refuses every change
+// outside a write scope (platform/db/WriteScope.h), and only a permit opens
+// one: a routine that writes opens its permit first, writes only while the
+// permit is granted, and the permit holds the scope until it ends:
+//   const Permit permit = kSaveROCriteria.open(title);
+//   if (!permit)
+//       return false;
+// A permit is granted once it has checked what it checks (the stored level
+// of a LevelLimit, the condition of an OpenRoutine); refused, it opens no
+// scope and refusal() holds the words for the user. It covers the main
+// connection; cover() adds another one the routine writes through (a
+// migration's target, the server's maintenance database).
+class Permit
+{
+public:
+    Permit();  // refused, with no words
+    Permit(Permit&& other) noexcept;
+    Permit& operator=(Permit&& other) noexcept;
+    ~Permit();
+
+    explicit operator bool() const { return granted_; }
+    const QString& refusal() const { return refusal_; }
+    // The stored level a LevelLimit's permit was checked against; -1 for
+    // an open one.
+    int storedLevel() const { return storedLevel_; }
+    // While granted, the routine may write through `connection` too.
+    void cover(db::Connection& connection);
+
+private:
+    friend class LevelLimit;
+    friend class OpenRoutine;
+    static Permit granted();
+    static Permit refused(const QString& why);
+
+    bool granted_ = false;
+    int storedLevel_ = -1;
+    QString refusal_;
+    std::vector<std::unique_ptr<db::WriteScope>> scopes_;
+};
+
+// The level of a routine that stores a change, declared once at namespace
+// scope of the file that defines the routine:
 //   const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
-// and checked by the routine itself before it writes anything:
-//   if (!kSaveROCriteria.allows(title)) return false;
-// Every declaration is listed by LevelLimitedRoutines(), against which the
-// tests hold their table of such routines, so that none goes untested.
+// and opened by the routine itself before it writes anything. A routine
+// whose rule depends on the state of the record it changes declares one per
+// rule ("SaveReviewMeeting (held or cancelled)") and opens the one the
+// state as read calls for. Every declaration is listed by
+// LevelLimitedRoutines(), which the tests run at each level.
 class LevelLimit
 {
 public:
     LevelLimit(const char* routine, int level);
     int level() const { return level_; }
-    // CheckAccessLevel with this routine's level.
-    bool allows(const QString& title) const;
+    // Granted when the stored level is at least this routine's; refused, a
+    // box titled `title` says who may make the change.
+    Permit open(const QString& title) const;
     // The same without a box, for a routine that leaves the change silently.
-    bool allowsQuietly() const;
+    Permit openQuietly() const;
     // The same without a box, for a routine that shows none and leaves the
     // words to its caller: refused, `why` holds the box's text.
-    bool allowsTelling(QString& why) const;
+    Permit openTelling(QString& why) const;
+    // For a step that writes through `connection` on its caller's work (the
+    // set-up's, a migration's): covered by the permit the caller holds
+    // there, else by this limit, as openTelling(), covering `connection`.
+    Permit openOn(db::Connection& connection, QString& why) const;
 
 private:
     int level_;
@@ -69,16 +122,35 @@ bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVari
 QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QString, QVariant>>& writes,
                                const std::function<bool(const QString& column)>& placeList = {});
 
-// A routine whose name says it changes something but that no level limits,
-// declared once beside it with the reason, as a LevelLimit is:
+// A routine that stores a change at every level, declared once beside it
+// with the reason, as a LevelLimit is:
 //   const OpenRoutine kSendAll{"SendAll", "every user sends the notices due"};
-// A state-changing routine that an area exports is either limited or open,
-// and the tests hold every one of them to that.
+// and opened by the routine before it writes. Where the reason is a
+// condition (such as "before any user is stored", or "an open item's"), the
+// permit checks it, of the record the routine names, and is refused with
+// `refusal` when it does not hold.
 class OpenRoutine
 {
 public:
+    using Condition = std::function<bool(const QVariant& record)>;
     OpenRoutine(const char* routine, const char* reason);
+    OpenRoutine(const char* routine, const char* reason, Condition condition, const char* refusal);
+    Permit open(const QVariant& record = {}) const;
+    // For a step that writes through `connection` on its caller's work:
+    // covered by the permit the caller holds there, else as open(),
+    // covering `connection` too.
+    Permit openOn(db::Connection& connection) const;
+
+private:
+    Condition condition_;
+    QString refusal_;
 };
+
+// The condition of the set-up's first steps: no user is stored yet.
+bool NoUserStored(const QVariant& = {});
+// The condition of the server's set-up outside the set-up's and the
+// migration's own work: the logged-in user is stored as an Administrator.
+bool AdministratorStored(const QVariant& = {});
 
 // Every routine declared with an OpenRoutine in the libraries loaded, by
 // name, with its reason.

@@ -157,7 +157,8 @@ const LevelLimit kSaveRecordsFolders{"SaveRecordsFolders", kLevelAdministrator};
 
 bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
 {
-    if (!kSaveRecordsFolders.allows(kFoldersTitle))
+    const Permit permit = kSaveRecordsFolders.open(kFoldersTitle);
+    if (!permit)
         return false;
     if (grid.count() == 0)
         return true;

@@ -1,5 +1,6 @@
 #include "core/ServerDatabase.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -120,10 +121,37 @@ int runOnSlot(int slot, const std::function<void(db::Connection&)>& work)
     }
 }
 
+// Set-up steps of a new server database: under the permit of the work
+// that made it (the set-up wizard's, the migration's), else an
+// Administrator's. Refused, gLastCommandError says so.
+Permit setUpPermit(const OpenRoutine& routine, db::Connection& connection)
+{
+    Permit permit = routine.openOn(connection);
+    if (!permit)
+        gLastCommandError = QStringLiteral("[Error %1] %2").arg(QLatin1String(db::errc::kNoPermit), permit.refusal());
+    return permit;
+}
+
+// A step of the set-up's or the migration's new server database runs under
+// their permit; outside them, only an Administrator's.
+constexpr const char* kSetUpStep =
+    "a step of the set-up's or the migration's new server database, under their permit; else an Administrator's";
+constexpr const char* kSetUpRefusal = "Only an Administrator can make this change. Your access level does not allow it.";
+
 }  // namespace
+
+const OpenRoutine kRevokePublicRights{"RevokePublicRights", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kRestrictUsersGroup{"RestrictUsersGroup", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kGrantTablesToGroups{"GrantTablesToGroups", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, AdministratorStored, kSetUpRefusal};
 
 int RevokePublicRights(int slot)
 {
+    const Permit permit = setUpPermit(kRevokePublicRights, db::slot(slot));
+    if (!permit)
+        return -1;
     const QString database = currentDatabase(slot);
     if (database.isEmpty()) {
         gLastCommandError = QStringLiteral("[Error 3704] The new database is not open.");
@@ -137,6 +165,9 @@ int RevokePublicRights(int slot)
 
 int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& administratorsGroup)
 {
+    const Permit permit = setUpPermit(kRestrictUsersGroup, db::slot(slot));
+    if (!permit)
+        return -1;
     return runOnSlot(slot, [&](db::Connection& c) {
         for (const ProtectedTable& t : protectedTables())
             if (c.tableExists(QLatin1String(t.table)))
@@ -147,6 +178,9 @@ int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& admin
 void GrantTablesToGroups(db::Connection& c, const QStringList& tables, const QString& usersGroup,
                          const QString& administratorsGroup)
 {
+    const Permit permit = setUpPermit(kGrantTablesToGroups, c);
+    if (!permit)
+        throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), AccessLevelRefusal(kLevelAdministrator));
     const bool users = roleExists(c, usersGroup);
     const bool administrators = roleExists(c, administratorsGroup);
     const db::SqlDialect& d = c.dialect();
@@ -178,6 +212,11 @@ void GrantTablesToGroups(db::Connection& c, const QStringList& tables, const QSt
 QString CreateSQLDatabase(int slot, const QString& name, const QString&, const QString&)
 {
     const QString title = QStringLiteral("ZAV - Create SQL Database");
+    const Permit permit = setUpPermit(kCreateSQLDatabase, db::slot(slot));
+    if (!permit) {
+        ui::msgBox(AccessLevelRefusal(kLevelAdministrator), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return QString();
+    }
     QString database = serverDatabaseName(name);
     for (;;) {
         if (ExecuteSQLCommand(QStringLiteral("CREATE DATABASE ") + quoted(slot, database), slot) == 1)
@@ -198,6 +237,12 @@ QString CreateSQLDatabase(int slot, const QString& name, const QString&, const Q
 
 void ChangeDatabaseOwner(int slot, const QString& login)
 {
+    const Permit permit = setUpPermit(kChangeDatabaseOwner, db::slot(slot));
+    if (!permit) {
+        ui::msgBox(AccessLevelRefusal(kLevelAdministrator), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Change Database Owner"));
+        return;
+    }
     bool ok = false;
     const QString database = currentDatabase(slot);
     if (!database.isEmpty()) {
@@ -224,6 +269,9 @@ int CreateDatabaseUser(int slot, const QString& login, bool dbDataReader, bool d
                        bool dbCreator, bool serverAdmin, bool sysAdmin)
 {
     gLastCommandError.clear();
+    const Permit permit = setUpPermit(kCreateDatabaseUser, db::slot(slot));
+    if (!permit)
+        return -1;
     const QString role = quoted(slot, login);
     const QString database = currentDatabase(slot);
     if (database.isEmpty()) {

@@ -65,6 +65,7 @@ namespace {
 // survey flag is written on any user's way out.
 const LevelLimit kSaveZAVSetting{"SaveZAVSetting", kLevelAdministrator};
 const LevelLimit kSaveIMTEPreNotify{"SaveZAVSetting (IMTEPreNotify)", kLevelOfficer};
+const OpenRoutine kOpenSaveSurveySent{"SaveZAVSetting (SurveySent)", "written on any user's way out"};
 
 namespace {
 
@@ -82,7 +83,8 @@ const LevelLimit* settingLimit(const QString& column)
 bool SaveZAVSetting(const QString& column, const QVariant& value)
 {
     const LevelLimit* limit = settingLimit(column);
-    if (limit && !limit->allows(QStringLiteral("ZAV - Save ZAV Setting")))
+    const Permit permit = limit ? limit->open(QStringLiteral("ZAV - Save ZAV Setting")) : kOpenSaveSurveySent.open();
+    if (!permit)
         return false;
     try {
         db::Recordset rs;

@@ -28,6 +28,7 @@ bool SaveTrackingLog(const TrackingColumn& where, int id, const QString& text, R
 {
     if (id < 1)
         return true;
+    const Permit permit = kOpenSaveTrackingLog.open();
     try {
         RowSave save(gMainConnection(), where.table, where.keyColumn, id, read, where.goneText);
         save.rs().setValue(where.column, ReplaceTabs(text, QStringLiteral(" ")));

@@ -51,7 +51,8 @@ bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
     if (name == read.variantName || name.trimmed().isEmpty()
         || name == GetVariantDefinition(d.CategoryID, 0, d.VariantLevel))
         return true;
-    if (!kStoreVariantName.allowsTelling(gLastCommandError))
+    const Permit permit = kStoreVariantName.openTelling(gLastCommandError);
+    if (!permit)
         return false;
     try {
         db::Connection& conn = gMainConnection();
@@ -97,7 +98,8 @@ bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
                      QString& failure)
 {
-    if (!kAddDocumentRows.allowsTelling(failure))
+    const Permit permit = kAddDocumentRows.openTelling(failure);
+    if (!permit)
         return false;
     const DocumentRecord before = document;
     const QString user = gCurrentUser.UserName;

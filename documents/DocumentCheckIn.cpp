@@ -80,7 +80,8 @@ const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer};
 
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile)
 {
-    if (!kCheckInVersionFile.allows(kCheckInTitle))
+    const Permit permit = kCheckInVersionFile.open(kCheckInTitle);
+    if (!permit)
         return false;
     if (row < 0 || row >= grid.count() || chosenFile.isEmpty() || !QFileInfo(chosenFile).isFile())
         return false;

@@ -174,7 +174,7 @@ void requireStatusOffered(const QVariant& stored, int status)
     for (const QString& row : WorkStatusChoices(storedName, kLevelOfficer))
         if (row.section(QLatin1Char('\t'), 0, 0).toInt() == status)
             return;
-    if (kReopenApprovedVersion.allowsQuietly())
+    if (kReopenApprovedVersion.openQuietly())
         return;
     throw StatusRefused{QStringLiteral("Only an Administrator can set a Version in work status %1 to %2.")
                             .arg(storedName, GetWorkStatusName(status))};
@@ -203,10 +203,14 @@ QVariantMap versionKey(int catalogueID, int variantLevel, const QString& version
 
 }  // namespace
 
-const OpenRoutine kOpenAddDocument{"AddDocument", "a step of AddDocumentRows, which checks its level first"};
+// As AddDocumentRows, whose first step it is.
+const LevelLimit kAddDocument{"AddDocument", kLevelOfficer};
 
 int AddDocument(DocumentRecord& document)
 {
+    const Permit permit = kAddDocument.openTelling(gLastCommandError);
+    if (!permit)
+        return 0;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister WHERE 1 = 0"));
@@ -400,7 +404,8 @@ const LevelLimit kSetAllVersionsWorkStatus{"SetAllVersionsWorkStatus", kLevelOff
 
 bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, const QString& note)
 {
-    if (!kUpdateDocumentProfile.allowsTelling(gLastCommandError))
+    const Permit permit = kUpdateDocumentProfile.openTelling(gLastCommandError);
+    if (!permit)
         return false;
     // Undone with the transaction: the rows stay as the dialog read them.
     const DocumentRowsAsRead before = read;
@@ -535,7 +540,8 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, co
 
 bool SetAllVersionsWorkStatus(int catalogueID)
 {
-    if (!kSetAllVersionsWorkStatus.allowsTelling(gLastCommandError))
+    const Permit permit = kSetAllVersionsWorkStatus.openTelling(gLastCommandError);
+    if (!permit)
         return false;
     try {
         db::Transaction transaction(gMainConnection());
@@ -643,8 +649,14 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
                        });
 }
 
+// With the company code, which an Administrator sets.
+const LevelLimit kApplyCompanyCodeToDocCodes{"ApplyCompanyCodeToDocCodes", kLevelAdministrator};
+
 void ApplyCompanyCodeToDocCodes(const QString& companyCode)
 {
+    const Permit permit = kApplyCompanyCodeToDocCodes.open(QStringLiteral("ZAV - Apply Company Code"));
+    if (!permit)
+        return;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT CatalogueID, DocCode FROM tblZAV_DocInfoRegister"
@@ -667,7 +679,8 @@ const LevelLimit kRebaseRepositoryPaths{"RebaseRepositoryPaths", kLevelAdministr
 
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder)
 {
-    if (!kRebaseRepositoryPaths.allowsQuietly())
+    const Permit permit = kRebaseRepositoryPaths.openQuietly();
+    if (!permit)
         return;
     db::Recordset rs;
     try {

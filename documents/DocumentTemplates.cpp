@@ -56,7 +56,8 @@ const LevelLimit kInstallDocumentTemplate{"InstallDocumentTemplate", kLevelAdmin
 
 QString InstallDocumentTemplate(const QString& typeID, const QString& source)
 {
-    if (!kInstallDocumentTemplate.allows(QStringLiteral("ZAV - Setup Template")))
+    const Permit permit = kInstallDocumentTemplate.open(QStringLiteral("ZAV - Setup Template"));
+    if (!permit)
         return QString();
     const QString folder = DocumentTemplatesFolder();
     if (!QFileInfo(folder).isDir())
@@ -90,8 +91,14 @@ QString InstallDocumentTemplate(const QString& typeID, const QString& source)
     return target;
 }
 
+// As the template's setting up, in the document types' configuration.
+const LevelLimit kWriteTemplateProperties{"WriteTemplateProperties", kLevelAdministrator};
+
 void WriteTemplateProperties(const QString& path, const QString& typeName, const QString& codeProforma)
 {
+    const Permit permit = kWriteTemplateProperties.open(QStringLiteral("ZAV - Setup Template"));
+    if (!permit)
+        return;
     makeWritable(path);
     const QString kind = GetOfficeAppKind(path);
     if (kind.isEmpty())

@@ -123,7 +123,8 @@ const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdmin
 
 bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {
-    if (!kSaveDocumentTypes.allows(QStringLiteral("ZAV - Save Document Types")))
+    const Permit permit = kSaveDocumentTypes.open(QStringLiteral("ZAV - Save Document Types"));
+    if (!permit)
         return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Types");
@@ -202,7 +203,8 @@ void showParameterError(const std::exception& error, const QString& columnName)
 
 bool SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
-    if (!kSaveDocumentTypeParameter.allows(kParameterTitle))
+    const Permit permit = kSaveDocumentTypeParameter.open(kParameterTitle);
+    if (!permit)
         return false;
     try {
         db::Recordset rs;
@@ -288,7 +290,8 @@ QString GetDocumentThemeDetail(int themeID, const QString& what)
 
 bool SaveDocumentThemes(const ui::GridModel& grid)
 {
-    if (!kSaveDocumentThemes.allows(QStringLiteral("ZAV - Save Document Themes")))
+    const Permit permit = kSaveDocumentThemes.open(QStringLiteral("ZAV - Save Document Themes"));
+    if (!permit)
         return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Themes");
@@ -321,7 +324,8 @@ QString GetNRVCategoriesSourceString()
 
 bool SaveLinkedNRVCategories(const ui::GridModel& grid)
 {
-    if (!kSaveLinkedNRVCategories.allows(QStringLiteral("ZAV - Save Linked NRV Categories")))
+    const Permit permit = kSaveLinkedNRVCategories.open(QStringLiteral("ZAV - Save Linked NRV Categories"));
+    if (!permit)
         return false;
     const QString title = QStringLiteral("ZAV - Save Linked NRV Categories");
     const QString approvedOnly = QStringLiteral("ShowApprovedOnly");

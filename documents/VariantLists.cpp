@@ -1,5 +1,6 @@
 #include "documents/VariantLists.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
 #include "core/RegisterLoader.h"
@@ -183,8 +184,14 @@ void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, co
     });
 }
 
+// A definition given is stored, as the variant's name is, from ZAV Officer.
+const LevelLimit kStoreVariantDefinition{"GetVariantDefinition (a definition stored)", kLevelOfficer};
+
 QString GetVariantDefinition(int typeID, int catalogueID, int variantLevel, const QVariant& definition)
 {
+    Permit permit;
+    if (definition.isValid() && !(permit = kStoreVariantDefinition.openQuietly()))
+        return QString();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(),

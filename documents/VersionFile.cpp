@@ -175,8 +175,37 @@ QString VersionFilePath(const DocumentRecord& d)
         + d.FileNameExt + d.FileType;
 }
 
+// A version's file, and the properties written into it, are made in the
+// document's details dialog, from ZAV Officer; an approved version's file
+// is replaced by an Administrator alone.
+const LevelLimit kWriteDocumentOfficeProperties{"WriteDocumentOfficeProperties", kLevelOfficer};
+const LevelLimit kCreateVersionFile{"CreateVersionFile", kLevelOfficer};
+const LevelLimit kCreateApprovedVersionFile{"CreateVersionFile (an approved version)", kLevelAdministrator};
+
+namespace {
+
+// Whether the version is stored approved; unreadable, it is taken to be.
+bool versionStoredApproved(const DocumentRecord& d)
+{
+    try {
+        const QVariant status =
+            db::scalar(gMainConnection(),
+                       QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ? "
+                                      "AND fVariantLevelID = ? AND VersionLevel = ?"),
+                       {d.CatalogueID, d.VariantLevel, d.VersionLevel});
+        return status.isValid() && status.toInt() == kApproved;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+}  // namespace
+
 void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path)
 {
+    const Permit permit = kWriteDocumentOfficeProperties.open(QStringLiteral("ZAV - Document Properties"));
+    if (!permit)
+        return;
     SetDocumentFileAttributes(path, kAttrNormal);
     const QString kind = GetOfficeAppKind(path);
     if (kind.isEmpty())
@@ -199,6 +228,10 @@ void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path)
 
 void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidget* owner)
 {
+    const Permit permit = (versionStoredApproved(d) ? kCreateApprovedVersionFile : kCreateVersionFile)
+                              .open(QStringLiteral("ZAV - Create Document"));
+    if (!permit)
+        return;
     const QString folder = gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo);
     if (!QFileInfo(folder).isDir())
         CreateFolderPath(folder);

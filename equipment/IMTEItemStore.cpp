@@ -19,6 +19,8 @@ const QString kTable = QStringLiteral("tblIMTE_ItemsRegister");
 const QString kSaveTitle = QStringLiteral("IMTE - Save IMTE Item");
 
 const LevelLimit kAddIMTEItem{"SaveIMTEItem (new item)", kLevelOfficer};
+// A stored item: each level the fields its dialog leaves it; nobody unknown.
+const LevelLimit kSaveStoredIMTEItem{"SaveIMTEItem (a stored item)", kLevelUser};
 
 // A save the user's level does not allow; its box is shown.
 struct Refused
@@ -85,8 +87,9 @@ void writeFields(RowSave& save, const IMTEItemRecord& r, bool userOnly)
     setText("IntervalReason", reason);
 }
 
-// The save itself; throws on any failure, nothing of it then stored.
-void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
+// The save itself; throws on any failure, nothing of it then stored. The
+// permit it gives covers what the caller writes with it.
+Permit writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
 {
     // A key no longer stored adds the item anew.
     const bool adding =
@@ -94,14 +97,10 @@ void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
         || db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"), {r.ItemID})
                    .toInt()
                == 0;
-    if (adding && !kAddIMTEItem.allows(kSaveTitle))
+    Permit permit = (adding ? kAddIMTEItem : kSaveStoredIMTEItem).open(kSaveTitle);
+    if (!permit)
         throw Refused();
-    const int level = StoredAccessLevel();
-    if (level < kLevelUser) {
-        // Nobody unknown saves.
-        CheckAccessLevel(kLevelOfficer, kSaveTitle);
-        throw Refused();
-    }
+    const int level = permit.storedLevel();
     if (adding)
         read.row.clear();
     RowSave save(conn, kTable, QStringLiteral("ItemID"), adding ? 0 : r.ItemID, read,
@@ -111,6 +110,7 @@ void writeItem(db::Connection& conn, IMTEItemRecord& r, IMTEItemRowRead& read)
     writeFields(save, r, level < kLevelOfficer);
     save.update();
     r.ItemID = save.rs().value(QStringLiteral("ItemID")).toInt();
+    return permit;
 }
 
 // The item's save, and the service records' when given, in one write.
@@ -124,7 +124,7 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        writeItem(conn, record, read);
+        const Permit permit = writeItem(conn, record, read);
         if (serviceGrid) {
             title = QStringLiteral("IMTE - Save IMTE Item Service Record");
             WriteIMTEServiceRecords(conn, record.ItemID, *serviceGrid, deleted, *serviceRead);
@@ -169,6 +169,7 @@ int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {
     const QString column = QStringLiteral("NotificationSent");
     read.changedMeanwhile = false;
+    const Permit permit = kOpenUpdateIMTENotification.open();
     try {
         db::Connection& conn = gMainConnection();
         const QVariant stored =
@@ -210,9 +211,13 @@ int GetIMTENotification(int itemID)
     }
 }
 
+const OpenRoutine kOpenStoreIMTEItemHistory{"GetIMTEItemHistory",
+                                             "every level records who holds an item, as its dialog shows it"};
+
 QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& read)
 {
     const QString column = QStringLiteral("HolderHistory");
+    const Permit permit = kOpenStoreIMTEItemHistory.open();
     try {
         if (!UpdateColumnAsRead(gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column),
                                 history))
@@ -260,7 +265,8 @@ const OpenRoutine kUpdateIMTEItemServiceDatesIn{"UpdateIMTEItemServiceDatesIn",
 
 bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
 {
-    if (!kUpdateIMTEItemServiceDates.allows(QStringLiteral("IMTE - Update Item Service Date")))
+    const Permit permit = kUpdateIMTEItemServiceDates.open(QStringLiteral("IMTE - Update Item Service Date"));
+    if (!permit)
         return false;
     try {
         UpdateIMTEItemServiceDatesIn(gMainConnection(), itemTypeID, newDays);

@@ -100,9 +100,14 @@ void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServi
     restore(read.values, before.values);
 }
 
+const OpenRoutine kOpenWriteIMTEServiceRecords{"WriteIMTEServiceRecords",
+                                               "every level records the services of the items he holds"};
+
 void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                              IMTEServiceRecordsRead& read)
 {
+    Permit permit = kOpenWriteIMTEServiceRecords.open();
+    permit.cover(conn);
     qint64 next = db::nextKey(conn, kRecords, QStringLiteral("RecordID"));
     for (int row = 0; row < grid.count(); ++row) {
         const auto cell = [&grid, row](const char* name) { return grid.cell(row, QLatin1String(name)); };
@@ -204,6 +209,7 @@ bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString
                             IMTEServiceRecordsRead& read)
 {
     const IMTEServiceRecordsRead before = read;
+    const Permit permit = kOpenSaveIMTEServiceRecords.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -280,7 +286,10 @@ const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdminis
 
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
 {
-    if (oldPrefix.isEmpty() || !kRebaseIMTEResultsLinks.allowsQuietly())
+    if (oldPrefix.isEmpty())
+        return;
+    const Permit permit = kRebaseIMTEResultsLinks.openQuietly();
+    if (!permit)
         return;
     try {
         db::Recordset rs;

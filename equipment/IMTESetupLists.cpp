@@ -156,7 +156,8 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
         return QStringLiteral("IMTE Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")));
     };
-    return kSaveIMTETypes.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveIMTETypes.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTEServiceTypes(const ui::GridModel& grid)
@@ -177,7 +178,8 @@ bool SaveIMTEServiceTypes(const ui::GridModel& grid)
         return QStringLiteral("Service Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" ")));
     };
-    return kSaveIMTEServiceTypes.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveIMTEServiceTypes.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 namespace {
@@ -259,7 +261,8 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
         return QStringLiteral("Supplier %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("SupplierName")), QStringLiteral(" ")));
     };
-    return kSaveIMTESuppliers.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveIMTESuppliers.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value, QVariant& asRead)
@@ -268,7 +271,8 @@ bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const Q
     // Only the two flags the providers grid writes at once reach the table.
     if (fieldName != QLatin1String("ApprovedSupplier") && fieldName != QLatin1String("Active"))
         return false;
-    if (!kSaveIMTESupplierParameter.allows(title))
+    const Permit permit = kSaveIMTESupplierParameter.open(title);
+    if (!permit)
         return false;
     try {
         // Written only over the flag the grid showed; a provider gone
@@ -367,7 +371,8 @@ bool UpdateIMTEPreferredSupplier(const IMTEPreferredSupplierRecord& record, cons
                                  const IMTEPreferredSupplierRecord* asRead)
 {
     const QString title = QStringLiteral("IMTE - Update Preferred Supplier");
-    if (!kUpdateIMTEPreferredSupplier.allows(title))
+    const Permit permit = kUpdateIMTEPreferredSupplier.open(title);
+    if (!permit)
         return false;
     const bool adding = mode == QLatin1String("ADD");
     const bool removing = mode == QLatin1String("REMOVE");

@@ -163,6 +163,8 @@ bool IsSIRReferenceFree(int id, const QString& reference)
 // status leaves open, an Administrator everything.
 const LevelLimit kSaveSIRBeyondAnswer{"SaveImprovementRequestRow (beyond a User's answer)", kLevelOfficer};
 const LevelLimit kSaveSIRLockedFields{"SaveImprovementRequestRow (what its status locks)", kLevelAdministrator};
+const OpenRoutine kOpenSaveImprovementRequestRow{"SaveImprovementRequestRow (a new request, or a User's answer)",
+                                                 "every level raises a request and answers it"};
 
 namespace {
 
@@ -210,10 +212,10 @@ QList<std::pair<QString, QVariant>> sirWrites(const SIRValues& v, const RowAsRea
 
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
+Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
-        return true;
+        return kOpenSaveImprovementRequestRow.open();
     // A User's dialog leaves him these, and his notes; the rest it hides or
     // locks.
     QStringList answer{QStringLiteral("sscboDepartment"), QStringLiteral("dtpRaisedOn"),
@@ -251,8 +253,8 @@ bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
     }
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     if (locked)
-        return kSaveSIRLockedFields.allows(title);
-    return !beyondAnswer || kSaveSIRBeyondAnswer.allows(title);
+        return kSaveSIRLockedFields.open(title);
+    return beyondAnswer ? kSaveSIRBeyondAnswer.open(title) : kOpenSaveImprovementRequestRow.open();
 }
 
 }  // namespace
@@ -261,7 +263,8 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     try {
-        if (id > 0 && !sirChangeAllowed(v, read))
+        const Permit permit = sirChangeAllowed(v, read);
+        if (!permit)
             return 0;
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();

@@ -160,7 +160,8 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
     };
     s.outcome = outcome;
-    return kSaveAIHTypes.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveAIHTypes.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcome* outcome)
@@ -184,7 +185,8 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
     };
     s.outcome = outcome;
-    return kSaveAIHSeverities.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveAIHSeverities.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 // --- classifications ---------------------------------------------------------
@@ -258,7 +260,8 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
             .arg(cleanCell(g, row, "Classification"), cleanCell(g, row, "SystemName"));
     };
     s.outcome = outcome;
-    return kSaveAIHClassifications.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveAIHClassifications.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 // --- statuses ----------------------------------------------------------------

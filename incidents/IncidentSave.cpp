@@ -80,6 +80,8 @@ QVariantMap ReadAIHRow(int id)
 // Officer not where they lock, an Administrator everywhere.
 const LevelLimit kSaveAIHHiddenFields{"SaveAIHItem (the analysis or the results)", kLevelOfficer};
 const LevelLimit kSaveAIHLockedFields{"SaveAIHItem (what its status or its closing locks)", kLevelAdministrator};
+const OpenRoutine kOpenSaveAIHItem{"SaveAIHItem (a new item, or what a User's dialog leaves open)",
+                                   "every level raises an incident"};
 
 namespace {
 
@@ -131,10 +133,10 @@ QList<std::pair<QString, QVariant>> aihWrites(const AIHValues& v, const RowAsRea
 
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
+Permit aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
-        return true;
+        return kOpenSaveAIHItem.open();
     // What the dialog locks for a User or an Officer: by the status as read,
     // and by the status chosen (whose locks the dialog puts on as it is
     // chosen; a status without locks of its own leaves them as they were).
@@ -168,8 +170,8 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
     }
     const QString title = QStringLiteral("ZAV - Save Accident/Incident/Hazard");
     if (locked)
-        return kSaveAIHLockedFields.allows(title);
-    return !hidden || kSaveAIHHiddenFields.allows(title);
+        return kSaveAIHLockedFields.open(title);
+    return hidden ? kSaveAIHHiddenFields.open(title) : kOpenSaveAIHItem.open();
 }
 
 }  // namespace
@@ -177,7 +179,8 @@ bool aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
 int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
     try {
-        if (id > 0 && !aihChangeAllowed(v, read))
+        const Permit permit = aihChangeAllowed(v, read);
+        if (!permit)
             return 0;
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;

@@ -65,7 +65,8 @@ const LevelLimit kSaveSIRClassifications{"SaveSIRClassifications", kLevelOfficer
 
 bool saveLimited(const ui::GridModel& grid, const ConfigGridSaver& saver, const LevelLimit& limit)
 {
-    return limit.allows(saver.title) && SaveConfigGrid(grid, saver);
+    const Permit permit = limit.open(saver.title);
+    return permit && SaveConfigGrid(grid, saver);
 }
 
 }  // namespace
@@ -160,14 +161,23 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
     return saveLimited(grid, s, kSaveSIRClassifications);
 }
 
-const OpenRoutine kOpenSaveLocationParameter{"SaveLocationParameter",
-                                             "the set-up wizard names the first office before any user is stored"};
+// The set-up wizard names the first office before any user is stored;
+// once one is, a location changes at the level of the locations' list.
+const OpenRoutine kOpenSaveLocationParameter{"SaveLocationParameter (before any user is stored)",
+                                             "the set-up wizard names the first office before any user is stored",
+                                             NoUserStored, ""};
+const LevelLimit kSaveLocationParameter{"SaveLocationParameter", kLevelOfficer};
 
 bool SaveLocationParameter(int locationID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
     const auto ticked = [](const QVariant& v) {
         return v.typeId() == QMetaType::Bool ? v.toBool() : ui::GridModel::isCheckedText(v.toString());
     };
+    Permit permit = kOpenSaveLocationParameter.open();
+    if (!permit)
+        permit = kSaveLocationParameter.open(QStringLiteral("ZAV - Save Location Parameter"));
+    if (!permit)
+        return false;
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_OfficeLocations WHERE LocationID = ?"),
@@ -199,6 +209,7 @@ const OpenRoutine kOpenSaveNRVJob{"SaveNRVJob", "takes in the job any user picks
 void SaveNRVJob(int projectID, const QString& projectNumber, const QString& projectName, const QString& clientName,
                 bool active)
 {
+    const Permit permit = kOpenSaveNRVJob.open();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_Jobs WHERE ProjectID = ?"), {projectID});

@@ -1,5 +1,6 @@
 #include "reports/RegisterRenumbering.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "platform/db/Connection.h"
@@ -99,8 +100,15 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
 
 }  // namespace
 
+// The main window offers it to an Administrator alone.
+const LevelLimit kRenumberRegisterReferences{"RenumberRegisterReferences", kLevelAdministrator};
+
 bool RenumberRegisterReferences(db::Connection& connection)
 {
+    Permit permit = kRenumberRegisterReferences.open(kRenumberTitle);
+    if (!permit)
+        return false;
+    permit.cover(connection);
     try {
         db::Transaction transaction(connection);
         for (const RenumberedRegister& r : kRegisters)

@@ -360,7 +360,8 @@ QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, 
             const bool minutes = column == QLatin1String("MinutesSent");
             const LevelLimit& limit = minutes ? (past ? kSendMeetingMinutes : kSendPendingMeetingMinutes)
                                               : (past ? kGivePastMeetingNotice : kGiveMeetingNotice);
-            if (!limit.allows(QStringLiteral("ZAV - Meeting Detail")))
+            const Permit permit = limit.open(QStringLiteral("ZAV - Meeting Detail"));
+            if (!permit)
                 return QString();
             RowSave save(conn, QStringLiteral("tblZAV_Meetings"), QStringLiteral("MeetingID"), record.MeetingID, *read,
                          QStringLiteral("The meeting no longer exists."));
@@ -404,6 +405,7 @@ QTime ParseMeetingTime(const QString& text)
 // meeting held or cancelled an officer changes the key points alone.
 const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
 const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator};
+const OpenRoutine kOpenSaveReviewMeeting{"SaveReviewMeeting (a new meeting)", "every level plans a meeting"};
 
 int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
 {
@@ -414,7 +416,8 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
         ui::msgBox(QStringLiteral("Please choose a Meeting Type."), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return 0;
     }
-    if (meetingID > 0 && !kSaveReviewMeeting.allows(title))
+    Permit permit = meetingID > 0 ? kSaveReviewMeeting.open(title) : kOpenSaveReviewMeeting.open();
+    if (!permit)
         return 0;
     try {
         db::Connection& conn = gMainConnection();
@@ -464,7 +467,7 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
                                        "fLocationID", "fDepartmentID", "fJobID", "Cancelled", "HeldOn", "Discontinued"})
                 others = others
                          || !db::sameFieldValue(rs.value(QLatin1String(column)), save.asRead(QLatin1String(column)));
-            if (others && !kSaveHeldMeeting.allows(title)) {
+            if (others && !(permit = kSaveHeldMeeting.open(title))) {
                 rs.cancelUpdate();
                 return 0;
             }
@@ -556,7 +559,8 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
     saver.rowName = name;
-    return kSaveMeetingTypes.allows(saver.title) && SaveConfigGrid(grid, saver);
+    const Permit permit = kSaveMeetingTypes.open(saver.title);
+    return permit && SaveConfigGrid(grid, saver);
 }
 
 // --- attendees ---------------------------------------------------------------
@@ -593,6 +597,8 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID)
 const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer};
 const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
                                               kLevelAdministrator};
+const OpenRoutine kOpenSaveMeetingAttendees{"SaveMeetingAttendees (a new meeting's first)",
+                                            "whoever saved the new meeting stores its first attendees"};
 
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
@@ -603,9 +609,11 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
                        {meetingID})
                 .toInt()
             > 0;
-        if (replacing
-            && !(meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
-                    .allows(QStringLiteral("ZAV - Save Meeting Attendees")))
+        const Permit permit =
+            replacing ? (meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
+                            .open(QStringLiteral("ZAV - Save Meeting Attendees"))
+                      : kOpenSaveMeetingAttendees.open();
+        if (!permit)
             return false;
         db::Transaction transaction(conn);
         conn.exec(QStringLiteral("DELETE FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
@@ -644,14 +652,17 @@ bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
     const bool change = mode == QLatin1String("UPDATE") && value.has_value();
     if (!add && !remove && !change)
         return true;
-    if (change && !kUpdateMeetingAttendee.allowsQuietly())
+    Permit permit;
+    if (change && !(permit = kUpdateMeetingAttendee.openQuietly()))
         return true;
     try {
         db::Connection& conn = gMainConnection();
-        if ((add || remove)
-            && !(meetingIsPast(conn, meetingID) ? kChangePastMeetingAttendees : kChangeMeetingAttendees)
-                    .allows(QStringLiteral("ZAV - Update Meeting Attendee")))
-            return false;
+        if (add || remove) {
+            permit = (meetingIsPast(conn, meetingID) ? kChangePastMeetingAttendees : kChangeMeetingAttendees)
+                         .open(QStringLiteral("ZAV - Update Meeting Attendee"));
+            if (!permit)
+                return false;
+        }
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = ? AND fUserID = ?"),
                 {meetingID, userID});

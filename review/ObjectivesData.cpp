@@ -133,6 +133,8 @@ void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record, RowAsRead* re
 // An objective completed (as read) keeps all but its priority unless an
 // administrator changes it.
 const LevelLimit kSaveCompletedObjective{"SaveObjective (completed)", kLevelAdministrator};
+const OpenRoutine kOpenSaveObjective{"SaveObjective (a new one, or one not completed)",
+                                     "every level sets objectives and records their progress"};
 
 ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName, RowAsRead& read)
 {
@@ -153,6 +155,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
     const auto onTop = [&](const QString& line) { lines.prepend(line); };
     try {
         db::Connection& conn = gMainConnection();
+        Permit permit = kOpenSaveObjective.open();
         const bool adding = objectiveID <= 0
                             || ReadStoredRow(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
                                              objectiveID)
@@ -205,7 +208,7 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
             for (const char* column : {"Objective", "fSystemID", "Outcome", "TargetDate", "DateCompleted"})
                 others = others
                          || rs.value(QLatin1String(column)).toString() != save.asRead(QLatin1String(column)).toString();
-            if (others && !kSaveCompletedObjective.allows(title)) {
+            if (others && !(permit = kSaveCompletedObjective.open(title))) {
                 rs.cancelUpdate();
                 return saved;
             }

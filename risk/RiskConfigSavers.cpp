@@ -46,7 +46,8 @@ struct ListSaver
 
 bool saveList(const ui::GridModel& grid, const ListSaver& list, const LevelLimit& limit)
 {
-    if (!limit.allows(QString::fromLatin1(list.title)))
+    const Permit permit = limit.open(QString::fromLatin1(list.title));
+    if (!permit)
         return false;
     ConfigGridSaver s;
     s.title = QString::fromLatin1(list.title);
@@ -127,8 +128,21 @@ void GetUserROTypeAccess(int userID, QListWidget& list)
         list.setCurrentRow(0);
 }
 
+// Granted by an Administrator; within the set-up's first steps (before any
+// user is stored) under the set-up's own permit, which covers the
+// connection already.
+const LevelLimit kGrantROType{"GrantROType", kLevelAdministrator};
+
 void GrantROType(db::Connection& connection, int userID, int typeID)
 {
+    Permit permit;
+    if (!connection.canWrite()) {
+        QString why;
+        permit = kGrantROType.openTelling(why);
+        if (!permit)
+            throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), why);
+        permit.cover(connection);
+    }
     db::Recordset rs;
     rs.open(connection, QStringLiteral("SELECT * FROM tblRisk_UserAccess WHERE fUserID = ? AND fROTypeID = ?"),
             {userID, typeID});
@@ -145,7 +159,8 @@ bool SaveUserROTypeAccess(int userID, int typeID, const QString& action)
 {
     if (userID <= 0)
         return true;
-    if (!kSaveUserROTypeAccess.allows(QStringLiteral("ZAV - Save User's RO Type Access")))
+    const Permit permit = kSaveUserROTypeAccess.open(QStringLiteral("ZAV - Save User's RO Type Access"));
+    if (!permit)
         return false;
     try {
         db::Connection& conn = gMainConnection();

@@ -40,7 +40,8 @@ void GetUserROTypeAccess(int userID, QListWidget& list);
 bool SaveUserROTypeAccess(int userID, int typeID, const QString& action);
 
 // The grant itself, on a connection whose transaction the caller holds (the
-// set-up wizard's); throws DbError.
+// set-up wizard's); throws DbError. Only an Administrator grants, but for
+// the set-up's first steps, whose permit covers the connection already.
 void GrantROType(db::Connection& connection, int userID, int typeID);
 
 }  // namespace zav

@@ -65,9 +65,10 @@ bool failedWrite(const QString& title, const std::exception& error)
 
 // Sets one column of one row, by its key, against the value the grid read
 // there: another user's change meanwhile is refused, never written over.
-bool writeColumn(const QString& title, const QString& table, const QVariantMap& key, const QString& column,
-                 const QVariant& read, const QVariant& value)
+bool writeColumn(const OpenRoutine& routine, const QString& title, const QString& table, const QVariantMap& key,
+                 const QString& column, const QVariant& read, const QVariant& value)
 {
+    const Permit permit = routine.open();
     try {
         UpdateColumnAsRead(gMainConnection(), table, key, column, read, value);
         return true;
@@ -284,11 +285,39 @@ bool ImpactExists(int riskID, int criteriaID)
     }
 }
 
+namespace {
+
+// Whether the item is open (not closed); unreadable, it is not shown to be.
+bool riskItemOpen(const QVariant& riskID)
+{
+    try {
+        const db::RowSet rows = gMainConnection().select(
+            QStringLiteral("SELECT ClosedOn FROM tblRisk_ItemsRegister WHERE ROItemID = ?"), {riskID.toInt()});
+        if (rows.rowCount() == 0)
+            return true;  // nothing of it left to guard
+        const QVariant closed = rows.cells.front();
+        return !closed.isValid() || closed.toString().trimmed().isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
-                                      "the register panel offers every level the delete of an open item's impact"};
+                                      "the register panel offers every level the delete of an open item's impact",
+                                      riskItemOpen,
+                                      "The impacts of a closed Risk/Opportunity cannot be deleted: nothing was "
+                                      "deleted."};
 
 bool DeleteROImpact(int riskID, int criteriaID)
 {
+    const Permit permit = kOpenDeleteROImpact.open(riskID);
+    if (!permit) {
+        ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+                   QStringLiteral("ZAV - Delete Risk/Opportunity Impact"));
+        return false;
+    }
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
@@ -308,7 +337,7 @@ bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 {
     if (riskID <= 0)
         return true;
-    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"), QStringLiteral("tblRisk_ItemsRegister"),
+    return writeColumn(kOpenUpdateROLikelihood, QStringLiteral("ZAV - Update Risk/Opportunity Likelihood"), QStringLiteral("tblRisk_ItemsRegister"),
                        {{QStringLiteral("ROItemID"), riskID}}, QStringLiteral("fLikelihoodID"), readID, likelihoodID);
 }
 
@@ -319,7 +348,7 @@ bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 {
     if (riskID <= 0)
         return true;
-    return writeColumn(QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"),
+    return writeColumn(kOpenUpdateROResidualRisk, QStringLiteral("ZAV - Update Risk/Opportunity Residual Risk"),
                        QStringLiteral("tblRisk_ItemsRegister"), {{QStringLiteral("ROItemID"), riskID}},
                        QStringLiteral("fResidualRiskID"), readLevel, level);
 }
@@ -331,7 +360,7 @@ bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequ
 {
     if (riskID <= 0)
         return true;
-    return writeColumn(QStringLiteral("ZAV - Update Impact Consequence"), QStringLiteral("tblRisk_Impacts"),
+    return writeColumn(kOpenUpdateImpactConsequence, QStringLiteral("ZAV - Update Impact Consequence"), QStringLiteral("tblRisk_Impacts"),
                        {{QStringLiteral("fROItemID"), riskID}, {QStringLiteral("fCriteriaID"), criteriaID}},
                        QStringLiteral("fConsequenceID"), readID, consequenceID);
 }
@@ -355,6 +384,7 @@ void UpdateROTracking(int riskID, const QString& text)
 {
     if (riskID <= 0)
         return;
+    const Permit permit = kOpenUpdateROTracking.open();
     try {
         PrependROTracking(gMainConnection(), riskID, text);
     } catch (const std::exception& error) {
@@ -366,6 +396,7 @@ bool UpdateROTracking(int riskID, const QString& text, RowAsRead& read)
 {
     if (riskID <= 0)
         return true;
+    const Permit permit = kOpenUpdateROTracking.open();
     try {
         RowSave save(gMainConnection(), QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), riskID,
                      read, QStringLiteral("The Risk/Opportunity no longer exists."));
@@ -400,6 +431,7 @@ ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userN
 {
     // Undone with the transaction: the row stays as the dialog read it.
     const RowAsRead before = read;
+    const Permit permit = kOpenSaveROImpact.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);

@@ -64,6 +64,7 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
 {
     if (riskID <= 0)
         return true;
+    const Permit permit = kOpenUpdateRiskAction.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -80,15 +81,17 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
 // one changes only where its dialog's locks leave the boxes open at its
 // status (User and Officer alike).
 const LevelLimit kSaveROLockedFields{"SaveRiskOpportunityRow (what its status locks)", kLevelAdministrator};
+const OpenRoutine kOpenSaveRiskOpportunityRow{"SaveRiskOpportunityRow (a new item, or what its status leaves open)",
+                                              "every level raises a risk or opportunity"};
 
 namespace {
 
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-bool riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
+Permit riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
-        return true;
+        return kOpenSaveRiskOpportunityRow.open();
     // The box of the dialog that shows each column, with the value the save
     // writes there.
     const bool typeKept = !read.value(QStringLiteral("fROTypeID")).isNull()
@@ -148,7 +151,8 @@ bool riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
         // The status itself is chosen in the box as the status as read left it.
         locked = locked || (lockedBy(asRead, box) && (box == QLatin1String("sscboStatus") || lockedBy(chosen, box)));
     }
-    return !locked || kSaveROLockedFields.allows(QStringLiteral("ZAV - Save Risk/Opportunity"));
+    return locked ? kSaveROLockedFields.open(QStringLiteral("ZAV - Save Risk/Opportunity"))
+                  : kOpenSaveRiskOpportunityRow.open();
 }
 
 }  // namespace
@@ -157,7 +161,8 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
     const bool adding = id < 1;
-    if (!adding && !riskChangeAllowed(v, read))
+    const Permit permit = adding ? kOpenSaveRiskOpportunityRow.open() : riskChangeAllowed(v, read);
+    if (!permit)
         return {};
     // Undone with the transaction: the row stays as the dialog read it.
     const RowAsRead before = read;

@@ -175,7 +175,8 @@ const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer};
 
 bool SaveROMatrix(const ui::GridModel& grid, bool isOpportunity)
 {
-    if (!kSaveROMatrix.allows(QStringLiteral("ZAV - Save Risk/Opportunity Matrix")))
+    const Permit permit = kSaveROMatrix.open(QStringLiteral("ZAV - Save Risk/Opportunity Matrix"));
+    if (!permit)
         return false;
     try {
         db::Connection& conn = gMainConnection();

@@ -1,5 +1,6 @@
 #include "setup/Migration.h"
 
+#include "core/AccessRights.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
@@ -492,6 +493,9 @@ QString MigrationLogPath()
     return QDir::cleanPath(folder) + QStringLiteral("/SQLMigrationLog.log");
 }
 
+const OpenRoutine kMigrateToServer{"MigrateToServer", "an Administrator moves the database to the server",
+                                   AdministratorStored, "Only an administrator may migrate the database."};
+
 MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCallback& callback)
 {
     MigrationLog log;
@@ -516,9 +520,11 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
     };
 
     // The level as stored now, not as it was at the login.
-    if (gCurrentUser.UserID < 1 || !source.isOpen()
-        || GetUserAccess(gCurrentUser.UserID, QStringLiteral("ZAVAccessLevel")) != MapAccessLevel(std::nullopt, kLevelAdministrator))
+    Permit permit = source.isOpen() ? kMigrateToServer.open() : Permit();
+    if (!permit)
         return end(MigrationResult::Failed, QStringLiteral("Only an administrator may migrate the database."));
+    permit.cover(db::slot(db::kMasterSlot));
+    permit.cover(db::slot(db::kMigrateSlot));
     if (gIsSqlServer == 1 || !source.isOpen() || source.engine() != db::Engine::SQLite)
         return end(MigrationResult::Failed, QStringLiteral("The database in use is not the SQLite file."));
     if (server.isEmpty())

@@ -50,6 +50,16 @@ QString DefaultDatabaseFolder()
     return QDir::cleanPath(sys::appData() + QStringLiteral("/ORX/Zavora"));
 }
 
+// A new database, file or server, is made where none is: nothing stored is
+// there to guard, and no user is stored yet to hold a level.
+const OpenRoutine kOpenCreateLocalDatabase{"CreateLocalDatabase",
+                                           "makes a new database file where none is, at set-up"};
+const OpenRoutine kOpenNewServerDatabase{"NewServerDatabase::create",
+                                         "makes a new server database at set-up, or the migration's new one after it "
+                                         "checked Administrator"};
+const OpenRoutine kOpenDropServerDatabase{"DropServerDatabase",
+                                          "the set-up wizard removes the server database it made a moment ago"};
+
 bool CreateLocalDatabase(const QString& folder, QString* why)
 {
     auto fail = [why](const QString& text) {
@@ -68,6 +78,8 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
                         .arg(QLatin1String(kDatabaseFileName), dir));
 
     db::Connection connection;
+    Permit permit = kOpenCreateLocalDatabase.open();
+    permit.cover(connection);
     db::ConnectionParams params = db::ConnectionParams::sqlite(file);
     params.createIfMissing = true;
     if (!connection.open(params)) {
@@ -89,6 +101,8 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
 bool DropServerDatabase(const QString& server, QString* why)
 {
     bool dropped = false;
+    Permit permit = kOpenDropServerDatabase.open();
+    permit.cover(db::slot(db::kMasterSlot));
     if (OpenConnection(db::kMasterSlot, server.trimmed(), QStringLiteral("master"), true)) {
         dropped = ExecuteSQLCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
                                         .arg(db::Connection::quoteExact(serverDatabaseName(QLatin1String(kDatabaseCatalog)))),
@@ -120,6 +134,9 @@ bool NewServerDatabase::create(const QString& server, QString* why)
     server_ = server.trimmed();
     database_.clear();
     created_ = false;
+    permit_ = kOpenNewServerDatabase.open();
+    permit_.cover(db::slot(db::kMasterSlot));
+    permit_.cover(db::slot(db::kMigrateSlot));
     if (server_.isEmpty())
         return fail(QStringLiteral("Please give the name of the PostgreSQL server."));
     if (!OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true))

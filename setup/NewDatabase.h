@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AccessRights.h"
+
 #include <QString>
 
 namespace zav {
@@ -79,6 +81,7 @@ private:
     QString server_;
     QString database_;
     bool created_ = false;
+    Permit permit_;  // over slots 3 and 4 while the new database is made
 };
 
 }  // namespace zav

@@ -1,5 +1,6 @@
 #include "setup/SchemaUpgrade.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/StartUp.h"
 #include "platform/db/Connection.h"
@@ -235,11 +236,21 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
     return changes;
 }
 
+// At start-up, before anyone logs in, every user's program brings the
+// database to its own version; the migration brings its new one.
+const OpenRoutine kOpenUpgradeSchema{"UpgradeSchema",
+                                     "brings a database to this program's version: at start-up, before any login, "
+                                     "and the migration's new one"};
+const OpenRoutine kOpenUpgradeDatabase{"UpgradeDatabase",
+                                       "brings the database to this program's version at start-up, before any login"};
+
 SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema, const QString& version)
 {
     SchemaChanges changes = PendingSchemaChanges(connection, schema, version);
     if (changes.isEmpty())
         return changes;
+    Permit permit = kOpenUpgradeSchema.open();
+    permit.cover(connection);
     const db::SqlDialect& d = connection.dialect();
     db::Transaction tx(connection);
     for (const QString& name : changes.tables) {
@@ -298,6 +309,7 @@ bool UpgradeDatabase()
 {
     db::Connection& connection = gMainConnection();
     const QString version = QString::fromLatin1(kSchemaVersion);
+    const Permit permit = kOpenUpgradeDatabase.open();
     try {
         const SchemaChanges changes = UpgradeSchema(connection, ZavSchema(), version);
         if (!changes.caseConflicts.isEmpty())

@@ -1,5 +1,6 @@
 #include "setup/frmHOJSetUp.h"
 
+#include "core/AccessRights.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Connections.h"
@@ -614,6 +615,14 @@ bool frmHOJSetUp::writeIni()
         && SaveConfigValue(QStringLiteral("HKLM"), databaseEntry_, QStringLiteral("ServerName")) == 1;
 }
 
+// The wizard's last step stores the settings, the first office and the
+// first administrator into the new database, while no user is stored yet.
+const OpenRoutine kOpenFinishSetUp{"frmHOJSetUp::finishSetUp",
+                                   "the set-up stores the first administrator and the settings before any user is "
+                                   "stored",
+                                   NoUserStored,
+                                   "The new database holds users already: the set-up stores nothing over them."};
+
 bool frmHOJSetUp::finishSetUp()
 {
     const QString background = cleanedPath(txtBackgroundPicture_);
@@ -628,6 +637,11 @@ bool frmHOJSetUp::finishSetUp()
         return false;
 
     db::Connection& connection = gMainConnection();
+    const Permit permit = kOpenFinishSetUp.open();
+    if (!permit) {
+        tell(permit.refusal());
+        return false;
+    }
     bool iniExisted = false;
     const QByteArray iniBefore = readBytes(gIniPath, &iniExisted);
     int userID = -1;

@@ -162,11 +162,15 @@ const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLe
 const LevelLimit kChangeClosedADIAttendees{"UpdateADIAppointment (add or remove, completed or cancelled)",
                                            kLevelAdministrator};
 
-bool attendeesMayChange(db::Connection& conn, int adiID)
+Permit attendeesMayChange(db::Connection& conn, int adiID, const QString& title)
 {
-    return (activityClosed(conn, adiID) ? kChangeClosedADIAttendees : kChangeADIAttendees)
-        .allows(QStringLiteral("ZAV - Update ADI Appointment"));
+    return (activityClosed(conn, adiID) ? kChangeClosedADIAttendees : kChangeADIAttendees).open(title);
 }
+
+// A stored appointment's date, duration and marks are the activity's
+// bookkeeping, which the dialog leaves to every level.
+const OpenRoutine kOpenEditADIAppointment{"UpdateADIAppointment (a stored one's date, duration or marks)",
+                                          "every level keeps the appointments of an activity he sees up to date"};
 
 }  // namespace
 
@@ -194,14 +198,17 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
                 {std::abs(appointmentID)});
         if (appointmentID < 0) {
             if (!rs.eof()) {
-                if (!attendeesMayChange(conn, rs.value(QStringLiteral("fADIID")).toInt()))
+                const Permit permit = attendeesMayChange(conn, rs.value(QStringLiteral("fADIID")).toInt(),
+                                                         QStringLiteral("ZAV - Update ADI Appointment"));
+                if (!permit)
                     return false;
                 rs.deleteCurrent();
             }
         } else if (appointmentID == 0) {
             if (!v.adiID || !v.userID)
                 return true;
-            if (!attendeesMayChange(conn, *v.adiID))
+            const Permit permit = attendeesMayChange(conn, *v.adiID, QStringLiteral("ZAV - Update ADI Appointment"));
+            if (!permit)
                 return false;
             rs.addNew();
             rs.setValue(QStringLiteral("AppointmentID"),
@@ -215,6 +222,7 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
             if (!read)
                 throw db::DbError(QStringLiteral("3001"),
                                   QStringLiteral("The appointment was not read before this change: nothing was stored."));
+            const Permit permit = kOpenEditADIAppointment.open();
             RowSave save(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"), appointmentID,
                          *read, QStringLiteral("The appointment no longer exists."));
             writeValues(save.rs(), v);
@@ -227,12 +235,22 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
     }
 }
 
+// The first save of a new activity stores its attendees as the dialog's
+// ">>" would add them: by the same rules.
+const LevelLimit kMakeADIAppointments{"MakeADIAppointments", kLevelOfficer};
+const LevelLimit kMakeClosedADIAppointments{"MakeADIAppointments (completed or cancelled)", kLevelAdministrator};
+
 bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
 {
     if (grid.count() == 0)
         return true;
+    const QString title = QStringLiteral("ZAV - Make ADI Appointments");
     try {
         db::Connection& conn = gMainConnection();
+        const Permit permit =
+            (activityClosed(conn, adiID) ? kMakeClosedADIAppointments : kMakeADIAppointments).open(title);
+        if (!permit)
+            return false;
         db::Transaction transaction(conn);
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Appointments WHERE AppointmentID = -1"));
@@ -253,7 +271,7 @@ bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Make ADI Appointments"), error, appointmentIdSuffix(adiID));
+        ShowError(title, error, appointmentIdSuffix(adiID));
         return false;
     }
 }

@@ -74,7 +74,8 @@ const LevelLimit kAdvanceADIPlan{"AdvanceADIPlan", kLevelOfficer};
 
 int AdvanceADIPlan(const QDate& target)
 {
-    if (!kAdvanceADIPlan.allows(kTitle))
+    const Permit permit = kAdvanceADIPlan.open(kTitle);
+    if (!permit)
         return 0;
     const QString suffix = QStringLiteral(" <%1>").arg(sys::toShortDate(sys::isoDate(target)));
     // Each series' record, and the planned dates of its new activities (ISO).
@@ -153,10 +154,16 @@ int AdvanceADIPlan(const QDate& target)
     return 0;
 }
 
+// As the activity's save that discontinues it: a stored activity's change.
+const LevelLimit kDiscontinueADISeries{"DiscontinueADISeries", kLevelOfficer};
+
 void DiscontinueADISeries(const ADIRecord& record)
 {
     const QDate from = sys::dateFromIso(sys::fromShortDate(record.PlannedStart));
     if (!from.isValid())
+        return;
+    const Permit permit = kDiscontinueADISeries.open(QStringLiteral("ZAV - Discontinue ADI Series"));
+    if (!permit)
         return;
     db::Connection& conn = gMainConnection();
     db::Transaction transaction(conn);

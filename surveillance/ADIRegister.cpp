@@ -143,7 +143,8 @@ void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
 }
 
 const OpenRoutine kOpenUpdateADI{"UpdateADI",
-                                 "the register's raw writer, which no window calls; the plan generator checks its level"};
+                                 "the register's raw writer, which no window calls: it writes only under the permit "
+                                 "of its caller (the plan generator's)"};
 
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
@@ -212,15 +213,17 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
 const LevelLimit kSaveStoredADI{"SaveADIRow (a stored activity)", kLevelOfficer};
 const LevelLimit kSaveLockedADIFields{"SaveADIRow (its identifier, or its planning once completed or cancelled)",
                                       kLevelAdministrator};
+const OpenRoutine kOpenSaveADIRow{"SaveADIRow (a new activity, or what a User's dialog leaves open)",
+                                  "every level adds an activity"};
 
 namespace {
 
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-bool adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
+Permit adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
 {
     if (read.row.isEmpty())
-        return true;
+        return kOpenSaveADIRow.open();
     const auto changes = [&read](const char* field, const QVariant& value) {
         return ChangesFieldAsRead(read, QLatin1String(field), value);
     };
@@ -254,8 +257,8 @@ bool adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
     }
     const QString title = QStringLiteral("ZAV - Save ADI");
     if (needed >= kLevelAdministrator)
-        return kSaveLockedADIFields.allows(title);
-    return needed < kLevelOfficer || kSaveStoredADI.allows(title);
+        return kSaveLockedADIFields.open(title);
+    return needed < kLevelOfficer ? kOpenSaveADIRow.open() : kSaveStoredADI.open(title);
 }
 
 }  // namespace
@@ -263,7 +266,8 @@ bool adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
 int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
     try {
-        if (id > 0 && !adiChangeAllowed(v, read))
+        const Permit permit = adiChangeAllowed(v, read);
+        if (!permit)
             return 0;
         db::Connection& conn = gMainConnection();
         // A row gone meanwhile is added again.

@@ -95,12 +95,14 @@ bool SaveADITypes(const ui::GridModel& grid)
         return QStringLiteral("Type %1 already exists.").arg(cleanName(g, row));
     };
     s.rowName = cleanName;
-    return kSaveADITypes.allows(s.title) && SaveConfigGrid(grid, s);
+    const Permit permit = kSaveADITypes.open(s.title);
+    return permit && SaveConfigGrid(grid, s);
 }
 
 bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
-    if (!kSaveADITypeParameter.allows(QStringLiteral("ZAV - Save ADI Type Parameter")))
+    const Permit permit = kSaveADITypeParameter.open(QStringLiteral("ZAV - Save ADI Type Parameter"));
+    if (!permit)
         return false;
     try {
         db::Recordset rs;

@@ -59,6 +59,7 @@ void GetADIFindingDetails(int findingID, ADIFindingRecord& record, RowAsRead* re
 // to another activity an administrator.
 const LevelLimit kSaveADIFinding{"SaveADIFinding", kLevelOfficer};
 const LevelLimit kMoveADIFinding{"SaveADIFinding (moved to another activity)", kLevelAdministrator};
+const OpenRoutine kOpenSaveADIFinding{"SaveADIFinding (a new finding)", "every level records a finding"};
 
 bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
 {
@@ -74,12 +75,15 @@ bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
                      stored ? record.FindingID : 0, read, QStringLiteral("The finding no longer exists."));
         db::Recordset& rs = save.rs();
         const bool adding = save.adding();
+        Permit permit;
         if (adding) {
+            permit = kOpenSaveADIFinding.open();
             rs.setValue(QStringLiteral("FindingID"),
                         db::nextKey(conn, QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID")));
         } else {
             const bool moved = save.asRead(QStringLiteral("fADIID")).toInt() != record.ADIID;
-            if (!(moved ? kMoveADIFinding : kSaveADIFinding).allows(QStringLiteral("ZAV - Save Finding")))
+            permit = (moved ? kMoveADIFinding : kSaveADIFinding).open(QStringLiteral("ZAV - Save Finding"));
+            if (!permit)
                 return false;
         }
         rs.setValue(QStringLiteral("fADIID"), record.ADIID);

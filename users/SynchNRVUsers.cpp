@@ -134,8 +134,15 @@ NRVWaitFunction SetNRVWaitFunction(NRVWaitFunction wait)
     return previous;
 }
 
+// Before anyone logs in at start-up, and at every refresh, for whoever is
+// logged in: its callers take it only when the users come from NRV.
+const OpenRoutine kOpenSynchNRVUsers{"SynchNRVUsers",
+                                     "copies the sibling product's users at start-up, before any login, and at "
+                                     "every refresh, when the users come from that product"};
+
 void SynchNRVUsers()
 {
+    const Permit permit = kOpenSynchNRVUsers.open();
     const QString listTitle = QStringLiteral("ZAV - Synch NRV User List");
     const QString server = GetZAVSetting(QStringLiteral("UseNRVServerName"));
     if (server.isEmpty()) {

@@ -83,7 +83,8 @@ void SaveUserZAVTabs(int userID, int moduleNo, const QString& mode)
     const QString title = QStringLiteral("ZAV - Save User's ZAV Tabs");
     if (userID < 1)
         return;
-    if (!kSaveUserZAVTabs.allowsQuietly()) {
+    const Permit permit = kSaveUserZAVTabs.openQuietly();
+    if (!permit) {
         ShowAdministratorsOnly(title);
         return;
     }

@@ -1,9 +1,11 @@
 #include "users/UserAccounts.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Prompt.h"
 #include "users/Internal.h"
 
 namespace zav {
@@ -165,8 +167,24 @@ QString CompleteUserName(const QString& typed)
     }
 }
 
+// An Administrator's, but for the first account of a new database (the
+// set-up's first administrator).
+const LevelLimit kNewUserAccount{"NewUserAccount", kLevelAdministrator};
+const OpenRoutine kOpenFirstUserAccount{"NewUserAccount (the first one)",
+                                        "the set-up stores the first administrator before any user is stored",
+                                        NoUserStored, ""};
+
 int NewUserAccount(const UserRecord& record)
 {
+    const QString title = QStringLiteral("ZAV - New User Account");
+    QString why;
+    Permit permit = kOpenFirstUserAccount.open();
+    if (!permit)
+        permit = kNewUserAccount.openOn(gMainConnection(), why);
+    if (!permit) {
+        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return -1;
+    }
     try {
         db::Connection& conn = gMainConnection();
         const QString account = encipher(record.NTUserName);

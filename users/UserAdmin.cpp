@@ -168,7 +168,8 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive)
 bool SaveUsersSettings(const ui::GridModel& grid)
 {
     const QString title = QStringLiteral("ZAV - Save Users Settings");
-    if (!kSaveUsersSettings.allowsQuietly()) {
+    const Permit permit = kSaveUsersSettings.openQuietly();
+    if (!permit) {
         ShowAdministratorsOnly(title);
         return false;
     }
@@ -287,7 +288,8 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
     const QString title = QStringLiteral("ZAV - Save User Access");
     if (userID <= 0)
         return true;
-    if (!kSaveUserAccess.allowsQuietly()) {
+    const Permit permit = kSaveUserAccess.openQuietly();
+    if (!permit) {
         ShowAdministratorsOnly(title);
         return false;
     }

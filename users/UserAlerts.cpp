@@ -1,5 +1,6 @@
 #include "users/UserAlerts.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "platform/db/Recordset.h"
@@ -42,7 +43,8 @@ void addAlert(db::Connection& conn, db::Recordset& rs, Item item, int itemID, in
     }
 }
 
-void alertUsers(Item item, int itemID, int level, int userID, const QString& mode, const QString& title)
+void alertUsers(const OpenRoutine& routine, Item item, int itemID, int level, int userID, const QString& mode,
+                const QString& title)
 {
     if (itemID < 1)
         return;
@@ -50,6 +52,7 @@ void alertUsers(Item item, int itemID, int level, int userID, const QString& mod
     if (!set && mode != QLatin1String("CLEAR"))
         return;
     const QString column = itemColumn(item);
+    const Permit permit = routine.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);
@@ -80,14 +83,20 @@ void alertUsers(Item item, int itemID, int level, int userID, const QString& mod
 
 }  // namespace
 
+// An item's alerts follow its save, or a user's acknowledging, at every level.
+const OpenRoutine kOpenAlertIRUsers{"AlertIRUsers", "the alerts that follow a stored request, at every level"};
+const OpenRoutine kOpenAlertActionUsers{"AlertActionUsers", "the alerts that follow a stored action, at every level"};
+const OpenRoutine kOpenAlertIRAdminUsers{"AlertIRAdminUsers",
+                                         "the administrators' alert of a new request, which every level raises"};
+
 void AlertIRUsers(int sirID, int level, int userID, const QString& mode)
 {
-    alertUsers(Item::Request, sirID, level, userID, mode, QStringLiteral("ZAV - IR Alert Users"));
+    alertUsers(kOpenAlertIRUsers, Item::Request, sirID, level, userID, mode, QStringLiteral("ZAV - IR Alert Users"));
 }
 
 void AlertActionUsers(int actionID, int level, int userID, const QString& mode)
 {
-    alertUsers(Item::Action, actionID, level, userID, mode, QStringLiteral("ZAV - Alert Users"));
+    alertUsers(kOpenAlertActionUsers, Item::Action, actionID, level, userID, mode, QStringLiteral("ZAV - Alert Users"));
 }
 
 void AlertIRAdminUsers(int sirID)
@@ -95,6 +104,7 @@ void AlertIRAdminUsers(int sirID)
     if (sirID < 1)
         return;
     const QString title = QStringLiteral("ZAV - IR Alert Admin Users");
+    const Permit permit = kOpenAlertIRAdminUsers.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);

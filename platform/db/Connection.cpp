@@ -7,6 +7,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include "platform/db/SqliteUnicode.h"
+#include "platform/db/WriteScope.h"
+
+#include <QDebug>
 
 #include <QDir>
 #include <charconv>
@@ -217,6 +220,13 @@ struct Connection::Impl
     QHash<QString, QByteArray> pgTexts;
     quint64 pgNames = 0;
     bool pgStale = false;  // statements left on the server to deallocate
+    quint64* roundTrips = nullptr;  // the connection's count of exchanges with the server
+
+    void countRoundTrip()
+    {
+        if (roundTrips)
+            ++*roundTrips;
+    }
 
     ~Impl() { finalizeAll(); }
 
@@ -313,6 +323,7 @@ struct Connection::Impl
             return nullptr;
         if (pgStale || pgPrepared.size() >= kStatementCacheSize) {
             PgResult done;
+            countRoundTrip();
             done.r = PQexec(pg, "DEALLOCATE ALL");
             if (PQresultStatus(done.r) != PGRES_COMMAND_OK)
                 return nullptr;
@@ -321,6 +332,7 @@ struct Connection::Impl
         }
         const QByteArray name = "zav_s" + QByteArray::number(++pgNames);
         PgResult prepared;
+        countRoundTrip();
         prepared.r = PQprepare(pg, name.constData(), text.constData(), params, nullptr);
         if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
             return nullptr;
@@ -511,7 +523,9 @@ struct Connection::Impl
             values[i] = store[i].isEmpty() ? "" : store[i].constData();  // "" is text, not NULL
             lengths[i] = int(store[i].size());
         }
-        if (const QByteArray* name = pgStatement(text, n, sql))
+        const QByteArray* name = pgStatement(text, n, sql);
+        countRoundTrip();
+        if (name)
             res.r = PQexecPrepared(pg, name->constData(), n, values.data(), lengths.data(), formats.data(), 0);
         else
             res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
@@ -611,6 +625,7 @@ bool Connection::open(const ConnectionParams& params)
 
     auto impl = std::make_unique<Impl>();
     impl->name = nextConnectionName();
+    impl->roundTrips = &roundTrips_;
     impl->db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), impl->name);
     if (sqlite) {
         impl->db.setDatabaseName(params.sqliteFile);
@@ -741,9 +756,19 @@ void refuseNulParameters(const QString& sql, const QVariantList& params)
 
 }  // namespace
 
+void Connection::requireWriteScope(const QString& sql) const
+{
+    if (*writeScopes_ > 0 || !ChangesStoredData(sql))
+        return;
+    qWarning().noquote() << QStringLiteral("A change outside any permit was refused: %1").arg(sql);
+    throw DbError(QString::fromLatin1(errc::kNoPermit),
+                  QStringLiteral("This change was not stored: no permission covers it."), sql);
+}
+
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
     requireOpen(sql);
+    requireWriteScope(sql);
     refuseNulParameters(sql, params);
     if (isSchemaChange(sql)) {
         tables_.clear();
@@ -766,6 +791,7 @@ int Connection::exec(const QString& sql, const QVariantList& params)
 void Connection::select(const QString& sql, const QVariantList& params, RowStore& out)
 {
     requireOpen(sql);
+    requireWriteScope(sql);
     refuseNulParameters(sql, params);
     try {
         if (d_->lite) {

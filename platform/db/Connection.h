@@ -119,7 +119,8 @@ public:
     const SqlDialect& dialect() const { return dialectFor(params_.engine); }
 
     // Runs one statement that returns no rows (DDL, CREATE DATABASE, INSERT,
-    // UPDATE, DELETE). Returns the number of rows changed.
+    // UPDATE, DELETE). Returns the number of rows changed. A statement that
+    // changes stored data runs only inside a write scope (WriteScope.h).
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs one query and returns all of its rows.
     RowSet select(const QString& sql, const QVariantList& params = {});
@@ -145,11 +146,20 @@ public:
     // Quotes a catalog name exactly as given (no case folding).
     static QString quoteExact(const QString& name);
 
+    // Whether a write scope is open on this connection.
+    bool canWrite() const { return *writeScopes_ > 0; }
+
+    // The exchanges with the server since the connection was made: each
+    // statement sent and its answer read (SQLite: none).
+    quint64 roundTrips() const { return roundTrips_; }
+
 private:
     friend class Transaction;
     friend class Recordset;
+    friend class WriteScope;
     struct Impl;
     void requireOpen(const QString& sql) const;
+    void requireWriteScope(const QString& sql) const;
     void requireSqliteFile(const QString& sql) const;
     void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run);
     TableInfo readTableInfo(const QString& table);
@@ -163,6 +173,8 @@ private:
     QHash<QString, TableInfo> tables_;
     bool pgTransactionOpen_ = false;  // the server's transaction status after the last statement
     bool lostInTransaction_ = false;  // the session was lost inside a transaction not yet ended
+    std::shared_ptr<int> writeScopes_ = std::make_shared<int>(0);  // WriteScope objects open on it
+    quint64 roundTrips_ = 0;
 };
 
 }  // namespace zav::db

@@ -86,6 +86,7 @@ inline constexpr const char* kNotUpdatable = "3251";   // no single table or no 
 inline constexpr const char* kNoSuchField = "3265";    // field name not in the recordset
 inline constexpr const char* kClosed = "3704";         // recordset or connection not open
 inline constexpr const char* kRowNotFound = "-2147217864";  // row to update or delete is gone
+inline constexpr const char* kNoPermit = "-2147217911";     // a change outside any permit
 }  // namespace errc
 
 }  // namespace zav::db

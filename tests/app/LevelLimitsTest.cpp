@@ -1,17 +1,17 @@
-// Every routine that the windows limit to a level, run as a User, a ZAV
-// Officer and an Administrator as stored (the level kept since the login is
-// always Administrator's, as for a user demoted meanwhile): a level below the
-// routine's stores nothing; the routine's own level and above store. The
-// table names every routine that declares a level, so that a new register's
-// routines cannot go untested: a new register adds its rows here. And every
-// routine that an area's header exports under a name that says it changes
-// something is either limited (a LevelLimit, with a row here) or declared
-// open with its reason (an OpenRoutine), so that none is forgotten.
+// Every permit that a routine opens with a level (a LevelLimit), run as a
+// User, a ZAV Officer and an Administrator as stored (the level kept since
+// the login is always Administrator's, as for a user demoted meanwhile): a
+// level below the routine's stores nothing and says so; the routine's own
+// level and above store. The table is what the permits declare, so that a
+// new register's routines cannot go untested: a new register adds its rows
+// here. A routine that writes without opening a permit at all is refused by
+// the database layer itself, and fails every test that runs it.
 #include "actionservice/ActionsRegister.h"
 #include "compliance/Certificates.h"
 #include "compliance/ComplianceData.h"
 #include "core/AccessRights.h"
 #include "core/Names.h"
+#include "core/Connections.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
@@ -23,6 +23,7 @@
 #include "documents/DocumentTemplates.h"
 #include "documents/DocumentTypes.h"
 #include "documents/VariantLists.h"
+#include "documents/VersionFile.h"
 #include "equipment/IMTEItemStore.h"
 #include "equipment/IMTEServiceRecords.h"
 #include "equipment/IMTESetupLists.h"
@@ -48,8 +49,10 @@
 #include "surveillance/ADITypes.h"
 #include "surveillance/FindingRecord.h"
 #include "users/TabRights.h"
+#include "users/UserAccounts.h"
 #include "users/UserAdmin.h"
 #include "vault/VaultFormat.h"
+#include "reports/RegisterRenumbering.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +143,21 @@ protected:
                                                        {"Cancelled", 0},
                                                        {"Discontinued", 0}});
         insert(QStringLiteral("tblADI_Findings"), {{"FindingID", 1}, {"fADIID", 6}, {"FindingDetails", "As found"}});
+        // A series of two not started, the later one to go when the first
+        // is discontinued.
+        for (int id : {10, 11})
+            insert(QStringLiteral("tblADI_Register"),
+                   {{"ADIID", id},
+                    {"ADIReference", QStringLiteral("ADI-%1").arg(id)},
+                    {"fADITypeID", 1},
+                    {"fZAVSystemID", 2},
+                    {"fLocationID", 3},
+                    {"fDepartmentID", 0},
+                    {"fProjectID", 0},
+                    {"PlannedStart", sys::today().addDays(id == 10 ? -100 : -70).toString(Qt::ISODate)},
+                    {"PlannedEnd", sys::today().addDays(id == 10 ? -100 : -70).toString(Qt::ISODate)},
+                    {"Cancelled", 0},
+                    {"Discontinued", 0}});
         insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 1},
                                                      {"ItemTypeName", "Gauge"},
                                                      {"Category", "A"},
@@ -271,7 +289,8 @@ protected:
         for (int id : {50, 51, 52, 53}) {
             insert(QStringLiteral("tblZAV_DocInfoRegister"), {{"CatalogueID", id},
                                                               {"fDocTypeID", 20},
-                                                              {"DocCode", QStringLiteral("PR-%1").arg(id)},
+                                                              {"DocCode", id == 51 ? QStringLiteral("XXX-51")
+                                                                                   : QStringLiteral("PR-%1").arg(id)},
                                                               {"DocTitle", QStringLiteral("Procedure %1").arg(id)},
                                                               {"fSystemID", 1},
                                                               {"HistoryLog", ""}});
@@ -315,6 +334,7 @@ protected:
         gRecordsPath.clear();
         gDocInfoRecordsPath.clear();
         gGraphicsRecordsPath.clear();
+        gImprovementRecordsPath.clear();
         RegisterTest::TearDown();
     }
 
@@ -884,7 +904,131 @@ protected:
                  SaveISOCertificate(2, 1, QStringLiteral("Whole site"), QDate(2027, 1, 31), read);
              },
              count("tblZAV_ISOCertification")},
+            // routines that write under a name of another verb
+            {"GrantROType",
+             [this] {
+                 try {
+                     GrantROType(gMainConnection(), 2, 1);
+                 } catch (const db::DbError& e) {
+                     told_ = e.description();
+                 }
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblRisk_UserAccess WHERE fUserID = 2")},
+            {"DiscontinueADISeries",
+             [] {
+                 ADIRecord r;
+                 r.ADIID = 10;
+                 r.ADITypeID = 1;
+                 r.SystemID = 2;
+                 r.LocationID = 3;
+                 r.PlannedStart = sys::today().addDays(-100).toString(sys::shortDateFormat());
+                 DiscontinueADISeries(r);
+             },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Register WHERE ADIID = 11")},
+            {"MakeADIAppointments",
+             [] { MakeADIAppointments(6, *attendeesTyped()); },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 6")},
+            {"MakeADIAppointments (completed or cancelled)",
+             [] { MakeADIAppointments(8, *attendeesTyped()); },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 8")},
+            {"RenumberRegisterReferences", [] { reports::RenumberRegisterReferences(); },
+             QStringLiteral("SELECT SIRReference FROM tblZAV_ImprovementsRegister WHERE SIRID = 1")},
+            {"ApplyCompanyCodeToDocCodes", [] { ApplyCompanyCodeToDocCodes(QStringLiteral("ACME")); },
+             QStringLiteral("SELECT DocCode FROM tblZAV_DocInfoRegister WHERE CatalogueID = 51")},
+            {"AddDocument",
+             [this] {
+                 DocumentRecord d;
+                 d.CategoryID = 20;
+                 d.ZAVSystemID = 1;
+                 d.Number = QStringLiteral("PR-61");
+                 d.Title = QStringLiteral("Lifting");
+                 gLastCommandError.clear();
+                 AddDocument(d);
+                 told_ = gLastCommandError;
+             },
+             count("tblZAV_DocInfoRegister")},
+            {"SaveLocationParameter",
+             [] { SaveLocationParameter(2, QStringLiteral("Location"), QStringLiteral("Perth"), QStringLiteral("Perth North")); },
+             QStringLiteral("SELECT Location FROM tblZAV_OfficeLocations WHERE LocationID = 2")},
+            {"CreateVersionFile",
+             [] { linkVersion(50, QStringLiteral("https://example.org/procedure-50")); },
+             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 50")},
+            {"CreateVersionFile (an approved version)",
+             [] { linkVersion(53, QStringLiteral("https://example.org/procedure-53")); },
+             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 53")},
+            // The file steps make the file writable before they fill its
+            // properties: a file left read-only is a file left alone.
+            {"WriteDocumentOfficeProperties",
+             [this] { WriteDocumentOfficeProperties(profile(), readOnlyFile(QStringLiteral("/profile.txt"))); }, QString(),
+             false, [this] { return QVariant(writable(QStringLiteral("/profile.txt"))); }},
+            {"WriteTemplateProperties",
+             [this] {
+                 WriteTemplateProperties(readOnlyFile(QStringLiteral("/stamped.txt")), QStringLiteral("Procedure"),
+                                         QStringLiteral("PR"));
+             },
+             QString(), false, [this] { return QVariant(writable(QStringLiteral("/stamped.txt"))); }},
+            {"CopyOldCertificateGraphics",
+             [this] {
+                 gImprovementRecordsPath = home_ + QStringLiteral("/old/");
+                 writeFile(gImprovementRecordsPath + QStringLiteral("ISO-9001.jpg"), "an old certificate");
+                 CopyOldCertificateGraphics();
+             },
+             QString(), true, [] { return QVariant(QFileInfo::exists(CertificatePicturePath(0))); }},
+            {"NewUserAccount",
+             [] {
+                 UserRecord user;
+                 user.UserName = QStringLiteral("Newcomer");
+                 user.NTUserName = QStringLiteral("newcomer");
+                 NewUserAccount(user);
+             },
+             count("tblZAV_UserAccess")},
+            {"GetVariantDefinition (a definition stored)",
+             [] { GetVariantDefinition(20, 0, 1, QStringLiteral("Issue")); }, count("tblZAV_DocInfoVariantDefinitions"),
+             true},
+            {"SaveIMTEItem (a stored item)",
+             [] {
+                 IMTEItemRecord item;
+                 item.ItemID = 1;
+                 item.TypeID = 1;
+                 item.Identifier = QStringLiteral("G-0");
+                 item.LastService = QStringLiteral("05/01/2026");
+                 item.Notes = QStringLiteral("Kept in the van");
+                 IMTEItemRowRead read = ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), 1);
+                 SaveIMTEItem(item, read);
+             },
+             QStringLiteral("SELECT Notes FROM tblIMTE_ItemsRegister WHERE ItemID = 1")},
         };
+    }
+
+    // One attendee typed into the appointments grid of a new activity.
+    static std::unique_ptr<ui::GridModel> attendeesTyped()
+    {
+        return typedRow({"UserID", "Date", "Time", "Duration", "Done"},
+                        QStringLiteral("2\t%1\t8:00 AM\t1\t0").arg(sys::today().toString(sys::shortDateFormat())));
+    }
+
+    // The version's file step as the details dialog runs it, linking a web page.
+    static void linkVersion(int catalogueID, const QString& address)
+    {
+        DocumentRecord d = profile();
+        d.CatalogueID = catalogueID;
+        d.Number = QStringLiteral("PR-%1").arg(catalogueID);
+        VersionFileSource source;
+        source.option = kSourceLink;
+        source.typedPath = address;
+        CreateVersionFile(d, source, nullptr);
+    }
+
+    QString readOnlyFile(const QString& name)
+    {
+        const QString path = home_ + name;
+        writeFile(path, "properties");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        return path;
+    }
+    bool writable(const QString& name) const
+    {
+        return (QFile::permissions(home_ + name) & QFileDevice::WriteOwner) != 0;
     }
 
     // Runs every routine once, in one database, as the logged-in user with
@@ -1027,54 +1171,24 @@ QMap<QString, QString> ExportedRoutines()
     return found;
 }
 
-// Those whose names say they change something: save, update, add, delete,
-// set, store, install, check in, remove, rebase.
-QMap<QString, QString> ExportedStateChangingRoutines()
-{
-    static const QRegularExpression verb(
-        QStringLiteral("^(?:Save|Update|Add|Delete|Set|Store|Install|CheckIn|Remove|Rebase)[A-Z]"));
-    QMap<QString, QString> changing;
-    const QMap<QString, QString> all = ExportedRoutines();
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (verb.match(it.key()).hasMatch())
-            changing.insert(it.key(), it.value());
-    return changing;
-}
-
-// A LevelLimit names its routine, or the routine and the state it limits:
-// "SaveReviewMeeting (held or cancelled)".
+// A LevelLimit or an OpenRoutine names its routine, or the routine and the
+// state it covers: "SaveReviewMeeting (held or cancelled)".
 QString RoutineOf(const QString& declared)
 {
     return declared.section(QStringLiteral(" ("), 0, 0);
 }
 
-TEST(LevelTable, EveryStateChangingRoutineIsLimitedOrOpen)
+TEST(LevelTable, EveryDeclarationNamesAnExportedRoutine)
 {
-    const QMap<QString, QString> exported = ExportedStateChangingRoutines();
-    const QMap<QString, QString> open = OpenRoutines();
-    QSet<QString> limited;
-    for (const QString& declared : LevelLimitedRoutines().keys())
-        limited.insert(RoutineOf(declared));
-    QStringList neither;
-    for (auto it = exported.cbegin(); it != exported.cend(); ++it)
-        if (!limited.contains(it.key()) && !open.contains(it.key()))
-            neither << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
-    EXPECT_TRUE(neither.isEmpty()) << "Neither limited by a LevelLimit nor declared an OpenRoutine with its reason:\n  "
-                                   << neither.join(QStringLiteral("\n  ")).toStdString();
-}
-
-TEST(LevelTable, EveryDeclarationNamesAnExportedRoutineOnce)
-{
-    // So that the scan cannot pass by finding nothing, and a routine
-    // renamed or gone leaves no declaration behind.
+    // So that a routine renamed or gone leaves no declaration behind. A
+    // member's permit (Class::member) and the tests' own are not exported.
     const QMap<QString, QString> exported = ExportedRoutines();
-    const QMap<QString, QString> open = OpenRoutines();
-    for (const QString& declared : LevelLimitedRoutines().keys()) {
+    for (const QString& declared : LevelLimitedRoutines().keys())
         EXPECT_TRUE(exported.contains(RoutineOf(declared))) << declared.toStdString();
-        EXPECT_FALSE(open.contains(RoutineOf(declared))) << declared.toStdString() << " is limited and open";
-    }
+    const QMap<QString, QString> open = OpenRoutines();
     for (auto it = open.cbegin(); it != open.cend(); ++it) {
-        EXPECT_TRUE(exported.contains(it.key())) << it.key().toStdString();
+        if (!it.key().contains(QLatin1String("::")))
+            EXPECT_TRUE(exported.contains(RoutineOf(it.key()))) << it.key().toStdString();
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " is open without a reason";
     }
 }

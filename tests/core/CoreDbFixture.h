@@ -78,7 +78,7 @@ protected:
         zavtest::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        zav::ZavSchema().create(conn());
+        zavtest::createAsFixture(zav::ZavSchema(), conn());
         zav::gIsSqlServer = isServer() ? 1 : 0;
     }
     void TearDown() override

@@ -41,7 +41,7 @@ protected:
                        .column(QStringLiteral("Score"), db::ColumnType::Integer)
                        .key({QStringLiteral("ID")})
                        .unique({QStringLiteral("Title")}));
-        schema.create(conn());
+        zavtest::createAsFixture(schema, conn());
         sql(QStringLiteral("INSERT INTO tblWords (ID, Title, Score) VALUES (1, 'Alpha', 5)"));
     }
 

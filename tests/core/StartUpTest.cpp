@@ -119,7 +119,7 @@ TEST_F(StartUpTest, TheSiblingsIniIsCopiedAndANumberlessDatabaseLineOpensTheWiza
         p.sqliteFile = folder + QStringLiteral("/ZAV.db");
         QDir().mkpath(folder);
         ASSERT_TRUE(maker.open(p));
-        ZavSchema().create(maker);
+        zavtest::createAsFixture(ZavSchema(), maker);
     }
     const QByteArray sibling = iniText("", folder);
     writeBytes(home() + QStringLiteral("/data/ORX/Nerova/NRV.ini"), sibling);
@@ -253,7 +253,7 @@ protected:
             p.sqliteFile = entry_ + QStringLiteral("/ZAV.db");
         }
         ASSERT_TRUE(program_->open(p)) << program_->lastError().what();
-        ZavSchema().create(*program_);
+        zavtest::createAsFixture(ZavSchema(), *program_);
         setSetting(QStringLiteral("CompanyName"), QStringLiteral("Program Database Ltd"));
         // The user the login hook gives, as stored: routines check the stored level.
         program_->exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, "

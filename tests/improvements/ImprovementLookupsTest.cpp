@@ -22,7 +22,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ZavSchema().create(conn());
+        zavtest::createAsFixture(ZavSchema(), conn());
         gIsSqlServer = engine() == db::Engine::PostgreSQL ? 1 : 0;
         // Short dates as dd/MM/yyyy.
         previousLocale_ = QLocale();

@@ -29,7 +29,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ZavSchema().create(conn());
+        zavtest::createAsFixture(ZavSchema(), conn());
         gIsSqlServer = engine() == db::Engine::PostgreSQL ? 1 : 0;
         gUseNRVDocInfo = false;
         previousLocale_ = QLocale();

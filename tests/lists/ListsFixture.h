@@ -32,7 +32,7 @@ protected:
         zavtest::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        zav::ZavSchema().create(conn());
+        zavtest::createAsFixture(zav::ZavSchema(), conn());
         zav::gIsSqlServer = engine() == zav::db::Engine::PostgreSQL ? 1 : 0;
         zav::gUseNRVUsers = zav::gUseNRVJobs = zav::gUseNRVDocInfo = false;
         zav::gIMTEPreNotify = 0;
@@ -69,6 +69,7 @@ protected:
         user.UserName = name;
         user.NTUserName = account;
         user.ZAVAccessLevel = short(level);
+        zavtest::FixtureWrites writes(conn());
         return zav::NewUserAccount(user);
     }
 

@@ -53,7 +53,7 @@ protected:
         zavtest::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        earlierSchema().create(conn());
+        zavtest::createAsFixture(earlierSchema(), conn());
         conn().exec(QStringLiteral("INSERT INTO tblZAV_Settings (SettingID, CompanyName, DBVersion, SIRReferencePrefix) "
                                    "VALUES (1, 'Older Build Ltd', '3.1.9', 'IR-%YY%-')"));
         for (int id = 1; id <= 3; ++id)

@@ -186,7 +186,7 @@ TEST_P(SetUpWizardTest, AnExistingDatabaseIsOpenedAfterAFailedTryAndNothingIsSet
         lock_->admin().exec(QStringLiteral("CREATE DATABASE zav"));
         db::Connection zav;
         ASSERT_TRUE(zav.open(zavtest::testServer(QStringLiteral("zav"))));
-        ZavSchema().create(zav);
+        zavtest::createAsFixture(ZavSchema(), zav);
         entry = serverEntry();
     } else {
         entry = home() + QStringLiteral("/Existing");

@@ -1,5 +1,6 @@
 #include "PictureSession.h"
 
+#include "core/AccessRights.h"
 #include "core/Cipher.h"
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
@@ -14,6 +15,13 @@
 #include <QWidget>
 
 #include <cstdio>
+
+namespace {
+
+const zav::OpenRoutine kOpenPictureSeed{"zavtest::PictureSession",
+                                        "a picture tool writes the data its windows show before they open"};
+
+}  // namespace
 
 bool StartPictureSession(int argc, char** argv, QString& prefix,
                          const std::function<void(zav::db::Connection&)>& seed)
@@ -32,6 +40,7 @@ bool StartPictureSession(int argc, char** argv, QString& prefix,
         std::fprintf(stderr, "cannot open the database\n");
         return false;
     }
+    zav::Permit seeding = kOpenPictureSeed.open();
     zav::ZavSchema().create(conn);
     zav::gCipherKey = QStringLiteral("Shot2Key");
     conn.exec(QStringLiteral("UPDATE tblZAV_Settings SET SurveySent = 1"));
@@ -42,6 +51,7 @@ bool StartPictureSession(int argc, char** argv, QString& prefix,
                zav::EncipherText(QStringLiteral("ann@zavora.org"), zav::gCipherKey)});
     if (seed)
         seed(conn);
+    seeding = zav::Permit();
     zav::gIsSqlServer = 0;
     zav::gServerName = zav::gLocalDataPath;
     if (zav::GetUserSettings(zav::gCurrentUser, 1) != 1) {

@@ -41,7 +41,35 @@ Connection* maintenance(QString* why)
     return conn;
 }
 
+const zav::OpenRoutine kFixtureWrites{"zavtest::FixtureWrites",
+                                      "a test writes the data it starts from, and plays the other users"};
+
 }  // namespace
+
+FixtureWrites::FixtureWrites() : permit_(kFixtureWrites.open()) {}
+
+FixtureWrites::FixtureWrites(Connection& connection) : FixtureWrites()
+{
+    permit_.cover(connection);
+}
+
+int FixtureConnection::exec(const QString& sql, const QVariantList& params) const
+{
+    FixtureWrites writes(c_);
+    return c_.exec(sql, params);
+}
+
+zav::db::RowSet FixtureConnection::select(const QString& sql, const QVariantList& params) const
+{
+    FixtureWrites writes(c_);
+    return c_.select(sql, params);
+}
+
+void FixtureConnection::select(const QString& sql, const QVariantList& params, zav::db::RowStore& out) const
+{
+    FixtureWrites writes(c_);
+    c_.select(sql, params, out);
+}
 
 ConnectionParams testServer(const QString& database)
 {
@@ -68,6 +96,7 @@ void DbTest::SetUp()
             GTEST_SKIP() << "PostgreSQL unreachable: " << why.toStdString();
         }
         const QString name = QStringLiteral("zavtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        FixtureWrites writes(*admin);
         admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Connection::quoteExact(name)));
         admin->exec(QStringLiteral("CREATE DATABASE %1").arg(Connection::quoteExact(name)));
         pgDatabase_ = name;
@@ -77,20 +106,28 @@ void DbTest::SetUp()
     ASSERT_TRUE(main.open(params_)) << main.lastError().what();
 }
 
+void DbTest::writeFreely()
+{
+    freely_ = std::make_unique<FixtureWrites>(conn());
+}
+
 void DbTest::TearDown()
 {
+    freely_.reset();
     zav::db::closeAll();
     if (!pgDatabase_.isEmpty()) {
         QString why;
-        if (Connection* admin = maintenance(&why))
+        if (Connection* admin = maintenance(&why)) {
+            FixtureWrites writes(*admin);
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Connection::quoteExact(pgDatabase_)));
+        }
         pgDatabase_.clear();
     }
 }
 
-Connection& DbTest::conn()
+FixtureConnection DbTest::conn()
 {
-    return zav::db::slot(zav::db::kMainSlot);
+    return FixtureConnection(zav::db::slot(zav::db::kMainSlot));
 }
 
 std::unique_ptr<Connection> DbTest::openSecond() const
@@ -98,6 +135,8 @@ std::unique_ptr<Connection> DbTest::openSecond() const
     auto c = std::make_unique<Connection>();
     if (!c->open(params_))
         throw zav::db::DbError(c->lastError().code(), c->lastError().description());
+    if (freely_)
+        freely_->cover(*c);
     return c;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AccessRights.h"
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,63 @@
 #include <string>
 
 namespace zavtest {
+
+// What a test writes itself, to set up the data it starts from or to play
+// another user, runs under the fixture's own permit, held by this object
+// over the connections given (the main one always). The program's routines
+// that a test runs get no permit from it: each opens its own.
+class FixtureWrites
+{
+public:
+    explicit FixtureWrites(zav::db::Connection& connection);
+    FixtureWrites();
+    void cover(zav::db::Connection& connection) { permit_.cover(connection); }
+
+private:
+    zav::Permit permit_;
+};
+
+// A test's hand on a connection: its exec() and select() run under the
+// fixture's permit (FixtureWrites) for that one statement; passed to a
+// routine it is the connection itself, which no permit covers.
+class FixtureConnection
+{
+public:
+    explicit FixtureConnection(zav::db::Connection& connection) : c_(connection) {}
+    operator zav::db::Connection&() const { return c_; }
+    zav::db::Connection& raw() const { return c_; }
+
+    int exec(const QString& sql, const QVariantList& params = {}) const;
+    zav::db::RowSet select(const QString& sql, const QVariantList& params = {}) const;
+    void select(const QString& sql, const QVariantList& params, zav::db::RowStore& out) const;
+
+    bool open(const zav::db::ConnectionParams& params) const { return c_.open(params); }
+    void close() const { c_.close(); }
+    bool isOpen() const { return c_.isOpen(); }
+    const zav::db::DbError& lastError() const { return c_.lastError(); }
+    zav::db::Engine engine() const { return c_.engine(); }
+    const zav::db::ConnectionParams& params() const { return c_.params(); }
+    const zav::db::SqlDialect& dialect() const { return c_.dialect(); }
+    bool inTransaction() const { return c_.inTransaction(); }
+    bool transactionAborted() const { return c_.transactionAborted(); }
+    bool connectionLost() const { return c_.connectionLost(); }
+    const zav::db::TableInfo& tableInfo(const QString& table) const { return c_.tableInfo(table); }
+    bool tableExists(const QString& table) const { return c_.tableExists(table); }
+    QStringList tableNames() const { return c_.tableNames(); }
+    bool canWrite() const { return c_.canWrite(); }
+    quint64 roundTrips() const { return c_.roundTrips(); }
+
+private:
+    zav::db::Connection& c_;
+};
+
+// Makes a schema the test starts from, under the fixture's permit.
+template <class Schema>
+void createAsFixture(Schema&& schema, zav::db::Connection& connection)
+{
+    FixtureWrites writes(connection);
+    schema.create(connection);
+}
 
 // Runs each test on a fresh database of the engine it is instantiated for
 // (ZAV_INSTANTIATE_DB_TEST gives one SQLite and one PostgreSQL instance):
@@ -23,12 +81,17 @@ protected:
     void TearDown() override;
 
     zav::db::Engine engine() const { return GetParam(); }
-    // The main connection slot, open on the test database.
-    zav::db::Connection& conn();
+    // The main connection slot, open on the test database; what the test
+    // runs through it itself is written under the fixture's permit.
+    FixtureConnection conn();
     // How to reach the test database (also from another thread).
     const zav::db::ConnectionParams& params() const { return params_; }
     // Another connection to the same database, opened in the calling thread.
     std::unique_ptr<zav::db::Connection> openSecond() const;
+    // For the database layer's own tests: everything the test writes, on
+    // the main connection and those openSecond() gives, is under the
+    // fixture's permit until the test ends.
+    void writeFreely();
 
     // Writes a row as a test sets up its data, straight into the table.
     void insert(const QString& table, const QVariantMap& row);
@@ -38,6 +101,7 @@ protected:
 private:
     zav::db::ConnectionParams params_;
     QString pgDatabase_;  // to drop at the end
+    std::unique_ptr<FixtureWrites> freely_;
 };
 
 // The server for PostgreSQL tests, from the environment; host empty when

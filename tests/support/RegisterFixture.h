@@ -24,6 +24,7 @@ extern const QString kTestCipherKey;
 // engine and the cipher key.
 inline void CreateProgramSchema(zav::db::Connection& conn, zav::db::Engine engine, const QString& cipherKey)
 {
+    FixtureWrites writes(conn);
     zav::ZavSchema().create(conn);
     zav::gIsSqlServer = engine == zav::db::Engine::PostgreSQL ? 1 : 0;
     zav::gCipherKey = cipherKey;

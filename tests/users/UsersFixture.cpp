@@ -15,7 +15,7 @@ void UsersTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    zav::ZavSchema().create(conn());
+    zavtest::createAsFixture(zav::ZavSchema(), conn());
     zav::gIsSqlServer = engine() == Engine::PostgreSQL ? 1 : 0;
     zav::gCipherKey = kCipherKey;
     zav::gCurrentUser = zav::UserRecord();

@@ -20,7 +20,7 @@ namespace {
 
 // --- letter case beyond ASCII, both engines ---
 
-class UnicodeCaseTest : public zavtest::DbTest
+class UnicodeCaseTest : public dbtest::LayerTest
 {
 };
 
@@ -110,7 +110,7 @@ TEST_P(UnicodeCaseTest, LikeAndEqualityIgnoreCaseOfEveryLetter)
 
 // --- a lost server session ---
 
-class LostSessionTest : public zavtest::DbTest
+class LostSessionTest : public dbtest::LayerTest
 {
 protected:
     // Ends the main connection's session from another one, as a server
@@ -238,7 +238,7 @@ TEST_P(LostSessionTest, CommitCutOffIsReportedAsWhatHappened)
 
 // --- the SQLite file ---
 
-class SqliteFileTest : public zavtest::DbTest
+class SqliteFileTest : public dbtest::LayerTest
 {
 };
 

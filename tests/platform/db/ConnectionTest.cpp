@@ -12,7 +12,7 @@ using dbtest::queryIds;
 
 namespace {
 
-class ConnectionTest : public zavtest::DbTest
+class ConnectionTest : public dbtest::LayerTest
 {
 };
 
@@ -247,7 +247,7 @@ TEST(SqliteConnection, FileIsSetUpForSeveralUsers)
 
 TEST_P(ConnectionTest, SlotsAreNumberedOneToFive)
 {
-    EXPECT_EQ(&slot(kMainSlot), &conn());
+    EXPECT_EQ(&slot(kMainSlot), &conn().raw());
     EXPECT_TRUE(slot(kMainSlot).isOpen());
     EXPECT_NE(&slot(kNRVSlot), &slot(kVaultSlot));
     EXPECT_FALSE(slot(kVaultSlot).isOpen());

@@ -7,7 +7,7 @@ using dbtest::queryIds;
 
 namespace {
 
-class DialectTest : public zavtest::DbTest
+class DialectTest : public dbtest::LayerTest
 {
 protected:
     const SqlDialect& d() { return conn().dialect(); }

@@ -6,12 +6,12 @@ using dbtest::ids;
 
 namespace {
 
-class FilterTest : public zavtest::DbTest
+class FilterTest : public dbtest::LayerTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        LayerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         // Score stands for a level; Code for an enciphered account name.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "support/DbFixture.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,6 +10,19 @@
 
 // Small things the database tests share.
 namespace dbtest {
+
+// The layer's own tests write as the layer's users do once their permit is
+// open: every test here holds the fixture's for all it writes.
+class LayerTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            writeFreely();
+    }
+};
 
 // The values of one field over all rows of a recordset that pass its filter,
 // from the first row on. Moves the cursor to EOF.

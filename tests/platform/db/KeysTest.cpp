@@ -15,7 +15,7 @@ namespace {
 
 const QString kNoRows = QStringLiteral("SELECT * FROM tblPeople WHERE ID = 0");
 
-class KeysTest : public zavtest::DbTest
+class KeysTest : public dbtest::LayerTest
 {
 protected:
     void createFolders()

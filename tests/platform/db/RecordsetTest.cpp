@@ -13,12 +13,12 @@ using dbtest::queryIds;
 
 namespace {
 
-class RecordsetTest : public zavtest::DbTest
+class RecordsetTest : public dbtest::LayerTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        LayerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         dbtest::createPeople(conn());

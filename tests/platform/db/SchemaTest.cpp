@@ -6,7 +6,7 @@ using dbtest::queryIds;
 
 namespace {
 
-class SchemaTest : public zavtest::DbTest
+class SchemaTest : public dbtest::LayerTest
 {
 protected:
     static Schema levels()

@@ -8,12 +8,12 @@ using dbtest::queryIds;
 
 namespace {
 
-class TransactionTest : public zavtest::DbTest
+class TransactionTest : public dbtest::LayerTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        LayerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         dbtest::createPeople(conn());

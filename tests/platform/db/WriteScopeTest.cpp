@@ -1,0 +1,176 @@
+// A change of stored data outside every write scope is refused by the layer
+// itself, whichever way it is sent, with its own number and words; reads and
+// the statements that only frame a transaction are not changes. A routine
+// that writes without opening its permit therefore fails every test that
+// runs it.
+#include "Helpers.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/WriteScope.h"
+#include "support/DbFixture.h"
+
+using namespace zav::db;
+using namespace dbtest;
+
+namespace {
+
+class WriteScopeTest : public zavtest::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        zavtest::FixtureWrites writes(conn());
+        createPeople(conn(), true);
+        for (int id : {1, 2, 3})
+            addPerson(conn(), id, QStringLiteral("Person %1").arg(id));
+    }
+
+    // The main connection as a routine without a permit holds it.
+    Connection& bare() { return conn().raw(); }
+    int people() { return int(scalar(bare(), QStringLiteral("SELECT COUNT(*) FROM tblPeople")).toInt()); }
+
+    static void expectRefused(const std::function<void()>& change, const char* what)
+    {
+        try {
+            change();
+            ADD_FAILURE() << what << " was not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), QLatin1String(errc::kNoPermit)) << what;
+            EXPECT_EQ(e.description(), QStringLiteral("This change was not stored: no permission covers it.")) << what;
+            // The statement is for the log, not for the box.
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String("tblPeople"))) << what;
+        }
+    }
+};
+
+ZAV_INSTANTIATE_DB_TEST(WriteScopeTest);
+
+TEST_P(WriteScopeTest, EveryWayOfChangingTheDataIsRefusedAndStoresNothing)
+{
+    ASSERT_FALSE(bare().canWrite());
+    const int before = people();
+    const QString name = scalar(bare(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = 1")).toString();
+    expectRefused([&] { bare().exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (90, 'Zed')")); }, "INSERT");
+    expectRefused([&] { bare().exec(QStringLiteral("  update tblPeople SET Name = 'X' WHERE ID = 1")); }, "UPDATE");
+    expectRefused([&] { bare().exec(QStringLiteral("/* tidy */ DELETE FROM tblPeople")); }, "DELETE");
+    expectRefused([&] { bare().exec(QStringLiteral("CREATE TABLE tblOther (ID INTEGER)")); }, "CREATE");
+    expectRefused([&] { bare().exec(QStringLiteral("DROP TABLE tblPeople")); }, "DROP");
+    expectRefused([&] { bare().exec(QStringLiteral("ALTER TABLE tblPeople ADD COLUMN Extra INTEGER")); }, "ALTER");
+    expectRefused(
+        [&] {
+            bare().select(QStringLiteral("WITH gone AS (DELETE FROM tblPeople WHERE ID = 1 RETURNING ID) "
+                                         "SELECT COUNT(*) FROM gone"));
+        },
+        "WITH ... DELETE");
+    expectRefused(
+        [&] {
+            Recordset rs;
+            rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+            rs.setValue(QStringLiteral("Name"), QStringLiteral("Changed"));
+            rs.update();
+        },
+        "a recordset's update");
+    expectRefused(
+        [&] {
+            Recordset rs;
+            rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE 1 = 0"));
+            rs.addNew();
+            rs.setValue(QStringLiteral("ID"), 91);
+            rs.setValue(QStringLiteral("Name"), QStringLiteral("New"));
+            rs.update();
+        },
+        "a recordset's addNew");
+    expectRefused(
+        [&] {
+            Recordset rs;
+            rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 1"));
+            rs.deleteCurrent();
+        },
+        "a recordset's deleteCurrent");
+    if (engine() == Engine::SQLite)
+        expectRefused([&] { bare().exec(QStringLiteral("PRAGMA user_version = 7")); }, "PRAGMA user_version");
+    else
+        expectRefused([&] { bare().exec(QStringLiteral("GRANT SELECT ON tblPeople TO PUBLIC")); }, "GRANT");
+
+    EXPECT_EQ(people(), before);
+    EXPECT_EQ(scalar(bare(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = 1")).toString(), name);
+    EXPECT_TRUE(bare().tableExists(QStringLiteral("tblPeople")));
+    EXPECT_FALSE(bare().tableExists(QStringLiteral("tblOther")));
+}
+
+TEST_P(WriteScopeTest, ReadsAndTransactionsNeedNoScope)
+{
+    EXPECT_EQ(queryIds(bare(), QStringLiteral("SELECT ID FROM tblPeople WHERE ID <= 2 ORDER BY ID")), (QList<int>{1, 2}));
+    Transaction outer(bare());
+    {
+        Transaction inner(bare());
+        EXPECT_GT(people(), 0);
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_NO_THROW(bare().exec(engine() == Engine::SQLite ? QStringLiteral("PRAGMA foreign_keys = OFF")
+                                                           : QStringLiteral("SET client_min_messages = warning")));
+    EXPECT_NO_THROW(bare().select(QStringLiteral("WITH picked AS (SELECT ID FROM tblPeople) SELECT COUNT(*) FROM picked")));
+}
+
+TEST_P(WriteScopeTest, InsideAScopeTheChangeIsStoredAndTheScopeEndsWithIt)
+{
+    const int before = people();
+    {
+        zavtest::FixtureWrites writes(bare());
+        EXPECT_TRUE(bare().canWrite());
+        bare().exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (90, 'Zed')"));
+        // A second connection is not covered by the first one's scope.
+        auto other = openSecond();
+        expectRefused([&] { other->exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 90")); }, "another connection");
+    }
+    EXPECT_FALSE(bare().canWrite());
+    EXPECT_EQ(people(), before + 1);
+    expectRefused([&] { bare().exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 90")); }, "after the scope");
+    EXPECT_EQ(people(), before + 1);
+}
+
+TEST(ChangesStoredData, TellsChangesFromReads)
+{
+    struct Case
+    {
+        const char* sql;
+        bool changes;
+    } cases[] = {
+        {"INSERT INTO t VALUES (1)", true},
+        {"  update t SET a = 1", true},
+        {"-- why\nDELETE FROM t", true},
+        {"(SELECT 1)", false},
+        {"REPLACE INTO t VALUES (1)", true},
+        {"CREATE INDEX i ON t (a)", true},
+        {"CREATE DATABASE zav", true},
+        {"CREATE ROLE zav_users NOLOGIN", true},
+        {"ALTER DATABASE zav OWNER TO x", true},
+        {"DROP TABLE t", true},
+        {"TRUNCATE t", true},
+        {"GRANT SELECT ON t TO x", true},
+        {"REVOKE ALL ON t FROM x", true},
+        {"WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x", true},
+        {"WITH x AS (SELECT 'DELETE' AS w) SELECT * FROM x", false},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", false},
+        {"PRAGMA user_version = 3", true},
+        {"PRAGMA main.user_version = 3", true},
+        {"PRAGMA user_version", false},
+        {"PRAGMA foreign_keys = OFF", false},
+        {"PRAGMA table_info(t)", false},
+        {"SELECT * FROM t WHERE Updated = 1", false},
+        {"BEGIN IMMEDIATE", false},
+        {"COMMIT", false},
+        {"ROLLBACK TO SAVEPOINT zav_tx2", false},
+        {"SAVEPOINT zav_tx2", false},
+        {"RELEASE SAVEPOINT zav_tx2", false},
+        {"SET standard_conforming_strings = on", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangesStoredData(QString::fromLatin1(c.sql)), c.changes) << c.sql;
+}
+
+}  // namespace
