@@ -12,6 +12,43 @@
 
 namespace zav {
 
+namespace {
+
+QString storedLevelQuery(const db::Connection& conn)
+{
+    return QStringLiteral("SELECT ZAVAccessLevel FROM tblZAV_UserAccess WHERE UserID = ? AND ")
+        + conn.dialect().flagTrue(QStringLiteral("Active"));
+}
+
+}  // namespace
+
+StoredLevelAlong::StoredLevelAlong(db::Connection& connection) : connection_(connection)
+{
+    if (gCurrentUser.UserID <= 0)
+        return;
+    try {
+        rows_ = connection.selectAlongWithNext(storedLevelQuery(connection), {gCurrentUser.UserID});
+    } catch (const std::exception&) {
+        rows_.reset();
+    }
+}
+
+int StoredLevelAlong::level() const
+{
+    if (!rows_)
+        return StoredAccessLevel();
+    try {
+        if (rows_->names().isEmpty())
+            connection_.sendAlongNow();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (rows_->names().isEmpty() || rows_->rowCount() == 0)
+        return -1;
+    const QVariant level = rows_->value(0, 0);
+    return level.isValid() ? level.toInt() : -1;
+}
+
 int StoredAccessLevel()
 {
     if (gCurrentUser.UserID <= 0)
@@ -176,6 +213,16 @@ Permit LevelLimit::openTelling(QString& why) const
     return permit;
 }
 
+Permit LevelLimit::open(const QString& title, const StoredLevelAlong& stored) const
+{
+    const int level = stored.level();
+    Permit permit = level >= level_ ? Permit::granted() : Permit::refused(AccessLevelRefusal(level_));
+    permit.storedLevel_ = level;
+    if (!permit)
+        ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return permit;
+}
+
 Permit LevelLimit::openOn(db::Connection& connection, QString& why) const
 {
     if (connection.canWrite()) {
@@ -219,6 +266,16 @@ Permit OpenRoutine::openOn(db::Connection& connection) const
         return covered;
     }
     Permit permit = open();
+    permit.cover(connection);
+    return permit;
+}
+
+Permit OpenRoutine::openOnly(db::Connection& connection, const QVariant& record) const
+{
+    if (condition_ && !condition_(record))
+        return Permit::refused(refusal_);
+    Permit permit;
+    permit.granted_ = true;
     permit.cover(connection);
     return permit;
 }

@@ -21,6 +21,7 @@ struct RowAsRead;
 
 namespace db {
 class Connection;
+class RowStore;
 class WriteScope;
 }  // namespace db
 
@@ -75,6 +76,22 @@ private:
     std::vector<std::unique_ptr<db::WriteScope>> scopes_;
 };
 
+// The logged-in user's stored level, read along with the next query that a
+// save sends anyway (db::Connection::selectAlongWithNext), so that the check
+// costs no round trip of its own. Read before the save writes anything.
+class StoredLevelAlong
+{
+public:
+    explicit StoredLevelAlong(db::Connection& connection);
+    // The level as read (-1: none, or unreadable); read now when no query
+    // has carried it yet.
+    int level() const;
+
+private:
+    db::Connection& connection_;
+    std::shared_ptr<const db::RowStore> rows_;
+};
+
 // The level of a routine that stores a change, declared once at namespace
 // scope of the file that defines the routine:
 //   const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
@@ -96,6 +113,9 @@ public:
     // The same without a box, for a routine that shows none and leaves the
     // words to its caller: refused, `why` holds the box's text.
     Permit openTelling(QString& why) const;
+    // The same as open(), against a level read along with the save's own
+    // first query.
+    Permit open(const QString& title, const StoredLevelAlong& stored) const;
     // For a step that writes through `connection` on its caller's work (the
     // set-up's, a migration's): covered by the permit the caller holds
     // there, else by this limit, as openTelling(), covering `connection`.
@@ -140,6 +160,9 @@ public:
     // covered by the permit the caller holds there, else as open(),
     // covering `connection` too.
     Permit openOn(db::Connection& connection) const;
+    // The permit over `connection` alone, for a routine that writes through
+    // a connection of its own and never the main one.
+    Permit openOnly(db::Connection& connection, const QVariant& record = {}) const;
 
 private:
     Condition condition_;

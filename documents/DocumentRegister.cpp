@@ -232,11 +232,14 @@ int AddDocument(DocumentRecord& document)
     }
 }
 
-const OpenRoutine kOpenAddDocumentVariant{"AddDocumentVariant",
-                                          "a step of AddDocumentRows, which checks its level first"};
+// As AddDocumentRows, of which it is a step.
+const LevelLimit kAddDocumentVariant{"AddDocumentVariant", kLevelOfficer};
 
 int AddDocumentVariant(const DocumentRecord& document)
 {
+    const Permit permit = kAddDocumentVariant.openTelling(gLastCommandError);
+    if (!permit)
+        return 0;
     try {
         const int level = nextVariantLevel(document.CatalogueID);
         db::Recordset rs;
@@ -275,11 +278,13 @@ int GetNextVariantLevel(int catalogueID)
     }
 }
 
-const OpenRoutine kOpenAddDocumentVersion{"AddDocumentVersion",
-                                          "a step of AddDocumentRows, which checks its level first"};
+const LevelLimit kAddDocumentVersion{"AddDocumentVersion", kLevelOfficer};
 
 QString AddDocumentVersion(DocumentRecord& document)
 {
+    const Permit permit = kAddDocumentVersion.openTelling(gLastCommandError);
+    if (!permit)
+        return QString();
     try {
         const QString level = nextVersionLevel(document.CatalogueID, document.VariantLevel);
         document.FileNameExt = FileVersionSuffix(document.VariantLevel, level);
@@ -588,10 +593,13 @@ QString GetNextDocumentCode(int docTypeID, const QString& codeProforma)
 
 namespace {
 
-QString fieldAccess(const QString& table, const QString& where, const QVariantList& key, const QString& column,
-                    const QVariant& value, const QString& special,
+QString fieldAccess(const LevelLimit& storing, const QString& table, const QString& where, const QVariantList& key,
+                    const QString& column, const QVariant& value, const QString& special,
                     const std::function<QString(const db::Recordset&)>& specialRead)
 {
+    Permit permit;
+    if (value.isValid() && !(permit = storing.openQuietly()))
+        return QString();
     try {
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, key);
@@ -615,9 +623,14 @@ QString fieldAccess(const QString& table, const QString& where, const QVariantLi
 
 }  // namespace
 
+// A value given is stored as the document's details dialog stores it.
+const LevelLimit kSetDocumentField{"GetOrSetDocumentField (a value stored)", kLevelOfficer};
+const LevelLimit kSetVariantField{"GetOrSetVariantField (a value stored)", kLevelOfficer};
+const LevelLimit kSetVersionField{"GetOrSetVersionField (a value stored)", kLevelOfficer};
+
 QString GetOrSetDocumentField(int catalogueID, const QString& column, const QVariant& value)
 {
-    return fieldAccess(kDocuments, QStringLiteral("CatalogueID = ?"), {catalogueID}, column, value,
+    return fieldAccess(kSetDocumentField, kDocuments, QStringLiteral("CatalogueID = ?"), {catalogueID}, column, value,
                        QStringLiteral("Certificate"), [](const db::Recordset& rs) {
                            if (rs.isNull(QStringLiteral("DocTitle")))
                                return QString();
@@ -630,7 +643,7 @@ QString GetOrSetDocumentField(int catalogueID, const QString& column, const QVar
 
 QString GetOrSetVariantField(int catalogueID, int variantLevel, const QString& column, const QVariant& value)
 {
-    return fieldAccess(kVariants, QStringLiteral("fCatalogueID = ? AND VariantLevel = ?"), {catalogueID, variantLevel},
+    return fieldAccess(kSetVariantField, kVariants, QStringLiteral("fCatalogueID = ? AND VariantLevel = ?"), {catalogueID, variantLevel},
                        column, value, QString(), {});
 }
 
@@ -640,7 +653,7 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
     // The level compares exactly, letter case included.
     const QString where = QStringLiteral("fCatalogueID = ? AND fVariantLevelID = ? AND ")
         + gMainConnection().dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?"));
-    return fieldAccess(kVersions, where,
+    return fieldAccess(kSetVersionField, kVersions, where,
                        {catalogueID, variantLevel, versionLevel}, column, value, QStringLiteral("SizeOnDisk"),
                        [](const db::Recordset& rs) {
                            if (rs.isNull(QStringLiteral("SizeOnDisk")))

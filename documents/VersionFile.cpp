@@ -184,7 +184,8 @@ const LevelLimit kCreateApprovedVersionFile{"CreateVersionFile (an approved vers
 
 namespace {
 
-// Whether the version is stored approved; unreadable, it is taken to be.
+// Whether the version is stored approved. Unreadable, it is not shown to
+// be: the version row then takes no file either, and the file is not kept.
 bool versionStoredApproved(const DocumentRecord& d)
 {
     try {
@@ -195,7 +196,7 @@ bool versionStoredApproved(const DocumentRecord& d)
                        {d.CatalogueID, d.VariantLevel, d.VersionLevel});
         return status.isValid() && status.toInt() == kApproved;
     } catch (const std::exception&) {
-        return true;
+        return false;
     }
 }
 

@@ -210,9 +210,19 @@ QList<std::pair<QString, QVariant>> sirWrites(const SIRValues& v, const RowAsRea
             {QStringLiteral("txtReference|SIRReference"), v.reference.trimmed()}};
 }
 
+// The status names of the status as read and of the status chosen, looked
+// up once, along with the save's own read of the row.
+std::shared_ptr<const db::RowStore> statusNamesAlong(db::Connection& conn, const SIRValues& v, const RowAsRead& read)
+{
+    return conn.selectAlongWithNext(
+        QStringLiteral("SELECT SIRStatusID, SIRStatus FROM tblZAV_ImprovementsStatus WHERE SIRStatusID IN (?, ?)"),
+        {read.value(QStringLiteral("fSIRStatusID")).toInt(), v.statusID});
+}
+
 // Whether the stored level may make the changes the save would write over
 // the row as read; refused, a box says who may.
-Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
+Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read, const db::RowStore& statuses,
+                        const StoredLevelAlong& level)
 {
     if (read.row.isEmpty())
         return kOpenSaveImprovementRequestRow.open();
@@ -223,11 +233,11 @@ Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
                        QStringLiteral("txtTracking")};
     // The status locks by the status as read and by the status chosen
     // (whose locks the dialog puts on as it is chosen).
-    const auto statusName = [](const QVariant& statusID) {
-        return db::scalar(gMainConnection(),
-                          QStringLiteral("SELECT SIRStatus FROM tblZAV_ImprovementsStatus WHERE SIRStatusID = ?"),
-                          {statusID.toInt()})
-            .toString();
+    const auto statusName = [&statuses](const QVariant& statusID) {
+        for (qsizetype r = 0; r < statuses.rowCount(); ++r)
+            if (statuses.value(r, 0).toInt() == statusID.toInt())
+                return statuses.value(r, 1).toString();
+        return QString();
     };
     const QString statusAsRead = statusName(read.value(QStringLiteral("fSIRStatusID")));
     const QString statusChosen = statusName(v.statusID);
@@ -253,8 +263,8 @@ Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
     }
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     if (locked)
-        return kSaveSIRLockedFields.open(title);
-    return beyondAnswer ? kSaveSIRBeyondAnswer.open(title) : kOpenSaveImprovementRequestRow.open();
+        return kSaveSIRLockedFields.open(title, level);
+    return beyondAnswer ? kSaveSIRBeyondAnswer.open(title, level) : kOpenSaveImprovementRequestRow.open();
 }
 
 }  // namespace
@@ -263,13 +273,21 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     try {
-        const Permit permit = sirChangeAllowed(v, read);
-        if (!permit)
-            return 0;
+        db::Connection& conn = gMainConnection();
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();
-        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id,
-                     read, QStringLiteral("The improvement request no longer exists."));
+        // The checks ride on the save's own read of the row: the statuses
+        // and the stored level come back with it, before anything is
+        // written.
+        const bool checked = id > 0 && !read.row.isEmpty();
+        const std::shared_ptr<const db::RowStore> statuses =
+            checked ? statusNamesAlong(conn, v, read) : std::make_shared<db::RowStore>();
+        const StoredLevelAlong level(conn);
+        RowSave save(conn, QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id, read,
+                     QStringLiteral("The improvement request no longer exists."));
+        const Permit permit = sirChangeAllowed(v, read, *statuses, level);
+        if (!permit)
+            return 0;
         db::Recordset& rs = save.rs();
         const QString previousIssuedTo = save.asRead(QStringLiteral("IssuedTo")).toString();
 

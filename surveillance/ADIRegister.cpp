@@ -142,12 +142,15 @@ void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
     }
 }
 
-const OpenRoutine kOpenUpdateADI{"UpdateADI",
-                                 "the register's raw writer, which no window calls: it writes only under the permit "
-                                 "of its caller (the plan generator's)"};
+// The register's raw writer, which no window calls: at the level of the
+// plan generator that does.
+const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer};
 
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
+    const Permit permit = kUpdateADI.open(QStringLiteral("ZAV - Update ADI"));
+    if (!permit)
+        return 0;
     try {
         db::Connection& conn = gMainConnection();
         if (id < 0) {

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <charconv>
+#include <optional>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -286,9 +287,6 @@ struct Connection::Impl
         initPgSession();
     }
 
-    // PostgreSQL: the number of the open transaction, NULL while it has
-    // written nothing.
-    QVariant pgTransactionId();
     // PostgreSQL: after the session was lost during a COMMIT, opens a new one
     // and finds out whether the transaction was stored. Throws when that
     // cannot be found out.
@@ -311,7 +309,11 @@ struct Connection::Impl
         const auto found = pgPrepared.constFind(text);
         if (found != pgPrepared.constEnd())
             return &found.value();
-        if (isSchemaChange(sql))
+        // A schema change, or a statement that only frames a transaction:
+        // nothing to plan, and preparing it would cost an exchange.
+        if (isSchemaChange(sql)
+            || startsWithWord(sql, {QLatin1String("BEGIN"), QLatin1String("COMMIT"), QLatin1String("END"),
+                                    QLatin1String("ROLLBACK"), QLatin1String("SAVEPOINT"), QLatin1String("RELEASE")}))
             return nullptr;
         if (!pgSeen.contains(text)) {
             if (pgSeen.size() >= 4 * kStatementCacheSize)
@@ -538,6 +540,124 @@ struct Connection::Impl
         throw DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(res.r, pg), sql);
     }
 
+    // Sends the statements in one exchange with the server (libpq's
+    // pipeline mode) and reads their answers in order into `answers`. The
+    // first failure is thrown once every answer is read; the statements
+    // after it are not run.
+    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, std::vector<PGresult*>& answers)
+    {
+        struct Params
+        {
+            QByteArray text;
+            std::vector<QByteArray> store;
+            std::vector<const char*> values;
+            std::vector<int> lengths;
+            std::vector<int> formats;
+        };
+        std::vector<Params> bound(statements.size());
+        for (size_t s = 0; s < statements.size(); ++s) {
+            const auto& [sql, params] = statements[s];
+            Params& p = bound[s];
+            p.text = toPostgresPlaceholders(sql);
+            const int n = int(params.size());
+            p.store.resize(n);
+            p.values.assign(n, nullptr);
+            p.lengths.assign(n, 0);
+            p.formats.assign(n, 0);
+            for (int i = 0; i < n; ++i) {
+                const QVariant v = normalizedParam(params.at(i));
+                if (!v.isValid())
+                    continue;
+                if (v.typeId() == QMetaType::QByteArray) {
+                    p.store[i] = v.toByteArray();
+                    p.formats[i] = 1;
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                    p.store[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                } else {
+                    p.store[i] = v.toString().toUtf8();
+                }
+                p.values[i] = p.store[i].isEmpty() ? "" : p.store[i].constData();
+                p.lengths[i] = int(p.store[i].size());
+            }
+        }
+        const auto lost = [this](const QString& sql) {
+            return DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"), pgMessage(nullptr, pg), sql);
+        };
+        countRoundTrip();
+        if (PQenterPipelineMode(pg) != 1)
+            throw lost(statements.front().first);
+        bool sent = true;
+        for (const Params& p : bound)
+            sent = sent
+                && PQsendQueryParams(pg, p.text.constData(), int(p.values.size()), nullptr, p.values.data(),
+                                     p.lengths.data(), p.formats.data(), 0)
+                       == 1;
+        sent = sent && PQpipelineSync(pg) == 1;
+        answers.assign(statements.size(), nullptr);
+        std::optional<DbError> failure;
+        if (!sent)
+            failure = lost(statements.front().first);
+        // Each statement's answer is followed by a null; the sync ends them.
+        for (size_t s = 0; sent && s < statements.size() && PQstatus(pg) == CONNECTION_OK; ++s) {
+            PGresult* r = PQgetResult(pg);
+            answers[s] = r;
+            while (r && PQgetResult(pg)) {
+            }
+            const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+            if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+                if (code.isEmpty())
+                    code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), statements[s].first);
+            }
+        }
+        while (sent && PQstatus(pg) == CONNECTION_OK) {
+            PGresult* r = PQgetResult(pg);
+            const bool synced = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (synced || !r)
+                break;
+        }
+        PQexitPipelineMode(pg);
+        if (!failure && PQstatus(pg) != CONNECTION_OK)
+            failure = lost(statements.back().first);
+        if (failure)
+            throw *failure;
+    }
+
+    // A change inside a transaction that has written nothing yet, with the
+    // transaction's number asked in the same exchange, for the look-up of a
+    // COMMIT whose answer is lost. The number of rows changed.
+    int execPgLearningTransaction(const QString& sql, const QVariantList& params, QVariant& transactionId)
+    {
+        std::vector<PGresult*> answers;
+        const auto clear = [&answers] {
+            for (PGresult* r : answers)
+                PQclear(r);
+        };
+        try {
+            pipelinePg({{sql, params}, {QStringLiteral("SELECT txid_current_if_assigned()"), {}}}, answers);
+        } catch (const DbError&) {
+            clear();
+            throw;
+        }
+        const char* tuples = PQcmdTuples(answers[0]);
+        const int changed = tuples && *tuples ? atoi(tuples) : 0;
+        if (PQntuples(answers[1]) == 1 && !PQgetisnull(answers[1], 0, 0))
+            transactionId = QByteArray(PQgetvalue(answers[1], 0, 0)).toLongLong();
+        clear();
+        return changed;
+    }
+
+    // PostgreSQL: the number of the open transaction, NULL while it has
+    // written nothing.
+    QVariant pgTransactionId()
+    {
+        RowStore id;
+        selectPg(QStringLiteral("SELECT txid_current_if_assigned()"), {}, id);
+        return id.rowCount() == 1 ? id.value(0, 0) : QVariant();
+    }
+
     int execPg(const QString& sql, const QVariantList& params)
     {
         PgResult res;
@@ -550,23 +670,54 @@ struct Connection::Impl
     {
         PgResult res;
         runPg(sql, params, res);
-        const int cols = PQnfields(res.r);
-        const int rows = PQntuples(res.r);
+        readRows(res.r, out);
+    }
+
+    // The query, with the reads riding along sent before it in the same
+    // exchange; each rider's rows into its store.
+    void selectPgAlong(const std::vector<Connection::Rider>& riders, const QString& sql, const QVariantList& params,
+                       RowStore& out)
+    {
+        std::vector<std::pair<QString, QVariantList>> statements;
+        for (const Connection::Rider& r : riders)
+            statements.emplace_back(r.sql, r.params);
+        statements.emplace_back(sql, params);
+        std::vector<PGresult*> answers;
+        const auto clear = [&answers] {
+            for (PGresult* r : answers)
+                PQclear(r);
+        };
+        try {
+            pipelinePg(statements, answers);
+        } catch (const DbError&) {
+            clear();
+            throw;
+        }
+        for (size_t i = 0; i < riders.size(); ++i)
+            readRows(answers[i], *riders[i].out);
+        readRows(answers.back(), out);
+        clear();
+    }
+
+    static void readRows(const PGresult* answer, RowStore& out)
+    {
+        const int cols = PQnfields(answer);
+        const int rows = PQntuples(answer);
         QStringList names;
         std::vector<Oid> types(cols);
         for (int c = 0; c < cols; ++c) {
-            names << QString::fromUtf8(PQfname(res.r, c));
-            types[c] = PQftype(res.r, c);
+            names << QString::fromUtf8(PQfname(answer, c));
+            types[c] = PQftype(answer, c);
         }
         out.reset(names);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                if (PQgetisnull(res.r, r, c)) {
+                if (PQgetisnull(answer, r, c)) {
                     out.appendNull();
                     continue;
                 }
-                const char* v = PQgetvalue(res.r, r, c);
-                const int len = PQgetlength(res.r, r, c);
+                const char* v = PQgetvalue(answer, r, c);
+                const int len = PQgetlength(answer, r, c);
                 switch (types[c]) {
                 case 20:  // int8
                 case 21:  // int2
@@ -709,6 +860,8 @@ bool Connection::open(const ConnectionParams& params)
 
 void Connection::close()
 {
+    riders_.clear();
+    pgTransactionId_ = QVariant();
     tables_.clear();
     transactionDepth_ = 0;
     pgTransactionOpen_ = false;
@@ -770,6 +923,8 @@ int Connection::exec(const QString& sql, const QVariantList& params)
     requireOpen(sql);
     requireWriteScope(sql);
     refuseNulParameters(sql, params);
+    // What rides along goes before a change, in an exchange of its own.
+    sendAlongNow();
     if (isSchemaChange(sql)) {
         tables_.clear();
         d_->forgetPgStatements();
@@ -780,7 +935,14 @@ int Connection::exec(const QString& sql, const QVariantList& params)
             return d_->execSqlite(sql, params);
         }
         int changed = 0;
-        runOnServer(sql, false, [&] { changed = d_->execPg(sql, params); });
+        // The first change of a transaction learns its number on the way.
+        if (transactionDepth_ == 0 && !pgTransactionOpen_ && !lostInTransaction_)
+            pgTransactionId_ = QVariant();
+        const bool learn = !pgTransactionId_.isValid() && (transactionDepth_ > 0 || pgTransactionOpen_)
+            && ChangesStoredData(sql);
+        runOnServer(sql, false, [&] {
+            changed = learn ? d_->execPgLearningTransaction(sql, params, pgTransactionId_) : d_->execPg(sql, params);
+        });
         return changed;
     } catch (const DbError&) {
         ++failures_;
@@ -797,13 +959,38 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
         if (d_->lite) {
             requireSqliteFile(sql);
             d_->selectSqlite(sql, params, out);
-        } else {
+        } else if (riders_.empty()) {
             runOnServer(sql, true, [&] { d_->selectPg(sql, params, out); });
+        } else {
+            const std::vector<Rider> riders = std::move(riders_);
+            riders_.clear();
+            runOnServer(sql, true, [&] { d_->selectPgAlong(riders, sql, params, out); });
         }
     } catch (const DbError&) {
         ++failures_;
         throw;
     }
+}
+
+std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& sql, const QVariantList& params)
+{
+    auto out = std::make_shared<RowStore>();
+    requireOpen(sql);
+    if (ChangesStoredData(sql))
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("Only a query rides along."), sql);
+    if (d_->lite)
+        select(sql, params, *out);
+    else
+        riders_.push_back({sql, params, out});
+    return out;
+}
+
+void Connection::sendAlongNow()
+{
+    if (riders_.empty())
+        return;
+    RowStore none;
+    select(QStringLiteral("SELECT 1"), {}, none);
 }
 
 void Connection::requireSqliteFile(const QString& sql) const
@@ -866,13 +1053,6 @@ DbError commitUnknown(const QString& sql)
 
 }  // namespace
 
-QVariant Connection::Impl::pgTransactionId()
-{
-    RowStore id;
-    selectPg(QStringLiteral("SELECT txid_current_if_assigned()"), {}, id);
-    return id.rowCount() == 1 ? id.value(0, 0) : QVariant();
-}
-
 bool Connection::Impl::pgCommitted(const QVariant& transactionId, const QString& sql)
 {
     try {
@@ -931,11 +1111,15 @@ void Connection::runOnServer(const QString& sql, bool retryable, const std::func
     QVariant transactionId;
     bool commitSent = false;
     try {
+        // The number was learnt with the transaction's first change; a
+        // transaction that changed nothing through exec() asks now.
         if (commit && PQtransactionStatus(d_->pg) == PQTRANS_INTRANS)
-            transactionId = d_->pgTransactionId();
+            transactionId = pgTransactionId_.isValid() ? pgTransactionId_ : d_->pgTransactionId();
         commitSent = commit;
         run();
         pgTransactionOpen_ = pgTransactionOpen(d_->pg);
+        if (!pgTransactionOpen_)
+            pgTransactionId_ = QVariant();
     } catch (const DbError&) {
         if (PQstatus(d_->pg) == CONNECTION_OK) {
             pgTransactionOpen_ = pgTransactionOpen(d_->pg);

@@ -126,6 +126,14 @@ public:
     RowSet select(const QString& sql, const QVariantList& params = {});
     // The same into the compact form that recordsets keep.
     void select(const QString& sql, const QVariantList& params, RowStore& out);
+    // A query that costs no exchange of its own: on PostgreSQL it is sent
+    // in one exchange with the next query run on this connection (libpq's
+    // pipeline mode), and its rows are in the store once that query
+    // returns; a change sends it first, in an exchange of its own. SQLite
+    // runs it at once. A failure of it fails the query it rides with.
+    std::shared_ptr<const RowStore> selectAlongWithNext(const QString& sql, const QVariantList& params = {});
+    // Sends what rides along now, in an exchange of its own.
+    void sendAlongNow();
 
     // True when a transaction is open on this connection.
     bool inTransaction() const;
@@ -154,6 +162,12 @@ public:
     quint64 roundTrips() const { return roundTrips_; }
 
 private:
+    struct Rider
+    {
+        QString sql;
+        QVariantList params;
+        std::shared_ptr<RowStore> out;
+    };
     friend class Transaction;
     friend class Recordset;
     friend class WriteScope;
@@ -175,6 +189,8 @@ private:
     bool lostInTransaction_ = false;  // the session was lost inside a transaction not yet ended
     std::shared_ptr<int> writeScopes_ = std::make_shared<int>(0);  // WriteScope objects open on it
     quint64 roundTrips_ = 0;
+    std::vector<Rider> riders_;  // reads to send with the next query
+    QVariant pgTransactionId_;   // the open transaction's number, learnt with its first change
 };
 
 }  // namespace zav::db

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     gDocInfoRecordsPath = QStringLiteral("/records/Documented Information/");
     gCurrentUser.UserID = 1;
     gCurrentUser.UserName = QStringLiteral("Olga Officer");
-    gCurrentUser.ZAVAccessLevel = kLevelOfficer;
+    gCurrentUser.ZAVAccessLevel = kLevelAdministrator;
     ui::ScopedScriptedPrompt prompt;
 
     int itemsAdded = 0, documentsAdded = 0, usersAdded = 0;

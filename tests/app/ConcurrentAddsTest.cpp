@@ -28,7 +28,8 @@ protected:
         RegisterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@example.com"), zav::kLevelOfficer);
+        // Users are added by an Administrator.
+        addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@example.com"), zav::kLevelAdministrator);
         insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", 1},
                                                      {"ItemTypeName", QStringLiteral("Gauge")},
                                                      {"RecommendedInterval", 365},

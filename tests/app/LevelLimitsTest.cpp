@@ -926,8 +926,8 @@ protected:
              },
              QStringLiteral("SELECT COUNT(*) FROM tblADI_Register WHERE ADIID = 11")},
             {"MakeADIAppointments",
-             [] { MakeADIAppointments(6, *attendeesTyped()); },
-             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 6")},
+             [] { MakeADIAppointments(10, *attendeesTyped()); },
+             QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 10")},
             {"MakeADIAppointments (completed or cancelled)",
              [] { MakeADIAppointments(8, *attendeesTyped()); },
              QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 8")},
@@ -947,15 +947,44 @@ protected:
                  told_ = gLastCommandError;
              },
              count("tblZAV_DocInfoRegister")},
+            {"AddDocumentVariant",
+             [this] {
+                 DocumentRecord d = profile();
+                 gLastCommandError.clear();
+                 AddDocumentVariant(d);
+                 told_ = gLastCommandError;
+             },
+             count("tblZAV_DocInfoRegisterVariants")},
+            {"AddDocumentVersion",
+             [this] {
+                 DocumentRecord d = profile();
+                 gLastCommandError.clear();
+                 AddDocumentVersion(d);
+                 told_ = gLastCommandError;
+             },
+             count("tblZAV_DocInfoRegisterVersions")},
+            {"GetOrSetDocumentField (a value stored)",
+             [] { GetOrSetDocumentField(52, QStringLiteral("DocTitle"), QStringLiteral("Procedure 52 renamed")); },
+             QStringLiteral("SELECT DocTitle FROM tblZAV_DocInfoRegister WHERE CatalogueID = 52"), true},
+            {"GetOrSetVariantField (a value stored)",
+             [] { GetOrSetVariantField(52, 1, QStringLiteral("Author"), QStringLiteral("Cy")); },
+             QStringLiteral("SELECT Author FROM tblZAV_DocInfoRegisterVariants WHERE fCatalogueID = 52"), true},
+            {"GetOrSetVersionField (a value stored)",
+             [] { GetOrSetVersionField(52, 1, QStringLiteral("A"), QStringLiteral("FileType"), QStringLiteral(".odt")); },
+             QStringLiteral("SELECT FileType FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 52 "
+                            "AND VersionLevel = 'A'"),
+             true},
             {"SaveLocationParameter",
              [] { SaveLocationParameter(2, QStringLiteral("Location"), QStringLiteral("Perth"), QStringLiteral("Perth North")); },
              QStringLiteral("SELECT Location FROM tblZAV_OfficeLocations WHERE LocationID = 2")},
             {"CreateVersionFile",
              [] { linkVersion(50, QStringLiteral("https://example.org/procedure-50")); },
-             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 50")},
+             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 50 "
+                            "AND VersionLevel = 'A'")},
             {"CreateVersionFile (an approved version)",
              [] { linkVersion(53, QStringLiteral("https://example.org/procedure-53")); },
-             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 53")},
+             QStringLiteral("SELECT ExternalPath FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = 53 "
+                            "AND VersionLevel = 'A'")},
             // The file steps make the file writable before they fill its
             // properties: a file left read-only is a file left alone.
             {"WriteDocumentOfficeProperties",
@@ -970,27 +999,41 @@ protected:
             {"CopyOldCertificateGraphics",
              [this] {
                  gImprovementRecordsPath = home_ + QStringLiteral("/old/");
-                 writeFile(gImprovementRecordsPath + QStringLiteral("ISO-9001.jpg"), "an old certificate");
+                 writeFile(gImprovementRecordsPath + QStringLiteral("ISO-14001.jpg"), "an old certificate");
                  CopyOldCertificateGraphics();
              },
-             QString(), true, [] { return QVariant(QFileInfo::exists(CertificatePicturePath(0))); }},
+             QString(), true, [] { return QVariant(QFileInfo::exists(CertificatePicturePath(2))); }},
             {"NewUserAccount",
              [] {
                  UserRecord user;
-                 user.UserName = QStringLiteral("Newcomer");
-                 user.NTUserName = QStringLiteral("newcomer");
+                 user.UserName = QStringLiteral("Novice");
+                 user.NTUserName = QStringLiteral("novice");
                  NewUserAccount(user);
              },
              count("tblZAV_UserAccess")},
             {"GetVariantDefinition (a definition stored)",
              [] { GetVariantDefinition(20, 0, 1, QStringLiteral("Issue")); }, count("tblZAV_DocInfoVariantDefinitions"),
              true},
+            {"UpdateADI",
+             [] {
+                 ADIRecord r;
+                 r.ADIReference = QStringLiteral("ADI-12");
+                 r.ADITypeID = 1;
+                 r.SystemID = 1;
+                 r.LocationID = 2;
+                 r.PlannedStart = sys::today().toString(sys::shortDateFormat());
+                 r.PlannedEnd = r.PlannedStart;
+                 RowAsRead read;
+                 UpdateADI(0, r, read);
+             },
+             count("tblADI_Register")},
             {"SaveIMTEItem (a stored item)",
              [] {
                  IMTEItemRecord item;
                  item.ItemID = 1;
                  item.TypeID = 1;
                  item.Identifier = QStringLiteral("G-0");
+                 item.PurchaseDate = QStringLiteral("10/01/2024");
                  item.LastService = QStringLiteral("05/01/2026");
                  item.Notes = QStringLiteral("Kept in the van");
                  IMTEItemRowRead read = ReadRowAsRead(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"), 1);

@@ -2,6 +2,7 @@
 
 #include "CoreDbFixture.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Slots.h"
 
 using namespace zav;
 using coretest::home;
@@ -17,8 +18,8 @@ QString makeFileDatabase(const QString& folder)
     p.sqliteFile = folder + QStringLiteral("/ZAV.db");
     if (!maker.open(p))
         return QString();
-    maker.exec(QStringLiteral("CREATE TABLE tblMark (Name TEXT)"));
-    maker.exec(QStringLiteral("INSERT INTO tblMark VALUES ('file database')"));
+    zavtest::FixtureConnection(maker).exec(QStringLiteral("CREATE TABLE tblMark (Name TEXT)"));
+    zavtest::FixtureConnection(maker).exec(QStringLiteral("INSERT INTO tblMark VALUES ('file database')"));
     return p.sqliteFile;
 }
 
@@ -171,6 +172,8 @@ TEST_P(ConnectionsDbTest, OpenReachesTheDatabaseOfEitherForm)
 TEST_P(ConnectionsDbTest, ExecuteSQLCommandReportsTheStatementOnTheSecondLine)
 {
     gLastCommandError = QStringLiteral("left over");
+    // As its callers run it: under their permit.
+    zavtest::FixtureWrites callersWork(db::slot(2));
     EXPECT_EQ(ExecuteSQLCommand(QStringLiteral("CREATE TABLE tblBuilt (Id INTEGER)"), 2), 1);
     EXPECT_EQ(gLastCommandError, QString());
     EXPECT_TRUE(conn().tableExists(QStringLiteral("tblBuilt")));

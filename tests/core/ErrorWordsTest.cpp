@@ -121,18 +121,18 @@ TEST_P(ErrorWordsTest, EngineFailuresAreShownInWordsWithTheirCode)
          }},
         {"the table locked by another writer", Kind::Busy, "5", "55P03",
          [&] {
-             other->exec(QStringLiteral("BEGIN"));
+             zavtest::FixtureConnection(*other).exec(QStringLiteral("BEGIN"));
              if (sqlite()) {
-                 other->exec(QStringLiteral("INSERT INTO tblWords (ID, Title) VALUES (90, 'Held')"));
+                 zavtest::FixtureConnection(*other).exec(QStringLiteral("INSERT INTO tblWords (ID, Title) VALUES (90, 'Held')"));
                  conn().select(QStringLiteral("PRAGMA busy_timeout = 0"), {});
              } else {
-                 other->exec(QStringLiteral("LOCK TABLE tblWords IN ACCESS EXCLUSIVE MODE"));
+                 zavtest::FixtureConnection(*other).exec(QStringLiteral("LOCK TABLE tblWords IN ACCESS EXCLUSIVE MODE"));
                  conn().exec(QStringLiteral("SET lock_timeout = 100"));
              }
              insertWord(8, QStringLiteral("Zeta"));
          },
          [&] {
-             other->exec(QStringLiteral("ROLLBACK"));
+             zavtest::FixtureConnection(*other).exec(QStringLiteral("ROLLBACK"));
              if (sqlite())
                  conn().select(QStringLiteral("PRAGMA busy_timeout = 10000"), {});
              else
@@ -142,7 +142,7 @@ TEST_P(ErrorWordsTest, EngineFailuresAreShownInWordsWithTheirCode)
          [&] {
              conn().exec(sqlite() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
              conn().select(QStringLiteral("SELECT Score FROM tblWords WHERE ID = 1"), {});
-             other->exec(QStringLiteral("UPDATE tblWords SET Score = 6 WHERE ID = 1"));
+             zavtest::FixtureConnection(*other).exec(QStringLiteral("UPDATE tblWords SET Score = 6 WHERE ID = 1"));
              conn().exec(QStringLiteral("UPDATE tblWords SET Score = 7 WHERE ID = 1"));
          },
          [&] { conn().exec(QStringLiteral("ROLLBACK")); }},
@@ -228,10 +228,10 @@ TEST_P(ErrorWordsTest, AFullDiskIsShownInWords)
     db::Connection small;
     ASSERT_TRUE(small.open(db::ConnectionParams::sqlite(folder + QStringLiteral("/full.db"))))
         << small.lastError().what();
-    small.exec(QStringLiteral("CREATE TABLE tblWords (ID INTEGER, Title BLOB)"));
+    zavtest::FixtureConnection(small).exec(QStringLiteral("CREATE TABLE tblWords (ID INTEGER, Title BLOB)"));
     try {
         for (int i = 0; i < 100; ++i)
-            small.exec(QStringLiteral("INSERT INTO tblWords (ID, Title) VALUES (?, ?)"),
+            zavtest::FixtureConnection(small).exec(QStringLiteral("INSERT INTO tblWords (ID, Title) VALUES (?, ?)"),
                        {i, QByteArray(16 * 1024, 'x')});
         ADD_FAILURE() << "the small disk took it all";
     } catch (const db::DbError& e) {

@@ -11,6 +11,8 @@
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace zav;
@@ -34,17 +36,22 @@ protected:
         ASSERT_TRUE(admin_.open(p)) << admin_.lastError().description().toStdString();
         gIsSqlServer = 1;
         ASSERT_TRUE(OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true));
+        // The routines run as the set-up and the migration run them: under
+        // their permit over slots 3 and 4.
+        setUpWork_.emplace(db::slot(db::kMasterSlot));
+        setUpWork_->cover(db::slot(db::kMigrateSlot));
         prefix_ = QStringLiteral("zt_srv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
     }
 
     void TearDown() override
     {
+        setUpWork_.reset();
         db::closeAll();
         if (admin_.isOpen()) {
             for (const QString& name : databases_)
-                admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Connection::quoteExact(name)));
+                zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Connection::quoteExact(name)));
             for (const QString& role : roles_)
-                admin_.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(db::Connection::quoteExact(role)));
+                zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(db::Connection::quoteExact(role)));
         }
         CoreTest::TearDown();
     }
@@ -61,9 +68,9 @@ protected:
     void openNewDatabase(const QString& database)
     {
         databases_ << database;
-        admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(database));
+        zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(database));
         ASSERT_TRUE(OpenConnection(db::kMigrateSlot, server_, database, true));
-        db::slot(db::kMigrateSlot).exec(QStringLiteral("CREATE TABLE tblZAV_Settings (SettingID integer PRIMARY KEY)"));
+        zavtest::FixtureConnection(db::slot(db::kMigrateSlot)).exec(QStringLiteral("CREATE TABLE tblZAV_Settings (SettingID integer PRIMARY KEY)"));
     }
     bool tablePrivilege(const QString& role, const QString& right)
     {
@@ -73,12 +80,32 @@ protected:
     }
 
     db::Connection admin_;
+    std::optional<zavtest::FixtureWrites> setUpWork_;
     QString server_;
     QString prefix_;
     QStringList databases_;
     QStringList roles_;
     static inline int counter_ = 0;
 };
+
+TEST_F(ServerDatabaseTest, OutsideTheSetUpsWorkOnlyAnAdministratorSetsUpTheServer)
+{
+    openNewDatabase(name(QStringLiteral("bare")));
+    setUpWork_.reset();
+    const QString database = name(QStringLiteral("nobody"));
+    const QString role = name(QStringLiteral("nobody_role"));
+    databases_ << database;
+    roles_ << role;
+    EXPECT_TRUE(CreateSQLDatabase(db::kMasterSlot, database, QString(), QString()).isEmpty());
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, role, true, true, false, false, false, false), -1);
+    EXPECT_EQ(RevokePublicRights(db::kMigrateSlot), -1);
+    EXPECT_TRUE(gLastCommandError.contains(QStringLiteral("Your access level does not allow it."))) << gLastCommandError.toStdString();
+    EXPECT_FALSE(databaseExists(database));
+    EXPECT_FALSE(db::scalar(admin_, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role}).isValid());
+    // The database asked for is refused in a box, never retried.
+    EXPECT_TRUE(coretest::shown(boxes()).join(QLatin1Char('\n')).contains(QStringLiteral("Only an Administrator can make this change.")))
+        << coretest::shown(boxes()).join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(ServerDatabaseTest, CreatesTheDatabaseUnderItsServerName)
 {
@@ -95,7 +122,7 @@ TEST_F(ServerDatabaseTest, ACorrectedNameIsQuotedNeverRunAsTyped)
 {
     const QString taken = name(QStringLiteral("taken"));
     databases_ << taken;
-    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
     // What the administrator types is a name, however it looks.
     const QString typed = name(QStringLiteral("new\"; DROP DATABASE ")) + taken + QStringLiteral("; --");
     databases_ << typed;
@@ -118,7 +145,7 @@ TEST_F(ServerDatabaseTest, GivingUpShowsTheFailureAgainAndKeepsTheReason)
 {
     const QString taken = name(QStringLiteral("taken"));
     databases_ << taken;
-    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
     boxes().queueAnswer(ui::Answer::OK).queueCancel().queueAnswer(ui::Answer::OK);
 
     EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());
@@ -150,7 +177,7 @@ TEST_F(ServerDatabaseTest, UsersGroupGetsReadAndWriteOnly)
     for (const QVariant& flag : role.cells)
         EXPECT_FALSE(flag.toBool());
     // A table made later (a schema upgrade) is reachable too.
-    db::slot(db::kMigrateSlot).exec(QStringLiteral("CREATE TABLE tblZAV_Later (LaterID integer PRIMARY KEY)"));
+    zavtest::FixtureConnection(db::slot(db::kMigrateSlot)).exec(QStringLiteral("CREATE TABLE tblZAV_Later (LaterID integer PRIMARY KEY)"));
     EXPECT_TRUE(db::scalar(db::slot(db::kMigrateSlot), QStringLiteral("SELECT has_table_privilege(?, 'tblzav_later', 'INSERT')"),
                            {group})
                     .toBool());
@@ -196,7 +223,7 @@ TEST_F(ServerDatabaseTest, TheAdministratorsGroupOwnsTheDatabaseAndItsTables)
               group);
     // The database is handed over, so dropping the role needs its objects gone.
     db::closeAll();
-    admin_.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db::Connection::quoteExact(database)));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db::Connection::quoteExact(database)));
     databases_.removeAll(database);
 }
 
@@ -218,13 +245,13 @@ TEST_F(ServerDatabaseTest, TheVaultIsOpenedByItsNameAsWrittenElseInLowerCase)
 {
     const QString mixed = name(QStringLiteral("Vault"));
     databases_ << mixed;
-    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(mixed));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(mixed));
     ASSERT_TRUE(OpenConnection(db::kVaultSlot, server_, mixed, true));
     EXPECT_EQ(db::slot(db::kVaultSlot).params().database, mixed);
 
     const QString lower = name(QStringLiteral("folded"));
     databases_ << lower;
-    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(lower));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(lower));
     ASSERT_TRUE(OpenConnection(db::kVaultSlot, server_, name(QStringLiteral("FOLDED")), true));
     EXPECT_EQ(db::slot(db::kVaultSlot).params().database, lower);
 

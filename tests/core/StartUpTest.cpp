@@ -243,8 +243,8 @@ protected:
             lock_ = std::make_unique<db::Connection>();
             ASSERT_TRUE(lock_->open(zavtest::testServer(QStringLiteral("postgres")))) << lock_->lastError().what();
             lock_->select(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kZavDatabaseLock));
-            lock_->exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
-            lock_->exec(QStringLiteral("CREATE DATABASE zav"));
+            zavtest::FixtureConnection(*lock_).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+            zavtest::FixtureConnection(*lock_).exec(QStringLiteral("CREATE DATABASE zav"));
             p = zavtest::testServer(QStringLiteral("zav"));
             entry_ = QStringLiteral("%1:%2").arg(p.host).arg(p.port);
         } else {
@@ -256,7 +256,7 @@ protected:
         zavtest::createAsFixture(ZavSchema(), *program_);
         setSetting(QStringLiteral("CompanyName"), QStringLiteral("Program Database Ltd"));
         // The user the login hook gives, as stored: routines check the stored level.
-        program_->exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, "
+        zavtest::FixtureConnection(*program_).exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, "
                                       "Active) VALUES (1, 'Hook User', 0, 2, 1)"));
         ASSERT_TRUE(config::setInstallationValue(QString::fromLatin1(kCipherKeySetting), QStringLiteral("TestKey1")));
         recordsRoot_ = home() + QStringLiteral("/Records");
@@ -270,7 +270,7 @@ protected:
         db::closeAll();
         program_.reset();
         if (lock_) {
-            lock_->exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+            zavtest::FixtureConnection(*lock_).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
             lock_.reset();  // ends the session and its lock
         }
         coretest::CoreDbTest::TearDown();
@@ -278,7 +278,7 @@ protected:
 
     void setSetting(const QString& column, const QVariant& value)
     {
-        program_->exec(QStringLiteral("UPDATE tblZAV_Settings SET %1 = ?").arg(column), {value});
+        zavtest::FixtureConnection(*program_).exec(QStringLiteral("UPDATE tblZAV_Settings SET %1 = ?").arg(column), {value});
     }
     void writeIni(const QString& serverName, const QByteArray& dbsql = QByteArray())
     {

@@ -450,6 +450,9 @@ TEST_P(DocumentRegisterTest, FieldAccess)
 
 TEST_P(DocumentRegisterTest, CompanyCodeAndRepositoryRebase)
 {
+    // Both follow an Administrator's settings.
+    addUser(4, QStringLiteral("Ada Admin"), QString(), zav::kLevelAdministrator);
+    logIn(4, QStringLiteral("Ada Admin"), zav::kLevelAdministrator);
     clearRegister();
     addDocument(1, 1, QStringLiteral("XXX-XS-0001"), QStringLiteral("One"));
     addDocument(2, 1, QStringLiteral("xxx-QA-XXX-01"), QStringLiteral("Two"));

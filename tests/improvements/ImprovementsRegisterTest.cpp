@@ -3,7 +3,9 @@
 // on both engines.
 #include "ImprovementsFixture.h"
 
+#include "core/Connections.h"
 #include "core/Globals.h"
+#include "platform/db/Connection.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegister.h"
 #include "platform/sys/Clock.h"
@@ -379,3 +381,46 @@ TEST_P(ImprovementsRegisterTest, HistoryYearsCountFromTheEarliestRaisedDate)
 ZAV_INSTANTIATE_DB_TEST(ImprovementsRegisterTest);
 
 }  // namespace
+
+// The exchanges with the server that a save costs, as the dialog makes it:
+// the checks of trust (the stored level, the statuses' locks, the commit's
+// own look-up) ride on statements the save sends anyway. On SQLite there is
+// no server to go to.
+TEST_P(ImprovementsRegisterTest, ASaveCostsNoRoundTripForItsChecks)
+{
+    if (engine() != zav::db::Engine::PostgreSQL)
+        GTEST_SKIP() << "no server";
+    setPrefix(QStringLiteral("NCR-%YY%-"));
+    db::Connection& main = gMainConnection();
+    // As a session that has saved before: the tables' descriptions are
+    // known and the statements prepared.
+    for (int warm = 0; warm < 2; ++warm) {
+        const int earlier = saveRow(0, shown(), 2);
+        RowAsRead read = readRow(earlier);
+        SIRValues v = shown();
+        v.details = QStringLiteral("Warmed up");
+        SaveImprovementRequestRow(earlier, v, 2, read);
+    }
+
+    quint64 before = main.roundTrips();
+    const int id = saveRow(0, shown(), 2);
+    ASSERT_GT(id, 0) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(main.roundTrips() - before, 8u) << "a new request";
+
+    // An edit beyond a User's answer, of a request whose status changes:
+    // the level and both statuses are looked at.
+    before = main.roundTrips();
+    SIRRecord record;
+    RowAsRead read;
+    GetSIRDetails(id, record, &read);
+    SIRValues v = shown();
+    v.reference = record.SIRReference;
+    v.details = QStringLiteral("Guard missing on the second press");
+    v.statusID = 2;
+    v.statusName = QStringLiteral("Issued");
+    v.issuedTo = QStringLiteral("Bob Stone");
+    ASSERT_EQ(SaveImprovementRequestRow(id, v, 2, read), id) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(main.roundTrips() - before, 3u) << "an edit, read as the dialog reads it";
+    EXPECT_EQ(field(id, QStringLiteral("SIRDetails")).toString(), v.details);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}

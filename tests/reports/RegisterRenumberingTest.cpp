@@ -29,6 +29,16 @@ const Register kActivities{"tblADI_Register", "ADIID", "ADIReference", "PlannedS
 class RegisterRenumberingTest : public zavtest::RegisterTest
 {
 protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The main window offers the renumbering to an Administrator.
+        addUser(9, QStringLiteral("Ada Admin"), QString(), zav::kLevelAdministrator);
+        logIn(9, QStringLiteral("Ada Admin"), zav::kLevelAdministrator);
+    }
+
     void add(const Register& r, int id, const QVariant& date)
     {
         insert(QLatin1String(r.table), {{QLatin1String(r.key), id},

@@ -77,38 +77,38 @@ protected:
         admin.EmailContact = QStringLiteral("grace@example.com");
         admin.ZAVAccessLevel = short(kLevelAdministrator);
         ASSERT_EQ(NewUserAccount(admin), 1);
-        c.exec(QStringLiteral("BEGIN"));
+        zavtest::FixtureConnection(c).exec(QStringLiteral("BEGIN"));
         for (int id = 2; id <= 30; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (?, ?, ?)"),
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (?, ?, ?)"),
                    {id, QStringLiteral("Office \u00c5%1 'x'").arg(id), id % 2});
         for (int id = 1; id <= 120; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_Jobs (ProjectID, ProjectNumber, ProjectName, ClientName) "
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_Jobs (ProjectID, ProjectNumber, ProjectName, ClientName) "
                                   "VALUES (?, ?, ?, ?)"),
                    {id, id % 10 == 0 ? QVariant() : QVariant(QStringLiteral("J%1").arg(id)),
                     QStringLiteral("Project %1").arg(id), id % 7 == 0 ? QStringLiteral("") : QStringLiteral("Client")});
         for (int id = 1; id <= 400; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRDetails, "
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRDetails, "
                                   "RiskLevel, fSIRStatusID, fLocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {id, QStringLiteral("IR-24-%1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("2024-05-17"),
                     id % 9 == 0 ? QVariant() : QVariant(QStringLiteral("Line one\r\nline \"two\" \u2013 %1").arg(id)),
                     id % 5, id % 5 + 1, id % 30 + 1});
         for (int id = 1; id <= kActions; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "
                                   "ActionDescription, Closed, ByWhen, fSIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                    {id, id % 13, QStringLiteral("2024-06-01"), QStringLiteral("Action %1").arg(id),
                     QString(300, QLatin1Char('a' + id % 26)), id % 3 == 0 ? -1 : 0,
                     id % 4 ? QVariant(QStringLiteral("2024-07-0%1").arg(id % 9 + 1)) : QVariant(), id % 400 + 1});
         for (int id = 1; id <= 50; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fActionID) VALUES (1, ?, ?)"), {id, id * 2});
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fActionID) VALUES (1, ?, ?)"), {id, id * 2});
         // What only this file has: a column and a table of its own.
-        c.exec(QStringLiteral("ALTER TABLE tblZAV_Jobs ADD COLUMN LocalNote TEXT"));
-        c.exec(QStringLiteral("UPDATE tblZAV_Jobs SET LocalNote = 'note ' || ProjectID WHERE ProjectID % 3 = 0"));
-        c.exec(QStringLiteral("CREATE TABLE tblLocal_Measures (MeasureID INTEGER PRIMARY KEY, Reading REAL, "
+        zavtest::FixtureConnection(c).exec(QStringLiteral("ALTER TABLE tblZAV_Jobs ADD COLUMN LocalNote TEXT"));
+        zavtest::FixtureConnection(c).exec(QStringLiteral("UPDATE tblZAV_Jobs SET LocalNote = 'note ' || ProjectID WHERE ProjectID % 3 = 0"));
+        zavtest::FixtureConnection(c).exec(QStringLiteral("CREATE TABLE tblLocal_Measures (MeasureID INTEGER PRIMARY KEY, Reading REAL, "
                               "Label TEXT, Raw BLOB)"));
         for (int id = 1; id <= 25; ++id)
-            c.exec(QStringLiteral("INSERT INTO tblLocal_Measures VALUES (?, ?, ?, ?)"),
+            zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblLocal_Measures VALUES (?, ?, ?, ?)"),
                    {id, id * 0.125 + 1e-9, QStringLiteral("m%1").arg(id), QByteArray(id, char(id * 7))});
-        c.exec(QStringLiteral("COMMIT"));
+        zavtest::FixtureConnection(c).exec(QStringLiteral("COMMIT"));
     }
 
     // The program is exactly as before the migration.
@@ -256,12 +256,12 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
     db::Connection& server = lock_->admin();
     auto dropRoles = [&] {
         for (const QString& role : {user, outsider, admin})
-            server.exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
+            zavtest::FixtureConnection(server).exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
     };
     dropRoles();
-    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_users").arg(db::Connection::quoteExact(user)));
-    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(db::Connection::quoteExact(outsider)));
-    server.exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_administrators").arg(db::Connection::quoteExact(admin)));
+    zavtest::FixtureConnection(server).exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_users").arg(db::Connection::quoteExact(user)));
+    zavtest::FixtureConnection(server).exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(db::Connection::quoteExact(outsider)));
+    zavtest::FixtureConnection(server).exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_administrators").arg(db::Connection::quoteExact(admin)));
     db::ConnectionParams as = zavtest::testServer(QStringLiteral("zav"));
     {
         db::Connection c;
@@ -292,7 +292,7 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
         for (const Case& k : cases) {
             bool ran = true;
             try {
-                c.exec(QString::fromUtf8(k.sql));
+                zavtest::FixtureConnection(c).exec(QString::fromUtf8(k.sql));
             } catch (const db::DbError& e) {
                 ran = false;
                 EXPECT_EQ(e.code(), QStringLiteral("42501")) << k.sql << ": " << e.what();
@@ -322,7 +322,7 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
         as.user = user;
         db::Connection u;
         ASSERT_TRUE(u.open(as)) << u.lastError().what();
-        EXPECT_NO_THROW(u.exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")));
+        EXPECT_NO_THROW(zavtest::FixtureConnection(u).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")));
         EXPECT_EQ(db::scalar(u, QStringLiteral("SELECT count(*) FROM tblZAV_LaterTable")).toInt(), 1);
     }
     lock_->dropZav();
@@ -366,18 +366,18 @@ void refuseTheCorrection(ui::ScriptedPrompt& boxes)
 const FailureCase kFailures[] = {
     {"DatabaseNameTaken", MigrationResult::Failed,
      [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
-         lock.admin().exec(QStringLiteral("CREATE DATABASE zav"));
+         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
          db::Connection zav;
          zav.open(zavtest::testServer(QStringLiteral("zav")));
-         zav.exec(QStringLiteral("CREATE TABLE somebody_elses (x integer)"));
+         zavtest::FixtureConnection(zav).exec(QStringLiteral("CREATE TABLE somebody_elses (x integer)"));
          refuseTheCorrection(boxes);
          return MigrationCallback();
      },
      true, true, "[Error 42P04]"},
     {"CorrectedToAnotherName", MigrationResult::Failed,
      [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
-         lock.admin().exec(QStringLiteral("CREATE DATABASE zav"));
-         lock.admin().exec(QStringLiteral("DROP DATABASE IF EXISTS zav_other WITH (FORCE)"));
+         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
+         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("DROP DATABASE IF EXISTS zav_other WITH (FORCE)"));
          boxes.queueAnswer(ui::Answer::OK).queueText(QStringLiteral("zav_other"));
          return MigrationCallback();
      },
@@ -385,8 +385,8 @@ const FailureCase kFailures[] = {
     {"RoleWithoutRights", MigrationResult::Failed,
      [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
          const QString role = QStringLiteral("zavtest_norights_%1").arg(QCoreApplication::applicationPid());
-         lock.admin().exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
-         lock.admin().exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOSUPERUSER").arg(db::Connection::quoteExact(role)));
+         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("DROP ROLE IF EXISTS ") + db::Connection::quoteExact(role));
+         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOSUPERUSER").arg(db::Connection::quoteExact(role)));
          qputenv("PGUSER", role.toUtf8());
          refuseTheCorrection(boxes);
          return MigrationCallback();
@@ -409,7 +409,7 @@ const FailureCase kFailures[] = {
              if (p.table == QStringLiteral("tblZAV_UserAccess") && p.tableDone == 0) {
                  db::Connection zav;
                  zav.open(zavtest::testServer(QStringLiteral("zav")));
-                 zav.exec(QStringLiteral("ALTER TABLE tblzav_useraccess ADD CONSTRAINT no_admins CHECK (zavaccesslevel < 2)"));
+                 zavtest::FixtureConnection(zav).exec(QStringLiteral("ALTER TABLE tblzav_useraccess ADD CONSTRAINT no_admins CHECK (zavaccesslevel < 2)"));
              }
              return true;
          });
@@ -429,7 +429,7 @@ const FailureCase kFailures[] = {
              if (p.tableIndex == p.tableCount && p.tableDone == 0) {
                  db::Connection other;
                  other.open(db::ConnectionParams::sqlite(test.databaseFile()));
-                 other.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, 'Late')"));
+                 zavtest::FixtureConnection(other).exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, 'Late')"));
              }
              return true;
          });
@@ -441,8 +441,8 @@ const FailureCase kFailures[] = {
          // A file of an earlier build, whose columns had no length check.
          db::Connection other;
          other.open(db::ConnectionParams::sqlite(test.databaseFile()));
-         other.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-         other.exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, ?)"),
+         zavtest::FixtureConnection(other).exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+         zavtest::FixtureConnection(other).exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location) VALUES (99, ?)"),
                     {QString(256, QLatin1Char('x'))});
          return MigrationCallback();
      },
@@ -457,7 +457,7 @@ const FailureCase kFailures[] = {
              if (p.tableIndex == p.tableCount && p.tableDone == 0) {
                  db::Connection other;
                  other.open(db::ConnectionParams::sqlite(test.databaseFile()));
-                 other.exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Location = 'Perth WA' WHERE LocationID = 1"));
+                 zavtest::FixtureConnection(other).exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Location = 'Perth WA' WHERE LocationID = 1"));
              }
              return true;
          });
@@ -467,7 +467,7 @@ const FailureCase kFailures[] = {
     {"AdministratorDemotedMeanwhile", MigrationResult::Failed,
      [](MigrationTest&, ZavDatabaseLock&, ui::ScriptedPrompt&) {
          // The session logged in as an administrator; the stored level is 0 now.
-         gMainConnection().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 0 WHERE UserID = 1"));
+         zavtest::FixtureConnection(gMainConnection()).exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 0 WHERE UserID = 1"));
          return MigrationCallback();
      },
      false, false, "Only an administrator may migrate the database."},
@@ -479,7 +479,7 @@ TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
     const MigrationCallback callback = c.arrange(*this, *lock_, *boxes);
     const MigrationOutcome outcome = MigrateToServer(server_, callback);
     qunsetenv("PGUSER");
-    lock_->admin().exec(QStringLiteral("DROP ROLE IF EXISTS ") +
+    zavtest::FixtureConnection(lock_->admin()).exec(QStringLiteral("DROP ROLE IF EXISTS ") +
                         db::Connection::quoteExact(QStringLiteral("zavtest_norights_%1").arg(QCoreApplication::applicationPid())));
 
     EXPECT_EQ(outcome.result, c.result);
@@ -501,8 +501,8 @@ TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
     if (c.zavRemains)
         lock_->dropZav();
     if (!c.fileUnchanged) {
-        gMainConnection().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 99"));
-        gMainConnection().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 1"));
+        zavtest::FixtureConnection(gMainConnection()).exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 99"));
+        zavtest::FixtureConnection(gMainConnection()).exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 1"));
     }
     boxes->clear();
     EXPECT_EQ(MigrateToServer(server_).result, MigrationResult::Done);

@@ -88,7 +88,7 @@ bool ZavDatabaseLock::zavExists()
 
 void ZavDatabaseLock::dropZav()
 {
-    admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
 }
 
 namespace {

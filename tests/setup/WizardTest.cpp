@@ -183,7 +183,7 @@ TEST_P(SetUpWizardTest, AnExistingDatabaseIsOpenedAfterAFailedTryAndNothingIsSet
     ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), kKey));
     QString entry;
     if (isServer()) {
-        lock_->admin().exec(QStringLiteral("CREATE DATABASE zav"));
+        zavtest::FixtureConnection(lock_->admin()).exec(QStringLiteral("CREATE DATABASE zav"));
         db::Connection zav;
         ASSERT_TRUE(zav.open(zavtest::testServer(QStringLiteral("zav"))));
         zavtest::createAsFixture(ZavSchema(), zav);

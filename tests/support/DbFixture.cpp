@@ -48,10 +48,7 @@ const zav::OpenRoutine kFixtureWrites{"zavtest::FixtureWrites",
 
 FixtureWrites::FixtureWrites() : permit_(kFixtureWrites.open()) {}
 
-FixtureWrites::FixtureWrites(Connection& connection) : FixtureWrites()
-{
-    permit_.cover(connection);
-}
+FixtureWrites::FixtureWrites(Connection& connection) : permit_(kFixtureWrites.openOnly(connection)) {}
 
 int FixtureConnection::exec(const QString& sql, const QVariantList& params) const
 {

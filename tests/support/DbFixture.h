@@ -12,8 +12,9 @@ namespace zavtest {
 
 // What a test writes itself, to set up the data it starts from or to play
 // another user, runs under the fixture's own permit, held by this object
-// over the connections given (the main one always). The program's routines
-// that a test runs get no permit from it: each opens its own.
+// over the connection given (by default the main one) and those it covers.
+// The program's routines that a test runs get no permit from it: each
+// opens its own.
 class FixtureWrites
 {
 public:

@@ -26,6 +26,9 @@ protected:
     void seedPlan() override
     {
         addTypes();
+        // The register's writer runs at the plan generator's level.
+        addUser(9, QStringLiteral("Otto Officer"), QString(), zav::kLevelOfficer);
+        logIn(9, QStringLiteral("Otto Officer"), zav::kLevelOfficer);
     }
 
     static ADIRecord record(const QString& reference, const QString& plannedStart)

@@ -217,8 +217,8 @@ TEST_P(AlertsTest, TwoUsersSettingOneItemAtOnceLeaveOneRowPerUser)
     std::thread other([&] {
         try {
             auto c = openSecond();
-            c->exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-            c->exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fIHID, fRiskID, fActionID)"
+            zavtest::FixtureConnection(*c).exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            zavtest::FixtureConnection(*c).exec(QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fIHID, fRiskID, fActionID)"
                                    " VALUES (2, 11, 0, 0, 0)"));
             inserted = true;
             if (server) {
@@ -233,7 +233,7 @@ TEST_P(AlertsTest, TwoUsersSettingOneItemAtOnceLeaveOneRowPerUser)
                            == 0) {
                 }
             }
-            c->exec(QStringLiteral("COMMIT"));
+            zavtest::FixtureConnection(*c).exec(QStringLiteral("COMMIT"));
         } catch (const std::exception& e) {
             failure = e.what();
         }

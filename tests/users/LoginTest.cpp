@@ -201,6 +201,8 @@ TEST_P(LoginTest, NewUserAccountAddsAnActiveOwnUserOnce)
 
     UserRecord user;
     EXPECT_EQ(zav::LoginUser(user, QStringLiteral("first")), 1);
+    // The first, an Administrator, adds the next ones.
+    zav::gCurrentUser = user;
 
     UserRecord second;
     second.UserName = QStringLiteral("Second");

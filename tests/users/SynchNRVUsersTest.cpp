@@ -56,7 +56,7 @@ public:
             if (!admin_->open(p))
                 throw zav::db::DbError(admin_->lastError().code(), admin_->lastError().description());
             admin_->select(QStringLiteral("SELECT pg_advisory_lock(20102)"));
-            admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS nrv WITH (FORCE)"));
+            zavtest::FixtureConnection(*admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS nrv WITH (FORCE)"));
         }
     }
 
@@ -65,7 +65,7 @@ public:
         connection_.reset();
         if (admin_) {
             zav::db::slot(zav::db::kNRVSlot).close();
-            admin_->exec(QStringLiteral("DROP DATABASE IF EXISTS nrv WITH (FORCE)"));
+            zavtest::FixtureConnection(*admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS nrv WITH (FORCE)"));
             admin_->select(QStringLiteral("SELECT pg_advisory_unlock(20102)"));
         }
     }
@@ -80,15 +80,15 @@ public:
         if (engine_ == Engine::SQLite) {
             ASSERT_TRUE(connection_->open(zav::db::ConnectionParams::sqlite(folder_ + QStringLiteral("/NRV.db"))));
         } else {
-            admin_->exec(QStringLiteral("CREATE DATABASE nrv"));
+            zavtest::FixtureConnection(*admin_).exec(QStringLiteral("CREATE DATABASE nrv"));
             ASSERT_TRUE(connection_->open(zavtest::testServer(QStringLiteral("nrv"))));
         }
-        connection_->exec(QStringLiteral(
+        zavtest::FixtureConnection(*connection_).exec(QStringLiteral(
             "CREATE TABLE tblHOJ_Users (UserID INTEGER PRIMARY KEY, UserName VARCHAR(50), NTUserName VARCHAR(50),"
             " EmailContact VARCHAR(255), UserRole VARCHAR(50), UserLocation VARCHAR(50), UserDiscipline VARCHAR(50),"
             " RemovedUser SMALLINT, PasswordHash VARCHAR(64))"));
         for (const SiblingRow& r : rows)
-            connection_->exec(QStringLiteral("INSERT INTO tblHOJ_Users (UserID, UserName, NTUserName, EmailContact,"
+            zavtest::FixtureConnection(*connection_).exec(QStringLiteral("INSERT INTO tblHOJ_Users (UserID, UserName, NTUserName, EmailContact,"
                                              " UserRole, UserLocation, UserDiscipline, RemovedUser, PasswordHash)"
                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'x')"),
                               {r.id, r.name, r.account, r.email, r.role, r.location, r.discipline, r.removed});

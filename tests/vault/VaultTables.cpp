@@ -1,5 +1,6 @@
 #include "VaultTables.h"
 
+#include "core/AccessRights.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 
@@ -9,8 +10,17 @@ namespace vaulttest {
 
 using zav::db::ColumnType;
 
+namespace {
+
+// The vault is the sibling product's database, which the program only reads.
+const zav::OpenRoutine kOpenVaultTables{"zavtest::CreateVaultTables",
+                                        "the tests and benchmarks make the vault's tables the program reads"};
+
+}  // namespace
+
 void CreateVaultTables(zav::db::Connection& conn)
 {
+    const zav::Permit permit = kOpenVaultTables.openOnly(conn);
     const zav::db::SqlDialect& d = conn.dialect();
     const QString text = d.columnType(ColumnType::Text, 255);
     const QString memo = d.columnType(ColumnType::Memo);

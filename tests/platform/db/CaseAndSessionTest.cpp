@@ -208,6 +208,7 @@ TEST_P(LostSessionTest, CommitCutOffIsReportedAsWhatHappened)
         ConnectionParams through = params();
         through.port = relay.port();
         Connection cut;
+        zavtest::FixtureWrites writes(cut);
         ASSERT_TRUE(cut.open(through)) << cut.lastError().what();
         Transaction tx(cut);
         dbtest::addPerson(cut, id, QStringLiteral("Row %1").arg(id));
@@ -287,6 +288,7 @@ TEST(SqliteOpenTest, ReadOnlyFolderOrFileIsNamedWithTheReason)
         const QString file = folder + QStringLiteral("/ZAV.db");
         {
             Connection make;
+            zavtest::FixtureWrites writes(make);
             ASSERT_TRUE(make.open(ConnectionParams::sqlite(file))) << make.lastError().what();
             make.exec(QStringLiteral("CREATE TABLE t (x INT)"));
         }

@@ -121,6 +121,7 @@ TEST_P(KeysTest, WriterBesideAnOpenTransactionKeepsItsRow)
         bool told = false;
         try {
             Connection c;
+            zavtest::FixtureWrites writes(c);
             if (!c.open(p))
                 throw c.lastError();
             Recordset b;
@@ -172,6 +173,7 @@ TEST_P(KeysTest, ManyWritersAtOnceAllKeepTheirRows)
         writers.emplace_back([&, w] {
             try {
                 Connection c;
+                zavtest::FixtureWrites writes(c);
                 if (!c.open(p))
                     throw c.lastError();
                 Recordset rs;
@@ -220,6 +222,7 @@ TEST_P(KeysTest, WritersInTransactionsAtOnceNeverCollide)
         writers.emplace_back([&, w] {
             try {
                 Connection c;
+                zavtest::FixtureWrites writes(c);
                 if (!c.open(p))
                     throw c.lastError();
                 for (int i = 0; i < kRounds; ++i) {
