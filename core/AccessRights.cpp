@@ -11,8 +11,21 @@
 
 namespace zav {
 
+namespace {
+
+// Why the last read of the stored level failed; empty when it was read.
+QString gLevelUnread;
+
+}  // namespace
+
+QString StoredLevelUnread()
+{
+    return gLevelUnread;
+}
+
 int StoredAccessLevel()
 {
+    gLevelUnread.clear();
     if (gCurrentUser.UserID <= 0)
         return -1;
     try {
@@ -24,7 +37,12 @@ int StoredAccessLevel()
             {gCurrentUser.UserID});
         return level.isValid() ? level.toInt() : -1;
     } catch (const std::exception&) {
-        // Unreadable: no right can be shown, so none is granted.
+        // Unreadable: no right can be shown, so none is granted, and the
+        // user is told the connection failed, not that his level is short.
+        gLevelUnread = QStringLiteral(
+            "Your access level could not be read, so nothing was changed: the connection to the database was lost "
+            "or the database server cannot be reached. Please try again later; if this goes on, ask your "
+            "administrator to check the database server.");
         return -1;
     }
 }
@@ -40,7 +58,9 @@ bool CheckAccessLevel(int level, const QString& title)
 {
     if (StoredAccessLevel() >= level)
         return true;
-    ui::msgBox(AccessLevelRefusal(level), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    const QString unread = StoredLevelUnread();
+    ui::msgBox(unread.isEmpty() ? AccessLevelRefusal(level) : unread, ui::Buttons::OKOnly, ui::Icon::Exclamation,
+               title);
     return false;
 }
 
@@ -134,7 +154,7 @@ bool LevelLimit::allowsTelling(QString& why) const
 {
     if (allowsQuietly())
         return true;
-    why = AccessLevelRefusal(level_);
+    why = StoredLevelUnread().isEmpty() ? AccessLevelRefusal(level_) : StoredLevelUnread();
     return false;
 }
 

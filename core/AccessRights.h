@@ -20,6 +20,9 @@ struct RowAsRead;
 // The access level of the logged-in user as stored now: his active row of
 // tblZAV_UserAccess; -1 when there is none or it cannot be read.
 int StoredAccessLevel();
+// Why the last StoredAccessLevel() could not read the level (a lost
+// connection, in words); empty when it read it.
+QString StoredLevelUnread();
 
 // True when the logged-in user's stored level is at least `level`
 // (kLevelOfficer or kLevelAdministrator). Otherwise a box titled `title`

@@ -108,6 +108,17 @@ RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
     return read;
 }
 
+namespace {
+
+int gNewerChangesMet = 0;
+
+}  // namespace
+
+int NewerChangesMet()
+{
+    return gNewerChangesMet;
+}
+
 const OpenRoutine kOpenUpdateColumnAsRead{"UpdateColumnAsRead",
                                           "a step of the savers that call it, which check their own level"};
 
@@ -158,7 +169,13 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
         return true;
     rs.setReadValues({{column, read}});
     rs.setValue(column, value);
-    rs.update();
+    try {
+        rs.update();
+    } catch (const db::DbError& error) {
+        if (error.isRowChanged())
+            ++gNewerChangesMet;
+        throw;
+    }
     return true;
 }
 
@@ -253,6 +270,7 @@ void RowSave::update()
         rs_->update();
     } catch (const db::DbError& error) {
         if (!adding_ && error.isRowChanged()) {
+            ++gNewerChangesMet;
             read_.changedMeanwhile = true;
             for (auto it = read_.row.begin(); it != read_.row.end(); ++it) {
                 const QVariant now = fieldOf(storedNow_, it.key());

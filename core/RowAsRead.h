@@ -61,6 +61,11 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
 
+// How many saves of this process met another user's change meanwhile
+// (refused, isRowChanged()): a window compares it before and after its save
+// to tell a refusal for a newer change from any other failure.
+int NewerChangesMet();
+
 // One save of one register row. A key below 1 adds a row. A stored row is
 // written only against read.row: without it the save throws DbError 3001
 // and nothing is written; a row that no longer exists throws DbError 3021

@@ -109,7 +109,12 @@ frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent)
                         txtReference_->setText(txtReference_->text().trimmed());
                         return gCurrentSIRID != 0 ? saveExisting() : saveNew();
                     },
-                .close = [this] { closeDialog(); }});
+                .close = [this] { closeDialog(); },
+                .reload =
+                    [this] {
+                        if (gCurrentSIRID != 0)
+                            loadExisting();
+                    }});
     load();
 }
 

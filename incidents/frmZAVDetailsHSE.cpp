@@ -84,7 +84,12 @@ frmZAVDetailsHSE::frmZAVDetailsHSE(QWidget* parent)
     startCycle(QStringLiteral("ZAV - Update Accident/Incident/Hazard"),
                {.saveRule = [this] { return R() && D(); },
                 .save = [this] { return saveHandling(); },
-                .close = [this] { closeDialog(); }});
+                .close = [this] { closeDialog(); },
+                .reload =
+                    [this] {
+                        if (gCurrentIHID != 0)
+                            loadExisting();
+                    }});
     load();
 }
 

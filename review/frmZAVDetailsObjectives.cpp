@@ -62,7 +62,14 @@ frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent)
     build();
     startCycle(QStringLiteral("ZAV - Update Objective"),
                {.saveRule = [this] { return !txtObjective_->toPlainText().isEmpty(); },
-                .save = [this] { return saveObjective(); }});
+                .save = [this] { return saveObjective(); },
+                .reload =
+                    [this] {
+                        if (gCurrentObjectiveID == 0)
+                            return;
+                        cboPriorityLevel_->clear();
+                        load();
+                    }});
     load();
 }
 

@@ -100,7 +100,12 @@ frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent)
     build();
     startCycle(QStringLiteral("ZAV - Update Review Meeting"),
                {.saveRule = [this] { return !txtMeetingName_->text().remove(QLatin1Char('\t')).trimmed().isEmpty(); },
-                .save = [this] { return saveClick(); }});
+                .save = [this] { return saveClick(); },
+                .reload =
+                    [this] {
+                        if (gCurrentMeetingID != 0)
+                            load();
+                    }});
     load();
 }
 

@@ -44,15 +44,22 @@ void requireColumnName(const QString& column)
         throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item not found in this collection: %1").arg(column));
 }
 
-void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& value)
+// Only the actions that still carry the risk's value as read: one that
+// holds another was set so by a user, and keeps it.
+void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& asRead,
+                      const QVariant& value)
 {
     requireColumnName(column);
     db::Recordset rs;
-    rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE fRiskID = ?"), {riskID});
-    for (; !rs.eof(); rs.moveNext())
-        rs.setValue(column, value);
-    if (rs.editPending())
-        rs.update();
+    rs.open(conn, QStringLiteral("SELECT ActionID, %1 FROM tblZAV_ActionsRegister WHERE fRiskID = ?").arg(column),
+            {riskID});
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!db::sameFieldValue(rs.value(column), asRead))
+            continue;
+        UpdateColumnAsRead(conn, QStringLiteral("tblZAV_ActionsRegister"),
+                           {{QStringLiteral("ActionID"), rs.value(QStringLiteral("ActionID")).toLongLong()}}, column,
+                           asRead, value);
+    }
 }
 
 }  // namespace
@@ -60,14 +67,14 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
                                         "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
 
-bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
+bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
     if (riskID <= 0)
         return true;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        setActionsColumn(conn, riskID, column, value);
+        setActionsColumn(conn, riskID, column, asRead, value);
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
@@ -187,6 +194,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.setText(QStringLiteral("RODetails"), clean(v.details));
         save.setText(QStringLiteral("ROCause"), clean(v.cause));
         bool typeChanged = false;
+        const QVariant typeAsRead = save.asRead(QStringLiteral("fROTypeID"));
         if (save.asReadIsNull(QStringLiteral("fROTypeID")) || save.asRead(QStringLiteral("fROTypeID")).toInt() != v.typeID) {
             typeChanged = !adding;
             rs.setValue(QStringLiteral("fROTypeID"), v.typeID);
@@ -242,7 +250,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.update();
         const int stored = rs.value(QStringLiteral("ROItemID")).toInt();
         if (typeChanged)
-            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), v.typeID);
+            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), typeAsRead, v.typeID);
         transaction.commit();
         return {stored, tracking, assignedTo};
     } catch (const std::exception& error) {

@@ -73,9 +73,10 @@ RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, co
                                       RowAsRead& read);
 
 // Sets one column of every corrective action raised against the risk
-// (fRiskID). Nothing for an id below 1. A failure shows the error's
-// description titled "ZAV - Update Risk Action" and changes nothing; false
-// then.
-bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value);
+// (fRiskID) that still holds `asRead` there (the risk's value as its window
+// read it), each against that value; an action holding another value keeps
+// it. Nothing for an id below 1. A failure shows the error's description
+// titled "ZAV - Update Risk Action" and changes nothing; false then.
+bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value);
 
 }  // namespace zav

@@ -78,7 +78,13 @@ frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent)
 {
     build();
     startCycle(QStringLiteral("ZAV - Update Risk/Opportunity"),
-               {.saveRule = [this] { return saveRule(); }, .save = [this] { return saveCommand(); }});
+               {.saveRule = [this] { return saveRule(); },
+                .save = [this] { return saveCommand(); },
+                .reload =
+                    [this] {
+                        LoadRiskDetails();
+                        cmdCancel_->setEnabled(false);
+                    }});
     Form_Load();
 }
 

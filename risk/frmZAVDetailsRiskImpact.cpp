@@ -182,6 +182,10 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     hooks.saveRule = [this] { return !txtImpactDetails_->toPlainText().trimmed().isEmpty(); };
     hooks.save = [this] { return cmdSave_Click(); };
     hooks.close = [this] { accept(); };
+    hooks.reload = [this] {
+        if (gImpactCriteriaID != 0)
+            load();
+    };
     cycle_ = std::make_unique<DetailsDialogCycle>(cmdSave_, QStringLiteral("ZAV - Update Impact"), hooks);
 
     txtImpactDetails_->installEventFilter(this);

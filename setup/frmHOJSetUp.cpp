@@ -481,6 +481,10 @@ bool frmHOJSetUp::createNewServerDatabase(const QString& server)
             return false;  // the database is dropped again
         }
         target.grantGroups();
+        if (!target.giveFinalName(&why)) {
+            tell(why);
+            return false;  // the database is dropped again
+        }
         target.finish();
     }
     createdServer_ = server;

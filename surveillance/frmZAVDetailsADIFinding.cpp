@@ -157,6 +157,10 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
         return true;
     };
     hooks.close = [this] { accept(); };
+    hooks.reload = [this] {
+        if (gCurrentFindingID != 0)
+            load();
+    };
     hooks.blankRequiredField = [this] {
         if (chosenID(sscboADIList_) < 1)
             return QStringLiteral("ADI Reference");

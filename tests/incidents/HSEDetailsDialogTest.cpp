@@ -519,12 +519,21 @@ TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
     memo("txtDetails")->moveCursor(QTextCursor::End);
     type(memo("txtDetails"), QStringLiteral(" (ours)"));
     click("cmdSave");
-    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
-    EXPECT_TRUE(saveEnabled());
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_TRUE(boxes().at(1).contains(QStringLiteral("It is now shown as stored"))) << boxes().at(1).toStdString();
+    // The window shows the item as stored now, and its next save is held against that.
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_EQ(memo("txtDetails")->toPlainText(), QStringLiteral("Theirs"));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
     click("cmdSave");
-    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor (ours)"));
-    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause")) << "left as it was read";
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs")) << "Save again writes nothing over it";
+    memo("txtDetails")->moveCursor(QTextCursor::End);
+    type(memo("txtDetails"), QStringLiteral(" (ours)"));
+    click("cmdSave");
+    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs (ours)"));
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause"));
     EXPECT_FALSE(saveEnabled());
 }
 

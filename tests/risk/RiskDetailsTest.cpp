@@ -456,13 +456,13 @@ TEST_P(RiskDetailsTest, RiskActionsTakeOneColumnAndRefuseOtherNames)
 {
     addAction(1, 20, false);
     addAction(2, 9, false);
-    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 4));
+    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 2);
-    EXPECT_TRUE(UpdateRiskAction(0, QStringLiteral("fSystemID"), 5));
-    EXPECT_TRUE(UpdateRiskAction(30, QStringLiteral("fSystemID"), 5));
+    EXPECT_TRUE(UpdateRiskAction(0, QStringLiteral("fSystemID"), 2, 5));
+    EXPECT_TRUE(UpdateRiskAction(30, QStringLiteral("fSystemID"), 2, 5));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_FALSE(UpdateRiskAction(20, QStringLiteral("fSystemID = 1; --"), 5));
+    EXPECT_FALSE(UpdateRiskAction(20, QStringLiteral("fSystemID = 1; --"), 4, 5));
     EXPECT_EQ(boxes().size(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
 }
@@ -531,6 +531,43 @@ TEST_P(RiskDetailsTest, GuestStartsWithoutRaisedByAndSaveWaitsForIt)
     // Enter in the identifier neither types nor changes the buttons.
     QTest::keyClick(get<QLineEdit>("txtReference"), Qt::Key_Return);
     EXPECT_EQ(get<QLineEdit>("txtReference")->text(), QString());
+}
+
+// Two users on one item: B saves the details; A's save of the same box is
+// refused, and A's window then shows the item as stored now, B's details in
+// the box and Save off, so that pressing Save again, or saving another
+// change, never writes A's old text over B's.
+TEST_P(RiskDetailsTest, ARefusedSaveShowsTheItemAsStoredNowAndSavingAgainKeepsTheOtherChange)
+{
+    open(20);
+    typeInto(get<QPlainTextEdit>("txtDetails"), QStringLiteral(" by A"));
+    ASSERT_TRUE(button("cmdSave")->isEnabled());
+
+    RiskValues b = item20();
+    b.details = QStringLiteral("Quay floods by B");
+    ASSERT_EQ(saveRow(20, b).roItemID, 20);
+
+    button("cmdSave")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QLatin1String("since it was last read"))) << boxes().at(0).toStdString();
+    EXPECT_TRUE(boxes().at(1).contains(QLatin1String("It is now shown as stored"))) << boxes().at(1).toStdString();
+    EXPECT_EQ(get<QPlainTextEdit>("txtDetails")->toPlainText(), QStringLiteral("Quay floods by B"));
+    EXPECT_FALSE(button("cmdSave")->isEnabled());
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+
+    // Save pressed again: nothing to save, nothing written.
+    button("cmdSave")->click();
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+
+    // Another change of A's is held against the row the boxes show.
+    typeInto(get<QPlainTextEdit>("txtCause"), QStringLiteral("Storm surge"));
+    ASSERT_TRUE(button("cmdSave")->isEnabled());
+    button("cmdSave")->click();
+    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(20, "ROCause").toString(), QStringLiteral("Storm surge"));
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+    EXPECT_FALSE(button("cmdSave")->isEnabled());
 }
 
 TEST_P(RiskDetailsTest, StoredItemOpensOnItsStatusPageAndCancelRestoresIt)
