@@ -100,6 +100,51 @@ TEST_P(ConfigOptionsDialogTest, OptionsAreStoredAsTheyAreMeant)
     EXPECT_FALSE(saveEnabled(*again));
 }
 
+// Two administrators with the options open: each save writes only the
+// prefixes its user changed, so neither puts back the other's; a prefix both
+// changed is refused for the second with a box, and his box then shows the
+// prefix as stored now.
+TEST_P(ConfigOptionsDialogTest, TwoAdministratorsKeepEachOthersPrefixes)
+{
+    auto first = open();
+    auto second = open();
+    const auto retype = [](frmZAVConfig& dialog, const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(dialog, box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const auto save = [](frmZAVConfig& dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
+    };
+    retype(*first, "txtRiskRefPrefix", QStringLiteral("RSK-"));
+    save(*first);
+    retype(*second, "txtIRRefPrefix", QStringLiteral("NCR-"));
+    save(*second);
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), QStringLiteral("NCR-"));
+
+    retype(*first, "txtADIRefPrefix", QStringLiteral("AUD-"));
+    save(*first);
+    retype(*second, "txtADIRefPrefix", QStringLiteral("INS-"));
+    save(*second);
+    ASSERT_EQ(prompt->boxes().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+    EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral("Another user changed the setting \"ADIReferencePrefix\" "
+                                                                "meanwhile")))
+        << prompt->lastBox().text.toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("ADIReferencePrefix")), QStringLiteral("AUD-"));
+    EXPECT_EQ(child<QLineEdit>(*second, "txtADIRefPrefix")->text(), QStringLiteral("AUD-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+
+    // Saved again, as the box now shows it: nothing is put back, nothing refused.
+    prompt->clear();
+    save(*second);
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("ADIReferencePrefix")), QStringLiteral("AUD-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+}
+
 TEST_P(ConfigOptionsDialogTest, APreNoticeAboveItsRangeIsRefused)
 {
     auto dialog = open();

@@ -467,6 +467,26 @@ TEST_P(RiskDetailsTest, RiskActionsTakeOneColumnAndRefuseOtherNames)
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
 }
 
+// The risk's type goes onto its actions against the type as read: an action
+// whose system a user set otherwise keeps it, also through the risk's save.
+TEST_P(RiskDetailsTest, RiskActionsTakeTheTypeOnlyWhereTheyHoldTheOneRead)
+{
+    addAction(1, 20, false);
+    addAction(2, 20, false);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fSystemID = 1 WHERE ActionID = 2"));
+    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 1);
+
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fSystemID = 2 WHERE ActionID = 1"));
+    RiskValues v = item20();
+    v.typeID = 3;
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 // ---------------------------------------------------------------- the dialog
 
 TEST_P(RiskDetailsTest, NewItemOpensOnIdentifyAndItsSaveCreatesItAndCloses)
