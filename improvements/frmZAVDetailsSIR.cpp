@@ -112,8 +112,13 @@ frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent)
                 .close = [this] { closeDialog(); },
                 .reload =
                     [this] {
-                        if (gCurrentSIRID != 0)
-                            loadExisting();
+                        if (gCurrentSIRID == 0)
+                            return;
+                        loadExisting();
+                        bResponseEdited = false;
+                        bStatusSaved = IsSIRIssueStatus(statusText());
+                        tracking_->rearm();
+                        dtClosed = QDate();
                     }});
     load();
 }

@@ -87,8 +87,10 @@ frmZAVDetailsHSE::frmZAVDetailsHSE(QWidget* parent)
                 .close = [this] { closeDialog(); },
                 .reload =
                     [this] {
-                        if (gCurrentIHID != 0)
-                            loadExisting();
+                        if (gCurrentIHID == 0)
+                            return;
+                        loadExisting();
+                        tracking_->rearm();
                     }});
     load();
 }

@@ -84,6 +84,8 @@ frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent)
                     [this] {
                         LoadRiskDetails();
                         cmdCancel_->setEnabled(false);
+                        mdClosedOn = QDate();
+                        tracking_->rearm();
                     }});
     Form_Load();
 }
