@@ -146,8 +146,16 @@ bool NamePair::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box_ || (cycle_ && cycle_->loading()))
         return false;
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-        keyUp(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl, Alt or Meta let go after a shortcut (Ctrl+A, Ctrl+C) typed
+        // nothing to complete; the selection made stays.
+        const int k = key->key();
+        if (k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr
+            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
+            return false;
+        keyUp(k);
+    }
     else if (event->type() == QEvent::MouseButtonRelease && hooks_.selectOnClick && !box_->isReadOnly())
         box_->selectAll();
     return false;

@@ -267,6 +267,13 @@ bool frmZAVConfig::saveSetupOptions()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Setup Options"));
         return false;
     }
+    if (numeric && days != gIMTEPreNotify) {
+        const QString question = PreNoticeQuestion(days, GetShortestServiceInterval());
+        if (!question.isEmpty()
+            && ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Setup Options"))
+                   != ui::Answer::Yes)
+            return false;
+    }
     // A ZAV Officer changes the pre-notice only.
     if (isAdministrator()) {
         SaveZAVSetting(QStringLiteral("SIRReferencePrefix"), CleanOptionText(txtIRRefPrefix_->text()));

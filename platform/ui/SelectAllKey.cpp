@@ -52,14 +52,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)
+            && watched->isWidgetType()
             && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll) && selectAllOf(watched, false)) {
             // The override keeps a menu's shortcut from taking the key.
             if (type == QEvent::ShortcutOverride) {
                 event->accept();
                 return true;
             }
-            selectAllOf(watched, true);
+            // Its release typed nothing either: no key-up handler sees it.
+            if (type == QEvent::KeyPress)
+                selectAllOf(watched, true);
             return true;
         }
         return QObject::eventFilter(watched, event);

@@ -454,6 +454,30 @@ TEST_P(SIRDetailsDialogTest, NamesCompleteFromTheUserList)
     EXPECT_TRUE(saveEnabled());
 }
 
+// Ctrl+A selects the name given, so that the next name typed replaces it
+// and brings its own contact.
+TEST_P(SIRDetailsDialogTest, CtrlAInIssuedToLetsTheNextNameReplaceIt)
+{
+    Request r = raisedRequest();
+    r.issuedTo = QStringLiteral("Bob Stone");
+    r.email = QStringLiteral("bob@zavora.org");
+    addRequest(r);
+    open(3);
+    QLineEdit* issuedTo = line("txtIssuedTo");
+    issuedTo->setFocus();
+    QTest::keyClick(issuedTo, Qt::Key_End);
+    // As a user presses it: Ctrl down, A, then Ctrl up.
+    QTest::keyPress(issuedTo, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(issuedTo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(issuedTo, Qt::Key_Control);
+    EXPECT_EQ(issuedTo->selectedText(), QStringLiteral("Bob Stone"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("bob@zavora.org")) << "selecting changes nothing";
+    QTest::keyClicks(issuedTo, QStringLiteral("jo"));
+    EXPECT_EQ(issuedTo->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("john@zavora.org"));
+    EXPECT_TRUE(prompt().boxes().isEmpty());
+}
+
 TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
 {
     addRequest(raisedRequest());

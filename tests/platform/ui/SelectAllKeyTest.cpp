@@ -25,10 +25,14 @@ class DigitsOnly final : public QObject
 {
 public:
     using QObject::QObject;
+    int releases = 0;  // releases of keys but Ctrl seen, as a key-up handler sees them
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // Ctrl let go is a release of its own.
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control)
+            ++releases;
         if (event->type() != QEvent::KeyPress)
             return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
@@ -99,8 +103,10 @@ TEST(SelectAllKey, CtrlAThenTypingReplacesTheTextInEveryBox)
             box->setFocus();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             QTest::keyClick(box, Qt::Key_End);
+            digits.releases = 0;
             QTest::keySequence(box, QKeySequence::SelectAll);
             EXPECT_EQ(shortcutRuns, 0);
+            EXPECT_EQ(digits.releases, 0) << "the release typed nothing";
             if (QLatin1String(b.kind) == QLatin1String("read-only line box")) {
                 EXPECT_EQ(b.text(box), QStringLiteral("Bob Stone")) << "selected, to be copied";
                 continue;
