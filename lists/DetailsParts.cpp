@@ -148,11 +148,10 @@ bool NamePair::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Ctrl, Alt or Meta let go after a shortcut (Ctrl+A, Ctrl+C) typed
-        // nothing to complete; the selection made stays.
+        // After a shortcut (Ctrl+A, Ctrl+C) nothing typed is to be
+        // completed; the selection made stays.
         const int k = key->key();
-        if (k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr
-            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
+        if (ui::isModifierKey(k) || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
             return false;
         keyUp(k);
     }
