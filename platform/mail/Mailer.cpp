@@ -74,9 +74,9 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
             return false;
         // No server set up: asking again cannot help. The message is kept
         // as the mail window keeps it.
-        if (result.reason == Reason::NoServer)
+        if (result.reason == Reason::NoServer && report.keepDraft)
             return keepAsDraft(build(), report.failureTitle).status == Status::SavedAsDraft;
-        if (result.reason == Reason::Unreachable) {
+        if (result.reason == Reason::NoServer || result.reason == Reason::Unreachable) {
             if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel, ui::Icon::Critical,
                            report.retryTitle) == ui::Answer::OK)
                 continue;

@@ -11,6 +11,7 @@
 #include "improvements/ImprovementLookups.h"
 #include "platform/mail/MailWindow.h"
 #include "platform/mail/Mailer.h"
+#include "platform/mail/Message.h"
 #include "platform/mail/Settings.h"
 #include "users/UserNotice.h"
 
@@ -419,6 +420,22 @@ TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceKeepsADraft)
     EXPECT_TRUE(draft.readAll().contains("X-Unsent: 1"));
     EXPECT_TRUE(prompt().planUsedExactly());
     EXPECT_TRUE(mailWindows().isEmpty());
+}
+
+// A run that marks what it sent keeps no draft it would mark: without a
+// server it asks for the mail program, and Cancel ends with nothing kept.
+TEST_P(ActionMailTest, WithoutAMailServerARunThatMarksItsMessagesKeepsNoDraft)
+{
+    prompt().queueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(mail::sendReporting([] { return mail::programNotice(QStringLiteral("ann@zavora.org"),
+                                                                     QStringLiteral("Appointment"), QStringLiteral("Body")); },
+                                     {.retryTitle = QStringLiteral("Zavora - Appointment Notification"),
+                                      .failureText = QStringLiteral("Sorry"),
+                                      .failureTitle = QStringLiteral("Zavora - Appointment Notification"),
+                                      .keepDraft = false}));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Zavora - Appointment Notification|Please start the mail program.")});
+    EXPECT_TRUE(QDir(mail::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(prompt().planUsedExactly());
 }
 
 struct NoticeCase
