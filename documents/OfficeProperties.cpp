@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -487,7 +488,15 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
         {kPropertiesTitle, QStringLiteral("Updating the properties of %1 ...").arg(QFileInfo(path).fileName()),
          QStringLiteral("dlgPropertiesProgress")});
     if (failure) {
-        ui::msgBox(QStringLiteral("[%1] %2").arg(failure->number).arg(QString::fromStdString(failure->what())),
+        // Which file, where, and what lets it be saved: the file is written
+        // anew beside itself, so its folder must be one this account can write.
+        const QFileInfo file(path);
+        QString where = QStringLiteral("\r\n\r\nFile: %1\r\nFolder: %2")
+                            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+        if (!QFileInfo(file.absolutePath()).isWritable())
+            where += QStringLiteral("\r\n\r\nYour account cannot write this folder. Ask your administrator to let "
+                                    "every Zavora user write the records folders, then save again.");
+        ui::msgBox(QStringLiteral("[%1] %2").arg(failure->number).arg(QString::fromStdString(failure->what())) + where,
                    ui::Buttons::OKOnly, ui::Icon::None, QString());
         inform(QStringLiteral("Sorry, not all properties could be updated in this Office document."));
     } else if (!written) {

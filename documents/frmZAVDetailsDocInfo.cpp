@@ -453,6 +453,9 @@ void frmZAVDetailsDocInfo::keyRelease(QObject* box, QKeyEvent* key)
     auto* line = static_cast<QLineEdit*>(box);
     if (line->isReadOnly() || isLoading() || key->isAutoRepeat())
         return;
+    // Ctrl let go after Ctrl+A or Ctrl+C: the selection made stays.
+    if (ui::isModifierKey(key->key()) || key->matches(QKeySequence::Copy))
+        return;
     if (line == txtDocDetail_[kAuthor])
         complete(line, txtAuthorCopy_, key->key());
     else if (line == txtDocChange_[kOwner])

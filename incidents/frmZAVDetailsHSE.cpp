@@ -463,8 +463,13 @@ void frmZAVDetailsHSE::cleanBox(QPlainTextEdit* box)
 {
     const QString cleaned = ReplaceTabs(box->toPlainText(), QStringLiteral(" "));
     if (cleaned != box->toPlainText()) {
-        DetailsDialogCycle::Loading loadingNow(*cycle_);
-        box->setPlainText(cleaned);
+        // The program's own change: Save stays as the user's typing left it.
+        const bool saveWas = cycle_->hasUnsavedChanges();
+        {
+            DetailsDialogCycle::Loading loadingNow(*cycle_);
+            box->setPlainText(cleaned);
+        }
+        cycle_->setUnsavedChanges(saveWas);
     }
 }
 

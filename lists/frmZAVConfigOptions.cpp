@@ -277,6 +277,13 @@ bool frmZAVConfig::saveSetupOptions()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Setup Options"));
         return false;
     }
+    if (numeric && days != gIMTEPreNotify) {
+        const QString question = PreNoticeQuestion(days, GetShortestServiceInterval());
+        if (!question.isEmpty()
+            && ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Setup Options"))
+                   != ui::Answer::Yes)
+            return false;
+    }
     // Only what the user changed, against what the box showed; a setting
     // another user changed meanwhile is refused and its box shows it as
     // stored now, without counting as an edit.

@@ -160,6 +160,23 @@ bool riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
 
 }  // namespace
 
+RiskValues KeepUntouchedChoices(RiskValues shown, const RiskValues& opened, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return shown;
+    // Type and likelihood lists always show the stored choice (added when
+    // not offered); the others may stand on their first row instead.
+    const std::pair<int RiskValues::*, const char*> lists[] = {
+        {&RiskValues::classificationID, "fClassificationID"}, {&RiskValues::controlID, "fControlID"},
+        {&RiskValues::controlImpactID, "fControlImpactID"},   {&RiskValues::treatmentID, "fTreatmentID"},
+        {&RiskValues::locationID, "fLocationID"},             {&RiskValues::departmentID, "fDepartmentID"},
+        {&RiskValues::projectID, "fProjectID"}};
+    for (const auto& [member, column] : lists)
+        if (shown.*member == opened.*member)
+            shown.*member = read.value(QLatin1String(column)).toInt();
+    return shown;
+}
+
 RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");

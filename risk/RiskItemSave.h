@@ -72,6 +72,13 @@ struct RiskSaveResult
 RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, const UserRecord& user,
                                       RowAsRead& read);
 
+// What the dialog saves of its lists: a list the user left at the row it
+// showed on opening keeps the id stored (a list falls back to its first row
+// for a choice never made, or one no longer offered, and that is no edit of
+// the user's); any other list gives its choice. Nothing changes for a new
+// item (read empty).
+RiskValues KeepUntouchedChoices(RiskValues shown, const RiskValues& opened, const RowAsRead& read);
+
 // Sets one column of every corrective action raised against the risk
 // (fRiskID) that still holds `asRead` there (the risk's value as its window
 // read it), each against that value; an action holding another value keeps

@@ -225,6 +225,8 @@ void frmZAVDetailsRisk::LoadRiskDetails()
     lblClosedOn_->setVisible(closed.isValid() && closed != ui::kNoDate);
     dtpClosedOn_->setVisible(closed.isValid() && closed != ui::kNoDate);
 
+    mShownOnOpening = shownValues();
+
     const int status = statusID();
     LockRiskControlsByStatus(status);
     if (status >= 4 && status <= 6 && txtAssignedTo_->text().isEmpty())
@@ -508,9 +510,12 @@ bool frmZAVDetailsRisk::SaveRiskOpportunity(int itemID)
 {
     if (itemID == 0)
         mRowRead = RowAsRead();
-    const RiskSaveResult stored = SaveRiskOpportunityRow(itemID, shownValues(), gCurrentUser, mRowRead);
+    const RiskSaveResult stored = SaveRiskOpportunityRow(
+        itemID, KeepUntouchedChoices(shownValues(), mShownOnOpening, mRowRead), gCurrentUser, mRowRead);
     if (stored.roItemID < 1)
         return false;
+    // From here a list is the user's change when it leaves what was saved.
+    mShownOnOpening = shownValues();
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     setPlainTextCrLf(txtTracking_, stored.tracking);
     if (!stored.assignedTo.isEmpty())

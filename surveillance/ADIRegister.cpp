@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 
@@ -262,6 +263,12 @@ bool adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
 
 int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
+    const QString refusal =
+        ADIFutureActualDatesRefusal(v.keyFindings, v.cancelled, v.actualStart, v.actualEnd, sys::today());
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));
+        return 0;
+    }
     try {
         if (id > 0 && !adiChangeAllowed(v, read))
             return 0;

@@ -96,7 +96,8 @@ struct ADIValues
 // is empty. A stored reference is never renumbered. Provider, coordinator
 // and an existing activity's identifier lose their TABs; scope and key
 // findings have TABs as blanks; the actual dates are stored only with key
-// findings and not cancelled. Returns the ADIID written; 0 when nothing was
+// findings and not cancelled, and never after today (refused in a box titled
+// "ZAV - Save ADI", nothing stored). Returns the ADIID written; 0 when nothing was
 // stored (a failed reference look-up with its own box, or any failure shown
 // by its description titled "ZAV - Save ADI").
 int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);

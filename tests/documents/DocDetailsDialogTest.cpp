@@ -268,6 +268,37 @@ TEST_P(DocDetailsDialogTest, TypingKeepsTheRulesAndCompletesNames)
     EXPECT_FALSE(change(2)->isEnabled());
 }
 
+// Ctrl+A, pressed as a user presses it (Ctrl down, A, Ctrl up), selects the
+// whole Variant Definition and the whole owner, so that typing replaces
+// them; the owner then brings the new user's address.
+TEST_P(DocDetailsDialogTest, CtrlAThenTypingReplacesTheDefinitionAndTheOwner)
+{
+    open(kNewDocument);
+    const auto selectAll = [](QLineEdit* box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(box, Qt::Key_Control);
+    };
+    QLineEdit* definition = detail(3);  // Variant Definition
+    definition->setText(QStringLiteral("Original"));
+    selectAll(definition);
+    EXPECT_EQ(definition->selectedText(), QStringLiteral("Original"));
+    QTest::keyClicks(definition, QStringLiteral("Draft"));
+    EXPECT_EQ(definition->text(), QStringLiteral("Draft"));
+
+    change(0)->clear();
+    typeInto(change(0), QStringLiteral("ad"));
+    ASSERT_EQ(change(0)->text(), QStringLiteral("Ada Admin"));
+    selectAll(change(0));
+    EXPECT_EQ(change(0)->selectedText(), QStringLiteral("Ada Admin"));
+    EXPECT_EQ(change(1)->text(), QStringLiteral("ada@zavora.org")) << "selecting changes nothing";
+    QTest::keyClicks(change(0), QStringLiteral("zz"));
+    EXPECT_EQ(change(0)->text(), QStringLiteral("zz"));
+    EXPECT_EQ(change(1)->text(), QString()) << "no user begins so";
+}
+
 TEST_P(DocDetailsDialogTest, ADocumentIsCreatedFromEachOfTheFiveSources)
 {
     // A document with its own file to copy from.

@@ -261,6 +261,10 @@ TEST_F(OfficeFilesTest, FilesThatCannotBeWrittenAreReportedOrLeftAlone)
     UpdateOfficeProperties(profile(broken.fileName()));
     ASSERT_EQ(prompt->boxCount(), 3);
     EXPECT_TRUE(prompt->boxes().at(1).text.startsWith(QLatin1Char('[')));
+    EXPECT_TRUE(prompt->boxes().at(1).text.endsWith(
+        QStringLiteral("\r\n\r\nFile: broken.docx\r\nFolder: ")
+        + QDir::toNativeSeparators(QFileInfo(broken.fileName()).absolutePath())))
+        << "names the file and its folder: " << prompt->boxes().at(1).text.toStdString();
     EXPECT_EQ(prompt->boxes().at(1).title, QString());
     EXPECT_EQ(prompt->boxes().at(2).text, QStringLiteral("Sorry, not all properties could be updated in this Office document."));
 

@@ -676,6 +676,43 @@ TEST_P(HSEDetailsDialogTest, ARefusedStatusLeavesTheTypedActionsToSave)
     EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 4);
 }
 
+// Refused for a blank corrective action, the status leaves Save as the
+// typing left it, also when cleaning a box of its TABs changed its text.
+TEST_P(HSEDetailsDialogTest, ARefusedStatusKeepsSaveAfterCleaningTheBoxes)
+{
+    struct Case
+    {
+        const char* corrective;
+        const char* preventive;
+        const char* stored;
+    };
+    const Case cases[] = {{"", "Audit", "Audit"},
+                          {" \t ", "Audit", "Audit"},
+                          {"", "Audit\tthe rails", "Audit the rails"},
+                          {"\t", "Audit\tthe rails", "Audit the rails"}};
+    int id = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preventive);
+        addIncident(fullIncident(id, 4));
+        open(id);
+        ASSERT_FALSE(saveEnabled());
+        memo("txtCorrectiveAction")->setPlainText(QString::fromLatin1(c.corrective));
+        memo("txtPreventiveAction")->setPlainText(QString::fromLatin1(c.preventive));
+        ASSERT_TRUE(saveEnabled());
+        pick(list("sscboStatus"), QStringLiteral("Actions Initiated"));
+        EXPECT_TRUE(boxes().last().endsWith(
+            QStringLiteral("|You must enter corrective and preventive actions before you can initiate any actions.")));
+        EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Under Investigation"));
+        EXPECT_TRUE(saveEnabled());
+        click("cmdSave");
+        EXPECT_FALSE(saveEnabled());
+        EXPECT_EQ(field(id, QStringLiteral("PreventiveAction")).toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(field(id, QStringLiteral("fIHStatusID")).toInt(), 4);
+        dialog.reset();
+        ++id;
+    }
+}
+
 TEST_P(HSEDetailsDialogTest, AnAcceptedStatusIsTrackedAndStoredAtOnce)
 {
     addIncident(fullIncident(3, 1));
