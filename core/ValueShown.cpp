@@ -127,10 +127,25 @@ std::optional<std::pair<QDate, QTime>> momentOf(const QVariant& v)
 
 }  // namespace
 
+// A text a box shows as it stands: not blank, no tab, no outer blank, no
+// tick word, no date.
+bool plainText(const QString& t)
+{
+    if (t.isEmpty() || t.front().isSpace() || t.back().isSpace() || t.contains(QLatin1Char('\t')))
+        return false;
+    if (t.size() >= 10 && t.at(4) == QLatin1Char('-'))
+        return false;
+    const qsizetype n = t.size();
+    return !((n == 4 || n == 5) && tickWord(t));
+}
+
 bool SameValueShown(const QVariant& a, const QVariant& b, ShownAs shown)
 {
     if (db::sameFieldValue(a, b))
         return true;
+    // Two different texts of the common kind: nothing to fold.
+    if (shown == ShownAs::AsItStands && isText(a) && isText(b) && plainText(a.toString()) && plainText(b.toString()))
+        return false;
     const bool tick = shown == ShownAs::Tick || a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool
         || tickWord(a) || tickWord(b);
     if (tick) {

@@ -199,23 +199,33 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
             rs.setValue(saver.rankColumn, row + 1);
         return;
     }
-    std::vector<QVariant> loaded, now;
+    // The row as loaded, as writeRow gives it, and as stored now.
+    std::vector<QVariant> loaded;
     values.take(loadedRows.grid, loadedRow, loaded);
-    values.take(grid, row, now);
-    const QStringList& names = values.names();
+    const int fields = rs.fieldCount();
+    std::vector<QVariant> stored(static_cast<size_t>(fields));
+    for (int f = 0; f < fields; ++f)
+        stored[size_t(f)] = rs.value(f);
+    saver.writeRow(grid, row, rs);
+    const QStringList& names = rs.fieldNames();
     if (shownAs.empty())
         shownAs = shownAsOf(saver.table, names);
-    for (size_t f = 0; f < now.size(); ++f) {
-        if (db::sameFieldValue(now[f], loaded[f]))
+    for (int f = 0; f < fields; ++f) {
+        const QVariant now = rs.value(f);
+        // Not changed from the row as stored: not written.
+        if (db::sameFieldValue(now, stored[size_t(f)]))
             continue;
-        const QString& name = names.at(int(f));
-        const QVariant stored = rs.value(name);
-        // Another user gave it this value meanwhile: nothing to write.
-        if (SameValueShown(stored, now[f], shownAs[f]))
+        const QString& name = names.at(f);
+        // A cell the user left as loaded stays as stored, whatever another
+        // user wrote there; one another user gave this value meanwhile
+        // needs no write.
+        if (db::sameFieldValue(now, loaded[size_t(f)]) || SameValueShown(stored[size_t(f)], now, shownAs[size_t(f)])) {
+            rs.revertValue(name);
             continue;
-        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !SameValueShown(stored, loaded[f], shownAs[f]))
+        }
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive)
+            && !SameValueShown(stored[size_t(f)], loaded[size_t(f)], shownAs[size_t(f)]))
             throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
-        rs.setValue(name, now[f]);
     }
     // The rank is the row's place: changed when the user moved the row.
     if (!saver.rankColumn.isEmpty() && loadedRow != row) {

@@ -42,8 +42,8 @@ struct ConfigGridSaver
     // Writes the grid row's values into the recordset's current row (the
     // matched row, or the new one with its key already set). For a changed
     // stored row it also runs on a new row of a recordset that never writes,
-    // once with the row as loaded and once as it stands, to tell which
-    // fields the user changed: it must do nothing but set values.
+    // with the row as loaded, to tell which fields the user changed: it must
+    // do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
     // Runs (optional) for a stored row with its values set, right before the
     // row is written and within its write: what it does is undone with the

@@ -2,6 +2,9 @@
 // forms are the same value; anything a user could see as different is not.
 #include "core/ValueShown.h"
 
+#include "core/AccessRights.h"
+#include "core/RowAsRead.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -88,6 +91,33 @@ TEST(ValueShownTest, AValueAndItsOtherStoredFormsAreTheSameValue)
         EXPECT_EQ(SameValueShown(p.a, p.b, p.shown), p.same) << what;
         EXPECT_EQ(SameValueShown(p.b, p.a, p.shown), p.same) << what << " (turned round)";
     }
+}
+
+// The level checks name only the boxes a save changes: a box written back
+// in another form of the value read is not one of them.
+TEST(ValueShownTest, ABoxWrittenBackInAnotherFormIsNotChanged)
+{
+    zav::RowAsRead read;
+    read.row = {{QStringLiteral("RootCause"), QStringLiteral("Valve left open ")},
+                {QStringLiteral("Cancelled"), -1},
+                {QStringLiteral("Cost"), 1.5},
+                {QStringLiteral("PlannedStart"), QStringLiteral("2026-03-04 00:00:00")},
+                {QStringLiteral("DoneAt"), QStringLiteral("2026-03-04 10:10:00")},
+                {QStringLiteral("fDepartmentID"), QVariant()},
+                {QStringLiteral("Details"), QStringLiteral("Spill")}};
+    const QList<std::pair<QString, QVariant>> writes{
+        {QStringLiteral("txtRootCause|RootCause"), QStringLiteral("Valve left open")},
+        {QStringLiteral("chkCancelled|Cancelled"), true},
+        {QStringLiteral("txtCost|Cost"), QStringLiteral("1.50")},
+        {QStringLiteral("dtpPlanned|PlannedStart"), QDate(2026, 3, 4)},
+        {QStringLiteral("dtpDone|DoneAt"), QDateTime(QDate(2026, 3, 4), QTime(10, 10))},
+        {QStringLiteral("sscboDepartment|fDepartmentID"), 0},
+        {QStringLiteral("txtDetails|Details"), QStringLiteral("Oil spill")},
+    };
+    EXPECT_EQ(zav::ChangedBoxesAsRead(read, writes), QStringList{QStringLiteral("txtDetails")});
+    EXPECT_TRUE(zav::ChangesFieldAsRead(read, QStringLiteral("Cancelled"), false));
+    EXPECT_TRUE(zav::ChangesFieldAsRead(read, QStringLiteral("DoneAt"), QStringLiteral("2026-03-04T10:15")));
+    EXPECT_FALSE(zav::ChangesFieldAsRead(read, QStringLiteral("DoneAt"), QStringLiteral("2026-03-04T10:10")));
 }
 
 }  // namespace
