@@ -187,9 +187,21 @@ qint64 keyCell(const ui::GridModel& grid, int row, const QString& idCell)
 // the row as loaded. Each must still be stored as the grid showed it, else
 // another user changed it meanwhile and the save is refused; the rest stays
 // as stored, whatever another user wrote there.
+// Per field of the table: the grid column that shows it as stored (see
+// shownInCells), or -1.
+std::vector<int> cellsOf(const ConfigGridSaver& saver, const ui::GridModel& grid, const QStringList& fields)
+{
+    std::vector<int> out(size_t(fields.size()), -1);
+    for (const auto& [column, cell] : saver.shownInCells)
+        for (int f = 0; f < fields.size(); ++f)
+            if (fields.at(f).compare(column, Qt::CaseInsensitive) == 0)
+                out[size_t(f)] = grid.columnIndex(cell);
+    return out;
+}
+
 void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const LoadedRows& loadedRows,
                        const ConfigGridSaver& saver, RowValues& values, std::vector<ShownAs>& shownAs,
-                       db::Recordset& rs)
+                       std::vector<int>& shownIn, db::Recordset& rs)
 {
     const int loadedRow = loadedRows.rowOf(key);
     if (loadedRow < 0) {
@@ -199,32 +211,55 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
             rs.setValue(saver.rankColumn, row + 1);
         return;
     }
-    // The row as loaded, as writeRow gives it, and as stored now.
-    std::vector<QVariant> loaded;
-    values.take(loadedRows.grid, loadedRow, loaded);
+    // The row as stored now, and as this user leaves it.
     const int fields = rs.fieldCount();
     std::vector<QVariant> stored(static_cast<size_t>(fields));
     for (int f = 0; f < fields; ++f)
         stored[size_t(f)] = rs.value(f);
     saver.writeRow(grid, row, rs);
     const QStringList& names = rs.fieldNames();
-    if (shownAs.empty())
+    if (shownAs.empty()) {
         shownAs = shownAsOf(saver.table, names);
+        shownIn = cellsOf(saver, grid, names);
+    }
+    std::vector<int> changed;
+    bool allShownInCells = true;
     for (int f = 0; f < fields; ++f) {
-        const QVariant now = rs.value(f);
         // Not changed from the row as stored: not written.
-        if (db::sameFieldValue(now, stored[size_t(f)]))
+        if (db::sameFieldValue(rs.value(f), stored[size_t(f)]))
             continue;
+        changed.push_back(f);
+        allShownInCells = allShownInCells && shownIn[size_t(f)] >= 0;
+    }
+    if (changed.empty())
+        return;
+    // The row as loaded: from the cells that show it, else as writeRow
+    // gives it.
+    std::vector<QVariant> loaded;
+    if (!allShownInCells)
+        values.take(loadedRows.grid, loadedRow, loaded);
+    for (int f : changed) {
+        const QVariant now = rs.value(f);
         const QString& name = names.at(f);
+        const ShownAs as = shownAs[size_t(f)];
+        bool userChanged;
+        QVariant asLoaded;
+        if (allShownInCells) {
+            const int cell = shownIn[size_t(f)];
+            asLoaded = loadedRows.grid.cell(loadedRow, cell);
+            userChanged = asLoaded.toString() != grid.cell(row, cell) && !SameValueShown(now, asLoaded, as);
+        } else {
+            asLoaded = loaded[size_t(f)];
+            userChanged = !db::sameFieldValue(now, asLoaded);
+        }
         // A cell the user left as loaded stays as stored, whatever another
         // user wrote there; one another user gave this value meanwhile
         // needs no write.
-        if (db::sameFieldValue(now, loaded[size_t(f)]) || SameValueShown(stored[size_t(f)], now, shownAs[size_t(f)])) {
+        if (!userChanged || SameValueShown(stored[size_t(f)], now, as)) {
             rs.revertValue(name);
             continue;
         }
-        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive)
-            && !SameValueShown(stored[size_t(f)], loaded[size_t(f)], shownAs[size_t(f)]))
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !SameValueShown(stored[size_t(f)], asLoaded, as))
             throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
     }
     // The rank is the row's place: changed when the user moved the row.
@@ -295,6 +330,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             loadedRows.storedPlace.insert(ranks.at(place).second, place + 1);
         RowValues values(conn, saver);
         std::vector<ShownAs> shownAs;
+        std::vector<int> shownIn;
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -325,7 +361,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                                         : changedMeanwhile(saver, loadedRows.grid, loadedRow);
                 }
                 if (found) {
-                    writeChangedCells(grid, row, id, loadedRows, saver, values, shownAs, rs);
+                    writeChangedCells(grid, row, id, loadedRows, saver, values, shownAs, shownIn, rs);
                 } else {
                     rs.addNew();
                     if (grouped)

@@ -45,6 +45,11 @@ struct ConfigGridSaver
     // with the row as loaded, to tell which fields the user changed: it must
     // do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // Columns each shown in one grid cell as the column holds it (up to
+    // SameValueShown), as (column, cell) (optional): for a changed stored
+    // row whose changed columns are all here, the row as loaded is read from
+    // those cells instead of from a run of writeRow on it.
+    QList<std::pair<QString, QString>> shownInCells;
     // Runs (optional) for a stored row with its values set, right before the
     // row is written and within its write: what it does is undone with the
     // row when the row is refused. It sees the table as it stood before.
