@@ -160,6 +160,18 @@ private:
     qint64 used_ = 0;
 };
 
+// Per field of the table: the grid column that shows it as stored (see
+// shownInCells), or -1.
+std::vector<int> cellsOf(const ConfigGridSaver& saver, const ui::GridModel& grid, const QStringList& fields)
+{
+    std::vector<int> out(size_t(fields.size()), -1);
+    for (const auto& [column, cell] : saver.shownInCells)
+        for (int f = 0; f < fields.size(); ++f)
+            if (fields.at(f).compare(column, Qt::CaseInsensitive) == 0)
+                out[size_t(f)] = grid.columnIndex(cell);
+    return out;
+}
+
 // What the save knows of the grid as it was filled: the rows as loaded,
 // found by their key, and for a ranked grid the place each stored row held
 // among the stored rows in rank order when the save began.
@@ -187,18 +199,6 @@ qint64 keyCell(const ui::GridModel& grid, int row, const QString& idCell)
 // the row as loaded. Each must still be stored as the grid showed it, else
 // another user changed it meanwhile and the save is refused; the rest stays
 // as stored, whatever another user wrote there.
-// Per field of the table: the grid column that shows it as stored (see
-// shownInCells), or -1.
-std::vector<int> cellsOf(const ConfigGridSaver& saver, const ui::GridModel& grid, const QStringList& fields)
-{
-    std::vector<int> out(size_t(fields.size()), -1);
-    for (const auto& [column, cell] : saver.shownInCells)
-        for (int f = 0; f < fields.size(); ++f)
-            if (fields.at(f).compare(column, Qt::CaseInsensitive) == 0)
-                out[size_t(f)] = grid.columnIndex(cell);
-    return out;
-}
-
 void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const LoadedRows& loadedRows,
                        const ConfigGridSaver& saver, RowValues& values, std::vector<ShownAs>& shownAs,
                        std::vector<int>& shownIn, db::Recordset& rs)
@@ -231,12 +231,10 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
         changed.push_back(f);
         allShownInCells = allShownInCells && shownIn[size_t(f)] >= 0;
     }
-    if (changed.empty())
-        return;
     // The row as loaded: from the cells that show it, else as writeRow
     // gives it.
     std::vector<QVariant> loaded;
-    if (!allShownInCells)
+    if (!allShownInCells && !changed.empty())
         values.take(loadedRows.grid, loadedRow, loaded);
     for (int f : changed) {
         const QVariant now = rs.value(f);

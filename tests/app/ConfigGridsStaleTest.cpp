@@ -325,7 +325,7 @@ TEST_P(ConfigGridsStaleTest, ASeverityMovedInAStaleGridIsHeldAgainstItsPlaceAsLo
         for (const char* name : {"Major", "Minor", "Trivial"}) {
             ++rank;
             add(QStringLiteral("tblHSE_IHSeverity"), {{"IHSeverityID", rank}, {"Severity", name}, {"SeverityRanking", rank},
-                                                      {"fSystemID", 4}, {"Active", 1}});
+                                                      {"SeverityDefinition", name}, {"fSystemID", 4}, {"Active", 1}});
         }
         ui::GridModel grid;
         grid.setColumns({ui::GridColumn{QStringLiteral("IHSeverityID"), QString()},
