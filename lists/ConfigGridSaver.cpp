@@ -305,6 +305,9 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         qint64 nextKey = std::max(tableWasEmpty ? 0 : rs.value(saver.keyColumn).toLongLong(), keys.highest()) + 1;
         // Keys by the rows' places count on from the keys given before.
         const qint64 placeBase = keys.highest();
+        // Every key up to here was given, by a grid or by other means: the
+        // mark takes them in, so that a row added otherwise and deleted
+        // keeps its key too.
         const qint64 keysBefore = nextKey - 1;
         keys.used(keysBefore);
         // Rows are found by key in the rows read, without a query per row.
