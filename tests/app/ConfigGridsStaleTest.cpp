@@ -9,6 +9,8 @@
 #include "lists/ReferenceSavers.h"
 #include "core/RowAsRead.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLists.h"
@@ -161,6 +163,49 @@ TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGiv
         EXPECT_TRUE(c.save(*fresh)) << shown().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(stored(), (QStringList{QStringLiteral("6|Harbour"), QStringLiteral("7|Airport")}));
     }
+}
+
+// On the server several users add at once: a new row never takes a key
+// that another user's open save holds, nor waits for it, nor one another
+// save gave and another user removed since.
+TEST_P(ConfigGridsStaleTest, ANewRowTakesAKeyNoOtherWriterHoldsOrGave)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has one writer at a time";
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+    const QString table = QStringLiteral("tblZAV_OfficeLocations");
+    const auto typed = [](std::initializer_list<const char*> names) {
+        auto g = std::make_unique<ui::GridModel>();
+        g->setColumns({ui::GridColumn{QStringLiteral("LocationID"), QString()},
+                       ui::GridColumn{QStringLiteral("LocationName"), QString()},
+                       ui::GridColumn{QStringLiteral("Active"), QString()}});
+        QStringList rows;
+        for (const char* n : names)
+            rows << QStringLiteral("0\t%1\t-1").arg(QLatin1String(n));
+        zavtest::AddTypedRows(*g, rows);
+        return g;
+    };
+    const auto stored = [&] { return rows(QStringLiteral("SELECT LocationID, Location FROM %1 ORDER BY LocationID").arg(table)); };
+    ASSERT_TRUE(SaveLocations(*typed({"North", "South"})));
+
+    // Another user's save is adding key 3 and has not ended.
+    std::unique_ptr<db::Connection> other = openSecond();
+    {
+        db::Transaction adding(*other);
+        ASSERT_TRUE(db::reserveNewKey(*other, table, {}, 3));
+        other->exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (3, 'Annex', 1)"));
+        EXPECT_TRUE(SaveLocations(*typed({"East"}))) << shown().join(QLatin1Char('\n')).toStdString();
+        adding.commit();
+    }
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("3|Annex"),
+                                     QStringLiteral("4|East")}));
+
+    // A grid gave key 5 and another user removed the row since.
+    ASSERT_TRUE(SaveLocations(*typed({"Harbour"})));
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 5"));
+    EXPECT_TRUE(SaveLocations(*typed({"West"})));
+    EXPECT_EQ(stored().last(), QStringLiteral("6|West"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
 // A cell the user changes is held against the stored value in any of its
