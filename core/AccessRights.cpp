@@ -2,12 +2,8 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
-#include "core/RowAsRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
-
-#include <QDateTime>
-#include <QRegularExpression>
 
 namespace zav {
 
@@ -66,61 +62,6 @@ bool CheckAccessLevel(int level, const QString& title)
 
 namespace {
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-bool truthOf(const QVariant& v)
-{
-    if (isNull(v))
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString text = v.toString().trimmed();
-        bool number = false;
-        const double n = text.toDouble(&number);
-        return number ? n != 0 : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    }
-    return v.toDouble() != 0;
-}
-
-// One spelling for a value as either engine reads it back or a save gives it.
-QString canonical(const QVariant& v)
-{
-    if (isNull(v))
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: {
-        const QDateTime at = v.toDateTime();
-        return at.time() == QTime(0, 0) ? at.date().toString(Qt::ISODate) : at.toString(Qt::ISODate);
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
-    default:
-        break;
-    }
-    static const QRegularExpression midnight(QStringLiteral(R"(^(\d{4}-\d\d-\d\d)[T ]00:00(:00(\.0+)?)?$)"));
-    const QString text = v.toString();
-    const QRegularExpressionMatch day = midnight.match(text);
-    return day.hasMatch() ? day.captured(1) : text;
-}
-
 QMap<QString, int>& declared()
 {
     static QMap<QString, int> routines;
@@ -171,35 +112,6 @@ OpenRoutine::OpenRoutine(const char* routine, const char* reason)
 QMap<QString, QString> OpenRoutines()
 {
     return declaredOpen();
-}
-
-bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVariant& value)
-{
-    const QVariant stored = read.value(field);
-    if (value.typeId() == QMetaType::Bool)
-        return truthOf(stored) != value.toBool();
-    const QString was = canonical(stored);
-    const QString now = canonical(value);
-    // A key or number left Null is shown as none: written back as 0 it is
-    // no change the user made.
-    if ((isNull(stored) && now == QLatin1String("0")) || (isNull(value) && was == QLatin1String("0")))
-        return false;
-    return was != now;
-}
-
-QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QString, QVariant>>& writes,
-                               const std::function<bool(const QString& column)>& placeList)
-{
-    QStringList boxes;
-    for (const auto& [boxAndColumn, value] : writes) {
-        const QString column = boxAndColumn.section(QLatin1Char('|'), 1);
-        if (!ChangesFieldAsRead(read, column, value))
-            continue;
-        if (placeList && placeList(column) && value.toInt() <= 0 && read.value(column).toInt() <= 0)
-            continue;
-        boxes << boxAndColumn.section(QLatin1Char('|'), 0, 0);
-    }
-    return boxes;
 }
 
 }  // namespace zav

@@ -59,10 +59,8 @@ private:
 QMap<QString, int> LevelLimitedRoutines();
 
 // Whether a save writing `value` to `field` changes it from the row as read,
-// for a routine that lets a level change some fields only: a Null and an
-// empty text are alike, a date is its ISO text, a yes/no value matches any
-// number of that truth, a Null key or number is 0; texts count their letter
-// case.
+// for a routine that lets a level change some fields only: not the same
+// value shown (SameValueShown in core/ValueShown.h).
 bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVariant& value);
 
 // The boxes whose columns a save changes from the row as read, of the writes

@@ -2,6 +2,7 @@
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/ValueShown.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -163,11 +164,19 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
     rs.open(connection, sql, params);
     if (rs.eof())
         return false;
-    // Another user set it meanwhile to the value this change gives it: no
-    // conflict, and nothing to write.
-    if (db::sameFieldValue(rs.value(column), value))
+    const QVariant stored = rs.value(column);
+    const ShownAs shown = ShownAsIn(table, column);
+    // No change of the value as read, or another user set it meanwhile to
+    // the value this change gives it: nothing to write.
+    if (SameValueShown(read, value, shown) || SameValueShown(stored, value, shown))
         return true;
-    rs.setReadValues({{column, read}});
+    // The value as read in another of its forms is no change meanwhile: the
+    // row is matched on its stored form.
+    if (!SameValueShown(stored, read, shown))
+        throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                          QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                                         "since it was last read."));
+    rs.setReadValues({{column, stored}});
     rs.setValue(column, value);
     try {
         rs.update();
