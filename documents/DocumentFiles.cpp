@@ -128,7 +128,7 @@ void recordMade(const QString& pdf, const QByteArray& sourceDigest)
 
 bool madeFrom(const QString& pdf, const QByteArray& sourceDigest)
 {
-    if (!QFileInfo(pdf).isFile() || sourceDigest.isEmpty())
+    if (!IsWholePdf(pdf) || sourceDigest.isEmpty())
         return false;
     const QStringList made = madeCopies().value(madeKey(pdf)).toStringList();
     return made.size() == 2 && made[0] == QString::fromLatin1(sourceDigest.toHex())

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,8 @@ namespace {
 
 // Long enough for a large presentation on a busy machine.
 constexpr int kConversionMs = 180000;
+// The last part of LibreOffice's output kept while it runs.
+constexpr qint64 kOutputKept = 64 * 1024;
 
 // LibreOffice's profile for this program's conversions, made on the first
 // and kept for the next ones (a new profile costs LibreOffice seconds to
@@ -65,6 +68,12 @@ QString GetOfficeAppKind(const QString& fileName)
 
 OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* cancel)
 {
+    return RunLibreOffice(arguments, cancel, {});
+}
+
+OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* cancel,
+                         const std::function<bool()>& advanced)
+{
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return OfficeRun::NoLibreOffice;
@@ -88,9 +97,22 @@ OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* 
     QElapsedTimer waited;
     waited.start();
     OfficeRun stopped = OfficeRun::Done;
-    while (!process.waitForFinished(100)) {
+    // What LibreOffice says is read as it comes and only its last part
+    // kept: it is never shown, and a chatty run must not fill the memory.
+    QByteArray said;
+    const auto listen = [&] {
+        said += process.read(kOutputKept);
+        if (said.size() > kOutputKept)
+            said = said.right(kOutputKept);
+    };
+    for (;;) {
+        process.waitForReadyRead(100);
+        while (process.bytesAvailable() > 0)
+            listen();
         if (process.state() == QProcess::NotRunning)
             break;
+        if (advanced && advanced())
+            waited.restart();
         if (cancel && *cancel)
             stopped = OfficeRun::Cancelled;
         else if (waited.elapsed() > kConversionMs)
@@ -105,6 +127,7 @@ OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* 
         conversionProfile().reset();
         return stopped;
     }
+    process.waitForFinished(0);
     if (process.exitStatus() != QProcess::NormalExit) {
         conversionProfile().reset();
         return OfficeRun::Stopped;
@@ -112,11 +135,54 @@ OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* 
     return process.exitCode() == 0 ? OfficeRun::Done : OfficeRun::Failed;
 }
 
+bool IsWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.read(5) != "%PDF-")
+        return false;
+    // The end marker, followed at most by line ends and blanks.
+    const qint64 size = file.size();
+    if (size < 16 || !file.seek(std::max<qint64>(0, size - 1024)))
+        return false;
+    const QByteArray tail = file.read(1024);
+    const qsizetype marker = tail.lastIndexOf("%%EOF");
+    return marker >= 0 && tail.mid(marker + 5).trimmed().isEmpty();
+}
+
+namespace {
+
+// The PDF LibreOffice left in `out` for the source put at the target; Done
+// only for a whole PDF.
+OfficeRun takeMade(const QString& out, const QString& source, const QString& target, bool deleteSource)
+{
+    const QString made = QDir(out).filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pdf"));
+    if (!IsWholePdf(made))
+        return OfficeRun::Failed;
+    // An earlier PDF stays until the whole new one takes its place.
+    if (!sys::replaceFile(made, target) || !IsWholePdf(target))
+        return OfficeRun::Failed;
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (deleteSource && QFileInfo(source).exists()) {
+        QFile::setPermissions(source, QFile::permissions(source) | QFileDevice::WriteOwner);
+        QFile::remove(source);
+    }
+    return OfficeRun::Done;
+}
+
+bool convertible(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile() && !GetOfficeAppKind(path).isEmpty();
+}
+
+}  // namespace
+
 OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool deleteSource,
                            const std::atomic<bool>* cancel)
 {
     const QString path = source.trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile() || GetOfficeAppKind(path).isEmpty())
+    if (!convertible(path))
         return OfficeRun::NotAsked;
     QTemporaryDir out;
     if (!out.isValid())
@@ -124,20 +190,10 @@ OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool de
     const OfficeRun run = RunLibreOffice({QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                                           out.path(), QFileInfo(path).absoluteFilePath()},
                                          cancel);
-    if (run != OfficeRun::Done && run != OfficeRun::Failed)
+    // Whatever a failed run left behind is not a PDF made.
+    if (run != OfficeRun::Done)
         return run;
-    const QString made = QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
-    if (!QFileInfo(made).isFile())
-        return OfficeRun::Failed;
-    // An earlier PDF stays until the whole new one takes its place.
-    if (!sys::replaceFile(made, target))
-        return OfficeRun::Failed;
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    if (deleteSource && QFileInfo(path).exists()) {
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        QFile::remove(path);
-    }
-    return OfficeRun::Done;
+    return takeMade(out.path(), path, target, deleteSource);
 }
 
 short ConvertToPDF(const QString& source, const QString& target, bool deleteSource, OfficeRun* outcome, QWidget* owner)

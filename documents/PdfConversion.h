@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 class QWidget;
 
@@ -31,12 +32,22 @@ enum class OfficeRun {
 // LibreOffice and what it started are stopped as soon as `cancel` is set, or
 // after three minutes. Done when it ended with exit code 0, Failed with
 // another.
+// Its output is read as it comes, and only the last part of it kept.
 OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* cancel = nullptr);
+// The same for a run of many files: each time `advanced` says the run
+// moved on (a file was made), the three minutes start again.
+OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* cancel,
+                         const std::function<bool()>& advanced);
+
+// Whether the file is a whole PDF: it starts with its header ("%PDF-") and
+// ends with its end marker ("%%EOF"), as a cut or empty file does not.
+bool IsWholePdf(const QString& path);
 
 // Converts an Office file into the PDF at target with LibreOffice headless,
 // in a profile folder of its own (one for the process, kept between
 // conversions) so that a running LibreOffice or another conversion cannot
-// take the job. Done when LibreOffice has ended and the PDF exists. With
+// take the job. Done only when LibreOffice ended well and left a whole PDF
+// (IsWholePdf), which then takes the target's place. With
 // deleteSource the source is deleted once the PDF exists, and only then;
 // a cancelled or stopped conversion leaves it as it was.
 OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool deleteSource,

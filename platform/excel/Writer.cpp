@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
@@ -764,6 +769,143 @@ void Workbook::close(const QString& path)
     write(path, true);
 }
 
+namespace {
+
+// The last row a sheet's dimension names ("A1:K20000" gives 20000, "A1"
+// gives 1).
+qint64 dimensionLastRow(QStringView ref)
+{
+    const QStringView last = ref.mid(ref.lastIndexOf(QLatin1Char(':')) + 1);
+    qsizetype digits = 0;
+    while (digits < last.size() && !last.at(last.size() - 1 - digits).isLetter())
+        ++digits;
+    return last.right(digits).toLongLong();
+}
+
+// Why the workbook just written is not whole, "" when it is: its zip
+// directory and every part's checksum are sound, and each sheet's XML is
+// well-formed to its end and holds rows up to the last its dimension names.
+// libxlsxwriter does not report a failed write of the temporary data a
+// sheet's rows go through, so the file itself is read back.
+QString workbookFault(const QString& path)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    if (!zip)
+        return QStringLiteral("its contents are incomplete");
+    QString fault;
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < entries && fault.isEmpty(); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+        const bool sheet = name.startsWith(QLatin1String("xl/worksheets/")) && name.endsWith(QLatin1String(".xml"));
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!file) {
+            fault = QStringLiteral("its part %1 cannot be read").arg(name);
+            break;
+        }
+        QXmlStreamReader xml;
+        qint64 lastRow = 0;
+        qint64 dimensionRow = -1;
+        bool ended = false;
+        for (;;) {
+            // Every part is read to its end: libzip checks its checksum there.
+            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            if (n < 0) {
+                fault = QStringLiteral("its part %1 is damaged").arg(name);
+                break;
+            }
+            if (!sheet) {
+                if (n == 0)
+                    break;
+                continue;
+            }
+            if (n > 0)
+                xml.addData(QByteArray::fromRawData(buffer.data(), qsizetype(n)));
+            while (!xml.atEnd()) {
+                const QXmlStreamReader::TokenType token = xml.readNext();
+                if (token == QXmlStreamReader::StartElement) {
+                    if (xml.name() == QLatin1String("row"))
+                        lastRow = xml.attributes().value(QLatin1String("r")).toLongLong();
+                    else if (xml.name() == QLatin1String("dimension"))
+                        dimensionRow = dimensionLastRow(xml.attributes().value(QLatin1String("ref")));
+                } else if (token == QXmlStreamReader::EndDocument) {
+                    ended = true;
+                }
+            }
+            if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+                fault = QStringLiteral("its sheet %1 is cut short").arg(name);
+                break;
+            }
+            if (n == 0)
+                break;
+        }
+        zip_fclose(file);
+        if (fault.isEmpty() && sheet && (!ended || (lastRow > 0 ? lastRow != dimensionRow : dimensionRow > 1)))
+            fault = QStringLiteral("its sheet %1 is cut short").arg(name);
+    }
+    zip_discard(zip);
+    return fault;
+}
+
+// A folder held open while a workbook is written into it: the temporary
+// file is reached through the folder itself, so that it is written, checked
+// and removed where it is even when the folder is moved meanwhile.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~HeldFolder()
+    {
+        if (!name_.isEmpty())
+            ::unlinkat(fd_, QFile::encodeName(name_).constData(), 0);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    // A new hidden file in the folder; "" with errno set when none can be made.
+    bool makeTemporary()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString name = QStringLiteral(".zavora-%1.xlsx")
+                                     .arg(QString::number(QRandomGenerator::global()->generate64(), 36));
+            const int fd = ::openat(fd_, QFile::encodeName(name).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                name_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    // The temporary file's path through the held folder.
+    QString path() const { return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(name_); }
+    // The temporary file renamed to the target; it is then no longer removed.
+    bool moveTo(const QString& target)
+    {
+        if (::renameat(fd_, QFile::encodeName(name_).constData(), AT_FDCWD, QFile::encodeName(target).constData())
+            != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    int fd_;
+    QString name_;
+};
+
+}  // namespace
+
 void Workbook::write(const QString& path, bool release)
 {
     if (closed_ && !release)
@@ -772,23 +914,13 @@ void Workbook::write(const QString& path, bool release)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
-    // Written beside the target and renamed over it when complete.
-    QString temp;
-    {
-        QTemporaryFile probe(folder + QStringLiteral("/.zavora-XXXXXX.xlsx"));
-        if (!probe.open())
-            fail(QStringLiteral("The folder \"%1\" cannot be written: %2").arg(folder, probe.errorString()));
-        temp = probe.fileName();
-    }
-    struct Cleanup
-    {
-        QString file;
-        ~Cleanup()
-        {
-            if (!file.isEmpty())
-                QFile::remove(file);
-        }
-    } cleanup{temp};
+    // Written beside the target and renamed over it when complete and
+    // checked whole.
+    HeldFolder held(folder);
+    if (!held.valid() || !held.makeTemporary())
+        fail(QStringLiteral("The folder \"%1\" cannot be written: %2")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString temp = held.path();
 
     const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -816,11 +948,14 @@ void Workbook::write(const QString& path, bool release)
         fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, lxwMessage(error)));
     if (!formats.quotedXfs().empty())
         addQuotePrefixes(temp, formats.quotedXfs());
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec)
-        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, QString::fromStdString(ec.message())));
-    cleanup.file.clear();
+    const QString fault = workbookFault(temp);
+    if (!fault.isEmpty())
+        fail(QStringLiteral("The workbook \"%1\" could not be written whole (%2): the disk or the temporary folder "
+                            "may be full.")
+                 .arg(path, fault));
+    if (!held.moveTo(path))
+        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 }  // namespace zav::excel

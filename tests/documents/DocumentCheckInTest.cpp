@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace documentstest {
 
 using namespace zav;
@@ -95,6 +97,83 @@ protected:
     QString oldFile = folder + QStringLiteral("/Z000000012 0001 A.txt");
     ui::GridModel grid;
 };
+
+// Two users check in one version from lists read before either did: the
+// first goes in; the second is held against the version as stored, told it
+// changed, and nothing of either is lost. The folder never holds a file
+// without the row naming it.
+TEST_P(DocumentCheckInTest, TheLaterOfTwoCheckInsIsToldTheVersionChanged)
+{
+    const QString first = home + QStringLiteral("/first.pdf");
+    const QString second = home + QStringLiteral("/second.docx");
+    writeFile(first, "the first user's file");
+    writeFile(second, "the second user's file");
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    ui::GridModel secondUsersList;
+    secondUsersList.setColumns(grid.columns());
+    for (int r = 0; r < grid.count(); ++r)
+        secondUsersList.addItem(grid.rowText(r));
+
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, row, first));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.pdf")});
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".pdf"));
+
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    EXPECT_FALSE(CheckInVersionFile(secondUsersList, row, second));
+    EXPECT_EQ(boxes().last(),
+              QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\nThis Version was changed by another "
+                             "user since it was listed, so the chosen file was not Checked In; it is left as it "
+                             "was.\r\n\r\nPlease refresh the list and check the Version before trying again."));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.pdf")}) << "no file without its row";
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Z000000012 0001 A.pdf")), QByteArray("the first user's file"));
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".pdf"));
+    EXPECT_EQ(readFile(second), QByteArray("the second user's file")) << "the second user's file is his still";
+
+    // Read afresh, the second check-in goes in over the first.
+    const int again = load(12);
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, again, second));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.docx")});
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".docx"));
+}
+
+// A chosen name that is no file to check in is refused, saying what it is.
+TEST_P(DocumentCheckInTest, AChosenNameThatIsNoFileIsRefusedSayingWhy)
+{
+    const QString pipe = home + QStringLiteral("/pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString dangling = home + QStringLiteral("/dangling.txt");
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/nowhere.txt"), dangling));
+    const QString subfolder = home + QStringLiteral("/a folder.txt");
+    QDir().mkpath(subfolder);
+    const struct
+    {
+        QString path;
+        QString why;
+    } cases[] = {
+        {home + QStringLiteral("/gone.txt"), QStringLiteral("The chosen file no longer exists:\r\n")},
+        {dangling, QStringLiteral("The chosen file is a link to nothing:\r\n")},
+        {subfolder, QStringLiteral("The chosen name is a folder, not a file:\r\n")},
+        {pipe, QStringLiteral("The chosen name is not an ordinary file (a pipe or a device), so it cannot be checked "
+                              "in:\r\n")},
+        {QStringLiteral("/dev/null"), QStringLiteral("The chosen name is not an ordinary file (a pipe or a device), so "
+                                                     "it cannot be checked in:\r\n")},
+    };
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompt().clear();
+        EXPECT_FALSE(CheckInVersionFile(grid, row, c.path));
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n") + c.why
+                                       + c.path});
+        expectNothingChanged();
+    }
+}
 
 TEST_P(DocumentCheckInTest, ACopyCutShortKeepsTheOldFileAndTheRow)
 {

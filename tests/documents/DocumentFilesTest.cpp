@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 namespace documentstest {
 
@@ -92,6 +93,19 @@ public:
 private:
     QByteArray path_;
 };
+
+// Writes `pdf` as the PDF of every file it is given, in the --outdir
+// folder, and ends with the exit code.
+QByteArray writesPdf(const QByteArray& pdf, int exitCode)
+{
+    return "out=''; prev=''\n"
+           "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; done\n"
+           "for a in \"$@\"; do case \"$a\" in /*) if [ \"$a\" != \"$out\" ]; then n=\"${a##*/}\"; n=\"${n%.*}\";"
+           " printf '%s' '" + pdf + "' > \"$out/$n.pdf\"; fi;; esac; done\n"
+           "exit " + QByteArray::number(exitCode);
+}
+
+constexpr const char* kWholePdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
 
 // Never ends; leaves its process id and its arguments behind.
 constexpr const char* kNeverEnds = "echo $$ > \"$DIR/pid\"\necho \"$@\" > \"$DIR/args\"\nexec /bin/sleep 600";
@@ -607,10 +621,25 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
         const char* body;  // the stand-in; "" for no LibreOffice at all
         const char* why;
     } cases[] = {{"", "LibreOffice, which makes the PDF copies, is not installed on this computer."},
-                 {"exit 1", "LibreOffice could not make a PDF of this file."}};
+                 {"exit 1", "LibreOffice could not make a PDF of this file."},
+                 // A whole PDF left by a run that failed is not taken; nor
+                 // is an empty or a cut one left by a run that ended well.
+                 {"whole, exit 1", "LibreOffice could not make a PDF of this file."},
+                 {"empty", "LibreOffice could not make a PDF of this file."},
+                 {"cut", "LibreOffice could not make a PDF of this file."}};
+    const auto bodyOf = [](const char* body) {
+        const QByteArray b(body);
+        if (b == "whole, exit 1")
+            return writesPdf(kWholePdf, 1);
+        if (b == "empty")
+            return writesPdf("", 0);
+        if (b == "cut")
+            return writesPdf(QByteArray(kWholePdf).left(30), 0);
+        return b;
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        StandInOffice office{QByteArray(c.body)};
+        SCOPED_TRACE(std::string(c.body) + ": " + c.why);
+        StandInOffice office{bodyOf(c.body)};
         const QString text = QStringLiteral("The PDF copy of PR-42 Plan_0001_A.pdf could not be made.\r\n\r\n")
             + QLatin1String(c.why) + QStringLiteral("\r\nThe document's own file is unchanged.\r\n\r\n");
         zavtest::UrlCatcher catcher;
@@ -622,6 +651,8 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
         EXPECT_TRUE(readOnly(catcher.opened[0].toLocalFile()));
         EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Documented Information|") + text
                                        + QStringLiteral("A read-only copy in its own format is opened instead.")});
+        EXPECT_FALSE(QFileInfo::exists(localCopy(42, QStringLiteral("PR-42 Plan_0001_A.pdf"))))
+            << "no PDF is left to be handed out";
 
         gCurrentUser.ZAVAccessLevel = kLevelUser;
         QDir(localCopy(42, QString())).removeRecursively();
@@ -653,6 +684,35 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
                                              "left off the Clipboard:\r\nPR-42 Plan"));
         EXPECT_EQ(contents(source), rtf("Document text"));
     }
+
+    // Once LibreOffice works the PDF is made afresh: no earlier failure's
+    // file is handed out.
+    StandInOffice working{writesPdf(kWholePdf, 0)};
+    gCurrentUser.ZAVAccessLevel = kLevelOfficer;
+    zavtest::UrlCatcher catcher;
+    prompt().clear();
+    OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    const QString pdf = localCopy(42, QStringLiteral("PR-42 Plan_0001_A.pdf"));
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), pdf);
+    EXPECT_EQ(contents(pdf), QByteArray(kWholePdf));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral("; ")).toStdString();
+}
+
+// LibreOffice's output is read as it comes and not kept: a run that says
+// a quarter of a gigabyte costs no such memory, and its PDF still counts.
+TEST_P(DocumentFilesTest, LibreOfficesOutputIsNotKept)
+{
+    const QString source = addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Plan"), 4);
+    StandInOffice office{"/usr/bin/head -c 268435456 /dev/zero\n" + writesPdf(kWholePdf, 0)};
+    const QString target = zavtest::currentHome().path() + QStringLiteral("/made.pdf");
+    struct rusage before = {};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(ConvertToPdfFile(source, target, false), OfficeRun::Done);
+    struct rusage after = {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(contents(target), QByteArray(kWholePdf));
 }
 
 TEST_P(DocumentFilesTest, PrintingWithLibreOffice)
