@@ -5,6 +5,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentQuery.h"
+#include "documents/HandOutNames.h"
 #include "documents/PdfConversion.h"
 #include "platform/excel/XlsxReader.h"
 #include "platform/sys/Clipboard.h"
@@ -605,6 +606,40 @@ TEST_P(DocumentFilesTest, HandOutNamesAreUniqueAndFitAFileName)
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), localCopy(51, cases[1].kept + QStringLiteral("_0001_A.rtf")));
     EXPECT_TRUE(QFileInfo(catcher.opened[0].toLocalFile()).isFile());
+}
+
+// The whole name is cleaned, the stored version part too, and a name with
+// nothing left is still a visible one.
+TEST(HandOutNamesTest, EveryPartIsCleanedAndNoNameIsHidden)
+{
+    const struct
+    {
+        const char* code;
+        const char* title;
+        const char* suffix;
+        const char* name;
+    } cases[] = {
+        {"PR-1", "Plan", " 0001 A", "PR-1 Plan_0001_A"},
+        {"", "Plan", " 0001/A", "Plan_0001A"},
+        {"", "Plan", " 0001\\..\\A", "Plan_0001A"},
+        {"", "Plan", " 00:01\x01 A", "Plan_0001_A"},
+        {"", "...", "", "Document"},
+        {"", ". . .", "", "Document"},
+        {"..", "", "", "Document"},
+        {"", "...", " 0001 A", "_0001_A"},
+    };
+    for (const auto& c : cases) {
+        docshared::HandOutNames names;
+        EXPECT_EQ(names.take(QString::fromUtf8(c.code), QString::fromUtf8(c.title), QString::fromUtf8(c.suffix),
+                             {QStringLiteral(".docx"), QStringLiteral(".pdf")}),
+                  QString::fromUtf8(c.name))
+            << c.code << "|" << c.title << "|" << c.suffix;
+    }
+    docshared::HandOutNames names;
+    EXPECT_EQ(names.take(QString(), QStringLiteral("..."), QString(), {QStringLiteral(".docx")}),
+              QStringLiteral("Document"));
+    EXPECT_EQ(names.take(QString(), QStringLiteral("///"), QString(), {QStringLiteral(".docx")}),
+              QStringLiteral("Document (2)"));
 }
 
 // Without a PDF the user is told, and an ordinary user is not handed the
