@@ -479,6 +479,56 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
     qint64 freeKB = 0;
     bool ask = true;
     std::unique_ptr<ui::WaitCursor> wait;
+    const auto overwrite = [&](const QString& target) {
+        if (!QFileInfo::exists(target))
+            return true;
+        const ui::Answer answer =
+            ui::msgBox(QStringLiteral("The Document file ") + QFileInfo(target).fileName()
+                           + QStringLiteral(" already exists.\r\n\r\nDo you wish to overwrite the existing file?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - File Exists"),
+                       ui::DefaultButton::Second);
+        if (answer != ui::Answer::Yes)
+            return false;
+        makeWritable(target);
+        return true;
+    };
+    // The native file, when no PDF was wanted or none could be made; an
+    // existing one is never replaced without asking.
+    const auto saveNative = [&](const HandOut& item, const QString& nativeTarget) {
+        if (!overwrite(nativeTarget))
+            return;
+        if (copyOver(item.source, nativeTarget))
+            makeWritable(nativeTarget);
+        else
+            failures << item.shownName();
+    };
+    // A PDF that could not be made: said, and the native file saved in its
+    // place for all but an ordinary user, who is never handed the editable
+    // file of a document given out as PDF only. True when the saving ends.
+    const auto notMade = [&](const HandOut& item, OfficeRun run, const QString& pdfTarget,
+                             const QString& nativeTarget) {
+        ui::msgBox(ConversionFailureText(run, QFileInfo(pdfTarget).fileName())
+                       + (isUser() ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF, so "
+                                                    "it was not saved.")
+                                   : QStringLiteral("\r\n\r\nIt is saved in its own format instead.")),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document"));
+        if (run == OfficeRun::Cancelled) {
+            failures << item.shownName();
+            return true;
+        }
+        if (isUser())
+            failures << item.shownName();
+        else
+            saveNative(item, nativeTarget);
+        return false;
+    };
+    struct Conversion
+    {
+        size_t item;
+        PdfJob job;
+        QString nativeTarget;
+    };
+    std::vector<Conversion> conversions;
     for (size_t i = 0; i < items.size(); ++i) {
         const HandOut& item = items[i];
         const QString& source = item.source;
@@ -496,7 +546,7 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
                                               name + (pdf ? QStringLiteral(".pdf") : fileType),
                                               QStringLiteral("All Files (*.*)|*.*"));
                     if (choice.path.isEmpty())
-                        goto closing;
+                        goto converting;
                     typed = withoutExtension(choice.path, pdf ? QStringLiteral(".pdf") : fileType);
                     folder = withSlash(QFileInfo(choice.path).absolutePath());
                 } else {
@@ -505,7 +555,7 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
                     if (chosen.isEmpty()) {
                         for (size_t j = i; j < items.size(); ++j)
                             failures << items[j].shownName();
-                        goto closing;
+                        goto converting;
                     }
                     folder = withSlash(chosen);
                 }
@@ -525,65 +575,55 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
         const QString base = one ? typed : folder + name;
         const QString nativeTarget = base + fileType;
         const QString pdfTarget = base + QStringLiteral(".pdf");
-        const auto overwrite = [&](const QString& target) {
-            if (!QFileInfo::exists(target))
-                return true;
-            const ui::Answer answer =
-                ui::msgBox(QStringLiteral("The Document file ") + QFileInfo(target).fileName()
-                               + QStringLiteral(" already exists.\r\n\r\nDo you wish to overwrite the existing file?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - File Exists"),
-                           ui::DefaultButton::Second);
-            if (answer != ui::Answer::Yes)
-                return false;
-            makeWritable(target);
-            return true;
-        };
-        bool written = false;
         if (pdf && CanConvertToPDF(source)) {
             if (!overwrite(pdfTarget))
                 continue;
+            // Converted with the others once every file is named.
             const QString scratch = gClipCopyPath + QLatin1Char('/') + name + fileType;
             CreateFolderPath(gClipCopyPath);
-            OfficeRun run = OfficeRun::Failed;
-            if (copyOver(source, scratch) && ConvertToPDF(scratch, pdfTarget, true, &run) > 0) {
-                makeWritable(pdfTarget);
+            if (copyOver(source, scratch)) {
+                conversions.push_back({i, {scratch, pdfTarget}, nativeTarget});
+                continue;
+            }
+            if (notMade(item, OfficeRun::Failed, pdfTarget, nativeTarget))
+                goto converting;
+            continue;
+        }
+        saveNative(item, nativeTarget);
+    }
+converting:
+    if (!conversions.empty()) {
+        // One LibreOffice run for the lot, each PDF checked on its own.
+        std::vector<PdfJob> jobs;
+        for (const Conversion& c : conversions)
+            jobs.push_back(c.job);
+        ConvertToPDFs(jobs, true);
+        for (size_t n = 0; n < conversions.size(); ++n) {
+            const Conversion& c = conversions[n];
+            const HandOut& item = items[c.item];
+            const QString& scratch = c.job.source;
+            if (jobs[n].outcome == OfficeRun::Done) {
+                makeWritable(c.job.target);
                 if (QFileInfo::exists(scratch)) {
                     makeWritable(scratch);
                     QFile::remove(scratch);
                 }
-                written = true;
-            } else {
-                // An ordinary user is never handed the editable file of a
-                // document given out as PDF only.
-                ui::msgBox(ConversionFailureText(run, QFileInfo(pdfTarget).fileName())
-                               + (isUser() ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF, so "
-                                                            "it was not saved.")
-                                           : QStringLiteral("\r\n\r\nIt is saved in its own format instead.")),
-                           ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document"));
-                // Cancelling ends the saving; what is left is named.
-                if (run == OfficeRun::Cancelled) {
-                    for (size_t j = i; j < items.size(); ++j)
-                        failures << items[j].shownName();
-                    goto closing;
-                }
-                if (isUser()) {
-                    failures << item.shownName();
-                    continue;
-                }
-            }
-        }
-        // The native file, when no PDF was wanted or none could be made;
-        // an existing one is never replaced without asking.
-        if (!written) {
-            if (!overwrite(nativeTarget))
                 continue;
-            if (copyOver(source, nativeTarget))
-                makeWritable(nativeTarget);
-            else
-                failures << item.shownName();
+            }
+            if (QFileInfo::exists(scratch)) {
+                makeWritable(scratch);
+                QFile::remove(scratch);
+            }
+            if (jobs[n].outcome == OfficeRun::Cancelled) {
+                // Cancelling ends the saving; what is left is named.
+                notMade(item, OfficeRun::Cancelled, c.job.target, c.nativeTarget);
+                for (size_t m = n + 1; m < conversions.size(); ++m)
+                    failures << items[conversions[m].item].shownName();
+                break;
+            }
+            notMade(item, jobs[n].outcome, c.job.target, c.nativeTarget);
         }
     }
-closing:
     wait.reset();
     if (!failures.isEmpty())
         information(QStringLiteral("Not all documents could be saved!\r\n") + failures.join(QStringLiteral("\r\n")),

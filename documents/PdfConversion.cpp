@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -194,6 +195,88 @@ OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool de
     if (run != OfficeRun::Done)
         return run;
     return takeMade(out.path(), path, target, deleteSource);
+}
+
+void ConvertToPdfFiles(std::vector<PdfJob>& jobs, bool deleteSource, const std::atomic<bool>* cancel)
+{
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].outcome = OfficeRun::NotAsked;
+        if (convertible(jobs[i].source.trimmed()))
+            pending.push_back(i);
+    }
+    const auto endAll = [&](const std::vector<size_t>& which, OfficeRun outcome) {
+        for (size_t i : which)
+            jobs[i].outcome = outcome;
+    };
+    while (!pending.empty()) {
+        // LibreOffice names each PDF after its source: sources of one base
+        // name go into runs of their own.
+        std::vector<size_t> run;
+        std::vector<size_t> later;
+        QSet<QString> names;
+        for (size_t i : pending) {
+            const QString name = QFileInfo(jobs[i].source.trimmed()).completeBaseName();
+            if (names.contains(name)) {
+                later.push_back(i);
+            } else {
+                names.insert(name);
+                run.push_back(i);
+            }
+        }
+        QTemporaryDir out;
+        if (!out.isValid()) {
+            endAll(pending, OfficeRun::Failed);
+            return;
+        }
+        QStringList arguments{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                              out.path()};
+        for (size_t i : run)
+            arguments << QFileInfo(jobs[i].source.trimmed()).absoluteFilePath();
+        // Each PDF that appears is the run moving on.
+        qsizetype made = 0;
+        const auto advanced = [&] {
+            const qsizetype now = QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size();
+            const bool more = now > made;
+            made = now;
+            return more;
+        };
+        const OfficeRun result = RunLibreOffice(arguments, cancel, advanced);
+        if (result == OfficeRun::Done) {
+            for (size_t i : run)
+                jobs[i].outcome = takeMade(out.path(), jobs[i].source.trimmed(), jobs[i].target, deleteSource);
+        } else if (result == OfficeRun::Cancelled || result == OfficeRun::NoLibreOffice) {
+            endAll(pending, result);
+            return;
+        } else if (run.size() == 1) {
+            jobs[run.front()].outcome = result;
+        } else {
+            // A run that failed or was stopped counts for none of its
+            // files: each is tried on its own, for its own outcome.
+            for (size_t n = 0; n < run.size(); ++n) {
+                PdfJob& job = jobs[run[n]];
+                job.outcome = ConvertToPdfFile(job.source, job.target, deleteSource, cancel);
+                if (job.outcome == OfficeRun::Cancelled) {
+                    endAll(std::vector<size_t>(run.begin() + qsizetype(n), run.end()), OfficeRun::Cancelled);
+                    endAll(later, OfficeRun::Cancelled);
+                    return;
+                }
+            }
+        }
+        pending = later;
+    }
+}
+
+void ConvertToPDFs(std::vector<PdfJob>& jobs, bool deleteSource, QWidget* owner)
+{
+    if (jobs.size() == 1) {
+        ConvertToPDF(jobs.front().source, jobs.front().target, deleteSource, &jobs.front().outcome, owner);
+        return;
+    }
+    ui::runBeside([&](const std::atomic<bool>& cancel) { ConvertToPdfFiles(jobs, deleteSource, &cancel); },
+                  {QStringLiteral("Zavora - PDF Copy"), QStringLiteral("Making the PDF copies of %1 documents ...").arg(jobs.size()),
+                   QStringLiteral("dlgPdfProgress")},
+                  owner);
 }
 
 short ConvertToPDF(const QString& source, const QString& target, bool deleteSource, OfficeRun* outcome, QWidget* owner)

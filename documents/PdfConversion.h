@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -58,6 +59,26 @@ OfficeRun ConvertToPdfFile(const QString& source, const QString& target, bool de
 // with the reason in `outcome` when given.
 short ConvertToPDF(const QString& source, const QString& target, bool deleteSource, OfficeRun* outcome = nullptr,
                    QWidget* owner = nullptr);
+
+// One file of a conversion of several: its source, the PDF it is to give,
+// and how that ended.
+struct PdfJob
+{
+    QString source;
+    QString target;
+    OfficeRun outcome = OfficeRun::NotAsked;
+};
+
+// Several files into their PDFs, in one LibreOffice run for all (a run more
+// for each further source of a base name already in a run), with the
+// checks of ConvertToPdfFile for every PDF: each file's outcome is its own.
+// A run that fails or is stopped counts for none of its files, which are
+// then converted one by one. Cancel stops LibreOffice, and every file not
+// made by then is Cancelled. For a thread beside the window.
+void ConvertToPdfFiles(std::vector<PdfJob>& jobs, bool deleteSource, const std::atomic<bool>* cancel = nullptr);
+// The same beside the window thread, behind one progress box that can be
+// cancelled.
+void ConvertToPDFs(std::vector<PdfJob>& jobs, bool deleteSource, QWidget* owner = nullptr);
 
 // What the user is told when the PDF of the file named could not be made:
 // why, and that the document's own file is left as it was.

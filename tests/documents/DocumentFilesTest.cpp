@@ -871,6 +871,93 @@ TEST_P(DocumentFilesTest, ConversionRunsBesideTheWindowAndStops)
     }
 }
 
+// A stand-in that logs each run's file count in $DIR/runs, writes a whole
+// PDF of each file it is given but a cut one for a name with "Bad" in it,
+// and fails a run of several files when told so (the file $DIR/fail-many).
+const char* const kBatchOffice =
+    "out=''; prev=''; count=0\n"
+    "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; done\n"
+    "for a in \"$@\"; do case \"$a\" in /*) [ \"$a\" != \"$out\" ] && count=$((count+1));; esac; done\n"
+    "echo $count >> \"$DIR/runs\"\n"
+    "[ $count -gt 1 ] && [ -e \"$DIR/fail-many\" ] && exit 1\n"
+    "for a in \"$@\"; do case \"$a\" in /*) if [ \"$a\" != \"$out\" ]; then n=\"${a##*/}\"; n=\"${n%.*}\";"
+    " case \"$n\" in *Bad*) printf '%s' '%PDF-1.4 cut' > \"$out/$n.pdf\";;"
+    " *) printf '%s\\n' '%PDF-1.4' 'trailer << >>' '%%EOF' > \"$out/$n.pdf\";; esac; fi;; esac; done\n"
+    "exit 0";
+
+// Several documents saved as PDF go through one LibreOffice run, each PDF
+// checked on its own: the one that came out cut is said by name and saved
+// in its own format; a run that fails counts for none of its files, which
+// are then made one by one.
+TEST_P(DocumentFilesTest, SavingSeveralAsPdfTakesOneLibreOfficeRun)
+{
+    addFiled(41, 3, QStringLiteral("PR-41"), QStringLiteral("One"), 4);
+    addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Two"), 4);
+    addFiled(43, 3, QStringLiteral("PR-43"), QStringLiteral("Bad three"), 4);
+    addFiled(44, 3, QStringLiteral("PR-44"), QStringLiteral("Four"), 4);
+    load();
+    tagAll();
+    StandInOffice office{kBatchOffice};
+    const QString folder = zavtest::currentHome().path() + QStringLiteral("/chosen/");
+    const QStringList whole{QStringLiteral("PR-41 One_0001_A.pdf"), QStringLiteral("PR-42 Two_0001_A.pdf"),
+                            QStringLiteral("PR-44 Four_0001_A.pdf")};
+    const struct
+    {
+        bool failMany;
+        QByteArray runs;  // the files of each LibreOffice run
+    } cases[] = {{false, "4\n"}, {true, "4\n1\n1\n1\n1\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failMany ? "a run of several fails" : "one run");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::remove(office.folder + QStringLiteral("/runs"));
+        if (c.failMany)
+            write(office.folder + QStringLiteral("/fail-many"), "");
+        prompt().clear();
+        prompt().queueText(folder);
+        SaveTaggedDocumentsAs(grid_);
+        EXPECT_EQ(contents(office.folder + QStringLiteral("/runs")), c.runs);
+        QStringList expected = QStringList(whole) << QStringLiteral("PR-43 Bad three_0001_A.rtf");
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& pdf : whole)
+            EXPECT_TRUE(IsWholePdf(folder + pdf)) << pdf.toStdString();
+        EXPECT_EQ(boxes().mid(1), QStringList{QStringLiteral("ZAV - Save Document|The PDF copy of PR-43 Bad three_0001_A.pdf "
+                                                      "could not be made.\r\n\r\nLibreOffice could not make a PDF of "
+                                                      "this file.\r\nThe document's own file is unchanged.\r\n\r\n"
+                                                      "It is saved in its own format instead.")});
+        EXPECT_TRUE(QDir(gClipCopyPath).isEmpty()) << "no copy made for the conversion stays";
+    }
+
+    // The user cancels the run: nothing is taken as made, and every document
+    // not saved is named.
+    StandInOffice hanging{kNeverEnds};
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    prompt().clear();
+    prompt().queueText(folder);
+    QTimer stopper;
+    QString label;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("dlgPdfProgress")
+            || contents(hanging.folder + QStringLiteral("/pid")).trimmed().toLongLong() <= 0)
+            return;
+        label = box->labelText();
+        stopper.stop();
+        if (auto* cancel = box->findChild<QPushButton*>())
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    stopper.start(50);
+    SaveTaggedDocumentsAs(grid_);
+    EXPECT_EQ(label, QStringLiteral("Making the PDF copies of 4 documents ..."));
+    EXPECT_TRUE(QDir(folder).isEmpty()) << QDir(folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(boxes().size(), 3) << boxes().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes()[1].contains(QStringLiteral("The conversion was cancelled.")));
+    EXPECT_EQ(boxes()[2], QStringLiteral("ZAV - Save Documented Information|Not all documents could be saved!\r\n"
+                                         "PR-41 One\r\nPR-42 Two\r\nPR-43 Bad three\r\nPR-44 Four"));
+}
+
 TEST_P(DocumentFilesTest, PathKinds)
 {
     const QString home = zavtest::currentHome().path();
