@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace documentstest {
 
@@ -139,6 +142,62 @@ TEST_P(DocumentCheckInTest, TheLaterOfTwoCheckInsIsToldTheVersionChanged)
     EXPECT_TRUE(CheckInVersionFile(grid, again, second));
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.docx")});
     EXPECT_EQ(stored("FileType"), QStringLiteral(".docx"));
+}
+
+// Two processes check in over one version at once, from lists read before
+// either did: one goes in, the other is told the version changed, and the
+// version's folder holds the one file its row names.
+TEST_P(DocumentCheckInTest, TwoProcessesCheckingInAtOnceLeaveOneFileAndItsRow)
+{
+    const zav::db::ConnectionParams& p = params();
+    const QString database = engine() == zav::db::Engine::SQLite
+                                 ? p.sqliteFile
+                                 : QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
+    const QString chosen[] = {home + QStringLiteral("/first.pdf"), home + QStringLiteral("/second.docx")};
+    writeFile(chosen[0], "the first user's file");
+    writeFile(chosen[1], "the second user's file");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QDir(folder).removeRecursively();
+        writeFile(oldFile, "the old file");
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = '.txt' WHERE fCatalogueID = 12"));
+        const QString go = home + QStringLiteral("/go");
+        QFile::remove(go);
+        std::vector<std::unique_ptr<QProcess>> users;
+        for (const QString& file : chosen) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QStringLiteral(ZAV_CONCURRENT_CHECKIN), {database, gRecordsPath, file, go});
+            users.push_back(std::move(process));
+        }
+        std::vector<QByteArray> said(users.size());
+        for (size_t u = 0; u < users.size(); ++u) {
+            while (!said[u].contains("listed\n") && users[u]->state() != QProcess::NotRunning)
+                if (users[u]->waitForReadyRead(60000))
+                    said[u] += users[u]->readAll();
+            ASSERT_TRUE(said[u].contains("listed\n")) << said[u].toStdString();
+        }
+        writeFile(go, "");
+        QStringList outcomes;
+        for (size_t u = 0; u < users.size(); ++u) {
+            ASSERT_TRUE(users[u]->waitForFinished(120000));
+            EXPECT_EQ(users[u]->exitCode(), 0);
+            said[u] += users[u]->readAll();
+            outcomes << QString::fromUtf8(said[u]).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
+        }
+        EXPECT_EQ(outcomes.count(QStringLiteral("checked in")), 1) << outcomes.join(QStringLiteral(" | ")).toStdString();
+        const qsizetype winner = outcomes.indexOf(QStringLiteral("checked in"));
+        ASSERT_GE(winner, 0);
+        const QString& loser = outcomes[1 - winner];
+        EXPECT_TRUE(loser.contains(QStringLiteral("This Version was changed by another user since it was listed")))
+            << loser.toStdString();
+        const QString type = QLatin1Char('.') + QFileInfo(chosen[winner]).suffix();
+        EXPECT_EQ(stored("FileType"), type);
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A") + type}) << "no file without its row";
+        EXPECT_EQ(readFile(folder + QStringLiteral("/Z000000012 0001 A") + type), readFile(chosen[winner]));
+    }
+    EXPECT_EQ(readFile(chosen[0]), QByteArray("the first user's file"));
+    EXPECT_EQ(readFile(chosen[1]), QByteArray("the second user's file"));
 }
 
 // A chosen name that is no file to check in is refused, saying what it is.
