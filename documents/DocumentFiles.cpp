@@ -660,6 +660,17 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
     {
         ui::WaitCursor wait;
         HandOutNames names;
+        // Each item's file on the clipboard, in the items' order; the PDFs
+        // are made together once every file is copied.
+        std::vector<QString> onClipboard(items.size());
+        std::vector<size_t> converted;
+        std::vector<PdfJob> jobs;
+        const auto native = [&](size_t i, const QString& copyPath, bool pdf) {
+            if (pdf)
+                notConverted = true;
+            makeReadOnly(copyPath);
+            onClipboard[i] = copyPath;
+        };
         for (size_t i = 0; i < items.size(); ++i) {
             const HandOut& item = items[i];
             const QString name = names.take(item.number, item.title, item.suffix, {item.fileType, QStringLiteral(".pdf")});
@@ -670,30 +681,40 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
                 continue;
             }
             const bool pdf = approvedStatus(item.status) || allAsPDF || (item.pdfOnly() && isUser());
-            OfficeRun run = OfficeRun::NotAsked;
-            if (pdf && CanConvertToPDF(copyPath) && ConvertToPDF(copyPath, pdfPath, true, &run) > 0) {
-                makeWritable(pdfPath);
-                made << pdfPath;
+            if (pdf && CanConvertToPDF(copyPath)) {
+                converted.push_back(i);
+                jobs.push_back({copyPath, pdfPath});
                 continue;
             }
-            if (pdf && run != OfficeRun::NotAsked && whyNotConverted.isEmpty())
-                whyNotConverted = ConversionFailureText(run, QFileInfo(pdfPath).fileName());
+            native(i, copyPath, pdf);
+        }
+        if (!jobs.empty())
+            ConvertToPDFs(jobs, true);
+        for (size_t n = 0; n < jobs.size(); ++n) {
+            const size_t i = converted[n];
+            const HandOut& item = items[i];
+            const OfficeRun run = jobs[n].outcome;
+            const QString& copyPath = jobs[n].source;
+            if (run == OfficeRun::Done) {
+                makeWritable(jobs[n].target);
+                onClipboard[i] = jobs[n].target;
+                continue;
+            }
+            if (run != OfficeRun::NotAsked && whyNotConverted.isEmpty())
+                whyNotConverted = ConversionFailureText(run, QFileInfo(jobs[n].target).fileName());
             // An ordinary user is never handed the editable file of a
             // document given out as PDF only; cancelling ends the copying.
-            if ((pdf && item.pdfOnly() && isUser() && CanConvertToPDF(copyPath)) || run == OfficeRun::Cancelled) {
+            if ((item.pdfOnly() && isUser()) || run == OfficeRun::Cancelled) {
                 makeWritable(copyPath);
                 QFile::remove(copyPath);
-                for (size_t j = i; j < (run == OfficeRun::Cancelled ? items.size() : i + 1); ++j)
-                    withheld << items[j].shownName();
-                if (run == OfficeRun::Cancelled)
-                    break;
+                withheld << item.shownName();
                 continue;
             }
-            if (pdf)
-                notConverted = true;
-            makeReadOnly(copyPath);
-            made << copyPath;
+            native(i, copyPath, true);
         }
+        for (const QString& path : onClipboard)
+            if (!path.isEmpty())
+                made << path;
         if (!made.isEmpty() && !CopyFilesToClipboard(made))
             cannotCopy = true;
     }

@@ -273,7 +273,17 @@ void ConvertToPDFs(std::vector<PdfJob>& jobs, bool deleteSource, QWidget* owner)
         ConvertToPDF(jobs.front().source, jobs.front().target, deleteSource, &jobs.front().outcome, owner);
         return;
     }
-    ui::runBeside([&](const std::atomic<bool>& cancel) { ConvertToPdfFiles(jobs, deleteSource, &cancel); },
+    ui::runBeside(
+        [&](const std::atomic<bool>& cancel) {
+            try {
+                ConvertToPdfFiles(jobs, deleteSource, &cancel);
+            } catch (...) {
+                // A file the run did not finish is not made.
+                for (PdfJob& job : jobs)
+                    if (job.outcome != OfficeRun::Done)
+                        job.outcome = OfficeRun::Failed;
+            }
+        },
                   {QStringLiteral("Zavora - PDF Copy"), QStringLiteral("Making the PDF copies of %1 documents ...").arg(jobs.size()),
                    QStringLiteral("dlgPdfProgress")},
                   owner);
@@ -282,7 +292,14 @@ void ConvertToPDFs(std::vector<PdfJob>& jobs, bool deleteSource, QWidget* owner)
 short ConvertToPDF(const QString& source, const QString& target, bool deleteSource, OfficeRun* outcome, QWidget* owner)
 {
     OfficeRun result = OfficeRun::NotAsked;
-    ui::runBeside([&](const std::atomic<bool>& cancel) { result = ConvertToPdfFile(source, target, deleteSource, &cancel); },
+    ui::runBeside(
+        [&](const std::atomic<bool>& cancel) {
+            try {
+                result = ConvertToPdfFile(source, target, deleteSource, &cancel);
+            } catch (...) {
+                result = OfficeRun::Failed;
+            }
+        },
                   {QStringLiteral("Zavora - PDF Copy"),
                    QStringLiteral("Making the PDF of %1 ...").arg(QFileInfo(source.trimmed()).fileName()),
                    QStringLiteral("dlgPdfProgress")},

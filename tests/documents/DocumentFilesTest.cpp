@@ -929,6 +929,28 @@ TEST_P(DocumentFilesTest, SavingSeveralAsPdfTakesOneLibreOfficeRun)
         EXPECT_TRUE(QDir(gClipCopyPath).isEmpty()) << "no copy made for the conversion stays";
     }
 
+    // The clipboard's copies too: one run, each PDF checked, in the rows'
+    // order.
+    QFile::remove(office.folder + QStringLiteral("/fail-many"));
+    QFile::remove(office.folder + QStringLiteral("/runs"));
+    prompt().clear();
+    const QStringList made = ClipCopyTaggedDocuments(grid_, false);
+    EXPECT_EQ(contents(office.folder + QStringLiteral("/runs")), QByteArray("4\n"));
+    QStringList names;
+    for (const QString& path : made)
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("PR-41 One_0001_A.pdf"), QStringLiteral("PR-42 Two_0001_A.pdf"),
+                                  QStringLiteral("PR-43 Bad three_0001_A.rtf"), QStringLiteral("PR-44 Four_0001_A.pdf")}));
+    for (const QString& path : made) {
+        if (path.endsWith(QLatin1String(".pdf"))) {
+            EXPECT_TRUE(IsWholePdf(path)) << path.toStdString();
+        }
+    }
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes()[0].contains(QStringLiteral("PR-43 Bad three_0001_A.pdf could not be made")));
+    EXPECT_EQ(boxes()[1], QStringLiteral("DVX - Clip Copy File|Some tagged Documents could not be converted to .PDF and "
+                                         "have been copied to the Clipboard as native format."));
+
     // The user cancels the run: nothing is taken as made, and every document
     // not saved is named.
     StandInOffice hanging{kNeverEnds};
