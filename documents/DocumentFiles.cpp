@@ -381,7 +381,14 @@ void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* owner)
     }
     for (qsizetype i = 0; i < paths.size(); ++i) {
         OfficeRun run = OfficeRun::Failed;
-        ui::runBeside([&](const std::atomic<bool>& cancel) { run = printCommand()(paths[i], cancel); },
+        ui::runBeside(
+            [&](const std::atomic<bool>& cancel) {
+                try {
+                    run = printCommand()(paths[i], cancel);
+                } catch (...) {
+                    run = OfficeRun::Failed;
+                }
+            },
                       {title, QStringLiteral("Printing %1 ...").arg(QFileInfo(paths[i]).fileName()),
                        QStringLiteral("dlgPrintProgress")},
                       owner);
