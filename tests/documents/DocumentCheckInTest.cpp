@@ -200,6 +200,24 @@ TEST_P(DocumentCheckInTest, TwoProcessesCheckingInAtOnceLeaveOneFileAndItsRow)
     EXPECT_EQ(readFile(chosen[1]), QByteArray("the second user's file"));
 }
 
+// A private download checked in over a version leaves the version's file
+// as readable as it was.
+TEST_P(DocumentCheckInTest, ACheckedInFileKeepsTheVersionsMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(oldFile).constData(), 0644), 0);
+    const QString chosen = home + QStringLiteral("/download.txt");
+    writeFile(chosen, "the new text");
+    ASSERT_EQ(::chmod(QFile::encodeName(chosen).constData(), 0600), 0);
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    prompt().queueAnswer(ui::Answer::Yes);
+    ASSERT_TRUE(CheckInVersionFile(grid, row, chosen));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(oldFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(readFile(oldFile), QByteArray("the new text"));
+}
+
 // A chosen name that is no file to check in is refused, saying what it is.
 TEST_P(DocumentCheckInTest, AChosenNameThatIsNoFileIsRefusedSayingWhy)
 {
