@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QXmlStreamReader>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -771,22 +771,29 @@ void Workbook::close(const QString& path)
 
 namespace {
 
-// The last row a sheet's dimension names ("A1:K20000" gives 20000, "A1"
-// gives 1).
-qint64 dimensionLastRow(QStringView ref)
+// The number after `key` (as in `<dimension ref="A1:K20000"` or `<row r="7"`)
+// at `at` in the text: the row of the reference's last cell; -1 when the
+// text there is not complete.
+qint64 rowAfter(const QByteArray& text, qsizetype at)
 {
-    const QStringView last = ref.mid(ref.lastIndexOf(QLatin1Char(':')) + 1);
+    const qsizetype quote = text.indexOf('"', at);
+    if (quote < 0)
+        return -1;
+    QByteArray ref = text.mid(at, quote - at);
+    ref = ref.mid(ref.lastIndexOf(':') + 1);
     qsizetype digits = 0;
-    while (digits < last.size() && !last.at(last.size() - 1 - digits).isLetter())
+    while (digits < ref.size() && std::isdigit(uchar(ref.at(ref.size() - 1 - digits))))
         ++digits;
-    return last.right(digits).toLongLong();
+    return digits > 0 ? ref.right(digits).toLongLong() : -1;
 }
 
 // Why the workbook just written is not whole, "" when it is: its zip
-// directory and every part's checksum are sound, and each sheet's XML is
-// well-formed to its end and holds rows up to the last its dimension names.
-// libxlsxwriter does not report a failed write of the temporary data a
-// sheet's rows go through, so the file itself is read back.
+// directory and every part's checksum are sound (each part read to its
+// end), and each sheet's rows run whole to the last row its dimension names
+// and end as a sheet ends. libxlsxwriter does not report a failed write of
+// the temporary data a sheet's rows go through, so the file itself is read
+// back; the sheets are scanned, not parsed, so that a large report pays
+// little for it.
 QString workbookFault(const QString& path)
 {
     int zipError = 0;
@@ -804,44 +811,50 @@ QString workbookFault(const QString& path)
             fault = QStringLiteral("its part %1 cannot be read").arg(name);
             break;
         }
-        QXmlStreamReader xml;
-        qint64 lastRow = 0;
-        qint64 dimensionRow = -1;
+        // The start (for the dimension), the last row begun and the end.
+        QByteArray head;
+        QByteArray tail;
+        QByteArray beforeEnd;  // what stands before the end of the rows
         bool ended = false;
+        qint64 lastRow = 0;
         for (;;) {
-            // Every part is read to its end: libzip checks its checksum there.
             const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
             if (n < 0) {
                 fault = QStringLiteral("its part %1 is damaged").arg(name);
                 break;
             }
-            if (!sheet) {
-                if (n == 0)
-                    break;
-                continue;
-            }
-            if (n > 0)
-                xml.addData(QByteArray::fromRawData(buffer.data(), qsizetype(n)));
-            while (!xml.atEnd()) {
-                const QXmlStreamReader::TokenType token = xml.readNext();
-                if (token == QXmlStreamReader::StartElement) {
-                    if (xml.name() == QLatin1String("row"))
-                        lastRow = xml.attributes().value(QLatin1String("r")).toLongLong();
-                    else if (xml.name() == QLatin1String("dimension"))
-                        dimensionRow = dimensionLastRow(xml.attributes().value(QLatin1String("ref")));
-                } else if (token == QXmlStreamReader::EndDocument) {
-                    ended = true;
-                }
-            }
-            if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-                fault = QStringLiteral("its sheet %1 is cut short").arg(name);
-                break;
-            }
             if (n == 0)
                 break;
+            if (!sheet)
+                continue;
+            const QByteArray chunk = QByteArray::fromRawData(buffer.data(), qsizetype(n));
+            if (head.size() < 4096)
+                head += chunk.left(4096 - head.size());
+            // A row's start may lie across two reads: the end of the one
+            // before goes with this one.
+            const QByteArray seen = tail + chunk;
+            const qsizetype row = seen.lastIndexOf("<row r=\"");
+            if (row >= 0) {
+                const qint64 r = rowAfter(seen, row + 8);
+                if (r > 0)
+                    lastRow = r;
+            }
+            const qsizetype dataEnd = seen.indexOf("</sheetData>");
+            if (dataEnd >= 0 && !ended) {
+                ended = true;
+                beforeEnd = seen.left(dataEnd).right(16);
+            }
+            tail = seen.right(64);
         }
         zip_fclose(file);
-        if (fault.isEmpty() && sheet && (!ended || (lastRow > 0 ? lastRow != dimensionRow : dimensionRow > 1)))
+        if (!fault.isEmpty() || !sheet)
+            continue;
+        const qsizetype dimension = head.indexOf("<dimension ref=\"");
+        const qint64 dimensionRow = dimension >= 0 ? rowAfter(head, dimension + 16) : -1;
+        const bool rowsWhole = lastRow > 0 ? ended && (beforeEnd.endsWith("</row>") || beforeEnd.endsWith("/>"))
+                                           : !ended || beforeEnd.endsWith("<sheetData>");
+        if (!tail.trimmed().endsWith("</worksheet>") || !rowsWhole || dimensionRow < 0
+            || (lastRow > 0 ? lastRow != dimensionRow : dimensionRow > 1))
             fault = QStringLiteral("its sheet %1 is cut short").arg(name);
     }
     zip_discard(zip);

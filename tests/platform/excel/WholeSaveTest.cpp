@@ -101,6 +101,9 @@ TEST(ExcelWholeSave, AFullTemporaryFolderFailsInWordsAndKeepsTheOldFile)
     } catch (const ExcelError& error) {
         EXPECT_FALSE(error.message().isEmpty());
         EXPECT_TRUE(error.message().contains(target)) << error.message().toStdString();
+        // libxlsxwriter reports none of it: the file read back tells.
+        EXPECT_TRUE(error.message().contains(QStringLiteral("could not be written whole")))
+            << error.message().toStdString();
     }
     EXPECT_EQ(bytesOf(target), QByteArray("the good workbook"));
     EXPECT_TRUE(hidden(home).isEmpty()) << hidden(home).join(QLatin1Char(' ')).toStdString();
