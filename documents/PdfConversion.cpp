@@ -26,8 +26,8 @@ namespace {
 
 // Long enough for a large presentation on a busy machine.
 constexpr int kConversionMs = 180000;
-// The last part of LibreOffice's output kept while it runs.
-constexpr qint64 kOutputKept = 64 * 1024;
+// LibreOffice's output is read in blocks of this size.
+constexpr qint64 kOutputBlock = 64 * 1024;
 
 // LibreOffice's profile for this program's conversions, made on the first
 // and kept for the next ones (a new profile costs LibreOffice seconds to
@@ -98,18 +98,12 @@ OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* 
     QElapsedTimer waited;
     waited.start();
     OfficeRun stopped = OfficeRun::Done;
-    // What LibreOffice says is read as it comes and only its last part
-    // kept: it is never shown, and a chatty run must not fill the memory.
-    QByteArray said;
-    const auto listen = [&] {
-        said += process.read(kOutputKept);
-        if (said.size() > kOutputKept)
-            said = said.right(kOutputKept);
-    };
+    // What LibreOffice says is read as it comes and dropped: it is never
+    // shown, and a chatty run must not fill the memory.
     for (;;) {
         process.waitForReadyRead(100);
         while (process.bytesAvailable() > 0)
-            listen();
+            process.read(kOutputBlock);
         if (process.state() == QProcess::NotRunning)
             break;
         if (advanced && advanced())

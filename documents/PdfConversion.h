@@ -33,7 +33,7 @@ enum class OfficeRun {
 // LibreOffice and what it started are stopped as soon as `cancel` is set, or
 // after three minutes. Done when it ended with exit code 0, Failed with
 // another.
-// Its output is read as it comes, and only the last part of it kept.
+// Its output is read as it comes and not kept.
 OfficeRun RunLibreOffice(const QStringList& arguments, const std::atomic<bool>* cancel = nullptr);
 // The same for a run of many files: each time `advanced` says the run
 // moved on (a file was made), the three minutes start again.
