@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
@@ -764,6 +769,156 @@ void Workbook::close(const QString& path)
     write(path, true);
 }
 
+namespace {
+
+// The number after `key` (as in `<dimension ref="A1:K20000"` or `<row r="7"`)
+// at `at` in the text: the row of the reference's last cell; -1 when the
+// text there is not complete.
+qint64 rowAfter(const QByteArray& text, qsizetype at)
+{
+    const qsizetype quote = text.indexOf('"', at);
+    if (quote < 0)
+        return -1;
+    QByteArray ref = text.mid(at, quote - at);
+    ref = ref.mid(ref.lastIndexOf(':') + 1);
+    qsizetype digits = 0;
+    while (digits < ref.size() && std::isdigit(uchar(ref.at(ref.size() - 1 - digits))))
+        ++digits;
+    return digits > 0 ? ref.right(digits).toLongLong() : -1;
+}
+
+// Why the workbook just written is not whole, "" when it is: its zip
+// directory and every part's checksum are sound (each part read to its
+// end), and each sheet's rows run whole to the last row its dimension names
+// and end as a sheet ends. libxlsxwriter does not report a failed write of
+// the temporary data a sheet's rows go through, so the file itself is read
+// back; the sheets are scanned, not parsed, so that a large report pays
+// little for it.
+QString workbookFault(const QString& path)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    if (!zip)
+        return QStringLiteral("its contents are incomplete");
+    QString fault;
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < entries && fault.isEmpty(); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+        const bool sheet = name.startsWith(QLatin1String("xl/worksheets/")) && name.endsWith(QLatin1String(".xml"));
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!file) {
+            fault = QStringLiteral("its part %1 cannot be read").arg(name);
+            break;
+        }
+        // The start (for the dimension), the last row begun and the end.
+        QByteArray head;
+        QByteArray tail;
+        QByteArray beforeEnd;  // what stands before the end of the rows
+        bool ended = false;
+        qint64 lastRow = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            if (n < 0) {
+                fault = QStringLiteral("its part %1 is damaged").arg(name);
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!sheet)
+                continue;
+            const QByteArray chunk = QByteArray::fromRawData(buffer.data(), qsizetype(n));
+            if (head.size() < 4096)
+                head += chunk.left(4096 - head.size());
+            // A row's start may lie across two reads: the end of the one
+            // before goes with this one.
+            const QByteArray seen = tail + chunk;
+            const qsizetype row = seen.lastIndexOf("<row r=\"");
+            if (row >= 0) {
+                const qint64 r = rowAfter(seen, row + 8);
+                if (r > 0)
+                    lastRow = r;
+            }
+            const qsizetype dataEnd = seen.indexOf("</sheetData>");
+            if (dataEnd >= 0 && !ended) {
+                ended = true;
+                beforeEnd = seen.left(dataEnd).right(16);
+            }
+            tail = seen.right(64);
+        }
+        zip_fclose(file);
+        if (!fault.isEmpty() || !sheet)
+            continue;
+        const qsizetype dimension = head.indexOf("<dimension ref=\"");
+        const qint64 dimensionRow = dimension >= 0 ? rowAfter(head, dimension + 16) : -1;
+        const bool rowsWhole = lastRow > 0 ? ended && (beforeEnd.endsWith("</row>") || beforeEnd.endsWith("/>"))
+                                           : !ended || beforeEnd.endsWith("<sheetData>");
+        if (!tail.trimmed().endsWith("</worksheet>") || !rowsWhole || dimensionRow < 0
+            || (lastRow > 0 ? lastRow != dimensionRow : dimensionRow > 1))
+            fault = QStringLiteral("its sheet %1 is cut short").arg(name);
+    }
+    zip_discard(zip);
+    return fault;
+}
+
+// A folder held open while a workbook is written into it: the temporary
+// file is reached through the folder itself, so that it is written, checked
+// and removed where it is even when the folder is moved meanwhile.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~HeldFolder()
+    {
+        if (!name_.isEmpty())
+            ::unlinkat(fd_, QFile::encodeName(name_).constData(), 0);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    // A new hidden file in the folder; "" with errno set when none can be made.
+    bool makeTemporary()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString name = QStringLiteral(".zavora-%1.xlsx")
+                                     .arg(QString::number(QRandomGenerator::global()->generate64(), 36));
+            const int fd = ::openat(fd_, QFile::encodeName(name).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                name_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    // The temporary file's path through the held folder.
+    QString path() const { return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(name_); }
+    // The temporary file renamed to the target; it is then no longer removed.
+    bool moveTo(const QString& target)
+    {
+        if (::renameat(fd_, QFile::encodeName(name_).constData(), AT_FDCWD, QFile::encodeName(target).constData())
+            != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    int fd_;
+    QString name_;
+};
+
+}  // namespace
+
 void Workbook::write(const QString& path, bool release)
 {
     if (closed_ && !release)
@@ -772,23 +927,13 @@ void Workbook::write(const QString& path, bool release)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
-    // Written beside the target and renamed over it when complete.
-    QString temp;
-    {
-        QTemporaryFile probe(folder + QStringLiteral("/.zavora-XXXXXX.xlsx"));
-        if (!probe.open())
-            fail(QStringLiteral("The folder \"%1\" cannot be written: %2").arg(folder, probe.errorString()));
-        temp = probe.fileName();
-    }
-    struct Cleanup
-    {
-        QString file;
-        ~Cleanup()
-        {
-            if (!file.isEmpty())
-                QFile::remove(file);
-        }
-    } cleanup{temp};
+    // Written beside the target and renamed over it when complete and
+    // checked whole.
+    HeldFolder held(folder);
+    if (!held.valid() || !held.makeTemporary())
+        fail(QStringLiteral("The folder \"%1\" cannot be written: %2")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString temp = held.path();
 
     const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -816,11 +961,14 @@ void Workbook::write(const QString& path, bool release)
         fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, lxwMessage(error)));
     if (!formats.quotedXfs().empty())
         addQuotePrefixes(temp, formats.quotedXfs());
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec)
-        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, QString::fromStdString(ec.message())));
-    cleanup.file.clear();
+    const QString fault = workbookFault(temp);
+    if (!fault.isEmpty())
+        fail(QStringLiteral("The workbook \"%1\" could not be written whole (%2): the disk or the temporary folder "
+                            "may be full.")
+                 .arg(path, fault));
+    if (!held.moveTo(path))
+        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 }  // namespace zav::excel
