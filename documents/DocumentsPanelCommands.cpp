@@ -10,7 +10,6 @@
 #include "documents/DocumentsShared.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/frmZAVPopupDocInfo.h"
-#include "platform/sys/Shell.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
@@ -19,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,18 +31,6 @@ bool isAnApprovedStatus(const QString& status)
 {
     return status == QLatin1String("APPROVED") || status == QLatin1String("SUPERSEDED")
         || status == QLatin1String("CERT FINAL") || status == QLatin1String("OBSOLETE");
-}
-
-// The folder a Save As wrote into, shown by the desktop; where no program
-// shows folders, the user is told where the files are, which is no failure.
-void showSavedFolder(const QString& folder)
-{
-    const sys::OpenResult opened = sys::shellOpen(folder);
-    if (opened == sys::OpenResult::Opened || opened == sys::OpenResult::Missing)
-        return;
-    ui::msgBox(QStringLiteral("The documents were saved in the folder:\r\n") +
-                   QDir::toNativeSeparators(QDir::cleanPath(folder)),
-               ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Save As"));
 }
 
 }  // namespace
@@ -256,7 +242,7 @@ void DocumentsPanelView::runPopupChoice(int index)
             gSavedDocumentsFolder.clear();
             walkingTags([&] { SaveTaggedDocumentsAs(model); });
             if (!gSavedDocumentsFolder.isEmpty() && QFileInfo::exists(gSavedDocumentsFolder))
-                showSavedFolder(gSavedDocumentsFolder);
+                ShowSavedFolder(gSavedDocumentsFolder, QStringLiteral("ZAV - Save As"));
             break;
         case P::kPrintAllTagged: walkingTags([&] { PrintTaggedDocuments(model, &dashboard_); }); break;
         case P::kCheckIn:
