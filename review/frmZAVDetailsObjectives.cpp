@@ -255,8 +255,11 @@ bool frmZAVDetailsObjectives::saveObjective()
         cmdSave_->setEnabled(true);
         return false;
     }
-    if (adding)
+    if (adding) {
         gCurrentObjectiveID = saved.objectiveID;
+        // The dialog stays open on the stored objective.
+        setWindowTitle(QStringLiteral("ZAV - Edit Objective"));
+    }
     {
         DetailsDialogCycle::Loading showing(*cycle_);
         txtObjective_->setPlainText(in.objective.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed());

@@ -500,6 +500,8 @@ bool frmZAVDetailsReview::saveClick()
     }
     if (adding) {
         gCurrentMeetingID = id;
+        // The dialog stays open on the stored meeting.
+        setWindowTitle(QStringLiteral("ZAV - Edit Review Meeting"));
         SaveMeetingAttendees(*ssgrdAttendeesList_->gridModel(), id);
         GetMeetingDetails(id, mMeeting);
         SaveRegSetting(sscboLocation_->text().trimmed(), QStringLiteral("CreateLocation"));

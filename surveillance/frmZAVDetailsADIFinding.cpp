@@ -154,6 +154,8 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
             return false;
         }
         LockFindingControls();
+        // The dialog stays open on the stored finding.
+        setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Finding"));
         return true;
     };
     hooks.close = [this] { accept(); };

@@ -406,6 +406,7 @@ public:
                                 lxw_row_t(d.selection.lastRow), lxw_col_t(d.selection.lastCol));
         writeConditionalFormats();
         writePictures();
+        writePageSetup();
     }
 
 private:
@@ -674,6 +675,8 @@ private:
             // Points to pixels at 96 per inch.
             options.x_offset = std::int32_t(std::lround(p.leftPoints * 96.0 / 72.0));
             options.y_offset = std::int32_t(std::lround(p.topPoints * 96.0 / 72.0));
+            options.x_scale = p.scale;
+            options.y_scale = p.scale;
             const QByteArray name = p.name.toUtf8();
             options.description = const_cast<char*>(name.constData());
             const lxw_error error = worksheet_insert_image_buffer_opt(
@@ -682,6 +685,22 @@ private:
             if (error != LXW_NO_ERROR)
                 fail(QStringLiteral("The picture %1 cannot be written: %2").arg(p.name, lxwMessage(error)));
         }
+    }
+
+    void writePageSetup()
+    {
+        const PageSetup& page = d.page;
+        if (page.printArea) {
+            const Area& a = *page.printArea;
+            worksheet_print_area(ws_, lxw_row_t(a.firstRow), lxw_col_t(a.firstCol), lxw_row_t(a.lastRow),
+                                 lxw_col_t(a.lastCol));
+        }
+        if (page.landscape)
+            worksheet_set_landscape(ws_);
+        if (page.pagesWide > 0)
+            worksheet_fit_to_pages(ws_, std::uint16_t(page.pagesWide), 0);
+        if (page.titleRows)
+            worksheet_repeat_rows(ws_, lxw_row_t(page.titleRows->first), lxw_row_t(page.titleRows->second));
     }
 
     const SheetData& d;
@@ -751,6 +770,151 @@ void addQuotePrefixes(const QString& path, const std::set<int>& xfs)
         fail(QStringLiteral("The workbook's formats cannot be completed."));
     }
     close(true);
+}
+
+// A picture's corners as cells and offsets from them (EMU).
+struct PictureAnchor
+{
+    int fromCol = 0, fromRow = 0, toCol = 0, toRow = 0;
+    long long fromColOff = 0, fromRowOff = 0, toColOff = 0, toRowOff = 0;
+};
+
+// Where each picture of the sheet lies on the rows and columns as they
+// will show. libxlsxwriter places pictures when the workbook closes, by
+// the heights of the rows it still holds; in constant-memory mode it holds
+// none and takes every row at the default height, so that a logo in a 60-
+// point row 1 would stretch down over the title below it.
+std::vector<PictureAnchor> pictureAnchors(const SheetData& d)
+{
+    const double defaultRow = d.defaultRowHeight >= 0 ? d.defaultRowHeight : LXW_DEF_ROW_HEIGHT;
+    // Pixels as libxlsxwriter and Excel count them.
+    const auto rowPixels = [&](int row) {
+        const auto it = d.rowHeights.find(row);
+        return double(int((it != d.rowHeights.end() ? it->second : defaultRow) / 0.75));
+    };
+    const auto columnPixels = [&](int col) {
+        double width = LXW_DEF_COL_WIDTH;
+        if (const auto it = d.columns.find(col); it != d.columns.end()) {
+            if (it->second.width == 0 || it->second.outlineHidden)
+                return 0.0;
+            if (it->second.width > 0)
+                width = it->second.width;
+        }
+        return width < 1 ? double(int(width * 12 + 0.5)) : double(int(width * 7 + 0.5) + 5);
+    };
+    // Moves (cell, offset) on until the offset lies inside the cell; a run
+    // of hidden cells is stepped over.
+    const auto settle = [](int& cell, double& offset, const auto& size, int limit) {
+        while (cell < limit - 1 && offset >= size(cell)) {
+            offset -= size(cell);
+            ++cell;
+        }
+    };
+    // The resolution insertPicture gave every picture.
+    const double scaleOf96 = 96.0 / (std::lround(96 / 0.0254) * 0.0254);
+    std::vector<PictureAnchor> anchors;
+    for (const Picture& p : d.pictures) {
+        PictureAnchor a;
+        a.fromCol = p.col;
+        a.fromRow = p.row;
+        double x = std::lround(p.leftPoints * 96.0 / 72.0);
+        double y = std::lround(p.topPoints * 96.0 / 72.0);
+        settle(a.fromCol, x, columnPixels, kMaxColumns);
+        settle(a.fromRow, y, rowPixels, kMaxRows);
+        a.toCol = a.fromCol;
+        a.toRow = a.fromRow;
+        double right = x + p.width * p.scale * scaleOf96;
+        double bottom = y + p.height * p.scale * scaleOf96;
+        settle(a.toCol, right, columnPixels, kMaxColumns);
+        settle(a.toRow, bottom, rowPixels, kMaxRows);
+        a.fromColOff = std::llround(x * 9525);
+        a.fromRowOff = std::llround(y * 9525);
+        a.toColOff = std::llround(right * 9525);
+        a.toRowOff = std::llround(bottom * 9525);
+        anchors.push_back(a);
+    }
+    return anchors;
+}
+
+// Sets the pictures' corners in the written file's drawings: anchors[i]
+// are those of the i-th sheet, in the order its pictures were inserted.
+void placePictures(const QString& path, const std::vector<std::vector<PictureAnchor>>& anchors)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &zipError);
+    if (!zip)
+        fail(QStringLiteral("The workbook just written cannot be reopened."));
+    const auto read = [zip](const QString& name, pugi::xml_document& doc, zip_uint64_t* index) {
+        const QByteArray entry = name.toUtf8();
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(zip, entry.constData(), 0, &stat) != 0)
+            return false;
+        QByteArray xml(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(zip, stat.index, 0);
+        const bool whole = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+        if (file)
+            zip_fclose(file);
+        if (index)
+            *index = stat.index;
+        return whole && doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_declaration);
+    };
+    const auto give_up = [zip] {
+        zip_discard(zip);
+        fail(QStringLiteral("The workbook's pictures cannot be placed."));
+    };
+    for (size_t sheet = 0; sheet < anchors.size(); ++sheet) {
+        if (anchors[sheet].empty())
+            continue;
+        pugi::xml_document rels;
+        if (!read(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(sheet + 1), rels, nullptr))
+            give_up();
+        QString target;
+        for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+            if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/drawing")))
+                target = QString::fromUtf8(r.attribute("Target").value());
+        if (!target.startsWith(QLatin1String("../drawings/")))
+            give_up();
+        pugi::xml_document drawing;
+        zip_uint64_t index = 0;
+        if (!read(QStringLiteral("xl/") + target.mid(3), drawing, &index))
+            give_up();
+        size_t k = 0;
+        for (pugi::xml_node anchor : drawing.child("xdr:wsDr").children("xdr:twoCellAnchor")) {
+            if (k >= anchors[sheet].size())
+                break;
+            const PictureAnchor& a = anchors[sheet][k++];
+            const auto set = [](pugi::xml_node corner, long long col, long long colOff, long long row, long long rowOff) {
+                corner.child("xdr:col").text().set(col);
+                corner.child("xdr:colOff").text().set(colOff);
+                corner.child("xdr:row").text().set(row);
+                corner.child("xdr:rowOff").text().set(rowOff);
+            };
+            set(anchor.child("xdr:from"), a.fromCol, a.fromColOff, a.fromRow, a.fromRowOff);
+            set(anchor.child("xdr:to"), a.toCol, a.toColOff, a.toRow, a.toRowOff);
+        }
+        struct Writer : pugi::xml_writer
+        {
+            QByteArray out;
+            void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+        } writer;
+        drawing.save(writer, "", pugi::format_raw);
+        // libzip frees the copy once the archive is closed.
+        void* copy = malloc(size_t(writer.out.size()));
+        memcpy(copy, writer.out.constData(), size_t(writer.out.size()));
+        zip_source_t* source = zip_source_buffer(zip, copy, zip_uint64_t(writer.out.size()), 1);
+        if (!source || zip_file_replace(zip, index, source, ZIP_FL_ENC_UTF_8) != 0) {
+            if (source)
+                zip_source_free(source);
+            else
+                free(copy);
+            give_up();
+        }
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        fail(QStringLiteral("The workbook's pictures cannot be placed."));
+    }
 }
 
 }  // namespace
@@ -943,8 +1107,13 @@ void Workbook::write(const QString& path, bool release)
     if (!book)
         fail(QStringLiteral("The workbook cannot be started."));
     FormatCache formats(book, styles_);
+    std::vector<std::vector<PictureAnchor>> anchors;
+    bool pictures = false;
     try {
         for (const auto& sheet : sheets_) {
+            // Found before the rows' heights may be let go.
+            anchors.push_back(pictureAnchors(*sheet->d));
+            pictures = pictures || !anchors.back().empty();
             lxw_worksheet* ws = workbook_add_worksheet(book, sheet->d->name.toUtf8().constData());
             if (!ws)
                 fail(QStringLiteral("The sheet \"%1\" cannot be added.").arg(sheet->d->name));
@@ -961,6 +1130,8 @@ void Workbook::write(const QString& path, bool release)
         fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, lxwMessage(error)));
     if (!formats.quotedXfs().empty())
         addQuotePrefixes(temp, formats.quotedXfs());
+    if (pictures)
+        placePictures(temp, anchors);
     const QString fault = workbookFault(temp);
     if (!fault.isEmpty())
         fail(QStringLiteral("The workbook \"%1\" could not be written whole (%2): the disk or the temporary folder "

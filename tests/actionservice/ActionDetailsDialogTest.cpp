@@ -391,6 +391,7 @@ TEST_P(ActionDetailsDialogTest, AnOfficerSavesANewActionAndStaysWithTheAssignTab
 
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isNewAction());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - Edit Corrective Action")) << "open on the stored action";
     EXPECT_FALSE(saveEnabled());
     EXPECT_TRUE(tabs()->isTabVisible(2));
     EXPECT_FALSE(tabs()->isTabVisible(3));
