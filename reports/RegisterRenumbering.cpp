@@ -2,10 +2,13 @@
 
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/ReferenceSeries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
+
+#include <QSet>
 
 namespace zav::reports {
 
@@ -67,14 +70,35 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
     // Rows of one date keep the order of their keys.
     QStringList order{d.orderAsc(date)};
     order += keys;
-    db::RowStore rows;
-    connection.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                          .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table), order.join(QStringLiteral(", "))),
-                      {}, rows);
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                               .arg(d.quoteIdentifier(table), d.quoteIdentifier(QLatin1String(r.reference)),
-                                    where.join(QStringLiteral(" AND ")));
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                               .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table),
+                                    order.join(QStringLiteral(", ")));
     const QString prefix = QLatin1String(r.prefix);
+    const QString reference = d.quoteIdentifier(QLatin1String(r.reference));
+    db::RowStore rows;
+    connection.select(select, {}, rows);
+    // The series written are held, and read again once held, so that no
+    // user adding to them meanwhile is left out or takes one of them (on
+    // SQLite the transaction holds them all already).
+    QSet<QString> held;
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        YearText heldYears;
+        for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+            const QString& year = heldYears.of(rows.value(rows.row(i)[0]));
+            if (!held.contains(year)) {
+                held.insert(year);
+                HoldReferencePrefix(connection, table, prefix + year);
+            }
+        }
+        connection.select(select, {}, rows);
+    }
+    // References are unique: one of the series may still be another row's
+    // until that row is renumbered too.
+    connection.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3")
+                        .arg(d.quoteIdentifier(table), reference, d.like(reference, QStringLiteral("?"))),
+                    {db::SqlDialect::escapeLike(prefix) + QLatin1Char('%')});
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                               .arg(d.quoteIdentifier(table), reference, where.join(QStringLiteral(" AND ")));
     const int width = rows.columnCount();
     QString year;
     qint64 counter = 0;
@@ -84,6 +108,11 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
         const db::RowStore::Cell* row = rows.row(i);
         const QString& rowYear = years.of(rows.value(row[0]));
         if (rowYear != year) {
+            // A year first dated meanwhile.
+            if (!held.contains(rowYear)) {
+                held.insert(rowYear);
+                HoldReferencePrefix(connection, table, prefix + rowYear);
+            }
             year = rowYear;
             counter = 1;
         } else {

@@ -96,7 +96,7 @@ TEST_P(RegisterRenumberingTest, AYearPast32767RowsCountsOnInFiveDigits)
         QStringList values;
         for (int i = 1; i <= 500; ++i) {
             const int id = block * 500 + i;
-            values << QStringLiteral("(%1, 'OLD', '2021-%2-01')").arg(id).arg(1 + id % 12, 2, 10, QLatin1Char('0'));
+            values << QStringLiteral("(%1, 'OLD-%1', '2021-%2-01')").arg(id).arg(1 + id % 12, 2, 10, QLatin1Char('0'));
         }
         conn().exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, DateRaised) VALUES ") +
                     values.join(QLatin1Char(',')));

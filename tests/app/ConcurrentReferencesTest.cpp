@@ -1,0 +1,166 @@
+// Several processes adding improvement requests, incidents, risks and
+// activities at once, each with the next reference of its register and
+// year: no reference is given twice, no record is lost, the series run on
+// without a gap, and a typed reference another writer stored first is
+// refused in words that name it.
+#include "support/RegisterFixture.h"
+
+#include "core/Cipher.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWriters = 8;
+constexpr int kRecordsEach = 200;
+// Each writer types the reference "TYPED-<i>" after each record i with
+// i % 40 == 7.
+const QStringList kTyped{QStringLiteral("TYPED-7"), QStringLiteral("TYPED-47"), QStringLiteral("TYPED-87"),
+                         QStringLiteral("TYPED-127"), QStringLiteral("TYPED-167")};
+
+struct RegisterTable
+{
+    const char* name;  // as the adder prints it
+    const char* table;
+    const char* key;
+    const char* reference;
+    const char* prefix;  // the series of 2024 and 2025 are <prefix>24- and <prefix>25-
+};
+
+const RegisterTable kRegisters[] = {
+    {"request", "tblZAV_ImprovementsRegister", "SIRID", "SIRReference", "IR"},
+    {"incident", "tblHSE_IncidentsHazardsRegister", "IHID", "IHReference", "IH"},
+    {"risk", "tblRisk_ItemsRegister", "ROItemID", "ROReference", "RO"},
+    {"activity", "tblADI_Register", "ADIID", "ADIReference", "ADI"},
+};
+
+class ConcurrentReferencesTest : public zavtest::RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addUser(1, QStringLiteral("Olga Officer"), QStringLiteral("olga@example.com"), zav::kLevelOfficer);
+        conn().exec(QStringLiteral("UPDATE tblZAV_Settings SET SIRReferencePrefix = 'IR%YY%-', "
+                                   "IHReferencePrefix = 'IH%YY%-', RiskReferencePrefix = 'RO%YY%-', "
+                                   "ADIReferencePrefix = 'ADI%YY%-'"));
+    }
+
+    QString database() const
+    {
+        const zav::db::ConnectionParams& p = params();
+        if (engine() == zav::db::Engine::SQLite)
+            return p.sqliteFile;
+        return QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
+    }
+
+    std::vector<QStringList> runWriters()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZAV_ADDER_CIPHER_KEY"), zavtest::kTestCipherKey);
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int w = 1; w <= kWriters; ++w) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QStringLiteral(ZAV_CONCURRENT_ADDER),
+                     {database(), QString::number(w), QStringLiteral("references"), QString::number(kRecordsEach)});
+            writers.push_back(std::move(p));
+        }
+        std::vector<QStringList> out;
+        for (auto& p : writers) {
+            // No limit on the time taken: a busy machine only makes it slower.
+            EXPECT_TRUE(p->waitForFinished(-1)) << "a writer did not end";
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0);
+            out.push_back(QString::fromUtf8(p->readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        }
+        return out;
+    }
+};
+
+ZAV_INSTANTIATE_DB_TEST(ConcurrentReferencesTest);
+
+TEST_P(ConcurrentReferencesTest, EightWritersNeverShareAReferenceAndLoseNoRecord)
+{
+    const std::vector<QStringList> lines = runWriters();
+    QHash<QString, QSet<int>> keys;        // register -> the keys its writers were told
+    QHash<QString, int> typedRefusals;     // "register reference" -> refusals
+    for (size_t w = 0; w < lines.size(); ++w) {
+        ASSERT_FALSE(lines[w].isEmpty()) << "writer " << w + 1;
+        int stored = 0;
+        for (const QString& line : lines[w]) {
+            const QStringList part = line.split(QLatin1Char(' '));
+            EXPECT_FALSE(line.contains(QLatin1String("duplicate key")) || line.contains(QLatin1String("UNIQUE"))
+                         || line.contains(QLatin1String("constraint")))
+                << line.toStdString();
+            if (part.size() >= 3 && part[0] == QLatin1String("refused")) {
+                // Only a typed reference is refused, in words that name it.
+                ASSERT_TRUE(kTyped.contains(part[2])) << line.toStdString();
+                EXPECT_TRUE(line.contains(QStringLiteral("Another record already holds the identifier %1.").arg(part[2])))
+                    << line.toStdString();
+                ++typedRefusals[part[1] + QLatin1Char(' ') + part[2]];
+            } else if (part.size() == 2 && part[0] != QLatin1String("added")) {
+                EXPECT_FALSE(keys[part[0]].contains(part[1].toInt())) << "key given twice: " << line.toStdString();
+                keys[part[0]].insert(part[1].toInt());
+                ++stored;
+            }
+        }
+        const QStringList last = lines[w].last().split(QLatin1Char(' '));
+        ASSERT_EQ(last.size(), 5) << lines[w].last().toStdString();
+        EXPECT_EQ(last[0], QStringLiteral("added"));
+        int told = 0;
+        for (int r = 1; r < 5; ++r) {
+            // Every record of its own reference, and some of the typed ones.
+            EXPECT_GE(last[r].toInt(), kRecordsEach) << "writer " << w + 1 << ": " << lines[w].last().toStdString();
+            told += last[r].toInt();
+        }
+        EXPECT_EQ(told, stored) << "writer " << w + 1;
+    }
+
+    for (const RegisterTable& r : kRegisters) {
+        const QString name = QLatin1String(r.name);
+        SCOPED_TRACE(r.table);
+        // Each typed reference is stored once and refused to every other writer.
+        for (const QString& typed : kTyped)
+            EXPECT_EQ(typedRefusals.value(name + QLatin1Char(' ') + typed), kWriters - 1) << typed.toStdString();
+        const int total = kWriters * kRecordsEach + int(kTyped.size());
+        EXPECT_EQ(keys.value(name).size(), total);
+
+        zav::db::Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(r.key), QLatin1String(r.reference),
+                                                                     QLatin1String(r.table)));
+        EXPECT_EQ(rs.recordCount(), total);
+        QSet<QString> references;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString reference = rs.text(QLatin1String(r.reference));
+            EXPECT_TRUE(keys.value(name).contains(rs.value(QLatin1String(r.key)).toInt())) << reference.toStdString();
+            EXPECT_FALSE(references.contains(reference.toUpper())) << "shared: " << reference.toStdString();
+            references.insert(reference.toUpper());
+        }
+        // The series of each year run from the first reference on, each
+        // number given once.
+        for (const QString& typed : kTyped)
+            EXPECT_TRUE(references.contains(typed)) << typed.toStdString();
+        for (const char* year : {"24", "25"})
+            for (int n = 1; n <= kWriters * kRecordsEach / 2; ++n) {
+                const QString reference =
+                    QStringLiteral("%1%2-%3").arg(QLatin1String(r.prefix), QLatin1String(year)).arg(n, 4, 10, QLatin1Char('0'));
+                if (!references.contains(reference)) {
+                    ADD_FAILURE() << "missing " << reference.toStdString();
+                    break;
+                }
+            }
+    }
+}
+
+}  // namespace
