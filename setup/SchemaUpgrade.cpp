@@ -222,7 +222,9 @@ QStringList sharedIdentifiers(db::Connection& connection, const db::TableDef& ta
         for (qsizetype k = 0; k < keys.size(); ++k)
             key << rows.cells[size_t(r * width + 1 + k)].toString();
         const QString group = rows.cells[size_t(r * width + width - 1)].toString();
-        if (group != current || r == 0) {
+        // Rows come in the order of the folded value, which SQLite gives
+        // back as stored.
+        if (r == 0 || group.compare(current, Qt::CaseInsensitive) != 0) {
             if (!line.isEmpty() && groups <= kSharedShown)
                 lines << line;
             current = group;
