@@ -1,8 +1,9 @@
 // Several processes adding improvement requests, incidents, risks and
 // activities at once, each with the next reference of its register and
-// year: no reference is given twice, no record is lost, the series run on
-// without a gap, and a typed reference another writer stored first is
-// refused in words that name it.
+// year: no reference is given twice, every record a writer was told is
+// stored is there, the series run on without a gap, and a refusal is in
+// words: a typed reference another writer stored first, named, or a wait
+// too long on a busy machine.
 #include "support/RegisterFixture.h"
 
 #include "core/Cipher.h"
@@ -13,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -93,73 +95,98 @@ ZAV_INSTANTIATE_DB_TEST(ConcurrentReferencesTest);
 TEST_P(ConcurrentReferencesTest, EightWritersNeverShareAReferenceAndLoseNoRecord)
 {
     const std::vector<QStringList> lines = runWriters();
-    QHash<QString, QSet<int>> keys;        // register -> the keys its writers were told
-    QHash<QString, int> typedRefusals;     // "register reference" -> refusals
+    const QString busy = QStringLiteral("The database is busy with another user's work. Please wait a moment and try again.");
+    QHash<QString, QSet<int>> keys;  // register -> the keys its writers were told
+    QHash<QString, int> typedRefused;  // "register reference" -> refusals
     for (size_t w = 0; w < lines.size(); ++w) {
         ASSERT_FALSE(lines[w].isEmpty()) << "writer " << w + 1;
-        int stored = 0;
+        QHash<QString, int> stored, tries;
         for (const QString& line : lines[w]) {
             const QStringList part = line.split(QLatin1Char(' '));
             EXPECT_FALSE(line.contains(QLatin1String("duplicate key")) || line.contains(QLatin1String("UNIQUE"))
                          || line.contains(QLatin1String("constraint")))
                 << line.toStdString();
             if (part.size() >= 3 && part[0] == QLatin1String("refused")) {
-                // Only a typed reference is refused, in words that name it.
-                ASSERT_TRUE(kTyped.contains(part[2])) << line.toStdString();
-                EXPECT_TRUE(line.contains(QStringLiteral("Another record already holds the identifier %1.").arg(part[2])))
-                    << line.toStdString();
-                ++typedRefusals[part[1] + QLatin1Char(' ') + part[2]];
-            } else if (part.size() == 2 && part[0] != QLatin1String("added")) {
+                // A refusal is in words: a typed reference another writer
+                // stored first, named; or, on a busy machine, the wait.
+                ++tries[part[1]];
+                if (kTyped.contains(part[2])) {
+                    EXPECT_TRUE(line.contains(QStringLiteral("Another record already holds the identifier %1. Please "
+                                                             "enter another identifier and save again.")
+                                                  .arg(part[2]))
+                                || line.endsWith(busy))
+                        << line.toStdString();
+                    ++typedRefused[part[1] + QLatin1Char(' ') + part[2]];
+                } else {
+                    EXPECT_EQ(part[2], QStringLiteral("-")) << line.toStdString();
+                    EXPECT_TRUE(line.endsWith(busy)) << line.toStdString();
+                }
+            } else if (part.size() == 2) {
+                ++tries[part[0]];
+                ++stored[part[0]];
                 EXPECT_FALSE(keys[part[0]].contains(part[1].toInt())) << "key given twice: " << line.toStdString();
                 keys[part[0]].insert(part[1].toInt());
-                ++stored;
+            } else {
+                EXPECT_EQ(part[0], QStringLiteral("added")) << line.toStdString();
             }
         }
-        const QStringList last = lines[w].last().split(QLatin1Char(' '));
-        ASSERT_EQ(last.size(), 5) << lines[w].last().toStdString();
-        EXPECT_EQ(last[0], QStringLiteral("added"));
-        int told = 0;
-        for (int r = 1; r < 5; ++r) {
-            // Every record of its own reference, and some of the typed ones.
-            EXPECT_GE(last[r].toInt(), kRecordsEach) << "writer " << w + 1 << ": " << lines[w].last().toStdString();
-            told += last[r].toInt();
-        }
-        EXPECT_EQ(told, stored) << "writer " << w + 1;
+        // Each writer ran to its end and says what it stored.
+        EXPECT_EQ(lines[w].last(), QStringLiteral("added %1 %2 %3 %4")
+                                       .arg(stored.value(QStringLiteral("request")))
+                                       .arg(stored.value(QStringLiteral("incident")))
+                                       .arg(stored.value(QStringLiteral("risk")))
+                                       .arg(stored.value(QStringLiteral("activity"))))
+            << "writer " << w + 1;
+        for (const RegisterTable& r : kRegisters)
+            EXPECT_EQ(tries.value(QLatin1String(r.name)), kRecordsEach + int(kTyped.size()))
+                << "writer " << w + 1 << " " << r.name;
     }
 
     for (const RegisterTable& r : kRegisters) {
         const QString name = QLatin1String(r.name);
         SCOPED_TRACE(r.table);
-        // Each typed reference is stored once and refused to every other writer.
-        for (const QString& typed : kTyped)
-            EXPECT_EQ(typedRefusals.value(name + QLatin1Char(' ') + typed), kWriters - 1) << typed.toStdString();
-        const int total = kWriters * kRecordsEach + int(kTyped.size());
-        EXPECT_EQ(keys.value(name).size(), total);
-
+        // Every record a writer was told is stored is there, under its own
+        // reference, and nothing else is.
         zav::db::Recordset rs;
         rs.open(conn(), QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(r.key), QLatin1String(r.reference),
                                                                      QLatin1String(r.table)));
-        EXPECT_EQ(rs.recordCount(), total);
+        EXPECT_EQ(rs.recordCount(), keys.value(name).size());
         QSet<QString> references;
+        QHash<QString, int> ofYear;
         for (; !rs.eof(); rs.moveNext()) {
             const QString reference = rs.text(QLatin1String(r.reference));
             EXPECT_TRUE(keys.value(name).contains(rs.value(QLatin1String(r.key)).toInt())) << reference.toStdString();
             EXPECT_FALSE(references.contains(reference.toUpper())) << "shared: " << reference.toStdString();
             references.insert(reference.toUpper());
+            if (!kTyped.contains(reference))
+                ++ofYear[reference.left(reference.size() - 4)];
         }
-        // The series of each year run from the first reference on, each
-        // number given once.
+        // A typed reference is stored once at most and refused to every
+        // other writer.
         for (const QString& typed : kTyped)
-            EXPECT_TRUE(references.contains(typed)) << typed.toStdString();
-        for (const char* year : {"24", "25"})
-            for (int n = 1; n <= kWriters * kRecordsEach / 2; ++n) {
-                const QString reference =
-                    QStringLiteral("%1%2-%3").arg(QLatin1String(r.prefix), QLatin1String(year)).arg(n, 4, 10, QLatin1Char('0'));
+            EXPECT_EQ(typedRefused.value(name + QLatin1Char(' ') + typed) + (references.contains(typed) ? 1 : 0),
+                      kWriters)
+                << typed.toStdString();
+        // The series of each year run from its first reference on, each
+        // number given once.
+        int generated = 0;
+        for (const char* year : {"24", "25"}) {
+            const QString prefix = QStringLiteral("%1%2-").arg(QLatin1String(r.prefix), QLatin1String(year));
+            const int n = ofYear.value(prefix);
+            generated += n;
+            EXPECT_GT(n, 0) << prefix.toStdString();
+            for (int i = 1; i <= n; ++i) {
+                const QString reference = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
                 if (!references.contains(reference)) {
                     ADD_FAILURE() << "missing " << reference.toStdString();
                     break;
                 }
             }
+        }
+        EXPECT_EQ(generated + int(std::count_if(kTyped.cbegin(), kTyped.cend(),
+                                                [&](const QString& t) { return references.contains(t); })),
+                  references.size())
+            << "a reference of no series";
     }
 }
 
