@@ -7,7 +7,13 @@
 #include "support/RegisterFixture.h"
 
 #include "core/Cipher.h"
+#include "core/Globals.h"
+#include "core/RowAsRead.h"
+#include "improvements/ImprovementsRegister.h"
+#include "incidents/IncidentSave.h"
 #include "platform/db/Recordset.h"
+#include "risk/RiskItemSave.h"
+#include "surveillance/ADIRegister.h"
 
 #include <QHash>
 #include <QProcess>
@@ -15,6 +21,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,6 +194,107 @@ TEST_P(ConcurrentReferencesTest, EightWritersNeverShareAReferenceAndLoseNoRecord
                                                 [&](const QString& t) { return references.contains(t); })),
                   references.size())
             << "a reference of no series";
+    }
+}
+
+// One register's save of a record, new (id 0) or stored (against `read`),
+// with that reference: the key stored, 0 when refused.
+using Save = std::function<int(int id, const QString& reference, zav::RowAsRead& read)>;
+
+int saveRequest(int id, const QString& reference, zav::RowAsRead& read)
+{
+    zav::SIRValues v;
+    v.reference = reference;
+    v.raisedOn = QDate(2024, 3, 1);
+    v.raisedBy = QStringLiteral("Olga Officer");
+    v.details = QStringLiteral("Request");
+    v.statusID = 1;
+    v.statusName = QStringLiteral("Raised");
+    return zav::SaveImprovementRequestRow(id, v, zav::gCurrentUser.UserID, read);
+}
+
+int saveIncident(int id, const QString& reference, zav::RowAsRead& read)
+{
+    zav::AIHValues v;
+    v.reference = reference;
+    v.occurredOn = v.reportedOn = v.recordedOn = QDate(2024, 3, 1);
+    v.reportedBy = v.recordedBy = QStringLiteral("Olga Officer");
+    v.details = QStringLiteral("Incident");
+    v.statusID = 1;
+    return zav::SaveAIHItem(id, v, read);
+}
+
+int saveRisk(int id, const QString& reference, zav::RowAsRead& read)
+{
+    zav::RiskValues v;
+    v.reference = reference;
+    v.raisedOn = QDate(2024, 3, 1);
+    v.raisedBy = QStringLiteral("Olga Officer");
+    v.details = QStringLiteral("Risk");
+    v.typeID = 1;
+    v.statusID = 1;
+    return zav::SaveRiskOpportunityRow(id, v, zav::gCurrentUser, read).roItemID;
+}
+
+int saveActivity(int id, const QString& reference, zav::RowAsRead& read)
+{
+    zav::ADIValues v;
+    v.reference = reference;
+    v.typeID = 1;
+    v.plannedStart = QDate(2024, 3, 1);
+    v.plannedEnd = QDate(2024, 3, 2);
+    return zav::SaveADIRow(id, v, read);
+}
+
+TEST_P(ConcurrentReferencesTest, AnIdentifierAnotherRecordHoldsIsRefusedNamingIt)
+{
+    // An activity's identifier is an Administrator's to change.
+    addUser(2, QStringLiteral("Ada Administrator"), QStringLiteral("ada@example.com"), zav::kLevelAdministrator);
+    logIn(2, QStringLiteral("Ada Administrator"), zav::kLevelAdministrator);
+    const Save saves[] = {saveRequest, saveIncident, saveRisk, saveActivity};
+    for (size_t n = 0; n < std::size(kRegisters); ++n) {
+        const RegisterTable& r = kRegisters[n];
+        SCOPED_TRACE(r.table);
+        const QString table = QLatin1String(r.table), key = QLatin1String(r.key);
+        const auto referenceOf = [&](int id) {
+            return value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QLatin1String(r.reference), table, key),
+                         {id})
+                .toString();
+        };
+        zav::RowAsRead none;
+        const int first = saves[n](0, QString(), none);
+        const int second = saves[n](0, QString(), none);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        const QString held = referenceOf(first);
+        EXPECT_EQ(held, QLatin1String(r.prefix) + QStringLiteral("24-0001"));
+        EXPECT_EQ(referenceOf(second), QLatin1String(r.prefix) + QStringLiteral("24-0002"));
+        ASSERT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+        const QString words = QStringLiteral("Another record already holds the identifier %1. Please enter another "
+                                             "identifier and save again.");
+        struct Case
+        {
+            int id;
+            QString reference;
+        } refused[] = {{0, held}, {0, held.toLower()}, {second, held}, {second, held.toLower()}};
+        for (const Case& c : refused) {
+            prompt().clear();
+            zav::RowAsRead read = zav::ReadRowAsRead(table, key, c.id);
+            const zav::RowAsRead before = read;
+            EXPECT_EQ(saves[n](c.id, c.reference, read), 0) << c.id << " " << c.reference.toStdString();
+            ASSERT_EQ(boxes().size(), 1) << c.id << " " << c.reference.toStdString();
+            EXPECT_TRUE(boxes().front().endsWith(QLatin1Char('|') + words.arg(c.reference))) << boxes().front().toStdString();
+            EXPECT_EQ(read.row, before.row) << "the row stays as the window read it";
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM ") + table), 2);
+        EXPECT_EQ(referenceOf(second), QLatin1String(r.prefix) + QStringLiteral("24-0002"));
+        // A record's own identifier in another case is its own.
+        prompt().clear();
+        zav::RowAsRead read = zav::ReadRowAsRead(table, key, first);
+        EXPECT_EQ(saves[n](first, held.toLower(), read), first);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(referenceOf(first), held.toLower());
     }
 }
 
