@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 
@@ -260,13 +261,16 @@ bool sirChangeAllowed(const SIRValues& v, const RowAsRead& read)
 int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
+    const RowAsRead before = read;
     try {
         if (id > 0 && !sirChangeAllowed(v, read))
             return 0;
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();
-        RowSave save(gMainConnection(), QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id,
-                     read, QStringLiteral("The improvement request no longer exists."));
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        RowSave save(conn, QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id, read,
+                     QStringLiteral("The improvement request no longer exists."));
         db::Recordset& rs = save.rs();
         const QString previousIssuedTo = save.asRead(QStringLiteral("IssuedTo")).toString();
 
@@ -309,12 +313,12 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         if (v.closedOn.isValid())
             rs.setValue(QStringLiteral("ClosedDate"), v.closedOn);
 
-        if (generated) {
-            // The reference is taken last, so that little time passes before
-            // the row holds it.
-            const std::optional<QString> next =
-                TakeFreeReference([&v] { return GetNextIRReference(v.raisedOn); },
-                                  [](const QString& taken) { return IsSIRReferenceFree(0, taken); });
+        if (save.adding() || save.asRead(QStringLiteral("SIRReference")).toString() != reference) {
+            // Taken last, so that the series is held for little time.
+            const std::optional<QString> next = ReferenceToStore(
+                conn, kReferences, v.raisedOn, id, reference,
+                generated ? std::function([&v] { return GetNextIRReference(v.raisedOn); }) : nullptr,
+                QStringLiteral("ZAV - Get Next IR Reference"));
             if (!next) {
                 rs.cancelUpdate();
                 return 0;
@@ -323,8 +327,13 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         }
         rs.setValue(QStringLiteral("SIRReference"), reference);
         save.update();
-        return rs.value(QStringLiteral("SIRID")).toInt();
+        const int stored = rs.value(QStringLiteral("SIRID")).toInt();
+        transaction.commit();
+        return stored;
     } catch (const std::exception& error) {
+        // Undone with the transaction: the row stays as the dialog read it.
+        if (!read.changedMeanwhile)
+            read = before;
         showSaveError(title, error);
     }
     return 0;

@@ -23,8 +23,8 @@ namespace zav {
 
 namespace {
 
-// Several users may take the same generated reference at once; the writer
-// takes the next one this many times before it gives up.
+const ReferenceColumn kReferences{QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"),
+                                  QStringLiteral("ROReference"), QStringLiteral("RiskReferencePrefix")};
 
 QString clean(const QString& text)
 {
@@ -252,11 +252,13 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.setText(QStringLiteral("ROTracking"), tracking);
 
         QString reference = v.reference.trimmed();
-        if (adding && reference.isEmpty()) {
-            // Taken last, so that little time passes before the row holds it.
-            const std::optional<QString> next =
-                TakeFreeReference([&v] { return GetNextROReference(v.raisedOn); },
-                                  [](const QString& taken) { return IsROReferenceFree(0, taken); });
+        if (save.adding() || save.asRead(QStringLiteral("ROReference")).toString() != reference) {
+            // Taken last, so that the series is held for little time.
+            const std::optional<QString> next = ReferenceToStore(
+                conn, kReferences, v.raisedOn, id, reference,
+                adding && reference.isEmpty() ? std::function([&v] { return GetNextROReference(v.raisedOn); })
+                                              : nullptr,
+                QStringLiteral("ZAV - Get Next RO Reference"));
             if (!next) {
                 rs.cancelUpdate();
                 return {};

@@ -56,9 +56,10 @@ struct RiskSaveResult
 // RowAsRead: another user's change meanwhile is never overwritten), in one
 // transaction: id below 1 adds a row
 // with the next ROItemID and, without a typed reference, the next reference
-// of the series of its raise date (one another user stored meanwhile is
-// replaced by the next); any other id writes what the dialog changed in that
-// row (a missing row is a failure). Type and system, likelihood, residual
+// of the series of its raise date, taken under the series' hold
+// (HoldReferenceSeries); any other id writes what the dialog changed in that
+// row (a missing row is a failure). A typed or changed reference another
+// item holds is refused, in words that name it. Type and system, likelihood, residual
 // level and status are written only when they differ from the ones read; the last three put
 // "<date> Likelihood|Residual Risk|Status set to|changed to <name> by
 // <user>." on top of the tracking notes (status on top). AssignedByID
