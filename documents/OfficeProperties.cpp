@@ -517,7 +517,7 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
     if (failure) {
         // Which file, where, and what lets it be saved: the file is written
         // anew beside itself, so its folder must be one this account can write.
-        const QFileInfo file(path);
+        const QFileInfo file(named);
         QString where = QStringLiteral("\r\n\r\nFile: %1\r\nFolder: %2")
                             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
         if (!QFileInfo(file.absolutePath()).isWritable())

@@ -326,8 +326,10 @@ TEST_F(OfficeFilesTest, APackageWithAHugeOrLyingPartIsRefusedInWords)
         prompt->clear();
         UpdateOfficeProperties(profile(path));
         ASSERT_EQ(prompt->boxCount(), 2) << officeBoxes(*prompt).toStdString();
-        EXPECT_EQ(prompt->boxes().at(0).text, QStringLiteral("[0] The part [Content_Types].xml is larger than the "
-                                                             "properties of an Office document can be."));
+        EXPECT_EQ(prompt->boxes().at(0).text,
+                  QStringLiteral("[0] The part [Content_Types].xml is larger than the properties of an Office document "
+                                 "can be.\r\n\r\nFile: crafted.docx\r\nFolder: ")
+                      + QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
         EXPECT_EQ(prompt->boxes().at(1).text,
                   QStringLiteral("Sorry, not all properties could be updated in this Office document."));
         EXPECT_EQ(fileBytes(path), before) << "the file is left as it was";

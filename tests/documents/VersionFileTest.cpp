@@ -273,8 +273,11 @@ TEST_P(VersionFileTest, ACraftedPackageImportedIsRefusedInWordsAndTheFileGoesWit
     CreateVersionFile(doc, {.option = kSourceImport, .typedPath = chosen}, nullptr);
     const QString target = VersionFileBase(doc) + QStringLiteral(".docx");
     ASSERT_GE(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The box names the version's file, not the copy it was staged in.
     EXPECT_TRUE(boxes().contains(QStringLiteral("|[0] The part [Content_Types].xml is larger than the properties of "
-                                                "an Office document can be.")))
+                                                "an Office document can be.\r\n\r\nFile: %1\r\nFolder: %2")
+                                     .arg(QFileInfo(target).fileName(),
+                                          QDir::toNativeSeparators(QFileInfo(target).absolutePath()))))
         << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(boxes().contains(QStringLiteral("ZAV - Update Office Properties|Sorry, not all properties could be "
                                                 "updated in this Office document.")))
