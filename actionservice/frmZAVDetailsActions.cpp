@@ -688,6 +688,10 @@ bool frmZAVDetailsActions::saveNew()
     UpdateActionAlerts(true, gCurrentActionID, held_.Priority, QString(), held_.Closed);
 
     newAction_ = false;
+    // The dialog stays open on the stored action, which is no longer new.
+    setWindowTitle(ModuleFromNo(gActionModuleNo) == ZavModule::LeadershipAndCommitment
+                       ? QStringLiteral("ZAV - Edit Review Action")
+                       : QStringLiteral("ZAV - Edit Corrective Action"));
     if (gCurrentUser.ZAVAccessLevel == kLevelUser) {
         closeDialog();
         return true;

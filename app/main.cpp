@@ -22,6 +22,7 @@
 #include "shell/ShellRegistry.h"
 #include "surveillance/SurveillanceModule.h"
 #include "surveillance/frmZAVDetailsADI.h"
+#include "platform/ui/SelectAllKey.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 #include "vault/frmDVXSearchJobs.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(zav::GetVersionText());
     // The desktop entry's name, so that the desktop shows the window with its icon.
     QApplication::setDesktopFileName(QStringLiteral("com.orx.Zavora"));
+    zav::ui::installSelectAllKey(app);
 
     // For an administrator or a package test: are the program's files there?
     if (QApplication::arguments().contains(QStringLiteral("--check-installation"))) {

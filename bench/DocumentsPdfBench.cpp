@@ -1,5 +1,6 @@
-// The PDF hand-out of Save As: each tagged document copied and converted by
-// LibreOffice on its own, beside one LibreOffice run over all of them.
+// The PDF hand-out of Save As: the tagged documents copied and converted by
+// LibreOffice in one run with each PDF checked, beside one bare LibreOffice
+// run over the same files.
 #include "DocumentsPdfBench.h"
 
 #include "BenchData.h"
@@ -105,8 +106,9 @@ void BM_SaveTaggedAsPdf(benchmark::State& state)
         QTemporaryDir out;
         zav::gClipCopyPath = out.path() + QStringLiteral("/scratch");
         zav::ui::ScopedScriptedPrompt prompt;
-        prompt->queueSaveFile(out.path() + QStringLiteral("/saved/first.pdf"), 1);
+        // Several files go into a folder chosen as a folder.
         QDir().mkpath(out.path() + QStringLiteral("/saved"));
+        prompt->queueText(out.path() + QStringLiteral("/saved"));
         zav::SaveTaggedDocumentsAs(set.grid);
         const int made = int(QDir(out.path() + QStringLiteral("/saved")).entryList({QStringLiteral("*.pdf")}).size());
         state.counters["pdfs"] = made;
@@ -162,10 +164,10 @@ void PrintDocumentsPdfSummary(const QMap<QString, double>& timesMs)
         std::printf("  skipped: needs LibreOffice and the blank office documents\n");
         return;
     }
-    std::printf("  one ConvertToPDF per file: min %.0f ms, median %.0f ms\n", program.min, program.median);
+    const double ratio = program.median / floor.median;
+    std::printf("  Save As, every PDF checked: min %.0f ms, median %.0f ms\n", program.min, program.median);
     std::printf("  one soffice run over the same files: min %.0f ms, median %.0f ms\n", floor.min, floor.median);
-    std::printf("  ratio of the medians %.2fx (no target: the program converts file by file)\n",
-                program.median / floor.median);
+    std::printf("  ratio of the medians %.2fx (goal 1.50x): %s\n", ratio, ratio <= 1.5 ? "at its goal" : "ABOVE ITS GOAL");
 }
 
 }  // namespace zavbench

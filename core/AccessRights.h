@@ -28,6 +28,9 @@ class WriteScope;
 // The access level of the logged-in user as stored now: his active row of
 // tblZAV_UserAccess; -1 when there is none or it cannot be read.
 int StoredAccessLevel();
+// Why the last StoredAccessLevel() could not read the level (a lost
+// connection, in words); empty when it read it.
+QString StoredLevelUnread();
 
 // True when the logged-in user's stored level is at least `level`
 // (kLevelOfficer or kLevelAdministrator). Otherwise a box titled `title`
@@ -129,10 +132,8 @@ private:
 QMap<QString, int> LevelLimitedRoutines();
 
 // Whether a save writing `value` to `field` changes it from the row as read,
-// for a routine that lets a level change some fields only: a Null and an
-// empty text are alike, a date is its ISO text, a yes/no value matches any
-// number of that truth, a Null key or number is 0; texts count their letter
-// case.
+// for a routine that lets a level change some fields only: not the same
+// value shown (SameValueShown in core/ValueShown.h).
 bool ChangesFieldAsRead(const RowAsRead& read, const QString& field, const QVariant& value);
 
 // The boxes whose columns a save changes from the row as read, of the writes

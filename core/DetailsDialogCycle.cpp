@@ -1,5 +1,6 @@
 #include "core/DetailsDialogCycle.h"
 
+#include "core/RowAsRead.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAbstractButton>
@@ -80,7 +81,22 @@ bool DetailsDialogCycle::save()
             return false;
         }
     }
-    return hooks_.save ? hooks_.save() : false;
+    if (!hooks_.save)
+        return false;
+    const int metBefore = NewerChangesMet();
+    if (hooks_.save())
+        return true;
+    if (NewerChangesMet() != metBefore && hooks_.reload) {
+        {
+            Loading loadingNow(*this);
+            hooks_.reload();
+        }
+        setUnsavedChanges(false);
+        ui::msgBox(QStringLiteral("Another user changed this record meanwhile. It is now shown as stored, with "
+                                  "that change: make your own change again and save it."),
+                   ui::Buttons::OKOnly, ui::Icon::Information, closeTitle_);
+    }
+    return false;
 }
 
 bool DetailsDialogCycle::saveIfUnsaved()

@@ -36,6 +36,10 @@ public:
         // The caption of the first required field that is blank, "" when
         // none is (empty: no required fields).
         std::function<QString()> blankRequiredField = {};
+        // Fills the controls again from a new read of the stored record, and
+        // with it the row the next save is held against (empty: the dialog
+        // has no stored record to show again).
+        std::function<void()> reload = {};
     };
 
     // closeTitle is the caption of the "Save changes?" box, e.g.
@@ -75,7 +79,9 @@ public:
 
     // The Save command through the hook; true when it saved. A blank
     // required field is named in a box ("Please enter the <field>.") and
-    // nothing is saved.
+    // nothing is saved. A save refused because another user changed the
+    // record meanwhile shows the record as stored now (reload, Save off),
+    // so that the next save is held against what the boxes show.
     bool save();
 
     // Before a command that needs the record stored (e.g. Send): runs the

@@ -87,7 +87,8 @@ void InsertExcelLogo(excel::Workbook& book, const QString& rows)
         return;
     excel::Worksheet& sheet = book.activeSheet();
     sheet.rows(rows).setRowHeight(60);
-    sheet.insertPicture(picture, QStringLiteral("A1"), 1, 1);
+    // A taller logo is shown smaller: below row 1 it would cover the title.
+    sheet.insertPicture(picture, QStringLiteral("A1"), 1, 1, 58);
 }
 
 }  // namespace zav

@@ -156,6 +156,16 @@ void SetWindowTopmost(QWidget* window, const QString& mode)
         sys::setTopmost(window, mode == QLatin1String("SET"));
 }
 
+void ShowSavedFolder(const QString& folder, const QString& title)
+{
+    const sys::OpenResult opened = sys::shellOpen(folder);
+    if (opened == sys::OpenResult::Opened || opened == sys::OpenResult::Missing)
+        return;
+    ui::msgBox(QStringLiteral("The documents were saved in the folder:\r\n") +
+                   QDir::toNativeSeparators(QDir::cleanPath(folder)),
+               ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
 void ShellOpenFile(QWidget*, const QString& target, int)
 {
     const sys::OpenResult result = sys::shellOpen(target);

@@ -49,4 +49,9 @@ inline constexpr int kShowMaximized = 3;
 // and launchers are refused, and a file no program opens gets a message.
 void ShellOpenFile(QWidget* owner, const QString& target, int show = kShowMaximized);
 
+// Shows the folder files were just saved into; where no program shows
+// folders, the user is told where the files are, an information, not a
+// failure.
+void ShowSavedFolder(const QString& folder, const QString& title);
+
 }  // namespace zav

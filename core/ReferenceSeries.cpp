@@ -104,6 +104,9 @@ QStringList ReferencesBeginningWith(db::Connection& connection, const QString& t
         where = QStringLiteral("%1 >= ? AND %1 < ? AND ").arg(collated) + where;
         params = {prefix, upper, pattern};
     }
+    // So searched, the unique index of the references, which leaves out the
+    // empty ones, serves the search too.
+    where += QStringLiteral(" AND %1 <> ''").arg(column);
     db::Recordset rs;
     rs.open(connection, QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(column, table) + where, params);
     QStringList references;
@@ -122,6 +125,68 @@ std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDat
         ShowError(errorTitle, error);
         return std::nullopt;
     }
+}
+
+void HoldReferencePrefix(db::Connection& connection, const QString& table, const QString& prefix)
+{
+    if (!connection.inTransaction())
+        throw db::DbError(QLatin1String(db::errc::kBadArguments),
+                          QStringLiteral("A reference series of %1 is held only within a transaction.").arg(table));
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return;
+    // Series are matched in any case; a lock of two keys is apart from the
+    // single-key locks that reserve new keys.
+    db::scalar(connection,
+               QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zav reference series'), hashtext(lower(?)))"),
+               {table.toLower() + QLatin1Char('\x1f') + prefix});
+}
+
+void HoldReferenceSeries(db::Connection& connection, const ReferenceColumn& where, const QDate& raised)
+{
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return HoldReferencePrefix(connection, where.table, QString());
+    HoldReferencePrefix(connection, where.table,
+                        ExpandReferencePrefix(ReadZAVSetting(where.prefixSetting), raised).prefix);
+}
+
+void RefuseHeldReference(db::Connection& connection, const ReferenceColumn& where, int id, const QString& reference)
+{
+    if (reference.isEmpty())
+        return;
+    const QString folded = connection.engine() == db::Engine::PostgreSQL
+        ? QStringLiteral("lower(%1) = lower(?)").arg(where.column)
+        : QStringLiteral("%1 = ?").arg(where.column);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(where.keyColumn, where.table, folded);
+    QVariantList params{reference};
+    if (id > 0) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(where.keyColumn);
+        params << id;
+    }
+    if (db::scalar(connection, sql + connection.dialect().limit(1), params).isValid())
+        throw db::DbError(QStringLiteral("3022"),
+                          QStringLiteral("Another record already holds the identifier %1. Please enter another "
+                                         "identifier and save again.")
+                              .arg(reference));
+}
+
+std::optional<QString> ReferenceToStore(db::Connection& connection, const ReferenceColumn& where, const QDate& raised,
+                                        int id, const QString& reference,
+                                        const std::function<std::optional<QString>()>& next,
+                                        const QString& nextTitle)
+{
+    const bool generated = reference.isEmpty() && next;
+    try {
+        HoldReferenceSeries(connection, where, raised);
+    } catch (const std::exception& error) {
+        if (!generated)
+            throw;
+        ShowError(nextTitle, error);
+        return std::nullopt;
+    }
+    if (generated)
+        return next();
+    RefuseHeldReference(connection, where, id, reference);
+    return reference;
 }
 
 bool IsReferenceFree(const ReferenceColumn& where, int id, const QString& reference)

@@ -51,6 +51,35 @@ struct ReferenceColumn
 // errorTitle when the setting or the register could not be read.
 std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDate& raised, const QString& errorTitle);
 
+// Holds the register's series of the prefix setting for that date until the
+// transaction open on the connection ends, so that a reference read after
+// the hold sees every item stored under an earlier one: on PostgreSQL a
+// transaction lock named after the table and the series; on SQLite the
+// transaction's write lock, taken as it began, holds every series already.
+// A save that stores a reference takes the hold before it reads the series
+// or tests a typed reference, on the connection it stores the item with.
+// Throws DbError.
+void HoldReferenceSeries(db::Connection& connection, const ReferenceColumn& where, const QDate& raised);
+// The same hold of the series of a resolved prefix of table.
+void HoldReferencePrefix(db::Connection& connection, const QString& table, const QString& prefix);
+
+// Throws DbError 3022, in words that name the reference, when an item other
+// than id (every item for an id below 1) holds it, in any case; nothing for
+// an empty reference.
+void RefuseHeldReference(db::Connection& connection, const ReferenceColumn& where, int id, const QString& reference);
+
+// The reference a save stores, under the hold of the series of that date:
+// the one `next` gives when the reference is empty and there is a `next`
+// (none when it gives none), else the reference, refused as
+// RefuseHeldReference does. Called last before the item is stored, in the
+// transaction that stores it. Throws DbError; with a `next`, a series that
+// could not be held gives none after the box "Error (<n>) <description>"
+// titled nextTitle, as the look-up's own failure does.
+std::optional<QString> ReferenceToStore(db::Connection& connection, const ReferenceColumn& where, const QDate& raised,
+                                        int id, const QString& reference,
+                                        const std::function<std::optional<QString>()>& next,
+                                        const QString& nextTitle = QString());
+
 // True for an empty reference, or when no item other than id (every item
 // for an id below 1) has exactly this reference. Any failure gives false,
 // silently.

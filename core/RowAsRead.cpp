@@ -2,6 +2,7 @@
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/ValueShown.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -108,6 +109,17 @@ RowAsRead ReadRowAsRead(const QString& table, const QVariantMap& key)
     return read;
 }
 
+namespace {
+
+int gNewerChangesMet = 0;
+
+}  // namespace
+
+int NewerChangesMet()
+{
+    return gNewerChangesMet;
+}
+
 const OpenRoutine kOpenUpdateColumnAsRead{"UpdateColumnAsRead",
                                           "a step of the savers that call it, which check their own level"};
 
@@ -152,13 +164,27 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
     rs.open(connection, sql, params);
     if (rs.eof())
         return false;
-    // Another user set it meanwhile to the value this change gives it: no
-    // conflict, and nothing to write.
-    if (db::sameFieldValue(rs.value(column), value))
+    const QVariant stored = rs.value(column);
+    const ShownAs shown = ShownAsIn(table, column);
+    // No change of the value as read, or another user set it meanwhile to
+    // the value this change gives it: nothing to write.
+    if (SameValueShown(read, value, shown) || SameValueShown(stored, value, shown))
         return true;
-    rs.setReadValues({{column, read}});
+    // The value as read in another of its forms is no change meanwhile: the
+    // row is matched on its stored form.
+    if (!SameValueShown(stored, read, shown))
+        throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                          QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                                         "since it was last read."));
+    rs.setReadValues({{column, stored}});
     rs.setValue(column, value);
-    rs.update();
+    try {
+        rs.update();
+    } catch (const db::DbError& error) {
+        if (error.isRowChanged())
+            ++gNewerChangesMet;
+        throw;
+    }
     return true;
 }
 
@@ -253,6 +279,7 @@ void RowSave::update()
         rs_->update();
     } catch (const db::DbError& error) {
         if (!adding_ && error.isRowChanged()) {
+            ++gNewerChangesMet;
             read_.changedMeanwhile = true;
             for (auto it = read_.row.begin(); it != read_.row.end(); ++it) {
                 const QVariant now = fieldOf(storedNow_, it.key());

@@ -21,9 +21,9 @@ class Recordset;
 // from the row as read, and only while the stored row still holds the row as
 // read in those fields. When another user changed one of them meanwhile
 // nothing is written, changedMeanwhile is set, and the fields both changed
-// are taken as stored now, so that a second save, once the user has been
-// told, writes this window's values there; fields only the other user
-// changed stay theirs. After a save `row` is the row as written, for the
+// are taken as stored now; fields only the other user changed stay theirs.
+// A details dialog then reads the row again and shows it as stored now
+// (DetailsDialogCycle), so that its next save is held against what it shows. After a save `row` is the row as written, for the
 // window's next save.
 struct RowAsRead
 {
@@ -60,6 +60,11 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
 // to this very value is no conflict. False when there is no such row.
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
+
+// How many saves of this process met another user's change meanwhile
+// (refused, isRowChanged()): a window compares it before and after its save
+// to tell a refusal for a newer change from any other failure.
+int NewerChangesMet();
 
 // One save of one register row. A key below 1 adds a row. A stored row is
 // written only against read.row: without it the save throws DbError 3001

@@ -226,7 +226,8 @@ QString CreateSQLDatabase(int slot, const QString& name, const QString&, const Q
         ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         const QString lastError = gLastCommandError;
         const auto corrected = ui::inputBox(title, QStringLiteral("Correct the database name and try again."), database);
-        if (!corrected || corrected->trimmed().isEmpty()) {
+        // The name left as it was is refused again: giving up, not a loop.
+        if (!corrected || corrected->trimmed().isEmpty() || corrected->trimmed() == database) {
             ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
             gLastCommandError = lastError;
             return QString();

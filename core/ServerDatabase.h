@@ -14,7 +14,7 @@ class Connection;
 // Creates the database on the slot's server (the maintenance connection).
 // The server keeps its files itself, so the folders are not used. On a
 // failure the administrator may correct the name, which is always quoted, and
-// the statement is tried again. Returns the database name created ("" when
+// the statement is tried again; the name left as it was (or none) gives up. Returns the database name created ("" when
 // none; the reason stays in gLastCommandError).
 QString CreateSQLDatabase(int slot, const QString& name, const QString& dataFolder, const QString& logFolder);
 

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
 #include "core/schema/ZavSchema.h"
 
@@ -80,6 +81,67 @@ const LevelLimit* settingLimit(const QString& column)
 
 }  // namespace
 
+namespace {
+
+// The value as the row keeps it: check boxes write -1, flags are 1 or 0.
+QVariant storedForm(const QString& column, const QVariant& value)
+{
+    if (isFlagColumn(column))
+        return (value.toString() == QLatin1String("True") || value.toLongLong() != 0) ? 1 : 0;
+    return value;
+}
+
+QString shownForm(const QString& column, const QVariant& stored)
+{
+    return !stored.isValid() || stored.isNull() ? QString() : asText(stored, isFlagColumn(column));
+}
+
+}  // namespace
+
+bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown)
+{
+    const QString title = QStringLiteral("ZAV - Save ZAV Setting");
+    const QVariant written = storedForm(column, value);
+    if (shownForm(column, written) == shown)
+        return true;
+    const LevelLimit* limit = settingLimit(column);
+    const Permit permit = limit ? limit->open(title) : kOpenSaveSurveySent.open();
+    if (!permit)
+        return false;
+    try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        db::Recordset rs;
+        rs.open(conn, kSettingsQuery);
+        if (rs.eof()) {
+            ui::msgBox(QStringLiteral("The settings of this database were not found, so \"%1\" was not saved.").arg(column),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+            return false;
+        }
+        const QString now = shownForm(column, rs.value(column));
+        if (now == shownForm(column, written)) {
+            shown = now;
+            return true;
+        }
+        if (now != shown) {
+            ui::msgBox(QStringLiteral("Another user changed the setting \"%1\" meanwhile, so your change was not saved. "
+                                      "It now shows the value stored now; change it again if it should still change.")
+                           .arg(column),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+            shown = now;
+            return false;
+        }
+        rs.setValue(column, written);
+        rs.update();
+        transaction.commit();
+        shown = shownForm(column, written);
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(title, error);
+        return false;
+    }
+}
+
 bool SaveZAVSetting(const QString& column, const QVariant& value)
 {
     const LevelLimit* limit = settingLimit(column);
@@ -94,11 +156,7 @@ bool SaveZAVSetting(const QString& column, const QVariant& value)
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ZAV Setting"));
             return false;
         }
-        QVariant stored = value;
-        // Check boxes write -1; the row keeps flags as 1 or 0.
-        if (isFlagColumn(column))
-            stored = (value.toString() == QLatin1String("True") || value.toLongLong() != 0) ? 1 : 0;
-        rs.setValue(column, stored);
+        rs.setValue(column, storedForm(column, value));
         rs.update();
         return true;
     } catch (const std::exception& error) {

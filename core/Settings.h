@@ -19,6 +19,14 @@ QString ReadZAVSetting(const QString& column);
 // not change the column: IMTEPreNotify needs a ZAV Officer, SurveySent any
 // user, every other column an Administrator.
 bool SaveZAVSetting(const QString& column, const QVariant& value);
+// The same for a window that showed the column as `shown` (as GetZAVSetting
+// gave it): nothing is written when the value is the one shown; written only
+// while the column still holds what was shown, else refused with a box
+// saying another user changed it meanwhile, and `shown` then holds the value
+// stored now, for the window to show. After a save `shown` holds the value
+// written. A column another user set meanwhile to this very value is no
+// conflict.
+bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown);
 
 // Loads the settings kept in memory into the record.
 void RetrieveSettings(SettingsRecord& record);

@@ -128,7 +128,7 @@ void recordMade(const QString& pdf, const QByteArray& sourceDigest)
 
 bool madeFrom(const QString& pdf, const QByteArray& sourceDigest)
 {
-    if (!QFileInfo(pdf).isFile() || sourceDigest.isEmpty())
+    if (!IsWholePdf(pdf) || sourceDigest.isEmpty())
         return false;
     const QStringList made = madeCopies().value(madeKey(pdf)).toStringList();
     return made.size() == 2 && made[0] == QString::fromLatin1(sourceDigest.toHex())
@@ -381,7 +381,14 @@ void PrintTaggedDocuments(const ui::GridModel& grid, QWidget* owner)
     }
     for (qsizetype i = 0; i < paths.size(); ++i) {
         OfficeRun run = OfficeRun::Failed;
-        ui::runBeside([&](const std::atomic<bool>& cancel) { run = printCommand()(paths[i], cancel); },
+        ui::runBeside(
+            [&](const std::atomic<bool>& cancel) {
+                try {
+                    run = printCommand()(paths[i], cancel);
+                } catch (...) {
+                    run = OfficeRun::Failed;
+                }
+            },
                       {title, QStringLiteral("Printing %1 ...").arg(QFileInfo(paths[i]).fileName()),
                        QStringLiteral("dlgPrintProgress")},
                       owner);
@@ -479,6 +486,56 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
     qint64 freeKB = 0;
     bool ask = true;
     std::unique_ptr<ui::WaitCursor> wait;
+    const auto overwrite = [&](const QString& target) {
+        if (!QFileInfo::exists(target))
+            return true;
+        const ui::Answer answer =
+            ui::msgBox(QStringLiteral("The Document file ") + QFileInfo(target).fileName()
+                           + QStringLiteral(" already exists.\r\n\r\nDo you wish to overwrite the existing file?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - File Exists"),
+                       ui::DefaultButton::Second);
+        if (answer != ui::Answer::Yes)
+            return false;
+        makeWritable(target);
+        return true;
+    };
+    // The native file, when no PDF was wanted or none could be made; an
+    // existing one is never replaced without asking.
+    const auto saveNative = [&](const HandOut& item, const QString& nativeTarget) {
+        if (!overwrite(nativeTarget))
+            return;
+        if (copyOver(item.source, nativeTarget))
+            makeWritable(nativeTarget);
+        else
+            failures << item.shownName();
+    };
+    // A PDF that could not be made: said, and the native file saved in its
+    // place for all but an ordinary user, who is never handed the editable
+    // file of a document given out as PDF only. True when the saving ends.
+    const auto notMade = [&](const HandOut& item, OfficeRun run, const QString& pdfTarget,
+                             const QString& nativeTarget) {
+        ui::msgBox(ConversionFailureText(run, QFileInfo(pdfTarget).fileName())
+                       + (isUser() ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF, so "
+                                                    "it was not saved.")
+                                   : QStringLiteral("\r\n\r\nIt is saved in its own format instead.")),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document"));
+        if (run == OfficeRun::Cancelled) {
+            failures << item.shownName();
+            return true;
+        }
+        if (isUser())
+            failures << item.shownName();
+        else
+            saveNative(item, nativeTarget);
+        return false;
+    };
+    struct Conversion
+    {
+        size_t item;
+        PdfJob job;
+        QString nativeTarget;
+    };
+    std::vector<Conversion> conversions;
     for (size_t i = 0; i < items.size(); ++i) {
         const HandOut& item = items[i];
         const QString& source = item.source;
@@ -496,7 +553,7 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
                                               name + (pdf ? QStringLiteral(".pdf") : fileType),
                                               QStringLiteral("All Files (*.*)|*.*"));
                     if (choice.path.isEmpty())
-                        goto closing;
+                        goto converting;
                     typed = withoutExtension(choice.path, pdf ? QStringLiteral(".pdf") : fileType);
                     folder = withSlash(QFileInfo(choice.path).absolutePath());
                 } else {
@@ -505,7 +562,7 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
                     if (chosen.isEmpty()) {
                         for (size_t j = i; j < items.size(); ++j)
                             failures << items[j].shownName();
-                        goto closing;
+                        goto converting;
                     }
                     folder = withSlash(chosen);
                 }
@@ -525,65 +582,55 @@ void SaveTaggedDocumentsAs(const ui::GridModel& grid)
         const QString base = one ? typed : folder + name;
         const QString nativeTarget = base + fileType;
         const QString pdfTarget = base + QStringLiteral(".pdf");
-        const auto overwrite = [&](const QString& target) {
-            if (!QFileInfo::exists(target))
-                return true;
-            const ui::Answer answer =
-                ui::msgBox(QStringLiteral("The Document file ") + QFileInfo(target).fileName()
-                               + QStringLiteral(" already exists.\r\n\r\nDo you wish to overwrite the existing file?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - File Exists"),
-                           ui::DefaultButton::Second);
-            if (answer != ui::Answer::Yes)
-                return false;
-            makeWritable(target);
-            return true;
-        };
-        bool written = false;
         if (pdf && CanConvertToPDF(source)) {
             if (!overwrite(pdfTarget))
                 continue;
+            // Converted with the others once every file is named.
             const QString scratch = gClipCopyPath + QLatin1Char('/') + name + fileType;
             CreateFolderPath(gClipCopyPath);
-            OfficeRun run = OfficeRun::Failed;
-            if (copyOver(source, scratch) && ConvertToPDF(scratch, pdfTarget, true, &run) > 0) {
-                makeWritable(pdfTarget);
+            if (copyOver(source, scratch)) {
+                conversions.push_back({i, {scratch, pdfTarget}, nativeTarget});
+                continue;
+            }
+            if (notMade(item, OfficeRun::Failed, pdfTarget, nativeTarget))
+                goto converting;
+            continue;
+        }
+        saveNative(item, nativeTarget);
+    }
+converting:
+    if (!conversions.empty()) {
+        // One LibreOffice run for the lot, each PDF checked on its own.
+        std::vector<PdfJob> jobs;
+        for (const Conversion& c : conversions)
+            jobs.push_back(c.job);
+        ConvertToPDFs(jobs, true);
+        for (size_t n = 0; n < conversions.size(); ++n) {
+            const Conversion& c = conversions[n];
+            const HandOut& item = items[c.item];
+            const QString& scratch = c.job.source;
+            if (jobs[n].outcome == OfficeRun::Done) {
+                makeWritable(c.job.target);
                 if (QFileInfo::exists(scratch)) {
                     makeWritable(scratch);
                     QFile::remove(scratch);
                 }
-                written = true;
-            } else {
-                // An ordinary user is never handed the editable file of a
-                // document given out as PDF only.
-                ui::msgBox(ConversionFailureText(run, QFileInfo(pdfTarget).fileName())
-                               + (isUser() ? QStringLiteral("\r\n\r\nThis document is handed out only as PDF, so "
-                                                            "it was not saved.")
-                                           : QStringLiteral("\r\n\r\nIt is saved in its own format instead.")),
-                           ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save Document"));
-                // Cancelling ends the saving; what is left is named.
-                if (run == OfficeRun::Cancelled) {
-                    for (size_t j = i; j < items.size(); ++j)
-                        failures << items[j].shownName();
-                    goto closing;
-                }
-                if (isUser()) {
-                    failures << item.shownName();
-                    continue;
-                }
-            }
-        }
-        // The native file, when no PDF was wanted or none could be made;
-        // an existing one is never replaced without asking.
-        if (!written) {
-            if (!overwrite(nativeTarget))
                 continue;
-            if (copyOver(source, nativeTarget))
-                makeWritable(nativeTarget);
-            else
-                failures << item.shownName();
+            }
+            if (QFileInfo::exists(scratch)) {
+                makeWritable(scratch);
+                QFile::remove(scratch);
+            }
+            if (jobs[n].outcome == OfficeRun::Cancelled) {
+                // Cancelling ends the saving; what is left is named.
+                notMade(item, OfficeRun::Cancelled, c.job.target, c.nativeTarget);
+                for (size_t m = n + 1; m < conversions.size(); ++m)
+                    failures << items[conversions[m].item].shownName();
+                break;
+            }
+            notMade(item, jobs[n].outcome, c.job.target, c.nativeTarget);
         }
     }
-closing:
     wait.reset();
     if (!failures.isEmpty())
         information(QStringLiteral("Not all documents could be saved!\r\n") + failures.join(QStringLiteral("\r\n")),
@@ -620,6 +667,17 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
     {
         ui::WaitCursor wait;
         HandOutNames names;
+        // Each item's file on the clipboard, in the items' order; the PDFs
+        // are made together once every file is copied.
+        std::vector<QString> onClipboard(items.size());
+        std::vector<size_t> converted;
+        std::vector<PdfJob> jobs;
+        const auto native = [&](size_t i, const QString& copyPath, bool pdf) {
+            if (pdf)
+                notConverted = true;
+            makeReadOnly(copyPath);
+            onClipboard[i] = copyPath;
+        };
         for (size_t i = 0; i < items.size(); ++i) {
             const HandOut& item = items[i];
             const QString name = names.take(item.number, item.title, item.suffix, {item.fileType, QStringLiteral(".pdf")});
@@ -630,30 +688,40 @@ QStringList ClipCopyTaggedDocuments(const ui::GridModel& grid, bool allAsPDF)
                 continue;
             }
             const bool pdf = approvedStatus(item.status) || allAsPDF || (item.pdfOnly() && isUser());
-            OfficeRun run = OfficeRun::NotAsked;
-            if (pdf && CanConvertToPDF(copyPath) && ConvertToPDF(copyPath, pdfPath, true, &run) > 0) {
-                makeWritable(pdfPath);
-                made << pdfPath;
+            if (pdf && CanConvertToPDF(copyPath)) {
+                converted.push_back(i);
+                jobs.push_back({copyPath, pdfPath});
                 continue;
             }
-            if (pdf && run != OfficeRun::NotAsked && whyNotConverted.isEmpty())
-                whyNotConverted = ConversionFailureText(run, QFileInfo(pdfPath).fileName());
+            native(i, copyPath, pdf);
+        }
+        if (!jobs.empty())
+            ConvertToPDFs(jobs, true);
+        for (size_t n = 0; n < jobs.size(); ++n) {
+            const size_t i = converted[n];
+            const HandOut& item = items[i];
+            const OfficeRun run = jobs[n].outcome;
+            const QString& copyPath = jobs[n].source;
+            if (run == OfficeRun::Done) {
+                makeWritable(jobs[n].target);
+                onClipboard[i] = jobs[n].target;
+                continue;
+            }
+            if (run != OfficeRun::NotAsked && whyNotConverted.isEmpty())
+                whyNotConverted = ConversionFailureText(run, QFileInfo(jobs[n].target).fileName());
             // An ordinary user is never handed the editable file of a
             // document given out as PDF only; cancelling ends the copying.
-            if ((pdf && item.pdfOnly() && isUser() && CanConvertToPDF(copyPath)) || run == OfficeRun::Cancelled) {
+            if ((item.pdfOnly() && isUser()) || run == OfficeRun::Cancelled) {
                 makeWritable(copyPath);
                 QFile::remove(copyPath);
-                for (size_t j = i; j < (run == OfficeRun::Cancelled ? items.size() : i + 1); ++j)
-                    withheld << items[j].shownName();
-                if (run == OfficeRun::Cancelled)
-                    break;
+                withheld << item.shownName();
                 continue;
             }
-            if (pdf)
-                notConverted = true;
-            makeReadOnly(copyPath);
-            made << copyPath;
+            native(i, copyPath, true);
         }
+        for (const QString& path : onClipboard)
+            if (!path.isEmpty())
+                made << path;
         if (!made.isEmpty() && !CopyFilesToClipboard(made))
             cannotCopy = true;
     }

@@ -398,6 +398,63 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown)
     return read;
 }
 
+DocumentRecord DocumentAsStored(const DocumentRecord& shown, DocumentRowsAsRead& read)
+{
+    DocumentRecord d = shown;
+    read = ReadDocumentRowsAsRead(shown.CatalogueID, shown.VariantLevel, shown.VersionLevel);
+    const auto text = [](const RowAsRead& row, const char* column, QString& field) {
+        if (!row.row.isEmpty())
+            field = row.value(QLatin1String(column)).toString();
+    };
+    // Dates as a grid row of the register gives them.
+    const auto day = [](const RowAsRead& row, const char* column, QString& field) {
+        if (!row.row.isEmpty())
+            field = DocumentDateTimeText(row.value(QLatin1String(column)));
+    };
+    if (!read.document.row.isEmpty()) {
+        text(read.document, "DocCode", d.Number);
+        text(read.document, "DocTitle", d.Title);
+        text(read.document, "HistoryLog", d.Subject);
+        d.CategoryID = read.document.value(QStringLiteral("fDocTypeID")).toInt();
+        const QVariant system = read.document.value(QStringLiteral("fSystemID"));
+        d.ZAVSystemID = system.isNull() ? -1 : system.toInt();
+        try {
+            db::Connection& conn = gMainConnection();
+            d.CategoryName = db::scalar(conn, QStringLiteral("SELECT DocType FROM tblZAV_DocInfoTypes WHERE DocTypeID = ?"),
+                                        {d.CategoryID})
+                                 .toString();
+            const QString systemName =
+                system.isNull() ? QString()
+                                : db::scalar(conn, QStringLiteral("SELECT SystemName FROM tblZAV_Systems WHERE SystemID = ?"),
+                                             {system})
+                                      .toString();
+            d.ZAVSystemName = systemName.isEmpty() ? QStringLiteral("All ZAV Systems") : systemName;
+        } catch (const std::exception&) {
+            // The names stay as shown; the ids are the stored ones.
+        }
+        d.Certificate = d.Number.isEmpty() ? d.Title : d.Number + QLatin1Char(' ') + d.Title;
+    }
+    if (!read.variant.row.isEmpty()) {
+        text(read.variant, "Author", d.Author);
+        text(read.variant, "DocOwner", d.Owner);
+        text(read.variant, "OfficeLocation", d.OfficeLoc);
+        const QVariant priority = read.variant.value(QStringLiteral("fPriorityID"));
+        d.Priority = GetPriorityName(priority.isNull() ? QVariant(0) : priority);
+        d.ThemeID = read.variant.value(QStringLiteral("fThemeID")).toInt();
+        const QDate review = sys::dateFromIso(read.variant.value(QStringLiteral("NextReview")).toString());
+        d.NextReview = review.isValid() ? review.toString(sys::shortDateFormat()) : QString();
+        d.VariantDefinition = read.variantName;
+    }
+    if (!read.version.row.isEmpty()) {
+        text(read.version, "ApprovedBy", d.ApprovedBy);
+        day(read.version, "DateCreated", d.DateCreated);
+        day(read.version, "DateApproved", d.DateApproved);
+        const QVariant status = read.version.value(QStringLiteral("fWorkStatusID"));
+        d.WorkStatus = status.isNull() ? QString() : GetWorkStatusName(status.toInt());
+    }
+    return d;
+}
+
 bool DocumentRowsAsRead::changedMeanwhile() const
 {
     return document.changedMeanwhile || variant.changedMeanwhile || version.changedMeanwhile
@@ -665,25 +722,38 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
 // With the company code, which an Administrator sets.
 const LevelLimit kApplyCompanyCodeToDocCodes{"ApplyCompanyCodeToDocCodes", kLevelAdministrator};
 
-void ApplyCompanyCodeToDocCodes(const QString& companyCode)
+bool ApplyCompanyCodeToDocCodes(const QString& companyCode)
 {
-    const Permit permit = kApplyCompanyCodeToDocCodes.open(QStringLiteral("ZAV - Apply Company Code"));
+    gLastCommandError.clear();
+    const Permit permit = kApplyCompanyCodeToDocCodes.openTelling(gLastCommandError);
     if (!permit)
-        return;
+        return false;
     try {
+        db::Connection& conn = gMainConnection();
+        // Every document or none.
+        db::Transaction transaction(conn);
         db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT CatalogueID, DocCode FROM tblZAV_DocInfoRegister"
-                                                  " ORDER BY CatalogueID"));
+        rs.open(conn, QStringLiteral("SELECT CatalogueID, DocCode FROM tblZAV_DocInfoRegister ORDER BY CatalogueID"));
         for (; !rs.eof(); rs.moveNext()) {
+            // A document without a code has nothing to put the company in.
             if (rs.isNull(QStringLiteral("DocCode")))
-                break;
-            QString code = rs.text(QStringLiteral("DocCode"));
+                continue;
+            const QString read = rs.text(QStringLiteral("DocCode"));
+            QString code = read;
             code.replace(QStringLiteral("XXX-"), companyCode + QLatin1Char('-'), Qt::CaseInsensitive);
+            if (code == read)
+                continue;
             rs.setValue(QStringLiteral("DocCode"), code);
             rs.update();
         }
-    } catch (const std::exception&) {
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        gLastCommandError = QStringLiteral("The document codes could not be given the company code, so none of them "
+                                           "was changed: %1")
+                                .arg(describeError(error).description);
         ClearConnectionErrors();
+        return false;
     }
 }
 

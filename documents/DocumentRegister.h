@@ -61,6 +61,12 @@ DocumentRowsAsRead ReadDocumentRowsAsRead(int catalogueID, int variantLevel, con
 // read is another user's, never written over.
 DocumentRowsAsRead ReadDocumentRowsAsRead(const DocumentRecord& shown);
 
+// The record a window shows with the profile fields of its document,
+// variant and version as stored now (names of type, system and status
+// included), the rest as shown; `read` then holds the rows it was taken from,
+// for the window's next save. A row that is gone leaves its fields as shown.
+DocumentRecord DocumentAsStored(const DocumentRecord& shown, DocumentRowsAsRead& read);
+
 // Stores the edited profile of the record's version: the variant's people,
 // priority, theme and review date, the version's dates, approver and status,
 // the document's type, system, code and title, each change (from the rows as
@@ -97,8 +103,11 @@ QString GetOrSetVariantField(int catalogueID, int variantLevel, const QString& c
 QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& versionLevel, const QString& column,
                              const QVariant& value = QVariant());
 
-// "XXX-" (any case) in every document code becomes companyCode + "-".
-void ApplyCompanyCodeToDocCodes(const QString& companyCode);
+// "XXX-" (any case) in every document code becomes companyCode + "-"; a
+// document without a code is left as it is. Every document or none, in one
+// transaction: false when it failed, nothing changed then and
+// gLastCommandError saying why.
+bool ApplyCompanyCodeToDocCodes(const QString& companyCode);
 // Versions whose RepositoryPath begins with oldFolder (exact case) get
 // newFolder in its place; nothing below Administrator as stored.
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder);

@@ -183,10 +183,9 @@ bool openAsRead(db::Recordset& rs, int docTypeID, const QString& columnName, con
     rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_DocInfoTypes WHERE DocTypeID = ?"), {docTypeID});
     if (rs.eof())
         return false;
-    const QVariant shown = columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF")
-        ? parameterValue(columnName, asRead)
-        : asRead;
-    if (!StoredAsShown(rs.value(columnName), shown))
+    const bool flag = columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF");
+    const QVariant shown = flag ? parameterValue(columnName, asRead) : asRead;
+    if (!StoredAsShown(rs.value(columnName), shown, flag ? ShownAs::Tick : ShownAs::AsItStands))
         throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
     return true;
 }
@@ -351,12 +350,12 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
             rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced WHERE fNRVCategoryID = ?"), {id});
             const bool stored = !rs.eof();
             const auto storedAsShown = [&] {
-                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", true))
-                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", true));
+                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", true), ShownAs::Tick)
+                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", true), ShownAs::Tick);
             };
             const auto storedAsNow = [&] {
-                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", false))
-                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", false));
+                return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", false), ShownAs::Tick)
+                    && StoredAsShown(rs.value(pdf), flag("OpenAsPDF", false), ShownAs::Tick);
             };
             if (!linked) {
                 if (!wasLinked || !stored)
@@ -385,9 +384,9 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
             const std::pair<const char*, const QString*> cells[] = {{"ApprovedOnly", &approvedOnly}, {"OpenAsPDF", &pdf}};
             for (const auto& [cell, column] : cells) {
                 const int now = flag(cell, false);
-                if (now == flag(cell, true) || StoredAsShown(rs.value(*column), now))
+                if (now == flag(cell, true) || StoredAsShown(rs.value(*column), now, ShownAs::Tick))
                     continue;
-                if (!StoredAsShown(rs.value(*column), flag(cell, true)))
+                if (!StoredAsShown(rs.value(*column), flag(cell, true), ShownAs::Tick))
                     throw RowChangedMeanwhile(name);
                 rs.setValue(*column, now);
             }

@@ -242,7 +242,7 @@ void DocumentsPanelView::runPopupChoice(int index)
             gSavedDocumentsFolder.clear();
             walkingTags([&] { SaveTaggedDocumentsAs(model); });
             if (!gSavedDocumentsFolder.isEmpty() && QFileInfo::exists(gSavedDocumentsFolder))
-                ShellOpenFile(&dashboard_, gSavedDocumentsFolder, kShowNormal);
+                ShowSavedFolder(gSavedDocumentsFolder, QStringLiteral("ZAV - Save As"));
             break;
         case P::kPrintAllTagged: walkingTags([&] { PrintTaggedDocuments(model, &dashboard_); }); break;
         case P::kCheckIn:

@@ -54,8 +54,13 @@ QString cleanHandOutName(const QString& text)
 QString HandOutNames::take(const QString& code, const QString& title, const QString& suffix,
                            const QStringList& extensions)
 {
-    const QString text = cleanHandOutName(code.isEmpty() ? title : code + QLatin1Char(' ') + title);
-    const QString version = QString(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString text = cleanHandOutName(code.isEmpty() ? title : code + QLatin1Char(' ') + title);
+    // The version part is stored text too: cleaned like the rest.
+    const QString version = cleanHandOutName(suffix).replace(QLatin1Char(' '), QLatin1Char('_'));
+    // A name cleaned to nothing would leave the extension alone, a hidden
+    // file.
+    if (text.trimmed().isEmpty() && version.isEmpty())
+        text = QStringLiteral("Document");
     qsizetype extensionBytes = 0;
     for (const QString& e : extensions)
         extensionBytes = std::max(extensionBytes, e.toUtf8().size());

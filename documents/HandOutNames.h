@@ -16,7 +16,8 @@ QString cleanHandOutName(const QString& text);
 
 // The names given out in one hand-out: "<code> <title>" (the title alone
 // without a code) cleaned and cut to 200 characters, then the version part
-// with "_" for its blanks; " (2)", " (3)" ... when a name is taken already
+// cleaned the same way with "_" for its blanks ("Document" when nothing is
+// left of either); " (2)", " (3)" ... when a name is taken already
 // (names that clean to one, "P.1 Plan" and "P1 Plan"), and short enough that
 // each of the extensions fits a file name.
 class HandOutNames

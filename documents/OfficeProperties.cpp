@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -52,6 +53,12 @@ struct PackageError : std::runtime_error
     int number;
 };
 
+// The parts read are XML of a few kilobytes, settings.xml the largest of
+// them: these bounds leave room for the largest real ones and keep a
+// crafted package from taking the memory.
+constexpr zip_uint64_t kPartBytes = zip_uint64_t(32) << 20;
+constexpr zip_uint64_t kPackageBytes = zip_uint64_t(64) << 20;
+
 // The parts of one Office package, read and written through libzip; the
 // changes reach the file only when saved.
 class Package
@@ -79,21 +86,34 @@ public:
 
     bool has(const QString& name) const { return zip_name_locate(zip_, name.toUtf8().constData(), 0) >= 0; }
 
-    // False when the part is missing; throws when it cannot be read.
-    bool read(const QString& name, pugi::xml_document& doc) const
+    // False when the part is missing; throws when it cannot be read, or when
+    // it is larger than a properties part can be: what a package says of
+    // its parts is not trusted, nor is what its data inflates to.
+    bool read(const QString& name, pugi::xml_document& doc)
     {
         const QByteArray n = name.toUtf8();
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat(zip_, n.constData(), 0, &stat) != 0)
             return false;
+        const QString tooLarge = QStringLiteral("The part ") + name
+            + QStringLiteral(" is larger than the properties of an Office document can be.");
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kPartBytes || stat.size > kPackageBytes - inflated_)
+            throw PackageError(0, tooLarge);
         QByteArray xml(qsizetype(stat.size), Qt::Uninitialized);
         zip_file_t* file = zip_fopen(zip_, n.constData(), 0);
-        const bool ok = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+        bool ok = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+        // A part whose data goes on past its declared size is refused.
+        char more = 0;
+        const zip_int64_t past = ok ? zip_fread(file, &more, 1) : 0;
         if (file)
             zip_fclose(file);
+        if (past > 0)
+            throw PackageError(0, tooLarge);
+        ok = ok && past == 0;
+        inflated_ += stat.size;
         if (!ok || !doc.load_buffer(xml.constData(), size_t(xml.size()),
-                                       pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
+                                    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
             throw PackageError(zip_error_code_zip(zip_get_error(zip_)), QStringLiteral("The part ") + name
                                                                             + QStringLiteral(" cannot be read."));
         return true;
@@ -133,6 +153,7 @@ public:
 
 private:
     zip_t* zip_ = nullptr;
+    zip_uint64_t inflated_ = 0;  // bytes of the parts read so far
 };
 
 // The qualified name of an element in the namespace, declaring the namespace
@@ -463,9 +484,10 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
         return;
     }
     const QString& kind = record.AppKind;
+    const QString named = record.NamedAs.isEmpty() ? path : record.NamedAs;
     // Publisher, Visio and the older binary formats keep their properties.
     if ((kind != QLatin1String("WORD") && kind != QLatin1String("EXCEL") && kind != QLatin1String("PPOINT"))
-        || !IsOfficePackageName(path))
+        || !IsOfficePackageName(named))
         return;
 
     // The mode bits alone: the "user" flags say what this process may do.
@@ -482,12 +504,26 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
                 written = writeProfile(record, cancel);
             } catch (const PackageError& error) {
                 failure = error;
+            } catch (const std::bad_alloc&) {
+                failure = PackageError(0, QStringLiteral("There is not enough memory to read this Office file."));
+            } catch (const std::exception&) {
+                failure = PackageError(0, QStringLiteral("The Office file could not be worked on."));
+            } catch (...) {
+                failure = PackageError(0, QStringLiteral("The Office file could not be worked on."));
             }
         },
-        {kPropertiesTitle, QStringLiteral("Updating the properties of %1 ...").arg(QFileInfo(path).fileName()),
+        {kPropertiesTitle, QStringLiteral("Updating the properties of %1 ...").arg(QFileInfo(named).fileName()),
          QStringLiteral("dlgPropertiesProgress")});
     if (failure) {
-        ui::msgBox(QStringLiteral("[%1] %2").arg(failure->number).arg(QString::fromStdString(failure->what())),
+        // Which file, where, and what lets it be saved: the file is written
+        // anew beside itself, so its folder must be one this account can write.
+        const QFileInfo file(named);
+        QString where = QStringLiteral("\r\n\r\nFile: %1\r\nFolder: %2")
+                            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+        if (!QFileInfo(file.absolutePath()).isWritable())
+            where += QStringLiteral("\r\n\r\nYour account cannot write this folder. Ask your administrator to let "
+                                    "every Zavora user write the records folders, then save again.");
+        ui::msgBox(QStringLiteral("[%1] %2").arg(failure->number).arg(QString::fromStdString(failure->what())) + where,
                    ui::Buttons::OKOnly, ui::Icon::None, QString());
         inform(QStringLiteral("Sorry, not all properties could be updated in this Office document."));
     } else if (!written) {

@@ -15,6 +15,10 @@ struct OfficePropertiesRecord
 {
     QString AppKind;   // GetOfficeAppKind of the file
     QString FilePath;
+    // The name the file will stand under when FilePath is a staged copy of
+    // it: its kind and the progress box go by this name. FilePath's own
+    // name when empty.
+    QString NamedAs;
     QString Title;         // core title
     QString DocumentCode;  // custom "Document Code"
     QString Author;        // core creator, first word moved to the end

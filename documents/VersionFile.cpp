@@ -125,15 +125,22 @@ void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QS
     const QString target = base + GetPathPart(source, QStringLiteral("FILETYPE"));
     if (!mayOverwrite(target))
         return;
-    // The old file stays until a whole, checked copy takes its place.
-    QString why;
-    if (!sys::replaceFile(source, target, &why)) {
-        warn(failure + QStringLiteral("\r\n\r\n") + why, failureTitle);
+    // The old file stays until a whole, checked copy takes its place; the
+    // profile goes into the copy before that, so that what is renamed in is
+    // the file the row will name.
+    sys::FileReplacement copy;
+    if (!copy.prepare(source, target)) {
+        warn(failure + QStringLiteral("\r\n\r\n") + copy.error(), failureTitle);
         return;
     }
     if (writeProfile)
-        WriteDocumentOfficeProperties(d, target);
-    SetDocumentFileAttributes(target, isControlledStatus(d.WorkStatus) ? controlledAttributes : kAttrNormal);
+        WriteDocumentOfficeProperties(d, copy.stagedPath(), target);
+    SetDocumentFileAttributes(copy.stagedPath(),
+                              isControlledStatus(d.WorkStatus) ? controlledAttributes : kAttrNormal);
+    if (!copy.commit()) {
+        warn(failure + QStringLiteral("\r\n\r\n") + copy.error(), failureTitle);
+        return;
+    }
     if (record.file(target))
         record.open(target);
 }
@@ -202,18 +209,19 @@ bool versionStoredApproved(const DocumentRecord& d)
 
 }  // namespace
 
-void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path)
+void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path, const QString& namedAs)
 {
     const Permit permit = kWriteDocumentOfficeProperties.open(QStringLiteral("ZAV - Document Properties"));
     if (!permit)
         return;
     SetDocumentFileAttributes(path, kAttrNormal);
-    const QString kind = GetOfficeAppKind(path);
+    const QString kind = GetOfficeAppKind(namedAs.isEmpty() ? path : namedAs);
     if (kind.isEmpty())
         return;
     OfficePropertiesRecord r;
     r.AppKind = kind;
     r.FilePath = path;
+    r.NamedAs = namedAs;
     r.Title = d.Title;
     r.DocumentCode = d.Number;
     r.Author = d.Author;

@@ -55,8 +55,10 @@ QString VersionFilePath(const DocumentRecord& document);
 void CreateVersionFile(DocumentRecord& document, const VersionFileSource& source, QWidget* owner);
 
 // The record's profile into an Office file (nothing for other files); the
-// file is left writable.
-void WriteDocumentOfficeProperties(const DocumentRecord& document, const QString& path);
+// file is left writable. A staged copy names the file it will become in
+// namedAs, whose kind counts.
+void WriteDocumentOfficeProperties(const DocumentRecord& document, const QString& path,
+                                   const QString& namedAs = QString());
 
 // Opens a read-only copy of the template from "ZAV Local Documents".
 void PreviewTemplate(const QString& templatePath, QWidget* owner);

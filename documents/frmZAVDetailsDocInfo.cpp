@@ -87,7 +87,15 @@ frmZAVDetailsDocInfo::frmZAVDetailsDocInfo(const ui::GridModel* documentsGrid, i
 {
     build();
     startCycle(QStringLiteral("ZAV - Edit Document Profile"),
-               {.saveRule = [this] { return saveRule(); }, .save = [this] { return save(); }});
+               {.saveRule = [this] { return saveRule(); },
+                .save = [this] { return save(); },
+                .reload =
+                    [this] {
+                        if (gDocDetailsMode != kEditProfile)
+                            return;
+                        gCurrentDocument = DocumentAsStored(gCurrentDocument, rowsRead_);
+                        loadExisting(true);
+                    }});
     {
         DetailsDialogCycle::Loading loading(*cycle_);
         if (gDocDetailsMode == kNewDocument || gDocDetailsMode == kCopyDocument)
@@ -188,13 +196,13 @@ void frmZAVDetailsDocInfo::loadNew()
     cycle_->setUnsavedChanges(false);
 }
 
-void frmZAVDetailsDocInfo::loadExisting()
+void frmZAVDetailsDocInfo::loadExisting(bool rowsGiven)
 {
     const DocumentRecord& d = gCurrentDocument;
     const short mode = gDocDetailsMode;
     mCopyDocument = false;
     loadedApproval = d.DateApproved;
-    if (mode == kEditProfile)
+    if (mode == kEditProfile && !rowsGiven)
         rowsRead_ = ReadDocumentRowsAsRead(d);
     const DocDetailsLook look = DocDetailsLookOf(mode);
     setWindowTitle(look.caption);
@@ -444,6 +452,9 @@ void frmZAVDetailsDocInfo::keyRelease(QObject* box, QKeyEvent* key)
 {
     auto* line = static_cast<QLineEdit*>(box);
     if (line->isReadOnly() || isLoading() || key->isAutoRepeat())
+        return;
+    // Ctrl let go after Ctrl+A or Ctrl+C: the selection made stays.
+    if (ui::isModifierKey(key->key()) || key->matches(QKeySequence::Copy))
         return;
     if (line == txtDocDetail_[kAuthor])
         complete(line, txtAuthorCopy_, key->key());

@@ -51,7 +51,8 @@ private:
 
     void build();
     void loadNew();
-    void loadExisting();
+    // rowsGiven: rowsRead_ already holds the rows gCurrentDocument was taken from.
+    void loadExisting(bool rowsGiven = false);
     void FillWorkStatusCombo(const QString& statusName);
     void UpdateDocSaveEnabled();
     bool saveRule() const;

@@ -81,13 +81,11 @@ QString identifierOfKey(const ui::GridModel& model, int key)
 
 QString IMTERecordsFolder(const QString& typeName, const QString& identifier, int itemID)
 {
-    const QString own = IMTERecordsFolderName(itemID, typeName, identifier);
-    if (own.isEmpty())
-        return QString();
     QString folder = gIMTERecordsPath;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + QLatin1Char('[') + CleanFileName(typeName, QStringLiteral("_")) + QStringLiteral("]/") + own;
+    return IMTEItemFolder(folder + QLatin1Char('[') + CleanFileName(typeName, QStringLiteral("_")) + QStringLiteral("]/"),
+                          itemID, typeName, identifier);
 }
 
 void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, int itemID,
@@ -112,6 +110,7 @@ void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QStrin
         return;
     }
     CreateSubFolders(kRecordEquipment, folder);
+    MarkIMTEItemFolder(folder, itemID);
     ShellOpenFile(owner, folder, kShowNormal);
 }
 

@@ -17,6 +17,10 @@
 #include "platform/ui/GridModel.h"
 #include "users/UserAccounts.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <memory>
 #include <utility>
 
@@ -452,6 +456,93 @@ QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString
     } catch (const std::exception&) {
     }
     return name;
+}
+
+namespace {
+
+const QString kFolderMark = QStringLiteral(".zavora-item");
+
+// The item a records folder was given to (its mark), 0 when unmarked.
+int folderMark(const QString& folder)
+{
+    QFile mark(folder + QLatin1Char('/') + kFolderMark);
+    if (!mark.open(QIODevice::ReadOnly))
+        return 0;
+    return mark.read(32).trimmed().toInt();
+}
+
+// Whether an unmarked folder of the name is another stored item's: one
+// under a type of the same folder whose own cleaned identifier is the name,
+// or, for a name "<text> (<n>)", item n whose identifier cleans to <text>.
+bool anotherItemsFolder(int itemID, const QString& typeName, const QString& name)
+{
+    const auto clean = [](const QString& text) { return CleanFileName(text, QStringLiteral("_")).trimmed(); };
+    const QString typeFolder = clean(typeName);
+    const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = numbered.match(name);
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
+                                                  " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const int other = rs.value(QStringLiteral("ItemID")).toInt();
+            if (other == itemID || clean(rs.text(QStringLiteral("ItemTypeName"))) != typeFolder)
+                continue;
+            const QString otherName = clean(rs.text(QStringLiteral("ItemIdentifier")));
+            if (otherName == name && other < itemID)
+                return true;
+            if (m.hasMatch() && m.captured(2).toInt() == other && otherName == m.captured(1))
+                return true;
+        }
+    } catch (const std::exception&) {
+        return true;  // unknown: not taken
+    }
+    return false;
+}
+
+}  // namespace
+
+QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typeName, const QString& identifier)
+{
+    if (itemID < 1) {
+        const QString name = IMTERecordsFolderName(itemID, typeName, identifier);
+        return name.isEmpty() ? QString() : typeFolder + name;
+    }
+    const QString plain = CleanFileName(identifier, QStringLiteral("_")).trimmed();
+    const QString withID = QStringLiteral("%1 (%2)").arg(plain).arg(itemID).trimmed();
+    QStringList names;
+    if (!plain.isEmpty())
+        names << plain;
+    names << withID;
+    // A folder the item was given (its mark) or one made before folders
+    // were marked that is its by the rule of then.
+    for (const QString& name : names) {
+        const QString folder = typeFolder + name;
+        if (!QFileInfo(folder).isDir())
+            continue;
+        const int mark = folderMark(folder);
+        if (mark == itemID || (mark == 0 && !anotherItemsFolder(itemID, typeName, name)))
+            return folder;
+    }
+    // A new folder: the plain name unless another item had it first, or
+    // another item's folder stands under it.
+    const QString first = IMTERecordsFolderName(itemID, typeName, identifier);
+    for (const QString& name : {first, withID}) {
+        const QString folder = typeFolder + name;
+        if (!name.isEmpty() && !QFileInfo::exists(folder)
+            && (name != plain || !anotherItemsFolder(itemID, typeName, name)))
+            return folder;
+    }
+    return QString();
+}
+
+void MarkIMTEItemFolder(const QString& folder, int itemID)
+{
+    if (itemID < 1 || !QFileInfo(folder).isDir() || folderMark(folder) != 0)
+        return;
+    QFile mark(folder + QLatin1Char('/') + kFolderMark);
+    if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        mark.write(QByteArray::number(itemID) + '\n');
 }
 
 QString OutstandingIMTEQuery(int holderUserID, const db::SqlDialect& d, const QDateTime& now, int preNotify)

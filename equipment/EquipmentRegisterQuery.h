@@ -68,6 +68,17 @@ RowAsRead TakeCurrentIMTEItemRead(int itemID);
 // then gets "" as it has no id to add). Read failures give the name without
 // the id.
 QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier);
+// The path of a stored item's records folder under its type's folder
+// (typeFolder, ending in "/"), decided once and kept: the folder marked as
+// the item's, else one made before folders were marked that was its by the
+// name rule above ("<name>" or "<name> (<ItemID>)", and no other item's),
+// else a new one by that rule, never the folder of another item. Another
+// item's rename or removal moves no folder. An item not yet stored has the
+// rule's name, "" when it has none; "" too when every name is another's.
+QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typeName, const QString& identifier);
+// Marks the item's folder as its own once it exists (a hidden file naming
+// the item), so that no later item takes it.
+void MarkIMTEItemFolder(const QString& folder, int itemID);
 
 // The items of one holder that need attention (not discarded, retired or,
 // unless expired, sent for testing; due before today + N days or at or past

@@ -124,6 +124,11 @@ void frmZAVDetailsIMTE::build()
     DetailsDialogCycle::Hooks hooks;
     hooks.save = [this] { return SaveIMTEItemDetails(); };
     hooks.close = [this] { accept(); };
+    hooks.reload = [this] {
+        const int id = gCurrentIMTEItem.ItemID;
+        if (id != 0 && LoadCurrentIMTEItem(id))
+            Form_Load();
+    };
     cycle_ = std::make_unique<DetailsDialogCycle>(cmdSave_, kEditTitle, hooks);
     cycleForJobs_ = cycle_.get();
     setMinimumSize(ui::twips(this, 9045), ui::twips(this, 6420));

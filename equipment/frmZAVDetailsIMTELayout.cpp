@@ -48,6 +48,9 @@ QWidget* frmZAVDetailsIMTE::buildDetailsTab()
     const char* labels[] = {"Identifier:", "Serial No:", "Description:", "Model No:", "Manufacturer:", "Item Owner:",
                             "Category:", "Life Expiry Date:"};
     form->addRow(QStringLiteral("Item Type:"), sscboItemType_);
+    // The picker keeps the height of its box, so that its caption sits on
+    // the box's line as the other captions do.
+    dtpPurchaseDate_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow(QStringLiteral("Purchase Date:"), dtpPurchaseDate_);
     for (int i : {0, 1, 2, 3, 4, 5, 7, 6}) {
         const QByteArray name = QStringLiteral("txtItemDetail(%1)").arg(i).toLatin1();

@@ -16,8 +16,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
+
+#include <optional>
 
 namespace zav {
 
@@ -272,10 +275,16 @@ Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read, const db::Row
 int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
+    const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         QString reference = v.reference.trimmed();
         const bool generated = id == 0 && reference.isEmpty();
+        // A reference taken is held until the row holds it: a new request,
+        // or one whose reference changes, is stored in one transaction.
+        std::optional<db::Transaction> transaction;
+        if (id < 1 || read.value(QStringLiteral("SIRReference")).toString() != reference)
+            transaction.emplace(conn);
         // The checks ride on the save's own read of the row: the statuses
         // and the stored level come back with it, before anything is
         // written.
@@ -330,12 +339,12 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         if (v.closedOn.isValid())
             rs.setValue(QStringLiteral("ClosedDate"), v.closedOn);
 
-        if (generated) {
-            // The reference is taken last, so that little time passes before
-            // the row holds it.
-            const std::optional<QString> next =
-                TakeFreeReference([&v] { return GetNextIRReference(v.raisedOn); },
-                                  [](const QString& taken) { return IsSIRReferenceFree(0, taken); });
+        if (save.adding() || save.asRead(QStringLiteral("SIRReference")).toString() != reference) {
+            // Taken last, so that the series is held for little time.
+            const std::optional<QString> next = ReferenceToStore(
+                conn, kReferences, v.raisedOn, id, reference,
+                generated ? std::function([&v] { return GetNextIRReference(v.raisedOn); }) : nullptr,
+                QStringLiteral("ZAV - Get Next IR Reference"));
             if (!next) {
                 rs.cancelUpdate();
                 return 0;
@@ -344,8 +353,14 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         }
         rs.setValue(QStringLiteral("SIRReference"), reference);
         save.update();
-        return rs.value(QStringLiteral("SIRID")).toInt();
+        const int stored = rs.value(QStringLiteral("SIRID")).toInt();
+        if (transaction)
+            transaction->commit();
+        return stored;
     } catch (const std::exception& error) {
+        // Undone with the transaction: the row stays as the dialog read it.
+        if (!read.changedMeanwhile)
+            read = before;
         showSaveError(title, error);
     }
     return 0;

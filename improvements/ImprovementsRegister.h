@@ -104,9 +104,11 @@ struct SIRValues
     QDate closedOn;
 };
 
-// Writes the request: id 0 adds a row with the next SIRID and, when the
-// reference is empty, the next reference of the series for its raised date
-// (one another user stored meanwhile is replaced by the next); any other id
+// Writes the request, in one transaction: id 0 adds a row with the next
+// SIRID and, when the reference is empty, the next reference of the series
+// for its raised date, taken under the series' hold (HoldReferenceSeries);
+// a typed or changed reference another request holds is refused, in words
+// that name it; any other id
 // writes what the dialog changed in that row, against the row as it read it
 // (see RowAsRead: another user's change meanwhile is never overwritten).
 // fIssuedBy becomes the user when the issued-to name is first stored or

@@ -109,7 +109,17 @@ frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent)
                         txtReference_->setText(txtReference_->text().trimmed());
                         return gCurrentSIRID != 0 ? saveExisting() : saveNew();
                     },
-                .close = [this] { closeDialog(); }});
+                .close = [this] { closeDialog(); },
+                .reload =
+                    [this] {
+                        if (gCurrentSIRID == 0)
+                            return;
+                        loadExisting();
+                        bResponseEdited = false;
+                        bStatusSaved = IsSIRIssueStatus(statusText());
+                        tracking_->rearm();
+                        dtClosed = QDate();
+                    }});
     load();
 }
 
@@ -658,7 +668,8 @@ SIRRequestInputs frmZAVDetailsSIR::requestInputs() const
 
 void frmZAVDetailsSIR::cmdSend_Click()
 {
-    if (statusText() == kSIRRaised) {
+    const bool issuing = statusText() == kSIRRaised;
+    if (issuing) {
         // Issued as the status list issues it: the same checks first.
         const QString refusal = SIRIssueRefusal(txtIssuedTo_->text(), txtIssuedCompany_->text(),
                                                 txtDetails_->toPlainText(), txtReference_->text());
@@ -667,6 +678,10 @@ void frmZAVDetailsSIR::cmdSend_Click()
                        QStringLiteral("ZAV - Improvement Request ") + kSIRIssued);
             return;
         }
+        // The notice first: nothing is stored as issued without a notice
+        // sent or kept as a draft.
+        if (!SendImprovementRequestEmail(requestInputs(), this))
+            return;
         setStatus(kSIRIssued);
         cycle_->setUnsavedChanges(true);
     }
@@ -685,7 +700,7 @@ void frmZAVDetailsSIR::cmdSend_Click()
         bStatusSaved = true;
         LockSIRControlsByStatus(status);
     }
-    if (!SendImprovementRequestEmail(requestInputs(), this))
+    if (!issuing && !SendImprovementRequestEmail(requestInputs(), this))
         return;
     putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                     txtIssuedTo_->text());

@@ -155,6 +155,7 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
         rs.setValue(QStringLiteral("IHType"), cleanCell(g, row, "IHType"));
         rs.setValue(QStringLiteral("Active"), CheckCellValue(g.cell(row, QStringLiteral("Active"))));
     };
+    s.shownInCells = {{QStringLiteral("IHType"), QStringLiteral("IHType")}, {QStringLiteral("Active"), QStringLiteral("Active")}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHType"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
@@ -180,6 +181,9 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
         rs.setValue(QStringLiteral("SeverityDefinition"), cleanCell(g, row, "IHSeverityDefinition"));
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.shownInCells = {{QStringLiteral("Severity"), QStringLiteral("IHSeverity")},
+                      {QStringLiteral("SeverityDefinition"), QStringLiteral("IHSeverityDefinition")},
+                      {QStringLiteral("Active"), QStringLiteral("Active")}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHSeverity"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
@@ -254,6 +258,12 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
         rs.setValue(QStringLiteral("fTypeID"), intCell(g, row, "IHTypeID"));
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.shownInCells = {{QStringLiteral("Code"), QStringLiteral("Code")},
+                      {QStringLiteral("Classification1"), QStringLiteral("Classification")},
+                      {QStringLiteral("Description"), QStringLiteral("Description")},
+                      {QStringLiteral("fSystemID"), QStringLiteral("SystemID")},
+                      {QStringLiteral("fTypeID"), QStringLiteral("IHTypeID")},
+                      {QStringLiteral("Active"), QStringLiteral("Active")}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "Classification"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Classification %1 already exists for ZAV System %2.")

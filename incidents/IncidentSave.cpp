@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DetailsInputs.h"
 #include "platform/ui/Prompt.h"
 
@@ -22,10 +23,9 @@ namespace zav {
 
 namespace {
 
-// Several users may take the same generated reference at once; the writer
-// takes the next one this many times before it gives up.
-
 const QString kTable = QStringLiteral("tblHSE_IncidentsHazardsRegister");
+const ReferenceColumn kReferences{kTable, QStringLiteral("IHID"), QStringLiteral("IHReference"),
+                                  QStringLiteral("IHReferencePrefix")};
 
 QString clean(const QString& text)
 {
@@ -178,13 +178,16 @@ Permit aihChangeAllowed(const AIHValues& v, const RowAsRead& read)
 
 int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
+    const AIHRowRead before = read;
     try {
         const Permit permit = aihChangeAllowed(v, read);
         if (!permit)
             return 0;
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;
-        RowSave save(gMainConnection(), kTable, QStringLiteral("IHID"), id, read,
+        db::Connection& conn = gMainConnection();
+        db::Transaction transaction(conn);
+        RowSave save(conn, kTable, QStringLiteral("IHID"), id, read,
                      QStringLiteral("The accident/incident/hazard no longer exists."));
         db::Recordset& rs = save.rs();
         // An empty box over a Null is nothing typed: the column stays as it is.
@@ -229,12 +232,12 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         else if (!ui::isNoDate(v.closedOn))
             rs.setValue(QStringLiteral("DateClosed"), v.closedOn);
 
-        if (adding && reference.isEmpty()) {
-            // The reference is taken last, so that little time passes before
-            // the row holds it.
-            const std::optional<QString> next =
-                TakeFreeReference([&v] { return GetNextIHReference(v.occurredOn); },
-                                  [](const QString& taken) { return IsAIHReferenceFree(0, taken); });
+        if (save.adding() || save.asRead(QStringLiteral("IHReference")).toString() != reference) {
+            // Taken last, so that the series is held for little time.
+            const std::optional<QString> next = ReferenceToStore(
+                conn, kReferences, v.occurredOn, id, reference,
+                adding ? std::function([&v] { return GetNextIHReference(v.occurredOn); }) : nullptr,
+                QStringLiteral("ZAV - Get Next IH Reference"));
             if (!next) {
                 rs.cancelUpdate();
                 return 0;
@@ -243,8 +246,13 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         }
         rs.setValue(QStringLiteral("IHReference"), reference);
         save.update();
-        return rs.value(QStringLiteral("IHID")).toInt();
+        const int stored = rs.value(QStringLiteral("IHID")).toInt();
+        transaction.commit();
+        return stored;
     } catch (const std::exception& error) {
+        // Undone with the transaction: the row stays as the dialog read it.
+        if (!read.changedMeanwhile)
+            read = before;
         showSaveError(QStringLiteral("ZAV - Save Accident/Incident/Hazard"), error);
     }
     return 0;

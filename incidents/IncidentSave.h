@@ -60,11 +60,12 @@ using AIHRowRead = RowAsRead;
 // be read (a save then compares with the row as it finds it).
 QVariantMap ReadAIHRow(int id);
 
-// Writes the incident: an id below 1 adds a row under the next IHID with
-// the trimmed identifier, or, when that is empty, the next reference of the
-// series for its occurrence date (one another user stored meanwhile is
-// replaced by the next); any other id rewrites that row, its identifier
-// included. Texts are stored with TABs as blanks and trimmed; an empty text
+// Writes the incident, in one transaction: an id below 1 adds a row under
+// the next IHID with the trimmed identifier, or, when that is empty, the
+// next reference of the series for its occurrence date, taken under the
+// series' hold (HoldReferenceSeries); any other id rewrites that row, its
+// identifier included. An identifier another incident holds is refused, in
+// words that name it. Texts are stored with TABs as blanks and trimmed; an empty text
 // leaves a Null of an existing row as it is. Returns the
 // IHID written, 0 when nothing was stored: a failed reference look-up (its
 // own box), or any failure, shown by its description alone titled "ZAV -

@@ -84,7 +84,14 @@ frmZAVDetailsHSE::frmZAVDetailsHSE(QWidget* parent)
     startCycle(QStringLiteral("ZAV - Update Accident/Incident/Hazard"),
                {.saveRule = [this] { return R() && D(); },
                 .save = [this] { return saveHandling(); },
-                .close = [this] { closeDialog(); }});
+                .close = [this] { closeDialog(); },
+                .reload =
+                    [this] {
+                        if (gCurrentIHID == 0)
+                            return;
+                        loadExisting();
+                        tracking_->rearm();
+                    }});
     load();
 }
 
@@ -456,8 +463,13 @@ void frmZAVDetailsHSE::cleanBox(QPlainTextEdit* box)
 {
     const QString cleaned = ReplaceTabs(box->toPlainText(), QStringLiteral(" "));
     if (cleaned != box->toPlainText()) {
-        DetailsDialogCycle::Loading loadingNow(*cycle_);
-        box->setPlainText(cleaned);
+        // The program's own change: Save stays as the user's typing left it.
+        const bool saveWas = cycle_->hasUnsavedChanges();
+        {
+            DetailsDialogCycle::Loading loadingNow(*cycle_);
+            box->setPlainText(cleaned);
+        }
+        cycle_->setUnsavedChanges(saveWas);
     }
 }
 

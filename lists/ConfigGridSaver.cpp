@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
+#include "core/ValueShown.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -71,27 +72,104 @@ private:
     db::Recordset rs_;
 };
 
-bool blankValue(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return true;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().isEmpty();
-    bool number = false;
-    return v.toDouble(&number) == 0 && number;
-}
-
-QString shownText(const QVariant& v)
-{
-    return v.toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
-}
-
 db::DbError changedMeanwhile(const ConfigGridSaver& saver, const ui::GridModel& asLoaded, int row)
 {
     QString name = saver.rowName ? ReplaceTabs(saver.rowName(asLoaded, row), QStringLiteral(" ")).trimmed() : QString();
     if (name.isEmpty())
         name = QStringLiteral("row %1").arg(row + 1);
     return RowChangedMeanwhile(name);
+}
+
+// How each field of the table is shown: a flag as a tick.
+std::vector<ShownAs> shownAsOf(const QString& table, const QStringList& fields)
+{
+    std::vector<ShownAs> out;
+    for (const QString& field : fields)
+        out.push_back(ShownAsIn(table, field));
+    return out;
+}
+
+// The keys the grids have given: the highest key given in a table (or a
+// group of it) is kept, so that the key of a row deleted since is never
+// given again to another row, which a stale grid would then write onto.
+class KeysGiven
+{
+public:
+    KeysGiven(db::Connection& conn, const ConfigGridSaver& saver)
+        : conn_(conn), table_(saver.table.toLower()),
+          group_(saver.groupColumn.isEmpty() ? QString()
+                                             : saver.groupColumn.toLower() + QLatin1Char('=') + saver.groupValue.toString())
+    {
+        if (!saver.groupColumn.isEmpty())
+            reserveGroup_.insert(saver.groupColumn, saver.groupValue);
+        given_ = read();
+    }
+
+    qint64 highest() const { return given_; }
+
+    // A key for a new row from `wanted` up: one no other writer now adding
+    // holds and above every key given. On the server the highest given is
+    // read again once the number is held, so that a writer that gave it and
+    // has just ended is seen.
+    qint64 claim(qint64 wanted)
+    {
+        qint64 key = std::max(wanted, given_ + 1);
+        if (conn_.engine() != db::Engine::PostgreSQL)
+            return key;
+        for (int tries = 0; tries < 10000; ++tries) {
+            if (!db::reserveNewKey(conn_, table_, reserveGroup_, key)) {
+                ++key;
+                continue;
+            }
+            const qint64 now = read();
+            if (now < key)
+                return key;
+            given_ = now;
+            key = now + 1;
+        }
+        throw db::DbError(QStringLiteral("55P03"), QStringLiteral("No free number could be found for a new row of %1.").arg(table_));
+    }
+
+    void used(qint64 key) { used_ = std::max(used_, key); }
+
+    // Within the save's transaction, with the rows it added.
+    void store()
+    {
+        if (used_ <= given_)
+            return;
+        conn_.exec(QStringLiteral("INSERT INTO tblZAV_KeysGiven (TableName, KeyGroup, HighestKey) VALUES (?, ?, ?) "
+                                  "ON CONFLICT (TableName, KeyGroup) DO UPDATE SET HighestKey = excluded.HighestKey "
+                                  "WHERE tblZAV_KeysGiven.HighestKey < excluded.HighestKey"),
+                   {table_, group_, qlonglong(used_)});
+        given_ = used_;
+    }
+
+private:
+    qint64 read()
+    {
+        return db::scalar(conn_, QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = ? AND KeyGroup = ?"),
+                          {table_, group_})
+            .toLongLong();
+    }
+
+    db::Connection& conn_;
+    QString table_;
+    QString group_;
+    QVariantMap reserveGroup_;
+    qint64 given_ = 0;
+    qint64 used_ = 0;
+};
+
+// Per field of the table: the grid column that shows it as stored (see
+// shownInCells), or -1.
+std::vector<int> cellsOf(const ConfigGridSaver& saver, const ui::GridModel& grid, const QStringList& fields)
+{
+    std::vector<int> out(size_t(fields.size()), -1);
+    for (const auto& [column, cell] : saver.shownInCells)
+        for (int f = 0; f < fields.size(); ++f)
+            if (fields.at(f).compare(column, Qt::CaseInsensitive) == 0)
+                out[size_t(f)] = grid.columnIndex(cell);
+    return out;
 }
 
 // What the save knows of the grid as it was filled: the rows as loaded,
@@ -122,7 +200,8 @@ qint64 keyCell(const ui::GridModel& grid, int row, const QString& idCell)
 // another user changed it meanwhile and the save is refused; the rest stays
 // as stored, whatever another user wrote there.
 void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const LoadedRows& loadedRows,
-                       const ConfigGridSaver& saver, RowValues& values, db::Recordset& rs)
+                       const ConfigGridSaver& saver, RowValues& values, std::vector<ShownAs>& shownAs,
+                       std::vector<int>& shownIn, db::Recordset& rs)
 {
     const int loadedRow = loadedRows.rowOf(key);
     if (loadedRow < 0) {
@@ -132,21 +211,54 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
             rs.setValue(saver.rankColumn, row + 1);
         return;
     }
-    std::vector<QVariant> loaded, now;
-    values.take(loadedRows.grid, loadedRow, loaded);
-    values.take(grid, row, now);
-    const QStringList& names = values.names();
-    for (size_t f = 0; f < now.size(); ++f) {
-        if (db::sameFieldValue(now[f], loaded[f]))
+    // The row as stored now, and as this user leaves it.
+    const int fields = rs.fieldCount();
+    std::vector<QVariant> stored(static_cast<size_t>(fields));
+    for (int f = 0; f < fields; ++f)
+        stored[size_t(f)] = rs.value(f);
+    saver.writeRow(grid, row, rs);
+    const QStringList& names = rs.fieldNames();
+    if (shownAs.empty()) {
+        shownAs = shownAsOf(saver.table, names);
+        shownIn = cellsOf(saver, grid, names);
+    }
+    std::vector<int> changed;
+    bool allShownInCells = true;
+    for (int f = 0; f < fields; ++f) {
+        // Not changed from the row as stored: not written.
+        if (db::sameFieldValue(rs.value(f), stored[size_t(f)]))
             continue;
-        const QString& name = names.at(int(f));
-        const QVariant stored = rs.value(name);
-        // Another user gave it this value meanwhile: nothing to write.
-        if (db::sameFieldValue(stored, now[f]))
+        changed.push_back(f);
+        allShownInCells = allShownInCells && shownIn[size_t(f)] >= 0;
+    }
+    // The row as loaded: from the cells that show it, else as writeRow
+    // gives it.
+    std::vector<QVariant> loaded;
+    if (!allShownInCells && !changed.empty())
+        values.take(loadedRows.grid, loadedRow, loaded);
+    for (int f : changed) {
+        const QVariant now = rs.value(f);
+        const QString& name = names.at(f);
+        const ShownAs as = shownAs[size_t(f)];
+        bool userChanged;
+        QVariant asLoaded;
+        if (allShownInCells) {
+            const int cell = shownIn[size_t(f)];
+            asLoaded = loadedRows.grid.cell(loadedRow, cell);
+            userChanged = asLoaded.toString() != grid.cell(row, cell) && !SameValueShown(now, asLoaded, as);
+        } else {
+            asLoaded = loaded[size_t(f)];
+            userChanged = !db::sameFieldValue(now, asLoaded);
+        }
+        // A cell the user left as loaded stays as stored, whatever another
+        // user wrote there; one another user gave this value meanwhile
+        // needs no write.
+        if (!userChanged || SameValueShown(stored[size_t(f)], now, as)) {
+            rs.revertValue(name);
             continue;
-        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !StoredAsShown(stored, loaded[f]))
+        }
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !SameValueShown(stored[size_t(f)], asLoaded, as))
             throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
-        rs.setValue(name, now[f]);
     }
     // The rank is the row's place: changed when the user moved the row.
     if (!saver.rankColumn.isEmpty() && loadedRow != row) {
@@ -189,7 +301,15 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
         }
         const bool tableWasEmpty = rs.eof();
-        qint64 nextKey = tableWasEmpty ? 1 : rs.value(saver.keyColumn).toLongLong() + 1;
+        KeysGiven keys(conn, saver);
+        qint64 nextKey = std::max(tableWasEmpty ? 0 : rs.value(saver.keyColumn).toLongLong(), keys.highest()) + 1;
+        // Keys by the rows' places count on from the keys given before.
+        const qint64 placeBase = keys.highest();
+        // Every key up to here was given, by a grid or by other means: the
+        // mark takes them in, so that a row added otherwise and deleted
+        // keeps its key too.
+        const qint64 keysBefore = nextKey - 1;
+        keys.used(keysBefore);
         // Rows are found by key in the rows read, without a query per row.
         QHash<qint64, int> positions;
         QList<std::pair<qint64, qint64>> ranks;  // rank, key
@@ -210,6 +330,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         for (int place = 0; place < ranks.size(); ++place)
             loadedRows.storedPlace.insert(ranks.at(place).second, place + 1);
         RowValues values(conn, saver);
+        std::vector<ShownAs> shownAs;
+        std::vector<int> shownIn;
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -228,15 +350,28 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                         continue;
                     rs.setAbsolutePosition(positions.value(id));
                     found = true;
+                } else if (id != 0 && id <= keysBefore) {
+                    // A key given before and stored no more: the row it
+                    // showed is gone. It is never put back, and a change
+                    // to it is refused. A higher id was never given: the
+                    // row is new.
+                    if (!grid.rowChanged(row))
+                        continue;
+                    const int loadedRow = loadedRows.rowOf(id);
+                    throw loadedRow < 0 ? changedMeanwhile(saver, grid, row)
+                                        : changedMeanwhile(saver, loadedRows.grid, loadedRow);
                 }
                 if (found) {
-                    writeChangedCells(grid, row, id, loadedRows, saver, values, rs);
+                    writeChangedCells(grid, row, id, loadedRows, saver, values, shownAs, shownIn, rs);
                 } else {
                     rs.addNew();
                     if (grouped)
                         rs.setValue(saver.groupColumn, saver.groupValue);
                     // An empty table takes its keys from the rows' places.
-                    rs.setValue(saver.keyColumn, tableWasEmpty ? row + 1 : nextKey++);
+                    const qint64 key = keys.claim(tableWasEmpty ? placeBase + row + 1 : nextKey);
+                    if (!tableWasEmpty)
+                        nextKey = key + 1;
+                    rs.setValue(saver.keyColumn, key);
                     saver.writeRow(grid, row, rs);
                     if (!saver.rankColumn.isEmpty())
                         rs.setValue(saver.rankColumn, row + 1);
@@ -258,6 +393,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     // row then holds the one the database gave.
                     const qint64 used = rs.value(saver.keyColumn).toLongLong();
                     nextKey = std::max(nextKey, used + 1);
+                    keys.used(used);
                     positions.insert(used, rs.absolutePosition());
                     if (saver.outcome)
                         saver.outcome->addedKeys.insert(row, used);
@@ -276,6 +412,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     saver.outcome->refusedRows << row;
             }
         }
+        keys.store();
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
@@ -288,21 +425,9 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 
 const OpenRoutine kOpenSaveConfigGrid{"SaveConfigGrid", "the grid savers built on it check their own level"};
 
-// Whether a stored value is the one the grid showed, as writeRow reads it
-// back from the cell: a grid shows NULL as an empty cell, a text without
-// its tabs and outer blanks, a flag ticked whether stored as 1 or -1.
-bool StoredAsShown(const QVariant& stored, const QVariant& shown)
+bool StoredAsShown(const QVariant& stored, const QVariant& shown, ShownAs as)
 {
-    if (db::sameFieldValue(stored, shown))
-        return true;
-    if (blankValue(stored) && blankValue(shown))
-        return true;
-    if (blankValue(stored) != blankValue(shown))
-        return false;
-    if (stored.typeId() == QMetaType::QString || shown.typeId() == QMetaType::QString)
-        return shownText(stored) == shownText(shown);
-    const auto flag = [](const QVariant& v) { return v.toDouble() == 1 || v.toDouble() == -1; };
-    return flag(stored) && flag(shown);
+    return SameValueShown(stored, shown, as);
 }
 
 db::DbError RowChangedMeanwhile(const QString& rowName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ValueShown.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -40,9 +42,14 @@ struct ConfigGridSaver
     // Writes the grid row's values into the recordset's current row (the
     // matched row, or the new one with its key already set). For a changed
     // stored row it also runs on a new row of a recordset that never writes,
-    // once with the row as loaded and once as it stands, to tell which
-    // fields the user changed: it must do nothing but set values.
+    // with the row as loaded, to tell which fields the user changed: it must
+    // do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // Columns each shown in one grid cell as the column holds it (up to
+    // SameValueShown), as (column, cell) (optional): for a changed stored
+    // row whose changed columns are all here, the row as loaded is read from
+    // those cells instead of from a run of writeRow on it.
+    QList<std::pair<QString, QString>> shownInCells;
     // Runs (optional) for a stored row with its values set, right before the
     // row is written and within its write: what it does is undone with the
     // row when the row is refused. It sees the table as it stood before.
@@ -83,10 +90,16 @@ struct ConfigGridSaver
 // holds those cells as the grid showed them: a row another user changed
 // there meanwhile is reported, "Another user changed <row> meanwhile:
 // nothing was stored. Please open the list again.", and nothing is stored.
-// Any other row is added. In a table (or group) that held no row, every row
-// is added and takes its place in the grid from the top as its key, rows
-// left out counting too; otherwise new rows take the highest stored key + 1
-// counting up, a refused row using its number up. A row refused because its
+// A row whose id cell names a row no longer stored (deleted meanwhile) is
+// reported the same way, and nothing is stored: it is never put back. Any
+// other row (id 0) is added. Keys are never given twice: new rows count on
+// from the highest key stored or ever given by a grid (tblZAV_KeysGiven),
+// so that a stale grid's row never names another user's new row. In a table
+// (or group) that held no row, every row is added (its id cell not read,
+// unless the grid showed that row stored) and takes its place in the grid
+// from the top, after the keys given, as its key, rows left out counting
+// too; otherwise new rows count up, a refused row using its number up. A
+// row refused because its
 // name is taken is reported with the saver's duplicate text and left out,
 // and the save goes on. Any other failure, before the first row or during
 // the save, is reported as "Error (<n>) <description>" with the saver's
@@ -95,11 +108,10 @@ struct ConfigGridSaver
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver);
 
 // For a grid saver that writes its rows by other means (one that also
-// deletes): whether a stored value is the one the grid showed (NULL as an
-// empty cell, a text without its tabs and outer blanks, a tick stored as 1
-// or -1), and the refusal of a row another user changed meanwhile, named as
-// the grid showed it.
-bool StoredAsShown(const QVariant& stored, const QVariant& shown);
+// deletes): whether a stored value is the one the grid showed
+// (SameValueShown; a flag's cell shown as a tick), and the refusal of a row
+// another user changed meanwhile, named as the grid showed it.
+bool StoredAsShown(const QVariant& stored, const QVariant& shown, ShownAs as = ShownAs::AsItStands);
 db::DbError RowChangedMeanwhile(const QString& rowName);
 
 // A grid cell as a flag: 1 when ticked, else 0.

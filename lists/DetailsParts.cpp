@@ -146,8 +146,15 @@ bool NamePair::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box_ || (cycle_ && cycle_->loading()))
         return false;
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-        keyUp(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // After a shortcut (Ctrl+A, Ctrl+C) nothing typed is to be
+        // completed; the selection made stays.
+        const int k = key->key();
+        if (ui::isModifierKey(k) || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
+            return false;
+        keyUp(k);
+    }
     else if (event->type() == QEvent::MouseButtonRelease && hooks_.selectOnClick && !box_->isReadOnly())
         box_->selectAll();
     return false;

@@ -38,6 +38,7 @@ ConfigGridSaver namedList(const char* title, const char* table, const char* key,
         const QString active = grid.cell(row, QStringLiteral("Active"));
         rs.setValue(QStringLiteral("Active"), activeAsTicked ? CheckCellValue(active) : FlagCell(active));
     };
+    s.shownInCells = {{column, name}, {QStringLiteral("Active"), QStringLiteral("Active")}};
     s.rowName = [name](const ui::GridModel& loaded, int row) { return cleanName(loaded, row, name); };
     const QString what = QString::fromLatin1(kind);
     s.duplicateText = [what, name](const ui::GridModel& grid, int row) {

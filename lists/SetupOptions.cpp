@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/TextHelpers.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 
 #include <QRegularExpression>
@@ -24,6 +25,33 @@ bool ReadPreNotifyDays(const QString& text, int& days)
     // A number too long for any integer still counts as too many days.
     days = ok && n <= kMaxPreNotifyDays ? int(n) : kMaxPreNotifyDays + 1;
     return true;
+}
+
+ShortestServiceInterval GetShortestServiceInterval()
+{
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(),
+                QStringLiteral("SELECT ItemTypeName, RecommendedInterval FROM tblIMTE_ItemTypes "
+                               "WHERE Active <> 0 AND RecommendedInterval > 0 ORDER BY RecommendedInterval, ItemTypeName"));
+        if (rs.eof())
+            return {};
+        return {rs.value(QStringLiteral("ItemTypeName")).toString(), rs.value(QStringLiteral("RecommendedInterval")).toInt()};
+    } catch (const std::exception&) {
+        // Only a question hangs on it: without the types nothing is asked.
+        return {};
+    }
+}
+
+QString PreNoticeQuestion(int days, const ShortestServiceInterval& shortest)
+{
+    if (shortest.days <= 0 || days <= shortest.days)
+        return QString();
+    return QStringLiteral("Pre-Notify IMTE by %1 days is longer than the service interval of the item type \"%2\" "
+                          "(%3 days), so its items would always count as impending.\r\n\r\nSave it anyway?")
+        .arg(days)
+        .arg(shortest.itemType.trimmed())
+        .arg(shortest.days);
 }
 
 bool IsValidServerName(const QString& server)

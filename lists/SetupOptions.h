@@ -18,6 +18,20 @@ QString CleanOptionText(const QString& text);
 // number above kMaxPreNotifyDays reads as such (the caller refuses it).
 bool ReadPreNotifyDays(const QString& text, int& days);
 
+// The active equipment item type whose service interval (in days, above 0)
+// is the shortest, and that interval; days 0 when there is none or the
+// types cannot be read.
+struct ShortestServiceInterval
+{
+    QString itemType;
+    int days = 0;
+};
+ShortestServiceInterval GetShortestServiceInterval();
+
+// The question a pre-notice longer than that interval is saved after (its
+// items would always count as impending); "" when it is not longer.
+QString PreNoticeQuestion(int days, const ShortestServiceInterval& shortest);
+
 // A server name: a host name (letters, digits, "-", "_" and "." labels), an
 // IPv4 address or an IPv6 address, optionally followed by ":port" (1-65535)
 // for the first two; at most 255 characters.

@@ -149,7 +149,9 @@ private:
 
     // User access mode.
     ui::DataGrid* ssgrdUserSettings_ = nullptr;
-    QHash<QString, QString> userCellsShown_;  // "<UserID>/<column>" -> as shown since the grid was filled
+    QHash<QString, QString> userCellsShown_;
+    QHash<QString, QString> optionsShown_;  // setting column -> as its box shows it since loadOptions
+    QString shownOption(const QString& column);  // "<UserID>/<column>" -> as shown since the grid was filled
     ConfigGridEditor* usersEditor_ = nullptr;
     ui::DataDropDown* ssddAccessLevels_ = nullptr;
     ui::DataDropDown* ssddRiskLevels_ = nullptr;

@@ -138,16 +138,26 @@ void frmZAVConfig::loadOptionsMode()
     sstabConfigOptions_->setTabVisible(1, !(administrator && !server));
 }
 
+QString frmZAVConfig::shownOption(const QString& column)
+{
+    const QString value = GetZAVSetting(column);
+    optionsShown_.insert(column, value);
+    return value;
+}
+
 void frmZAVConfig::loadOptions()
 {
-    txtIRRefPrefix_->setText(GetZAVSetting(QStringLiteral("SIRReferencePrefix")));
-    txtIHRRefPrefix_->setText(GetZAVSetting(QStringLiteral("IHReferencePrefix")));
-    txtRiskRefPrefix_->setText(GetZAVSetting(QStringLiteral("RiskReferencePrefix")));
-    txtADIRefPrefix_->setText(GetZAVSetting(QStringLiteral("ADIReferencePrefix")));
-    txtIMTEPreNotify_->setText(GetZAVSetting(QStringLiteral("IMTEPreNotify")));
-    chkRestrictedMode_->setChecked(GetZAVSetting(QStringLiteral("PesterMode")) == QLatin1String("True"));
-    txtNRVServer_->setText(GetZAVSetting(QStringLiteral("UseNRVServerName")));
-    txtNRVVault_->setText(GetZAVSetting(QStringLiteral("UseNRVVaultName")));
+    // Each setting as its box shows it: a save writes only what the user
+    // changed, against that.
+    optionsShown_.clear();
+    txtIRRefPrefix_->setText(shownOption(QStringLiteral("SIRReferencePrefix")));
+    txtIHRRefPrefix_->setText(shownOption(QStringLiteral("IHReferencePrefix")));
+    txtRiskRefPrefix_->setText(shownOption(QStringLiteral("RiskReferencePrefix")));
+    txtADIRefPrefix_->setText(shownOption(QStringLiteral("ADIReferencePrefix")));
+    txtIMTEPreNotify_->setText(shownOption(QStringLiteral("IMTEPreNotify")));
+    chkRestrictedMode_->setChecked(shownOption(QStringLiteral("PesterMode")) == QLatin1String("True"));
+    txtNRVServer_->setText(shownOption(QStringLiteral("UseNRVServerName")));
+    txtNRVVault_->setText(shownOption(QStringLiteral("UseNRVVaultName")));
     for (QCheckBox* box : {chkLinkNRVUsers_, chkLinkNRVDocInfo_, chkLinkNRVJobs_})
         box->setChecked(false);
     bool usersLinked = false;
@@ -267,18 +277,42 @@ bool frmZAVConfig::saveSetupOptions()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Setup Options"));
         return false;
     }
+    if (numeric && days != gIMTEPreNotify) {
+        const QString question = PreNoticeQuestion(days, GetShortestServiceInterval());
+        if (!question.isEmpty()
+            && ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Setup Options"))
+                   != ui::Answer::Yes)
+            return false;
+    }
+    // Only what the user changed, against what the box showed; a setting
+    // another user changed meanwhile is refused and its box shows it as
+    // stored now, without counting as an edit.
+    bool allSaved = true;
+    const bool was = state_->initialising();
+    const auto save = [&](const QString& column, const QVariant& value, const std::function<void(const QString&)>& show) {
+        QString& shown = optionsShown_[column];
+        if (SaveZAVSetting(column, value, shown))
+            return true;
+        allSaved = false;
+        state_->setInitialising(true);
+        show(shown);
+        state_->setInitialising(was);
+        return false;
+    };
+    const auto box = [](QLineEdit* edit) { return [edit](const QString& text) { edit->setText(text); }; };
     // A ZAV Officer changes the pre-notice only.
     if (isAdministrator()) {
-        SaveZAVSetting(QStringLiteral("SIRReferencePrefix"), CleanOptionText(txtIRRefPrefix_->text()));
-        SaveZAVSetting(QStringLiteral("IHReferencePrefix"), CleanOptionText(txtIHRRefPrefix_->text()));
-        SaveZAVSetting(QStringLiteral("RiskReferencePrefix"), CleanOptionText(txtRiskRefPrefix_->text()));
-        SaveZAVSetting(QStringLiteral("ADIReferencePrefix"), CleanOptionText(txtADIRefPrefix_->text()));
+        save(QStringLiteral("SIRReferencePrefix"), CleanOptionText(txtIRRefPrefix_->text()), box(txtIRRefPrefix_));
+        save(QStringLiteral("IHReferencePrefix"), CleanOptionText(txtIHRRefPrefix_->text()), box(txtIHRRefPrefix_));
+        save(QStringLiteral("RiskReferencePrefix"), CleanOptionText(txtRiskRefPrefix_->text()), box(txtRiskRefPrefix_));
+        save(QStringLiteral("ADIReferencePrefix"), CleanOptionText(txtADIRefPrefix_->text()), box(txtADIRefPrefix_));
     }
-    if (numeric && SaveZAVSetting(QStringLiteral("IMTEPreNotify"), days))
+    if (numeric && save(QStringLiteral("IMTEPreNotify"), days, box(txtIMTEPreNotify_)))
         gIMTEPreNotify = days;
     if (isAdministrator() && gIsSqlServer == 1)
-        SaveZAVSetting(QStringLiteral("PesterMode"), chkRestrictedMode_->isChecked() ? 1 : 0);
-    return true;
+        save(QStringLiteral("PesterMode"), chkRestrictedMode_->isChecked() ? 1 : 0,
+             [this](const QString& text) { chkRestrictedMode_->setChecked(text == QLatin1String("True")); });
+    return allSaved;
 }
 
 bool frmZAVConfig::saveNRVOptions()
@@ -300,7 +334,16 @@ bool frmZAVConfig::saveNRVOptions()
     }
 
     txtNRVServer_->setText(server);
-    SaveZAVSetting(QStringLiteral("UseNRVServerName"), server);
+    // The names against what their boxes showed, as on the setup page.
+    const auto refusedName = [this](const QString& column, QLineEdit* box) {
+        const bool was = state_->initialising();
+        state_->setInitialising(true);
+        box->setText(optionsShown_.value(column));
+        state_->setInitialising(was);
+        return false;
+    };
+    if (!SaveZAVSetting(QStringLiteral("UseNRVServerName"), server, optionsShown_[QStringLiteral("UseNRVServerName")]))
+        return refusedName(QStringLiteral("UseNRVServerName"), txtNRVServer_);
     if (chkLinkNRVUsers_->isChecked() && !gUseNRVUsers) {
         if (!server.isEmpty()) {
             SaveZAVSetting(QStringLiteral("UseNRVUsers"), 1);
@@ -342,7 +385,8 @@ bool frmZAVConfig::saveNRVOptions()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - NRV Vault Connection Failed"));
         return true;
     }
-    SaveZAVSetting(QStringLiteral("UseNRVVaultName"), vault);
+    if (!SaveZAVSetting(QStringLiteral("UseNRVVaultName"), vault, optionsShown_[QStringLiteral("UseNRVVaultName")]))
+        return refusedName(QStringLiteral("UseNRVVaultName"), txtNRVVault_);
     if (chkLinkNRVJobs_->isChecked() && !gUseNRVJobs) {
         SaveZAVSetting(QStringLiteral("UseNRVJobs"), 0);
         chkLinkNRVJobs_->setChecked(false);

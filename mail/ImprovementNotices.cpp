@@ -112,6 +112,17 @@ bool SIRNoticesPending(const ui::GridModel& grid)
     return false;
 }
 
+int SIRNoticesAwaitingIssue(const ui::GridModel& grid)
+{
+    const int status = grid.columnIndex(QStringLiteral("SIRStatus"));
+    const int address = grid.columnIndex(QStringLiteral("IssuedEmailContact"));
+    int waiting = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (!issued(grid.cell(row, status), Qt::CaseSensitive) && !grid.cell(row, address).isEmpty())
+            ++waiting;
+    return waiting;
+}
+
 int SendImprovementBatch(ui::GridModel& grid, int viewAnswer, int* went)
 {
     SIRNoticeRun run(grid);

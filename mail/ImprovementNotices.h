@@ -50,6 +50,10 @@ int SendImprovementEmail(SIRNoticeRun& run, const QString& name, const QString& 
 // re-issued to somebody with an address.
 bool SIRNoticesPending(const ui::GridModel& grid);
 
+// The rows with an address whose request is not issued yet (still Raised):
+// their notice waits for the Issue, not for the batch.
+int SIRNoticesAwaitingIssue(const ui::GridModel& grid);
+
 // The batch after its question: a notice to every person with an issued
 // request and an address, the alerts of each notice's first request, every
 // mark cleared. It stops at the first notice that does not go. The

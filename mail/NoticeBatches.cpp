@@ -90,9 +90,21 @@ void Issue_SIRs(frmZAV& dashboard)
     ui::DataGrid& grid = *view->grid();
     const QString title = QStringLiteral("ZAV - Send Improvement Request");
     if (!SIRNoticesPending(*grid.gridModel())) {
-        tellNonePending(QStringLiteral("There are no Improvement Request notifications pending: no request in the "
-                                       "list is issued to somebody with an e-mail address."),
-                        title);
+        // A request that has an address but is still Raised is not forgotten:
+        // say that it waits for its Issue.
+        const int waiting = SIRNoticesAwaitingIssue(*grid.gridModel());
+        tellNonePending(
+            waiting == 0 ? QStringLiteral("There are no Improvement Request notifications pending: no request in the "
+                                          "list is issued to somebody with an e-mail address.")
+            : waiting == 1
+                ? QStringLiteral("There are no Improvement Request notifications pending: the request with an e-mail "
+                                 "address is not yet issued. Its notice can be sent once it is issued (Edit "
+                                 "Improvement Request > Issue).")
+                : QStringLiteral("There are no Improvement Request notifications pending: the %1 requests with an "
+                                 "e-mail address are not yet issued. Their notices can be sent once they are issued "
+                                 "(Edit Improvement Request > Issue).")
+                      .arg(waiting),
+            title);
         grid.setFocus();
         return;
     }

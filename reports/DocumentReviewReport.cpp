@@ -119,6 +119,7 @@ void FinishDocumentReviewSheet(Worksheet& sheet, int lastRow, bool blockFormats,
     }
     Finishing([&] { WriteFooter(sheet, lastRow + 2); });
     Finishing([&] { SmallPrint(sheet, 6, lastRow + 5); });
+    Finishing([&] { PrintLayout(sheet, lastRow + 3, kReviewLastColumn, 5, 5); });
     Finishing([&] { sheet.range(QStringLiteral("A6")).select(); });
 }
 

@@ -158,6 +158,7 @@ struct Writer
         Finishing([&] { sheet.rows(QStringLiteral("4:%1").arg(t4 + 1)).setVerticalAlignment(VAlign::Top); });
         Finishing([&] { WriteFooter(sheet, t4 + 3); });
         Finishing([&] { SmallPrint(sheet, t4 + 3, t4 + 4); });
+        Finishing([&] { PrintLayout(sheet, t4 + 4, 5); });  // columns A to E
         Finishing([&] { sheet.range(QStringLiteral("A6")).select(); });
     }
 };

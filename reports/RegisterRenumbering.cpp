@@ -3,10 +3,14 @@
 #include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/ReferenceSeries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace zav::reports {
 
@@ -68,31 +72,82 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
     // Rows of one date keep the order of their keys.
     QStringList order{d.orderAsc(date)};
     order += keys;
-    db::RowStore rows;
-    connection.select(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                          .arg(date, keys.join(QStringLiteral(", ")), d.quoteIdentifier(table), order.join(QStringLiteral(", "))),
-                      {}, rows);
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                               .arg(d.quoteIdentifier(table), d.quoteIdentifier(QLatin1String(r.reference)),
-                                    where.join(QStringLiteral(" AND ")));
+    const QString reference = d.quoteIdentifier(QLatin1String(r.reference));
+    // The reference is read last, after the keys.
+    const QString select = QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %5")
+                               .arg(date, keys.join(QStringLiteral(", ")), reference, d.quoteIdentifier(table),
+                                    order.join(QStringLiteral(", ")));
     const QString prefix = QLatin1String(r.prefix);
+    db::RowStore rows;
+    connection.select(select, {}, rows);
+    // The series written are held, and read again once held, so that no
+    // user adding to them meanwhile is left out or takes one of them (on
+    // SQLite the transaction holds them all already).
+    QSet<QString> held;
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        YearText heldYears;
+        for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+            const QString& year = heldYears.of(rows.value(rows.row(i)[0]));
+            if (!held.contains(year)) {
+                held.insert(year);
+                HoldReferencePrefix(connection, table, prefix + year);
+            }
+        }
+        connection.select(select, {}, rows);
+    }
     const int width = rows.columnCount();
-    QString year;
-    qint64 counter = 0;
-    YearText years;
+    const int referenceColumn = width - 1;
+    // The new references, in the order of the rows.
+    QStringList renumbered;
+    renumbered.reserve(rows.rowCount());
+    {
+        QString year;
+        qint64 counter = 0;
+        YearText years;
+        for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+            const QString& rowYear = years.of(rows.value(rows.row(i)[0]));
+            if (rowYear != year) {
+                // A year first dated meanwhile.
+                if (!held.contains(rowYear)) {
+                    held.insert(rowYear);
+                    HoldReferencePrefix(connection, table, prefix + rowYear);
+                }
+                year = rowYear;
+                counter = 1;
+            } else {
+                ++counter;
+            }
+            renumbered << prefix + year + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
+        }
+    }
+    // References are unique: a row that still holds the new reference of a
+    // row renumbered before it lets it go first.
+    QHash<QString, qsizetype> takenBy;
+    takenBy.reserve(renumbered.size());
+    for (qsizetype i = 0; i < renumbered.size(); ++i)
+        takenBy.insert(renumbered.at(i).toLower(), i);
+    const QString release = QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3")
+                                .arg(d.quoteIdentifier(table), reference, where.join(QStringLiteral(" AND ")));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                               .arg(d.quoteIdentifier(table), reference, where.join(QStringLiteral(" AND ")));
     QVariantList params;
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {
         const db::RowStore::Cell* row = rows.row(i);
-        const QString& rowYear = years.of(rows.value(row[0]));
-        if (rowYear != year) {
-            year = rowYear;
-            counter = 1;
-        } else {
-            ++counter;
-        }
+        const QString current = rows.value(row[referenceColumn]).toString();
+        if (!current.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        if (takenBy.value(current.toLower(), i) >= i)
+            continue;
         params.clear();
-        params << prefix + year + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
-        for (int k = 1; k < width; ++k)
+        for (int k = 1; k < referenceColumn; ++k)
+            params << rows.value(row[k]);
+        connection.exec(release, params);
+    }
+    for (qsizetype i = 0; i < rows.rowCount(); ++i) {
+        const db::RowStore::Cell* row = rows.row(i);
+        params.clear();
+        params << renumbered.at(i);
+        for (int k = 1; k < referenceColumn; ++k)
             params << rows.value(row[k]);
         connection.exec(update, params);
     }

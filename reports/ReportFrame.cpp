@@ -8,6 +8,8 @@
 #include "platform/ui/Prompt.h"
 #include "shell/frmZAV.h"
 
+#include <QRegularExpression>
+
 namespace zav::reports {
 
 using namespace excel;
@@ -27,6 +29,10 @@ void WriteTopRows(Worksheet& sheet, const FrameValues& values)
     title.setText(values.title);
     title.font().setSize(20);
     title.font().setBold(true);
+    // Tall enough for the title's 20 points, which would otherwise reach up
+    // under the logo in a row of the default height.
+    const QString titleRow = QString(values.titleCell).remove(QRegularExpression(QStringLiteral("[A-Za-z$]")));
+    sheet.rows(titleRow).setRowHeight(26);
     sheet.rows(QStringLiteral("3:4")).setRowHeight(8);
 }
 
@@ -110,6 +116,17 @@ void SmallPrint(Worksheet& sheet, int fromRow, int toRow)
     rows.setVerticalAlignment(VAlign::Top);
 }
 
+void PrintLayout(Worksheet& sheet, int lastRow, int lastColumn, int headingFrom, int headingTo)
+{
+    if (lastRow < 1 || lastColumn < 1)
+        return;
+    sheet.setPrintArea(QStringLiteral("A1:") + columnName(lastColumn - 1) + QString::number(lastRow));
+    sheet.setLandscape(true);
+    sheet.fitToPagesWide(1);
+    if (headingFrom >= 1)
+        sheet.setPrintTitleRows(QStringLiteral("%1:%2").arg(headingFrom).arg(std::max(headingFrom, headingTo)));
+}
+
 void Finishing(const std::function<void()>& step)
 {
     try {
@@ -134,6 +151,9 @@ void FinishRegisterSheet(Worksheet& sheet, const FrameValues& values, int lastRo
     });
     Finishing([&] { WriteFooter(sheet, lastRow + values.footerGap); });
     Finishing([&] { SmallPrint(sheet, values.firstDataRow, lastRow + values.footerGap + 1); });
+    Finishing([&] {
+        PrintLayout(sheet, lastRow + values.footerGap + 1, lastColumn, values.headingRow, values.firstDataRow - 1);
+    });
     Finishing([&] { sheet.cell(values.firstDataRow, 1).select(); });
 }
 

@@ -89,12 +89,19 @@ void WriteFooter(excel::Worksheet& sheet, int printedRow);
 // 8 points, aligned to the top.
 void SmallPrint(excel::Worksheet& sheet, int fromRow, int toRow);
 
+// How a report sheet prints, so that it reads on paper as on screen: rows 1
+// to lastRow and columns A to lastColumn, landscape, the width on one page
+// (as many pages down as it takes) and rows headingFrom to headingTo at the
+// top of every page (none when headingFrom is 0). Throws ExcelError.
+void PrintLayout(excel::Worksheet& sheet, int lastRow, int lastColumn, int headingFrom = 0, int headingTo = 0);
+
 // Runs a finishing step; a spreadsheet failure skips only that step.
 void Finishing(const std::function<void()>& step);
 
 // The finishing steps of a register sheet whose last data row is lastRow:
 // borders, the report's own formats, the filter over headings and data, the
-// footer, the small print and the first data cell selected.
+// footer, the small print, the print layout and the first data cell
+// selected.
 void FinishRegisterSheet(excel::Worksheet& sheet, const FrameValues& values, int lastRow, int lastColumn,
                          const std::function<void(excel::Worksheet&, int lastRow)>& formats);
 

@@ -268,6 +268,7 @@ void finish(Worksheet& sheet, int row)
     });
     Finishing([&] { WriteFooter(sheet, last + 4); });
     Finishing([&] { SmallPrint(sheet, 7, last + 5); });
+    Finishing([&] { PrintLayout(sheet, last + 5, kRiskLastColumn, 5, 6); });
 }
 
 }  // namespace

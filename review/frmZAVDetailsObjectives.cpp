@@ -62,7 +62,14 @@ frmZAVDetailsObjectives::frmZAVDetailsObjectives(QWidget* parent)
     build();
     startCycle(QStringLiteral("ZAV - Update Objective"),
                {.saveRule = [this] { return !txtObjective_->toPlainText().isEmpty(); },
-                .save = [this] { return saveObjective(); }});
+                .save = [this] { return saveObjective(); },
+                .reload =
+                    [this] {
+                        if (gCurrentObjectiveID == 0)
+                            return;
+                        cboPriorityLevel_->clear();
+                        load();
+                    }});
     load();
 }
 
@@ -248,8 +255,11 @@ bool frmZAVDetailsObjectives::saveObjective()
         cmdSave_->setEnabled(true);
         return false;
     }
-    if (adding)
+    if (adding) {
         gCurrentObjectiveID = saved.objectiveID;
+        // The dialog stays open on the stored objective.
+        setWindowTitle(QStringLiteral("ZAV - Edit Objective"));
+    }
     {
         DetailsDialogCycle::Loading showing(*cycle_);
         txtObjective_->setPlainText(in.objective.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed());

@@ -100,7 +100,12 @@ frmZAVDetailsReview::frmZAVDetailsReview(QWidget* parent)
     build();
     startCycle(QStringLiteral("ZAV - Update Review Meeting"),
                {.saveRule = [this] { return !txtMeetingName_->text().remove(QLatin1Char('\t')).trimmed().isEmpty(); },
-                .save = [this] { return saveClick(); }});
+                .save = [this] { return saveClick(); },
+                .reload =
+                    [this] {
+                        if (gCurrentMeetingID != 0)
+                            load();
+                    }});
     load();
 }
 
@@ -495,6 +500,8 @@ bool frmZAVDetailsReview::saveClick()
     }
     if (adding) {
         gCurrentMeetingID = id;
+        // The dialog stays open on the stored meeting.
+        setWindowTitle(QStringLiteral("ZAV - Edit Review Meeting"));
         SaveMeetingAttendees(*ssgrdAttendeesList_->gridModel(), id);
         GetMeetingDetails(id, mMeeting);
         SaveRegSetting(sscboLocation_->text().trimmed(), QStringLiteral("CreateLocation"));

@@ -64,6 +64,9 @@ bool saveList(const ui::GridModel& grid, const ListSaver& list, const LevelLimit
             rs.setValue(detailsColumn, cleanCell(g, row, QStringLiteral("Description")));
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
+    s.shownInCells = {{nameColumn, nameCell}, {QStringLiteral("Active"), QStringLiteral("Active")}};
+    if (!detailsColumn.isEmpty())
+        s.shownInCells.append({detailsColumn, QStringLiteral("Description")});
     s.rowName = [nameCell](const ui::GridModel& g, int row) { return cleanCell(g, row, nameCell); };
     const QString kind = QString::fromLatin1(list.kind);
     s.duplicateText = [kind, nameCell](const ui::GridModel& g, int row) {

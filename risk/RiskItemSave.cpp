@@ -23,8 +23,8 @@ namespace zav {
 
 namespace {
 
-// Several users may take the same generated reference at once; the writer
-// takes the next one this many times before it gives up.
+const ReferenceColumn kReferences{QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"),
+                                  QStringLiteral("ROReference"), QStringLiteral("RiskReferencePrefix")};
 
 QString clean(const QString& text)
 {
@@ -44,15 +44,22 @@ void requireColumnName(const QString& column)
         throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item not found in this collection: %1").arg(column));
 }
 
-void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& value)
+// Only the actions that still carry the risk's value as read: one that
+// holds another was set so by a user, and keeps it.
+void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& asRead,
+                      const QVariant& value)
 {
     requireColumnName(column);
     db::Recordset rs;
-    rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE fRiskID = ?"), {riskID});
-    for (; !rs.eof(); rs.moveNext())
-        rs.setValue(column, value);
-    if (rs.editPending())
-        rs.update();
+    rs.open(conn, QStringLiteral("SELECT ActionID, %1 FROM tblZAV_ActionsRegister WHERE fRiskID = ?").arg(column),
+            {riskID});
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!db::sameFieldValue(rs.value(column), asRead))
+            continue;
+        UpdateColumnAsRead(conn, QStringLiteral("tblZAV_ActionsRegister"),
+                           {{QStringLiteral("ActionID"), rs.value(QStringLiteral("ActionID")).toLongLong()}}, column,
+                           asRead, value);
+    }
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
                                         "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
 
-bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
+bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
     if (riskID <= 0)
         return true;
@@ -68,7 +75,7 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value)
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        setActionsColumn(conn, riskID, column, value);
+        setActionsColumn(conn, riskID, column, asRead, value);
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
@@ -157,6 +164,23 @@ Permit riskChangeAllowed(const RiskValues& v, const RowAsRead& read)
 
 }  // namespace
 
+RiskValues KeepUntouchedChoices(RiskValues shown, const RiskValues& opened, const RowAsRead& read)
+{
+    if (read.row.isEmpty())
+        return shown;
+    // Type and likelihood lists always show the stored choice (added when
+    // not offered); the others may stand on their first row instead.
+    const std::pair<int RiskValues::*, const char*> lists[] = {
+        {&RiskValues::classificationID, "fClassificationID"}, {&RiskValues::controlID, "fControlID"},
+        {&RiskValues::controlImpactID, "fControlImpactID"},   {&RiskValues::treatmentID, "fTreatmentID"},
+        {&RiskValues::locationID, "fLocationID"},             {&RiskValues::departmentID, "fDepartmentID"},
+        {&RiskValues::projectID, "fProjectID"}};
+    for (const auto& [member, column] : lists)
+        if (shown.*member == opened.*member)
+            shown.*member = read.value(QLatin1String(column)).toInt();
+    return shown;
+}
+
 RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRecord& user, RowAsRead& read)
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
@@ -192,6 +216,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.setText(QStringLiteral("RODetails"), clean(v.details));
         save.setText(QStringLiteral("ROCause"), clean(v.cause));
         bool typeChanged = false;
+        const QVariant typeAsRead = save.asRead(QStringLiteral("fROTypeID"));
         if (save.asReadIsNull(QStringLiteral("fROTypeID")) || save.asRead(QStringLiteral("fROTypeID")).toInt() != v.typeID) {
             typeChanged = !adding;
             rs.setValue(QStringLiteral("fROTypeID"), v.typeID);
@@ -232,11 +257,13 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.setText(QStringLiteral("ROTracking"), tracking);
 
         QString reference = v.reference.trimmed();
-        if (adding && reference.isEmpty()) {
-            // Taken last, so that little time passes before the row holds it.
-            const std::optional<QString> next =
-                TakeFreeReference([&v] { return GetNextROReference(v.raisedOn); },
-                                  [](const QString& taken) { return IsROReferenceFree(0, taken); });
+        if (save.adding() || save.asRead(QStringLiteral("ROReference")).toString() != reference) {
+            // Taken last, so that the series is held for little time.
+            const std::optional<QString> next = ReferenceToStore(
+                conn, kReferences, v.raisedOn, id, reference,
+                adding && reference.isEmpty() ? std::function([&v] { return GetNextROReference(v.raisedOn); })
+                                              : nullptr,
+                QStringLiteral("ZAV - Get Next RO Reference"));
             if (!next) {
                 rs.cancelUpdate();
                 return {};
@@ -247,7 +274,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         save.update();
         const int stored = rs.value(QStringLiteral("ROItemID")).toInt();
         if (typeChanged)
-            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), v.typeID);
+            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), typeAsRead, v.typeID);
         transaction.commit();
         return {stored, tracking, assignedTo};
     } catch (const std::exception& error) {

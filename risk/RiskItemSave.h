@@ -56,9 +56,10 @@ struct RiskSaveResult
 // RowAsRead: another user's change meanwhile is never overwritten), in one
 // transaction: id below 1 adds a row
 // with the next ROItemID and, without a typed reference, the next reference
-// of the series of its raise date (one another user stored meanwhile is
-// replaced by the next); any other id writes what the dialog changed in that
-// row (a missing row is a failure). Type and system, likelihood, residual
+// of the series of its raise date, taken under the series' hold
+// (HoldReferenceSeries); any other id writes what the dialog changed in that
+// row (a missing row is a failure). A typed or changed reference another
+// item holds is refused, in words that name it. Type and system, likelihood, residual
 // level and status are written only when they differ from the ones read; the last three put
 // "<date> Likelihood|Residual Risk|Status set to|changed to <name> by
 // <user>." on top of the tracking notes (status on top). AssignedByID
@@ -72,10 +73,18 @@ struct RiskSaveResult
 RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, const UserRecord& user,
                                       RowAsRead& read);
 
+// What the dialog saves of its lists: a list the user left at the row it
+// showed on opening keeps the id stored (a list falls back to its first row
+// for a choice never made, or one no longer offered, and that is no edit of
+// the user's); any other list gives its choice. Nothing changes for a new
+// item (read empty).
+RiskValues KeepUntouchedChoices(RiskValues shown, const RiskValues& opened, const RowAsRead& read);
+
 // Sets one column of every corrective action raised against the risk
-// (fRiskID). Nothing for an id below 1. A failure shows the error's
-// description titled "ZAV - Update Risk Action" and changes nothing; false
-// then.
-bool UpdateRiskAction(int riskID, const QString& column, const QVariant& value);
+// (fRiskID) that still holds `asRead` there (the risk's value as its window
+// read it), each against that value; an action holding another value keeps
+// it. Nothing for an id below 1. A failure shows the error's description
+// titled "ZAV - Update Risk Action" and changes nothing; false then.
+bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value);
 
 }  // namespace zav

@@ -78,7 +78,15 @@ frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent)
 {
     build();
     startCycle(QStringLiteral("ZAV - Update Risk/Opportunity"),
-               {.saveRule = [this] { return saveRule(); }, .save = [this] { return saveCommand(); }});
+               {.saveRule = [this] { return saveRule(); },
+                .save = [this] { return saveCommand(); },
+                .reload =
+                    [this] {
+                        LoadRiskDetails();
+                        cmdCancel_->setEnabled(false);
+                        mdClosedOn = QDate();
+                        tracking_->rearm();
+                    }});
     Form_Load();
 }
 
@@ -216,6 +224,8 @@ void frmZAVDetailsRisk::LoadRiskDetails()
     dtpClosedOn_->setDate(closed.isValid() ? closed : ui::kNoDate);
     lblClosedOn_->setVisible(closed.isValid() && closed != ui::kNoDate);
     dtpClosedOn_->setVisible(closed.isValid() && closed != ui::kNoDate);
+
+    mShownOnOpening = shownValues();
 
     const int status = statusID();
     LockRiskControlsByStatus(status);
@@ -500,9 +510,12 @@ bool frmZAVDetailsRisk::SaveRiskOpportunity(int itemID)
 {
     if (itemID == 0)
         mRowRead = RowAsRead();
-    const RiskSaveResult stored = SaveRiskOpportunityRow(itemID, shownValues(), gCurrentUser, mRowRead);
+    const RiskSaveResult stored = SaveRiskOpportunityRow(
+        itemID, KeepUntouchedChoices(shownValues(), mShownOnOpening, mRowRead), gCurrentUser, mRowRead);
     if (stored.roItemID < 1)
         return false;
+    // From here a list is the user's change when it leaves what was saved.
+    mShownOnOpening = shownValues();
     DetailsDialogCycle::Loading loadingNow(*cycle_);
     setPlainTextCrLf(txtTracking_, stored.tracking);
     if (!stored.assignedTo.isEmpty())

@@ -84,6 +84,7 @@ private:
 
     RiskItemRecord mRiskItem;
     RowAsRead mRowRead;  // the stored row as last read or written
+    RiskValues mShownOnOpening;  // the boxes as last loaded or saved
     QDate mdClosedOn;  // invalid: no closing date entered
     bool mbAssigneeNotified = true;
 

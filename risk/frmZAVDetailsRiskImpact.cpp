@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -136,6 +137,7 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     impact->addWidget(txtRiskReward_, 5, 1);
     impact->addWidget(txtConsequence_, 6, 0, 1, 2);
     impact->addWidget(ssgrdShowMatrix_, 7, 0, 1, 2);
+    impact->setRowStretch(7, 1);  // room the dialog grows by goes to the matrix
     txtImpactDetails_->setFixedHeight(tw(900));
     sstabRiskImpact_->addTab(impactPage, QStringLiteral("Impact Details"));
 
@@ -182,6 +184,10 @@ frmZAVDetailsRiskImpact::frmZAVDetailsRiskImpact(QWidget* parent) : QDialog(pare
     hooks.saveRule = [this] { return !txtImpactDetails_->toPlainText().trimmed().isEmpty(); };
     hooks.save = [this] { return cmdSave_Click(); };
     hooks.close = [this] { accept(); };
+    hooks.reload = [this] {
+        if (gImpactCriteriaID != 0)
+            load();
+    };
     cycle_ = std::make_unique<DetailsDialogCycle>(cmdSave_, QStringLiteral("ZAV - Update Impact"), hooks);
 
     txtImpactDetails_->installEventFilter(this);
@@ -269,8 +275,40 @@ void frmZAVDetailsRiskImpact::load()
     }
 
     ShowROMatrix(*ssgrdShowMatrix_, opportunity());
+    if (isVisible())
+        fitMatrix();
     showLevel();
     cycle_->setUnsavedChanges(false);
+}
+
+void frmZAVDetailsRiskImpact::showEvent(QShowEvent* event)
+{
+    fitMatrix();  // the matrix's room is known once the dialog is laid out
+    QDialog::showEvent(event);
+}
+
+void frmZAVDetailsRiskImpact::fitMatrix()
+{
+    // The border stays fixed, but at its design size the matrix would hide
+    // its last consequences and likelihoods behind scroll bars: the dialog
+    // grows until every level shows, as far as the screen lets it.
+    ui::DataGrid& grid = *ssgrdShowMatrix_;
+    int width = 0;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            width += grid.columnWidth(c);
+    int height = 0;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        if (!grid.isRowHidden(r))
+            height += grid.rowHeight(r);
+    const QSize grow(std::max(0, width - grid.viewport()->width()), std::max(0, height - grid.viewport()->height()));
+    QSize fitted = size() + grow;
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+        fitted = fitted.boundedTo(room).expandedTo(size());
+    }
+    if (fitted != size())
+        setFixedSize(fitted);
 }
 
 void frmZAVDetailsRiskImpact::showLevel()
@@ -286,6 +324,8 @@ void frmZAVDetailsRiskImpact::chkIsOpportunity_Click()
         return;
     const bool kind = opportunity();
     ShowROMatrix(*ssgrdShowMatrix_, kind);
+    if (isVisible())
+        fitMatrix();
     showLevel();
     Label11_->setText(kind ? QStringLiteral("Calculated Reward:") : QStringLiteral("Calculated Risk:"));
     setBackground(txtRiskReward_, kind ? QColor(192, 255, 192) : QColor(255, 192, 192));

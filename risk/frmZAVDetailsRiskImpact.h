@@ -57,9 +57,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void load();
+    void fitMatrix();
     void showLevel();
     bool opportunity() const;
     int chosenID(const ui::DataCombo* combo) const;

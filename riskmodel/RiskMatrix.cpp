@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "riskmodel/RiskLevels.h"
 
@@ -173,11 +174,13 @@ void GetROMatrix(ui::DataGrid& grid, bool isOpportunity)
 // The matrices are configured by ZAV Officers and Administrators only.
 const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer};
 
-bool SaveROMatrix(const ui::GridModel& grid, bool isOpportunity)
+bool SaveROMatrix(ui::GridModel& grid, bool isOpportunity)
 {
-    const Permit permit = kSaveROMatrix.open(QStringLiteral("ZAV - Save Risk/Opportunity Matrix"));
+    const QString title = QStringLiteral("ZAV - Save Risk/Opportunity Matrix");
+    const Permit permit = kSaveROMatrix.open(title);
     if (!permit)
         return false;
+    const QString levelColumn = QStringLiteral("RiskRewardID");
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -192,26 +195,57 @@ bool SaveROMatrix(const ui::GridModel& grid, bool isOpportunity)
             positions.insert(cellKey(rs.value(QStringLiteral("fLikelihoodID")).toLongLong(),
                                      rs.value(QStringLiteral("fConsequenceID")).toLongLong()),
                              pos);
+        // Cells another user set otherwise since the grid was read, with the
+        // level stored now.
+        QList<std::pair<int, QVariant>> changedMeanwhile;
         for (int row = 0; row < grid.count(); ++row) {
+            // Only the cells the user changed: the others may hold another
+            // user's level stored since, which the grid does not show.
+            if (!grid.cellChanged(row, levelColumn))
+                continue;
             const qint64 key = cellKey(grid.cell(row, QStringLiteral("LikelihoodID")).toLongLong(),
                                        grid.cell(row, QStringLiteral("ConsequenceID")).toLongLong());
             if (!positions.contains(key))
                 continue;
             rs.setAbsolutePosition(positions.value(key));
             bool ok = false;
-            const int level = grid.cell(row, QStringLiteral("RiskRewardID")).trimmed().toInt(&ok);
+            const int level = grid.cell(row, levelColumn).trimmed().toInt(&ok);
             if (!ok)
                 continue;
             const QVariant stored = rs.value(QStringLiteral("RiskRewardLevelID"));
             if (!stored.isNull() && stored.toInt() == level)
                 continue;
+            bool readOk = false;
+            const int asRead = grid.loadedCell(row, levelColumn).trimmed().toInt(&readOk);
+            if (stored.isNull() != !readOk || (readOk && stored.toInt() != asRead)) {
+                changedMeanwhile.append({row, stored});
+                continue;
+            }
             rs.setValue(QStringLiteral("RiskRewardLevelID"), level);
             rs.update();
+        }
+        if (!changedMeanwhile.isEmpty()) {
+            // Nothing is stored; the cells show the levels stored now, the
+            // user's other changes stay on screen for his next save.
+            QStringList cells;
+            for (const auto& [row, stored] : changedMeanwhile) {
+                cells << grid.cell(row, QStringLiteral("Likelihood")) + QStringLiteral(" x ") +
+                             grid.cell(row, QStringLiteral("Consequence"));
+                grid.setStoredCell(row, levelColumn, stored.isNull() ? QString() : QString::number(stored.toInt()));
+                grid.setStoredCell(row, QStringLiteral("RiskReward"),
+                                   stored.isNull() ? QString() : levelName(isOpportunity, stored.toInt()));
+            }
+            ui::msgBox(QStringLiteral("Another user changed these cells of the matrix meanwhile, so nothing was saved:"
+                                      "\r\n\r\n%1\r\n\r\nThey now show the level stored now. Check them, then press "
+                                      "Save again to store your other changes.")
+                           .arg(cells.join(QStringLiteral("\r\n"))),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+            return false;
         }
         transaction.commit();
         return true;
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - Save Risk/Opportunity Matrix"), error);
+        ShowError(title, error);
         return false;
     }
 }

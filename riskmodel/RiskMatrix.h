@@ -46,11 +46,14 @@ QList<ui::GridColumn> ROMatrixGridColumns(bool isOpportunity);
 // ("ZAV - Get Risk/Opportunity Matrix").
 void GetROMatrix(ui::DataGrid& grid, bool isOpportunity);
 
-// Writes each row's RiskRewardID into the stored cell of the same likelihood
-// and consequence where it differs; never adds or deletes a cell. All or
-// nothing: a failure is reported ("ZAV - Save Risk/Opportunity Matrix"),
-// nothing is stored and false comes back.
-bool SaveROMatrix(const ui::GridModel& grid, bool isOpportunity);
+// Writes the RiskRewardID of each row the user changed (against the level
+// the grid was filled with) into the stored cell of the same likelihood and
+// consequence; never adds or deletes a cell. A cell another user set to
+// another level meanwhile is refused with a box naming it, and the grid then
+// shows the level stored now there, keeping the user's other changes. All or
+// nothing: a refusal or failure is reported ("ZAV - Save Risk/Opportunity
+// Matrix"), nothing is stored and false comes back.
+bool SaveROMatrix(ui::GridModel& grid, bool isOpportunity);
 
 // The columns of a display grid (ssgrdShowMatrix): Likelihood, captioned
 // "LIKELIHOOD", and ten consequence columns, 1200 twips each.

@@ -30,7 +30,8 @@
 # documents panel and its filter: <out>/docpanel-<size>-panel.png and
 # -filter-<page>.png; the equipment windows:
 # <out>/equipment-<size>-details-<page>.png, -panel.png, -popup.png, -config-<tab>.png and
-# -filter-<tab>.png.
+# -filter-<tab>.png; the set-up wizard's records step:
+# <out>/setup-<size>-records.png and -records-question.png.
 # <out> is the first argument, build/screenshots by default. Each run uses a
 # throwaway home with a database of its own.
 # Options, before <out>: --font-scale PERCENT draws with the desktop's font
@@ -38,7 +39,7 @@
 # pictures then named <tool>-<size>-font<PERCENT>-...; --only NAME (again for
 # more) takes the pictures of those tools alone (main, actions, incidents,
 # improvements, risk, surveillance, documents, compliance, review, docpanel,
-# equipment).
+# equipment, setup).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZAV_BUILD_DIR:-$top/build}
@@ -66,6 +67,7 @@ documents="$build/tests/documents/documents_screenshot"
 compliance="$build/tests/compliance/compliance_screenshot"
 docpanel="$build/tests/documents/documents_panel_screenshot"
 equipment="$build/tests/equipment/equipment_screenshot"
+setup="$build/tests/setup/setup_screenshot"
 mkdir -p "$out"
 # Runs a picture tool under a virtual X server of the size, in a throwaway
 # home of its own.
@@ -101,5 +103,6 @@ for size in 1366x768 1920x1080; do
   picture "$size" "$review" "$out/review-$size"
   picture "$size" "$docpanel" "$out/docpanel-$size"
   picture "$size" "$equipment" "$out/equipment-$size"
+  picture "$size" "$setup" "$out/setup-$size"
 done
 ls -l "$out"

@@ -633,6 +633,8 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
     // The switch: the old ZAV.ini kept, the main connection moved, ZAV.ini
     // rewritten; any step that fails puts everything back.
     target.closeDatabase();
+    if (!target.giveFinalName(&why))
+        return end(MigrationResult::Failed, why);
     const QString backup = QFileInfo(iniPath).absolutePath() + QLatin1Char('/') + kBackupIniName;
     if (!writeFile(backup, iniBytes))
         return end(MigrationResult::Failed, QStringLiteral("The copy %1 of ZAV.ini could not be written.").arg(backup));

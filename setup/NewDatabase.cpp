@@ -143,19 +143,47 @@ bool NewServerDatabase::create(const QString& server, QString* why)
         return fail(describeCreateError(db::slot(db::kMasterSlot).lastError()));
 
     const QString wanted = serverDatabaseName(QLatin1String(kDatabaseCatalog));
-    const QString made = CreateSQLDatabase(db::kMasterSlot, QLatin1String(kDatabaseCatalog), QString(), QString());
-    if (made.isEmpty()) {
-        const QString reason = gLastCommandError;
+    const QString building = QLatin1String(kBuildingDatabase);
+    const auto failClosed = [&](const QString& text) {
         db::slot(db::kMasterSlot).close();
-        return fail(reason);
+        return fail(text);
+    };
+    try {
+        db::Connection& master = db::slot(db::kMasterSlot);
+        const auto exists = [&master](const QString& name) {
+            return !master.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).cells.empty();
+        };
+        if (exists(wanted))
+            return failClosed(
+                QStringLiteral("The server already holds a database named \"%1\", so Zavora's cannot be made there. If "
+                               "it is an earlier Zavora database that is no longer needed, have it removed from the "
+                               "server (ask the server's administrator) and try again; to work on it instead, choose "
+                               "it as an existing server database in the set-up.")
+                    .arg(wanted));
+        // Its name is the mark of a database still being built: one left by
+        // a migration or set-up that did not finish is in nobody's use.
+        if (exists(building)
+            && ExecuteSQLCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                     .arg(db::Connection::quoteExact(building)),
+                                 db::kMasterSlot)
+                   != 1)
+            return failClosed(QStringLiteral("The database \"%1\", left half-made by a migration or set-up that did not "
+                                             "finish, could not be removed, so a new one cannot be built. Ask the "
+                                             "server's administrator to remove it, then try again.\r\n\r\n%2")
+                                  .arg(building, gLastCommandError));
+    } catch (const db::DbError& error) {
+        return failClosed(describeCreateError(error));
     }
+    const QString made = CreateSQLDatabase(db::kMasterSlot, building, QString(), QString());
+    if (made.isEmpty())
+        return failClosed(gLastCommandError);
     database_ = made;
     created_ = true;
-    if (made != wanted) {
+    if (made != building) {
         abandon();
-        return fail(QStringLiteral("The new database must be named \"%1\": Zavora opens its server database by "
-                                   "that name.")
-                        .arg(wanted));
+        return fail(QStringLiteral("The new database is built as \"%1\" and then named \"%2\": Zavora opens its "
+                                   "server database by that name, so no other name can be given.")
+                        .arg(building, wanted));
     }
     if (!OpenConnection(db::kMigrateSlot, server_, made, true)) {
         const QString reason = describeCreateError(db::slot(db::kMigrateSlot).lastError());
@@ -198,6 +226,27 @@ void NewServerDatabase::grantGroups()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Database User"));
     if (adminResult != -1)
         ChangeDatabaseOwner(db::kMigrateSlot, admins);
+}
+
+bool NewServerDatabase::giveFinalName(QString* why)
+{
+    db::slot(db::kMigrateSlot).close();
+    const QString wanted = serverDatabaseName(QLatin1String(kDatabaseCatalog));
+    if (!created_ || database_ == wanted)
+        return true;
+    const QString rename = QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                               .arg(db::Connection::quoteExact(database_), db::Connection::quoteExact(wanted));
+    bool renamed = ExecuteSQLCommand(rename, db::kMasterSlot) == 1;
+    if (!renamed && OpenConnection(db::kMasterSlot, server_, QStringLiteral("master"), true))
+        renamed = ExecuteSQLCommand(rename, db::kMasterSlot) == 1;  // the first link may have died with the server
+    if (!renamed) {
+        if (why)
+            *why = QStringLiteral("The new database could not be given its name \"%1\".\r\n\r\n%2")
+                       .arg(wanted, gLastCommandError);
+        return false;
+    }
+    database_ = wanted;
+    return true;
 }
 
 void NewServerDatabase::closeDatabase()

@@ -20,6 +20,8 @@ inline constexpr const char* kDatabaseCatalog = "ZAV";
 // read and write, the administrators may also change the schema and own it.
 inline constexpr const char* kUsersGroup = "zav_users";
 inline constexpr const char* kAdministratorsGroup = "zav_administrators";
+// The name a new server database is built under until it is whole.
+inline constexpr const char* kBuildingDatabase = "zav_building";
 
 // Where a new embedded database goes unless the user chooses otherwise: the
 // user's data folder <AppData>/ORX/Zavora.
@@ -35,10 +37,13 @@ bool CreateLocalDatabase(const QString& folder, QString* why);
 bool DropServerDatabase(const QString& server, QString* why = nullptr);
 
 // A new database being built on a PostgreSQL server: created through the
-// server's maintenance database (slot 3) and opened on slot 4. Unless
-// finish() is called, the destructor closes both slots and drops the
-// database again, so that a set-up or migration that gives up leaves the
-// server as it found it. A database that existed before is never dropped.
+// server's maintenance database (slot 3) under a name of its own,
+// kBuildingDatabase, opened on slot 4, and given its name "zav" only when it
+// is whole (giveFinalName). Unless finish() is called, the destructor closes
+// both slots and drops the database again, so that a set-up or migration
+// that gives up leaves the server as it found it; one that was killed leaves
+// only a database of the building name, which the next one removes. A
+// database that existed before is never dropped.
 class NewServerDatabase
 {
 public:
@@ -47,12 +52,18 @@ public:
     NewServerDatabase(const NewServerDatabase&) = delete;
     NewServerDatabase& operator=(const NewServerDatabase&) = delete;
 
-    // Creates the database "zav" on the server ("host" or "host:port"). The
-    // administrator may correct a refused name in CreateSQLDatabase's boxes,
-    // but the program opens its database by that one name, so a database
+    // Creates the database under kBuildingDatabase on the server ("host" or
+    // "host:port"), after removing one of that name left half-made by a
+    // migration or set-up that did not finish. A server that holds "zav"
+    // already is refused at once, saying what to do. The administrator may
+    // correct a refused name in CreateSQLDatabase's boxes, but a database
     // made under another name is dropped again and refused. False with the
     // reason when there is no new database open on slot 4.
     bool create(const QString& server, QString* why);
+    // Closes slot 4 and renames the whole database to "zav". False with the
+    // reason when it could not be renamed (the database is still ours to
+    // drop).
+    bool giveFinalName(QString* why);
 
     // The new database (slot 4).
     db::Connection& connection();

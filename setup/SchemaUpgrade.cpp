@@ -193,6 +193,86 @@ bool indexExists(db::Connection& connection, const QString& name)
         .toBool();
 }
 
+// The records that share an identifier of the table, one line per
+// identifier: "table.column "value": key, key". At most kSharedShown lines,
+// then one that counts the rest.
+constexpr int kSharedShown = 40;
+
+QStringList sharedIdentifiers(db::Connection& connection, const db::TableDef& table, const QString& column)
+{
+    const db::SqlDialect& d = connection.dialect();
+    const QString name = d.quoteIdentifier(column);
+    const QString folded = connection.engine() == db::Engine::SQLite
+        ? name + QLatin1String(" COLLATE ") + QLatin1String(db::kSqliteCaseCollation)
+        : QStringLiteral("lower(%1)").arg(name);
+    QStringList keys;
+    for (const QString& k : table.primaryKey)
+        keys << d.quoteIdentifier(k);
+    const QString tableName = d.quoteIdentifier(table.name);
+    const db::RowSet rows = connection.select(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 <> '' AND %3 IN (SELECT %3 FROM %4 WHERE %1 <> '' "
+                       "GROUP BY %3 HAVING COUNT(*) > 1) ORDER BY %3, %2")
+            .arg(name, keys.join(QLatin1String(", ")), folded, tableName));
+    const qsizetype width = keys.size() + 2;
+    QStringList lines;
+    QString current, line;
+    int groups = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const QString value = rows.cells[size_t(r * width)].toString();
+        QStringList key;
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            key << rows.cells[size_t(r * width + 1 + k)].toString();
+        const QString group = rows.cells[size_t(r * width + width - 1)].toString();
+        // Rows come in the order of the folded value, which SQLite gives
+        // back as stored.
+        if (r == 0 || group.compare(current, Qt::CaseInsensitive) != 0) {
+            if (!line.isEmpty() && groups <= kSharedShown)
+                lines << line;
+            current = group;
+            ++groups;
+            line = QStringLiteral("%1.%2 \"%3\": %4 %5")
+                       .arg(table.name, column, value, table.primaryKey.join(QLatin1Char('/')), key.join(QLatin1Char('/')));
+        } else {
+            line += QStringLiteral(", ") + key.join(QLatin1Char('/'));
+        }
+    }
+    if (!line.isEmpty() && groups <= kSharedShown)
+        lines << line;
+    if (groups > kSharedShown)
+        lines << QStringLiteral("%1.%2: %3 more identifiers shared").arg(table.name, column).arg(groups - kSharedShown);
+    return lines;
+}
+
+// Makes the unique index of each identifier the table lacks; one whose
+// column holds shared values waits, and they are noted.
+void makeIdentifierIndexes(db::Connection& connection, const db::TableDef& table, SchemaChanges& changes,
+                           QStringList& made)
+{
+    const QStringList names = db::Schema::identifierNames(table);
+    const QStringList ddl = db::Schema::identifierDdl(table, connection.engine());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!changes.identifierIndexes.contains(names.at(i)))
+            continue;
+        QStringList shared = sharedIdentifiers(connection, table, table.identifiers.at(i));
+        if (shared.isEmpty()) {
+            db::Transaction tx(connection);
+            try {
+                connection.exec(ddl.at(i));
+                tx.commit();
+                made << names.at(i);
+                continue;
+            } catch (const db::DbError& error) {
+                if (!error.isUniqueViolation())
+                    throw;
+                // Stored by another user meanwhile.
+                tx.rollback();
+                shared = sharedIdentifiers(connection, table, table.identifiers.at(i));
+            }
+        }
+        changes.sharedIdentifiers << shared;
+    }
+}
+
 }  // namespace
 
 SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema& schema, const QString& version)
@@ -213,6 +293,9 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
         for (const QString& index : db::Schema::indexNames(table))
             if (!indexExists(connection, index))
                 changes.indexes << index;
+        for (const QString& index : db::Schema::identifierNames(table))
+            if (!indexExists(connection, index))
+                changes.identifierIndexes << index;
     }
     if (versionReadable) {
         const db::SqlDialect& d = connection.dialect();
@@ -279,6 +362,11 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
     for (const QString& name : widened)
         for (const QString& sql : db::Schema::indexDdl(*schema.table(name), connection.engine()))
             connection.exec(sql);
+    QStringList identifiersMade;
+    for (const db::TableDef& table : schema.tables())
+        if (!changes.tables.contains(table.name))
+            makeIdentifierIndexes(connection, table, changes, identifiersMade);
+    changes.identifierIndexes = identifiersMade;
     if (const db::TableDef* settings = schema.table(kSettingsTable)) {
         // The program reads and writes the one settings row; it must be there.
         const QString table = d.quoteIdentifier(settings->name);
@@ -317,6 +405,15 @@ bool UpgradeDatabase()
                                       "A to Z, so Zavora cannot yet treat them as the same name:\r\n\r\n")
                            + changes.caseConflicts.join(QLatin1String("\r\n"))
                            + QStringLiteral("\r\n\r\nAn administrator should rename one name of each pair."),
+                       ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
+        if (!changes.sharedIdentifiers.isEmpty())
+            ui::msgBox(QStringLiteral("Some records of the Zavora database share an identifier, which should name "
+                                      "one record only:\r\n\r\n")
+                           + changes.sharedIdentifiers.join(QLatin1String("\r\n"))
+                           + QStringLiteral("\r\n\r\nEvery record is kept as it is. An administrator should open "
+                                            "each of these records in its register and give all but one of each "
+                                            "group an identifier of its own in its \"Identifier:\" box; Zavora "
+                                            "then makes each identifier unique at its next start."),
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
         return true;
     } catch (const db::DbError& error) {

@@ -16,6 +16,13 @@ struct SchemaChanges
     QStringList tables;   // tables added, with their first rows
     QStringList columns;  // "table.column" added
     QStringList indexes;  // plain indexes (by name) added to tables the database has
+    // Unique indexes of identifiers (by name): pending, the ones the database
+    // lacks; after an upgrade, the ones it made.
+    QStringList identifierIndexes;
+    // Identifiers that several records hold, each "table.column "value":
+    // key, key, ..."; the index of such a column waits, every record kept as
+    // it is, until each holds one of its own (the next upgrade tries again).
+    QStringList sharedIdentifiers;
     QString oldVersion;   // DBVersion before
     bool versionRaised = false;
     // SQLite: tables and indexes (by name) that still ignore the case of
@@ -28,20 +35,21 @@ struct SchemaChanges
 
     bool isEmpty() const
     {
-        return tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && !versionRaised && recollatedTables.isEmpty()
-            && recollatedIndexes.isEmpty();
+        return tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && identifierIndexes.isEmpty()
+            && !versionRaised && recollatedTables.isEmpty() && recollatedIndexes.isEmpty();
     }
 };
 
-// What the database lacks of the schema: missing tables, columns and plain
-// indexes, and whether its DBVersion is older than `version`. Changes
+// What the database lacks of the schema: missing tables, columns, plain
+// indexes and identifier indexes, and whether its DBVersion is older than `version`. Changes
 // nothing.
 SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema& schema, const QString& version);
 
 // Brings a database made by an earlier build up to the schema, in one
 // transaction: missing tables are created with their first rows, missing
 // columns added (with their defaults; existing rows keep every value),
-// missing plain indexes made, an
+// missing plain indexes made, the unique index of each identifier made
+// unless records share an identifier (named in sharedIdentifiers), an
 // empty settings table gets its row, and a DBVersion older than `version`
 // is raised to it. Nothing is dropped or narrowed. Throws DbError, with
 // nothing changed, when any step fails.

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "platform/mail/Address.h"
@@ -226,7 +227,10 @@ void frmHOJSetUp::buildRecordsStep(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     auto* intro = new QLabel(QStringLiteral("Every record can keep its files in a folder of its own. Choose the folder, "
-                                            "usually on a shared drive, under which Zavora keeps these record folders."),
+                                            "usually on a shared drive, under which Zavora keeps these record folders.\n\n"
+                                            "The records folder must be one that every Zavora user can write: not a "
+                                            "folder in your own home folder, but one whose group (or an access list) "
+                                            "lets the other accounts write it."),
                              page);
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -482,6 +486,10 @@ bool frmHOJSetUp::createNewServerDatabase(const QString& server)
             return false;  // the database is dropped again
         }
         target.grantGroups();
+        if (!target.giveFinalName(&why)) {
+            tell(why);
+            return false;  // the database is dropped again
+        }
         target.finish();
     }
     createdServer_ = server;
@@ -528,6 +536,22 @@ bool frmHOJSetUp::recordsStep()
     }
     if (!makeFolder(folder))
         return false;
+    const QString why = sys::whyOthersCannotWrite(folder);
+    if (!why.isEmpty()) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        const QString question =
+            QStringLiteral("Other Zavora users will not be able to keep files in the records folder %1:\r\n%2\r\n\r\n"
+                           "Choose a folder that every Zavora user can write, or let a group of all Zavora users write "
+                           "it and every folder above it open, for example:\r\n"
+                           "chgrp <group> \"%1\" && chmod 2775 \"%1\"\r\n\r\n"
+                           "Use this folder anyway?")
+                .arg(shown, why);
+        if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Exclamation, kTitle, ui::DefaultButton::Second)
+            != ui::Answer::Yes) {
+            txtRecordsFolder_->setFocus();
+            return false;
+        }
+    }
     recordsFolder_ = folder;
     return true;
 }

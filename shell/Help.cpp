@@ -6,6 +6,7 @@
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -41,8 +42,12 @@ void openPage(const QString& page)
     if (sys::shellOpen(HelpGuideFolder() + QLatin1Char('/') + page) != sys::OpenResult::NoHandler || noHandlerTold())
         return;
     noHandlerTold() = true;
-    ui::msgBox(QStringLiteral("No program is set up to show the pages of the help guide."), ui::Buttons::OKOnly,
-               ui::Icon::None, QStringLiteral("Zavora"));
+    // Where the guide lies, so that it can still be read in a browser.
+    ui::msgBox(QStringLiteral("No program is set up to show the pages of the help guide.\r\n"
+                              "The guide starts at the page\r\n") +
+                   QDir::toNativeSeparators(HelpGuideFile()) +
+                   QStringLiteral("\r\nwhich any web browser opens."),
+               ui::Buttons::OKOnly, ui::Icon::None, QStringLiteral("Zavora"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/sys/Clock.h"
 #include "shell/ShellUi.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QGuiApplication>
@@ -115,6 +116,9 @@ frmZAVSplash::frmZAVSplash(QWidget* parent)
     tmrClose_->setInterval(3000);
     connect(tmrClose_, &QTimer::timeout, this, [this] { tmrClose_Timer(); });
     tmrClose_->start();
+    // Staying on top, the splash would hide a question asked while the main
+    // window loads.
+    qApp->installEventFilter(this);
 }
 
 frmZAVSplash::~frmZAVSplash()
@@ -133,6 +137,16 @@ bool frmZAVSplash::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::event(event);
+}
+
+bool frmZAVSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal())
+            tmrClose_Timer();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmZAVSplash::tmrClose_Timer()

@@ -8,7 +8,8 @@ class QTimer;
 namespace zav {
 
 // The splash shown while the main window opens; it closes itself 3 s after
-// it loads and deletes itself. One at a time.
+// it loads, or as soon as a modal window (a question) shows, and deletes
+// itself. One at a time.
 class frmZAVSplash : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTimer* tmrClose_ = nullptr;

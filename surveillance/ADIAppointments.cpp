@@ -310,7 +310,8 @@ bool SendADIAppointment(const ADIAppointmentRequest& request)
                                {.retryTitle = title,
                                 .failureText = QStringLiteral("Sorry, the appointment notification could not sent to User '%1'.")
                                                    .arg(request.address),
-                                .failureTitle = title});
+                                .failureTitle = title,
+                                .keepDraft = false});
 }
 
 }  // namespace zav

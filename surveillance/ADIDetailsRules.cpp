@@ -43,6 +43,16 @@ bool ADIActualDatesOpen(const QString& keyFindings, bool cancelled)
     return !text.trimmed().isEmpty() && !cancelled;
 }
 
+QString ADIFutureActualDatesRefusal(const QString& keyFindings, bool cancelled, const QDate& actualStart,
+                                    const QDate& actualEnd, const QDate& today)
+{
+    if (!ADIActualDatesOpen(keyFindings, cancelled) || (actualStart <= today && actualEnd <= today))
+        return QString();
+    return QStringLiteral("The Actual From and Actual To dates cannot be later than today (%1): record the activity "
+                          "once it has been carried out.")
+        .arg(sys::toShortDate(sys::isoDate(today)));
+}
+
 int ADIHelpContext(bool newActivity, int tab)
 {
     if (!newActivity)

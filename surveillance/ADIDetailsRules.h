@@ -33,6 +33,13 @@ ADILocks ADILockTable(int accessLevel, bool completedOrCancelled, bool hasAppoin
 // discontinued).
 bool ADIActualDatesOpen(const QString& keyFindings, bool cancelled);
 
+// The refusal of actual dates after today, for an activity whose actual
+// dates are stored (ADIActualDatesOpen): an activity is recorded once it
+// was carried out, and one "held" in the future would offer findings of an
+// activity the findings' lists do not know yet. "" when the dates may stand.
+QString ADIFutureActualDatesRefusal(const QString& keyFindings, bool cancelled, const QDate& actualStart,
+                                    const QDate& actualEnd, const QDate& today);
+
 // The help page: 2070 for a stored activity; for a new one by tab 0
 // Details 2050, 1 Appointments 2060, 2 Results 2070.
 int ADIHelpContext(bool newActivity, int tab);

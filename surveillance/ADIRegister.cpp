@@ -11,6 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 
@@ -21,6 +23,8 @@ int gCurrentADIID = 0;
 namespace {
 
 const QString kPrefixSetting = QStringLiteral("ADIReferencePrefix");
+const ReferenceColumn kReferences{QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"),
+                                  QStringLiteral("ADIReference"), kPrefixSetting};
 
 QString shortDateOf(const QVariant& value)
 {
@@ -162,6 +166,7 @@ int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
         }
         if (id > 0 && !db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"), {id}).isValid())
             return 0;
+        db::Transaction transaction(conn);
         RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), id, read,
                      QStringLiteral("The activity no longer exists."));
         db::Recordset& rs = save.rs();
@@ -169,29 +174,32 @@ int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
         const QString plannedStart = plannedStartOf(r);
         if (id == 0) {
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
-            QString reference = r.ADIReference;
-            if (reference.isEmpty()) {
-                const std::optional<QString> next = GetNextADIReference(sys::dateFromIso(plannedStart));
-                if (!next) {
-                    rs.cancelUpdate();
-                    return 0;
-                }
-                reference = *next;
-            } else {
-                reference = ReplaceTabs(reference.trimmed(), QStringLiteral("-"));
+            const QDate planned = sys::dateFromIso(plannedStart);
+            const bool generated = r.ADIReference.isEmpty();
+            const std::optional<QString> reference = ReferenceToStore(
+                conn, kReferences, planned, 0, ReplaceTabs(r.ADIReference.trimmed(), QStringLiteral("-")),
+                generated ? std::function([&planned] { return GetNextADIReference(planned); }) : nullptr,
+                QStringLiteral("ZAV - Get Next ADI Reference"));
+            if (!reference) {
+                rs.cancelUpdate();
+                return 0;
             }
-            rs.setValue(QStringLiteral("ADIReference"), reference);
+            rs.setValue(QStringLiteral("ADIReference"), *reference);
         } else {
             const QDate stored = sys::dateFromIso(save.asRead(QStringLiteral("PlannedStart")).toString());
             const QDate planned = sys::dateFromIso(plannedStart);
             QString reference = ReplaceTabs(r.ADIReference, QStringLiteral("-"));
             if (stored.isValid() && stored.year() % 100 != planned.year() % 100)
                 reference = ADIReferenceForYear(reference, GetZAVSetting(kPrefixSetting), stored, planned);
+            if (save.asRead(QStringLiteral("ADIReference")).toString() != reference)
+                ReferenceToStore(conn, kReferences, planned, id, reference, nullptr);
             rs.setValue(QStringLiteral("ADIReference"), reference);
         }
         writeFields(rs, r, plannedStart, id == 0);
         save.update();
-        return rs.value(QStringLiteral("ADIID")).toInt();
+        const int stored = rs.value(QStringLiteral("ADIID")).toInt();
+        transaction.commit();
+        return stored;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("ZAV - Update ADI"), error, idSuffix(id));
     }
@@ -268,6 +276,12 @@ Permit adiChangeAllowed(const ADIValues& v, const RowAsRead& read)
 
 int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
 {
+    const QString refusal =
+        ADIFutureActualDatesRefusal(v.keyFindings, v.cancelled, v.actualStart, v.actualEnd, sys::today());
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));
+        return 0;
+    }
     try {
         const Permit permit = adiChangeAllowed(v, read);
         if (!permit)
@@ -276,22 +290,26 @@ int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
         // A row gone meanwhile is added again.
         const bool stored = id > 0 && db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"),
                                                  {id}).isValid();
+        db::Transaction transaction(conn);
         RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), stored ? id : 0, read,
                      QStringLiteral("The activity no longer exists."));
         db::Recordset& rs = save.rs();
         const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
         if (save.adding()) {
-            QString reference = v.reference.trimmed();
-            if (reference.isEmpty()) {
-                const std::optional<QString> next = GetNextADIReference(v.plannedStart);
-                if (!next)
-                    return 0;
-                reference = *next;
-            }
+            const QString typed = v.reference.trimmed();
+            const std::optional<QString> reference = ReferenceToStore(
+                conn, kReferences, v.plannedStart, 0, typed,
+                typed.isEmpty() ? std::function([&v] { return GetNextADIReference(v.plannedStart); }) : nullptr,
+                QStringLiteral("ZAV - Get Next ADI Reference"));
+            if (!reference)
+                return 0;
             rs.setValue(QStringLiteral("ADIID"), db::nextKey(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID")));
-            rs.setValue(QStringLiteral("ADIReference"), reference);
+            rs.setValue(QStringLiteral("ADIReference"), *reference);
         } else {
-            rs.setValue(QStringLiteral("ADIReference"), noTabs(v.reference));
+            const QString reference = noTabs(v.reference);
+            if (save.asRead(QStringLiteral("ADIReference")).toString() != reference)
+                ReferenceToStore(conn, kReferences, v.plannedStart, id, reference, nullptr);
+            rs.setValue(QStringLiteral("ADIReference"), reference);
         }
         rs.setValue(QStringLiteral("ADICompany"), noTabs(v.company));
         rs.setValue(QStringLiteral("ADILead"), noTabs(v.lead));
@@ -311,7 +329,9 @@ int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
         rs.setValue(QStringLiteral("Cancelled"), v.cancelled ? 1 : 0);
         rs.setValue(QStringLiteral("Discontinued"), v.discontinued ? 1 : 0);
         save.update();
-        return rs.value(QStringLiteral("ADIID")).toInt();
+        const int saved = rs.value(QStringLiteral("ADIID")).toInt();
+        transaction.commit();
+        return saved;
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Save ADI"));
     }
@@ -364,6 +384,9 @@ int ADIBatchWriter::add(const ADIRecord& r, const QString& plannedStart, const Q
         const ReferenceSeries& series = *known;
         auto last = lastReference_.find(series.prefix);
         if (last == lastReference_.end()) {
+            // Held until the run's transaction ends, so that the series
+            // counted on stays the run's own.
+            HoldReferencePrefix(connection_, QStringLiteral("tblADI_Register"), series.prefix);
             const QStringList stored = ReferencesBeginningWith(connection_, QStringLiteral("tblADI_Register"),
                                                                QStringLiteral("ADIReference"), series.prefix);
             last = lastReference_.insert(series.prefix, NextReferenceInSeries(series, stored));

@@ -62,7 +62,9 @@ void GetADIDetails(int id, ADIRecord& record, RowAsRead* read = nullptr);
 // appointments and findings stay), 0 adds the record under the next ADIID
 // (with the next reference when its reference is empty), above 0 writes
 // what changed in that activity against the row as read (see RowAsRead; an
-// empty date keeps the stored one). Failures: "ZAV - Update ADI" with
+// empty date keeps the stored one), in one transaction; a new reference is
+// taken under the series' hold (HoldReferenceSeries), and one another
+// activity holds is refused, in words that name it. Failures: "ZAV - Update ADI" with
 // " <id>"; nothing of the row is stored. Returns the ADIID written, 0 when
 // nothing was.
 int UpdateADI(int id, const ADIRecord& record, RowAsRead& read);
@@ -93,10 +95,13 @@ struct ADIValues
 // change meanwhile is never overwritten), or adds one under the next ADIID
 // when there is none (id 0, or a row gone meanwhile),
 // with the next reference of its planned start's year when the identifier
-// is empty. A stored reference is never renumbered. Provider, coordinator
+// is empty, in one transaction under the series' hold (HoldReferenceSeries);
+// an identifier another activity holds is refused, in words that name it.
+// A stored reference is never renumbered. Provider, coordinator
 // and an existing activity's identifier lose their TABs; scope and key
 // findings have TABs as blanks; the actual dates are stored only with key
-// findings and not cancelled. Returns the ADIID written; 0 when nothing was
+// findings and not cancelled, and never after today (refused in a box titled
+// "ZAV - Save ADI", nothing stored). Returns the ADIID written; 0 when nothing was
 // stored (a failed reference look-up with its own box, or any failure shown
 // by its description titled "ZAV - Save ADI").
 int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);
@@ -104,7 +109,7 @@ int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);
 // Adds many activities in one run (the plan generator's): the next key and
 // each series' next reference read once and counted on, the rows written
 // many to a statement. The caller holds the transaction and calls flush()
-// before it commits. add() makes the row as UpdateADI adds it and returns
+// before it commits; each series counted on is held until then. add() makes the row as UpdateADI adds it and returns
 // its ADIID; add() and flush() throw on any failure.
 class ADIBatchWriter
 {

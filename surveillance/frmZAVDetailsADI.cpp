@@ -105,6 +105,10 @@ frmZAVDetailsADI::frmZAVDetailsADI(QWidget* parent) : QDialog(parent)
     hooks.saveRule = [this] { return !ReplaceTabs(txtScope_->toPlainText(), QString()).trimmed().isEmpty(); };
     hooks.save = [this] { return save(); };
     hooks.close = [this] { done(QDialog::Accepted); };
+    hooks.reload = [this] {
+        if (gCurrentADIID != 0)
+            load();
+    };
     cycle_ = new DetailsDialogCycle(cmdSave_, QStringLiteral("ZAV - Update ADI"), std::move(hooks));
     qApp->installEventFilter(this);
     load();

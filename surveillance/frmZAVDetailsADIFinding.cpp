@@ -154,9 +154,15 @@ frmZAVDetailsADIFinding::frmZAVDetailsADIFinding(QWidget* parent) : QDialog(pare
             return false;
         }
         LockFindingControls();
+        // The dialog stays open on the stored finding.
+        setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Finding"));
         return true;
     };
     hooks.close = [this] { accept(); };
+    hooks.reload = [this] {
+        if (gCurrentFindingID != 0)
+            load();
+    };
     hooks.blankRequiredField = [this] {
         if (chosenID(sscboADIList_) < 1)
             return QStringLiteral("ADI Reference");

@@ -93,6 +93,15 @@ void addListTables(db::Schema& schema)
                           {"SystemName", QString::fromLatin1(name)},
                           {"Active", 1}}));
     schema.add(systems);
+
+    // The highest key the configuration grids have given in each table (and
+    // group of a table numbered by group), so that the key of a row deleted
+    // since is never given again.
+    schema.add(TableDef(QStringLiteral("tblZAV_KeysGiven"))
+                   .column(QStringLiteral("TableName"), ColumnType::Text, 128, true)
+                   .column(QStringLiteral("KeyGroup"), ColumnType::Text, 255, true)
+                   .column(QStringLiteral("HighestKey"), ColumnType::BigInt, 0, true, 0)
+                   .key({QStringLiteral("TableName"), QStringLiteral("KeyGroup")}));
 }
 
 }  // namespace zav

@@ -39,6 +39,7 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("Cancelled"), ColumnType::Flag, 0, true, 0)
                    .column(QStringLiteral("Discontinued"), ColumnType::Flag, 0, true, 0)
                    .key({QStringLiteral("ADIID")})
+                   .identifier(QStringLiteral("ADIReference"))
                    // Each series' latest activity, found without sorting the plan.
                    .index({QStringLiteral("fADITypeID"), QStringLiteral("COALESCE(fZAVSystemID, 0)"),
                            QStringLiteral("fLocationID"), QStringLiteral("fDepartmentID"),
@@ -90,6 +91,7 @@ void addRegisterTables(db::Schema& schema)
                    .column(QStringLiteral("IsNotifiable"), ColumnType::Flag)
                    .column(QStringLiteral("DateNotified"), ColumnType::Date)
                    .key({QStringLiteral("IHID")})
+                   .identifier(QStringLiteral("IHReference"))
                    // The trend sheets count a system's incidents by year;
                    // the grid lists the newest first.
                    .index({QStringLiteral("fSystemID"), QStringLiteral("DateOccurred")})
@@ -173,7 +175,8 @@ void addRegisterTables(db::Schema& schema)
                    // The user who issued the request; Null until an issued-to name is saved.
                    .column(QStringLiteral("fIssuedBy"), ColumnType::Integer)
                    .column(QStringLiteral("ClosedDate"), ColumnType::Date)
-                   .key({QStringLiteral("SIRID")}));
+                   .key({QStringLiteral("SIRID")})
+                   .identifier(QStringLiteral("SIRReference")));
 
     schema.add(TableDef(QStringLiteral("tblZAV_ActionsRegister"))
                    .column(QStringLiteral("ActionID"), ColumnType::Integer, 0, true)

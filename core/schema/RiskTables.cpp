@@ -153,7 +153,8 @@ void addRiskTables(db::Schema& schema)
         .column(QStringLiteral("ClosedOn"), ColumnType::Date)
         .column(QStringLiteral("ClosedBy"), ColumnType::Text, 255)
         .column(QStringLiteral("ROTracking"), ColumnType::Memo)
-        .key({QStringLiteral("ROItemID")});
+        .key({QStringLiteral("ROItemID")})
+        .identifier(QStringLiteral("ROReference"));
     schema.add(items);
 }
 

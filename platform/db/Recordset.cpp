@@ -948,20 +948,27 @@ void Recordset::insertRow(int row)
     }
 }
 
-void Recordset::reserveKey(int row, const QVariantMap& group)
+bool reserveNewKey(Connection& connection, const QString& table, const QVariantMap& group, qint64 key)
 {
+    if (connection.engine() != Engine::PostgreSQL)
+        return true;
     // The reservation names the table, the group of a composite key and the
     // number; two names that hash alike only make a writer skip a number.
-    QString name = info_.name.toLower();
+    QString name = connection.tableInfo(table).name.toLower();
     for (auto it = group.cbegin(); it != group.cend(); ++it)
         name += QLatin1Char('\x1f') + it.key().toLower() + QLatin1Char('=') + it.value().toString();
     const QString sql = QStringLiteral("SELECT pg_try_advisory_xact_lock((hashtext(?)::bigint << 32) "
                                        "+ (CAST(? AS bigint) & 4294967295))");
+    return scalar(connection, sql, {name, qlonglong(key)}).toBool();
+}
+
+void Recordset::reserveKey(int row, const QVariantMap& group)
+{
     qint64 key = store_.value(row, counterField_).toLongLong();
     // Each taken number belongs to a writer now adding: there are only as
     // many as writers at once.
     for (int tries = 0; tries < 10000; ++tries, ++key) {
-        if (scalar(*connection_, sql, {name, qlonglong(key)}).toBool()) {
+        if (reserveNewKey(*connection_, info_.name, group, key)) {
             store_.setValue(row, counterField_, QVariant(qlonglong(key)));
             return;
         }

@@ -211,6 +211,13 @@ private:
 qint64 nextKey(Connection& connection, const QString& table, const QString& keyColumn,
                const QVariantMap& groupColumns = {});
 
+// Reserves `key` for a new row of `table` (within `group`, the other key
+// columns of a composite key, as nextKey() takes them) until the open
+// transaction ends, as a recordset's insert does on PostgreSQL; false when
+// another writer's open transaction holds it. Always true on SQLite, which
+// has one writer at a time.
+bool reserveNewKey(Connection& connection, const QString& table, const QVariantMap& group, qint64 key);
+
 // Whether two field values are the same value: NULL only equals NULL, numbers
 // compare by value, texts exactly (letter case counting), other values of the
 // same type by their content.

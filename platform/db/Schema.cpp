@@ -51,6 +51,12 @@ TableDef& TableDef::index(const QStringList& indexColumns)
     return *this;
 }
 
+TableDef& TableDef::identifier(const QString& identifierColumn)
+{
+    identifiers.append(identifierColumn);
+    return *this;
+}
+
 TableDef& TableDef::seed(const QVariantMap& row)
 {
     seedRows.append(row);
@@ -181,9 +187,37 @@ QStringList Schema::ddl(Engine engine) const
             out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                        .arg(d.quoteIdentifier(indexName), d.quoteIdentifier(t.name), terms.join(QLatin1String(", ")));
         }
+        out << identifierDdl(t, engine);
         out << indexDdl(t, engine);
     }
     return out;
+}
+
+QStringList Schema::identifierDdl(const TableDef& t, Engine engine)
+{
+    const SqlDialect& d = dialectFor(engine);
+    const QStringList names = identifierNames(t);
+    QStringList out;
+    for (qsizetype i = 0; i < t.identifiers.size(); ++i) {
+        const ColumnDef* c = t.findColumn(t.identifiers.at(i));
+        if (!c || !isText(c->type))
+            badDefinition(QStringLiteral("An identifier of %1 names no text column %2.").arg(t.name, t.identifiers.at(i)));
+        const QString name = d.quoteIdentifier(c->name);
+        const QString term = engine == Engine::SQLite
+            ? name + QLatin1String(" COLLATE ") + QLatin1String(kSqliteCaseCollation)
+            : QStringLiteral("lower(%1) text_pattern_ops").arg(name);
+        out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %4 <> ''")
+                   .arg(d.quoteIdentifier(names.at(i)), d.quoteIdentifier(t.name), term, name);
+    }
+    return out;
+}
+
+QStringList Schema::identifierNames(const TableDef& t)
+{
+    QStringList names;
+    for (qsizetype i = 1; i <= t.identifiers.size(); ++i)
+        names << QStringLiteral("%1_r%2").arg(t.name.toLower().left(56)).arg(i);
+    return names;
 }
 
 QStringList Schema::indexDdl(const TableDef& t, Engine engine)

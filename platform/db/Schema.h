@@ -35,6 +35,9 @@ struct TableDef
     // searched by its beginning in any case (lower(column) LIKE lower(?) on
     // PostgreSQL), each followed by " DESC" or not.
     QList<QStringList> indexes;
+    // Texts each naming one row when given, as a register's references do:
+    // unique ignoring case, while any number of rows leave them empty or Null.
+    QStringList identifiers;
     QList<QVariantMap> seedRows;
 
     TableDef() = default;
@@ -46,6 +49,7 @@ struct TableDef
     TableDef& key(const QStringList& columns);
     TableDef& unique(const QStringList& columns);
     TableDef& index(const QStringList& columns);
+    TableDef& identifier(const QString& column);
     TableDef& seed(const QVariantMap& row);
     // Texts that may not be left empty or blank (see checkWritesAgainst).
     TableDef& required(const QStringList& columns);
@@ -74,6 +78,12 @@ public:
     static QStringList indexDdl(const TableDef& table, Engine engine);
     // The names of those indexes, in the same order.
     static QStringList indexNames(const TableDef& table);
+    // The CREATE UNIQUE INDEX statements of a table's identifiers (also part
+    // of ddl), and their names, in the same order. Each index also serves a
+    // search of its column by a prefix in any case that excludes the empty
+    // text (lower(column) LIKE lower(?) on PostgreSQL).
+    static QStringList identifierDdl(const TableDef& table, Engine engine);
+    static QStringList identifierNames(const TableDef& table);
     // Creates every table and inserts the seed rows, all in one transaction.
     void create(Connection& connection) const;
 

@@ -120,8 +120,20 @@ struct Picture
     QString name;
     int row = 0;
     int col = 0;
+    int width = 0;  // pixels
+    int height = 0;
     double leftPoints = 0;
     double topPoints = 0;
+    double scale = 1;
+};
+
+// How the sheet prints.
+struct PageSetup
+{
+    std::optional<Area> printArea;
+    bool landscape = false;
+    int pagesWide = 0;  // 0: printed at its own size
+    std::optional<std::pair<int, int>> titleRows;  // first, last row repeated on every page
 };
 
 struct SheetData
@@ -143,6 +155,7 @@ struct SheetData
     std::vector<Rule> rules;  // in priority order
     int nextRuleId = 1;
     std::vector<Picture> pictures;
+    PageSetup page;
     size_t widestRow = 1;  // the most cells a row has held
 
     Cell* find(int row, int col);

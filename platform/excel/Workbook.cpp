@@ -425,7 +425,8 @@ void Worksheet::showOutlineLevels(int rowLevels, int columnLevels)
     }
 }
 
-void Worksheet::insertPicture(const QString& file, const QString& cellAddress, double leftPoints, double topPoints)
+void Worksheet::insertPicture(const QString& file, const QString& cellAddress, double leftPoints, double topPoints,
+                              double maxHeightPoints)
 {
     checkAlive();
     const auto area = parseArea(cellAddress);
@@ -433,10 +434,19 @@ void Worksheet::insertPicture(const QString& file, const QString& cellAddress, d
         fail(QStringLiteral("\"%1\" is no cell address.").arg(cellAddress));
     QImageReader reader(file);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         fail(QStringLiteral("The picture \"%1\" cannot be read: %2").arg(file, reader.errorString()));
+    // The resolution a file gives (or Qt's 72 per inch for one that gives
+    // none) would make Excel show the picture larger or smaller than its
+    // pixels: every picture is taken at 96 per inch, 3 points for 4 pixels.
+    const int dotsPerMetre = int(std::lround(96 / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     Picture picture;
+    const double heightPoints = image.height() * 0.75;
+    if (maxHeightPoints > 0 && heightPoints > maxHeightPoints)
+        picture.scale = maxHeightPoints / heightPoints;
     QBuffer buffer(&picture.png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
@@ -444,9 +454,40 @@ void Worksheet::insertPicture(const QString& file, const QString& cellAddress, d
     picture.name = QFileInfo(file).completeBaseName() + QStringLiteral(".png");
     picture.row = area->firstRow;
     picture.col = area->firstCol;
+    picture.width = image.width();
+    picture.height = image.height();
     picture.leftPoints = leftPoints;
     picture.topPoints = topPoints;
     d->pictures.push_back(std::move(picture));
+}
+
+void Worksheet::setPrintArea(const QString& address)
+{
+    checkAlive();
+    const auto area = parseArea(address);
+    if (!area)
+        fail(QStringLiteral("\"%1\" is no range address.").arg(address));
+    d->page.printArea = *area;
+}
+
+void Worksheet::setLandscape(bool landscape)
+{
+    checkAlive();
+    d->page.landscape = landscape;
+}
+
+void Worksheet::fitToPagesWide(int pages)
+{
+    checkAlive();
+    if (pages < 0 || pages > 255)
+        fail(QStringLiteral("A sheet is fitted to 1 to 255 pages across."));
+    d->page.pagesWide = pages;
+}
+
+void Worksheet::setPrintTitleRows(const QString& address)
+{
+    const Area area = rows(address).areas().front();
+    d->page.titleRows = std::make_pair(area.firstRow, area.lastRow);
 }
 
 CellValue Worksheet::value(int row, int column) const

@@ -322,9 +322,21 @@ public:
     // Outline.ShowLevels: column groups deeper than the level shown are
     // collapsed (their columns hidden behind the outline button).
     void showOutlineLevels(int rowLevels, int columnLevels);
-    // Pictures.Insert: any picture Qt reads, stored as PNG in its own size,
-    // its top-left corner at the given offset in points from the cell's.
-    void insertPicture(const QString& file, const QString& cell, double leftPoints, double topPoints);
+    // Pictures.Insert: any picture Qt reads, stored as PNG in its own size
+    // (a pixel a pixel at 96 per inch), its top-left corner at the given
+    // offset in points from the cell's. With maxHeightPoints above 0 a taller
+    // picture is shown scaled down to that height, so that it stays in the
+    // rows meant for it.
+    void insertPicture(const QString& file, const QString& cell, double leftPoints, double topPoints,
+                       double maxHeightPoints = 0);
+
+    // PageSetup: the cells printed (PrintArea), landscape, the width fitted
+    // to that many pages (as many pages down as it takes; 0 prints at its
+    // own size) and the rows printed at the top of every page ("5:6").
+    void setPrintArea(const QString& address);
+    void setLandscape(bool landscape);
+    void fitToPagesWide(int pages);
+    void setPrintTitleRows(const QString& rows);
 
     // Read back.
     CellValue value(int row, int column) const;  // 1-based

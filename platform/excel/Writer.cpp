@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
@@ -401,6 +406,7 @@ public:
                                 lxw_row_t(d.selection.lastRow), lxw_col_t(d.selection.lastCol));
         writeConditionalFormats();
         writePictures();
+        writePageSetup();
     }
 
 private:
@@ -669,6 +675,8 @@ private:
             // Points to pixels at 96 per inch.
             options.x_offset = std::int32_t(std::lround(p.leftPoints * 96.0 / 72.0));
             options.y_offset = std::int32_t(std::lround(p.topPoints * 96.0 / 72.0));
+            options.x_scale = p.scale;
+            options.y_scale = p.scale;
             const QByteArray name = p.name.toUtf8();
             options.description = const_cast<char*>(name.constData());
             const lxw_error error = worksheet_insert_image_buffer_opt(
@@ -677,6 +685,22 @@ private:
             if (error != LXW_NO_ERROR)
                 fail(QStringLiteral("The picture %1 cannot be written: %2").arg(p.name, lxwMessage(error)));
         }
+    }
+
+    void writePageSetup()
+    {
+        const PageSetup& page = d.page;
+        if (page.printArea) {
+            const Area& a = *page.printArea;
+            worksheet_print_area(ws_, lxw_row_t(a.firstRow), lxw_col_t(a.firstCol), lxw_row_t(a.lastRow),
+                                 lxw_col_t(a.lastCol));
+        }
+        if (page.landscape)
+            worksheet_set_landscape(ws_);
+        if (page.pagesWide > 0)
+            worksheet_fit_to_pages(ws_, std::uint16_t(page.pagesWide), 0);
+        if (page.titleRows)
+            worksheet_repeat_rows(ws_, lxw_row_t(page.titleRows->first), lxw_row_t(page.titleRows->second));
     }
 
     const SheetData& d;
@@ -748,6 +772,151 @@ void addQuotePrefixes(const QString& path, const std::set<int>& xfs)
     close(true);
 }
 
+// A picture's corners as cells and offsets from them (EMU).
+struct PictureAnchor
+{
+    int fromCol = 0, fromRow = 0, toCol = 0, toRow = 0;
+    long long fromColOff = 0, fromRowOff = 0, toColOff = 0, toRowOff = 0;
+};
+
+// Where each picture of the sheet lies on the rows and columns as they
+// will show. libxlsxwriter places pictures when the workbook closes, by
+// the heights of the rows it still holds; in constant-memory mode it holds
+// none and takes every row at the default height, so that a logo in a 60-
+// point row 1 would stretch down over the title below it.
+std::vector<PictureAnchor> pictureAnchors(const SheetData& d)
+{
+    const double defaultRow = d.defaultRowHeight >= 0 ? d.defaultRowHeight : LXW_DEF_ROW_HEIGHT;
+    // Pixels as libxlsxwriter and Excel count them.
+    const auto rowPixels = [&](int row) {
+        const auto it = d.rowHeights.find(row);
+        return double(int((it != d.rowHeights.end() ? it->second : defaultRow) / 0.75));
+    };
+    const auto columnPixels = [&](int col) {
+        double width = LXW_DEF_COL_WIDTH;
+        if (const auto it = d.columns.find(col); it != d.columns.end()) {
+            if (it->second.width == 0 || it->second.outlineHidden)
+                return 0.0;
+            if (it->second.width > 0)
+                width = it->second.width;
+        }
+        return width < 1 ? double(int(width * 12 + 0.5)) : double(int(width * 7 + 0.5) + 5);
+    };
+    // Moves (cell, offset) on until the offset lies inside the cell; a run
+    // of hidden cells is stepped over.
+    const auto settle = [](int& cell, double& offset, const auto& size, int limit) {
+        while (cell < limit - 1 && offset >= size(cell)) {
+            offset -= size(cell);
+            ++cell;
+        }
+    };
+    // The resolution insertPicture gave every picture.
+    const double scaleOf96 = 96.0 / (std::lround(96 / 0.0254) * 0.0254);
+    std::vector<PictureAnchor> anchors;
+    for (const Picture& p : d.pictures) {
+        PictureAnchor a;
+        a.fromCol = p.col;
+        a.fromRow = p.row;
+        double x = std::lround(p.leftPoints * 96.0 / 72.0);
+        double y = std::lround(p.topPoints * 96.0 / 72.0);
+        settle(a.fromCol, x, columnPixels, kMaxColumns);
+        settle(a.fromRow, y, rowPixels, kMaxRows);
+        a.toCol = a.fromCol;
+        a.toRow = a.fromRow;
+        double right = x + p.width * p.scale * scaleOf96;
+        double bottom = y + p.height * p.scale * scaleOf96;
+        settle(a.toCol, right, columnPixels, kMaxColumns);
+        settle(a.toRow, bottom, rowPixels, kMaxRows);
+        a.fromColOff = std::llround(x * 9525);
+        a.fromRowOff = std::llround(y * 9525);
+        a.toColOff = std::llround(right * 9525);
+        a.toRowOff = std::llround(bottom * 9525);
+        anchors.push_back(a);
+    }
+    return anchors;
+}
+
+// Sets the pictures' corners in the written file's drawings: anchors[i]
+// are those of the i-th sheet, in the order its pictures were inserted.
+void placePictures(const QString& path, const std::vector<std::vector<PictureAnchor>>& anchors)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &zipError);
+    if (!zip)
+        fail(QStringLiteral("The workbook just written cannot be reopened."));
+    const auto read = [zip](const QString& name, pugi::xml_document& doc, zip_uint64_t* index) {
+        const QByteArray entry = name.toUtf8();
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(zip, entry.constData(), 0, &stat) != 0)
+            return false;
+        QByteArray xml(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(zip, stat.index, 0);
+        const bool whole = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+        if (file)
+            zip_fclose(file);
+        if (index)
+            *index = stat.index;
+        return whole && doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_declaration);
+    };
+    const auto give_up = [zip] {
+        zip_discard(zip);
+        fail(QStringLiteral("The workbook's pictures cannot be placed."));
+    };
+    for (size_t sheet = 0; sheet < anchors.size(); ++sheet) {
+        if (anchors[sheet].empty())
+            continue;
+        pugi::xml_document rels;
+        if (!read(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(sheet + 1), rels, nullptr))
+            give_up();
+        QString target;
+        for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+            if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/drawing")))
+                target = QString::fromUtf8(r.attribute("Target").value());
+        if (!target.startsWith(QLatin1String("../drawings/")))
+            give_up();
+        pugi::xml_document drawing;
+        zip_uint64_t index = 0;
+        if (!read(QStringLiteral("xl/") + target.mid(3), drawing, &index))
+            give_up();
+        size_t k = 0;
+        for (pugi::xml_node anchor : drawing.child("xdr:wsDr").children("xdr:twoCellAnchor")) {
+            if (k >= anchors[sheet].size())
+                break;
+            const PictureAnchor& a = anchors[sheet][k++];
+            const auto set = [](pugi::xml_node corner, long long col, long long colOff, long long row, long long rowOff) {
+                corner.child("xdr:col").text().set(col);
+                corner.child("xdr:colOff").text().set(colOff);
+                corner.child("xdr:row").text().set(row);
+                corner.child("xdr:rowOff").text().set(rowOff);
+            };
+            set(anchor.child("xdr:from"), a.fromCol, a.fromColOff, a.fromRow, a.fromRowOff);
+            set(anchor.child("xdr:to"), a.toCol, a.toColOff, a.toRow, a.toRowOff);
+        }
+        struct Writer : pugi::xml_writer
+        {
+            QByteArray out;
+            void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+        } writer;
+        drawing.save(writer, "", pugi::format_raw);
+        // libzip frees the copy once the archive is closed.
+        void* copy = malloc(size_t(writer.out.size()));
+        memcpy(copy, writer.out.constData(), size_t(writer.out.size()));
+        zip_source_t* source = zip_source_buffer(zip, copy, zip_uint64_t(writer.out.size()), 1);
+        if (!source || zip_file_replace(zip, index, source, ZIP_FL_ENC_UTF_8) != 0) {
+            if (source)
+                zip_source_free(source);
+            else
+                free(copy);
+            give_up();
+        }
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        fail(QStringLiteral("The workbook's pictures cannot be placed."));
+    }
+}
+
 }  // namespace
 
 void Workbook::saveAs(const QString& path)
@@ -764,6 +933,156 @@ void Workbook::close(const QString& path)
     write(path, true);
 }
 
+namespace {
+
+// The number after `key` (as in `<dimension ref="A1:K20000"` or `<row r="7"`)
+// at `at` in the text: the row of the reference's last cell; -1 when the
+// text there is not complete.
+qint64 rowAfter(const QByteArray& text, qsizetype at)
+{
+    const qsizetype quote = text.indexOf('"', at);
+    if (quote < 0)
+        return -1;
+    QByteArray ref = text.mid(at, quote - at);
+    ref = ref.mid(ref.lastIndexOf(':') + 1);
+    qsizetype digits = 0;
+    while (digits < ref.size() && std::isdigit(uchar(ref.at(ref.size() - 1 - digits))))
+        ++digits;
+    return digits > 0 ? ref.right(digits).toLongLong() : -1;
+}
+
+// Why the workbook just written is not whole, "" when it is: its zip
+// directory and every part's checksum are sound (each part read to its
+// end), and each sheet's rows run whole to the last row its dimension names
+// and end as a sheet ends. libxlsxwriter does not report a failed write of
+// the temporary data a sheet's rows go through, so the file itself is read
+// back; the sheets are scanned, not parsed, so that a large report pays
+// little for it.
+QString workbookFault(const QString& path)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    if (!zip)
+        return QStringLiteral("its contents are incomplete");
+    QString fault;
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < entries && fault.isEmpty(); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+        const bool sheet = name.startsWith(QLatin1String("xl/worksheets/")) && name.endsWith(QLatin1String(".xml"));
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!file) {
+            fault = QStringLiteral("its part %1 cannot be read").arg(name);
+            break;
+        }
+        // The start (for the dimension), the last row begun and the end.
+        QByteArray head;
+        QByteArray tail;
+        QByteArray beforeEnd;  // what stands before the end of the rows
+        bool ended = false;
+        qint64 lastRow = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            if (n < 0) {
+                fault = QStringLiteral("its part %1 is damaged").arg(name);
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!sheet)
+                continue;
+            const QByteArray chunk = QByteArray::fromRawData(buffer.data(), qsizetype(n));
+            if (head.size() < 4096)
+                head += chunk.left(4096 - head.size());
+            // A row's start may lie across two reads: the end of the one
+            // before goes with this one.
+            const QByteArray seen = tail + chunk;
+            const qsizetype row = seen.lastIndexOf("<row r=\"");
+            if (row >= 0) {
+                const qint64 r = rowAfter(seen, row + 8);
+                if (r > 0)
+                    lastRow = r;
+            }
+            const qsizetype dataEnd = seen.indexOf("</sheetData>");
+            if (dataEnd >= 0 && !ended) {
+                ended = true;
+                beforeEnd = seen.left(dataEnd).right(16);
+            }
+            tail = seen.right(64);
+        }
+        zip_fclose(file);
+        if (!fault.isEmpty() || !sheet)
+            continue;
+        const qsizetype dimension = head.indexOf("<dimension ref=\"");
+        const qint64 dimensionRow = dimension >= 0 ? rowAfter(head, dimension + 16) : -1;
+        const bool rowsWhole = lastRow > 0 ? ended && (beforeEnd.endsWith("</row>") || beforeEnd.endsWith("/>"))
+                                           : !ended || beforeEnd.endsWith("<sheetData>");
+        if (!tail.trimmed().endsWith("</worksheet>") || !rowsWhole || dimensionRow < 0
+            || (lastRow > 0 ? lastRow != dimensionRow : dimensionRow > 1))
+            fault = QStringLiteral("its sheet %1 is cut short").arg(name);
+    }
+    zip_discard(zip);
+    return fault;
+}
+
+// A folder held open while a workbook is written into it: the temporary
+// file is reached through the folder itself, so that it is written, checked
+// and removed where it is even when the folder is moved meanwhile.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~HeldFolder()
+    {
+        if (!name_.isEmpty())
+            ::unlinkat(fd_, QFile::encodeName(name_).constData(), 0);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    // A new hidden file in the folder; "" with errno set when none can be made.
+    bool makeTemporary()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString name = QStringLiteral(".zavora-%1.xlsx")
+                                     .arg(QString::number(QRandomGenerator::global()->generate64(), 36));
+            const int fd = ::openat(fd_, QFile::encodeName(name).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                name_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    // The temporary file's path through the held folder.
+    QString path() const { return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(name_); }
+    // The temporary file renamed to the target; it is then no longer removed.
+    bool moveTo(const QString& target)
+    {
+        if (::renameat(fd_, QFile::encodeName(name_).constData(), AT_FDCWD, QFile::encodeName(target).constData())
+            != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    int fd_;
+    QString name_;
+};
+
+}  // namespace
+
 void Workbook::write(const QString& path, bool release)
 {
     if (closed_ && !release)
@@ -772,23 +1091,13 @@ void Workbook::write(const QString& path, bool release)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
-    // Written beside the target and renamed over it when complete.
-    QString temp;
-    {
-        QTemporaryFile probe(folder + QStringLiteral("/.zavora-XXXXXX.xlsx"));
-        if (!probe.open())
-            fail(QStringLiteral("The folder \"%1\" cannot be written: %2").arg(folder, probe.errorString()));
-        temp = probe.fileName();
-    }
-    struct Cleanup
-    {
-        QString file;
-        ~Cleanup()
-        {
-            if (!file.isEmpty())
-                QFile::remove(file);
-        }
-    } cleanup{temp};
+    // Written beside the target and renamed over it when complete and
+    // checked whole.
+    HeldFolder held(folder);
+    if (!held.valid() || !held.makeTemporary())
+        fail(QStringLiteral("The folder \"%1\" cannot be written: %2")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString temp = held.path();
 
     const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -798,8 +1107,13 @@ void Workbook::write(const QString& path, bool release)
     if (!book)
         fail(QStringLiteral("The workbook cannot be started."));
     FormatCache formats(book, styles_);
+    std::vector<std::vector<PictureAnchor>> anchors;
+    bool pictures = false;
     try {
         for (const auto& sheet : sheets_) {
+            // Found before the rows' heights may be let go.
+            anchors.push_back(pictureAnchors(*sheet->d));
+            pictures = pictures || !anchors.back().empty();
             lxw_worksheet* ws = workbook_add_worksheet(book, sheet->d->name.toUtf8().constData());
             if (!ws)
                 fail(QStringLiteral("The sheet \"%1\" cannot be added.").arg(sheet->d->name));
@@ -816,11 +1130,16 @@ void Workbook::write(const QString& path, bool release)
         fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, lxwMessage(error)));
     if (!formats.quotedXfs().empty())
         addQuotePrefixes(temp, formats.quotedXfs());
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec)
-        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2").arg(path, QString::fromStdString(ec.message())));
-    cleanup.file.clear();
+    if (pictures)
+        placePictures(temp, anchors);
+    const QString fault = workbookFault(temp);
+    if (!fault.isEmpty())
+        fail(QStringLiteral("The workbook \"%1\" could not be written whole (%2): the disk or the temporary folder "
+                            "may be full.")
+                 .arg(path, fault));
+    if (!held.moveTo(path))
+        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 }  // namespace zav::excel

@@ -160,21 +160,9 @@ void MailWindow::send()
     const Message m = message();
     const SmtpSettings settings = SmtpSettings::load();
     if (!settings.isConfigured()) {
-        const Result saved = saveDraft(m);
-        if (saved.isFailed()) {
-            ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, kMailWindowTitle);
+        const Result saved = keepAsDraft(m, kMailWindowTitle, this);
+        if (saved.isFailed())
             return;
-        }
-        const sys::OpenResult opened = sys::shellOpen(saved.path);
-        // The user is told where the server is set up, and may do it now, so
-        // that the next message goes out.
-        if (opened != sys::OpenResult::Opened
-            && ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")
-                              + sys::openFailureText(opened, saved.path) + QStringLiteral("\r\n\r\n")
-                              + kWhereServerIsSet + QStringLiteral(" Do you want to set it up now?"),
-                          ui::Buttons::YesNo, ui::Icon::Question, kMailWindowTitle)
-                   == ui::Answer::Yes)
-            editMailSettings(this);
         result_ = saved;
         accept();
         return;
@@ -233,6 +221,26 @@ void MailWindow::showEvent(QShowEvent* event)
     // In front of the window that opened it, with the keyboard.
     raise();
     activateWindow();
+}
+
+Result keepAsDraft(const Message& message, const QString& title, QWidget* parent)
+{
+    const Result saved = saveDraft(message);
+    if (saved.isFailed()) {
+        ui::msgBox(describe(saved), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return saved;
+    }
+    const sys::OpenResult opened = sys::shellOpen(saved.path);
+    // The user is told where the server is set up, and may do it now, so
+    // that the next message goes out.
+    if (opened != sys::OpenResult::Opened
+        && ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")
+                          + sys::openFailureText(opened, saved.path) + QStringLiteral("\r\n\r\n") + kWhereServerIsSet
+                          + QStringLiteral(" Do you want to set it up now?"),
+                      ui::Buttons::YesNo, ui::Icon::Question, title)
+               == ui::Answer::Yes)
+        editMailSettings(parent);
+    return saved;
 }
 
 Result displayModal(const Message& message, QWidget* parent)

@@ -84,6 +84,13 @@ MailWindow* display(const Message& message, QWidget* parent = nullptr);
 
 struct SendReport;
 
+// What Send does while no mail server is set up: saves the message as a
+// draft in the outbox, opens it with the desktop's mail handler and, when
+// that cannot be done, says where the draft is and offers File > E-mail
+// Settings. SavedAsDraft with the path, or Failed (said in a box under
+// `title`).
+Result keepAsDraft(const Message& message, const QString& title, QWidget* parent = nullptr);
+
 // Asks `question` under `title` (Yes, No, Cancel; No the default). Yes shows
 // the message that `build` makes in a window that stays with the user, who
 // sends or closes it; No sends it as sendReporting() does; Cancel gives up.

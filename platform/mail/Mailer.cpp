@@ -3,6 +3,7 @@
 #include "platform/config/WholeFile.h"
 #include "platform/mail/Address.h"
 #include "platform/mail/Calendar.h"
+#include "platform/mail/MailWindow.h"
 #include "platform/mail/Mime.h"
 #include "platform/mail/Smtp.h"
 #include "platform/sys/Clock.h"
@@ -71,6 +72,10 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
             return true;
         if (result.status == Status::Cancelled)
             return false;
+        // No server set up: asking again cannot help. The message is kept
+        // as the mail window keeps it.
+        if (result.reason == Reason::NoServer && report.keepDraft)
+            return keepAsDraft(build(), report.failureTitle).status == Status::SavedAsDraft;
         if (result.reason == Reason::NoServer || result.reason == Reason::Unreachable) {
             if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel, ui::Icon::Critical,
                            report.retryTitle) == ui::Answer::OK)

@@ -46,12 +46,19 @@ struct SendReport
     QString retryTitle;
     QString failureText;
     QString failureTitle;
+    // Without a server set up: keep the message as a draft (else ask for
+    // the mail program as while no server answers). A run that marks each
+    // message as sent asks instead, so that no draft is marked sent.
+    bool keepDraft = true;
 };
 
 // Sends the message that `build` makes (anew for each try) with the wait
-// pointer shown. While no server is set or answers it offers "Please start
-// the mail program." (OK tries again, Cancel gives up); any other failure is
-// shown with its code and description. True when the server accepted it.
+// pointer shown. While no server is set up the message is kept as a draft
+// as the mail window's Send keeps it (keepAsDraft, titled failureTitle;
+// unless keepDraft is off); while
+// the server does not answer it offers "Please start the mail program." (OK
+// tries again, Cancel gives up); any other failure is shown with its code
+// and description. True when the server accepted it or the draft was kept.
 bool sendReporting(const std::function<Message()>& build, const SendReport& report);
 
 // Saves the message as an .eml draft ("X-Unsent: 1", From = the user's

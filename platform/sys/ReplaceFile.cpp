@@ -100,6 +100,27 @@ bool digestOf(const QString& path, QByteArray& digest, qint64& length)
     return true;
 }
 
+// The permission bits a new file in a folder is given: 0666 less the
+// process's umask (read from the kernel; setting it to learn it would race
+// other threads creating files).
+mode_t newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    // The file reports no size: read whole, not by atEnd().
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& raw : status.read(64 * 1024).split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mask);
+            }
+        }
+    }
+    return 0644;
+}
+
 bool sameTime(const struct stat& a, const struct stat& b)
 {
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -145,7 +166,12 @@ bool FileReplacement::prepare(const QString& source, const QString& target, cons
         return fail(QStringLiteral("The file to copy is not a regular file."));
     struct stat old = {};
     const QByteArray to = QFile::encodeName(target);
+    // The file in place keeps the mode it had; a new one takes the folder's
+    // default. The source's mode (a private download) never counts.
+    mode_t mode = newFileMode();
     if (::lstat(to.constData(), &old) == 0) {
+        if (S_ISREG(old.st_mode))
+            mode = old.st_mode & 0777;
         if (S_ISDIR(old.st_mode))
             return fail(QStringLiteral("A folder stands where the file should go."));
         if (old.st_dev == before.st_dev && old.st_ino == before.st_ino)
@@ -191,7 +217,7 @@ bool FileReplacement::prepare(const QString& source, const QString& target, cons
         if (progress && !progress(done, qint64(before.st_size)))
             return fail(QStringLiteral("The copy was cancelled."));
     }
-    if (::fchmod(out.get(), before.st_mode & 0777) != 0)
+    if (::fchmod(out.get(), mode) != 0)
         return fail(QStringLiteral("The copy could not be written: ") + reason(errno));
     // The sync reports what a delayed write-back could not store.
     if (::fsync(out.get()) != 0)

@@ -19,8 +19,9 @@
 //   was read. A source that is cut short, grows or changes during the copy
 //   fails.
 // - The source must be a regular file and must not be the target itself.
-// - The new file takes the source's permission bits; callers set
-//   attributes and times afterwards. A symbolic link at the target is
+// - The new file takes the permission bits of the file it replaces, or,
+//   where there was none, those the folder gives a new file (0666 less the
+//   umask); never the source's. Callers set attributes and times afterwards. A symbolic link at the target is
 //   replaced, not followed.
 // - On every failure the temporary file is removed and the target is left as
 //   it was; error() says why in words.

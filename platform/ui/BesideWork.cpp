@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <exception>
+
 namespace zav::ui {
 
 namespace {
@@ -71,7 +73,16 @@ void runBeside(const std::function<void(const std::atomic<bool>& cancel)>& work,
         work(cancel);
         return;
     }
-    std::unique_ptr<QThread> worker(QThread::create([&] { work(cancel); }));
+    // What the work throws ends its thread, not the program: it is thrown
+    // again here, on the caller's thread, as it would be without a box.
+    std::exception_ptr thrown;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            work(cancel);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     std::unique_ptr<QProgressDialog> progress;
@@ -88,6 +99,8 @@ void runBeside(const std::function<void(const std::atomic<bool>& cancel)>& work,
     if (!worker->isFinished())
         loop.exec();
     worker->wait();
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 }  // namespace zav::ui

@@ -30,7 +30,8 @@ std::unique_ptr<QProgressDialog> progressBox(const ProgressText& shown, std::ato
 // Runs `work` beside the window thread and returns once it has ended. The
 // box is shown only when the work lasts longer than `delayMs`: most work
 // is over by then, and a batch of many pays nothing for it. Without a
-// graphical application the work runs with no box.
+// graphical application the work runs with no box. What the work throws
+// is thrown again on the caller's thread once it has ended.
 void runBeside(const std::function<void(const std::atomic<bool>& cancel)>& work, const ProgressText& shown,
                QWidget* parent = nullptr, int delayMs = 500);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
@@ -47,6 +48,12 @@ void refreshColumnPopup(QComboBox* combo, GridModel* model)
     for (int c = 0; c < model->columnCount(); ++c)
         visible += model->column(c).hidden ? 0 : 1;
     view->horizontalHeader()->setStretchLastSection(visible <= 1);
+    // Columns side by side are told apart by their captions, as a grid's
+    // are; a list of one column needs none.
+    bool captioned = false;
+    for (int c = 0; c < model->columnCount(); ++c)
+        captioned = captioned || (!model->column(c).hidden && !model->column(c).caption.isEmpty());
+    view->horizontalHeader()->setVisible(visible > 1 && captioned);
 }
 
 void widenColumnPopup(QComboBox* combo)
@@ -54,6 +61,19 @@ void widenColumnPopup(QComboBox* combo)
     auto* view = qobject_cast<QTableView*>(combo->view());
     if (!view)
         return;
+    // A column narrower than its texts (a system code, a long name) grows to
+    // show them whole rather than cut them.
+    const int widest = combo->screen() ? combo->screen()->availableGeometry().width() / 2 : 600;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        int need = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c);
+        if (!view->horizontalHeader()->isHidden())
+            need = std::max(need, view->horizontalHeader()->sectionSizeHint(c));
+        need = std::min(need, widest);
+        if (need > view->columnWidth(c))
+            view->setColumnWidth(c, need);
+    }
     int width = 2 * view->frameWidth();
     for (int c = 0; c < view->model()->columnCount(); ++c) {
         if (!view->isColumnHidden(c))
@@ -76,6 +96,8 @@ void widenColumnPopup(QComboBox* combo)
         ++rows;
     }
     height += 2 * view->frameWidth();
+    if (!view->horizontalHeader()->isHidden())
+        height += view->horizontalHeader()->sizeHint().height();
     const int listHeight = height;
     height += popup->height() - view->height();
     if (popup != combo->window() && popup->height() < height) {

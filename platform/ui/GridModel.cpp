@@ -111,6 +111,10 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
 
 int GridModel::columnIndex(const QString& name) const
 {
+    // Callers mostly spell a name as the columns do: found without folding.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).name == name)
+            return i;
     for (int i = 0; i < columns_.size(); ++i) {
         if (columns_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -67,6 +67,13 @@ inline bool isDeleteKey(int key)
     return key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
 
+// Ctrl, Alt, Meta or AltGr on their own: let go after a shortcut (Ctrl+A,
+// Ctrl+C), they typed nothing for a key-up handler to act on.
+inline bool isModifierKey(int key)
+{
+    return key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
 // The character code a key press types, as the forms' key filters test it:
 // copy 3, paste 22, Backspace 8, Enter 13, a character its code; -1 for keys
 // that type nothing (Tab moves between the inputs, Delete, arrows).

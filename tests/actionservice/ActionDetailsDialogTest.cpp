@@ -391,6 +391,7 @@ TEST_P(ActionDetailsDialogTest, AnOfficerSavesANewActionAndStaysWithTheAssignTab
 
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isNewAction());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - Edit Corrective Action")) << "open on the stored action";
     EXPECT_FALSE(saveEnabled());
     EXPECT_TRUE(tabs()->isTabVisible(2));
     EXPECT_FALSE(tabs()->isTabVisible(3));
@@ -917,9 +918,10 @@ TEST_P(ActionDetailsDialogTest, AlertsFollowPriorityAndClosing)
 
 TEST_P(ActionDetailsDialogTest, TheIssuerHearsOfTheAssigneesReply)
 {
-    // Without a mail server the notice asks for the mail program: that box
-    // is the notice being sent to the issuer's address.
-    const QString noticeBox = QStringLiteral("ZAV - Response Received|Please start the mail program.");
+    // Without a mail server the notice is kept as a draft: that box is the
+    // notice being sent to the issuer's address.
+    const QString noticeBox =
+        QStringLiteral("ZAV - Response Received|No mail server is set up, so the message was saved as a draft.");
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .sir = 5});
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fIssuedBy = 2, ByWhoEmail = '' WHERE ActionID = 1"));
     // Each logs in as an officer, and is stored as one.
@@ -941,11 +943,13 @@ TEST_P(ActionDetailsDialogTest, TheIssuerHearsOfTheAssigneesReply)
         if (c.close)
             click(get<QCheckBox>("chkActionClosed"));
         if (c.notice)
-            prompt().queueAnswer(ui::Answer::Cancel);
+            prompt().queueAnswer(ui::Answer::No);  // not to set the server up now
         get<QPushButton>("cmdSave")->click();
         EXPECT_EQ(field(1, QStringLiteral("ActionReply")).toString(), QStringLiteral("Done it"));
-        EXPECT_EQ(boxes(), c.notice ? QStringList{noticeBox} : QStringList{})
-            << "user " << c.user << " close " << c.close;
+        EXPECT_EQ(boxes().size(), c.notice ? 1 : 0) << "user " << c.user << " close " << c.close;
+        if (c.notice && !boxes().isEmpty()) {
+            EXPECT_TRUE(boxes().at(0).startsWith(noticeBox)) << boxes().at(0).toStdString();
+        }
         EXPECT_EQ(field(1, QStringLiteral("fIssuedBy")).toInt(), 2) << "the same assignee keeps the issuer";
         dialog.reset();
     }

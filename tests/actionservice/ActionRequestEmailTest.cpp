@@ -10,6 +10,8 @@
 #include "core/Cipher.h"
 #include "improvements/ImprovementLookups.h"
 #include "platform/mail/MailWindow.h"
+#include "platform/mail/Mailer.h"
+#include "platform/mail/Message.h"
 #include "platform/mail/Settings.h"
 #include "users/UserNotice.h"
 
@@ -393,17 +395,47 @@ TEST_P(ActionMailTest, PreconditionsAndCancelStopBeforeAnyMessageExists)
     }
 }
 
-TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceAsksForTheMailProgram)
+// Asking for the mail program again cannot bring a server that is not set
+// up: the request is kept as a draft, as the mail window's Send keeps it.
+TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceKeepsADraft)
 {
-    prompt().queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::Cancel);
+    prompt().queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::No);
 
-    EXPECT_FALSE(SendActionRequestEmail(corrective()));
+    EXPECT_TRUE(SendActionRequestEmail(corrective()));
 
-    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("ZAV - Send Action Request|Do you wish to view the Action Request "
-                                                   "email before sending?"),
-                                    QStringLiteral("ZAV - Start the mail program|Please start the mail program.")}));
+    ASSERT_EQ(prompt().boxCount(), 2);
+    EXPECT_EQ(boxes().at(0), QStringLiteral("ZAV - Send Action Request|Do you wish to view the Action Request "
+                                            "email before sending?"));
+    const QStringList drafts = QDir(mail::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files);
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Send Action"));
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(
+        QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")))
+        << prompt().lastBox().text.toStdString();
+    EXPECT_TRUE(prompt().lastBox().text.contains(drafts.at(0))) << "names the draft";
+    EXPECT_TRUE(prompt().lastBox().text.endsWith(
+        QStringLiteral("The mail server is set up in File > E-mail Settings. Do you want to set it up now?")));
+    QFile draft(mail::outboxFolder() + QLatin1Char('/') + drafts.at(0));
+    ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(draft.readAll().contains("X-Unsent: 1"));
     EXPECT_TRUE(prompt().planUsedExactly());
     EXPECT_TRUE(mailWindows().isEmpty());
+}
+
+// A run that marks what it sent keeps no draft it would mark: without a
+// server it asks for the mail program, and Cancel ends with nothing kept.
+TEST_P(ActionMailTest, WithoutAMailServerARunThatMarksItsMessagesKeepsNoDraft)
+{
+    prompt().queueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(mail::sendReporting([] { return mail::programNotice(QStringLiteral("ann@zavora.org"),
+                                                                     QStringLiteral("Appointment"), QStringLiteral("Body")); },
+                                     {.retryTitle = QStringLiteral("Zavora - Appointment Notification"),
+                                      .failureText = QStringLiteral("Sorry"),
+                                      .failureTitle = QStringLiteral("Zavora - Appointment Notification"),
+                                      .keepDraft = false}));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Zavora - Appointment Notification|Please start the mail program.")});
+    EXPECT_TRUE(QDir(mail::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(prompt().planUsedExactly());
 }
 
 struct NoticeCase

@@ -5,6 +5,9 @@
 // "added <items> <documents> <users>" at the end.
 //
 //   concurrent_adder <sqlite file | host:port/database> <writer> <items> <documents> <add user 0|1>
+//   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
+// adds that many improvement requests, incidents, risks and activities
+// each with the next reference instead (see ReferenceAdds.cpp).
 #include "core/Globals.h"
 #include "documents/DocDetailsSave.h"
 #include "equipment/IMTEItemStore.h"
@@ -17,6 +20,8 @@
 #include <cstdio>
 
 using namespace zav;
+
+int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt);
 
 namespace {
 
@@ -42,15 +47,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
+    const bool references = args.size() == 5 && args[3] == QLatin1String("references");
+    if (args.size() != 6 && !references) {
         say(QStringLiteral("usage: concurrent_adder <database> <writer> <items> <documents> <add user 0|1>"));
         return 2;
     }
     const QString where = args[1];
     const int writer = args[2].toInt();
-    const int items = args[3].toInt();
-    const int documents = args[4].toInt();
-    const bool addUser = args[5] == QLatin1String("1");
+    const int items = references ? 0 : args[3].toInt();
+    const int documents = references ? 0 : args[4].toInt();
+    const bool addUser = !references && args[5] == QLatin1String("1");
 
     db::ConnectionParams params;
     const qsizetype slash = where.indexOf(QLatin1Char('/'));
@@ -74,6 +80,11 @@ int main(int argc, char** argv)
     gCurrentUser.UserName = QStringLiteral("Olga Officer");
     gCurrentUser.ZAVAccessLevel = kLevelAdministrator;
     ui::ScopedScriptedPrompt prompt;
+    if (references) {
+        const int code = AddReferencedRecords(writer, args[4].toInt(), *prompt);
+        conn.close();
+        return code;
+    }
 
     int itemsAdded = 0, documentsAdded = 0, usersAdded = 0;
     const int rounds = std::max(items, documents);

@@ -5,6 +5,12 @@
 #include "incidents/IncidentReferenceLists.h"
 #include "lists/ConfigGridSaver.h"
 #include "lists/ListsFixture.h"
+#include "lists/ReferenceLists.h"
+#include "lists/ReferenceSavers.h"
+#include "core/RowAsRead.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLists.h"
@@ -39,6 +45,229 @@ QStringList cols(std::initializer_list<const char*> names)
     for (const char* n : names)
         out << QString::fromLatin1(n);
     return out;
+}
+
+// A grid saver of the keys table below: its grid's columns as loaded, its
+// table's rows by key and name, and the name cell typed.
+struct KeyedGrid
+{
+    const char* saver;
+    QStringList columns;  // the id cell first, the name cell second
+    std::function<void(ui::GridModel&)> fill;
+    std::function<bool(const ui::GridModel&)> save;
+    const char* table;
+    const char* key;
+    const char* name;   // the column the name cell is stored into
+    const char* group;  // the rows the grid shows: "fSystemID = 4", or "1 = 1"
+    QString typedTail;  // the cells after the name of a typed row
+};
+
+std::vector<KeyedGrid> keyedGrids()
+{
+    return {
+        {"SaveLocations", cols({"LocationID", "LocationName", "Active"}),
+         [](ui::GridModel& g) { GetLocations(g, 0, QString(), false, false, false); },
+         [](const ui::GridModel& g) { return SaveLocations(g); }, "tblZAV_OfficeLocations", "LocationID", "Location",
+         "1 = 1", QStringLiteral("\t-1")},
+        // Numbered within each management system.
+        {"SaveAIHTypes", cols({"IHTypeID", "IHType", "Active"}),
+         [](ui::GridModel& g) { GetIncidentTypes(g, 4, 0, false, false); },
+         [](const ui::GridModel& g) { return SaveAIHTypes(g, 4); }, "tblHSE_IHType", "IHTypeID", "IHType",
+         "fSystemID = 4", QStringLiteral("\t-1")},
+        {"SaveROClassifications", cols({"ClassificationID", "Classification", "Description", "Active"}),
+         [](ui::GridModel& g) { GetROClassifications(g, false, false); },
+         [](const ui::GridModel& g) { return SaveROClassifications(g); }, "tblRisk_Classifications",
+         "ClassificationID", "Classification", "1 = 1", QStringLiteral("\t\t-1")},
+    };
+}
+
+// Two users on one grid, as the configuration dialog fills and saves it: a
+// row another user deleted is never put back nor its change written onto
+// another row, and the key it had is never given again.
+TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGivenAgain)
+{
+    for (const KeyedGrid& c : keyedGrids()) {
+        SCOPED_TRACE(c.saver);
+        prompt->clear();
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
+        const QString where = QLatin1String(c.group);
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        const auto grid = [&c](bool fill) {
+            auto g = std::make_unique<ui::GridModel>();
+            QList<ui::GridColumn> columns;
+            for (const QString& column : c.columns)
+                columns << ui::GridColumn{column, column};
+            g->setColumns(columns);
+            if (fill)
+                c.fill(*g);
+            return g;
+        };
+        const auto typed = [&c](const QString& n) { return QStringLiteral("0\t") + n + c.typedTail; };
+        const auto stored = [&] {
+            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
+        };
+        const auto rowOf = [](const ui::GridModel& g, const QString& n) {
+            for (int r = 0; r < g.count(); ++r)
+                if (g.cell(r, 1) == n)
+                    return r;
+            return -1;
+        };
+        // The first user's rows, through the grid into the empty list.
+        auto first = grid(false);
+        zavtest::AddTypedRows(*first, {typed(QStringLiteral("North")), typed(QStringLiteral("South")),
+                                       typed(QStringLiteral("East"))});
+        ASSERT_TRUE(c.save(*first)) << shown().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("3|East")}));
+
+        // Three stale grids of the same list.
+        auto renamesEast = grid(true), untouchedEast = grid(true), renamesSouth = grid(true);
+        ASSERT_EQ(renamesEast->count(), 3);
+
+        // Another user removes East, the top key, and adds West through a
+        // fresh grid: West does not take East's key.
+        run(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = 3").arg(table, where, key));
+        auto other = grid(true);
+        zavtest::AddTypedRows(*other, {typed(QStringLiteral("West"))});
+        ASSERT_TRUE(c.save(*other)) << shown().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("4|West")}));
+
+        // A stale change of East is refused, naming it; nothing is stored.
+        ASSERT_TRUE(renamesEast->setCell(rowOf(*renamesEast, QStringLiteral("East")), 1, QStringLiteral("East Side")));
+        ASSERT_TRUE(renamesEast->setCell(rowOf(*renamesEast, QStringLiteral("North")), 1, QStringLiteral("Far North")));
+        EXPECT_FALSE(c.save(*renamesEast));
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().value(0).contains(QStringLiteral("Another user changed East meanwhile: nothing was stored.")))
+            << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("4|West")}));
+
+        // A stale grid that leaves East alone stores its own change and its
+        // new row, which takes a key never given; East stays gone.
+        prompt->clear();
+        ASSERT_TRUE(untouchedEast->setCell(rowOf(*untouchedEast, QStringLiteral("South")), 1, QStringLiteral("Deep South")));
+        zavtest::AddTypedRows(*untouchedEast, {typed(QStringLiteral("Central"))});
+        EXPECT_TRUE(c.save(*untouchedEast)) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|Deep South"), QStringLiteral("4|West"),
+                                         QStringLiteral("5|Central")}));
+
+        // The list emptied meanwhile: the stale change is refused, and new
+        // rows count on from the keys given, not from 1 again.
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        ASSERT_TRUE(renamesSouth->setCell(rowOf(*renamesSouth, QStringLiteral("South")), 1, QStringLiteral("South Bay")));
+        EXPECT_FALSE(c.save(*renamesSouth));
+        EXPECT_TRUE(shown().value(0).contains(QStringLiteral("Another user changed South meanwhile")))
+            << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(stored().isEmpty());
+        prompt->clear();
+        auto fresh = grid(true);
+        zavtest::AddTypedRows(*fresh, {typed(QStringLiteral("Harbour")), typed(QStringLiteral("Airport"))});
+        EXPECT_TRUE(c.save(*fresh)) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("6|Harbour"), QStringLiteral("7|Airport")}));
+    }
+}
+
+// On the server several users add at once: a new row never takes a key
+// that another user's open save holds, nor waits for it, nor one another
+// save gave and another user removed since.
+TEST_P(ConfigGridsStaleTest, ANewRowTakesAKeyNoOtherWriterHoldsOrGave)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has one writer at a time";
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+    const QString table = QStringLiteral("tblZAV_OfficeLocations");
+    const auto typed = [](std::initializer_list<const char*> names) {
+        auto g = std::make_unique<ui::GridModel>();
+        g->setColumns({ui::GridColumn{QStringLiteral("LocationID"), QString()},
+                       ui::GridColumn{QStringLiteral("LocationName"), QString()},
+                       ui::GridColumn{QStringLiteral("Active"), QString()}});
+        QStringList rows;
+        for (const char* n : names)
+            rows << QStringLiteral("0\t%1\t-1").arg(QLatin1String(n));
+        zavtest::AddTypedRows(*g, rows);
+        return g;
+    };
+    const auto stored = [&] { return rows(QStringLiteral("SELECT LocationID, Location FROM %1 ORDER BY LocationID").arg(table)); };
+    ASSERT_TRUE(SaveLocations(*typed({"North", "South"})));
+
+    // Another user's save is adding key 3 and has not ended.
+    std::unique_ptr<db::Connection> other = openSecond();
+    {
+        db::Transaction adding(*other);
+        ASSERT_TRUE(db::reserveNewKey(*other, table, {}, 3));
+        other->exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (3, 'Annex', 1)"));
+        EXPECT_TRUE(SaveLocations(*typed({"East"}))) << shown().join(QLatin1Char('\n')).toStdString();
+        adding.commit();
+    }
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("3|Annex"),
+                                     QStringLiteral("4|East")}));
+
+    // A grid gave key 5 and another user removed the row since.
+    ASSERT_TRUE(SaveLocations(*typed({"Harbour"})));
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 5"));
+    EXPECT_TRUE(SaveLocations(*typed({"West"})));
+    EXPECT_EQ(stored().last(), QStringLiteral("6|West"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// A cell the user changes is held against the stored value in any of its
+// stored forms: a tick stored as 1 or -1 and shown as "True", a name stored
+// with the blanks a cell trims.
+TEST_P(ConfigGridsStaleTest, AStoredValueInAnotherFormIsNoChangeMeanwhile)
+{
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+    add(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 1}, {"Location", "Perth "}, {"Active", 1}});
+    add(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 2}, {"Location", "Sydney"}, {"Active", -1}});
+    ui::GridModel grid;
+    grid.setColumns({ui::GridColumn{QStringLiteral("LocationID"), QString()},
+                     ui::GridColumn{QStringLiteral("LocationName"), QString()},
+                     ui::GridColumn{QStringLiteral("Active"), QString()}});
+    grid.setRows({QStringLiteral("1\tPerth\tTrue"), QStringLiteral("2\tSydney\t-1")});
+    ASSERT_TRUE(grid.setCell(0, QStringLiteral("LocationName"), QStringLiteral("Perth WA")));
+    ASSERT_TRUE(grid.setCell(0, QStringLiteral("Active"), QStringLiteral("False")));
+    ASSERT_TRUE(grid.setCell(1, QStringLiteral("Active"), QStringLiteral("0")));
+    EXPECT_TRUE(SaveLocations(grid)) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, CASE WHEN Active <> 0 THEN 1 ELSE 0 END "
+                                  "FROM tblZAV_OfficeLocations ORDER BY LocationID")),
+              (QStringList{QStringLiteral("1|Perth WA|0"), QStringLiteral("2|Sydney|0")}));
+}
+
+// The in-place change of one column holds the stored row against the value
+// as read in any of its forms, and still refuses another user's change.
+TEST_P(ConfigGridsStaleTest, AnInPlaceChangeTakesTheValueAsReadInAnyOfItsForms)
+{
+    run(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+    add(QStringLiteral("tblZAV_OfficeLocations"), {{"LocationID", 1}, {"Location", "Perth"}, {"Active", 1}});
+    const QVariantMap key{{QStringLiteral("LocationID"), 1}};
+    struct Case
+    {
+        const char* column;
+        QVariant read;
+        QVariant value;
+        bool stored;         // written, else refused as changed meanwhile
+        const char* now;     // the column as stored after it
+    };
+    const Case cases[] = {
+        {"Active", QStringLiteral("True"), 0, true, "0"},
+        {"Active", false, -1, true, "-1"},
+        {"Active", 1, 0, true, "0"},    // a tick read as 1, stored as -1
+        {"Active", -1, 0, true, "0"},   // another user unticked it meanwhile too
+        {"Active", 0, true, true, "1"},
+        {"Location", QStringLiteral("Perth "), QStringLiteral("Perth WA"), true, "Perth WA"},
+        {"Location", QStringLiteral("Perth"), QStringLiteral("Perth City"), false, "Perth WA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.read.toString().toStdString() + " -> "
+                     + c.value.toString().toStdString());
+        bool written = false;
+        try {
+            written = UpdateColumnAsRead(conn(), QStringLiteral("tblZAV_OfficeLocations"), key, QLatin1String(c.column),
+                                         c.read, c.value);
+        } catch (const db::DbError& error) {
+            EXPECT_TRUE(error.isRowChanged()) << error.description().toStdString();
+        }
+        EXPECT_EQ(written, c.stored);
+        EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM tblZAV_OfficeLocations").arg(QLatin1String(c.column))),
+                  QStringList{QLatin1String(c.now)});
+    }
 }
 
 // The two users' cases of every configuration grid saver are rows of the
@@ -141,7 +370,7 @@ TEST_P(ConfigGridsStaleTest, ASeverityMovedInAStaleGridIsHeldAgainstItsPlaceAsLo
         for (const char* name : {"Major", "Minor", "Trivial"}) {
             ++rank;
             add(QStringLiteral("tblHSE_IHSeverity"), {{"IHSeverityID", rank}, {"Severity", name}, {"SeverityRanking", rank},
-                                                      {"fSystemID", 4}, {"Active", 1}});
+                                                      {"SeverityDefinition", name}, {"fSystemID", 4}, {"Active", 1}});
         }
         ui::GridModel grid;
         grid.setColumns({ui::GridColumn{QStringLiteral("IHSeverityID"), QString()},

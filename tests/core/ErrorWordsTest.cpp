@@ -1,6 +1,8 @@
 // A failure the database engine reports reaches the user in words: the box
 // keeps the engine's code, so that support can look it up, and shows none of
 // the engine's own text.
+#include "core/AccessRights.h"
+#include "core/Connections.h"
 #include "core/ErrorBox.h"
 
 #include "CoreDbFixture.h"
@@ -214,6 +216,35 @@ TEST_P(ErrorWordsTest, AStoppedServerIsShownInWords)
     db::Connection none;
     ASSERT_FALSE(none.open(missing));
     expectWords(none.lastError(), Kind::NoDatabase, QStringLiteral("3D000"), "no such database");
+}
+
+// A server that stops while an Administrator works: a routine that checks
+// his stored level says the connection was lost, never that his level does
+// not allow the change.
+TEST_P(ErrorWordsTest, AStoppedServerIsALostConnectionNotALowLevel)
+{
+    if (sqlite())
+        GTEST_SKIP() << "a SQLite file has no server";
+    logInAdministrator();
+    dbtest::CuttingRelay relay(params().host, params().port > 0 ? params().port : 5432);
+    db::ConnectionParams p = params();
+    p.port = relay.port();
+    ASSERT_TRUE(gMainConnection().open(p)) << gMainConnection().lastError().what();
+    ASSERT_EQ(StoredAccessLevel(), kLevelAdministrator);
+    relay.cutAtCommit(dbtest::CuttingRelay::Cut::AfterCommitAndStop);
+    try {
+        gMainConnection().exec(QStringLiteral("BEGIN"));
+        gMainConnection().exec(QStringLiteral("COMMIT"));
+    } catch (const db::DbError&) {
+        // The cut itself; what follows is the point.
+    }
+    boxes().clear();
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("SIRReferencePrefix"), QStringLiteral("NCR-")));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_TRUE(boxes().lastBox().text.startsWith(QStringLiteral("Your access level could not be read, so nothing was "
+                                                                "changed: the connection to the database was lost")))
+        << boxes().lastBox().text.toStdString();
+    gMainConnection().close();
 }
 
 // A disk that is full refuses the write in words.

@@ -1,6 +1,7 @@
 #include "core/FileServices.h"
 
 #include "CoreDbFixture.h"
+#include "support/UrlCatcher.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/FileTimes.h"
 
@@ -305,3 +306,25 @@ TEST_F(FileServicesTest, LogMessageAppendsDatedLinesInTheCodePage)
 }
 
 }  // namespace
+
+// The folder a save wrote into goes to the desktop; a desktop without a
+// program for folders gets the folder named in an information box, no
+// failure text.
+TEST_F(FileServicesTest, ASavedFolderIsShownOrNamed)
+{
+    const QString folder = dir + QStringLiteral("/saved/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        zavtest::UrlCatcher urls;
+        ShowSavedFolder(folder, QStringLiteral("ZAV - Save As"));
+        ASSERT_EQ(urls.opened.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(urls.opened.front().toLocalFile()), QDir::cleanPath(folder));
+        EXPECT_TRUE(boxes().boxes().empty());
+    }
+    ShowSavedFolder(folder, QStringLiteral("ZAV - Save As"));  // the test platform has no file manager
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save As"));
+    EXPECT_EQ(boxes().lastBox().text, QStringLiteral("The documents were saved in the folder:\r\n") + dir +
+                                          QStringLiteral("/saved"));
+    EXPECT_EQ(boxes().lastBox().icon, ui::Icon::Information);
+}

@@ -4,6 +4,9 @@
 #include "core/ReferenceSeries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqliteUnicode.h"
+#include "platform/db/Transaction.h"
 #include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +148,71 @@ TEST_P(ReferenceSeriesDbTest, AReferenceIsFreeUnlessAnotherItemHoldsIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsReferenceFree(where, c.id, QLatin1String(c.reference)), c.free) << c.id << " " << c.reference;
+}
+
+TEST_P(ReferenceSeriesDbTest, AReferenceHeldByAnotherItemIsRefusedInWordsThatNameIt)
+{
+    // As the program's tables hold references: their case ignored.
+    conn().exec(QStringLiteral("DROP TABLE tblItems"));
+    conn().exec(engine() == db::Engine::SQLite
+                    ? QStringLiteral("CREATE TABLE tblItems (ItemID INTEGER, ItemRef VARCHAR(50) COLLATE %1)")
+                          .arg(QLatin1String(db::kSqliteCaseCollation))
+                    : QStringLiteral("CREATE TABLE tblItems (ItemID INTEGER, ItemRef VARCHAR(50))"));
+    insert(QStringLiteral("tblItems"), {{"ItemID", 1}, {"ItemRef", QStringLiteral("RO-26-0001")}});
+    insert(QStringLiteral("tblItems"), {{"ItemID", 2}, {"ItemRef", QString()}});
+    struct Case
+    {
+        int id;
+        const char* reference;
+        bool refused;
+    } cases[] = {
+        {0, "RO-26-0001", true}, {2, "ro-26-0001", true}, {1, "ro-26-0001", false},
+        {0, "RO-26-0002", false}, {0, "", false},         {-1, "RO-26-0001", true},
+    };
+    for (const Case& c : cases) {
+        const QString reference = QLatin1String(c.reference);
+        try {
+            RefuseHeldReference(conn(), where, c.id, reference);
+            EXPECT_FALSE(c.refused) << c.id << " " << c.reference;
+        } catch (const db::DbError& error) {
+            EXPECT_TRUE(c.refused) << c.id << " " << c.reference;
+            EXPECT_EQ(error.code(), QStringLiteral("3022"));
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("Another record already holds the identifier %1. Please enter another identifier "
+                                     "and save again.")
+                          .arg(reference));
+        }
+    }
+}
+
+TEST_P(ReferenceSeriesDbTest, ASeriesIsHeldUntilTheTransactionEnds)
+{
+    EXPECT_THROW(HoldReferencePrefix(conn(), QStringLiteral("tblItems"), QStringLiteral("RO-26-")), db::DbError)
+        << "a hold outside a transaction would hold nothing";
+    if (engine() != db::Engine::PostgreSQL)
+        return;  // the write lock of the transaction holds every series
+    db::Connection other;
+    ASSERT_TRUE(other.open(params()));
+    const QVariant pid = db::scalar(conn(), QStringLiteral("SELECT pg_backend_pid()"));
+    const auto holds = [&] {
+        return db::scalar(other, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                                "granted AND pid = ?"),
+                          {pid})
+            .toInt();
+    };
+    {
+        db::Transaction transaction(conn());
+        HoldReferencePrefix(conn(), QStringLiteral("tblItems"), QStringLiteral("RO-26-"));
+        EXPECT_EQ(holds(), 1);
+        // A series in any case is one series; another year is another.
+        HoldReferencePrefix(conn(), QStringLiteral("TBLITEMS"), QStringLiteral("ro-26-"));
+        EXPECT_EQ(holds(), 1);
+        HoldReferencePrefix(conn(), QStringLiteral("tblItems"), QStringLiteral("RO-27-"));
+        EXPECT_EQ(holds(), 2);
+        transaction.commit();
+    }
+    EXPECT_EQ(holds(), 0);
+    other.close();
 }
 
 ZAV_INSTANTIATE_DB_TEST(ReferenceSeriesDbTest);

@@ -155,6 +155,22 @@ TEST_F(ServerDatabaseTest, GivingUpShowsTheFailureAgainAndKeepsTheReason)
     EXPECT_TRUE(boxes().planUsedExactly());
 }
 
+// A prompt that keeps answering OK gives the refused name back: the routine
+// gives up after one try, with the failure shown once more.
+TEST_F(ServerDatabaseTest, ANameLeftAsItWasEndsTheTries)
+{
+    const QString taken = name(QStringLiteral("taken"));
+    databases_ << taken;
+    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    boxes().queueAnswer(ui::Answer::OK).queueText(taken).queueAnswer(ui::Answer::OK);
+
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());
+    EXPECT_TRUE(gLastCommandError.contains(QLatin1String("42P04"))) << gLastCommandError.toStdString();
+    ASSERT_EQ(boxes().boxCount(), 3);
+    EXPECT_EQ(boxes().boxes().at(0).text, boxes().boxes().at(2).text);
+    EXPECT_TRUE(boxes().planUsedExactly());
+}
+
 TEST_F(ServerDatabaseTest, UsersGroupGetsReadAndWriteOnly)
 {
     openNewDatabase(name(QStringLiteral("users")));

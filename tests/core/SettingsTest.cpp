@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 
 #include "CoreDbFixture.h"
@@ -173,6 +174,71 @@ TEST_P(SettingsTest, EachSettingNeedsItsLevelAsStored)
             EXPECT_EQ(GetZAVSetting(column), QString());
         }
     }
+}
+
+// A window's save against the value it showed: nothing written when it is
+// unchanged, refused when another user changed it meanwhile (the value shown
+// then becomes the one stored now), no conflict when both gave it the same
+// value; flags and numbers compare in their text form.
+TEST_P(SettingsTest, ASaveAgainstTheValueShownKeepsAnotherUsersChange)
+{
+    struct Case
+    {
+        const char* column;
+        QString shown;        // what the window read
+        QVariant meanwhile;   // what another user stored since (invalid: nothing)
+        QVariant value;       // what this window saves
+        bool saved;
+        QString stored;       // the column afterwards, as text
+        QString shownAfter;
+    };
+    const Case cases[] = {
+        {"SIRReferencePrefix", "IR-", QVariant(), QStringLiteral("NCR-"), true, "NCR-", "NCR-"},
+        {"SIRReferencePrefix", "IR-", QStringLiteral("SIR-"), QStringLiteral("IR-"), true, "SIR-", "IR-"},  // unchanged: not written
+        {"SIRReferencePrefix", "IR-", QStringLiteral("SIR-"), QStringLiteral("NCR-"), false, "SIR-", "SIR-"},
+        {"SIRReferencePrefix", "IR-", QStringLiteral("NCR-"), QStringLiteral("NCR-"), true, "NCR-", "NCR-"},
+        {"PesterMode", "False", 1, -1, true, "True", "True"},
+        {"PesterMode", "False", 1, 0, true, "True", "False"},
+        {"IMTEPreNotify", "7", 30, 14, false, "30", "30"},
+        {"IMTEPreNotify", "7", QVariant(), 14, true, "14", "14"},
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " shown " + c.shown.toStdString() + " saved as " + c.value.toString().toStdString());
+        ASSERT_TRUE(SaveZAVSetting(column, c.shown));
+        if (c.meanwhile.isValid())
+            ASSERT_TRUE(SaveZAVSetting(column, c.meanwhile));
+        boxes().clear();
+        QString shown = c.shown;
+        EXPECT_EQ(SaveZAVSetting(column, c.value, shown), c.saved);
+        EXPECT_EQ(GetZAVSetting(column), c.stored);
+        EXPECT_EQ(shown, c.shownAfter);
+        if (c.saved) {
+            EXPECT_EQ(boxes().boxCount(), 0);
+        } else {
+            ASSERT_EQ(boxes().boxCount(), 1);
+            EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+            EXPECT_TRUE(boxes().lastBox().text.startsWith(
+                QStringLiteral("Another user changed the setting \"%1\" meanwhile").arg(column)))
+                << boxes().lastBox().text.toStdString();
+        }
+    }
+}
+
+// A level that cannot be read is a lost connection, said as one, never a
+// level too low.
+TEST_P(SettingsTest, ALevelThatCannotBeReadIsSaidAsALostConnection)
+{
+    gMainConnection().close();
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("SIRReferencePrefix"), QStringLiteral("NCR-")));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+    EXPECT_TRUE(boxes().lastBox().text.startsWith(QStringLiteral("Your access level could not be read, so nothing was "
+                                                                "changed: the connection to the database was lost")))
+        << boxes().lastBox().text.toStdString();
+    EXPECT_FALSE(boxes().lastBox().text.contains(QStringLiteral("Only an Administrator")));
+    EXPECT_EQ(StoredAccessLevel(), -1);
+    EXPECT_EQ(StoredLevelUnread(), boxes().lastBox().text);
 }
 
 ZAV_INSTANTIATE_DB_TEST(SettingsTest);

@@ -268,6 +268,37 @@ TEST_P(DocDetailsDialogTest, TypingKeepsTheRulesAndCompletesNames)
     EXPECT_FALSE(change(2)->isEnabled());
 }
 
+// Ctrl+A, pressed as a user presses it (Ctrl down, A, Ctrl up), selects the
+// whole Variant Definition and the whole owner, so that typing replaces
+// them; the owner then brings the new user's address.
+TEST_P(DocDetailsDialogTest, CtrlAThenTypingReplacesTheDefinitionAndTheOwner)
+{
+    open(kNewDocument);
+    const auto selectAll = [](QLineEdit* box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(box, Qt::Key_Control);
+    };
+    QLineEdit* definition = detail(3);  // Variant Definition
+    definition->setText(QStringLiteral("Original"));
+    selectAll(definition);
+    EXPECT_EQ(definition->selectedText(), QStringLiteral("Original"));
+    QTest::keyClicks(definition, QStringLiteral("Draft"));
+    EXPECT_EQ(definition->text(), QStringLiteral("Draft"));
+
+    change(0)->clear();
+    typeInto(change(0), QStringLiteral("ad"));
+    ASSERT_EQ(change(0)->text(), QStringLiteral("Ada Admin"));
+    selectAll(change(0));
+    EXPECT_EQ(change(0)->selectedText(), QStringLiteral("Ada Admin"));
+    EXPECT_EQ(change(1)->text(), QStringLiteral("ada@zavora.org")) << "selecting changes nothing";
+    QTest::keyClicks(change(0), QStringLiteral("zz"));
+    EXPECT_EQ(change(0)->text(), QStringLiteral("zz"));
+    EXPECT_EQ(change(1)->text(), QString()) << "no user begins so";
+}
+
 TEST_P(DocDetailsDialogTest, ADocumentIsCreatedFromEachOfTheFiveSources)
 {
     // A document with its own file to copy from.
@@ -582,6 +613,19 @@ TEST_P(DocDetailsDialogTest, TwoEditorsAtOnceKeepEachOthersChanges)
         save();
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        } else if (c.refusal == profileRefused) {
+            // Refused for the other user's change: the window shows the
+            // profile as stored now, so that Save again writes nothing over it.
+            ASSERT_EQ(prompt().boxCount(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(prompt().boxes().at(0).text.startsWith(c.refusal)) << prompt().boxes().at(0).text.toStdString();
+            EXPECT_TRUE(prompt().lastBox().text.contains(QLatin1String("It is now shown as stored")))
+                << prompt().lastBox().text.toStdString();
+            EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Edit Document Profile"));
+            EXPECT_FALSE(saveEnabled());
+            EXPECT_EQ(detail(1)->text(), c.title);
+            EXPECT_EQ(ui::plainTextCrLf(get<QPlainTextEdit>(QStringLiteral("txtDocHistory"))), history(9));
+            get<QPushButton>(QStringLiteral("cmdSave"))->click();
+            EXPECT_EQ(prompt().boxCount(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
         } else {
             ASSERT_EQ(prompt().boxCount(), 1);
             EXPECT_TRUE(prompt().lastBox().text.startsWith(c.refusal)) << prompt().lastBox().text.toStdString();

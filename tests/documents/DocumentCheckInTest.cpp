@@ -14,6 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace documentstest {
 
@@ -95,6 +100,157 @@ protected:
     QString oldFile = folder + QStringLiteral("/Z000000012 0001 A.txt");
     ui::GridModel grid;
 };
+
+// Two users check in one version from lists read before either did: the
+// first goes in; the second is held against the version as stored, told it
+// changed, and nothing of either is lost. The folder never holds a file
+// without the row naming it.
+TEST_P(DocumentCheckInTest, TheLaterOfTwoCheckInsIsToldTheVersionChanged)
+{
+    const QString first = home + QStringLiteral("/first.pdf");
+    const QString second = home + QStringLiteral("/second.docx");
+    writeFile(first, "the first user's file");
+    writeFile(second, "the second user's file");
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    ui::GridModel secondUsersList;
+    secondUsersList.setColumns(grid.columns());
+    for (int r = 0; r < grid.count(); ++r)
+        secondUsersList.addItem(grid.rowText(r));
+
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, row, first));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.pdf")});
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".pdf"));
+
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    EXPECT_FALSE(CheckInVersionFile(secondUsersList, row, second));
+    EXPECT_EQ(boxes().last(),
+              QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\nThis Version was changed by another "
+                             "user since it was listed, so the chosen file was not Checked In; it is left as it "
+                             "was.\r\n\r\nPlease refresh the list and check the Version before trying again."));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.pdf")}) << "no file without its row";
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Z000000012 0001 A.pdf")), QByteArray("the first user's file"));
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".pdf"));
+    EXPECT_EQ(readFile(second), QByteArray("the second user's file")) << "the second user's file is his still";
+
+    // Read afresh, the second check-in goes in over the first.
+    const int again = load(12);
+    prompt().clear();
+    prompt().queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(CheckInVersionFile(grid, again, second));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A.docx")});
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".docx"));
+}
+
+// Two processes check in over one version at once, from lists read before
+// either did: one goes in, the other is told the version changed, and the
+// version's folder holds the one file its row names.
+TEST_P(DocumentCheckInTest, TwoProcessesCheckingInAtOnceLeaveOneFileAndItsRow)
+{
+    const zav::db::ConnectionParams& p = params();
+    const QString database = engine() == zav::db::Engine::SQLite
+                                 ? p.sqliteFile
+                                 : QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
+    const QString chosen[] = {home + QStringLiteral("/first.pdf"), home + QStringLiteral("/second.docx")};
+    writeFile(chosen[0], "the first user's file");
+    writeFile(chosen[1], "the second user's file");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QDir(folder).removeRecursively();
+        writeFile(oldFile, "the old file");
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = '.txt' WHERE fCatalogueID = 12"));
+        const QString go = home + QStringLiteral("/go");
+        QFile::remove(go);
+        std::vector<std::unique_ptr<QProcess>> users;
+        for (const QString& file : chosen) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QStringLiteral(ZAV_CONCURRENT_CHECKIN), {database, gRecordsPath, file, go});
+            users.push_back(std::move(process));
+        }
+        std::vector<QByteArray> said(users.size());
+        for (size_t u = 0; u < users.size(); ++u) {
+            while (!said[u].contains("listed\n") && users[u]->state() != QProcess::NotRunning)
+                if (users[u]->waitForReadyRead(60000))
+                    said[u] += users[u]->readAll();
+            ASSERT_TRUE(said[u].contains("listed\n")) << said[u].toStdString();
+        }
+        writeFile(go, "");
+        QStringList outcomes;
+        for (size_t u = 0; u < users.size(); ++u) {
+            ASSERT_TRUE(users[u]->waitForFinished(120000));
+            EXPECT_EQ(users[u]->exitCode(), 0);
+            said[u] += users[u]->readAll();
+            outcomes << QString::fromUtf8(said[u]).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
+        }
+        EXPECT_EQ(outcomes.count(QStringLiteral("checked in")), 1) << outcomes.join(QStringLiteral(" | ")).toStdString();
+        const qsizetype winner = outcomes.indexOf(QStringLiteral("checked in"));
+        ASSERT_GE(winner, 0);
+        const QString& loser = outcomes[1 - winner];
+        EXPECT_TRUE(loser.contains(QStringLiteral("This Version was changed by another user since it was listed")))
+            << loser.toStdString();
+        const QString type = QLatin1Char('.') + QFileInfo(chosen[winner]).suffix();
+        EXPECT_EQ(stored("FileType"), type);
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A") + type}) << "no file without its row";
+        EXPECT_EQ(readFile(folder + QStringLiteral("/Z000000012 0001 A") + type), readFile(chosen[winner]));
+    }
+    EXPECT_EQ(readFile(chosen[0]), QByteArray("the first user's file"));
+    EXPECT_EQ(readFile(chosen[1]), QByteArray("the second user's file"));
+}
+
+// A private download checked in over a version leaves the version's file
+// as readable as it was.
+TEST_P(DocumentCheckInTest, ACheckedInFileKeepsTheVersionsMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(oldFile).constData(), 0644), 0);
+    const QString chosen = home + QStringLiteral("/download.txt");
+    writeFile(chosen, "the new text");
+    ASSERT_EQ(::chmod(QFile::encodeName(chosen).constData(), 0600), 0);
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    prompt().queueAnswer(ui::Answer::Yes);
+    ASSERT_TRUE(CheckInVersionFile(grid, row, chosen));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(oldFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(readFile(oldFile), QByteArray("the new text"));
+}
+
+// A chosen name that is no file to check in is refused, saying what it is.
+TEST_P(DocumentCheckInTest, AChosenNameThatIsNoFileIsRefusedSayingWhy)
+{
+    const QString pipe = home + QStringLiteral("/pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString dangling = home + QStringLiteral("/dangling.txt");
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/nowhere.txt"), dangling));
+    const QString subfolder = home + QStringLiteral("/a folder.txt");
+    QDir().mkpath(subfolder);
+    const struct
+    {
+        QString path;
+        QString why;
+    } cases[] = {
+        {home + QStringLiteral("/gone.txt"), QStringLiteral("The chosen file no longer exists:\r\n")},
+        {dangling, QStringLiteral("The chosen file is a link to nothing:\r\n")},
+        {subfolder, QStringLiteral("The chosen name is a folder, not a file:\r\n")},
+        {pipe, QStringLiteral("The chosen name is not an ordinary file (a pipe or a device), so it cannot be checked "
+                              "in:\r\n")},
+        {QStringLiteral("/dev/null"), QStringLiteral("The chosen name is not an ordinary file (a pipe or a device), so "
+                                                     "it cannot be checked in:\r\n")},
+    };
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompt().clear();
+        EXPECT_FALSE(CheckInVersionFile(grid, row, c.path));
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\n") + c.why
+                                       + c.path});
+        expectNothingChanged();
+    }
+}
 
 TEST_P(DocumentCheckInTest, ACopyCutShortKeepsTheOldFileAndTheRow)
 {

@@ -5,6 +5,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentQuery.h"
+#include "documents/HandOutNames.h"
 #include "documents/PdfConversion.h"
 #include "platform/excel/XlsxReader.h"
 #include "platform/sys/Clipboard.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 namespace documentstest {
 
@@ -92,6 +94,19 @@ public:
 private:
     QByteArray path_;
 };
+
+// Writes `pdf` as the PDF of every file it is given, in the --outdir
+// folder, and ends with the exit code.
+QByteArray writesPdf(const QByteArray& pdf, int exitCode)
+{
+    return "out=''; prev=''\n"
+           "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; done\n"
+           "for a in \"$@\"; do case \"$a\" in /*) if [ \"$a\" != \"$out\" ]; then n=\"${a##*/}\"; n=\"${n%.*}\";"
+           " printf '%s' '" + pdf + "' > \"$out/$n.pdf\"; fi;; esac; done\n"
+           "exit " + QByteArray::number(exitCode);
+}
+
+constexpr const char* kWholePdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
 
 // Never ends; leaves its process id and its arguments behind.
 constexpr const char* kNeverEnds = "echo $$ > \"$DIR/pid\"\necho \"$@\" > \"$DIR/args\"\nexec /bin/sleep 600";
@@ -593,6 +608,40 @@ TEST_P(DocumentFilesTest, HandOutNamesAreUniqueAndFitAFileName)
     EXPECT_TRUE(QFileInfo(catcher.opened[0].toLocalFile()).isFile());
 }
 
+// The whole name is cleaned, the stored version part too, and a name with
+// nothing left is still a visible one.
+TEST(HandOutNamesTest, EveryPartIsCleanedAndNoNameIsHidden)
+{
+    const struct
+    {
+        const char* code;
+        const char* title;
+        const char* suffix;
+        const char* name;
+    } cases[] = {
+        {"PR-1", "Plan", " 0001 A", "PR-1 Plan_0001_A"},
+        {"", "Plan", " 0001/A", "Plan_0001A"},
+        {"", "Plan", " 0001\\..\\A", "Plan_0001A"},
+        {"", "Plan", " 00:01\x01 A", "Plan_0001_A"},
+        {"", "...", "", "Document"},
+        {"", ". . .", "", "Document"},
+        {"..", "", "", "Document"},
+        {"", "...", " 0001 A", "_0001_A"},
+    };
+    for (const auto& c : cases) {
+        docshared::HandOutNames names;
+        EXPECT_EQ(names.take(QString::fromUtf8(c.code), QString::fromUtf8(c.title), QString::fromUtf8(c.suffix),
+                             {QStringLiteral(".docx"), QStringLiteral(".pdf")}),
+                  QString::fromUtf8(c.name))
+            << c.code << "|" << c.title << "|" << c.suffix;
+    }
+    docshared::HandOutNames names;
+    EXPECT_EQ(names.take(QString(), QStringLiteral("..."), QString(), {QStringLiteral(".docx")}),
+              QStringLiteral("Document"));
+    EXPECT_EQ(names.take(QString(), QStringLiteral("///"), QString(), {QStringLiteral(".docx")}),
+              QStringLiteral("Document (2)"));
+}
+
 // Without a PDF the user is told, and an ordinary user is not handed the
 // editable file of a type given out as PDF only.
 TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
@@ -607,10 +656,25 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
         const char* body;  // the stand-in; "" for no LibreOffice at all
         const char* why;
     } cases[] = {{"", "LibreOffice, which makes the PDF copies, is not installed on this computer."},
-                 {"exit 1", "LibreOffice could not make a PDF of this file."}};
+                 {"exit 1", "LibreOffice could not make a PDF of this file."},
+                 // A whole PDF left by a run that failed is not taken; nor
+                 // is an empty or a cut one left by a run that ended well.
+                 {"whole, exit 1", "LibreOffice could not make a PDF of this file."},
+                 {"empty", "LibreOffice could not make a PDF of this file."},
+                 {"cut", "LibreOffice could not make a PDF of this file."}};
+    const auto bodyOf = [](const char* body) {
+        const QByteArray b(body);
+        if (b == "whole, exit 1")
+            return writesPdf(kWholePdf, 1);
+        if (b == "empty")
+            return writesPdf("", 0);
+        if (b == "cut")
+            return writesPdf(QByteArray(kWholePdf).left(30), 0);
+        return b;
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        StandInOffice office{QByteArray(c.body)};
+        SCOPED_TRACE(std::string(c.body) + ": " + c.why);
+        StandInOffice office{bodyOf(c.body)};
         const QString text = QStringLiteral("The PDF copy of PR-42 Plan_0001_A.pdf could not be made.\r\n\r\n")
             + QLatin1String(c.why) + QStringLiteral("\r\nThe document's own file is unchanged.\r\n\r\n");
         zavtest::UrlCatcher catcher;
@@ -622,6 +686,8 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
         EXPECT_TRUE(readOnly(catcher.opened[0].toLocalFile()));
         EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Documented Information|") + text
                                        + QStringLiteral("A read-only copy in its own format is opened instead.")});
+        EXPECT_FALSE(QFileInfo::exists(localCopy(42, QStringLiteral("PR-42 Plan_0001_A.pdf"))))
+            << "no PDF is left to be handed out";
 
         gCurrentUser.ZAVAccessLevel = kLevelUser;
         QDir(localCopy(42, QString())).removeRecursively();
@@ -653,6 +719,35 @@ TEST_P(DocumentFilesTest, PdfThatCannotBeMadeIsSaid)
                                              "left off the Clipboard:\r\nPR-42 Plan"));
         EXPECT_EQ(contents(source), rtf("Document text"));
     }
+
+    // Once LibreOffice works the PDF is made afresh: no earlier failure's
+    // file is handed out.
+    StandInOffice working{writesPdf(kWholePdf, 0)};
+    gCurrentUser.ZAVAccessLevel = kLevelOfficer;
+    zavtest::UrlCatcher catcher;
+    prompt().clear();
+    OpenDocumentFile(grid_, rowOf(42), 0, nullptr);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    const QString pdf = localCopy(42, QStringLiteral("PR-42 Plan_0001_A.pdf"));
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), pdf);
+    EXPECT_EQ(contents(pdf), QByteArray(kWholePdf));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral("; ")).toStdString();
+}
+
+// LibreOffice's output is read as it comes and not kept: a run that says
+// a quarter of a gigabyte costs no such memory, and its PDF still counts.
+TEST_P(DocumentFilesTest, LibreOfficesOutputIsNotKept)
+{
+    const QString source = addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Plan"), 4);
+    StandInOffice office{"/usr/bin/head -c 268435456 /dev/zero\n" + writesPdf(kWholePdf, 0)};
+    const QString target = zavtest::currentHome().path() + QStringLiteral("/made.pdf");
+    struct rusage before = {};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(ConvertToPdfFile(source, target, false), OfficeRun::Done);
+    struct rusage after = {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(contents(target), QByteArray(kWholePdf));
 }
 
 TEST_P(DocumentFilesTest, PrintingWithLibreOffice)
@@ -774,6 +869,115 @@ TEST_P(DocumentFilesTest, ConversionRunsBesideTheWindowAndStops)
         EXPECT_EQ(contents(catcher.opened[0].toLocalFile()), rtf("Document text"));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box has gone";
     }
+}
+
+// A stand-in that logs each run's file count in $DIR/runs, writes a whole
+// PDF of each file it is given but a cut one for a name with "Bad" in it,
+// and fails a run of several files when told so (the file $DIR/fail-many).
+const char* const kBatchOffice =
+    "out=''; prev=''; count=0\n"
+    "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; done\n"
+    "for a in \"$@\"; do case \"$a\" in /*) [ \"$a\" != \"$out\" ] && count=$((count+1));; esac; done\n"
+    "echo $count >> \"$DIR/runs\"\n"
+    "[ $count -gt 1 ] && [ -e \"$DIR/fail-many\" ] && exit 1\n"
+    "for a in \"$@\"; do case \"$a\" in /*) if [ \"$a\" != \"$out\" ]; then n=\"${a##*/}\"; n=\"${n%.*}\";"
+    " case \"$n\" in *Bad*) printf '%s' '%PDF-1.4 cut' > \"$out/$n.pdf\";;"
+    " *) printf '%s\\n' '%PDF-1.4' 'trailer << >>' '%%EOF' > \"$out/$n.pdf\";; esac; fi;; esac; done\n"
+    "exit 0";
+
+// Several documents saved as PDF go through one LibreOffice run, each PDF
+// checked on its own: the one that came out cut is said by name and saved
+// in its own format; a run that fails counts for none of its files, which
+// are then made one by one.
+TEST_P(DocumentFilesTest, SavingSeveralAsPdfTakesOneLibreOfficeRun)
+{
+    addFiled(41, 3, QStringLiteral("PR-41"), QStringLiteral("One"), 4);
+    addFiled(42, 3, QStringLiteral("PR-42"), QStringLiteral("Two"), 4);
+    addFiled(43, 3, QStringLiteral("PR-43"), QStringLiteral("Bad three"), 4);
+    addFiled(44, 3, QStringLiteral("PR-44"), QStringLiteral("Four"), 4);
+    load();
+    tagAll();
+    StandInOffice office{kBatchOffice};
+    const QString folder = zavtest::currentHome().path() + QStringLiteral("/chosen/");
+    const QStringList whole{QStringLiteral("PR-41 One_0001_A.pdf"), QStringLiteral("PR-42 Two_0001_A.pdf"),
+                            QStringLiteral("PR-44 Four_0001_A.pdf")};
+    const struct
+    {
+        bool failMany;
+        QByteArray runs;  // the files of each LibreOffice run
+    } cases[] = {{false, "4\n"}, {true, "4\n1\n1\n1\n1\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failMany ? "a run of several fails" : "one run");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::remove(office.folder + QStringLiteral("/runs"));
+        if (c.failMany)
+            write(office.folder + QStringLiteral("/fail-many"), "");
+        prompt().clear();
+        prompt().queueText(folder);
+        SaveTaggedDocumentsAs(grid_);
+        EXPECT_EQ(contents(office.folder + QStringLiteral("/runs")), c.runs);
+        QStringList expected = QStringList(whole) << QStringLiteral("PR-43 Bad three_0001_A.rtf");
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& pdf : whole)
+            EXPECT_TRUE(IsWholePdf(folder + pdf)) << pdf.toStdString();
+        EXPECT_EQ(boxes().mid(1), QStringList{QStringLiteral("ZAV - Save Document|The PDF copy of PR-43 Bad three_0001_A.pdf "
+                                                      "could not be made.\r\n\r\nLibreOffice could not make a PDF of "
+                                                      "this file.\r\nThe document's own file is unchanged.\r\n\r\n"
+                                                      "It is saved in its own format instead.")});
+        EXPECT_TRUE(QDir(gClipCopyPath).isEmpty()) << "no copy made for the conversion stays";
+    }
+
+    // The clipboard's copies too: one run, each PDF checked, in the rows'
+    // order.
+    QFile::remove(office.folder + QStringLiteral("/fail-many"));
+    QFile::remove(office.folder + QStringLiteral("/runs"));
+    prompt().clear();
+    const QStringList made = ClipCopyTaggedDocuments(grid_, false);
+    EXPECT_EQ(contents(office.folder + QStringLiteral("/runs")), QByteArray("4\n"));
+    QStringList names;
+    for (const QString& path : made)
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("PR-41 One_0001_A.pdf"), QStringLiteral("PR-42 Two_0001_A.pdf"),
+                                  QStringLiteral("PR-43 Bad three_0001_A.rtf"), QStringLiteral("PR-44 Four_0001_A.pdf")}));
+    for (const QString& path : made) {
+        if (path.endsWith(QLatin1String(".pdf"))) {
+            EXPECT_TRUE(IsWholePdf(path)) << path.toStdString();
+        }
+    }
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes()[0].contains(QStringLiteral("PR-43 Bad three_0001_A.pdf could not be made")));
+    EXPECT_EQ(boxes()[1], QStringLiteral("DVX - Clip Copy File|Some tagged Documents could not be converted to .PDF and "
+                                         "have been copied to the Clipboard as native format."));
+
+    // The user cancels the run: nothing is taken as made, and every document
+    // not saved is named.
+    StandInOffice hanging{kNeverEnds};
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    prompt().clear();
+    prompt().queueText(folder);
+    QTimer stopper;
+    QString label;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("dlgPdfProgress")
+            || contents(hanging.folder + QStringLiteral("/pid")).trimmed().toLongLong() <= 0)
+            return;
+        label = box->labelText();
+        stopper.stop();
+        if (auto* cancel = box->findChild<QPushButton*>())
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    stopper.start(50);
+    SaveTaggedDocumentsAs(grid_);
+    EXPECT_EQ(label, QStringLiteral("Making the PDF copies of 4 documents ..."));
+    EXPECT_TRUE(QDir(folder).isEmpty()) << QDir(folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(boxes().size(), 3) << boxes().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(boxes()[1].contains(QStringLiteral("The conversion was cancelled.")));
+    EXPECT_EQ(boxes()[2], QStringLiteral("ZAV - Save Documented Information|Not all documents could be saved!\r\n"
+                                         "PR-41 One\r\nPR-42 Two\r\nPR-43 Bad three\r\nPR-44 Four"));
 }
 
 TEST_P(DocumentFilesTest, PathKinds)

@@ -456,9 +456,36 @@ TEST_P(DocumentRegisterTest, CompanyCodeAndRepositoryRebase)
     clearRegister();
     addDocument(1, 1, QStringLiteral("XXX-XS-0001"), QStringLiteral("One"));
     addDocument(2, 1, QStringLiteral("xxx-QA-XXX-01"), QStringLiteral("Two"));
-    ApplyCompanyCodeToDocCodes(QStringLiteral("ACME"));
+    // A document without a code stands between them: passed over, not an end.
+    addDocument(3, 1, QStringLiteral("XXX-XS-0003"), QStringLiteral("Three"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegister SET DocCode = NULL WHERE CatalogueID = 2"));
+    addDocument(4, 1, QStringLiteral("xxx-QA-XXX-01"), QStringLiteral("Four"));
+    EXPECT_TRUE(ApplyCompanyCodeToDocCodes(QStringLiteral("ACME"))) << gLastCommandError.toStdString();
     EXPECT_EQ(GetOrSetDocumentField(1, QStringLiteral("DocCode")), QStringLiteral("ACME-XS-0001"));
-    EXPECT_EQ(GetOrSetDocumentField(2, QStringLiteral("DocCode")), QStringLiteral("ACME-QA-ACME-01"));
+    EXPECT_EQ(GetOrSetDocumentField(3, QStringLiteral("DocCode")), QStringLiteral("ACME-XS-0003"));
+    EXPECT_EQ(GetOrSetDocumentField(4, QStringLiteral("DocCode")), QStringLiteral("ACME-QA-ACME-01"));
+    EXPECT_TRUE(field(QStringLiteral("tblZAV_DocInfoRegister"), QStringLiteral("DocCode"), QStringLiteral("CatalogueID = 2"))
+                    .isNull());
+
+    // Every document or none: one refused leaves all as they were, and says why.
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegister SET DocCode = 'XXX-A' WHERE CatalogueID IN (1, 3)"));
+    if (engine() == db::Engine::SQLite) {
+        conn().exec(QStringLiteral("CREATE TRIGGER refuse_code BEFORE UPDATE ON tblZAV_DocInfoRegister FOR EACH ROW "
+                                   "WHEN NEW.CatalogueID = 3 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    } else {
+        conn().exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_code() RETURNS trigger AS $$ BEGIN "
+                                   "RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"));
+        conn().exec(QStringLiteral("CREATE TRIGGER refuse_code BEFORE UPDATE ON tblZAV_DocInfoRegister FOR EACH ROW "
+                                   "WHEN (NEW.CatalogueID = 3) EXECUTE FUNCTION refuse_code()"));
+    }
+    EXPECT_FALSE(ApplyCompanyCodeToDocCodes(QStringLiteral("ORX")));
+    EXPECT_TRUE(gLastCommandError.startsWith(QStringLiteral("The document codes could not be given the company code, so "
+                                                            "none of them was changed: ")))
+        << gLastCommandError.toStdString();
+    EXPECT_EQ(GetOrSetDocumentField(1, QStringLiteral("DocCode")), QStringLiteral("XXX-A"));
+    EXPECT_EQ(GetOrSetDocumentField(3, QStringLiteral("DocCode")), QStringLiteral("XXX-A"));
+    conn().exec(engine() == db::Engine::SQLite ? QStringLiteral("DROP TRIGGER refuse_code")
+                                               : QStringLiteral("DROP TRIGGER refuse_code ON tblZAV_DocInfoRegister"));
 
     // The records folder moves at Administrator.
     addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);

@@ -39,6 +39,12 @@ QString officeBoxes(const ui::ScriptedPrompt& prompt)
     return out.join(QLatin1Char('\n'));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool isPdfFile(const QString& path)
 {
     QFile f(path);
@@ -261,6 +267,10 @@ TEST_F(OfficeFilesTest, FilesThatCannotBeWrittenAreReportedOrLeftAlone)
     UpdateOfficeProperties(profile(broken.fileName()));
     ASSERT_EQ(prompt->boxCount(), 3);
     EXPECT_TRUE(prompt->boxes().at(1).text.startsWith(QLatin1Char('[')));
+    EXPECT_TRUE(prompt->boxes().at(1).text.endsWith(
+        QStringLiteral("\r\n\r\nFile: broken.docx\r\nFolder: ")
+        + QDir::toNativeSeparators(QFileInfo(broken.fileName()).absolutePath())))
+        << "names the file and its folder: " << prompt->boxes().at(1).text.toStdString();
     EXPECT_EQ(prompt->boxes().at(1).title, QString());
     EXPECT_EQ(prompt->boxes().at(2).text, QStringLiteral("Sorry, not all properties could be updated in this Office document."));
 
@@ -284,6 +294,46 @@ TEST_F(OfficeFilesTest, FilesThatCannotBeWrittenAreReportedOrLeftAlone)
     EXPECT_EQ(prompt->boxCount(), 4);
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_EQ(binary.readAll(), QByteArray("\xD0\xCF\x11\xE0"));
+}
+
+// A package that declares a part larger than memory, or inflates one far
+// past what properties take, is refused in words and left as it was: it
+// never takes the memory, nor ends the program.
+TEST_F(OfficeFilesTest, APackageWithAHugeOrLyingPartIsRefusedInWords)
+{
+    const QString blank = CreateOfficeDocument(QStringLiteral("Word"), folder + QStringLiteral("blank"));
+    ASSERT_FALSE(blank.isEmpty());
+    const QByteArray types = packagePart(blank, QStringLiteral("[Content_Types].xml")).toUtf8();
+    ASSERT_FALSE(types.isEmpty());
+    // Blanks after the root are still well-formed XML, and inflate from a
+    // few kilobytes.
+    const QByteArray inflated = types + QByteArray(48 << 20, ' ');
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        std::optional<quint32> declared;
+    } cases[] = {
+        {"declared as 4 GiB", types, 0xFFFFFFF0u},
+        {"inflating to 48 MiB, as declared", inflated, std::nullopt},
+        {"inflating to 48 MiB, declared as its first kilobytes", inflated, quint32(types.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder + QStringLiteral("crafted.docx");
+        ASSERT_TRUE(craftPackage(blank, path, "[Content_Types].xml", c.bytes, c.declared));
+        const QByteArray before = fileBytes(path);
+        prompt->clear();
+        UpdateOfficeProperties(profile(path));
+        ASSERT_EQ(prompt->boxCount(), 2) << officeBoxes(*prompt).toStdString();
+        EXPECT_EQ(prompt->boxes().at(0).text,
+                  QStringLiteral("[0] The part [Content_Types].xml is larger than the properties of an Office document "
+                                 "can be.\r\n\r\nFile: crafted.docx\r\nFolder: ")
+                      + QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        EXPECT_EQ(prompt->boxes().at(1).text,
+                  QStringLiteral("Sorry, not all properties could be updated in this Office document."));
+        EXPECT_EQ(fileBytes(path), before) << "the file is left as it was";
+    }
 }
 
 TEST_F(OfficeFilesTest, OfficeShowsTheAuthorWithTheFirstNameLast)

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace documentstest {
@@ -109,5 +110,50 @@ bool hasOverride(const QString& path, const QString& part)
     return packagePart(path, QStringLiteral("[Content_Types].xml"))
         .contains(QStringLiteral("PartName=\"/") + part + QLatin1Char('"'));
 }
+
+// A copy of the package with one part's bytes replaced and, when given,
+// the size its central directory declares for that part set by hand.
+bool craftPackage(const QString& from, const QString& to, const char* part, const QByteArray& bytes,
+                  std::optional<quint32> declared)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(to).constData(), 0, &error);
+    if (!zip)
+        return false;
+    void* copy = std::malloc(size_t(bytes.size()));
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t* source = zip_source_buffer(zip, copy, zip_uint64_t(bytes.size()), 1);
+    if (zip_file_add(zip, part, source, ZIP_FL_OVERWRITE) < 0) {
+        zip_discard(zip);
+        return false;
+    }
+    if (zip_close(zip) != 0)
+        return false;
+    if (!declared)
+        return true;
+    QByteArray raw;
+    {
+        QFile in(to);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        raw = in.readAll();
+    }
+    const QByteArray name(part);
+    bool patched = false;
+    for (qsizetype at = raw.indexOf("PK\x01\x02"); at >= 0; at = raw.indexOf("PK\x01\x02", at + 4)) {
+        const int length = uchar(raw[at + 28]) | (uchar(raw[at + 29]) << 8);
+        if (raw.mid(at + 46, length) != name)
+            continue;
+        for (int b = 0; b < 4; ++b)
+            raw[at + 24 + b] = char((*declared >> (8 * b)) & 0xFF);
+        patched = true;
+    }
+    QFile out(to);
+    return patched && out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(raw) == raw.size();
+}
+
 
 }  // namespace documentstest

@@ -255,6 +255,43 @@ TEST_P(VersionFileTest, AFileTheVersionRowCannotRecordIsNotKeptAndTheUserIsTold)
     EXPECT_TRUE(QFileInfo(templatePath).isFile()) << "the source stays";
 }
 
+// A crafted package imported as the version's file cannot end the program:
+// its properties are refused in words, and the file in the folder is the
+// one the row names, with nothing half-made beside it.
+TEST_P(VersionFileTest, ACraftedPackageImportedIsRefusedInWordsAndTheFileGoesWithItsRow)
+{
+    const QString chosen = home + QStringLiteral("/crafted.docx");
+    const QByteArray types = packagePart(templatePath, QStringLiteral("[Content_Types].xml")).toUtf8();
+    ASSERT_FALSE(types.isEmpty());
+    SetDocumentFileAttributes(templatePath, kAttrNormal);
+    ASSERT_TRUE(craftPackage(templatePath, chosen, "[Content_Types].xml", types, 0xFFFFFFF0u));
+    QFile in(chosen);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    doc.WorkStatus = QStringLiteral("DRAFT");
+    CreateVersionFile(doc, {.option = kSourceImport, .typedPath = chosen}, nullptr);
+    const QString target = VersionFileBase(doc) + QStringLiteral(".docx");
+    ASSERT_GE(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The box names the version's file, not the copy it was staged in.
+    EXPECT_TRUE(boxes().contains(QStringLiteral("|[0] The part [Content_Types].xml is larger than the properties of "
+                                                "an Office document can be.\r\n\r\nFile: %1\r\nFolder: %2")
+                                     .arg(QFileInfo(target).fileName(),
+                                          QDir::toNativeSeparators(QFileInfo(target).absolutePath()))))
+        << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("ZAV - Update Office Properties|Sorry, not all properties could be "
+                                                "updated in this Office document.")))
+        << boxes().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".docx")) << "the file in place is recorded";
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes) << "the package is kept as it came";
+    EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(target).fileName()});
+    EXPECT_EQ(QFileInfo(chosen).size(), bytes.size()) << "the chosen file stays";
+}
+
 TEST_P(VersionFileTest, ThePreviewIsAReadOnlyLocalCopyMadeAfresh)
 {
     PreviewTemplate(templatePath, nullptr);

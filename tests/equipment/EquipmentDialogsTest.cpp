@@ -289,9 +289,15 @@ TEST_P(ItemDialogTest, TwoUsersEditingOneItemLoseNothing)
         save();
         EXPECT_EQ(itemField(1, c.column).toString(), c.stored) << c.other;
         if (c.refused) {
-            ASSERT_EQ(boxes().size(), 1) << c.other;
+            // Told, and then shown the item as stored now: Save again writes
+            // nothing over the other user's change.
+            ASSERT_EQ(boxes().size(), 2) << c.other;
             EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Save IMTE Item|"))) << boxes().first().toStdString();
-            EXPECT_TRUE(saveEnabled());
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("It is now shown as stored"))) << boxes().last().toStdString();
+            EXPECT_FALSE(saveEnabled());
+            EXPECT_EQ(line("txtItemLocation(2)")->text(), c.stored);
+            save();
+            EXPECT_EQ(itemField(1, c.column).toString(), c.stored) << c.other;
         } else {
             EXPECT_EQ(boxes(), QStringList()) << c.other;
             EXPECT_EQ(itemField(1, "CurrentLocation").toString(), QStringLiteral("Yard")) << c.other;

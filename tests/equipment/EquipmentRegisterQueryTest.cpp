@@ -9,6 +9,12 @@
 #include "equipment/EquipmentGrid.h"
 #include "equipment/EquipmentRegisterQuery.h"
 #include "platform/ui/GridModel.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +290,60 @@ TEST_P(EquipmentRegisterQueryTest, EachItemsRecordsFolderIsItsOwn)
     EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("GA-1.2")), QString())
         << "an item not yet stored has no id to tell its folder apart";
     EXPECT_EQ(IMTERecordsFolderName(0, QStringLiteral("Gauge/Set"), QStringLiteral("NEW-1")), QStringLiteral("NEW-1"));
+}
+
+// An item's folder is decided once: another item's removal or rename, or
+// an identifier spelling another item's folder name, never hands it
+// another item's folder. A folder made before folders were marked stays
+// its item's.
+TEST_P(EquipmentRegisterQueryTest, AnItemsRecordsFolderNeverMovesBecauseOfAnother)
+{
+    const QString type = zavtest::currentHome().path() + QStringLiteral("/IMTE Records/[Gauge]/");
+    QDir().mkpath(type);
+    const auto open = [&](int id, const QString& identifier) {
+        const QString folder = IMTEItemFolder(type, id, QStringLiteral("Gauge"), identifier);
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            MarkIMTEItemFolder(folder, id);
+        }
+        return folder.isEmpty() ? QString() : QFileInfo(folder).fileName();
+    };
+    addItem(10, 1, QStringLiteral("GA/1"));
+    addItem(11, 1, QStringLiteral("GA:1"));
+    EXPECT_EQ(open(10, QStringLiteral("GA/1")), QStringLiteral("GA_1"));
+    EXPECT_EQ(open(11, QStringLiteral("GA:1")), QStringLiteral("GA_1 (11)"));
+    // An identifier that spells another item's folder gets one of its own.
+    addItem(12, 1, QStringLiteral("GA_1 (11)"));
+    EXPECT_EQ(open(12, QStringLiteral("GA_1 (11)")), QStringLiteral("GA_1 (11) (12)"));
+    // The first item goes: the second keeps its folder, and so on a rename.
+    conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemsRegister WHERE ItemID = 10"));
+    EXPECT_EQ(open(11, QStringLiteral("GA:1")), QStringLiteral("GA_1 (11)"));
+    EXPECT_EQ(open(12, QStringLiteral("GA_1 (11)")), QStringLiteral("GA_1 (11) (12)"));
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET ItemIdentifier = 'B-2' WHERE ItemID = 11"));
+    EXPECT_EQ(open(12, QStringLiteral("GA_1 (11)")), QStringLiteral("GA_1 (11) (12)"));
+    // A new item whose name the removed one had does not get its folder.
+    addItem(13, 1, QStringLiteral("GA*1"));
+    EXPECT_EQ(open(13, QStringLiteral("GA*1")), QStringLiteral("GA_1 (13)"));
+
+    // Folders made before the marks: each keeps its item by the rule of then.
+    QDir().mkpath(type + QStringLiteral("OLD_1"));
+    QDir().mkpath(type + QStringLiteral("OLD_1 (21)"));
+    addItem(20, 1, QStringLiteral("OLD/1"));
+    addItem(21, 1, QStringLiteral("OLD:1"));
+    EXPECT_EQ(open(21, QStringLiteral("OLD:1")), QStringLiteral("OLD_1 (21)"));
+    EXPECT_EQ(open(20, QStringLiteral("OLD/1")), QStringLiteral("OLD_1"));
+    EXPECT_EQ(open(21, QStringLiteral("OLD:1")), QStringLiteral("OLD_1 (21)"));
+    // Every folder holds one item's mark.
+    const QStringList folders = QDir(type).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QSet<QString> marks;
+    for (const QString& f : folders) {
+        QFile mark(type + f + QStringLiteral("/.zavora-item"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << f.toStdString();
+        const QString id = QString::fromLatin1(mark.readAll().trimmed());
+        EXPECT_FALSE(marks.contains(id)) << f.toStdString();
+        marks.insert(id);
+    }
+    EXPECT_EQ(marks.size(), folders.size());
 }
 
 ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);

@@ -13,6 +13,8 @@
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
 #include "lists/ConfigState.h"
+#include "platform/mail/Mailer.h"
+#include "platform/mail/Settings.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DatePicker.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -451,6 +454,30 @@ TEST_P(SIRDetailsDialogTest, NamesCompleteFromTheUserList)
     EXPECT_TRUE(saveEnabled());
 }
 
+// Ctrl+A selects the name given, so that the next name typed replaces it
+// and brings its own contact.
+TEST_P(SIRDetailsDialogTest, CtrlAInIssuedToLetsTheNextNameReplaceIt)
+{
+    Request r = raisedRequest();
+    r.issuedTo = QStringLiteral("Bob Stone");
+    r.email = QStringLiteral("bob@zavora.org");
+    addRequest(r);
+    open(3);
+    QLineEdit* issuedTo = line("txtIssuedTo");
+    issuedTo->setFocus();
+    QTest::keyClick(issuedTo, Qt::Key_End);
+    // As a user presses it: Ctrl down, A, then Ctrl up.
+    QTest::keyPress(issuedTo, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(issuedTo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(issuedTo, Qt::Key_Control);
+    EXPECT_EQ(issuedTo->selectedText(), QStringLiteral("Bob Stone"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("bob@zavora.org")) << "selecting changes nothing";
+    QTest::keyClicks(issuedTo, QStringLiteral("jo"));
+    EXPECT_EQ(issuedTo->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(line("txtEmailContact")->text(), QStringLiteral("john@zavora.org"));
+    EXPECT_TRUE(prompt().boxes().isEmpty());
+}
+
 TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
 {
     addRequest(raisedRequest());
@@ -664,6 +691,69 @@ TEST_P(SIRDetailsMailTest, SendIssuesARaisedRequestOnceWithItsAlerts)
     EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString().count(QStringLiteral("Issued to")), 1);
     EXPECT_FALSE(boxes().join(QLatin1Char('\n')).contains(QStringLiteral("Create notification email?")))
         << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// Send without viewing: the request is stored as issued only with its
+// notice sent or kept. No server set up keeps a draft (as the mail window's
+// Send does) and says where the server is set; a server that does not
+// answer asks for the mail program until Cancel, which issues nothing.
+TEST_P(SIRDetailsMailTest, SendWithoutViewingIssuesOnlyWithTheNoticeSentOrKept)
+{
+    struct Case
+    {
+        const char* name;
+        int port;  // 0: no server set up; -1: nothing listens
+        int status;
+        int drafts;
+        int sent;
+    };
+    const Case cases[] = {{"no server", 0, 2, 1, 0}, {"not answering", -1, 1, 0, 0}, {"loopback server", 1, 2, 0, 1}};
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(mail::outboxFolder()).removeRecursively();
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsRegister WHERE SIRID = 3"));
+        Request r = raisedRequest();
+        r.issuedTo = QStringLiteral("Bob Stone");
+        r.company = QStringLiteral("Zavora Ltd");
+        r.email = address;
+        addRequest(r);
+        if (c.port == 0)
+            mail::SmtpSettings().save();
+        else
+            useServer(c.port < 0 ? mailtest::closedPort() : port_);
+        const int before = delivered().size();
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::No);  // send without viewing it first
+        if (c.port == 0)
+            prompt().queueAnswer(ui::Answer::No);  // not to set the server up now
+        if (c.port < 0)
+            prompt().queueAnswer(ui::Answer::OK).queueAnswer(ui::Answer::Cancel);
+        open(3);
+        tabs()->setCurrentIndex(2);
+        get<QPushButton>("cmdSend")->click();
+
+        EXPECT_TRUE(prompt().planUsedExactly()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(field(3, QStringLiteral("fSIRStatusID")).toInt(), c.status);
+        EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString().contains(QStringLiteral("Issued to Bob Stone")),
+                  c.status == 2);
+        EXPECT_EQ(alerted(3).isEmpty(), c.status == 1);
+        const QStringList drafts = QDir(mail::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files);
+        EXPECT_EQ(drafts.size(), c.drafts);
+        EXPECT_EQ(delivered().size() - before, c.sent);
+        if (c.port == 0 && !drafts.isEmpty()) {
+            EXPECT_TRUE(boxes().last().startsWith(QStringLiteral(
+                "ZAV - Send Improvement Request|No mail server is set up, so the message was saved as a draft.")))
+                << boxes().last().toStdString();
+            EXPECT_TRUE(boxes().last().contains(drafts.at(0)));
+            EXPECT_TRUE(boxes().last().contains(QStringLiteral("File > E-mail Settings")));
+        }
+        if (c.port < 0) {
+            EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Start the mail program|Please start the mail program."));
+        }
+        dialog.reset();
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAlerts"));
+    }
 }
 
 TEST_P(SIRDetailsMailTest, ClosingAdvisesTheRaiser)

@@ -519,12 +519,21 @@ TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
     memo("txtDetails")->moveCursor(QTextCursor::End);
     type(memo("txtDetails"), QStringLiteral(" (ours)"));
     click("cmdSave");
-    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
-    EXPECT_TRUE(saveEnabled());
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_TRUE(boxes().at(1).contains(QStringLiteral("It is now shown as stored"))) << boxes().at(1).toStdString();
+    // The window shows the item as stored now, and its next save is held against that.
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_EQ(memo("txtDetails")->toPlainText(), QStringLiteral("Theirs"));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
     click("cmdSave");
-    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip on wet floor (ours)"));
-    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause")) << "left as it was read";
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs")) << "Save again writes nothing over it";
+    memo("txtDetails")->moveCursor(QTextCursor::End);
+    type(memo("txtDetails"), QStringLiteral(" (ours)"));
+    click("cmdSave");
+    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs (ours)"));
+    EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause"));
     EXPECT_FALSE(saveEnabled());
 }
 
@@ -665,6 +674,43 @@ TEST_P(HSEDetailsDialogTest, ARefusedStatusLeavesTheTypedActionsToSave)
     EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Rail"));
     EXPECT_EQ(field(3, QStringLiteral("PreventiveAction")).toString(), QStringLiteral("Audit"));
     EXPECT_EQ(field(3, QStringLiteral("fIHStatusID")).toInt(), 4);
+}
+
+// Refused for a blank corrective action, the status leaves Save as the
+// typing left it, also when cleaning a box of its TABs changed its text.
+TEST_P(HSEDetailsDialogTest, ARefusedStatusKeepsSaveAfterCleaningTheBoxes)
+{
+    struct Case
+    {
+        const char* corrective;
+        const char* preventive;
+        const char* stored;
+    };
+    const Case cases[] = {{"", "Audit", "Audit"},
+                          {" \t ", "Audit", "Audit"},
+                          {"", "Audit\tthe rails", "Audit the rails"},
+                          {"\t", "Audit\tthe rails", "Audit the rails"}};
+    int id = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preventive);
+        addIncident(fullIncident(id, 4));
+        open(id);
+        ASSERT_FALSE(saveEnabled());
+        memo("txtCorrectiveAction")->setPlainText(QString::fromLatin1(c.corrective));
+        memo("txtPreventiveAction")->setPlainText(QString::fromLatin1(c.preventive));
+        ASSERT_TRUE(saveEnabled());
+        pick(list("sscboStatus"), QStringLiteral("Actions Initiated"));
+        EXPECT_TRUE(boxes().last().endsWith(
+            QStringLiteral("|You must enter corrective and preventive actions before you can initiate any actions.")));
+        EXPECT_EQ(list("sscboStatus")->text(), QStringLiteral("Under Investigation"));
+        EXPECT_TRUE(saveEnabled());
+        click("cmdSave");
+        EXPECT_FALSE(saveEnabled());
+        EXPECT_EQ(field(id, QStringLiteral("PreventiveAction")).toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(field(id, QStringLiteral("fIHStatusID")).toInt(), 4);
+        dialog.reset();
+        ++id;
+    }
 }
 
 TEST_P(HSEDetailsDialogTest, AnAcceptedStatusIsTrackedAndStoredAtOnce)

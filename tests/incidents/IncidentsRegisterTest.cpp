@@ -317,10 +317,10 @@ TEST_P(IncidentsRegisterTest, MoreThanAShortsWorthAreCounted)
 {
     // 33,000 incidents in one statement: the old 16-bit count overflowed.
     conn().exec(QStringLiteral("INSERT INTO tblHSE_IncidentsHazardsRegister (IHID, IHReference, fSystemID, fIHTypeID, "
-                               "RiskLevel, fIHStatusID) VALUES (1, 'x', 2, 1, 0, 1)"));
+                               "RiskLevel, fIHStatusID) VALUES (1, 'x1', 2, 1, 0, 1)"));
     for (int step = 1; step < 33000; step *= 2)
         conn().exec(QStringLiteral("INSERT INTO tblHSE_IncidentsHazardsRegister (IHID, IHReference, fSystemID, "
-                                   "fIHTypeID, RiskLevel, fIHStatusID) SELECT IHID + %1, 'x', 2, 1, 0, 1 FROM "
+                                   "fIHTypeID, RiskLevel, fIHStatusID) SELECT IHID + %1, 'x' || (IHID + %1), 2, 1, 0, 1 FROM "
                                    "tblHSE_IncidentsHazardsRegister WHERE IHID + %1 <= 33000")
                         .arg(step));
     EXPECT_EQ(CountHSEIncidents(2, QStringLiteral("RiskLevel"), 0, QStringLiteral("OPEN")), 33000);

@@ -100,6 +100,105 @@ TEST_P(ConfigOptionsDialogTest, OptionsAreStoredAsTheyAreMeant)
     EXPECT_FALSE(saveEnabled(*again));
 }
 
+// Two administrators with the options open: each save writes only the
+// prefixes its user changed, so neither puts back the other's; a prefix both
+// changed is refused for the second with a box, and his box then shows the
+// prefix as stored now.
+TEST_P(ConfigOptionsDialogTest, TwoAdministratorsKeepEachOthersPrefixes)
+{
+    auto first = open();
+    auto second = open();
+    const auto retype = [](frmZAVConfig& dialog, const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(dialog, box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const auto save = [](frmZAVConfig& dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
+    };
+    retype(*first, "txtRiskRefPrefix", QStringLiteral("RSK-"));
+    save(*first);
+    retype(*second, "txtIRRefPrefix", QStringLiteral("NCR-"));
+    save(*second);
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("SIRReferencePrefix")), QStringLiteral("NCR-"));
+
+    retype(*first, "txtADIRefPrefix", QStringLiteral("AUD-"));
+    save(*first);
+    retype(*second, "txtADIRefPrefix", QStringLiteral("INS-"));
+    save(*second);
+    ASSERT_EQ(prompt->boxes().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+    EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral("Another user changed the setting \"ADIReferencePrefix\" "
+                                                                "meanwhile")))
+        << prompt->lastBox().text.toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("ADIReferencePrefix")), QStringLiteral("AUD-"));
+    EXPECT_EQ(child<QLineEdit>(*second, "txtADIRefPrefix")->text(), QStringLiteral("AUD-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+
+    // Saved again, as the box now shows it: nothing is put back, nothing refused.
+    prompt->clear();
+    save(*second);
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("ADIReferencePrefix")), QStringLiteral("AUD-"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("RiskReferencePrefix")), QStringLiteral("RSK-"));
+}
+
+// Ctrl+A in the digits-only box selects the stored 0, so that the days
+// typed replace it; a pre-notice longer than the shortest service interval
+// of an active item type is asked about, No keeps the stored one.
+TEST_P(ConfigOptionsDialogTest, CtrlAReplacesThePreNoticeAndALongerOneThanAnIntervalIsQuestioned)
+{
+    for (const auto& [id, name, interval, active] :
+         {std::tuple{1, "Gauge", 150, 1}, std::tuple{2, "Scale", 365, 1}, std::tuple{3, "Old meter", 10, 0}})
+        insert(QStringLiteral("tblIMTE_ItemTypes"), {{"ItemTypeID", id},
+                                                     {"ItemTypeName", QString::fromLatin1(name)},
+                                                     {"Category", "A"},
+                                                     {"fServiceTypeRequired", 3},
+                                                     {"RecommendedInterval", interval},
+                                                     {"Active", active}});
+    struct Case
+    {
+        const char* typed;
+        ui::Answer answer;  // to the question, when one is asked
+        bool asked;
+        const char* stored;
+    };
+    const Case cases[] = {{"14", ui::Answer::Yes, false, "14"},
+                          {"150", ui::Answer::Yes, false, "150"},
+                          {"2140", ui::Answer::No, true, "150"},
+                          {"151", ui::Answer::Yes, true, "151"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompt->clear();
+        auto dialog = open();
+        auto* days = child<QLineEdit>(*dialog, "txtIMTEPreNotify");
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_End);
+        QTest::keySequence(days, QKeySequence::SelectAll);
+        EXPECT_EQ(days->selectedText(), days->text());
+        QTest::keyClicks(days, QString::fromLatin1(c.typed));
+        EXPECT_EQ(days->text(), QString::fromLatin1(c.typed));
+        if (c.asked)
+            prompt->queueAnswer(c.answer);
+        QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+        EXPECT_TRUE(prompt->planUsedExactly());
+        if (c.asked) {
+            EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Setup Options|Pre-Notify IMTE by %1 days is longer than "
+                                                          "the service interval of the item type \"Gauge\" (150 days), "
+                                                          "so its items would always count as impending.\r\n\r\n"
+                                                          "Save it anyway?")
+                                               .arg(QString::fromLatin1(c.typed))});
+        } else {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(GetZAVSetting(QStringLiteral("IMTEPreNotify")), QString::fromLatin1(c.stored));
+        EXPECT_EQ(gIMTEPreNotify, QString::fromLatin1(c.stored).toInt());
+        EXPECT_EQ(saveEnabled(*dialog), c.answer == ui::Answer::No) << "refused, it is still to be saved";
+    }
+}
+
 TEST_P(ConfigOptionsDialogTest, APreNoticeAboveItsRangeIsRefused)
 {
     auto dialog = open();

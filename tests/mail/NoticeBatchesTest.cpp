@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
+#include <vector>
 #include <memory>
 #include <tuple>
 
@@ -176,6 +177,46 @@ TEST_P(NoticeBatchesTest, RequestsGoOutAndThePanelKeepsItsLastRow)
     EXPECT_EQ(requests->detailsBox()->toPlainText(), QStringLiteral("Guard missing"));
 }
 
+// Requests with an address that are still Raised are named as waiting for
+// their Issue; without any address the box says that nobody can be told.
+TEST_P(NoticeBatchesTest, RequestsNotYetIssuedAreNamedAsSuch)
+{
+    struct Request
+    {
+        int id;
+        const char* to;
+        const char* local;
+        int status;
+    };
+    const struct
+    {
+        std::vector<Request> requests;
+        QString box;
+    } cases[] = {
+        {{{31, "Ash Al", "", 2}, {32, "Bay Bo", "", 1}},
+         QStringLiteral("There are no Improvement Request notifications pending: no request in the list is issued "
+                        "to somebody with an e-mail address.")},
+        {{{31, "Ash Al", "sa", 1}, {32, "Bay Bo", "sb", 1}, {33, "Cy Cu", "", 2}},
+         QStringLiteral("There are no Improvement Request notifications pending: the 2 requests with an e-mail "
+                        "address are not yet issued. Their notices can be sent once they are issued (Edit "
+                        "Improvement Request > Issue).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_ImprovementsRegister"));
+        for (const Request& r : c.requests)
+            addRequest(r.id, r.to, r.local, r.status);
+        zav::ImprovementsPanelView* requests = openRequests();
+        ASSERT_NE(requests, nullptr);
+        ASSERT_EQ(requests->grid()->rowCount(), int(c.requests.size()));
+        const int before = prompt().boxCount();
+        zav::FindDashboardPanel(zav::ZavModule::NonConformanceAndImprovement)->sendAll(*board);
+        ASSERT_EQ(prompt().boxCount(), before + 1);
+        EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send Improvement Request|") + c.box);
+    }
+    EXPECT_TRUE(notices().isEmpty());
+}
+
 // A batch with no row that calls for a notice says so at once: no question,
 // nothing sent, no reload.
 TEST_P(NoticeBatchesTest, ABatchWithNothingPendingSaysSoAndAsksNothing)
@@ -195,7 +236,8 @@ TEST_P(NoticeBatchesTest, ABatchWithNothingPendingSaysSoAndAsksNothing)
     };
     const Case cases[] = {
         {4, QStringLiteral("ZAV - Send Improvement Request|There are no Improvement Request notifications pending: "
-                           "no request in the list is issued to somebody with an e-mail address.")},
+                           "the request with an e-mail address is not yet issued. Its notice can be sent once it is "
+                           "issued (Edit Improvement Request > Issue).")},
         {8, QStringLiteral("ZAV - Send Corrective Actions|There are no Corrective Action notifications pending: no "
                            "open action in the list is assigned to somebody with an e-mail address.")},
         {2, QStringLiteral("ZAV - Send Review Action Requests|There are no Review Action notifications pending: no "

@@ -39,7 +39,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6sql6-sqlite libsqlite3-0 libpq5 libxlsxwriter; do
   grep -q "$p" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
-dpkg-deb -f "$deb" Recommends | grep -q libreoffice || fail "LibreOffice is not recommended"
+# Each part of LibreOffice that makes PDF copies, without a screen or as a
+# desk's full suite, so that installing the package replaces neither.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for p in writer calc impress; do
+  grep -qF "libreoffice-$p-nogui | libreoffice-$p" <<<"$recommends" || fail "Recommends lacks LibreOffice $p: $recommends"
+done
 
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc"

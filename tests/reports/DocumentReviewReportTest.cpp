@@ -164,6 +164,12 @@ TEST_P(DocumentReviewReportTest, OneVersionInForceIsWrittenWithoutBlockFormats)
     EXPECT_EQ(book.style(sheet.rows.value(11).style).fontSize, 8);
     EXPECT_LT(sheet.rows.value(12).style, 0);
     EXPECT_EQ(sheet.activeCell, QStringLiteral("A6"));
+    // Printed down to the year row, landscape, one page across.
+    EXPECT_EQ(QString(sheet.printArea).remove(QLatin1Char('\'')), QStringLiteral("Document Review!$A$1:$O$9"));
+    EXPECT_EQ(QString(sheet.printTitles).remove(QLatin1Char('\'')), QStringLiteral("Document Review!$5:$5"));
+    EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(sheet.fitToPage);
+    EXPECT_EQ(sheet.fitToHeight, 0);
 }
 
 TEST_P(DocumentReviewReportTest, SeveralVersionsAreSortedColouredAndLinked)

@@ -5,6 +5,7 @@
 // the grid's current row afterwards.
 #include "ReportsFixture.h"
 
+#include "core/Globals.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/IMTERegisterReport.h"
@@ -12,6 +13,7 @@
 #include "reports/RegisterReports.h"
 
 #include <QDate>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,6 +196,7 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
     EXPECT_EQ(sheet.text(QStringLiteral("A2")), QLatin1String(c().title));
     EXPECT_EQ(book.cellStyle(sheet, QStringLiteral("A2")).fontSize, 20);
     EXPECT_TRUE(book.cellStyle(sheet, QStringLiteral("A2")).bold);
+    EXPECT_EQ(sheet.rows.value(2).height, 26) << "the title's row fits its 20 points";
     EXPECT_EQ(sheet.rows.value(3).height, 8);
     EXPECT_EQ(sheet.rows.value(4).height, 8);
 
@@ -270,6 +273,17 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
     }
     EXPECT_EQ(sheet.activeCell, QStringLiteral("A6"));
 
+    // Printed as it reads: the frame down to the year row, landscape, the
+    // width on one page, the headings on every page.
+    EXPECT_EQ(QString(sheet.printArea).remove(QLatin1Char('\'')),
+              QLatin1String(c().sheetName) + QStringLiteral("!$A$1:$") + last + QStringLiteral("$12"));
+    EXPECT_EQ(QString(sheet.printTitles).remove(QLatin1Char('\'')),
+              QLatin1String(c().sheetName) + QStringLiteral("!$5:$5"));
+    EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(sheet.fitToPage);
+    EXPECT_EQ(sheet.fitToWidth, 1);
+    EXPECT_EQ(sheet.fitToHeight, 0);
+
     // The conditional formats: their ranges, in table order by priority.
     std::map<QString, std::vector<zavtest::XRule>> byRange;
     std::set<int> priorities;
@@ -292,6 +306,32 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
         EXPECT_EQ(rule.formulas.value(0), QLatin1String(expected.formula));
         EXPECT_EQ(rule.fillColor, QLatin1String(expected.fill));
     }
+}
+
+TEST_P(GridReportsTest, AOneRowRegisterPrintsOnOnePageBelowItsLogo)
+{
+    // A logo much taller than row 1, as an organisation's own may be.
+    QImage logo(300, 240, QImage::Format_RGB32);
+    logo.fill(Qt::darkRed);
+    ASSERT_TRUE(logo.save(zav::gGraphicFilesPath + QStringLiteral("MyLogo.png"), "PNG"));
+    const GridReport report = c().make();
+    auto grid = gridFor(report, 1);
+    ASSERT_TRUE(RunGridReport(grid.get(), report));
+    const zavtest::XlsxBook book = setting.opened();
+    ASSERT_TRUE(book.isOpen()) << setting.openedPath().toStdString();
+    const XSheet sheet = book.sheet(QLatin1String(c().sheetName));
+    ASSERT_EQ(sheet.pictures.size(), 1u);
+    const zavtest::XPicture& picture = sheet.pictures.front();
+    // Inside row 1 (60 points of 12,700 EMU), so the title in row 2 shows
+    // whole; the picture keeps its proportions.
+    EXPECT_EQ(picture.toRow, 0) << "the logo reaches into the title's row";
+    EXPECT_LE(picture.rowOff + picture.cy, 60 * 12700);
+    EXPECT_GT(picture.cy, 50 * 12700);
+    EXPECT_NEAR(double(picture.cx) / double(picture.cy), 300.0 / 240.0, 0.02);
+
+    QString pdf;
+    EXPECT_EQ(reportstest::LibreOfficePdfPages(setting.openedPath(), &pdf), 1)
+        << "a one-row register printed on more than one page: " << pdf.toStdString();
 }
 
 TEST_P(GridReportsTest, AnEmptyGridOnlySaysThereIsNothingToReport)

@@ -198,6 +198,9 @@ TEST_P(IncidentTrendsTest, TheWorkbookHoldsBothSheetsWithTheirBlocks)
     EXPECT_EQ(safety.cell(QStringLiteral("B37")).formula, QStringLiteral("SUM(B32:B36)"));
     EXPECT_EQ(safety.text(QStringLiteral("B37")), QStringLiteral("8"));
     EXPECT_TRUE(safety.text(QStringLiteral("A40")).startsWith(QLatin1String("Printed on ")));
+    EXPECT_EQ(QString(safety.printArea).remove(QLatin1Char('\'')), QStringLiteral("Safety Trends!$A$1:$E$41"));
+    EXPECT_EQ(safety.orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(safety.fitToPage);
     EXPECT_EQ(safety.text(QStringLiteral("A41")), QStringLiteral("Copyright © 2026"));
     EXPECT_EQ(book.cellStyle(safety, QStringLiteral("A40")).fontSize, 8);
     EXPECT_EQ(book.cellStyle(safety, QStringLiteral("C13")).hAlign, QStringLiteral("center"));

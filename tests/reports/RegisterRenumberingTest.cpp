@@ -99,6 +99,21 @@ TEST_P(RegisterRenumberingTest, TheWorkedReferences)
     EXPECT_EQ(references(kActivities), activities);
 }
 
+TEST_P(RegisterRenumberingTest, ReferencesOfTheNewSeriesAlreadyHeldChangeHands)
+{
+    // References are unique: each row's new one is another row's old one.
+    const QStringList held{QStringLiteral("ORX-RO-190003"), QStringLiteral("orx-ro-190001"),
+                           QStringLiteral("ORX-RO-190002")};
+    for (int id = 1; id <= 3; ++id)
+        insert(QLatin1String(kRisks.table), {{QLatin1String(kRisks.key), id},
+                                             {QLatin1String(kRisks.reference), held.at(id - 1)},
+                                             {QLatin1String(kRisks.date), QStringLiteral("2019-01-0%1").arg(id)}});
+    ASSERT_TRUE(RenumberRegisterReferences(conn()));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    const QMap<int, QString> risks{{1, "ORX-RO-190001"}, {2, "ORX-RO-190002"}, {3, "ORX-RO-190003"}};
+    EXPECT_EQ(references(kRisks), risks);
+}
+
 TEST_P(RegisterRenumberingTest, AYearPast32767RowsCountsOnInFiveDigits)
 {
     zav::db::Transaction fill(conn());
@@ -106,7 +121,7 @@ TEST_P(RegisterRenumberingTest, AYearPast32767RowsCountsOnInFiveDigits)
         QStringList values;
         for (int i = 1; i <= 500; ++i) {
             const int id = block * 500 + i;
-            values << QStringLiteral("(%1, 'OLD', '2021-%2-01')").arg(id).arg(1 + id % 12, 2, 10, QLatin1Char('0'));
+            values << QStringLiteral("(%1, 'OLD-%1', '2021-%2-01')").arg(id).arg(1 + id % 12, 2, 10, QLatin1Char('0'));
         }
         conn().exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference, DateRaised) VALUES ") +
                     values.join(QLatin1Char(',')));

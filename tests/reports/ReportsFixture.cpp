@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -81,6 +82,37 @@ QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+int LibreOfficePdfPages(const QString& xlsx, QString* pdf)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return 0;
+    const QString home = zavtest::currentHome().path();
+    const QString out = home + QStringLiteral("/pdf");
+    QDir().mkpath(out);
+    const QString copy = out + QStringLiteral("/report.xlsx");
+    QFile::remove(copy);
+    QFile::copy(xlsx, copy);
+    QProcess process;
+    process.setProgram(soffice);
+    process.setArguments({QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(home + QStringLiteral("/lo")).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                          QStringLiteral("pdf"), QStringLiteral("--outdir"), out, copy});
+    process.start();
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return 0;
+    const QString file = out + QStringLiteral("/report.pdf");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    if (pdf)
+        *pdf = file;
+    // Every page is an object of its own type; the page tree is "/Pages".
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
 }  // namespace reportstest

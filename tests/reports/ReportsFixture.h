@@ -43,4 +43,9 @@ void BlockReportsFolder();
 // export of every sheet); empty when the conversion failed.
 QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName);
 
+// The pages LibreOffice prints the workbook on (its PDF export of the
+// sheets as their page setup lays them out); 0 when the conversion failed.
+// The PDF is left in `pdf` when one is given.
+int LibreOfficePdfPages(const QString& xlsx, QString* pdf = nullptr);
+
 }  // namespace reportstest

@@ -139,6 +139,14 @@ TEST_P(RiskRegisterReportTest, EachRiskWithItsImpactsUnderTheColumnGroups)
     EXPECT_EQ(sheet.activeCell, QStringLiteral("A7"));
     EXPECT_TRUE(sheet.text(QStringLiteral("A14")).startsWith(QLatin1String("Printed on ")));
     EXPECT_EQ(sheet.text(QStringLiteral("A15")), QStringLiteral("Copyright © 2026"));
+    // Printed as it reads: down to the year row, landscape, one page across,
+    // the column groups and headings on every page.
+    EXPECT_EQ(QString(sheet.printArea).remove(QLatin1Char('\'')), QStringLiteral("Risks and Opportunities!$A$1:$AF$15"));
+    EXPECT_EQ(QString(sheet.printTitles).remove(QLatin1Char('\'')), QStringLiteral("Risks and Opportunities!$5:$6"));
+    EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(sheet.fitToPage);
+    EXPECT_EQ(sheet.fitToWidth, 1);
+    EXPECT_EQ(sheet.fitToHeight, 0);
     for (int column : {4, 5, 6, 10, 17, 20, 21, 27, 31}) {
         const zavtest::XColumn* c = sheet.column(column);
         ASSERT_NE(c, nullptr) << column;

@@ -75,6 +75,7 @@ TEST_P(ReviewDialogsTest, NewObjectiveOpensWithItsDefaultsAndSavesOneTargetLine)
     progress->setPlainText(QStringLiteral("typed"));
     save->click();
     EXPECT_EQ(gCurrentObjectiveID, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZAV - Edit Objective")) << "open on the stored objective";
     EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(progress->toPlainText(), today() + QStringLiteral(" Target date ")
                                            + zav::sys::today().addDays(182).toString(QStringLiteral("dd/MM/yyyy"))
@@ -225,6 +226,7 @@ TEST_P(ReviewDialogsTest, NewMeetingWithAttendeesIsStoredByItsFirstSave)
     child<QPushButton>(dialog, "cmdSave")->click();
     EXPECT_EQ(gCurrentMeetingID, 1);
     EXPECT_EQ(dialog.meeting().MeetingID, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZAV - Edit Review Meeting")) << "open on the stored meeting";
     EXPECT_EQ(value(QStringLiteral("SELECT MeetingName FROM tblZAV_Meetings WHERE MeetingID = 1")).toString(),
               QStringLiteral("MR-1"));
     EXPECT_EQ(value(QStringLiteral("SELECT fLocationID FROM tblZAV_Meetings WHERE MeetingID = 1")).toInt(), 2);

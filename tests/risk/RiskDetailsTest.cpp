@@ -456,15 +456,35 @@ TEST_P(RiskDetailsTest, RiskActionsTakeOneColumnAndRefuseOtherNames)
 {
     addAction(1, 20, false);
     addAction(2, 9, false);
-    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 4));
+    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 2);
-    EXPECT_TRUE(UpdateRiskAction(0, QStringLiteral("fSystemID"), 5));
-    EXPECT_TRUE(UpdateRiskAction(30, QStringLiteral("fSystemID"), 5));
+    EXPECT_TRUE(UpdateRiskAction(0, QStringLiteral("fSystemID"), 2, 5));
+    EXPECT_TRUE(UpdateRiskAction(30, QStringLiteral("fSystemID"), 2, 5));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_FALSE(UpdateRiskAction(20, QStringLiteral("fSystemID = 1; --"), 5));
+    EXPECT_FALSE(UpdateRiskAction(20, QStringLiteral("fSystemID = 1; --"), 4, 5));
     EXPECT_EQ(boxes().size(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
+}
+
+// The risk's type goes onto its actions against the type as read: an action
+// whose system a user set otherwise keeps it, also through the risk's save.
+TEST_P(RiskDetailsTest, RiskActionsTakeTheTypeOnlyWhereTheyHoldTheOneRead)
+{
+    addAction(1, 20, false);
+    addAction(2, 20, false);
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fSystemID = 1 WHERE ActionID = 2"));
+    EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 1);
+
+    conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fSystemID = 2 WHERE ActionID = 1"));
+    RiskValues v = item20();
+    v.typeID = 3;
+    ASSERT_EQ(saveRow(20, v).roItemID, 20);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -531,6 +551,43 @@ TEST_P(RiskDetailsTest, GuestStartsWithoutRaisedByAndSaveWaitsForIt)
     // Enter in the identifier neither types nor changes the buttons.
     QTest::keyClick(get<QLineEdit>("txtReference"), Qt::Key_Return);
     EXPECT_EQ(get<QLineEdit>("txtReference")->text(), QString());
+}
+
+// Two users on one item: B saves the details; A's save of the same box is
+// refused, and A's window then shows the item as stored now, B's details in
+// the box and Save off, so that pressing Save again, or saving another
+// change, never writes A's old text over B's.
+TEST_P(RiskDetailsTest, ARefusedSaveShowsTheItemAsStoredNowAndSavingAgainKeepsTheOtherChange)
+{
+    open(20);
+    typeInto(get<QPlainTextEdit>("txtDetails"), QStringLiteral(" by A"));
+    ASSERT_TRUE(button("cmdSave")->isEnabled());
+
+    RiskValues b = item20();
+    b.details = QStringLiteral("Quay floods by B");
+    ASSERT_EQ(saveRow(20, b).roItemID, 20);
+
+    button("cmdSave")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QLatin1String("since it was last read"))) << boxes().at(0).toStdString();
+    EXPECT_TRUE(boxes().at(1).contains(QLatin1String("It is now shown as stored"))) << boxes().at(1).toStdString();
+    EXPECT_EQ(get<QPlainTextEdit>("txtDetails")->toPlainText(), QStringLiteral("Quay floods by B"));
+    EXPECT_FALSE(button("cmdSave")->isEnabled());
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+
+    // Save pressed again: nothing to save, nothing written.
+    button("cmdSave")->click();
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+
+    // Another change of A's is held against the row the boxes show.
+    typeInto(get<QPlainTextEdit>("txtCause"), QStringLiteral("Storm surge"));
+    ASSERT_TRUE(button("cmdSave")->isEnabled());
+    button("cmdSave")->click();
+    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(20, "ROCause").toString(), QStringLiteral("Storm surge"));
+    EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
+    EXPECT_FALSE(button("cmdSave")->isEnabled());
 }
 
 TEST_P(RiskDetailsTest, StoredItemOpensOnItsStatusPageAndCancelRestoresIt)
@@ -609,6 +666,90 @@ TEST_P(RiskDetailsTest, StatusWithoutCauseIsSavedAtEvaluatedWithItsLocks)
     EXPECT_TRUE(list("sscboTreatment")->isEnabled());
     EXPECT_TRUE(get<QLineEdit>("txtAssignedTo")->isEnabled());
     EXPECT_FALSE(button("cmdSend")->isEnabled()) << "no e-mail contact yet";
+}
+
+// Control, control impact and treatment never chosen: their lists stand on
+// their first rows, which is no edit of a box the status locks. Below
+// Administrator the item still changes type at status 2 and closes from 6.
+TEST_P(RiskDetailsTest, ListsLeftOnTheirFirstRowAreNoEditOfALockedBox)
+{
+    struct Level
+    {
+        int id;
+        const char* name;
+        int level;
+    };
+    for (const Level& who : {Level{2, "Olga Officer", kLevelOfficer}, Level{3, "Uma User", kLevelUser}}) {
+        SCOPED_TRACE(who.name);
+        conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fROStatusID = 2, fROTypeID = 2, fSystemID = 2, "
+                                   "fControlImpactID = NULL, fControlID = NULL, fTreatmentID = NULL, ClosedOn = NULL "
+                                   "WHERE ROItemID = 20"));
+        for (int type : {2, 3})
+            insert(QStringLiteral("tblRisk_UserAccess"), {{"fUserID", who.id}, {"fROTypeID", type}});
+        logIn(who.id, QString::fromLatin1(who.name), who.level);
+        prompt().clear();
+
+        open(20);
+        EXPECT_EQ(list("sscboControlImpact")->text(), QStringLiteral("Eliminates the Risk")) << "its first row";
+        EXPECT_FALSE(list("sscboControlImpact")->isEnabled());
+        ui::DataCombo* type = list("sscboType");
+        ASSERT_EQ(zavtest::ComboNames(type), (QStringList{QStringLiteral("Environment"), QStringLiteral("Safety")}));
+        zavtest::PickComboRow(type, 0);
+        ASSERT_TRUE(button("cmdSave")->isEnabled());
+        button("cmdSave")->click();
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(field(20, "fROTypeID").toInt(), 3);
+        for (const char* column : {"fControlImpactID", "fControlID", "fTreatmentID"})
+            EXPECT_EQ(field(20, column).toInt(), 0) << column << ": still none chosen";
+
+        // Closing from Monitoring asks the date and stores it.
+        dialog.reset();
+        conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fROStatusID = 6, ROCause = 'Tides' "
+                                   "WHERE ROItemID = 20"));
+        open(20);
+        prompt().queueText(QStringLiteral("2026-12-01"));
+        chooseStatus(7);
+        EXPECT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();  // the closing date
+        EXPECT_EQ(field(20, "fROStatusID").toInt(), 7);
+        EXPECT_EQ(field(20, "ClosedOn").toString(), QStringLiteral("2026-12-01"));
+        EXPECT_EQ(field(20, "ClosedBy").toString(), QString::fromLatin1(who.name));
+        for (const char* column : {"fControlImpactID", "fControlID", "fTreatmentID"})
+            EXPECT_EQ(field(20, column).toInt(), 0) << column << ": still none chosen";
+        dialog.reset();
+        conn().exec(QStringLiteral("DELETE FROM tblRisk_UserAccess"));
+    }
+}
+
+// What the dialog hands its save: a list left where it stood keeps the
+// stored id; a list the user moved gives the choice, also back to the row
+// it first showed once another was saved.
+TEST_P(RiskDetailsTest, UntouchedListsKeepTheStoredChoice)
+{
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fControlImpactID = NULL WHERE ROItemID = 20"));
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), 20);
+    RiskValues opened = item20();
+    opened.controlImpactID = 4;  // the first row shown
+    RiskValues shown = opened;
+    shown.treatmentID = 3;
+    const RiskValues saved = KeepUntouchedChoices(shown, opened, read);
+    EXPECT_EQ(saved.controlImpactID, 0);
+    EXPECT_EQ(saved.treatmentID, 3);
+    EXPECT_EQ(saved.controlID, 1);
+    EXPECT_EQ(saved.locationID, 3);
+    EXPECT_EQ(KeepUntouchedChoices(shown, opened, RowAsRead()).controlImpactID, 4) << "a new item saves what it shows";
+
+    // Below Administrator the untouched list is no edit; a moved one is.
+    logIn(2, QStringLiteral("Olga Officer"), kLevelOfficer);
+    RiskValues typed = opened;
+    typed.details = QStringLiteral("Quay floods at spring tides");
+    typed = KeepUntouchedChoices(typed, opened, read);
+    EXPECT_EQ(SaveRiskOpportunityRow(20, typed, gCurrentUser, read).roItemID, 20);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(20, "fControlImpactID").toInt(), 0);
+    typed.controlImpactID = 4;
+    EXPECT_EQ(SaveRiskOpportunityRow(20, typed, gCurrentUser, read).roItemID, 0);
+    EXPECT_EQ(boxes().size(), 1);
+    EXPECT_EQ(field(20, "fControlImpactID").toInt(), 0);
 }
 
 TEST_P(RiskDetailsTest, DetailsAreNeededForEveryStatus)

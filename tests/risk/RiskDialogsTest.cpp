@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -286,6 +287,31 @@ TEST_P(RiskDialogsTest, ImpactsOnIsRequiredAndSaysWhereCriteriaAreSetUp)
     EXPECT_TRUE(prompt().lastBox().text.startsWith(
         QStringLiteral("There are no risk criteria yet. They are set up in ZAV Modules > Risk & Opportunity > "
                        "Configure Module")));
+}
+
+// The fixed dialog is made large enough for the whole matrix: every
+// consequence and every likelihood in view, no scroll bar.
+TEST_P(RiskDialogsTest, TheImpactDialogShowsTheWholeMatrix)
+{
+    ImpactDialog d(0);
+    frmZAVDetailsRiskImpact& w = *d;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    auto* matrix = child<ui::DataGrid>(w, "ssgrdShowMatrix");
+    int lastColumn = -1;
+    for (int c = 0; c < matrix->model()->columnCount(); ++c)
+        if (!matrix->isColumnHidden(c))
+            lastColumn = c;
+    const int lastRow = matrix->model()->rowCount() - 1;
+    ASSERT_GE(lastColumn, 5) << "the likelihood column and five consequences";
+    ASSERT_GE(lastRow, 4);
+    EXPECT_LE(matrix->columnViewportPosition(lastColumn) + matrix->columnWidth(lastColumn),
+              matrix->viewport()->width())
+        << "dialog " << w.width() << "x" << w.height() << ", matrix " << matrix->width() << "x" << matrix->height();
+    EXPECT_LE(matrix->rowViewportPosition(lastRow) + matrix->rowHeight(lastRow), matrix->viewport()->height());
+    EXPECT_FALSE(matrix->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(matrix->verticalScrollBar()->isVisible());
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "the border stays fixed";
 }
 
 TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)

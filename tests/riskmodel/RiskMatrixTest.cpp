@@ -149,6 +149,62 @@ TEST_P(RiskMatrixTest, FailedMatrixSaveIsReportedAndStoresNothing)
     EXPECT_EQ(GetRiskRewardLevel(false, 5, 5), 4);
 }
 
+// Two administrators on one matrix: the second one's stale grid never puts
+// back a cell the first changed. A cell both changed is refused with a box
+// naming it, nothing is stored, and the grid then shows the level stored
+// now there and keeps the second one's other changes for his next save.
+TEST_P(RiskMatrixTest, AStaleMatrixKeepsTheCellsAnotherAdministratorChanged)
+{
+    storeLoggedInUser();
+    ui::DataGrid first, second;
+    for (ui::DataGrid* grid : {&first, &second}) {
+        grid->setColumns(ROMatrixGridColumns(false));
+        GetROMatrix(*grid, false);
+    }
+    ASSERT_EQ(second.cell(4, QStringLiteral("RiskRewardID")), QStringLiteral("2"));
+    // The first: Rare x Catastrophic to Major (3), Unlikely x Insignificant to Major.
+    first.setCell(4, QStringLiteral("RiskRewardID"), QStringLiteral("3"));
+    first.setCell(5, QStringLiteral("RiskRewardID"), QStringLiteral("3"));
+    ASSERT_TRUE(SaveROMatrix(*first.gridModel(), false));
+
+    // The second, not touching Unlikely x Insignificant: refused for the cell both changed.
+    second.setCell(4, QStringLiteral("RiskRewardID"), QStringLiteral("1"));
+    second.setCell(0, QStringLiteral("RiskRewardID"), QStringLiteral("2"));
+    EXPECT_FALSE(SaveROMatrix(*second.gridModel(), false));
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Risk/Opportunity Matrix"));
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("meanwhile"))) << prompt().lastBox().text.toStdString();
+    EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("Rare x Catastrophic")))
+        << prompt().lastBox().text.toStdString();
+    EXPECT_EQ(GetRiskRewardLevel(false, 1, 5), 3);
+    EXPECT_EQ(GetRiskRewardLevel(false, 1, 1), 0) << "nothing of the refused save is stored";
+    EXPECT_EQ(GetRiskRewardLevel(false, 2, 1), 3);
+    EXPECT_EQ(second.cell(4, QStringLiteral("RiskRewardID")), QStringLiteral("3"));
+    EXPECT_EQ(second.cell(4, QStringLiteral("RiskReward")), QStringLiteral("Major"));
+    EXPECT_EQ(second.cell(0, QStringLiteral("RiskRewardID")), QStringLiteral("2")) << "his other change stays shown";
+
+    // Saved again: his other change is stored, the first one's cells stay.
+    prompt().clear();
+    EXPECT_TRUE(SaveROMatrix(*second.gridModel(), false));
+    EXPECT_EQ(prompt().boxCount(), 0);
+    EXPECT_EQ(GetRiskRewardLevel(false, 1, 1), 2);
+    EXPECT_EQ(GetRiskRewardLevel(false, 1, 5), 3);
+    EXPECT_EQ(GetRiskRewardLevel(false, 2, 1), 3);
+
+    // A cell set meanwhile to the very level this grid gives it is no conflict.
+    ui::DataGrid third;
+    third.setColumns(ROMatrixGridColumns(false));
+    GetROMatrix(third, false);
+    first.removeAll();
+    GetROMatrix(first, false);
+    first.setCell(24, QStringLiteral("RiskRewardID"), QStringLiteral("1"));
+    ASSERT_TRUE(SaveROMatrix(*first.gridModel(), false));
+    third.setCell(24, QStringLiteral("RiskRewardID"), QStringLiteral("1"));
+    EXPECT_TRUE(SaveROMatrix(*third.gridModel(), false));
+    EXPECT_EQ(GetRiskRewardLevel(false, 5, 5), 1);
+    EXPECT_EQ(prompt().boxCount(), 0);
+}
+
 // --- the display matrix ----------------------------------------------------------
 
 TEST_P(RiskMatrixTest, DisplayMatrixShowsLevelNamesInColourAndHidesSurplusColumns)

@@ -241,6 +241,30 @@ TEST_F(MigrationTest, CancelInTheWizardHalfWayChangesNothing)
     EXPECT_FALSE(lock_->zavExists());
 }
 
+// A migration killed half-way leaves a database of the building name, with
+// some tables and rows: the next migration removes it and runs whole, and
+// the program opens "zav".
+TEST_F(MigrationTest, AHalfMadeDatabaseOfAnUnfinishedMigrationIsRemovedByTheNext)
+{
+    const QString building = QLatin1String(kBuildingDatabase);
+    zavtest::FixtureConnection(lock_->admin()).exec(QStringLiteral("CREATE DATABASE ") + building);
+    {
+        db::Connection half;
+        ASSERT_TRUE(half.open(zavtest::testServer(building))) << half.lastError().what();
+        zavtest::FixtureConnection(half).exec(QStringLiteral("CREATE TABLE tblzav_actionsregister (actionid integer)"));
+        zavtest::FixtureConnection(half).exec(QStringLiteral("INSERT INTO tblzav_actionsregister VALUES (1)"));
+    }
+    const MigrationOutcome outcome = MigrateToServer(server_);
+    ASSERT_EQ(outcome.result, MigrationResult::Done) << outcome.message.toStdString();
+    EXPECT_EQ(boxes->boxCount(), 0) << "no name to correct";
+    EXPECT_TRUE(lock_->zavExists());
+    EXPECT_TRUE(lock_->admin()
+                    .select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {building})
+                    .cells.empty());
+    EXPECT_EQ(db::scalar(gMainConnection(), QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(),
+              kActions);
+}
+
 // On the server, a member of the users' group may do with any SQL client what
 // the program does for an ordinary user, and no more; whoever is in neither
 // group cannot connect; a table that another administrator's upgrade adds
@@ -364,24 +388,17 @@ void refuseTheCorrection(ui::ScriptedPrompt& boxes)
 }
 
 const FailureCase kFailures[] = {
+    // A database "zav" that is not being built is nobody's to remove: refused
+    // at once, saying what to do, without a name to correct.
     {"DatabaseNameTaken", MigrationResult::Failed,
-     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
+     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt&) {
          zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
          db::Connection zav;
          zav.open(zavtest::testServer(QStringLiteral("zav")));
          zavtest::FixtureConnection(zav).exec(QStringLiteral("CREATE TABLE somebody_elses (x integer)"));
-         refuseTheCorrection(boxes);
          return MigrationCallback();
      },
-     true, true, "[Error 42P04]"},
-    {"CorrectedToAnotherName", MigrationResult::Failed,
-     [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
-         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
-         zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("DROP DATABASE IF EXISTS zav_other WITH (FORCE)"));
-         boxes.queueAnswer(ui::Answer::OK).queueText(QStringLiteral("zav_other"));
-         return MigrationCallback();
-     },
-     true, true, "The new database must be named \"zav\""},
+     true, true, "The server already holds a database named \"zav\""},
     {"RoleWithoutRights", MigrationResult::Failed,
      [](MigrationTest&, ZavDatabaseLock& lock, ui::ScriptedPrompt& boxes) {
          const QString role = QStringLiteral("zavtest_norights_%1").arg(QCoreApplication::applicationPid());
@@ -397,7 +414,7 @@ const FailureCase kFailures[] = {
          return MigrationCallback([&lock](const MigrationProgress& p) {
              if (p.table.compare(QStringLiteral("tblZAV_ActionsRegister"), Qt::CaseInsensitive) == 0 && p.tableDone > 0)
                  lock.admin().select(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                    "WHERE datname = 'zav' AND pid <> pg_backend_pid()"));
+                                                    "WHERE datname = 'zav_building' AND pid <> pg_backend_pid()"));
              return true;
          });
      },
@@ -408,7 +425,7 @@ const FailureCase kFailures[] = {
              // Before the users are copied, the server starts refusing one.
              if (p.table == QStringLiteral("tblZAV_UserAccess") && p.tableDone == 0) {
                  db::Connection zav;
-                 zav.open(zavtest::testServer(QStringLiteral("zav")));
+                 zav.open(zavtest::testServer(QLatin1String(kBuildingDatabase)));
                  zavtest::FixtureConnection(zav).exec(QStringLiteral("ALTER TABLE tblzav_useraccess ADD CONSTRAINT no_admins CHECK (zavaccesslevel < 2)"));
              }
              return true;
@@ -487,11 +504,10 @@ TEST_P(MigrationFailureTest, LeavesTheSQLiteDatabaseAndZavIniAsTheyWere)
     EXPECT_TRUE(boxes->planUsedExactly()) << boxes->planErrors().join(QLatin1Char(';')).toStdString();
     expectNothingChanged(c.fileUnchanged);
     EXPECT_EQ(lock_->zavExists(), c.zavRemains);
-    if (c.zavRemains) {
-        EXPECT_TRUE(lock_->admin()
-                        .select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'zav_other'"))
-                        .cells.empty());
-    }
+    EXPECT_TRUE(lock_->admin()
+                    .select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {QLatin1String(kBuildingDatabase)})
+                    .cells.empty())
+        << "nothing half-made is left on the server";
     const QString text = log();
     EXPECT_TRUE(text.contains(c.result == MigrationResult::Cancelled ? QStringLiteral("Cancelled: ") : QStringLiteral("Failed: ")))
         << text.toStdString();

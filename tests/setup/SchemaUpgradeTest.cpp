@@ -234,6 +234,72 @@ TEST_P(SchemaUpgradeTest, ATableMadeBeforeItsIndexesGainsThem)
     EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).indexes.isEmpty());
 }
 
+TEST_P(SchemaUpgradeTest, SharedReferencesAreNamedKeptAndTheirIndexWaitsUntilRenumbered)
+{
+    // An earlier build had no identifier indexes, and gave some references twice.
+    for (const db::TableDef& table : ZavSchema().tables())
+        for (const QString& index : db::Schema::identifierNames(table))
+            conn().exec(QStringLiteral("DROP INDEX %1").arg(conn().dialect().quoteIdentifier(index)));
+    const auto addRequest = [&](int id, const QVariant& reference) {
+        conn().exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference) VALUES (?, ?)"),
+                    {id, reference});
+    };
+    addRequest(41, QStringLiteral("IR-24-0007"));
+    addRequest(42, QStringLiteral("ir-24-0007"));
+    // Empty references are no identifiers: any number of records leave theirs so.
+    addRequest(43, QString(""));
+    addRequest(44, QString(""));
+    addRequest(45, QVariant());
+    addRequest(46, QVariant());
+    for (int id = 1; id <= 3; ++id)
+        conn().exec(QStringLiteral("INSERT INTO tblRisk_ItemsRegister (ROItemID, ROReference) VALUES (?, ?)"),
+                    {id, id == 3 ? QStringLiteral("RO-2") : QStringLiteral("RO-1")});
+    const QStringList improvementsBefore = improvements();
+    const QStringList identifiers{QStringLiteral("tbladi_register_r1"), QStringLiteral("tblhse_incidentshazardsregister_r1"),
+                                  QStringLiteral("tblrisk_itemsregister_r1"), QStringLiteral("tblzav_improvementsregister_r1")};
+    QStringList pending = PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).identifierIndexes;
+    pending.sort();
+    EXPECT_EQ(pending, identifiers);
+
+    // The start upgrades the rest, keeps every record and names the shared ones.
+    ASSERT_TRUE(UpgradeDatabase());
+    ASSERT_EQ(boxes->boxCount(), 1);
+    const QString text = boxes->boxes().front().text;
+    for (const char* line : {"tblZAV_ImprovementsRegister.SIRReference \"IR-24-0007\": SIRID 7, 41, 42",
+                             "tblRisk_ItemsRegister.ROReference \"RO-1\": ROItemID 1, 2",
+                             "give all but one of each group an identifier of its own"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("RO-2"))) << text.toStdString();
+    EXPECT_EQ(improvements(), improvementsBefore);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_ItemsRegister")), 3);
+    EXPECT_EQ(version(), QStringLiteral("3.2.0"));
+    // The registers that share none have their index; the others wait.
+    pending = PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).identifierIndexes;
+    pending.sort();
+    EXPECT_EQ(pending, (QStringList{QStringLiteral("tblrisk_itemsregister_r1"), QStringLiteral("tblzav_improvementsregister_r1")}));
+    EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO tblHSE_IncidentsHazardsRegister (IHID, IHReference) VALUES (1, 'IH-1'), (2, 'ih-1')")),
+                 db::DbError);
+
+    // Each given its own by an administrator, the next start makes the rest.
+    conn().exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET SIRReference = 'IR-24-0041' WHERE SIRID = 41"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET SIRReference = 'IR-24-0042' WHERE SIRID = 42"));
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET ROReference = 'RO-3' WHERE ROItemID = 2"));
+    boxes->clear();
+    const SchemaChanges changes = UpgradeSchema(conn(), ZavSchema(), QStringLiteral("3.2.0"));
+    EXPECT_TRUE(changes.sharedIdentifiers.isEmpty()) << changes.sharedIdentifiers.join(QLatin1Char('\n')).toStdString();
+    QStringList made = changes.identifierIndexes;
+    made.sort();
+    EXPECT_EQ(made, (QStringList{QStringLiteral("tblrisk_itemsregister_r1"), QStringLiteral("tblzav_improvementsregister_r1")}));
+    EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QStringLiteral("3.2.0")).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister")), 46);
+    // Now a reference names one record, in any case; empty ones stay free.
+    EXPECT_THROW(addRequest(47, QStringLiteral("IR-24-0041")), db::DbError);
+    EXPECT_THROW(addRequest(47, QStringLiteral("ir-24-0042")), db::DbError);
+    addRequest(47, QString(""));
+    addRequest(48, QVariant());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister")), 48);
+}
+
 ZAV_INSTANTIATE_DB_TEST(SchemaUpgradeTest);
 
 // A SQLite file of an earlier build ignores the case of A-Z only (NOCASE).

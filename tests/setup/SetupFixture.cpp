@@ -1,5 +1,7 @@
 #include "SetupFixture.h"
 
+#include "setup/NewDatabase.h"
+
 #include "support/CoreState.h"
 
 #include "core/Connections.h"
@@ -89,6 +91,7 @@ bool ZavDatabaseLock::zavExists()
 void ZavDatabaseLock::dropZav()
 {
     zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(kBuildingDatabase)));
 }
 
 namespace {

@@ -6,10 +6,31 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace setuptest {
+
+// For as long as it lives, the folders the set-up makes are ones every user
+// of their group can write (umask 002, as on a machine whose Zavora users
+// share a group), and `home` lets the other accounts through.
+class SharedFolders
+{
+public:
+    explicit SharedFolders(const QString& home) : before_(umask(002))
+    {
+        chmod(QFile::encodeName(home).constData(), 0755);
+    }
+    ~SharedFolders() { umask(before_); }
+    SharedFolders(const SharedFolders&) = delete;
+    SharedFolders& operator=(const SharedFolders&) = delete;
+
+private:
+    mode_t before_;
+};
 
 // Runs `act` on the first visible top-level window of type W once it shows
 // (from inside its modal loop). A window that never shows fails the test;

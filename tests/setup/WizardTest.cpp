@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace zav;
 using namespace setuptest;
 
@@ -40,9 +42,11 @@ protected:
             ASSERT_TRUE(lock_->isHeld());
         }
         writeBytes(iniPath(), kNoDatabaseIni);
+        shared_ = std::make_unique<SharedFolders>(home());
     }
     void TearDown() override
     {
+        shared_.reset();
         resetState();
         lock_.reset();
     }
@@ -68,6 +72,7 @@ protected:
 
     ui::ScopedScriptedPrompt boxes;
     std::unique_ptr<ZavDatabaseLock> lock_;
+    std::unique_ptr<SharedFolders> shared_;
     int windows = 0;
 };
 
@@ -233,6 +238,60 @@ TEST_P(SetUpWizardTest, AnExistingDatabaseIsOpenedAfterAFailedTryAndNothingIsSet
     EXPECT_EQ(gCurrentUser.UserID, 7);
 }
 
+// A records folder only its owner can write (made under the usual umask) is
+// questioned, naming the folder and what to do; No stays on the step, a
+// folder the group may write passes without a word, Yes takes it anyway.
+TEST_P(SetUpWizardTest, ARecordsFolderOnlyItsOwnerCanWriteIsQuestioned)
+{
+    ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), kKey));
+    shared_.reset();
+    const mode_t umaskBefore = umask(022);
+    const QString records = home() + QStringLiteral("/Mine/Records");
+    const QByteArray recordsPath = QFile::encodeName(records);
+    boxes->queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::Yes);
+    whenShown<frmHOJSetUp>([&](frmHOJSetUp* w) {
+        if (isServer()) {
+            choose(w, "optNewServer");
+            type(w, "txtServerName", serverEntry());
+        } else {
+            choose(w, "optNewDatabase");
+            type(w, "txtDatabaseFolder", home() + QStringLiteral("/Data/Main"));
+        }
+        click(w, "cmdNext");
+        ASSERT_EQ(w->currentStep(), frmHOJSetUp::StepRecords);
+        type(w, "txtRecordsFolder", records);
+        click(w, "cmdNext");
+        EXPECT_EQ(w->currentStep(), frmHOJSetUp::StepRecords) << "No: another folder is to be chosen";
+        ASSERT_EQ(boxes->boxCount(), 1);
+        const ui::ScriptedPrompt::Box box = boxes->lastBox();
+        EXPECT_EQ(box.title, QStringLiteral("ZAV - Set-Up"));
+        EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(box.text,
+                  QStringLiteral("Other Zavora users will not be able to keep files in the records folder %1:\r\n"
+                                 "Only the account that owns the folder %1 can write it.\r\n\r\n"
+                                 "Choose a folder that every Zavora user can write, or let a group of all Zavora users "
+                                 "write it and every folder above it open, for example:\r\n"
+                                 "chgrp <group> \"%1\" && chmod 2775 \"%1\"\r\n\r\nUse this folder anyway?")
+                      .arg(QDir::toNativeSeparators(records)));
+
+        chmod(recordsPath.constData(), 02775);
+        click(w, "cmdNext");
+        EXPECT_EQ(w->currentStep(), frmHOJSetUp::StepAdministrator);
+        EXPECT_EQ(boxes->boxCount(), 1) << "a folder its group may write is not questioned";
+
+        click(w, "cmdBack");
+        chmod(recordsPath.constData(), 0755);
+        click(w, "cmdNext");
+        EXPECT_EQ(w->currentStep(), frmHOJSetUp::StepAdministrator) << "Yes takes it anyway";
+        EXPECT_EQ(boxes->boxCount(), 2);
+        click(w, "cmdCancel");  // and Yes deletes the folders made
+    });
+    EXPECT_FALSE(start());
+    umask(umaskBefore);
+    EXPECT_TRUE(boxes->planUsedExactly());
+    EXPECT_FALSE(QFileInfo::exists(records));
+}
+
 TEST_P(SetUpWizardTest, CancelRemovesTheNewDatabaseOffersToDeleteItsFoldersAndEndsTheProgram)
 {
     ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), kKey));
@@ -287,6 +346,7 @@ ZAV_INSTANTIATE_DB_TEST(SetUpWizardTest);
 TEST(SetUpWizard, AMissingCipherKeyIsAskedForBeforeTheAdministratorIsStored)
 {
     resetState();
+    SharedFolders shared(home());
     ui::ScopedScriptedPrompt boxes;
     writeBytes(iniPath(), kNoDatabaseIni);
     ASSERT_TRUE(config::installationValue(QStringLiteral("CipherKey")).isEmpty());

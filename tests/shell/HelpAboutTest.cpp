@@ -162,7 +162,9 @@ TEST_F(HelpTest, ADesktopWithoutABrowserIsSaidSoOnceARun)
     zav::ShowHelpContents();
     zav::ShowHelpSearch();
     zav::OpenHelpTopic(1690);
-    const QString box = QStringLiteral("Zavora|No program is set up to show the pages of the help guide.");
+    const QString box = QStringLiteral("Zavora|No program is set up to show the pages of the help guide.\r\n"
+                                       "The guide starts at the page\r\n") +
+                        zav::HelpGuideFolder() + QStringLiteral("/index.html\r\nwhich any web browser opens.");
     EXPECT_EQ(boxes(), (QStringList{box}));
 }
 

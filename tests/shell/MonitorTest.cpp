@@ -406,6 +406,26 @@ TEST_P(MonitorTest, TheStartTimerOpensTheMainWindowWithTheSplashOnce)
     EXPECT_EQ(main->dashboard(), board);
 }
 
+// The splash stays on top for its seconds, but a question asked meanwhile
+// (any modal window) is not left behind it: the splash gives way.
+TEST_P(MonitorTest, TheSplashGivesWayToAQuestion)
+{
+    auto* splash = new zav::frmZAVSplash;
+    splash->show();
+    QWidget tool;
+    tool.show();  // a window that asks nothing leaves the splash up
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(zav::frmZAVSplash::instance(), splash);
+    EXPECT_TRUE(splash->isVisible());
+
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(zav::frmZAVSplash::instance(), nullptr);
+    EXPECT_TRUE(question.isVisible());
+}
+
 ZAV_INSTANTIATE_DB_TEST(MonitorTest);
 
 }  // namespace

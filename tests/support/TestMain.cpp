@@ -1,4 +1,5 @@
 #include "platform/sys/Clock.h"
+#include "platform/ui/SelectAllKey.h"
 #include "support/TempHome.h"
 #include "support/TestClock.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavora"));
     QApplication::setOrganizationName(QStringLiteral("ORX"));
+    zav::ui::installSelectAllKey(app);
     ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ClockPerTest);
     return RUN_ALL_TESTS();

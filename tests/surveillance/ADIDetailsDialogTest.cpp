@@ -6,6 +6,7 @@
 #include "core/ConfigStores.h"
 #include "lists/ConfigState.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
 #include "support/DialogDriver.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataCombo.h"
@@ -219,6 +220,50 @@ TEST_P(ADIDetailsDialogTest, ResultsDecideWhichActualDatesAreStored)
         save();
         EXPECT_EQ(field(id, QStringLiteral("ActualEnd")).toString(), c.stored ? QStringLiteral("2026-03-04") : QString());
         EXPECT_EQ(field(id, QStringLiteral("Cancelled")).toInt(), c.cancelled ? 1 : 0);
+    }
+}
+
+// Actual dates after today are refused in words and nothing is stored; they
+// count only where they are stored (key findings, not cancelled).
+TEST_P(ADIDetailsDialogTest, ActualDatesAfterTodayAreRefused)
+{
+    const QDate today = sys::today();
+    const struct
+    {
+        const char* findings;
+        bool cancelled;
+        int fromDays;  // after today
+        int toDays;
+        bool refused;
+    } cases[] = {{"All clear", false, 0, 0, false},  {"All clear", false, -3, 1, true}, {"All clear", false, 2, 2, true},
+                 {"All clear", true, 2, 2, false},   {"", false, 2, 2, false}};
+    int id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        SCOPED_TRACE(testing::Message() << c.findings << " " << c.cancelled << " " << c.fromDays << ".." << c.toDays);
+        addActivity({.id = id, .reference = QStringLiteral("A-%1").arg(id)});
+        logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+        prompt().clear();
+        open(id);
+        memo("txtKeyFindings")->setPlainText(QLatin1String(c.findings));
+        get<QCheckBox>("chkADICancelled")->setChecked(c.cancelled);
+        picker("dtpActual_0")->setDate(today.addDays(c.fromDays));
+        picker("dtpActual_1")->setDate(today.addDays(c.toDays));
+        typeScope(QStringLiteral("Scope"));
+        save();
+        if (c.refused) {
+            EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Save ADI|The Actual From and Actual To dates cannot be "
+                                                          "later than today (%1): record the activity once it has been "
+                                                          "carried out.")
+                                               .arg(sys::toShortDate(sys::isoDate(today)))});
+            EXPECT_TRUE(get<QPushButton>("cmdSave")->isEnabled()) << "what was typed is still to be saved";
+            EXPECT_TRUE(field(id, QStringLiteral("KeyFindings")).toString().isEmpty()) << "nothing stored";
+        } else {
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(field(id, QStringLiteral("KeyFindings")).toString(), QLatin1String(c.findings));
+        }
+        EXPECT_TRUE(field(id, QStringLiteral("ActualStart")).toString().isEmpty() || !c.refused);
+        dialog.reset();
     }
 }
 

@@ -106,8 +106,10 @@ TEST_P(FindingDialogTest, SavingTwiceLeavesOneRowWithTheSecondText)
     type(QStringLiteral("First text"));
     clause()->setText(QStringLiteral(" 7.\t2 "));
     zavtest::PickComboRow(combo("sscboDetermination"), 1);
+    EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("ZAV - New Surveillance Finding"));
     save()->click();
     ASSERT_EQ(gCurrentFindingID, 1);
+    EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("ZAV - Edit Surveillance Finding")) << "open on the stored finding";
     EXPECT_FALSE(save()->isEnabled());
     finding()->clear();
     type(QStringLiteral("Second text"));

@@ -120,3 +120,37 @@ TEST(ExcelSheets, FreezePanesAndSelection)
     EXPECT_EQ(s.paneTopLeft, QStringLiteral("H7"));
     EXPECT_EQ(s.activeCell, QStringLiteral("A7"));
 }
+
+TEST(ExcelSheets, PageSetupOfEachSheet)
+{
+    Workbook book;
+    Worksheet& report = book.activeSheet();
+    report.setName(QStringLiteral("IMTE Register"));
+    report.cell(11, 18).setText(QStringLiteral("last"));
+    report.setPrintArea(QStringLiteral("A1:R11"));
+    report.setLandscape(true);
+    report.fitToPagesWide(1);
+    report.setPrintTitleRows(QStringLiteral("5:6"));
+    Worksheet& plain = book.addSheet();
+    plain.cell(1, 1).setText(QStringLiteral("as Excel prints it"));
+    Saved saved(book);
+
+    const zavtest::XSheet r = saved.sheet(QStringLiteral("IMTE Register"));
+    EXPECT_EQ(r.printArea, QStringLiteral("'IMTE Register'!$A$1:$R$11"));
+    EXPECT_EQ(r.printTitles, QStringLiteral("'IMTE Register'!$5:$6"));
+    EXPECT_EQ(r.orientation, QStringLiteral("landscape"));
+    EXPECT_TRUE(r.fitToPage);
+    EXPECT_EQ(r.fitToWidth, 1);
+    EXPECT_EQ(r.fitToHeight, 0);  // as many pages down as the rows take
+
+    const zavtest::XSheet p = saved.sheet(plain.name());
+    EXPECT_TRUE(p.printArea.isEmpty());
+    EXPECT_TRUE(p.printTitles.isEmpty());
+    EXPECT_NE(p.orientation, QStringLiteral("landscape"));
+    EXPECT_FALSE(p.fitToPage);
+
+    for (const char* address : {"", "A0:B2", "rows"})
+        EXPECT_THROW(plain.setPrintArea(QString::fromLatin1(address)), ExcelError) << address;
+    EXPECT_THROW(plain.setPrintTitleRows(QStringLiteral("A1")), ExcelError);
+    EXPECT_THROW(plain.fitToPagesWide(-1), ExcelError);
+}

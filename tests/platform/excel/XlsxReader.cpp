@@ -119,6 +119,9 @@ XlsxBook::XlsxBook(const QString& path)
         sheetParts_ << resolvePath(QStringLiteral("xl/workbook.xml"), rels.value(attr(s, "r:id")));
     }
     activeTab_ = workbook.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int();
+    for (pugi::xml_node n : workbook.child("workbook").child("definedNames").children("definedName"))
+        definedNames_.insert(attr(n, "localSheetId") + QLatin1Char('|') + attr(n, "name"),
+                             QString::fromUtf8(n.text().get()));
 
     pugi::xml_document sst;
     if (load(sst, entry(QStringLiteral("xl/sharedStrings.xml"))))
@@ -266,6 +269,14 @@ XSheet XlsxBook::sheet(const QString& name) const
         sheet.paneTopLeft = attr(view.child("pane"), "topLeftCell");
     for (pugi::xml_node s : view.children("selection"))
         sheet.activeCell = attr(s, "activeCell");
+    const pugi::xml_node page = ws.child("pageSetup");
+    sheet.orientation = attr(page, "orientation");
+    sheet.fitToWidth = page.attribute("fitToWidth").as_int(1);
+    sheet.fitToHeight = page.attribute("fitToHeight").as_int(1);
+    sheet.fitToPage = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
+    const QString sheetIndex = QString::number(at);
+    sheet.printArea = definedNames_.value(sheetIndex + QStringLiteral("|_xlnm.Print_Area"));
+    sheet.printTitles = definedNames_.value(sheetIndex + QStringLiteral("|_xlnm.Print_Titles"));
 
     pugi::xml_document styles;
     load(styles, entry(QStringLiteral("xl/styles.xml")));
@@ -307,6 +318,14 @@ XSheet XlsxBook::sheet(const QString& name) const
                 p.row = from.child("xdr:row").text().as_int();
                 p.colOff = from.child("xdr:colOff").text().as_llong();
                 p.rowOff = from.child("xdr:rowOff").text().as_llong();
+                const pugi::xml_node to = anchor.child("xdr:to");
+                p.toCol = to.child("xdr:col").text().as_int();
+                p.toRow = to.child("xdr:row").text().as_int();
+                p.toColOff = to.child("xdr:colOff").text().as_llong();
+                p.toRowOff = to.child("xdr:rowOff").text().as_llong();
+                const pugi::xml_node ext = anchor.child("xdr:pic").child("xdr:spPr").child("a:xfrm").child("a:ext");
+                p.cx = ext.attribute("cx").as_llong();
+                p.cy = ext.attribute("cy").as_llong();
                 const QString embed = attr(anchor.child("xdr:pic").child("xdr:blipFill").child("a:blip"), "r:embed");
                 p.media = resolvePath(drawingPart, drawingRels.value(embed));
                 sheet.pictures.push_back(p);

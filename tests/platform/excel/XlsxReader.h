@@ -77,6 +77,9 @@ struct XPicture
 {
     int col = 0, row = 0;       // the anchor cell, 0-based as the file keeps it
     long colOff = 0, rowOff = 0;  // EMU
+    int toCol = 0, toRow = 0;     // the cell of the bottom-right corner
+    long toColOff = 0, toRowOff = 0;
+    long cx = 0, cy = 0;          // the shown size, EMU
     QString media;               // the part's name
 };
 
@@ -93,6 +96,17 @@ struct XSheet
     QString paneTopLeft;                   // frozen pane's first cell
     QString activeCell;
     std::vector<XPicture> pictures;
+    // Page setup: "landscape", "portrait" or "" (the default); the pages
+    // across and down a fitted sheet takes (1 when not given, as in the
+    // format), whether it is
+    // fitted at all; the print area and the rows repeated on every page as
+    // the workbook's names hold them ("'Sheet'!$A$1:$R$11").
+    QString orientation;
+    int fitToWidth = 1;
+    int fitToHeight = 1;
+    bool fitToPage = false;
+    QString printArea;
+    QString printTitles;
 
     XCell cell(const QString& ref) const { return cells.value(ref); }
     QString text(const QString& ref) const { return cells.value(ref).value; }
@@ -119,6 +133,7 @@ private:
     QMap<QString, QByteArray> entries_;
     QStringList sheetNames_;
     QStringList sheetParts_;
+    QMap<QString, QString> definedNames_;  // "<sheet index>|<name>" -> formula
     QStringList sharedStrings_;
     int activeTab_ = 0;
 };

@@ -68,7 +68,7 @@ protected:
     QString source = home + QStringLiteral("/chosen.docx");
 };
 
-TEST_F(ReplaceFileTest, TheTargetTakesTheWholeSourceWithItsPermissions)
+TEST_F(ReplaceFileTest, TheTargetTakesTheWholeSourceAndKeepsItsOwnPermissions)
 {
     const QByteArray bytes = pattern(3 * 1024 * 1024 + 17);
     put(source, bytes);
@@ -83,7 +83,6 @@ TEST_F(ReplaceFileTest, TheTargetTakesTheWholeSourceWithItsPermissions)
     EXPECT_EQ(read(target), bytes);
     EXPECT_EQ(steps.back(), bytes.size());
     EXPECT_GT(steps.size(), 1u) << "the progress follows the blocks";
-    EXPECT_EQ(QFileInfo(target).permissions() & 0x0777, QFileInfo(source).permissions() & 0x0777);
     EXPECT_EQ(names(), QStringList{QStringLiteral("stored.docx")});
 
     // A missing target is made; an empty source gives an empty file.
@@ -92,6 +91,45 @@ TEST_F(ReplaceFileTest, TheTargetTakesTheWholeSourceWithItsPermissions)
     ASSERT_TRUE(zs::replaceFile(source, fresh, &error)) << error.toStdString();
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_EQ(QFileInfo(fresh).size(), 0);
+}
+
+// The mode of a replaced file is the one the records folder gave it, never
+// the source's: a private download checked in leaves the version readable
+// to everyone who read it before, and a new file takes the umask's default.
+TEST_F(ReplaceFileTest, TheModeIsTheOldFilesOrTheFoldersDefaultNeverTheSources)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    put(source, "the new file");
+    const struct
+    {
+        int sourceMode;
+        int oldMode;  // -1: no file in place
+        mode_t umask;
+        int expected;
+    } cases[] = {
+        {0600, 0644, 022, 0644}, {0644, 0600, 022, 0600}, {0600, 0664, 077, 0664},
+        {0600, -1, 022, 0644},   {0777, -1, 027, 0640},   {0600, -1, 002, 0664},
+    };
+    for (const auto& c : cases) {
+        const QString to = folder + QStringLiteral("/moded.txt");
+        QFile::remove(to);
+        if (c.oldMode >= 0) {
+            put(to, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(to).constData(), mode_t(c.oldMode)), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), mode_t(c.sourceMode)), 0);
+        const mode_t was = ::umask(c.umask);
+        QString error;
+        const bool done = zs::replaceFile(source, to, &error);
+        ::umask(was);
+        ASSERT_TRUE(done) << error.toStdString();
+        EXPECT_EQ(modeOf(to), c.expected) << std::oct << "source " << c.sourceMode << " old " << c.oldMode << " umask "
+                                          << c.umask;
+        EXPECT_EQ(read(to), QByteArray("the new file"));
+    }
 }
 
 // A name that takes a file name's whole 255 bytes, in letters of one to four

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 using namespace zav::ui;
@@ -68,6 +70,25 @@ TEST(BesideWork, ShortWorkShowsNoBox)
         runBeside([&](const std::atomic<bool>&) { ++done; }, {QStringLiteral("t"), QStringLiteral("x"), QString()});
     EXPECT_EQ(done, 20);
     EXPECT_FALSE(boxSeen);
+}
+
+// What the work throws, an exhausted memory too, does not end the program:
+// the caller gets it once the work has ended.
+TEST(BesideWork, WhatTheWorkThrowsReachesTheCaller)
+{
+    EXPECT_THROW(runBeside([](const std::atomic<bool>&) { throw std::bad_alloc(); },
+                           {QStringLiteral("t"), QStringLiteral("x"), QString()}),
+                 std::bad_alloc);
+    try {
+        runBeside([](const std::atomic<bool>&) { throw std::runtime_error("the file is damaged"); },
+                  {QStringLiteral("t"), QStringLiteral("x"), QString()});
+        ADD_FAILURE() << "nothing reached the caller";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the file is damaged");
+    }
+    int done = 0;
+    runBeside([&](const std::atomic<bool>&) { ++done; }, {QStringLiteral("t"), QStringLiteral("x"), QString()});
+    EXPECT_EQ(done, 1) << "the next work runs as before";
 }
 
 // Before the box is up a click starts nothing: no second command runs

@@ -1,6 +1,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -174,6 +175,75 @@ TEST(DropDownLists, OpenAtTheirFirstColumn)
             list->hidePopup();
             list->setCurrentIndex(3);
         }
+    }
+}
+
+// An open list shows each column's texts whole, however narrow the design
+// made it, and captions its columns when it has more than one; a list of
+// one column goes without.
+TEST(DropDownLists, ShowTheirTextsWholeUnderCaptions)
+{
+    QWidget window;
+    window.resize(300, 200);
+    DataCombo systems(QStringLiteral("sscboZAVSystem"), &window);
+    systems.setColumns({{QStringLiteral("SystemID"), QString(), 0, true},
+                        {QStringLiteral("SystemNumber"), QStringLiteral("System No"), 1000},
+                        {QStringLiteral("SystemName"), QStringLiteral("System"), 2600}},
+                       QStringLiteral("SystemName"));
+    systems.setRows({QStringLiteral("1	ISO 14001:2015 Environmental Management	Environment"),
+                     QStringLiteral("2	ISO 9001	Quality")});
+    systems.setGeometry(0, 0, 120, 24);
+    DataCombo units(QStringLiteral("sscboUnits"), &window);
+    units.setColumns({{QStringLiteral("Unit"), QStringLiteral("Unit"), 900}}, QStringLiteral("Unit"));
+    units.setRows({QStringLiteral("Days"), QStringLiteral("Weeks")});
+    units.setGeometry(0, 40, 120, 24);
+    DataDropDown providers(QStringLiteral("ssddServiceProviders"));
+    providers.setColumns({{QStringLiteral("SupplierID"), QString(), 0, true},
+                          {QStringLiteral("SupplierName"), QStringLiteral("Provider Name"), 2500},
+                          {QStringLiteral("Rating"), QStringLiteral("Rating"), 700},
+                          {QStringLiteral("LeadTime"), QStringLiteral("Turnaround (Days)"), 1500}});
+    providers.setRows({QStringLiteral("4	Calib Co	1	5")});
+    QComboBox* editor = providers.createEditor(&window);
+    editor->setGeometry(0, 80, 120, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const struct
+    {
+        QComboBox* list;
+        bool captions;
+    } cases[] = {{&systems, true}, {&units, false}, {editor, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString());
+        c.list->showPopup();
+        auto* view = qobject_cast<QTableView*>(c.list->view());
+        ASSERT_NE(view, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->horizontalHeader()->isVisible(), c.captions);
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            if (view->isColumnHidden(col))
+                continue;
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString text = view->model()->index(row, col).data().toString();
+                EXPECT_GE(view->columnWidth(col), view->fontMetrics().horizontalAdvance(text))
+                    << "cut: " << text.toStdString();
+            }
+            if (c.captions) {
+                const QString caption = view->model()->headerData(col, Qt::Horizontal).toString();
+                EXPECT_GE(view->columnWidth(col), view->horizontalHeader()->fontMetrics().horizontalAdvance(caption))
+                    << "cut caption: " << caption.toStdString();
+            }
+        }
+        // The captions take no row's place: the last row still shows.
+        if (c.captions) {
+            int firstShown = 0;
+            while (view->isColumnHidden(firstShown))
+                ++firstShown;
+            const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, firstShown));
+            EXPECT_TRUE(last.isValid() && view->viewport()->rect().contains(last.bottomLeft()))
+                << last.bottom() << " of " << view->viewport()->height();
+        }
+        c.list->hidePopup();
     }
 }
 
