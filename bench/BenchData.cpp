@@ -29,6 +29,18 @@ namespace zavbench {
 
 namespace {
 
+const zav::OpenRoutine kOpenBenchSeed{"zavbench::SeedConnection", "a benchmark writes the data it measures"};
+
+}  // namespace
+
+int SeedConnection::exec(const QString& sql, const QVariantList& params) const
+{
+    const zav::Permit permit = kOpenBenchSeed.openOnly(c_);
+    return zavbench::SeedConnection(c_).exec(sql, params);
+}
+
+namespace {
+
 QTemporaryDir& folder()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-XXXXXX"));
@@ -267,7 +279,7 @@ void RowWriter::flush()
 {
     if (rows_.isEmpty())
         return;
-    c_.exec(head_ + rows_.join(QLatin1Char(',')));
+    zavbench::SeedConnection(c_).exec(head_ + rows_.join(QLatin1Char(',')));
     rows_.clear();
 }
 
@@ -297,19 +309,22 @@ bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QStr
                 Connection admin;
                 if (!admin.open(serverParams(QStringLiteral("postgres"))))
                     throw std::runtime_error(admin.lastError().description().toStdString());
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
-                admin.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
+                zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
+                zavbench::SeedConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase));
                 m.params = serverParams(pgDatabase);
             }
             Connection c;
             if (!c.open(m.params))
                 throw std::runtime_error(c.lastError().description().toStdString());
             std::fprintf(stderr, "Filling the %s database with %s...\n", qPrintable(zav::db::engineName(engine)), what);
-            fill(c);
+            {
+                const zav::Permit seeding = kOpenBenchSeed.openOnly(c);
+                fill(c);
+            }
             if (engine == Engine::PostgreSQL)
-                c.exec(QStringLiteral("ANALYZE"));
+                zavbench::SeedConnection(c).exec(QStringLiteral("ANALYZE"));
             else
-                c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                zavbench::SeedConnection(c).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } catch (const std::exception& e) {
             m.why = QString::fromUtf8(e.what());
         }

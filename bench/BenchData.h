@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AccessRights.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,18 @@ enum class Engine;
 }
 
 namespace zavbench {
+
+// What a benchmark writes itself to set up its data runs under its own
+// permit, over the connection given, for that one statement.
+class SeedConnection
+{
+public:
+    explicit SeedConnection(zav::db::Connection& connection) : c_(connection) {}
+    int exec(const QString& sql, const QVariantList& params = {}) const;
+
+private:
+    zav::db::Connection& c_;
+};
 
 // A register-shaped table of 15 columns (key, references, dates as ISO text,
 // texts, memos, numbers and a flag), as the registers keep them.

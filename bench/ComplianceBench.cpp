@@ -37,7 +37,7 @@ void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
     for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegister"})
-        c.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     zav::db::Transaction t(c);
     BenchPick pick;
     WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "fDocTypeID", "fSystemID", "DocCode", "DocTitle", "HistoryLog"},

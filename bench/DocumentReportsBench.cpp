@@ -372,6 +372,14 @@ void renumber(benchmark::State& state, Engine engine)
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
+    // The renumbering is an Administrator's.
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    zavbench::SeedConnection(main).exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 1"));
+    zavbench::SeedConnection(main).exec(
+        QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, Active) "
+                       "VALUES (1, 'Ada Admin', 0, 2, 1)"));
+    zav::gCurrentUser.UserID = 1;
+    zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
     zav::ui::ScopedScriptedPrompt prompt;
     timed(state, [&] {
         if (!zav::reports::RenumberRegisterReferences(zav::db::slot(zav::db::kMainSlot)))

@@ -50,10 +50,10 @@ const char* const kWords[] = {"pump",   "valve",  "crane",   "ladder", "scaffold
 void fill(Connection& c)
 {
     zav::ZavSchema().create(c);
-    c.exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegisterVersions"));
-    c.exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegisterVariants"));
-    c.exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegister"));
-    c.exec(QStringLiteral("DELETE FROM tblZAV_DocInfoTypes"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegisterVersions"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegisterVariants"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegister"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblZAV_DocInfoTypes"));
     zav::db::Transaction t(c);
     BenchPick pick;
     const int words = int(sizeof(kWords) / sizeof(kWords[0]));

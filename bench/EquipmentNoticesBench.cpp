@@ -129,7 +129,7 @@ void fill(Connection& c)
 // Every item back at stage 0, as the batch found it.
 void resetStages()
 {
-    zav::gMainConnection().exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 0 WHERE NotificationSent <> 0"));
+    zavbench::SeedConnection(zav::gMainConnection()).exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 0 WHERE NotificationSent <> 0"));
 }
 
 void readSelection()

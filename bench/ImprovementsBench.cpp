@@ -121,7 +121,7 @@ void fillWithVault(Connection& c)
 {
     fill(c);
     WriteVault(c);
-    c.exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET fQADocID = CASE WHEN SIRID % 3 = 0"
+    zavbench::SeedConnection(c).exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET fQADocID = CASE WHEN SIRID % 3 = 0"
                           " THEN -((SIRID * 7) % 20000 + 1) ELSE 0 END"));
     QVariantList params;
     const QString sql = zav::SIRRegisterQuery(defaultFilter(), zav::kDefaultSortOrder, c.dialect(), true, params);

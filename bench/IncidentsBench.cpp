@@ -76,7 +76,7 @@ bool database(Engine engine, ConnectionParams* params, QString* why)
             zav::ZavSchema().create(c);
             zav::db::Transaction t(c);
             // The officer who saves: the saver checks the level as stored.
-            c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (?, ?, ?, 1)"),
+            zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (?, ?, ?, 1)"),
                    {kSavingUser, QStringLiteral("Bench Officer"), zav::kLevelOfficer});
             for (int first = 1; first <= kRows; first += 500) {
                 QStringList values;
@@ -85,7 +85,7 @@ bool database(Engine engine, ConnectionParams* params, QString* why)
                                   .arg(id)
                                   .arg(2 + id % 2)
                                   .arg(id % 4);
-                c.exec(QStringLiteral("INSERT INTO tblHSE_IHClassifications1 (ID, Code, Classification1, Description, "
+                zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblHSE_IHClassifications1 (ID, Code, Classification1, Description, "
                                       "fSystemID, fTypeID, Active) VALUES ") +
                        values.join(QLatin1Char(',')));
             }
@@ -310,7 +310,7 @@ void fillRegister(Connection& c)
     w.flush();
     // One incident in fifty of 2020 on meets every criterion of the "all"
     // load, so that it lists rows rather than only filtering them out.
-    c.exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET fSystemID = 2, fIHTypeID = 1, fClassification1ID = 3,"
+    zavbench::SeedConnection(c).exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET fSystemID = 2, fIHTypeID = 1, fClassification1ID = 3,"
                           " fADIID = 5, ReportedBy = 'Okafor Ada', fQADocID = 7, fLocationID = 105, fDepartmentID = 4,"
                           " fProjectID = 1, fIHSeverityID = 2 WHERE IHID % 50 = 0 AND DateOccurred >= '2020-01-01'"));
     t.commit();

@@ -78,9 +78,9 @@ QString databaseFolder()
                                 {"tblADI_Register", 10000},        {"tblRisk_ItemsRegister", 10000},
                                 {"tblHSE_IncidentsHazardsRegister", 5000}, {"tblZAV_DocInfoRegister", 5000}};
         const char* people[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik", "Moreau Claire"};
-        c.exec(QStringLiteral("BEGIN"));
+        zavbench::SeedConnection(c).exec(QStringLiteral("BEGIN"));
         for (int i = 1; i <= shares[0].rows; ++i)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "
+            zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "
                                   "ActionDescription, MeetingReference, ByWho, ByWhoEmail, ByDepartment, ByWhen, "
                                   "PriorityLevel, ActionReply, Closed, DateClosed, fActionType, fSIRID, fLocationID, "
                                   "fDepartmentID, fProjectID, fSystemID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -94,7 +94,7 @@ QString databaseFolder()
                     i % 3 == 0 ? QVariant(QStringLiteral("2025-02-01")) : QVariant(), i % 7, i % 30000 + 1, i % 5 + 1,
                     i % 8, i % 120, i % 3 + 1});
         for (int i = 1; i <= shares[1].rows; ++i)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRInitiator, "
+            zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRInitiator, "
                                   "SIRDetails, SIRTracking, RiskLevel, IssuedDate, IssuedTo, IssuedCompany, ResponseDue, "
                                   "CorrectiveAction, RootCause, fScopeID, fSIRStatusID, fSIRTypeID, fLocationID, "
                                   "fSystemID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -113,20 +113,20 @@ QString databaseFolder()
             const QStringList p = others[k].split(QLatin1Char('|'));
             const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(p[0], p[1], p[2]);
             for (int i = 1; i <= shares[2 + k].rows; ++i)
-                c.exec(sql, {i, p[3] + QString::number(i)});
+                zavbench::SeedConnection(c).exec(sql, {i, p[3] + QString::number(i)});
         }
         // In place of the standards the schema seeds under the first ids.
         for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegister"})
-            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (int i = 1; i <= shares[5].rows; ++i)
-            c.exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) VALUES (?, ?, ?)"),
+            zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_DocInfoRegister (CatalogueID, DocCode, DocTitle) VALUES (?, ?, ?)"),
                    {i, QStringLiteral("EXE-QP-%1").arg(i), QStringLiteral("Procedure number %1").arg(i)});
         // The administrator who migrates, stored as the migration checks him.
-        c.exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 1"));
-        c.exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (1, ?, ?, 1)"),
+        zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = 1"));
+        zavbench::SeedConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (1, ?, ?, 1)"),
                {QStringLiteral("Bench Administrator"), int(zav::kLevelAdministrator)});
-        c.exec(QStringLiteral("COMMIT"));
-        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        zavbench::SeedConnection(c).exec(QStringLiteral("COMMIT"));
+        zavbench::SeedConnection(c).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return path;
     }();
     return made;
@@ -173,7 +173,7 @@ void BM_MigrateToServer(benchmark::State& state)
     zav::ui::ScopedScriptedPrompt boxes;  // a failure must not wait for a click
     for (auto _ : state) {
         state.PauseTiming();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+        zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
         const bool ready = prepareProgram(database);
         state.ResumeTiming();
         const zav::MigrationOutcome outcome =
@@ -184,7 +184,7 @@ void BM_MigrateToServer(benchmark::State& state)
         }
     }
     zav::db::closeAll();
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
+    zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -214,8 +214,8 @@ void BM_PgloaderSqlite(benchmark::State& state)
                             .arg(target);
     for (auto _ : state) {
         state.PauseTiming();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
-        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(target));
+        zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
+        zavbench::SeedConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(target));
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.setWorkingDirectory(folder().path());
@@ -243,7 +243,7 @@ void BM_PgloaderSqlite(benchmark::State& state)
             break;
         }
     }
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
+    zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 

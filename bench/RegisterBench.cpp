@@ -56,8 +56,8 @@ bool database(const RegisterBench& bench, Engine engine, ConnectionParams* param
                 Connection admin;
                 if (!admin.open(serverParams(QStringLiteral("postgres"))))
                     throw std::runtime_error(admin.lastError().description().toStdString());
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(bench.pgDatabase));
-                admin.exec(QStringLiteral("CREATE DATABASE %1").arg(bench.pgDatabase));
+                zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(bench.pgDatabase));
+                zavbench::SeedConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(bench.pgDatabase));
                 m.params = serverParams(bench.pgDatabase);
             }
             Connection c;
@@ -67,9 +67,9 @@ bool database(const RegisterBench& bench, Engine engine, ConnectionParams* param
                          bench.items, qPrintable(bench.key));
             bench.fill(c);
             if (engine == Engine::PostgreSQL)
-                c.exec(QStringLiteral("ANALYZE"));
+                zavbench::SeedConnection(c).exec(QStringLiteral("ANALYZE"));
             else
-                c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                zavbench::SeedConnection(c).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } catch (const std::exception& e) {
             m.why = QString::fromUtf8(e.what());
         }
@@ -350,7 +350,7 @@ void WritePlaces(zav::db::Connection& c, int locations, int departments, int job
 void WriteProcedures(zav::db::Connection& c, int count)
 {
     for (const char* table : {"tblZAV_DocInfoRegisterVersions", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegister"})
-        c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     WriteRows(c, "tblZAV_DocInfoRegister", {"CatalogueID", "DocCode", "DocTitle"}, count,
               [](int i) { return QVariantList{i, QStringLiteral("QP-%1").arg(i), QStringLiteral("Procedure %1").arg(i)}; });
 }

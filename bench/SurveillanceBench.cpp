@@ -48,7 +48,7 @@ void fill(Connection& c)
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
     BenchPick pick;
-    c.exec(QStringLiteral("UPDATE tblZAV_Settings SET ADIReferencePrefix = 'ADI-%YY%-'"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("UPDATE tblZAV_Settings SET ADIReferencePrefix = 'ADI-%YY%-'"));
     // The officer who advances the plan.
     WriteRows(c, "tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, 1,
          [](int i) { return QVariantList{900 + i, QStringLiteral("Bench Officer"), 1, 1}; });
@@ -188,7 +188,7 @@ bool generatorDatabase(benchmark::State& state, Engine engine)
 
 void dropAdded(Connection& c)
 {
-    c.exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > %1").arg(kActivities));
+    zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > %1").arg(kActivities));
 }
 
 QDate advanceTarget()

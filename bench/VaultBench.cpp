@@ -31,11 +31,11 @@ void WriteVault(Connection& c)
                               "tblDVX_RepositoriesList", "tblDVX_ExternalLinks", "tblDVX_ProvidersList",
                               "tblDVX_ThemesList", "tblDVX_EventsList", "tblDVX_ArchiveBoxList",
                               "tblDVX_VariantDefinitions", "tblHOJ_JobsList", "tblHOJ_JobStages"})
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
+        zavbench::SeedConnection(c).exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
     // The tests' vault, with its repository 1, keyed as a large vault is.
     vaulttest::CreateVaultTables(c);
-    c.exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Variants_k ON UtblDVX_Variants (fCatalogueID, VariantLevel)"));
-    c.exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Versions_k ON UtblDVX_Versions"
+    zavbench::SeedConnection(c).exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Variants_k ON UtblDVX_Variants (fCatalogueID, VariantLevel)"));
+    zavbench::SeedConnection(c).exec(QStringLiteral("CREATE UNIQUE INDEX UtblDVX_Versions_k ON UtblDVX_Versions"
                           " (fCatalogueID, fVariantLevel, VerFileExtension)"));
     zav::db::Transaction t(c);
     BenchPick pick;

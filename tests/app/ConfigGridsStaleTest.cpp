@@ -193,7 +193,7 @@ TEST_P(ConfigGridsStaleTest, ANewRowTakesAKeyNoOtherWriterHoldsOrGave)
     {
         db::Transaction adding(*other);
         ASSERT_TRUE(db::reserveNewKey(*other, table, {}, 3));
-        other->exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (3, 'Annex', 1)"));
+        zavtest::FixtureConnection(*other).exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES (3, 'Annex', 1)"));
         EXPECT_TRUE(SaveLocations(*typed({"East"}))) << shown().join(QLatin1Char('\n')).toStdString();
         adding.commit();
     }
@@ -259,6 +259,8 @@ TEST_P(ConfigGridsStaleTest, AnInPlaceChangeTakesTheValueAsReadInAnyOfItsForms)
                      + c.value.toString().toStdString());
         bool written = false;
         try {
+            // As its callers run it: under their permit.
+            zavtest::FixtureWrites callersWork(conn());
             written = UpdateColumnAsRead(conn(), QStringLiteral("tblZAV_OfficeLocations"), key, QLatin1String(c.column),
                                          c.read, c.value);
         } catch (const db::DbError& error) {

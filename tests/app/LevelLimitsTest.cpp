@@ -933,7 +933,11 @@ protected:
              QStringLiteral("SELECT COUNT(*) FROM tblADI_Appointments WHERE fADIID = 8")},
             {"RenumberRegisterReferences", [] { reports::RenumberRegisterReferences(); },
              QStringLiteral("SELECT SIRReference FROM tblZAV_ImprovementsRegister WHERE SIRID = 1")},
-            {"ApplyCompanyCodeToDocCodes", [] { ApplyCompanyCodeToDocCodes(QStringLiteral("ACME")); },
+            {"ApplyCompanyCodeToDocCodes",
+             [this] {
+                 if (!ApplyCompanyCodeToDocCodes(QStringLiteral("ACME")))
+                     told_ = gLastCommandError;
+             },
              QStringLiteral("SELECT DocCode FROM tblZAV_DocInfoRegister WHERE CatalogueID = 51")},
             {"AddDocument",
              [this] {

@@ -161,7 +161,7 @@ TEST_F(ServerDatabaseTest, ANameLeftAsItWasEndsTheTries)
 {
     const QString taken = name(QStringLiteral("taken"));
     databases_ << taken;
-    admin_.exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
+    zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
     boxes().queueAnswer(ui::Answer::OK).queueText(taken).queueAnswer(ui::Answer::OK);
 
     EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());

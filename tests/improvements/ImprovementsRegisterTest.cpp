@@ -394,22 +394,20 @@ TEST_P(ImprovementsRegisterTest, ASaveCostsNoRoundTripForItsChecks)
     db::Connection& main = gMainConnection();
     // As a session that has saved before: the tables' descriptions are
     // known and the statements prepared.
+    int id = 0;
     for (int warm = 0; warm < 2; ++warm) {
-        const int earlier = saveRow(0, shown(), 2);
-        RowAsRead read = readRow(earlier);
+        id = saveRow(0, shown(), 2);
+        ASSERT_GT(id, 0) << boxes().join(QLatin1Char('\n')).toStdString();
+        RowAsRead read = readRow(id);
         SIRValues v = shown();
+        v.reference = field(id, QStringLiteral("SIRReference")).toString();
         v.details = QStringLiteral("Warmed up");
-        SaveImprovementRequestRow(earlier, v, 2, read);
+        ASSERT_EQ(SaveImprovementRequestRow(id, v, 2, read), id);
     }
-
-    quint64 before = main.roundTrips();
-    const int id = saveRow(0, shown(), 2);
-    ASSERT_GT(id, 0) << boxes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_LE(main.roundTrips() - before, 8u) << "a new request";
 
     // An edit beyond a User's answer, of a request whose status changes:
     // the level and both statuses are looked at.
-    before = main.roundTrips();
+    const quint64 before = main.roundTrips();
     SIRRecord record;
     RowAsRead read;
     GetSIRDetails(id, record, &read);

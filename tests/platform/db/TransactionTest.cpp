@@ -142,4 +142,22 @@ TEST_P(TransactionTest, SchemaCreationIsAllOrNothing)
     EXPECT_FALSE(conn().tableExists(QStringLiteral("tblSecond")));
 }
 
+// The transaction's number, which the look-up of a COMMIT whose answer was
+// lost needs, comes back with its first change: the COMMIT costs no
+// exchange of its own for it.
+TEST_P(TransactionTest, ACommitCostsNoExchangeForItsNumber)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "no server";
+    Connection& c = conn().raw();
+    const quint64 before = c.roundTrips();
+    Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (70, 'Numbered')"));
+    c.exec(QStringLiteral("UPDATE tblPeople SET Code = 'n' WHERE ID = 70"));
+    tx.commit();
+    // BEGIN, the INSERT with the number, the UPDATE, the COMMIT.
+    EXPECT_EQ(c.roundTrips() - before, 4u);
+    EXPECT_EQ(queryIds(c, QStringLiteral("SELECT ID FROM tblPeople WHERE ID = 70 AND Code = 'n'")), QList<int>{70});
+}
+
 }  // namespace
