@@ -122,14 +122,36 @@ zav::DocumentListArgs listArgs(short view, const QString& sort, bool keyword)
     return a;
 }
 
+// The least work that gives the collapsed view's rows here: the expanded
+// statement kept to each variant's newest version that passes the filter,
+// read through the versions' index (the documents have one variant each,
+// their versions distinct creation times).
+QString leastCollapsed(const zav::DocumentListArgs& collapsed, const zav::db::SqlDialect& d)
+{
+    zav::DocumentListArgs a = collapsed;
+    a.view = 1;
+    const QString sql = Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    return sql.left(order)
+        + QStringLiteral(" AND tblZAV_DocInfoRegisterVersions.VersionLevel = (SELECT Newest.VersionLevel"
+                         " FROM tblZAV_DocInfoRegisterVersions AS Newest"
+                         " WHERE Newest.fCatalogueID = tblZAV_DocInfoRegisterVariants.fCatalogueID"
+                         " AND Newest.fVariantLevelID = tblZAV_DocInfoRegisterVariants.VariantLevel"
+                         " AND Newest.fWorkStatusID <> 7 ORDER BY Newest.DateCreated DESC LIMIT 1)")
+        + sql.mid(order);
+}
+
 RegisterLoad documentLoad(const char* name, const char* label, short view, const char* sort, bool keyword)
 {
     const zav::DocumentListArgs a = listArgs(view, QString::fromLatin1(sort), keyword);
-    return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
-                        [a](zav::ui::GridModel& m) { zav::RetrieveDocumentList(m, a); },
-                        [a](const zav::db::SqlDialect& d) {
-                            return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
-                        }};
+    RegisterLoad load{QString::fromLatin1(name), QString::fromLatin1(label),
+                      [a](zav::ui::GridModel& m) { zav::RetrieveDocumentList(m, a); },
+                      [a](const zav::db::SqlDialect& d) {
+                          return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
+                      }};
+    if (view == 0)
+        load.leastWork = [a](const zav::db::SqlDialect& d) { return leastCollapsed(a, d); };
+    return load;
 }
 
 // The dashboard's documents panel, made once on the main connection (an
@@ -158,7 +180,7 @@ zav::DocumentsPanelView& documentsPanel()
 // document's variants and versions, and the events that show them.
 RegisterLoad searchKeystroke()
 {
-    return RegisterLoad{QStringLiteral("search5"),
+    RegisterLoad load{QStringLiteral("search5"),
                         QStringLiteral("documents panel, last key of a five-letter search to the list shown"),
                         [](zav::ui::GridModel&) {
                             zav::DocumentsPanelView& view = documentsPanel();
@@ -176,6 +198,12 @@ RegisterLoad searchKeystroke()
                             a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
                             return Inlined(d, [&](QVariantList& params) { return zav::DocumentListQuery(a, d, params); });
                         }};
+    load.leastWork = [](const zav::db::SqlDialect& d) {
+        zav::DocumentListArgs a = listArgs(0, QStringLiteral("DEFAULT"), false);
+        a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
+        return leastCollapsed(a, d);
+    };
+    return load;
 }
 
 // The workbook's grid: 20,000 tagged rows of the fifty columns, each

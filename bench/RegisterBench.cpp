@@ -259,9 +259,16 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench)
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         for (const RegisterLoad& load : bench.loads()) {
             const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + load.name).toStdString();
-            RegisterPair(
-                "BM_" + key + "Load/" + suffix, [bench, engine, load](benchmark::State& s) { layerLoad(s, bench, engine, load); },
-                "BM_" + key + "BareSql/" + suffix, [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); });
+            std::vector<std::pair<std::string, BenchRun>> runs{
+                {"BM_" + key + "Load/" + suffix, [bench, engine, load](benchmark::State& s) { layerLoad(s, bench, engine, load); }},
+                {"BM_" + key + "BareSql/" + suffix, [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); }}};
+            if (load.leastWork)
+                runs.push_back({"BM_" + key + "LeastSql/" + suffix, [bench, engine, load](benchmark::State& s) {
+                                    bareRun(s, bench, engine, [&load](const zav::db::SqlDialect& d) {
+                                        return QStringList{load.leastWork(d)};
+                                    });
+                                }});
+            RegisterInterleaved(runs);
         }
         for (const auto& [name, check] : bench.checks) {
             const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + name).toStdString();
@@ -299,10 +306,19 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
                 std::printf("  %s:\n", qPrintable(name));
             any = true;
             worst = std::max(worst, layer.median);
-            worstRatio = std::max(worstRatio, layer.median / bare.median);
+            const Rounds least = RoundsOf(timesMs, QStringLiteral("BM_") + bench.key + QStringLiteral("LeastSql/") + suffix);
+            const double floor = least.count > 0 && least.median > 0 ? std::min(bare.median, least.median) : bare.median;
+            worstRatio = std::max(worstRatio, layer.median / floor);
             const Rounds rows = RoundsOf(counters, layerName + suffix, QStringLiteral(":rows"));
             std::printf("    %-8s %-70s %7.0f rows  %s\n", qPrintable(load.name), qPrintable(load.label), rows.median,
                         qPrintable(PairText(layer, bare, 1.25)));
+            if (least.count > 0) {
+                const Rounds leastRows = RoundsOf(counters, QStringLiteral("BM_") + bench.key + QStringLiteral("LeastSql/") + suffix,
+                                                  QStringLiteral(":rows"));
+                std::printf("    %-8s %-70s %7.0f rows  %s%s\n", "", "  against the least work that gives the same rows",
+                            leastRows.median, qPrintable(PairText(layer, least, 1.25)),
+                            least.median < bare.median ? " (the lower floor)" : "");
+            }
         }
         if (!any)
             std::printf("  %s: skipped%s\n", qPrintable(name),
@@ -310,7 +326,7 @@ void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double
                             ? " (ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set)"
                             : "");
         else
-            std::printf("    slowest load (median) %.1f ms%s, highest ratio of medians %.2fx\n", worst,
+            std::printf("    slowest load (median) %.1f ms%s, highest ratio of medians %.2fx (to the lower floor where there are two)\n", worst,
                         engine == Engine::SQLite ? " (target < 1000 ms per load)" : "", worstRatio);
         for (const auto& [check, run] : bench.checks) {
             const QString suffix = name + QLatin1Char('/') + check;

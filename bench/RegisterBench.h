@@ -30,6 +30,10 @@ struct RegisterLoad
     // A load that runs several statements gives them all here, in its
     // order, in place of sql.
     std::function<QStringList(const zav::db::SqlDialect&)> statements = {};
+    // The least work that gives the same rows, where it is less than the
+    // load's own statement (BM_<key>LeastSql); the load is held to the lower
+    // of the two floors.
+    std::function<QString(const zav::db::SqlDialect&)> leastWork = {};
 };
 
 struct RegisterBench

@@ -15,6 +15,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <functional>
 
 namespace zav {
@@ -248,7 +249,7 @@ QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d, QV
     if (types.isEmpty())
         return QString();
     QueryParams params;
-    QString sql = kSelect + QStringLiteral(" WHERE ") + d.flagTrue(QStringLiteral("tblZAV_DocInfoTypes.Active"))
+    QString sql = QStringLiteral(" WHERE ") + d.flagTrue(QStringLiteral("tblZAV_DocInfoTypes.Active"))
         + QStringLiteral(" AND tblZAV_DocInfoTypes.DocTypeID IN (") + types.join(QStringLiteral(", "))
         + QLatin1Char(')');
     sql += CreatedCondition(d, a.createdFrom, a.createdTo);
@@ -268,7 +269,39 @@ QString DocumentListQuery(const DocumentListArgs& a, const db::SqlDialect& d, QV
     if (a.systemID > 0)
         sql += QStringLiteral(" AND (tblZAV_DocInfoRegister.fSystemID = -1 OR tblZAV_DocInfoRegister.fSystemID = %1)")
                    .arg(a.systemID);
-    sql += GetDocumentsOrderBy(a.sortName, d);
+    const QString order = GetDocumentsOrderBy(a.sortName, d);
+    const QString rowsOrder = a.view == 0 ? GetDocumentRowsOrderBy(a.sortName, d) : QString();
+    if (rowsOrder.isEmpty()) {
+        sql = kSelect + sql + order;
+    } else if (d.picksThroughSubquery()) {
+        // One row per document: the version that comes first of those of the
+        // document that pass the filter, found through the versions' index
+        // for each document instead of reading every version. The inner
+        // tables stand for the outer ones of the same name; the document's
+        // own conditions refer to the outer row.
+        const bool themes = rowsOrder.contains(QLatin1String("tblZAV_DocInfoThemesList."));
+        sql = kSelect + sql
+            + QStringLiteral(" AND (tblZAV_DocInfoRegisterVersions.fVariantLevelID, tblZAV_DocInfoRegisterVersions.VersionLevel)"
+                             " = (SELECT tblZAV_DocInfoRegisterVersions.fVariantLevelID,"
+                             " tblZAV_DocInfoRegisterVersions.VersionLevel"
+                             " FROM (tblZAV_DocInfoRegisterVariants INNER JOIN tblZAV_DocInfoRegisterVersions"
+                             " ON tblZAV_DocInfoRegisterVariants.VariantLevel = tblZAV_DocInfoRegisterVersions.fVariantLevelID"
+                             " AND tblZAV_DocInfoRegisterVariants.fCatalogueID = tblZAV_DocInfoRegisterVersions.fCatalogueID)")
+            + (themes ? QStringLiteral(" LEFT JOIN tblZAV_DocInfoThemesList"
+                                       " ON tblZAV_DocInfoRegisterVariants.fThemeID = tblZAV_DocInfoThemesList.ThemeID")
+                      : QString())
+            + sql
+            + QStringLiteral(" AND tblZAV_DocInfoRegisterVariants.fCatalogueID = tblZAV_DocInfoRegister.CatalogueID")
+            + rowsOrder + QStringLiteral(" LIMIT 1)") + order;
+    } else {
+        // One row per document, ranked among the document's rows in the same
+        // pass as the join; the outer order names the columns as selected.
+        static const QRegularExpression table(QStringLiteral("\\btbl[A-Za-z_]+\\."));
+        sql = QStringLiteral("SELECT * FROM (") + kSelect.section(QStringLiteral(" FROM "), 0, 0)
+            + QStringLiteral(", ROW_NUMBER() OVER (PARTITION BY tblZAV_DocInfoRegister.CatalogueID")
+            + rowsOrder + QStringLiteral(") AS DocumentRank FROM ") + kSelect.section(QStringLiteral(" FROM "), 1) + sql
+            + QStringLiteral(") AS Ranked WHERE DocumentRank = 1") + QString(order).remove(table);
+    }
     return params.finish(sql, values);
 }
 

@@ -155,11 +155,17 @@ const QHash<QString, Keys>& ownOrders()
     return orders;
 }
 
-QString orderBy(const QHash<QString, Keys>& orders, const QString& sortName, const db::SqlDialect& dialect)
+const Keys* keysOf(const QHash<QString, Keys>& orders, const QString& sortName)
 {
     const QString name = sortName == QLatin1String("DEFAULT") ? QStringLiteral("Category") : sortName;
     const auto it = orders.find(name);
-    return it == orders.end() ? QString() : render(*it, dialect);
+    return it == orders.end() ? nullptr : &*it;
+}
+
+QString orderBy(const QHash<QString, Keys>& orders, const QString& sortName, const db::SqlDialect& dialect)
+{
+    const Keys* keys = keysOf(orders, sortName);
+    return keys ? render(*keys, dialect) : QString();
 }
 
 }  // namespace
@@ -194,6 +200,23 @@ QString GetDocumentSortName(int columnIndex, const QString& current)
 QString GetDocumentsOrderBy(const QString& sortName, const db::SqlDialect& dialect)
 {
     return orderBy(ownOrders(), sortName, dialect);
+}
+
+QString GetDocumentRowsOrderBy(const QString& sortName, const db::SqlDialect& dialect)
+{
+    const Keys* keys = keysOf(ownOrders(), sortName);
+    if (!keys)
+        return QString();
+    // The document's, type's and system's keys are the same on each of its rows.
+    Keys own;
+    for (const QString& key : *keys) {
+        const QString column = key.startsWith(QLatin1Char('-')) ? key.mid(1) : key;
+        if (column.startsWith(QLatin1String("tblZAV_DocInfoRegisterVariants."))
+            || column.startsWith(QLatin1String("tblZAV_DocInfoRegisterVersions."))
+            || column.startsWith(QLatin1String("tblZAV_DocInfoThemesList.")))
+            own << key;
+    }
+    return render(own, dialect);
 }
 
 }  // namespace zav

@@ -23,4 +23,9 @@ QString GetDocumentSortName(int columnIndex, const QString& current);
 // it has none for ("DEFAULT" is "Category").
 QString GetDocumentsOrderBy(const QString& sortName, const db::SqlDialect& dialect);
 
+// The part of that order which ranks the rows of one document (its keys on
+// the variants, versions and themes), as " ORDER BY ..."; "" as above. The
+// first of a document's rows in it is its first in the whole order.
+QString GetDocumentRowsOrderBy(const QString& sortName, const db::SqlDialect& dialect);
+
 }  // namespace zav

@@ -106,6 +106,7 @@ public:
     {
         return QStringLiteral("(coalesce(%1, '') || coalesce(%2, ''))").arg(a, b);
     }
+    bool picksThroughSubquery() const override { return true; }
     QString columnType(ColumnType type, int size) const override
     {
         switch (type) {
@@ -149,6 +150,7 @@ public:
     {
         return QStringLiteral("concat(%1, %2)").arg(a, b);
     }
+    bool picksThroughSubquery() const override { return false; }
     QString columnType(ColumnType type, int size) const override
     {
         switch (type) {

@@ -61,6 +61,12 @@ public:
 
     // The column type for DDL; size is the length of Text columns.
     virtual QString columnType(ColumnType type, int size = 0) const = 0;
+
+    // Picking one row of several for each row of an outer table costs least
+    // as a correlated subquery (SQLite runs it once per outer row through an
+    // index); where false (PostgreSQL, whose executor pays for every such
+    // run), ranking all the rows in one pass costs less.
+    virtual bool picksThroughSubquery() const = 0;
 };
 
 const SqlDialect& dialectFor(Engine engine);

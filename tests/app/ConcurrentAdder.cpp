@@ -1,8 +1,11 @@
 // One of several processes that add to one database at once, as users at
 // different computers do: equipment items, documents (with their variant
 // and version) and, when asked, a new user account, each through the
-// register's own routine. Prints a line for every add that was refused and
-// "added <items> <documents> <users>" at the end.
+// register's own routine. An add the database turned away as busy is made
+// again, as the user told to wait a moment and try again does. Prints
+// "busy <what>: <boxes>" for each such refusal, a line for every add that
+// was refused otherwise (or busy every time) and "added <items> <documents>
+// <users>" at the end.
 //
 //   concurrent_adder <sqlite file | host:port/database> <writer> <items> <documents> <add user 0|1>
 //   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 using namespace zav;
 
@@ -39,6 +43,26 @@ QString boxesShown(ui::ScriptedPrompt& prompt)
         texts << box.title + QStringLiteral(": ") + box.text;
     prompt.clear();
     return texts.join(QStringLiteral(" / "));
+}
+
+const QString kBusy = QStringLiteral("The database is busy with another user's work");
+constexpr int kTries = 20;
+
+// Runs the add until it is made or refused for another reason than a busy
+// database; the refusal's words when it is not made.
+QString addRetried(ui::ScriptedPrompt& prompt, const QString& what, const std::function<bool(QString&)>& add)
+{
+    QString refusal;
+    for (int tries = 0; tries < kTries; ++tries) {
+        QString failure;
+        if (add(failure))
+            return QString();
+        refusal = (failure + QLatin1Char(' ') + boxesShown(prompt)).trimmed();
+        if (!refusal.contains(kBusy))
+            return refusal;
+        say(QStringLiteral("busy %1: %2").arg(what, refusal));
+    }
+    return refusal;
 }
 
 }  // namespace
@@ -91,40 +115,53 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i) {
         if (i < items) {
             IMTEItemRecord item;
-            item.TypeID = 1;
-            item.Identifier = QStringLiteral("W%1-I%2").arg(writer).arg(i);
-            item.PurchaseDate = QStringLiteral("10/01/2024");
-            item.NextService = QStringLiteral("10/01/2025");
-            item.StatusID = 3;
-            IMTEItemRowRead unread;
-            if (SaveIMTEItem(item, unread) && item.ItemID > 0)
+            const QString refusal = addRetried(*prompt, QStringLiteral("item"), [&](QString&) {
+                item = IMTEItemRecord();
+                item.TypeID = 1;
+                item.Identifier = QStringLiteral("W%1-I%2").arg(writer).arg(i);
+                item.PurchaseDate = QStringLiteral("10/01/2024");
+                item.NextService = QStringLiteral("10/01/2025");
+                item.StatusID = 3;
+                IMTEItemRowRead unread;
+                return SaveIMTEItem(item, unread) && item.ItemID > 0;
+            });
+            if (refusal.isEmpty())
                 say(QStringLiteral("item %1 %2").arg(item.ItemID).arg(item.Identifier)), ++itemsAdded;
             else
-                say(QStringLiteral("refused item %1: %2").arg(item.Identifier, boxesShown(*prompt)));
+                say(QStringLiteral("refused item %1: %2").arg(item.Identifier, refusal));
         }
         if (i < documents) {
             DocumentRecord document;
-            document.CategoryID = 7;
-            document.ZAVSystemID = 1;
-            document.Number = QStringLiteral("W%1-D%2").arg(writer).arg(i);
-            document.Title = QStringLiteral("Document %1 of writer %2").arg(i).arg(writer);
-            document.Author = gCurrentUser.UserName;
-            QString stored, failure;
-            if (AddDocumentRows(document, kNewDocument, QString(), stored, failure))
+            const QString refusal = addRetried(*prompt, QStringLiteral("document"), [&](QString& failure) {
+                document = DocumentRecord();
+                document.CategoryID = 7;
+                document.ZAVSystemID = 1;
+                document.Number = QStringLiteral("W%1-D%2").arg(writer).arg(i);
+                document.Title = QStringLiteral("Document %1 of writer %2").arg(i).arg(writer);
+                document.Author = gCurrentUser.UserName;
+                QString stored;
+                return AddDocumentRows(document, kNewDocument, QString(), stored, failure);
+            });
+            if (refusal.isEmpty())
                 say(QStringLiteral("document %1 %2").arg(document.CatalogueID).arg(document.Number)), ++documentsAdded;
             else
-                say(QStringLiteral("refused document %1: %2 %3").arg(document.Number, failure, boxesShown(*prompt)));
+                say(QStringLiteral("refused document %1: %2").arg(document.Number, refusal));
         }
         if (addUser && i == rounds / 2) {
             UserRecord user;
-            user.UserName = QStringLiteral("New User %1").arg(writer);
-            user.NTUserName = QStringLiteral("newuser%1").arg(writer);
-            user.ZAVAccessLevel = 0;
-            const int id = NewUserAccount(user);
-            if (id > 0)
+            int id = 0;
+            const QString refusal = addRetried(*prompt, QStringLiteral("user"), [&](QString&) {
+                user = UserRecord();
+                user.UserName = QStringLiteral("New User %1").arg(writer);
+                user.NTUserName = QStringLiteral("newuser%1").arg(writer);
+                user.ZAVAccessLevel = 0;
+                id = NewUserAccount(user);
+                return id > 0;
+            });
+            if (refusal.isEmpty())
                 say(QStringLiteral("user %1 %2").arg(id).arg(user.NTUserName)), ++usersAdded;
             else
-                say(QStringLiteral("refused user %1: %2").arg(user.NTUserName, boxesShown(*prompt)));
+                say(QStringLiteral("refused user %1: %2").arg(user.NTUserName, refusal));
         }
     }
     say(QStringLiteral("added %1 %2 %3").arg(itemsAdded).arg(documentsAdded).arg(usersAdded));

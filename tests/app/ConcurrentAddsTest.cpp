@@ -1,6 +1,8 @@
 // Several processes adding equipment items, documents and users to one
-// database at once, each through the register's own routine: none of the
-// adds is refused, each row keeps its own key, and nothing is lost.
+// database at once, each through the register's own routine: every add is
+// made (one the database turned away as busy after waiting its time is told
+// so in words and made again), each row keeps its own key, and nothing is
+// lost or stored twice.
 #include "support/RegisterFixture.h"
 
 #include "core/Cipher.h"
@@ -82,15 +84,25 @@ protected:
 
 ZAV_INSTANTIATE_DB_TEST(ConcurrentAddsTest);
 
-TEST_P(ConcurrentAddsTest, EightWritersAddItemsDocumentsAndUsersWithoutARefusal)
+TEST_P(ConcurrentAddsTest, EightWritersAddItemsDocumentsAndUsersEachOnceWithEveryBusyRefusalInWords)
 {
     const std::vector<QStringList> lines = runWriters(kItemsEach, kDocumentsEach);
     QHash<int, QString> items, documents;
     QSet<int> users;
+    // What an engine says of itself; a refusal shows the program's words.
+    const char* const engineTexts[] = {"database is locked", "SQLITE_", "deadlock detected", "could not serialize",
+                                       "ERROR:  "};
     for (size_t w = 0; w < lines.size(); ++w) {
         for (const QString& line : lines[w]) {
             const QStringList part = line.split(QLatin1Char(' '));
             EXPECT_FALSE(line.startsWith(QLatin1String("refused"))) << line.toStdString();
+            if (line.startsWith(QLatin1String("busy "))) {
+                EXPECT_TRUE(line.contains(
+                    QLatin1String("The database is busy with another user's work. Please wait a moment and try again.")))
+                    << line.toStdString();
+                for (const char* text : engineTexts)
+                    EXPECT_FALSE(line.contains(QLatin1String(text))) << line.toStdString();
+            }
             EXPECT_FALSE(line.contains(QLatin1String("duplicate key")) || line.contains(QLatin1String("UNIQUE")))
                 << line.toStdString();
             if (part.size() == 3 && part[0] == QLatin1String("item")) {

@@ -9,6 +9,7 @@
 #include "platform/ui/GridModel.h"
 
 #include <QLabel>
+#include <functional>
 
 namespace documentstest {
 
@@ -453,6 +454,92 @@ TEST_P(DocumentQueryTest, SortNamesAndOrders)
     EXPECT_EQ(order("Title Descending"), (QStringList{"52", "53", "51"}));
     EXPECT_EQ(order("Code"), (QStringList{"52", "51", "53"}));
     EXPECT_EQ(order("Catalog Descending"), (QStringList{"53", "52", "51"}));
+}
+
+// The collapsed view lists each document once, with its first row of the
+// expanded view, in that view's order: for every sort and a table of
+// filters, over documents of several variants and versions.
+TEST_P(DocumentQueryTest, CollapsedRowIsTheDocumentsFirstExpandedRowForEverySortAndFilter)
+{
+    addTheme(6, QStringLiteral("Environment"));
+    addType(4, QStringLiteral("Instruction"));
+    unsigned seed = 7;
+    const auto pick = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    const char* const owners[] = {"Ann", "Bob", "Cy"};
+    int minute = 0;
+    for (int id = 60; id < 84; ++id) {
+        addDocument(id, id % 3 == 0 ? 4 : 2, QStringLiteral("PR-%1").arg(pick(6)), QStringLiteral("Doc %1").arg(pick(5)),
+                    id % 4 == 0 ? -1 : 1);
+        const int variants = 1 + pick(3);
+        for (int v = 1; v <= variants; ++v) {
+            addVariant(id, v, QStringLiteral("Author %1").arg(pick(3)), QString::fromLatin1(owners[pick(3)]),
+                       QStringLiteral("Office %1").arg(pick(2)), 1 + pick(4), pick(3) == 0 ? 0 : 5 + pick(2));
+            const int versions = 1 + pick(4);
+            for (int k = 0; k < versions; ++k) {
+                // Each version created at its own minute, in no order of its level.
+                minute += 1 + pick(50);
+                const int status = pick(8);
+                const bool approved = status == 4 || status == 6;
+                addVersion({.document = id,
+                            .variant = v,
+                            .level = QString(QLatin1Char(char('A' + k))),
+                            .created = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).addSecs(60 * (minute + 997 * pick(3)))
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                            .status = status,
+                            .approvedOn = approved ? QVariant(QStringLiteral("2025-06-%1 10:00:00").arg(10 + pick(9)))
+                                                   : QVariant(),
+                            .approvedBy = approved ? QVariant(QStringLiteral("Approver %1").arg(pick(2))) : QVariant(),
+                            .fileType = pick(2) ? QStringLiteral(".docx") : QStringLiteral(".pdf"),
+                            .size = double(pick(4) * 1000)});
+            }
+        }
+    }
+    QStringList sorts{QStringLiteral("DEFAULT")};
+    for (const RegisterColumn& c : DocumentsGrid().columns)
+        if (!c.sortAscending.isEmpty())
+            sorts << c.sortAscending << c.sortDescending;
+    const struct
+    {
+        const char* what;
+        std::function<void(DocumentListArgs&)> set;
+    } filters[] = {
+        {"every status but obsolete", [](DocumentListArgs&) {}},
+        {"approved and certified", [](DocumentListArgs& a) { a.workStatusDigits = QStringLiteral("46"); }},
+        {"owner", [](DocumentListArgs& a) { a.ownerText = QStringLiteral("bob"); }},
+        {"priority and theme",
+         [](DocumentListArgs& a) {
+             a.minPriority = 2;
+             a.themeID = 6;
+         }},
+        {"created", [](DocumentListArgs& a) { a.createdFrom = QDateTime(QDate(2025, 1, 5), QTime(0, 0)); }},
+        {"keyword and system",
+         [](DocumentListArgs& a) {
+             a.keywordCondition = KeywordUnit(QStringLiteral("doc 3"));
+             a.systemID = 1;
+         }},
+    };
+    int listed = 0;
+    for (const auto& f : filters) {
+        for (const QString& sort : sorts) {
+            DocumentListArgs a = args(1);
+            a.typeIDs = QStringLiteral("2;3;4");
+            a.sortName = sort;
+            f.set(a);
+            QStringList expected, seen;
+            for (const QString& row : rows(a)) {
+                const QString id = row.section(QLatin1Char('/'), 0, 0);
+                if (!seen.contains(id))
+                    seen << id, expected << row;
+            }
+            a.view = 0;
+            EXPECT_EQ(rows(a), expected) << f.what << ", " << sort.toStdString();
+            listed += int(expected.size());
+        }
+    }
+    EXPECT_GT(listed, 500) << "the filters leave rows to compare";
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentQueryTest);

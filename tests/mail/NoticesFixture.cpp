@@ -105,7 +105,9 @@ QList<Notice> NoticesTest::notices(int atLeast) const
     QList<QByteArray> raw = delivered();
     QElapsedTimer waited;
     waited.start();
-    while (raw.size() < atLeast && waited.elapsed() < 5000) {
+    // Only a missing message makes it wait this long: a busy machine may
+    // take its time to hand the messages over.
+    while (raw.size() < atLeast && waited.elapsed() < 60000) {
         QThread::msleep(50);
         raw = delivered();
     }

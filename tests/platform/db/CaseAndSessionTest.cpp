@@ -119,7 +119,9 @@ protected:
     {
         const QVariant pid = scalar(conn(), QStringLiteral("SELECT pg_backend_pid()"));
         auto other = openSecond();
-        ASSERT_TRUE(scalar(*other, QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        // It waits only until the session is gone; a busy server may take
+        // its time.
+        ASSERT_TRUE(scalar(*other, QStringLiteral("SELECT pg_terminate_backend(?, 120000)"), {pid}).toBool());
     }
 };
 

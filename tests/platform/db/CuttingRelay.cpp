@@ -91,6 +91,8 @@ void CuttingRelay::run()
         }
         if (::poll(fds.data(), nfds_t(fds.size()), 20) <= 0)
             continue;
+        // A pair accepted below was not polled: it waits for the next round.
+        const size_t polled = pairs.size();
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client >= 0) {
@@ -101,7 +103,7 @@ void CuttingRelay::run()
                     pairs.push_back({client, server});
             }
         }
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        for (size_t i = 0; i < polled; ++i) {
             Pair& p = pairs[i];
             const pollfd& fromClient = fds[1 + 2 * i];
             const pollfd& fromServer = fds[2 + 2 * i];
@@ -119,7 +121,7 @@ void CuttingRelay::run()
                         // answer is dropped.
                         sendAll(p.server, buffer, n);
                         pollfd answer{p.server, POLLIN, 0};
-                        if (::poll(&answer, 1, 10000) > 0)
+                        if (::poll(&answer, 1, 120000) > 0)
                             ::recv(p.server, buffer, sizeof buffer, 0);
                         if (cut == Cut::AfterCommitAndStop)
                             refusing_ = true;
