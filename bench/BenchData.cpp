@@ -36,7 +36,7 @@ const zav::OpenRoutine kOpenBenchSeed{"zavbench::SeedConnection", "a benchmark w
 int SeedConnection::exec(const QString& sql, const QVariantList& params) const
 {
     const zav::Permit permit = kOpenBenchSeed.openOnly(c_);
-    return zavbench::SeedConnection(c_).exec(sql, params);
+    return c_.exec(sql, params);
 }
 
 namespace {
