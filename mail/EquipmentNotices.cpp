@@ -1,5 +1,6 @@
 #include "mail/EquipmentNotices.h"
 
+#include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/Globals.h"
@@ -171,6 +172,9 @@ struct Listed
 // transaction stays open while a message goes. A row another user changed
 // since it was read keeps what he left. A holder told just before the
 // program stopped may be told again.
+const OpenRoutine kOpenSendIMTEServiceNotices{"SendIMTEServiceNotices",
+                                              "the stage of the notices, which every user sends (Send All)"};
+
 class StageWriter
 {
 public:
@@ -190,6 +194,7 @@ public:
     {
         if (pending_.isEmpty())
             return;
+        const Permit permit = kOpenSendIMTEServiceNotices.open();
         try {
             db::Transaction transaction(gMainConnection());
             for (const Listed& l : std::as_const(pending_)) {
