@@ -11,6 +11,7 @@
 #include "platform/db/Slots.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "tests/support/WriterDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,17 +41,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString where = args[1];
-    db::ConnectionParams params;
-    const qsizetype slash = where.indexOf(QLatin1Char('/'));
-    const qsizetype colon = where.indexOf(QLatin1Char(':'));
-    if (colon > 0 && slash > colon && !where.startsWith(QLatin1Char('/'))) {
-        params = db::ConnectionParams::postgres(where.left(colon), where.mid(colon + 1, slash - colon - 1).toInt(),
-                                                where.mid(slash + 1));
-        gIsSqlServer = 1;
-    } else {
-        params = db::ConnectionParams::sqlite(where);
-        gIsSqlServer = 0;
-    }
+    const db::ConnectionParams params = zavtest::WriterDatabase(where);
     db::Connection& conn = db::slot(db::kMainSlot);
     if (!conn.open(params)) {
         say(QStringLiteral("cannot open: ") + conn.lastError().description());
