@@ -4,16 +4,14 @@
 // so in words and made again), each row keeps its own key, and nothing is
 // lost or stored twice.
 #include "support/RegisterFixture.h"
+#include "WriterProcesses.h"
 
 #include "core/Cipher.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -48,37 +46,12 @@ protected:
         conn().exec(QStringLiteral("DELETE FROM tblZAV_DocInfoRegister"));
     }
 
-    QString database() const
-    {
-        const zav::db::ConnectionParams& p = params();
-        if (engine() == zav::db::Engine::SQLite)
-            return p.sqliteFile;
-        return QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
-    }
-
     // Runs the writers at once; the lines each printed.
     std::vector<QStringList> runWriters(int items, int documents)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZAV_ADDER_CIPHER_KEY"), zavtest::kTestCipherKey);
-        std::vector<std::unique_ptr<QProcess>> writers;
-        for (int w = 1; w <= kWriters; ++w) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->start(QStringLiteral(ZAV_CONCURRENT_ADDER),
-                     {database(), QString::number(w), QString::number(items), QString::number(documents),
-                      QStringLiteral("1")});
-            writers.push_back(std::move(p));
-        }
-        std::vector<QStringList> out;
-        for (auto& p : writers) {
-            EXPECT_TRUE(p->waitForFinished(600000)) << "a writer did not end";
-            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(p->exitCode(), 0);
-            out.push_back(QString::fromUtf8(p->readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-        }
-        return out;
+        return zavtest::RunWriters(zavtest::WriterDatabaseArgument(params()), kWriters, [&](int) {
+            return QStringList{QString::number(items), QString::number(documents), QStringLiteral("1")};
+        });
     }
 };
 

@@ -5,6 +5,7 @@
 // words: a typed reference another writer stored first, named, or a wait
 // too long on a busy machine.
 #include "support/RegisterFixture.h"
+#include "WriterProcesses.h"
 
 #include "core/Cipher.h"
 #include "core/Globals.h"
@@ -16,13 +17,10 @@
 #include "surveillance/ADIRegister.h"
 
 #include <QHash>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -64,36 +62,11 @@ protected:
                                    "ADIReferencePrefix = 'ADI%YY%-'"));
     }
 
-    QString database() const
-    {
-        const zav::db::ConnectionParams& p = params();
-        if (engine() == zav::db::Engine::SQLite)
-            return p.sqliteFile;
-        return QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
-    }
-
     std::vector<QStringList> runWriters()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZAV_ADDER_CIPHER_KEY"), zavtest::kTestCipherKey);
-        std::vector<std::unique_ptr<QProcess>> writers;
-        for (int w = 1; w <= kWriters; ++w) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->start(QStringLiteral(ZAV_CONCURRENT_ADDER),
-                     {database(), QString::number(w), QStringLiteral("references"), QString::number(kRecordsEach)});
-            writers.push_back(std::move(p));
-        }
-        std::vector<QStringList> out;
-        for (auto& p : writers) {
-            // No limit on the time taken: a busy machine only makes it slower.
-            EXPECT_TRUE(p->waitForFinished(-1)) << "a writer did not end";
-            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(p->exitCode(), 0);
-            out.push_back(QString::fromUtf8(p->readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-        }
-        return out;
+        return zavtest::RunWriters(zavtest::WriterDatabaseArgument(params()), kWriters, [](int) {
+            return QStringList{QStringLiteral("references"), QString::number(kRecordsEach)};
+        });
     }
 };
 
