@@ -127,7 +127,11 @@ std::optional<QString> GetNextReference(const ReferenceColumn& where, const QDat
     }
 }
 
-void HoldReferencePrefix(db::Connection& connection, const QString& table, const QString& prefix)
+namespace {
+
+// along: the lock goes with the next statement sent on the connection, which
+// the server runs once the lock is held; every statement sends it first.
+void holdPrefix(db::Connection& connection, const QString& table, const QString& prefix, bool along)
 {
     if (!connection.inTransaction())
         throw db::DbError(QLatin1String(db::errc::kBadArguments),
@@ -136,17 +140,32 @@ void HoldReferencePrefix(db::Connection& connection, const QString& table, const
         return;
     // Series are matched in any case; a lock of two keys is apart from the
     // single-key locks that reserve new keys.
-    db::scalar(connection,
-               QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zav reference series'), hashtext(lower(?)))"),
-               {table.toLower() + QLatin1Char('\x1f') + prefix});
+    const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zav reference series'), hashtext(lower(?)))");
+    const QVariantList params{table.toLower() + QLatin1Char('\x1f') + prefix};
+    if (along)
+        connection.selectAlongWithNext(sql, params);
+    else
+        db::scalar(connection, sql, params);
+}
+
+void holdSeries(db::Connection& connection, const ReferenceColumn& where, const QDate& raised, bool along)
+{
+    if (connection.engine() != db::Engine::PostgreSQL)
+        return holdPrefix(connection, where.table, QString(), along);
+    holdPrefix(connection, where.table, ExpandReferencePrefix(ReadZAVSetting(where.prefixSetting), raised).prefix,
+               along);
+}
+
+}  // namespace
+
+void HoldReferencePrefix(db::Connection& connection, const QString& table, const QString& prefix)
+{
+    holdPrefix(connection, table, prefix, false);
 }
 
 void HoldReferenceSeries(db::Connection& connection, const ReferenceColumn& where, const QDate& raised)
 {
-    if (connection.engine() != db::Engine::PostgreSQL)
-        return HoldReferencePrefix(connection, where.table, QString());
-    HoldReferencePrefix(connection, where.table,
-                        ExpandReferencePrefix(ReadZAVSetting(where.prefixSetting), raised).prefix);
+    holdSeries(connection, where, raised, false);
 }
 
 void RefuseHeldReference(db::Connection& connection, const ReferenceColumn& where, int id, const QString& reference)
@@ -175,17 +194,30 @@ std::optional<QString> ReferenceToStore(db::Connection& connection, const Refere
                                         const QString& nextTitle)
 {
     const bool generated = reference.isEmpty() && next;
+    // The look-ups of the series read from the main connection: the hold
+    // rides with the first of them when it is taken there too.
+    const bool along = &connection == &gMainConnection();
     try {
-        HoldReferenceSeries(connection, where, raised);
+        holdSeries(connection, where, raised, along);
     } catch (const std::exception& error) {
         if (!generated)
             throw;
         ShowError(nextTitle, error);
         return std::nullopt;
     }
-    if (generated)
-        return next();
+    if (generated) {
+        const std::optional<QString> taken = next();
+        // Held before the caller goes on, whatever the look-up sent.
+        try {
+            connection.sendAlongNow();
+        } catch (const std::exception& error) {
+            ShowError(nextTitle, error);
+            return std::nullopt;
+        }
+        return taken;
+    }
     RefuseHeldReference(connection, where, id, reference);
+    connection.sendAlongNow();
     return reference;
 }
 

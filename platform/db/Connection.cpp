@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QAtomicInteger>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -628,23 +629,33 @@ struct Connection::Impl
     // A change inside a transaction that has written nothing yet, with the
     // transaction's number asked in the same exchange, for the look-up of a
     // COMMIT whose answer is lost. The number of rows changed.
-    int execPgLearningTransaction(const QString& sql, const QVariantList& params, QVariant& transactionId)
+    // With the transaction's framing statements waiting in `frames` sent
+    // before it, in the same exchange; transactionId null: not asked.
+    int execPgLearningTransaction(const std::vector<Connection::Rider>& frames, const QString& sql,
+                                  const QVariantList& params, QVariant* transactionId)
     {
+        std::vector<std::pair<QString, QVariantList>> statements;
+        for (const Connection::Rider& f : frames)
+            statements.emplace_back(f.sql, f.params);
+        statements.emplace_back(sql, params);
+        if (transactionId)
+            statements.emplace_back(QStringLiteral("SELECT txid_current_if_assigned()"), QVariantList());
         std::vector<PGresult*> answers;
         const auto clear = [&answers] {
             for (PGresult* r : answers)
                 PQclear(r);
         };
         try {
-            pipelinePg({{sql, params}, {QStringLiteral("SELECT txid_current_if_assigned()"), {}}}, answers);
+            pipelinePg(statements, answers);
         } catch (const DbError&) {
             clear();
             throw;
         }
-        const char* tuples = PQcmdTuples(answers[0]);
+        const PGresult* own = answers[frames.size()];
+        const char* tuples = PQcmdTuples(const_cast<PGresult*>(own));
         const int changed = tuples && *tuples ? atoi(tuples) : 0;
-        if (PQntuples(answers[1]) == 1 && !PQgetisnull(answers[1], 0, 0))
-            transactionId = QByteArray(PQgetvalue(answers[1], 0, 0)).toLongLong();
+        if (transactionId && PQntuples(answers.back()) == 1 && !PQgetisnull(answers.back(), 0, 0))
+            *transactionId = QByteArray(PQgetvalue(answers.back(), 0, 0)).toLongLong();
         clear();
         return changed;
     }
@@ -694,7 +705,8 @@ struct Connection::Impl
             throw;
         }
         for (size_t i = 0; i < riders.size(); ++i)
-            readRows(answers[i], *riders[i].out);
+            if (riders[i].out)
+                readRows(answers[i], *riders[i].out);
         readRows(answers.back(), out);
         clear();
     }
@@ -923,8 +935,12 @@ int Connection::exec(const QString& sql, const QVariantList& params)
     requireOpen(sql);
     requireWriteScope(sql);
     refuseNulParameters(sql, params);
-    // What rides along goes before a change, in an exchange of its own.
-    sendAlongNow();
+    if (d_->pg && ridesAsFrame(sql))
+        return 0;
+    // What rides along goes before a change, in an exchange of its own; the
+    // transaction's framing statements alone go with it.
+    if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out != nullptr; }))
+        sendAlongNow();
     if (isSchemaChange(sql)) {
         tables_.clear();
         d_->forgetPgStatements();
@@ -935,14 +951,22 @@ int Connection::exec(const QString& sql, const QVariantList& params)
             return d_->execSqlite(sql, params);
         }
         int changed = 0;
+        const bool opens = beginRiding();
         // The first change of a transaction learns its number on the way.
-        if (transactionDepth_ == 0 && !pgTransactionOpen_ && !lostInTransaction_)
+        if (transactionDepth_ == 0 && !pgTransactionOpen_ && !lostInTransaction_ && !opens)
             pgTransactionId_ = QVariant();
-        const bool learn = !pgTransactionId_.isValid() && (transactionDepth_ > 0 || pgTransactionOpen_)
+        const bool learn = !pgTransactionId_.isValid() && (transactionDepth_ > 0 || pgTransactionOpen_ || opens)
             && ChangesStoredData(sql);
-        runOnServer(sql, false, [&] {
-            changed = learn ? d_->execPgLearningTransaction(sql, params, pgTransactionId_) : d_->execPg(sql, params);
-        });
+        const std::vector<Rider> frames = std::move(riders_);
+        riders_.clear();
+        runOnServer(
+            sql, false,
+            [&] {
+                changed = learn || !frames.empty()
+                    ? d_->execPgLearningTransaction(frames, sql, params, learn ? &pgTransactionId_ : nullptr)
+                    : d_->execPg(sql, params);
+            },
+            opens);
         return changed;
     } catch (const DbError&) {
         ++failures_;
@@ -962,9 +986,10 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
         } else if (riders_.empty()) {
             runOnServer(sql, true, [&] { d_->selectPg(sql, params, out); });
         } else {
+            const bool opens = beginRiding();
             const std::vector<Rider> riders = std::move(riders_);
             riders_.clear();
-            runOnServer(sql, true, [&] { d_->selectPgAlong(riders, sql, params, out); });
+            runOnServer(sql, true, [&] { d_->selectPgAlong(riders, sql, params, out); }, opens);
         }
     } catch (const DbError&) {
         ++failures_;
@@ -983,6 +1008,43 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
     else
         riders_.push_back({sql, params, out});
     return out;
+}
+
+namespace {
+
+// BEGIN, SAVEPOINT or RELEASE: statements that only frame a transaction.
+bool isFrame(const QString& sql, bool* begin)
+{
+    static const QRegularExpression frame(
+        QStringLiteral("^\\s*(BEGIN(\\s+(WORK|TRANSACTION))?|SAVEPOINT\\s+\\w+|RELEASE(\\s+SAVEPOINT)?\\s+\\w+)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = frame.match(sql);
+    if (!m.hasMatch())
+        return false;
+    *begin = m.captured(1).startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive);
+    return true;
+}
+
+}  // namespace
+
+bool Connection::beginRiding() const
+{
+    return !riders_.empty() && !riders_.front().out && startsWithWord(riders_.front().sql, {QLatin1String("BEGIN")});
+}
+
+bool Connection::ridesAsFrame(const QString& sql)
+{
+    // A frame's answer tells nothing but a failure, which the statement it
+    // goes with reports: it costs no exchange of its own. Only in a sound
+    // session: a lost or failed transaction ends as it did.
+    bool begin = false;
+    if (!isFrame(sql, &begin) || lostInTransaction_ || PQtransactionStatus(d_->pg) == PQTRANS_INERROR)
+        return false;
+    const bool open = pgTransactionOpen_ || beginRiding();
+    if (begin ? open || PQtransactionStatus(d_->pg) != PQTRANS_IDLE : !open)
+        return false;
+    riders_.push_back({sql, {}, nullptr});
+    return true;
 }
 
 void Connection::sendAlongNow()
@@ -1079,17 +1141,18 @@ bool Connection::Impl::pgCommitted(const QVariant& transactionId, const QString&
     throw commitUnknown(sql);
 }
 
-void Connection::runOnServer(const QString& sql, bool retryable, const std::function<void()>& run)
+void Connection::runOnServer(const QString& sql, bool retryable, const std::function<void()>& run, bool opens)
 {
-    const bool inTransaction = transactionDepth_ > 0 || pgTransactionOpen_ || lostInTransaction_;
+    const bool inTransaction = opens || transactionDepth_ > 0 || pgTransactionOpen_ || lostInTransaction_;
     // Within a transaction a session the server ended fails the statement
     // itself, with the same outcome as looking first: the look (a system
-    // call) is left to the statements outside one and to those ending one.
-    const bool look = !inTransaction || lostInTransaction_
+    // call) is left to the statements outside one, to those ending one and
+    // to the one whose exchange begins it (nothing of it is lost yet).
+    const bool look = !inTransaction || opens || lostInTransaction_
         || startsWithWord(sql, {QLatin1String("COMMIT"), QLatin1String("END"), QLatin1String("ROLLBACK"),
                                 QLatin1String("ABORT")});
     if (look && !d_->pgAlive()) {
-        if (inTransaction) {
+        if (inTransaction && !opens) {
             // The server rolled the transaction back when the session ended;
             // until its owner ends it too, every statement of it fails.
             lostInTransaction_ = true;
@@ -1171,6 +1234,9 @@ bool Connection::inTransaction() const
         return false;
     if (d_->lite)
         return !sqlite3_get_autocommit(d_->lite);
+    // A BEGIN waiting to go with the next statement has begun it.
+    if (beginRiding())
+        return true;
     // A lost session knows no status: the one last seen holds.
     if (PQstatus(d_->pg) != CONNECTION_OK)
         return pgTransactionOpen_ || lostInTransaction_;

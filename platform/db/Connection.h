@@ -121,6 +121,9 @@ public:
     // Runs one statement that returns no rows (DDL, CREATE DATABASE, INSERT,
     // UPDATE, DELETE). Returns the number of rows changed. A statement that
     // changes stored data runs only inside a write scope (WriteScope.h).
+    // On PostgreSQL a BEGIN, SAVEPOINT or RELEASE in a sound session costs
+    // no exchange of its own: it goes with the next statement, whose call
+    // reports its failure (inTransaction() is true from the BEGIN on).
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs one query and returns all of its rows.
     RowSet select(const QString& sql, const QVariantList& params = {});
@@ -166,7 +169,7 @@ private:
     {
         QString sql;
         QVariantList params;
-        std::shared_ptr<RowStore> out;
+        std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE
     };
     friend class Transaction;
     friend class Recordset;
@@ -175,7 +178,9 @@ private:
     void requireOpen(const QString& sql) const;
     void requireWriteScope(const QString& sql) const;
     void requireSqliteFile(const QString& sql) const;
-    void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run);
+    void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run, bool opens = false);
+    bool beginRiding() const;
+    bool ridesAsFrame(const QString& sql);
     TableInfo readTableInfo(const QString& table);
 
     ConnectionParams params_;
@@ -189,7 +194,7 @@ private:
     bool lostInTransaction_ = false;  // the session was lost inside a transaction not yet ended
     std::shared_ptr<int> writeScopes_ = std::make_shared<int>(0);  // WriteScope objects open on it
     quint64 roundTrips_ = 0;
-    std::vector<Rider> riders_;  // reads to send with the next query
+    std::vector<Rider> riders_;  // reads and framing statements to send with the next statement, in order
     QVariant pgTransactionId_;   // the open transaction's number, learnt with its first change
 };
 

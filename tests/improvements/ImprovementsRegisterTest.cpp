@@ -405,6 +405,17 @@ TEST_P(ImprovementsRegisterTest, ASaveCostsNoRoundTripForItsChecks)
         ASSERT_EQ(SaveImprovementRequestRow(id, v, 2, read), id);
     }
 
+    // A new request as the new-item dialog saves it: its reference taken
+    // and held, its key reserved, all in one transaction.
+    const quint64 beforeNew = main.roundTrips();
+    RowAsRead none;
+    const int added = SaveImprovementRequestRow(0, shown(), 2, none);
+    ASSERT_GT(added, id) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(main.roundTrips() - beforeNew, 8u) << "a new request";
+    EXPECT_FALSE(main.inTransaction());
+    EXPECT_EQ(field(added, QStringLiteral("SIRDetails")).toString(), QStringLiteral("Guard missing"));
+    EXPECT_FALSE(field(added, QStringLiteral("SIRReference")).toString().isEmpty());
+
     // An edit beyond a User's answer, of a request whose status changes:
     // the level and both statuses are looked at.
     const quint64 before = main.roundTrips();

@@ -204,8 +204,11 @@ TEST_P(LostSessionTest, CommitCutOffIsReportedAsWhatHappened)
         {"server gone after it stored it", Cut::AfterCommitAndStop, true, "could not be asked whether it was stored"},
     };
     int id = 0;
+    // nested: an inner transaction's RELEASE goes with the COMMIT.
+    for (const bool nested : {false, true})
     for (const Case& c : cases) {
         ++id;
+        SCOPED_TRACE(nested ? "an inner transaction released with the commit" : "one transaction");
         dbtest::CuttingRelay relay(params().host, params().port > 0 ? params().port : 5432);
         ConnectionParams through = params();
         through.port = relay.port();
@@ -213,7 +216,13 @@ TEST_P(LostSessionTest, CommitCutOffIsReportedAsWhatHappened)
         zavtest::FixtureWrites writes(cut);
         ASSERT_TRUE(cut.open(through)) << cut.lastError().what();
         Transaction tx(cut);
-        dbtest::addPerson(cut, id, QStringLiteral("Row %1").arg(id));
+        if (nested) {
+            Transaction inner(cut);
+            dbtest::addPerson(cut, id, QStringLiteral("Row %1").arg(id));
+            inner.commit();
+        } else {
+            dbtest::addPerson(cut, id, QStringLiteral("Row %1").arg(id));
+        }
         relay.cutAtCommit(c.cut);
         try {
             tx.commit();

@@ -155,8 +155,9 @@ TEST_P(TransactionTest, ACommitCostsNoExchangeForItsNumber)
     c.exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (70, 'Numbered')"));
     c.exec(QStringLiteral("UPDATE tblPeople SET Code = 'n' WHERE ID = 70"));
     tx.commit();
-    // BEGIN, the INSERT with the number, the UPDATE, the COMMIT.
-    EXPECT_EQ(c.roundTrips() - before, 4u);
+    // The BEGIN rides with the INSERT and the number, then the UPDATE, the
+    // COMMIT.
+    EXPECT_EQ(c.roundTrips() - before, 3u);
     EXPECT_EQ(queryIds(c, QStringLiteral("SELECT ID FROM tblPeople WHERE ID = 70 AND Code = 'n'")), QList<int>{70});
 }
 
