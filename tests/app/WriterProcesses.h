@@ -22,8 +22,9 @@ inline QString WriterDatabaseArgument(const zav::db::ConnectionParams& p)
 
 // Starts writers 1..count of the concurrent adder at once, writer w with
 // the arguments argumentsOf(w) after the database and its number, and waits
-// for all of them: the lines each printed. No limit on the time taken: a
-// busy machine only makes it slower.
+// for all of them: the lines each printed. Only what a writer prints counts:
+// the log on its standard error holds the engine's own words by design. No
+// limit on the time taken: a busy machine only makes it slower.
 template <typename Arguments>
 std::vector<QStringList> RunWriters(const QString& database, int count, Arguments argumentsOf)
 {
@@ -33,7 +34,7 @@ std::vector<QStringList> RunWriters(const QString& database, int count, Argument
     for (int w = 1; w <= count; ++w) {
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QStringLiteral(ZAV_CONCURRENT_ADDER), QStringList{database, QString::number(w)} + argumentsOf(w));
         writers.push_back(std::move(p));
     }
@@ -42,7 +43,7 @@ std::vector<QStringList> RunWriters(const QString& database, int count, Argument
         EXPECT_TRUE(p->waitForFinished(-1)) << "a writer did not end";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
-        out.push_back(QString::fromUtf8(p->readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        out.push_back(QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
     return out;
 }
