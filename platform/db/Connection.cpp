@@ -496,6 +496,27 @@ struct Connection::Impl
         PGresult* r = nullptr;
         ~PgResult() { PQclear(r); }
     };
+    // The answers of one pipelined exchange, in the order sent.
+    struct PgAnswers
+    {
+        std::vector<PGresult*> r;
+        ~PgAnswers()
+        {
+            for (PGresult* a : r)
+                PQclear(a);
+        }
+    };
+
+    // The statements of an exchange: the riders first, then the query.
+    static std::vector<std::pair<QString, QVariantList>> ridersThen(const std::vector<Connection::Rider>& riders,
+                                                                    const QString& sql, const QVariantList& params)
+    {
+        std::vector<std::pair<QString, QVariantList>> statements;
+        for (const Connection::Rider& r : riders)
+            statements.emplace_back(r.sql, r.params);
+        statements.emplace_back(sql, params);
+        return statements;
+    }
 
     void runPg(const QString& sql, const QVariantList& params, PgResult& res)
     {
@@ -545,8 +566,9 @@ struct Connection::Impl
     // pipeline mode) and reads their answers in order into `answers`. The
     // first failure is thrown once every answer is read; the statements
     // after it are not run.
-    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, std::vector<PGresult*>& answers)
+    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
     {
+        std::vector<PGresult*>& answers = answered.r;
         struct Params
         {
             QByteArray text;
@@ -634,29 +656,16 @@ struct Connection::Impl
     int execPgLearningTransaction(const std::vector<Connection::Rider>& frames, const QString& sql,
                                   const QVariantList& params, QVariant* transactionId)
     {
-        std::vector<std::pair<QString, QVariantList>> statements;
-        for (const Connection::Rider& f : frames)
-            statements.emplace_back(f.sql, f.params);
-        statements.emplace_back(sql, params);
+        std::vector<std::pair<QString, QVariantList>> statements = ridersThen(frames, sql, params);
         if (transactionId)
             statements.emplace_back(QStringLiteral("SELECT txid_current_if_assigned()"), QVariantList());
-        std::vector<PGresult*> answers;
-        const auto clear = [&answers] {
-            for (PGresult* r : answers)
-                PQclear(r);
-        };
-        try {
-            pipelinePg(statements, answers);
-        } catch (const DbError&) {
-            clear();
-            throw;
-        }
-        const PGresult* own = answers[frames.size()];
-        const char* tuples = PQcmdTuples(const_cast<PGresult*>(own));
+        PgAnswers answers;
+        pipelinePg(statements, answers);
+        const char* tuples = PQcmdTuples(answers.r[frames.size()]);
         const int changed = tuples && *tuples ? atoi(tuples) : 0;
-        if (transactionId && PQntuples(answers.back()) == 1 && !PQgetisnull(answers.back(), 0, 0))
-            *transactionId = QByteArray(PQgetvalue(answers.back(), 0, 0)).toLongLong();
-        clear();
+        const PGresult* id = answers.r.back();
+        if (transactionId && PQntuples(id) == 1 && !PQgetisnull(id, 0, 0))
+            *transactionId = QByteArray(PQgetvalue(id, 0, 0)).toLongLong();
         return changed;
     }
 
@@ -689,26 +698,12 @@ struct Connection::Impl
     void selectPgAlong(const std::vector<Connection::Rider>& riders, const QString& sql, const QVariantList& params,
                        RowStore& out)
     {
-        std::vector<std::pair<QString, QVariantList>> statements;
-        for (const Connection::Rider& r : riders)
-            statements.emplace_back(r.sql, r.params);
-        statements.emplace_back(sql, params);
-        std::vector<PGresult*> answers;
-        const auto clear = [&answers] {
-            for (PGresult* r : answers)
-                PQclear(r);
-        };
-        try {
-            pipelinePg(statements, answers);
-        } catch (const DbError&) {
-            clear();
-            throw;
-        }
+        PgAnswers answers;
+        pipelinePg(ridersThen(riders, sql, params), answers);
         for (size_t i = 0; i < riders.size(); ++i)
             if (riders[i].out)
-                readRows(answers[i], *riders[i].out);
-        readRows(answers.back(), out);
-        clear();
+                readRows(answers.r[i], *riders[i].out);
+        readRows(answers.r.back(), out);
     }
 
     static void readRows(const PGresult* answer, RowStore& out)
