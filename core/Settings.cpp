@@ -70,13 +70,15 @@ const OpenRoutine kOpenSaveSurveySent{"SaveZAVSetting (SurveySent)", "written on
 
 namespace {
 
-const LevelLimit* settingLimit(const QString& column)
+// The permit a setting is written under: the survey flag on every user's
+// way out, the pre-notice by an Officer, the rest by an Administrator.
+Permit openSettingPermit(const QString& column, const QString& title)
 {
     if (column.compare(QLatin1String("SurveySent"), Qt::CaseInsensitive) == 0)
-        return nullptr;
+        return kOpenSaveSurveySent.open();
     if (column.compare(QLatin1String("IMTEPreNotify"), Qt::CaseInsensitive) == 0)
-        return &kSaveIMTEPreNotify;
-    return &kSaveZAVSetting;
+        return kSaveIMTEPreNotify.open(title);
+    return kSaveZAVSetting.open(title);
 }
 
 }  // namespace
@@ -104,8 +106,7 @@ bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown
     const QVariant written = storedForm(column, value);
     if (shownForm(column, written) == shown)
         return true;
-    const LevelLimit* limit = settingLimit(column);
-    const Permit permit = limit ? limit->open(title) : kOpenSaveSurveySent.open();
+    const Permit permit = openSettingPermit(column, title);
     if (!permit)
         return false;
     try {
@@ -144,8 +145,7 @@ bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown
 
 bool SaveZAVSetting(const QString& column, const QVariant& value)
 {
-    const LevelLimit* limit = settingLimit(column);
-    const Permit permit = limit ? limit->open(QStringLiteral("ZAV - Save ZAV Setting")) : kOpenSaveSurveySent.open();
+    const Permit permit = openSettingPermit(column, QStringLiteral("ZAV - Save ZAV Setting"));
     if (!permit)
         return false;
     try {
