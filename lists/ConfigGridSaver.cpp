@@ -211,11 +211,9 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
             rs.setValue(saver.rankColumn, row + 1);
         return;
     }
-    // The row as stored now, and as this user leaves it.
+    // The row as this user leaves it, beside the row as stored now (as the
+    // recordset read it).
     const int fields = rs.fieldCount();
-    std::vector<QVariant> stored(static_cast<size_t>(fields));
-    for (int f = 0; f < fields; ++f)
-        stored[size_t(f)] = rs.value(f);
     saver.writeRow(grid, row, rs);
     const QStringList& names = rs.fieldNames();
     if (shownAs.empty()) {
@@ -226,7 +224,7 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
     bool allShownInCells = true;
     for (int f = 0; f < fields; ++f) {
         // Not changed from the row as stored: not written.
-        if (db::sameFieldValue(rs.value(f), stored[size_t(f)]))
+        if (!rs.changedFromRead(f))
             continue;
         changed.push_back(f);
         allShownInCells = allShownInCells && shownIn[size_t(f)] >= 0;
@@ -238,6 +236,7 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
         values.take(loadedRows.grid, loadedRow, loaded);
     for (int f : changed) {
         const QVariant now = rs.value(f);
+        const QVariant stored = rs.valueAsRead(f);
         const QString& name = names.at(f);
         const ShownAs as = shownAs[size_t(f)];
         bool userChanged;
@@ -253,11 +252,11 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
         // A cell the user left as loaded stays as stored, whatever another
         // user wrote there; one another user gave this value meanwhile
         // needs no write.
-        if (!userChanged || SameValueShown(stored[size_t(f)], now, as)) {
+        if (!userChanged || SameValueShown(stored, now, as)) {
             rs.revertValue(name);
             continue;
         }
-        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !SameValueShown(stored[size_t(f)], asLoaded, as))
+        if (!saver.checkedByTheSaver.contains(name, Qt::CaseInsensitive) && !SameValueShown(stored, asLoaded, as))
             throw changedMeanwhile(saver, loadedRows.grid, loadedRow);
     }
     // The rank is the row's place: changed when the user moved the row.

@@ -3,10 +3,12 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 
+#include <QAnyStringView>
 #include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -52,6 +54,27 @@ bool isNumber(int typeId)
 bool isWholeNumber(int typeId)
 {
     return isNumber(typeId) && typeId != QMetaType::Double && typeId != QMetaType::Float;
+}
+
+// sameFieldValue of two cells, without making their values where their
+// kinds tell: a save compares every field it set with the field as read.
+bool sameCells(const RowStore& store, const RowStore::Cell& a, const RowStore::Cell& b)
+{
+    using Cell = RowStore::Cell;
+    if (a.kind == Cell::Int && b.kind == Cell::Int)
+        return a.i == b.i;
+    if (a.kind == Cell::Null && b.kind == Cell::Null)
+        return true;
+    if (a.kind == Cell::Text && b.kind == Cell::Text && a.size == b.size && memcmp(a.bytes, b.bytes, a.size) == 0)
+        return true;
+    // A text set beside the text read.
+    const Cell* text = a.kind == Cell::Text ? &a : b.kind == Cell::Text ? &b : nullptr;
+    const Cell* set = text == &a ? &b : &a;
+    if (text && set->kind == Cell::Variant && store.variant(*set).typeId() == QMetaType::QString
+        && QAnyStringView::equal(QUtf8StringView(text->bytes, qsizetype(text->size)),
+                                 *static_cast<const QString*>(store.variant(*set).constData())))
+        return true;
+    return sameFieldValue(store.value(a), store.value(b));
 }
 
 QVariant normalized(const QVariant& v)
@@ -635,7 +658,23 @@ bool Recordset::changed(int field) const
         return false;
     if (editMode_ == EditMode::Add)
         return true;
-    return !sameFieldValue(store_.value(editRow_, field), readValue(field));
+    if (hasOverride_[size_t(field)])
+        return !sameFieldValue(store_.value(editRow_, field), readOverride_[size_t(field)]);
+    return !sameCells(store_, store_.row(editRow_)[field], original_[size_t(field)]);
+}
+
+bool Recordset::changedFromRead(int field) const
+{
+    if (editMode_ != EditMode::Edit || field < 0 || field >= names_.size())
+        return false;
+    return changed(field);
+}
+
+QVariant Recordset::valueAsRead(int field) const
+{
+    if (editMode_ != EditMode::Edit || field < 0 || field >= names_.size())
+        return {};
+    return readValue(field);
 }
 
 void Recordset::revertValue(const QString& name)

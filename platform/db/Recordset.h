@@ -99,6 +99,12 @@ public:
     // Puts a field of the row being edited back to the value read; it is then
     // not written. Nothing without an edit of an existing row.
     void revertValue(const QString& name);
+    // Of the row being edited: whether a field now holds a value other than
+    // the one read (sameFieldValue), so that update() writes it, and the
+    // value read. False, and an invalid value, without an edit of an
+    // existing row.
+    bool changedFromRead(int field) const;
+    QVariant valueAsRead(int field) const;
     // The fields of the current row by name as the engine spells it (the
     // first of equal names).
     QVariantMap rowValues() const;

@@ -126,6 +126,8 @@ public:
         }
         return {};
     }
+    // The value a Variant cell holds.
+    const QVariant& variant(const Cell& c) const { return side_[size_t(c.index)]; }
     // The text of a Text cell.
     QString text(const Cell& c) const;
     // A whole number as QString::number() writes it.

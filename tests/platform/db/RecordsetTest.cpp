@@ -433,6 +433,72 @@ TEST_P(RecordsetTest, FieldsSetToTheValueReadAreNotWritten)
     EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT Score FROM tblPeople WHERE ID = 1")).toInt(), 7);
 }
 
+// A field set counts as changed only when its value differs from the one
+// read: a text by its letters, letter case counting, a number by its value,
+// NULL apart from "". What counts as changed is what update() writes and
+// holds against the row as read.
+TEST_P(RecordsetTest, AFieldIsChangedOnlyWhenItsValueDiffersFromTheRead)
+{
+    const QString name = QStringLiteral("Zo\u00eb \u00c5ngstr\u00f6m");
+    const QString empty(QLatin1String(""));
+    struct Case
+    {
+        QVariant code;  // of the row as stored
+        const char* field;
+        QVariant set;
+        bool changed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Z4"), "Name", name, false},
+        {QStringLiteral("Z4"), "Name", name.toLower(), true},
+        {QStringLiteral("Z4"), "Name", name.chopped(1), true},
+        {QStringLiteral("Z4"), "Name", name + QLatin1Char(' '), true},
+        {QStringLiteral("Z4"), "Code", QStringLiteral("Z4"), false},
+        {QStringLiteral("Z4"), "Code", empty, true},
+        {QStringLiteral("Z4"), "Code", QVariant(), true},
+        {QVariant(), "Code", QVariant(), false},
+        {QVariant(), "Code", empty, true},
+        {empty, "Code", empty, false},
+        {empty, "Code", QVariant(), true},
+        {QStringLiteral("Z4"), "Score", 12, false},
+        {QStringLiteral("Z4"), "Score", 12.0, false},
+        {QStringLiteral("Z4"), "Score", qlonglong(12), false},
+        {QStringLiteral("Z4"), "Score", 13, true},
+        {QStringLiteral("Z4"), "Score", QVariant(), true},
+        {QStringLiteral("Z4"), "Active", true, false},
+        {QStringLiteral("Z4"), "Active", 0, true},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        ++id;
+        addPerson(conn(), id, name, c.code, {}, 1, 12);
+        const QString field = QString::fromLatin1(c.field);
+        const QString select = QStringLiteral("SELECT %1 FROM tblPeople WHERE ID = %2").arg(field).arg(id);
+        const QVariant before = scalar(conn(), select);
+        Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = %1").arg(id));
+        rs.setValue(field, c.set);
+        const int f = rs.fieldIndex(field);
+        EXPECT_EQ(rs.changedFromRead(f), c.changed) << c.field << " " << c.set.toString().toStdString();
+        EXPECT_TRUE(sameFieldValue(rs.valueAsRead(f), before)) << c.field;
+        // Another user writes the field meanwhile: a changed field is held
+        // against the value read and refused, an unchanged one not written.
+        conn().exec(QStringLiteral("UPDATE tblPeople SET Name = 'Other', Code = 'O', Score = 99, Active = 0 WHERE ID = ?"), {id});
+        const QVariant other = scalar(conn(), select);
+        if (c.changed) {
+            EXPECT_THROW(rs.update(), DbError) << c.field;
+            rs.cancelUpdate();
+        } else {
+            EXPECT_NO_THROW(rs.update()) << c.field;
+        }
+        EXPECT_TRUE(sameFieldValue(scalar(conn(), select), other)) << c.field;
+    }
+    Recordset idle;
+    idle.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 101"));
+    EXPECT_FALSE(idle.changedFromRead(1));  // no edit
+    EXPECT_FALSE(idle.valueAsRead(1).isValid());
+}
+
 // Row after row, each update writes and matches exactly the fields it
 // changed, whether the set of fields is new or one written before.
 TEST_P(RecordsetTest, EachUpdateWritesItsOwnFields)
