@@ -36,47 +36,9 @@ QTemporaryDir& folder()
 // with the reason when it cannot be.
 bool database(const RegisterBench& bench, Engine engine, ConnectionParams* params, QString* why)
 {
-    struct Made
-    {
-        bool tried = false;
-        ConnectionParams params;
-        QString why;
-    };
-    static std::map<QString, Made> made;
-    Made& m = made[bench.key + zav::db::engineName(engine)];
-    if (!m.tried) {
-        m.tried = true;
-        try {
-            if (engine == Engine::SQLite) {
-                m.params = ConnectionParams::sqlite(folder().path() + QLatin1Char('/') + bench.key + QStringLiteral(".db"));
-                m.params.createIfMissing = true;
-            } else {
-                if (!haveServer())
-                    throw std::runtime_error("ZAV_TEST_PGHOST / ZAV_TEST_PGPORT are not set");
-                Connection admin;
-                if (!admin.open(serverParams(QStringLiteral("postgres"))))
-                    throw std::runtime_error(admin.lastError().description().toStdString());
-                zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(bench.pgDatabase));
-                zavbench::SeedConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(bench.pgDatabase));
-                m.params = serverParams(bench.pgDatabase);
-            }
-            Connection c;
-            if (!c.open(m.params))
-                throw std::runtime_error(c.lastError().description().toStdString());
-            std::fprintf(stderr, "Filling the %s database with %d %s...\n", qPrintable(zav::db::engineName(engine)),
-                         bench.items, qPrintable(bench.key));
-            bench.fill(c);
-            if (engine == Engine::PostgreSQL)
-                zavbench::SeedConnection(c).exec(QStringLiteral("ANALYZE"));
-            else
-                zavbench::SeedConnection(c).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } catch (const std::exception& e) {
-            m.why = QString::fromUtf8(e.what());
-        }
-    }
-    *params = m.params;
-    *why = m.why;
-    return m.why.isEmpty();
+    const QByteArray what = QStringLiteral("%1 %2").arg(bench.items).arg(bench.key).toUtf8();
+    return benchDatabase(engine, folder().path() + QLatin1Char('/') + bench.key + QStringLiteral(".db"), bench.pgDatabase,
+                         what.constData(), bench.fill, params, why);
 }
 
 // The register's database on the engine as the program's main connection;
