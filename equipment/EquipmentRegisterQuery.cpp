@@ -434,23 +434,36 @@ RowAsRead TakeCurrentIMTEItemRead(int itemID)
     return read;
 }
 
+namespace {
+
+// A text as a folder name: what a file name cannot hold becomes "_".
+QString cleanFolderName(const QString& text)
+{
+    return CleanFileName(text, QStringLiteral("_")).trimmed();
+}
+
+// Every item with its type's name, for the folder names items hold.
+const QString kItemsWithTypes = QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
+                                               " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID");
+
+}  // namespace
+
 QString IMTERecordsFolderName(int itemID, const QString& typeName, const QString& identifier)
 {
-    const auto clean = [](const QString& text) { return CleanFileName(text, QStringLiteral("_")).trimmed(); };
-    const QString name = clean(identifier);
+    const QString name = cleanFolderName(identifier);
     const QString withID = itemID > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(itemID).trimmed() : QString();
     if (name.isEmpty())
         return withID;
-    const QString typeFolder = clean(typeName);
+    const QString typeFolder = cleanFolderName(typeName);
     try {
         db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
-                                                  " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID"));
+        rs.open(gMainConnection(), kItemsWithTypes);
         for (; !rs.eof(); rs.moveNext()) {
             const int other = rs.value(QStringLiteral("ItemID")).toInt();
             if (other == itemID || (itemID > 0 && other > itemID))
                 continue;
-            if (clean(rs.text(QStringLiteral("ItemIdentifier"))) == name && clean(rs.text(QStringLiteral("ItemTypeName"))) == typeFolder)
+            if (cleanFolderName(rs.text(QStringLiteral("ItemIdentifier"))) == name
+                && cleanFolderName(rs.text(QStringLiteral("ItemTypeName"))) == typeFolder)
                 return withID;
         }
     } catch (const std::exception&) {
@@ -476,19 +489,17 @@ int folderMark(const QString& folder)
 // or, for a name "<text> (<n>)", item n whose identifier cleans to <text>.
 bool anotherItemsFolder(int itemID, const QString& typeName, const QString& name)
 {
-    const auto clean = [](const QString& text) { return CleanFileName(text, QStringLiteral("_")).trimmed(); };
-    const QString typeFolder = clean(typeName);
+    const QString typeFolder = cleanFolderName(typeName);
     const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)$"));
     const QRegularExpressionMatch m = numbered.match(name);
     try {
         db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT i.ItemID, i.ItemIdentifier, t.ItemTypeName FROM tblIMTE_ItemsRegister i"
-                                                  " INNER JOIN tblIMTE_ItemTypes t ON t.ItemTypeID = i.fItemTypeID"));
+        rs.open(gMainConnection(), kItemsWithTypes);
         for (; !rs.eof(); rs.moveNext()) {
             const int other = rs.value(QStringLiteral("ItemID")).toInt();
-            if (other == itemID || clean(rs.text(QStringLiteral("ItemTypeName"))) != typeFolder)
+            if (other == itemID || cleanFolderName(rs.text(QStringLiteral("ItemTypeName"))) != typeFolder)
                 continue;
-            const QString otherName = clean(rs.text(QStringLiteral("ItemIdentifier")));
+            const QString otherName = cleanFolderName(rs.text(QStringLiteral("ItemIdentifier")));
             if (otherName == name && other < itemID)
                 return true;
             if (m.hasMatch() && m.captured(2).toInt() == other && otherName == m.captured(1))
@@ -508,7 +519,7 @@ QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typ
         const QString name = IMTERecordsFolderName(itemID, typeName, identifier);
         return name.isEmpty() ? QString() : typeFolder + name;
     }
-    const QString plain = CleanFileName(identifier, QStringLiteral("_")).trimmed();
+    const QString plain = cleanFolderName(identifier);
     const QString withID = QStringLiteral("%1 (%2)").arg(plain).arg(itemID).trimmed();
     QStringList names;
     if (!plain.isEmpty())

@@ -11,6 +11,8 @@
 //   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
 // adds that many improvement requests, incidents, risks and activities
 // each with the next reference instead (see ReferenceAdds.cpp).
+#include "AdderLines.h"
+
 #include "core/Globals.h"
 #include "documents/DocDetailsSave.h"
 #include "equipment/IMTEItemStore.h"
@@ -21,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <cstdio>
 #include <functional>
 
 using namespace zav;
@@ -30,21 +31,8 @@ int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt);
 
 namespace {
 
-void say(const QString& line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// The boxes shown since the last call, as one line.
-QString boxesShown(ui::ScriptedPrompt& prompt)
-{
-    QStringList texts;
-    for (const auto& box : prompt.boxes())
-        texts << box.title + QStringLiteral(": ") + box.text;
-    prompt.clear();
-    return texts.join(QStringLiteral(" / "));
-}
+using zavtest::boxesShown;
+using zavtest::say;
 
 const QString kBusy = QStringLiteral("The database is busy with another user's work");
 constexpr int kTries = 20;

@@ -6,6 +6,8 @@
 // refused. Prints "<register> <key>" for each record stored,
 // "refused <register> <typed reference or -> <boxes>" for each refusal and
 // "added <requests> <incidents> <risks> <activities>" at the end.
+#include "AdderLines.h"
+
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
 #include "improvements/ImprovementsRegister.h"
@@ -17,27 +19,11 @@
 #include <QDate>
 #include <QStringList>
 #include <array>
-#include <cstdio>
 #include <functional>
 
 using namespace zav;
 
 namespace {
-
-void sayLine(const QString& line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString shown(ui::ScriptedPrompt& prompt)
-{
-    QStringList texts;
-    for (const auto& box : prompt.boxes())
-        texts << box.title + QStringLiteral(": ") + box.text;
-    prompt.clear();
-    return texts.join(QStringLiteral(" / "));
-}
 
 // One register's save of a new record with that reference ("" for the
 // next one) raised on that date: the key stored, 0 when refused.
@@ -121,18 +107,18 @@ int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt)
             const auto store = [&](const QString& reference) {
                 const int key = registers[r].add(reference, raised, i);
                 if (key <= 0) {
-                    sayLine(QStringLiteral("refused %1 %2 %3")
-                                .arg(name, reference.isEmpty() ? QStringLiteral("-") : reference, shown(prompt)));
+                    zavtest::say(QStringLiteral("refused %1 %2 %3")
+                                .arg(name, reference.isEmpty() ? QStringLiteral("-") : reference, zavtest::boxesShown(prompt)));
                     return;
                 }
                 ++added[r];
-                sayLine(QStringLiteral("%1 %2").arg(name).arg(key));
+                zavtest::say(QStringLiteral("%1 %2").arg(name).arg(key));
             };
             store(QString());
             if (i % 40 == 7)
                 store(QStringLiteral("TYPED-%1").arg(i));
         }
     }
-    sayLine(QStringLiteral("added %1 %2 %3 %4").arg(added[0]).arg(added[1]).arg(added[2]).arg(added[3]));
+    zavtest::say(QStringLiteral("added %1 %2 %3 %4").arg(added[0]).arg(added[1]).arg(added[2]).arg(added[3]));
     return 0;
 }

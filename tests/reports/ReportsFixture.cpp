@@ -56,27 +56,41 @@ void BlockReportsFolder()
     blocker.open(QIODevice::WriteOnly);
 }
 
-QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName)
+namespace {
+
+// The workbook converted by LibreOffice to `filter` in the folder `sub` of
+// the test's home; the folder, or "" when LibreOffice is missing or failed.
+QString convertedByLibreOffice(const QString& xlsx, const QString& sub, const QString& filter)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return {};
     const QString home = zavtest::currentHome().path();
-    const QString out = home + QStringLiteral("/csv");
+    const QString out = home + QLatin1Char('/') + sub;
     QDir().mkpath(out);
     const QString copy = out + QStringLiteral("/report.xlsx");
     QFile::remove(copy);
     QFile::copy(xlsx, copy);
     QProcess process;
     process.setProgram(soffice);
-    // Every sheet, cells as shown.
     process.setArguments({QStringLiteral("-env:UserInstallation=") +
                               QUrl::fromLocalFile(home + QStringLiteral("/lo")).toString(),
                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                          QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
-                          QStringLiteral("--outdir"), out, copy});
+                          filter, QStringLiteral("--outdir"), out, copy});
     process.start();
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return {};
+    return out;
+}
+
+}  // namespace
+
+QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName)
+{
+    // Every sheet, cells as shown.
+    const QString out = convertedByLibreOffice(
+        xlsx, QStringLiteral("csv"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"));
+    if (out.isEmpty())
         return {};
     QFile f(out + QStringLiteral("/report-") + sheetName + QStringLiteral(".csv"));
     if (!f.open(QIODevice::ReadOnly))
@@ -86,23 +100,8 @@ QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName)
 
 int LibreOfficePdfPages(const QString& xlsx, QString* pdf)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        return 0;
-    const QString home = zavtest::currentHome().path();
-    const QString out = home + QStringLiteral("/pdf");
-    QDir().mkpath(out);
-    const QString copy = out + QStringLiteral("/report.xlsx");
-    QFile::remove(copy);
-    QFile::copy(xlsx, copy);
-    QProcess process;
-    process.setProgram(soffice);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") +
-                              QUrl::fromLocalFile(home + QStringLiteral("/lo")).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                          QStringLiteral("pdf"), QStringLiteral("--outdir"), out, copy});
-    process.start();
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+    const QString out = convertedByLibreOffice(xlsx, QStringLiteral("pdf"), QStringLiteral("pdf"));
+    if (out.isEmpty())
         return 0;
     const QString file = out + QStringLiteral("/report.pdf");
     QFile f(file);
