@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/UserAccountsHold.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteScope.h"
 #include "platform/ui/Prompt.h"
@@ -250,7 +251,12 @@ bool AdministratorStored(const QVariant&)
 bool NoUserStored(const QVariant&)
 {
     try {
-        return db::scalar(gMainConnection(), QStringLiteral("SELECT COUNT(*) FROM tblZAV_UserAccess")).toInt() == 0;
+        // Read in the storing transaction, under the hold, so that two desks
+        // never both store a first account; outside one it only tells early.
+        db::Connection& conn = gMainConnection();
+        if (conn.inTransaction())
+            HoldUserAccounts(conn);
+        return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM tblZAV_UserAccess")).toInt() == 0;
     } catch (const std::exception&) {
         // Unreadable: the condition cannot be shown to hold.
         return false;

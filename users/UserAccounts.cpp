@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Prompt.h"
 #include "users/Internal.h"
 
@@ -167,6 +168,40 @@ QString CompleteUserName(const QString& typed)
     }
 }
 
+namespace {
+
+// Adds the account unless its login name is stored already: the id used, or
+// -1.
+int storeAccount(db::Connection& conn, const UserRecord& record)
+{
+    const QString account = encipher(record.NTUserName);
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE NTUserName = ?"), {account});
+    filterExactAccount(rs, account);
+    if (!rs.eof())
+        return -1;
+    const qint64 newID = db::nextKey(conn, kUserTable, QStringLiteral("UserID"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("UserID"), newID);
+    rs.setValue(QStringLiteral("UserName"), record.UserName);
+    rs.setValue(QStringLiteral("NTUserName"), account);
+    rs.setValue(QStringLiteral("NRVUserID"), 0);
+    rs.setValue(QStringLiteral("EmailContact"), record.EmailContact.isEmpty() ? QString() : encipher(record.EmailContact));
+    rs.setValue(QStringLiteral("UserRole"), record.UserRole);
+    rs.setValue(QStringLiteral("UserLocation"), record.UserLocation);
+    rs.setValue(QStringLiteral("UserDiscipline"), record.UserDiscipline);
+    rs.setValue(QStringLiteral("ZAVAccessLevel"), int(record.ZAVAccessLevel));
+    rs.setValue(QStringLiteral("RiskAlertLevel"), 1);
+    rs.setValue(QStringLiteral("PriorityAlertLevel"), 0);
+    rs.setValue(QStringLiteral("SendIMTENotifications"), record.SendIMTENotifications ? 1 : 0);
+    rs.setValue(QStringLiteral("Active"), 1);
+    rs.update();
+    // Another user may have taken the number meanwhile; the row holds the one used.
+    return rs.value(QStringLiteral("UserID")).toInt();
+}
+
+}  // namespace
+
 // An Administrator's, but for the first account of a new database (the
 // set-up's first administrator).
 const LevelLimit kNewUserAccount{"NewUserAccount", kLevelAdministrator};
@@ -178,44 +213,35 @@ int NewUserAccount(const UserRecord& record)
 {
     const QString title = QStringLiteral("ZAV - New User Account");
     QString why;
+    // Read early here, and again under the hold in the storing transaction.
     Permit permit = kOpenFirstUserAccount.open();
+    const bool first = bool(permit);
     if (!permit)
         permit = kNewUserAccount.openOn(gMainConnection(), why);
     if (!permit) {
         ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return -1;
     }
+    bool storedMeanwhile = false;
+    int newID = -1;
     try {
         db::Connection& conn = gMainConnection();
-        const QString account = encipher(record.NTUserName);
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE NTUserName = ?"), {account});
-        filterExactAccount(rs, account);
-        if (!rs.eof())
-            return -1;
-        const qint64 newID = db::nextKey(conn, kUserTable, QStringLiteral("UserID"));
-        rs.addNew();
-        rs.setValue(QStringLiteral("UserID"), newID);
-        rs.setValue(QStringLiteral("UserName"), record.UserName);
-        rs.setValue(QStringLiteral("NTUserName"), account);
-        rs.setValue(QStringLiteral("NRVUserID"), 0);
-        rs.setValue(QStringLiteral("EmailContact"),
-                    record.EmailContact.isEmpty() ? QString() : encipher(record.EmailContact));
-        rs.setValue(QStringLiteral("UserRole"), record.UserRole);
-        rs.setValue(QStringLiteral("UserLocation"), record.UserLocation);
-        rs.setValue(QStringLiteral("UserDiscipline"), record.UserDiscipline);
-        rs.setValue(QStringLiteral("ZAVAccessLevel"), int(record.ZAVAccessLevel));
-        rs.setValue(QStringLiteral("RiskAlertLevel"), 1);
-        rs.setValue(QStringLiteral("PriorityAlertLevel"), 0);
-        rs.setValue(QStringLiteral("SendIMTENotifications"), record.SendIMTENotifications ? 1 : 0);
-        rs.setValue(QStringLiteral("Active"), 1);
-        rs.update();
-        // Another user may have taken the number meanwhile; the row holds the one used.
-        return rs.value(QStringLiteral("UserID")).toInt();
+        db::Transaction tx(conn);
+        storedMeanwhile = first && !NoUserStored();
+        if (!storedMeanwhile) {
+            newID = storeAccount(conn, record);
+            tx.commit();
+        }
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("ZAV - New User Account"), error);
+        ShowError(title, error);
         return -1;
     }
+    // The box waits with the transaction ended.
+    if (storedMeanwhile)
+        ui::msgBox(QStringLiteral("Another desk stored the first administrator of this database meanwhile: this "
+                                  "account was not stored. Please ask that administrator to add your account."),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return newID;
 }
 
 }  // namespace zav

@@ -6,12 +6,14 @@
 #include "core/Globals.h"
 #include "core/Names.h"
 #include "core/TextHelpers.h"
+#include "core/UserAccountsHold.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
 #include "users/Internal.h"
 #include "users/TabRights.h"
 
@@ -120,6 +122,20 @@ int levelFromCell(const QString& cell, const std::function<QString(const QString
     return name.isEmpty() ? blank : map(name).toInt();
 }
 
+// The active Administrators of the users currently listed, as the storing
+// transaction reads them.
+int activeAdministrators(db::Connection& conn)
+{
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM tblZAV_UserAccess WHERE ZAVAccessLevel = 2 AND "
+                                           "Active <> 0 AND ")
+                                + (gUseNRVUsers ? QStringLiteral("NRVUserID > 0") : QStringLiteral("NRVUserID = 0")))
+        .toInt();
+}
+
+const QString kNoAdministratorLeft =
+    QStringLiteral("Nothing was stored: no active Administrator would be left. At least 1 User account must have "
+                   "Administrator permissions.");
+
 }  // namespace
 
 // User accounts and their rights are changed by Administrators only.
@@ -173,9 +189,13 @@ bool SaveUsersSettings(const ui::GridModel& grid)
         ShowAdministratorsOnly(title);
         return false;
     }
+    bool noneLeft = false;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);
+        // Another Administrator's change of levels ends before this one reads them.
+        HoldUserAccounts(conn);
+        const int administrators = activeAdministrators(conn);
         qint64 nextID = db::nextKey(conn, QStringLiteral("tblZAV_UserAccess"), QStringLiteral("UserID"));
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess ORDER BY ZAVAccessLevel DESC"));
@@ -242,12 +262,16 @@ bool SaveUsersSettings(const ui::GridModel& grid)
             }
             rs.setFilter(QString());
         }
-        tx.commit();
-        return true;
+        noneLeft = administrators > 0 && activeAdministrators(conn) == 0;
+        if (!noneLeft)
+            tx.commit();
     } catch (const std::exception& error) {
         ShowError(title, error);
         return false;
     }
+    if (noneLeft)
+        ui::msgBox(kNoAdministratorLeft, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return !noneLeft;
 }
 
 QString GetUserAccess(int userID, const QString& columnName)
@@ -293,9 +317,21 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
         ShowAdministratorsOnly(title);
         return false;
     }
+    // A level or a tick that may take an Administrator away is checked
+    // against the others in the storing transaction, under the hold.
+    const bool administrators = columnName.compare(kAccessLevel, Qt::CaseInsensitive) == 0
+        || columnName.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0;
+    bool noneLeft = false;
     try {
+        db::Connection& conn = gMainConnection();
+        db::Transaction tx(conn);
+        int before = 0;
+        if (administrators) {
+            HoldUserAccounts(conn);
+            before = activeAdministrators(conn);
+        }
         db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
         if (rs.eof())
             return true;
         const bool enciphered = columnName.compare(QLatin1String("NTUserName"), Qt::CaseInsensitive) == 0
@@ -338,11 +374,16 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
             rs.setValue(columnName, value);
         }
         rs.update();
-        return true;
+        noneLeft = administrators && before > 0 && activeAdministrators(conn) == 0;
+        if (!noneLeft)
+            tx.commit();
     } catch (const std::exception& error) {
         ShowError(title, error);
         return false;
     }
+    if (noneLeft)
+        ui::msgBox(kNoAdministratorLeft, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return !noneLeft;
 }
 
 }  // namespace zav

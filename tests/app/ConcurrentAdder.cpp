@@ -11,6 +11,9 @@
 //   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
 // adds that many improvement requests, incidents, risks and activities
 // each with the next reference instead (see ReferenceAdds.cpp).
+//   concurrent_adder <sqlite file | host:port/database> <writer> level|inactive|first ...
+// makes one change that a rule over several users' rows limits (see
+// UserRuleWrites.cpp).
 #include "AdderLines.h"
 
 #include "core/Globals.h"
@@ -28,6 +31,7 @@
 using namespace zav;
 
 int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt);
+int ChangeUserUnderRule(int writer, const QStringList& args, ui::ScriptedPrompt& prompt);
 
 namespace {
 
@@ -61,15 +65,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool references = args.size() == 5 && args[3] == QLatin1String("references");
-    if (args.size() != 6 && !references) {
+    const bool userRule = args.size() >= 4
+        && QStringList{QStringLiteral("level"), QStringLiteral("inactive"), QStringLiteral("first")}.contains(args[3]);
+    if (args.size() != 6 && !references && !userRule) {
         say(QStringLiteral("usage: concurrent_adder <database> <writer> <items> <documents> <add user 0|1>"));
         return 2;
     }
     const QString where = args[1];
     const int writer = args[2].toInt();
-    const int items = references ? 0 : args[3].toInt();
-    const int documents = references ? 0 : args[4].toInt();
-    const bool addUser = !references && args[5] == QLatin1String("1");
+    const bool adds = !references && !userRule;
+    const int items = adds ? args[3].toInt() : 0;
+    const int documents = adds ? args[4].toInt() : 0;
+    const bool addUser = adds && args[5] == QLatin1String("1");
 
     const db::ConnectionParams params = zavtest::WriterDatabase(where);
     db::Connection& conn = db::slot(db::kMainSlot);
@@ -83,6 +90,11 @@ int main(int argc, char** argv)
     gCurrentUser.UserName = QStringLiteral("Olga Officer");
     gCurrentUser.ZAVAccessLevel = kLevelAdministrator;
     ui::ScopedScriptedPrompt prompt;
+    if (userRule) {
+        const int code = ChangeUserUnderRule(writer, args.mid(3), *prompt);
+        conn.close();
+        return code;
+    }
     if (references) {
         const int code = AddReferencedRecords(writer, args[4].toInt(), *prompt);
         conn.close();

@@ -25,8 +25,10 @@ inline QString WriterDatabaseArgument(const zav::db::ConnectionParams& p)
 // for all of them: the lines each printed. Only what a writer prints counts:
 // the log on its standard error holds the engine's own words by design. No
 // limit on the time taken: a busy machine only makes it slower.
+// together: each writer prints "ready" and waits for a line; once all are
+// ready, the line goes to every one at once (UserRuleWrites.cpp).
 template <typename Arguments>
-std::vector<QStringList> RunWriters(const QString& database, int count, Arguments argumentsOf)
+std::vector<QStringList> RunWriters(const QString& database, int count, Arguments argumentsOf, bool together = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZAV_ADDER_CIPHER_KEY"), kTestCipherKey);
@@ -37,6 +39,20 @@ std::vector<QStringList> RunWriters(const QString& database, int count, Argument
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QStringLiteral(ZAV_CONCURRENT_ADDER), QStringList{database, QString::number(w)} + argumentsOf(w));
         writers.push_back(std::move(p));
+    }
+    if (together) {
+        for (auto& p : writers) {
+            while (!p->canReadLine() && p->waitForReadyRead(-1)) {
+            }
+            EXPECT_EQ(QString::fromUtf8(p->readLine()).trimmed(), QStringLiteral("ready"));
+        }
+        // Written at once: QProcess sends only when asked to.
+        for (auto& p : writers)
+            p->write("go\n");
+        for (auto& p : writers) {
+            p->waitForBytesWritten(-1);
+            p->closeWriteChannel();
+        }
     }
     std::vector<QStringList> out;
     for (auto& p : writers) {
