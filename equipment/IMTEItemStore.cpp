@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
+#include "platform/ui/Prompt.h"
 
 namespace zav {
 
@@ -133,6 +134,12 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
         return true;
     } catch (const Refused&) {
         record.ItemID = before;
+    } catch (const IMTEServiceRecordsRefused& refused) {
+        record.ItemID = before;
+        read.row = readBefore;
+        if (serviceRead)
+            RestoreIMTEServiceRecordsRead(*serviceRead, serviceBefore);
+        ui::msgBox(refused.why(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     } catch (const std::exception& error) {
         record.ItemID = before;
         // Undone with the transaction: the row stays as the dialog read it,

@@ -3,6 +3,7 @@
 #include "core/AccessRights.h"
 #include "core/Connections.h"
 #include "core/ErrorBox.h"
+#include "core/Globals.h"
 #include "core/RegisterLoader.h"
 #include "equipment/IMTEVocabulary.h"
 #include "platform/db/Connection.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
 
 namespace zav {
 
@@ -100,13 +102,65 @@ void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServi
     restore(read.values, before.values);
 }
 
+namespace {
+
+// The item's stored holder is the logged-in user.
+bool heldByUser(const QVariant& itemID)
+{
+    if (gCurrentUser.UserID <= 0)
+        return false;
+    try {
+        const QVariant holder = db::scalar(
+            gMainConnection(), QStringLiteral("SELECT HolderUserID FROM tblIMTE_ItemsRegister WHERE ItemID = ?"), {itemID});
+        return holder.isValid() && holder.toInt() == gCurrentUser.UserID;
+    } catch (const std::exception&) {
+        // Unreadable: the condition cannot be shown to hold.
+        return false;
+    }
+}
+
+const char* const kNotHeld = "Only the holder of this item, a ZAV Officer or an Administrator can record its services. "
+                             "Your access level does not allow it.";
+
+}  // namespace
+
 const OpenRoutine kOpenWriteIMTEServiceRecords{"WriteIMTEServiceRecords",
-                                               "every level records the services of the items he holds"};
+                                               "every level records the services of the items he holds", heldByUser,
+                                               kNotHeld};
+const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
+                                              "every level records the services of the items he holds", heldByUser,
+                                              kNotHeld};
+// Of an item that another user holds, or nobody.
+const LevelLimit kSaveOthersIMTEServiceRecords{"SaveIMTEServiceRecords (an item another user holds)", kLevelOfficer};
+
+namespace {
+
+// The holder's permit, else the level's; refused, `why` holds the words.
+Permit openForItem(const OpenRoutine& holder, int itemID, QString& why)
+{
+    Permit permit = holder.open(itemID);
+    if (permit)
+        return permit;
+    permit = kSaveOthersIMTEServiceRecords.openTelling(why);
+    if (!permit && StoredLevelUnread().isEmpty())
+        why = QString::fromLatin1(kNotHeld);
+    return permit;
+}
+
+}  // namespace
+
+IMTEServiceRecordsRefused::IMTEServiceRecordsRefused(const QString& why)
+    : std::runtime_error(why.toStdString()), why_(why)
+{
+}
 
 void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                              IMTEServiceRecordsRead& read)
 {
-    Permit permit = kOpenWriteIMTEServiceRecords.open();
+    QString why;
+    Permit permit = openForItem(kOpenWriteIMTEServiceRecords, itemID, why);
+    if (!permit)
+        throw IMTEServiceRecordsRefused(why);
     permit.cover(conn);
     qint64 next = db::nextKey(conn, kRecords, QStringLiteral("RecordID"));
     for (int row = 0; row < grid.count(); ++row) {
@@ -202,14 +256,17 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
     }
 }
 
-const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
-                                              "every level records the services of the items he holds"};
-
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                             IMTEServiceRecordsRead& read)
 {
+    const QString title = QStringLiteral("IMTE - Save IMTE Item Service Record");
     const IMTEServiceRecordsRead before = read;
-    const Permit permit = kOpenSaveIMTEServiceRecords.open();
+    QString why;
+    const Permit permit = openForItem(kOpenSaveIMTEServiceRecords, itemID, why);
+    if (!permit) {
+        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return false;
+    }
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -218,7 +275,7 @@ bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString
         return true;
     } catch (const std::exception& error) {
         RestoreIMTEServiceRecordsRead(read, before);
-        ShowError(QStringLiteral("IMTE - Save IMTE Item Service Record"), error);
+        ShowError(title, error);
     }
     return false;
 }

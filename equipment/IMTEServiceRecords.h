@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <stdexcept>
+
 // The service records of an item (tblIMTE_ServiceRecords, with the outcome
 // in tblIMTE_ServiceValues) as the details dialog's service-history grid
 // holds them, the checks that grid passes before a save, and the history
@@ -50,10 +52,24 @@ struct IMTEServiceRecordsRead
 // own transaction and shows a failure titled "IMTE - Save IMTE Item Service
 // Record", nothing then stored; the other throws into the caller's
 // transaction. After a save `read` holds the rows as written.
+// A User records the services of the items he holds (the item's stored
+// HolderUserID); those of any other item a ZAV Officer or an Administrator.
+// Refused, SaveIMTEServiceRecords says so in a box and stores nothing, and
+// WriteIMTEServiceRecords throws IMTEServiceRecordsRefused with the words.
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                             IMTEServiceRecordsRead& read);
 void WriteIMTEServiceRecords(db::Connection& connection, int itemID, const ui::GridModel& grid,
                              const QString& deletedRecordIDs, IMTEServiceRecordsRead& read);
+class IMTEServiceRecordsRefused : public std::runtime_error
+{
+public:
+    explicit IMTEServiceRecordsRefused(const QString& why);
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+};
+
 // Puts back the rows as read before a save that was undone, keeping those
 // whose save met another user's change (see RowAsRead).
 void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServiceRecordsRead& before);

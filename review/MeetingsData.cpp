@@ -18,6 +18,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
+#include <QHash>
 #include <QTime>
 
 #include <cmath>
@@ -401,6 +402,18 @@ QTime ParseMeetingTime(const QString& text)
     return {};
 }
 
+namespace {
+
+// The new meetings this program stored, each with the user who planned it:
+// the meeting's row names no planner.
+QHash<int, int>& plannedHere()
+{
+    static QHash<int, int> meetings;
+    return meetings;
+}
+
+}  // namespace
+
 // A saved meeting is changed by officers and administrators only; of a
 // meeting held or cancelled an officer changes the key points alone.
 const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
@@ -473,7 +486,10 @@ int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
             }
         }
         save.update();
-        return rs.value(QStringLiteral("MeetingID")).toInt();
+        const int id = rs.value(QStringLiteral("MeetingID")).toInt();
+        if (!stored)
+            plannedHere().insert(id, gCurrentUser.UserID);
+        return id;
     } catch (const std::exception& error) {
         ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return 0;
@@ -592,27 +608,46 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID)
     return rows.isEmpty() ? -1 : 0;
 }
 
+namespace {
+
+// A meeting that the logged-in user planned here, stored with no attendees.
+bool newMeetingOfUser(const QVariant& meetingID)
+{
+    if (gCurrentUser.UserID <= 0 || plannedHere().value(meetingID.toInt(), 0) != gCurrentUser.UserID)
+        return false;
+    try {
+        return db::scalar(gMainConnection(),
+                          QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID})
+                   .toInt()
+               == 0;
+    } catch (const std::exception&) {
+        // Unreadable: the condition cannot be shown to hold.
+        return false;
+    }
+}
+
+}  // namespace
+
 // A new meeting's first attendees are stored by whoever saved it; the
-// attendees stored are replaced as the dialog's ">>" and "<<" change them.
+// attendees of any other meeting are set as the dialog's ">>" and "<<"
+// change them.
 const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer};
 const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
                                               kLevelAdministrator};
 const OpenRoutine kOpenSaveMeetingAttendees{"SaveMeetingAttendees (a new meeting's first)",
-                                            "whoever saved the new meeting stores its first attendees"};
+                                            "whoever saved the new meeting stores its first attendees",
+                                            newMeetingOfUser, ""};
 
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
     try {
         db::Connection& conn = gMainConnection();
-        const bool replacing =
-            db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"),
-                       {meetingID})
-                .toInt()
-            > 0;
-        const Permit permit =
-            replacing ? (meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
-                            .open(QStringLiteral("ZAV - Save Meeting Attendees"))
-                      : kOpenSaveMeetingAttendees.open();
+        Permit permit = kOpenSaveMeetingAttendees.open(meetingID);
+        if (permit)
+            plannedHere().remove(meetingID);
+        else
+            permit = (meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
+                         .open(QStringLiteral("ZAV - Save Meeting Attendees"));
         if (!permit)
             return false;
         db::Transaction transaction(conn);

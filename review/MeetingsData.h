@@ -144,8 +144,9 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID);
 // Replaces the meeting's attendees by the grid's rows (UserID, Appologies),
 // in one transaction. False (nothing changed) on a failure, titled "ZAV -
 // Save Meeting Attendees". The first attendees of a new meeting are stored
-// for anyone; attendees stored are replaced from ZAV Officer while the
-// meeting is pending, by an Administrator once held or cancelled.
+// for the user who planned it here (SaveReviewMeeting), once; the attendees
+// of any other meeting are set from ZAV Officer while it is pending, by an
+// Administrator once held or cancelled.
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID);
 
 // "ADD" (once per user), "REMOVE" or "UPDATE" (the apologies tick; nothing

@@ -17,7 +17,6 @@
 #include "risk/RiskDetailsRules.h"
 #include "risk/RiskItems.h"
 
-#include <QRegularExpression>
 
 namespace zav {
 
@@ -36,36 +35,39 @@ void showFailure(const QString& title, const std::exception& error)
     ui::msgBox(describeError(error).description, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
-// The column names code passes; never user text.
-void requireColumnName(const QString& column)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!name.match(column).hasMatch())
-        throw db::DbError(QStringLiteral("3265"), QStringLiteral("Item not found in this collection: %1").arg(column));
-}
+// The risk's type as its actions carry it: the one column a risk puts on
+// them.
+const QString kActionsRiskType = QStringLiteral("fSystemID");
 
-// Only the actions that still carry the risk's value as read: one that
-// holds another was set so by a user, and keeps it.
+// Only the actions that still carry the risk's type as read: one that
+// holds another was set so by a user, and keeps it. A closed one is an
+// Administrator's only (closedToo), as in its own window.
 void setActionsColumn(db::Connection& conn, int riskID, const QString& column, const QVariant& asRead,
-                      const QVariant& value)
+                      const QVariant& value, bool closedToo = false)
 {
-    requireColumnName(column);
+    if (column.compare(kActionsRiskType, Qt::CaseInsensitive) != 0)
+        throw db::DbError(QStringLiteral("3265"),
+                          QStringLiteral("A risk puts only its type on its actions: nothing was stored."));
+    // Held first, so that an action closed meanwhile is read closed.
+    conn.exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fRiskID = fRiskID WHERE fRiskID = ?"), {riskID});
     db::Recordset rs;
-    rs.open(conn, QStringLiteral("SELECT ActionID, %1 FROM tblZAV_ActionsRegister WHERE fRiskID = ?").arg(column),
+    rs.open(conn,
+            QStringLiteral("SELECT ActionID, fSystemID FROM tblZAV_ActionsRegister WHERE fRiskID = ?")
+                + (closedToo ? QString() : QStringLiteral(" AND (Closed IS NULL OR Closed = 0)")),
             {riskID});
     for (; !rs.eof(); rs.moveNext()) {
-        if (!db::sameFieldValue(rs.value(column), asRead))
+        if (!db::sameFieldValue(rs.value(kActionsRiskType), asRead))
             continue;
         UpdateColumnAsRead(conn, QStringLiteral("tblZAV_ActionsRegister"),
-                           {{QStringLiteral("ActionID"), rs.value(QStringLiteral("ActionID")).toLongLong()}}, column,
-                           asRead, value);
+                           {{QStringLiteral("ActionID"), rs.value(QStringLiteral("ActionID")).toLongLong()}},
+                           kActionsRiskType, asRead, value);
     }
 }
 
 }  // namespace
 
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
-                                        "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
+                                        "puts a risk's type on its open actions, as the risk's save does; no window offers it by itself"};
 
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
@@ -273,8 +275,11 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         rs.setValue(QStringLiteral("ROReference"), reference);
         save.update();
         const int stored = rs.value(QStringLiteral("ROItemID")).toInt();
-        if (typeChanged)
-            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), typeAsRead, v.typeID);
+        if (typeChanged) {
+            const int level = permit.storedLevel() >= 0 ? permit.storedLevel() : StoredAccessLevel();
+            setActionsColumn(conn, stored, QStringLiteral("fSystemID"), typeAsRead, v.typeID,
+                             level >= kLevelAdministrator);
+        }
         transaction.commit();
         return {stored, tracking, assignedTo};
     } catch (const std::exception& error) {

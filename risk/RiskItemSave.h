@@ -80,10 +80,11 @@ RiskSaveResult SaveRiskOpportunityRow(int roItemID, const RiskValues& values, co
 // item (read empty).
 RiskValues KeepUntouchedChoices(RiskValues shown, const RiskValues& opened, const RowAsRead& read);
 
-// Sets one column of every corrective action raised against the risk
-// (fRiskID) that still holds `asRead` there (the risk's value as its window
-// read it), each against that value; an action holding another value keeps
-// it. Nothing for an id below 1. A failure shows the error's description
+// Sets the risk's type (the column fSystemID, the only one taken) of every
+// open corrective action raised against the risk (fRiskID) that still holds
+// `asRead` there (the risk's value as its window read it), each against
+// that value; an action holding another value keeps it, and a closed one is
+// never changed. Nothing for an id below 1. A failure shows the error's description
 // titled "ZAV - Update Risk Action" and changes nothing; false then.
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value);
 

@@ -717,6 +717,17 @@ protected:
             {"UpdateIMTEPreferredSupplier",
              [] { UpdateIMTEPreferredSupplier({1, 1, 1, 10, QString()}, QStringLiteral("ADD")); },
              count("tblIMTE_PreferredSuppliers")},
+            {"SaveIMTEServiceRecords (an item another user holds)",
+             [] {
+                 IMTEServiceRecordsRead read;
+                 SaveIMTEServiceRecords(1,
+                                        *typedRow({"RecordID", "DateSent", "DateServiced", "DateReturned", "SupplierID",
+                                                   "SupplierName", "Result", "ResultsLink", "Notes", "CriteriaID",
+                                                   "MeasuredValue", "UploadRecord"},
+                                                  QStringLiteral("0\t\t\t\t0\tCalib Co\t\t\t\t0\t\t")),
+                                        QStringLiteral(";"), read);
+             },
+             count("tblIMTE_ServiceRecords")},
             {"UpdateIMTEItemServiceDates", [] { UpdateIMTEItemServiceDates(1, 30); },
              QStringLiteral("SELECT NextServiceDue FROM tblIMTE_ItemsRegister WHERE ItemID = 1")},
             {"RebaseIMTEResultsLinks",

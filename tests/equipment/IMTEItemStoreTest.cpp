@@ -425,6 +425,55 @@ TEST_P(IMTEItemStoreTest, TheItemAndItsRecordsAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(boxes().size(), 1);
 }
 
+// A User records the services of the items he holds as stored; of any
+// other item nothing, alone or with the item's own save, and says why.
+TEST_P(IMTEItemStoreTest, AUserRecordsTheServicesOfTheItemsHeHoldsOnly)
+{
+    addUser(5, QStringLiteral("Uwe User"), QString(), kLevelUser);
+    addUser(6, QStringLiteral("Otto Officer"), QString(), kLevelOfficer);
+    const int holders[] = {0, 2, 5, 0};
+    for (int id : {1, 2, 3})
+        addItem(id, 1, QStringLiteral("G-%1").arg(id), {{"HolderUserID", holders[id]}});
+    const QString refusal = QStringLiteral("IMTE - Save IMTE Item Service Record|Only the holder of this item, a ZAV "
+                                           "Officer or an Administrator can record its services. Your access level "
+                                           "does not allow it.");
+    struct Case
+    {
+        int userID;
+        int level;
+        int itemID;
+        bool stored;
+    };
+    const Case cases[] = {
+        {2, kLevelUser, 1, true},  {2, kLevelUser, 2, false},   {2, kLevelUser, 3, false},
+        {5, kLevelUser, 1, false}, {6, kLevelOfficer, 2, true}, {6, kLevelOfficer, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "user " << c.userID << " item " << c.itemID);
+        logIn(c.userID, QStringLiteral("Person"), kLevelAdministrator);
+        conn().exec(QStringLiteral("UPDATE tblZAV_UserAccess SET ZAVAccessLevel = ? WHERE UserID = ?"),
+                    {c.level, c.userID});
+        const int before = count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1").arg(c.itemID));
+        prompt().clear();
+        grid_.removeAll();
+        records_ = {};
+        row("0", "01/03/2024", "", "", "Calib Co");
+        EXPECT_EQ(saveRecords(c.itemID), c.stored);
+        // The same through the item's save with its records.
+        IMTEItemRecord r = record(QStringLiteral("G-%1").arg(c.itemID));
+        r.ItemID = c.itemID;
+        r.UserID = holders[c.itemID];
+        IMTEItemRowRead read = readRow(c.itemID);
+        EXPECT_EQ(SaveIMTEItemWithRecords(r, grid_, QStringLiteral(";"), read, records_), c.stored);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1").arg(c.itemID)),
+                  before + (c.stored ? 2 : 0));
+        if (!c.stored)
+            EXPECT_EQ(boxes(), (QStringList{refusal, refusal}));
+        else
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_P(IMTEItemStoreTest, TheServiceGridsChecksAndItsLastPassedService)
 {
     EXPECT_EQ(CheckIMTEServiceRecords(grid_).row, -1) << "an empty grid passes";

@@ -289,6 +289,59 @@ TEST_P(ReviewDataTest, UsersCannotChangeASavedMeetingOrRecordApologies)
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 1")).toInt(), 1);
 }
 
+// A User stores the first attendees of the meeting he planned, once; of a
+// meeting another user planned, or one that has attendees, nothing.
+TEST_P(ReviewDataTest, AUserSetsTheFirstAttendeesOfHisOwnNewMeetingOnly)
+{
+    addMeeting({.id = 4, .name = "Planned by another"});
+    logIn(3, QStringLiteral("Uma User"), 0);
+    MeetingInput in;
+    in.meetingTypeID = 1;
+    in.meetingName = QStringLiteral("Uma's");
+    in.scheduledDate = QDate(2026, 6, 3);
+    ASSERT_EQ(saveMeeting(0, in), 5);
+    const auto stored = [&](int meetingID) {
+        return count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees WHERE fMeetingID = %1").arg(meetingID));
+    };
+    attendees.setRows({"0\t1\tAda Admin\t\t\t0", "0\t3\tUma User\t\t\t0"});
+    struct Case
+    {
+        const char* what;
+        int userID;
+        int meetingID;
+        bool stored;
+        int attendeesAfter;
+    };
+    const Case cases[] = {
+        {"another user's meeting with no attendees", 3, 4, false, 0},
+        {"the User's new meeting, by an officer", 2, 5, true, 2},  // his level allows it
+        {"the User's new meeting, by him once it has attendees", 3, 5, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt().clear();
+        logIn(c.userID, QStringLiteral("Person"), c.userID == 3 ? 0 : 1);
+        EXPECT_EQ(SaveMeetingAttendees(attendees, c.meetingID), c.stored);
+        EXPECT_EQ(stored(c.meetingID), c.attendeesAfter);
+        if (!c.stored)
+            EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Save Meeting Attendees|Only an Administrator or a ZAV "
+                                                          "Officer can make this change. Your access level does not "
+                                                          "allow it.")});
+    }
+
+    // Planned and saved at once, as the dialog does: stored, once.
+    logIn(3, QStringLiteral("Uma User"), 0);
+    in.meetingName = QStringLiteral("Uma's second");
+    const int id = saveMeeting(0, in);
+    ASSERT_GT(id, 5);
+    prompt().clear();
+    EXPECT_TRUE(SaveMeetingAttendees(attendees, id));
+    EXPECT_EQ(stored(id), 2);
+    attendees.setRows({"0\t3\tUma User\t\t\t0"});
+    EXPECT_FALSE(SaveMeetingAttendees(attendees, id));
+    EXPECT_EQ(stored(id), 2);
+}
+
 // Of a meeting held or cancelled an officer changes the key points alone; an
 // administrator changes it all. Two users' dialogs never overwrite each other.
 TEST_P(ReviewDataTest, HeldMeetingsKeepTheirDetailsAndStaleDialogsAreRefused)

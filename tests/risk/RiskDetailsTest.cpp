@@ -319,6 +319,13 @@ TEST_P(RiskDetailsTest, ChangesAreTrackedStatusFirstAndATypeBecomesTheActionsSys
     EXPECT_EQ(field(20, "fResidualRiskID").toInt(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE fSystemID = 3")), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 3")).toInt(), 2);
+
+    // An officer's change of the type leaves the closed action as it is.
+    logIn(2, QStringLiteral("Olga Officer"), kLevelOfficer);
+    v.typeID = 1;
+    ASSERT_EQ(saveRow(20, v).roItemID, 20) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 3);
 }
 
 TEST_P(RiskDetailsTest, AssigneeAndClosingColumnsFollowTheirRules)
@@ -452,19 +459,37 @@ TEST_P(RiskDetailsTest, StaleEditorsNeitherLoseNorOverwriteAnotherUsersChange)
     EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Details by A"));
 }
 
-TEST_P(RiskDetailsTest, RiskActionsTakeOneColumnAndRefuseOtherNames)
+TEST_P(RiskDetailsTest, RiskActionsTakeTheTypeAloneAndAClosedOneKeepsIt)
 {
     addAction(1, 20, false);
     addAction(2, 9, false);
+    addAction(3, 20, true);
+    const auto action = [&](int id, const char* column) {
+        return value(QStringLiteral("SELECT %1 FROM tblZAV_ActionsRegister WHERE ActionID = ?").arg(QLatin1String(column)),
+                     {id});
+    };
+    // Of a User, as every level's risk save puts the type on.
+    logIn(5, QStringLiteral("Una User"), kLevelUser);
     EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
-    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
-    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 2")).toInt(), 2);
+    EXPECT_EQ(action(1, "fSystemID").toInt(), 4);
+    EXPECT_EQ(action(2, "fSystemID").toInt(), 2);
+    EXPECT_EQ(action(3, "fSystemID").toInt(), 2);
     EXPECT_TRUE(UpdateRiskAction(0, QStringLiteral("fSystemID"), 2, 5));
     EXPECT_TRUE(UpdateRiskAction(30, QStringLiteral("fSystemID"), 2, 5));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_FALSE(UpdateRiskAction(20, QStringLiteral("fSystemID = 1; --"), 4, 5));
-    EXPECT_EQ(boxes().size(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT fSystemID FROM tblZAV_ActionsRegister WHERE ActionID = 1")).toInt(), 4);
+
+    // Any other column is refused in words, the closed action's state and
+    // text above all.
+    for (const char* column : {"Closed", "ActionDescription", "fSystemID = 1; --", "fsystemid2"}) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(UpdateRiskAction(20, QString::fromLatin1(column), -1, 0));
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes().at(0), QStringLiteral("ZAV - Update Risk Action|A risk puts only its type on its actions: "
+                                                "nothing was stored."));
+        prompt().clear();
+    }
+    EXPECT_EQ(action(3, "Closed").toInt(), -1);
+    EXPECT_EQ(action(1, "fSystemID").toInt(), 4);
 }
 
 // The risk's type goes onto its actions against the type as read: an action
