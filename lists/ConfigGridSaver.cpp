@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/TextHelpers.h"
 #include "core/ValueShown.h"
+#include "lists/KeysGiven.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -89,17 +90,17 @@ std::vector<ShownAs> shownAsOf(const QString& table, const QStringList& fields)
     return out;
 }
 
-// The keys the grids have given: the highest key given in a table (or a
-// group of it) is kept, so that the key of a row deleted since is never
-// given again to another row, which a stale grid would then write onto.
+// The keys the grids have given (lists/KeysGiven.h).
 class KeysGiven
 {
 public:
     KeysGiven(db::Connection& conn, const ConfigGridSaver& saver)
-        : conn_(conn), table_(saver.table.toLower()),
-          group_(saver.groupColumn.isEmpty() ? QString()
-                                             : saver.groupColumn.toLower() + QLatin1Char('=') + saver.groupValue.toString())
+        : conn_(conn), table_(saver.table.toLower()), group_(KeyGroupName(saver.groupColumn, saver.groupValue))
     {
+        // Marked where a database is made, upgraded or migrated too.
+        if (!IsGridKeyedTable(saver.table, saver.keyColumn, saver.groupColumn))
+            throw db::DbError(QLatin1String(db::errc::kBadArguments),
+                              QStringLiteral("The keys of %1 are not among those the grids give.").arg(saver.table));
         if (!saver.groupColumn.isEmpty())
             reserveGroup_.insert(saver.groupColumn, saver.groupValue);
         given_ = read();
@@ -137,20 +138,12 @@ public:
     {
         if (used_ <= given_)
             return;
-        conn_.exec(QStringLiteral("INSERT INTO tblZAV_KeysGiven (TableName, KeyGroup, HighestKey) VALUES (?, ?, ?) "
-                                  "ON CONFLICT (TableName, KeyGroup) DO UPDATE SET HighestKey = excluded.HighestKey "
-                                  "WHERE tblZAV_KeysGiven.HighestKey < excluded.HighestKey"),
-                   {table_, group_, qlonglong(used_)});
+        RaiseKeyGivenMark(conn_, table_, group_, used_);
         given_ = used_;
     }
 
 private:
-    qint64 read()
-    {
-        return db::scalar(conn_, QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = ? AND KeyGroup = ?"),
-                          {table_, group_})
-            .toLongLong();
-    }
+    qint64 read() { return KeyGivenMark(conn_, table_, group_); }
 
     db::Connection& conn_;
     QString table_;

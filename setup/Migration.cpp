@@ -16,6 +16,7 @@
 #include "platform/sys/Clock.h"
 #include "setup/NewDatabase.h"
 #include "core/schema/ZavSchema.h"
+#include "lists/KeysGiven.h"
 #include "users/UserAdmin.h"
 
 #include <QCryptographicHash>
@@ -626,6 +627,9 @@ MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCall
             return end(MigrationResult::Failed,
                        QStringLiteral("The content of the SQLite file and the server differs in: %1.")
                            .arg(differing.join(QLatin1String(", "))));
+        // The file's rows keep their keys when deleted, marked or not there.
+        current = QStringLiteral("tblZAV_KeysGiven");
+        MarkKeysGiven(target.connection());
     } catch (const db::DbError& error) {
         return end(MigrationResult::Failed, QStringLiteral("%1: %2").arg(current, describeMigrationError(error)));
     }

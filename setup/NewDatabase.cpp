@@ -11,6 +11,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/ui/Prompt.h"
 #include "core/schema/ZavSchema.h"
+#include "lists/KeysGiven.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,7 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
     }
     try {
         ZavSchema().create(connection);
+        MarkKeysGiven(connection);
     } catch (const db::DbError& error) {
         connection.close();
         removeDatabaseFiles(file);

@@ -12,6 +12,7 @@
 #include "platform/ui/Prompt.h"
 #include "core/ServerDatabase.h"
 #include "core/schema/ZavSchema.h"
+#include "lists/KeysGiven.h"
 #include "setup/NewDatabase.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,7 @@ namespace {
 
 const QString kSettingsTable = QStringLiteral("tblZAV_Settings");
 const QString kVersionColumn = QStringLiteral("DBVersion");
+const QString kKeysGivenTable = QStringLiteral("tblZAV_KeysGiven");
 
 // A column as ALTER TABLE ... ADD COLUMN adds it to a table that has rows:
 // NOT NULL only with a default to fill those rows with.
@@ -306,6 +308,9 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
     }
     changes.versionRaised =
         schema.table(kSettingsTable) && (changes.oldVersion.trimmed().isEmpty() || CompareVersions(changes.oldVersion, version) < 0);
+    // Once the marks' table is there (or comes with this upgrade).
+    changes.keysUnmarked = schema.table(kKeysGivenTable)
+        && (changes.tables.contains(kKeysGivenTable) || KeysGivenUnmarked(connection));
     if (connection.engine() == db::Engine::SQLite) {
         for (const StoredObject& o : storedObjects(connection)) {
             if (!o.sql.contains(asciiNoCase()))
@@ -378,6 +383,9 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
             connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, d.quoteIdentifier(kVersionColumn)),
                             {version});
     }
+    // The rows stored before the marks were kept count as given.
+    if (changes.keysUnmarked)
+        MarkKeysGiven(connection);
     if (connection.engine() == db::Engine::SQLite) {
         recollate(connection, changes);
     } else {

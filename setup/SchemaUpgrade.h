@@ -32,11 +32,14 @@ struct SchemaChanges
     // SQLite: unique indexes that keep the ASCII rule because stored values
     // collide under the Unicode one, each "table: value / value, ...".
     QStringList caseConflicts;
+    // A table a configuration grid saves has no keys-given mark yet (see
+    // lists/KeysGiven.h): the upgrade marks its highest key stored.
+    bool keysUnmarked = false;
 
     bool isEmpty() const
     {
         return tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && identifierIndexes.isEmpty()
-            && !versionRaised && recollatedTables.isEmpty() && recollatedIndexes.isEmpty();
+            && !versionRaised && recollatedTables.isEmpty() && recollatedIndexes.isEmpty() && !keysUnmarked;
     }
 };
 

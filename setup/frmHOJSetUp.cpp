@@ -27,6 +27,7 @@
 #include "platform/ui/Prompt.h"
 #include "setup/NewDatabase.h"
 #include "core/schema/ZavSchema.h"
+#include "lists/KeysGiven.h"
 #include "users/UserAccounts.h"
 
 #include <QButtonGroup>
@@ -481,6 +482,7 @@ bool frmHOJSetUp::createNewServerDatabase(const QString& server)
         }
         try {
             target.createTables(ZavSchema(), true);
+            MarkKeysGiven(target.connection());
         } catch (const db::DbError& error) {
             tell(QStringLiteral("The tables of the new database could not be created.\r\n\r\n") + describe(error));
             return false;  // the database is dropped again

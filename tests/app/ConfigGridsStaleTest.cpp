@@ -8,12 +8,14 @@
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "core/RowAsRead.h"
+#include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridModel.h"
 #include "risk/RiskConfigSavers.h"
 #include "risk/RiskLists.h"
+#include "setup/SchemaUpgrade.h"
 #include "support/GridTyping.h"
 
 #include <functional>
@@ -162,6 +164,61 @@ TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGiv
         zavtest::AddTypedRows(*fresh, {typed(QStringLiteral("Harbour")), typed(QStringLiteral("Airport"))});
         EXPECT_TRUE(c.save(*fresh)) << shown().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(stored(), (QStringList{QStringLiteral("6|Harbour"), QStringLiteral("7|Airport")}));
+    }
+}
+
+// Rows that came otherwise than through a grid (a new database's first
+// rows, an upgraded or migrated one's) count as given once the upgrade has
+// marked them: one deleted is never put back, and its key, the top one, is
+// never given again.
+TEST_P(ConfigGridsStaleTest, RowsStoredBeforeTheMarksKeepTheirKeysOnceTheUpgradeMarksThem)
+{
+    for (const KeyedGrid& c : keyedGrids()) {
+        SCOPED_TRACE(c.saver);
+        prompt->clear();
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
+        const QString where = QLatin1String(c.group);
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        run(QStringLiteral("DELETE FROM tblZAV_KeysGiven"));
+        QVariantMap row{{"Active", 1}};
+        if (QLatin1String(c.group) != QLatin1String("1 = 1"))
+            row.insert(QStringLiteral("fSystemID"), 4);
+        for (int id : {1, 2, 3}) {
+            row.insert(key, id);
+            row.insert(name, QStringList{"North", "South", "East"}.at(id - 1));
+            add(table, row);
+        }
+        EXPECT_TRUE(PendingSchemaChanges(conn(), ZavSchema(), QLatin1String(kSchemaVersion)).keysUnmarked);
+        UpgradeSchema(conn(), ZavSchema(), QLatin1String(kSchemaVersion));
+        EXPECT_FALSE(PendingSchemaChanges(conn(), ZavSchema(), QLatin1String(kSchemaVersion)).keysUnmarked);
+
+        const auto grid = [&c](bool fill) {
+            auto g = std::make_unique<ui::GridModel>();
+            QList<ui::GridColumn> columns;
+            for (const QString& column : c.columns)
+                columns << ui::GridColumn{column, column};
+            g->setColumns(columns);
+            if (fill)
+                c.fill(*g);
+            return g;
+        };
+        const auto stored = [&] {
+            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
+        };
+        auto stale = grid(true);
+        ASSERT_EQ(stale->count(), 3);
+        run(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = 3").arg(table, where, key));
+        auto other = grid(true);
+        zavtest::AddTypedRows(*other, {QStringLiteral("0\tWest") + c.typedTail});
+        ASSERT_TRUE(c.save(*other)) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("4|West")}));
+        for (int r = 0; r < stale->count(); ++r)
+            if (stale->cell(r, 1) == QLatin1String("East"))
+                ASSERT_TRUE(stale->setCell(r, 1, QStringLiteral("East Side")));
+        EXPECT_FALSE(c.save(*stale));
+        EXPECT_TRUE(shown().value(0).contains(QStringLiteral("Another user changed East meanwhile: nothing was stored.")))
+            << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("4|West")}));
     }
 }
 

@@ -183,9 +183,14 @@ TEST_F(MigrationTest, TheWizardMovesEveryRowAndTheProgramGoesOnOnPostgreSQL)
     EXPECT_FALSE(db::slot(db::kMasterSlot).isOpen());
     EXPECT_FALSE(db::slot(db::kMigrateSlot).isOpen());
 
-    // Every row of every table, value for value.
+    // Every row of every table, value for value; the keys the file's rows
+    // hold count as given, whether the file had marked them or not.
     for (const Expected& e : expected)
-        EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
+        if (e.table.compare(QLatin1String("tblZAV_KeysGiven"), Qt::CaseInsensitive) != 0)
+            EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
+    expectKeysMarked(pg);
+    EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = 'tblzav_jobs'")).toInt(),
+              120);
     EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(), kActions);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("tblZAV_ActionsRegister: %1 rows in the SQLite file, %1 on the server, 0 rows differ.").arg(kActions)))

@@ -1,5 +1,9 @@
 #include "SetupFixture.h"
 
+#include "lists/KeysGiven.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
+
 #include "setup/NewDatabase.h"
 
 #include "support/CoreState.h"
@@ -140,6 +144,32 @@ QStringList dumpDatabase(db::Connection& connection)
         out << dumpTable(connection, table, columns);
     }
     return out;
+}
+
+void expectKeysMarked(zav::db::Connection& connection)
+{
+    const zav::db::SqlDialect& d = connection.dialect();
+    int marked = 0;
+    for (const zav::GridKeyedTable& t : zav::GridKeyedTables()) {
+        SCOPED_TRACE(t.table.toStdString());
+        const QString key = d.quoteIdentifier(t.key), table = d.quoteIdentifier(t.table);
+        const zav::db::RowSet rows = connection.select(
+            t.group.isEmpty() ? QStringLiteral("SELECT '', MAX(%1) FROM %2").arg(key, table)
+                              : QStringLiteral("SELECT %1, MAX(%2) FROM %3 GROUP BY %1")
+                                    .arg(d.quoteIdentifier(t.group), key, table));
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            const QString name = zav::KeyGroupName(t.group, rows.cells[size_t(r * 2)]);
+            EXPECT_GE(zav::KeyGivenMark(connection, t.table, name), rows.cells[size_t(r * 2 + 1)].toLongLong()) << name.toStdString();
+            ++marked;
+        }
+        if (t.group.isEmpty())
+            EXPECT_EQ(zav::db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM tblZAV_KeysGiven WHERE TableName = ? "
+                                                                 "AND KeyGroup = ''"),
+                                      {t.table.toLower()})
+                          .toInt(),
+                      1);
+    }
+    EXPECT_GT(marked, 0);
 }
 
 }  // namespace setuptest

@@ -68,4 +68,8 @@ QStringList dumpTable(zav::db::Connection& connection, const QString& table, con
 // Every table of a SQLite database, dumped.
 QStringList dumpDatabase(zav::db::Connection& connection);
 
+// Every table a configuration grid saves has its keys-given mark at its
+// highest key stored (in each group of one numbered by group), or above.
+void expectKeysMarked(zav::db::Connection& connection);
+
 }  // namespace setuptest

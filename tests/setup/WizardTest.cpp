@@ -132,6 +132,9 @@ TEST_P(SetUpWizardTest, AFirstRunCreatesTheDatabaseAndTheAdministratorLogsIn)
         EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/ZAV.db")).isFile());
     }
 
+    // The first rows' keys count as given.
+    expectKeysMarked(gMainConnection());
+
     // The administrator is logged in.
     EXPECT_EQ(gCurrentUser.UserID, 1);
     EXPECT_EQ(gCurrentUser.UserName, QStringLiteral("Ada Lovelace"));
