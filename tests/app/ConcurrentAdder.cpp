@@ -11,6 +11,9 @@
 //   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
 // adds that many improvement requests, incidents, risks and activities
 // each with the next reference instead (see ReferenceAdds.cpp).
+//   concurrent_adder <sqlite file | host:port/database> <writer> tracking <notes>
+// adds that many notes to the tracking logs of request 1 and incident 1
+// (see TrackingAdds.cpp).
 //   concurrent_adder <sqlite file | host:port/database> <writer> level|inactive|first ...
 // makes one change that a rule over several users' rows limits (see
 // UserRuleWrites.cpp).
@@ -31,6 +34,7 @@
 using namespace zav;
 
 int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt);
+int AddTrackingNotes(int writer, int notes, ui::ScriptedPrompt& prompt);
 int ChangeUserUnderRule(int writer, const QStringList& args, ui::ScriptedPrompt& prompt);
 
 namespace {
@@ -65,15 +69,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool references = args.size() == 5 && args[3] == QLatin1String("references");
+    const bool tracking = args.size() == 5 && args[3] == QLatin1String("tracking");
     const bool userRule = args.size() >= 4
         && QStringList{QStringLiteral("level"), QStringLiteral("inactive"), QStringLiteral("first")}.contains(args[3]);
-    if (args.size() != 6 && !references && !userRule) {
+    if (args.size() != 6 && !references && !tracking && !userRule) {
         say(QStringLiteral("usage: concurrent_adder <database> <writer> <items> <documents> <add user 0|1>"));
         return 2;
     }
     const QString where = args[1];
     const int writer = args[2].toInt();
-    const bool adds = !references && !userRule;
+    const bool adds = !references && !tracking && !userRule;
     const int items = adds ? args[3].toInt() : 0;
     const int documents = adds ? args[4].toInt() : 0;
     const bool addUser = adds && args[5] == QLatin1String("1");
@@ -95,8 +100,9 @@ int main(int argc, char** argv)
         conn.close();
         return code;
     }
-    if (references) {
-        const int code = AddReferencedRecords(writer, args[4].toInt(), *prompt);
+    if (references || tracking) {
+        const int code = references ? AddReferencedRecords(writer, args[4].toInt(), *prompt)
+                                    : AddTrackingNotes(writer, args[4].toInt(), *prompt);
         conn.close();
         return code;
     }
