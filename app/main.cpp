@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     // The areas plug into the start-up and the shell before anything shows.
     zav::InstallSetUp();
     zav::gStartUpHooks.upgradeDatabase = zav::UpgradeDatabase;
+    zav::gStartUpHooks.afterLogin = zav::TellSharedIdentifiers;
     zav::gStartUpHooks.synchNRVUsers = zav::SynchNRVUsers;
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);

@@ -239,6 +239,8 @@ bool StartProgram()
     if (!ok)
         gIMTEPreNotify = 0;
 
+    if (gStartUpHooks.afterLogin)
+        gStartUpHooks.afterLogin();
     if (gStartUpHooks.createFirstWindows)
         gStartUpHooks.createFirstWindows();
     return true;

@@ -21,6 +21,9 @@ struct StartUpHooks
     std::function<void()> synchNRVUsers;    // SynchNRVUsers
     // GetUserSettings with the account name: the user id found, or -1.
     std::function<int(UserRecord&, const QString& account)> getUserSettings;
+    // Once the user is logged in, before the first windows: what the start
+    // found to tell him (the upgrade's notes for an Administrator).
+    std::function<void()> afterLogin;
     // Creates frmZAVMain into gMainWindow and shows frmZAVMonitor.
     std::function<void()> createFirstWindows;
 };

@@ -6,6 +6,7 @@
 #include "core/ServerDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Slots.h"
 #include "platform/sys/Folders.h"
@@ -152,6 +153,16 @@ bool NewServerDatabase::create(const QString& server, QString* why)
     };
     try {
         db::Connection& master = db::slot(db::kMasterSlot);
+        // Held by this session until the database is kept or dropped: a
+        // second desk's migration or set-up meanwhile is told so and leaves
+        // the one being built alone. A desk that died let it go with its
+        // session, so its half-made database is removed below.
+        if (!db::scalar(master, QStringLiteral("SELECT pg_try_advisory_lock(hashtext('zav server database build'), 0)"))
+                 .toBool())
+            return failClosed(QStringLiteral(
+                "Another desk is building Zavora's database on this server at this moment, by a migration or a "
+                "set-up: nothing was changed here. Please wait until it has finished; Zavora can then use the "
+                "database it made."));
         const auto exists = [&master](const QString& name) {
             return !master.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).cells.empty();
         };

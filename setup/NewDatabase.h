@@ -54,7 +54,8 @@ public:
 
     // Creates the database under kBuildingDatabase on the server ("host" or
     // "host:port"), after removing one of that name left half-made by a
-    // migration or set-up that did not finish. A server that holds "zav"
+    // migration or set-up that did not finish. While one desk builds it,
+    // another desk's create is refused, saying so, and changes nothing. A server that holds "zav"
     // already is refused at once, saying what to do. The administrator may
     // correct a refused name in CreateSQLDatabase's boxes, but a database
     // made under another name is dropped again and refused. False with the

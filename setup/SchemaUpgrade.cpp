@@ -2,6 +2,9 @@
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/Globals.h"
+#include "core/ModuleNumbers.h"
+#include "core/Names.h"
 #include "core/StartUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -16,6 +19,8 @@
 #include "setup/NewDatabase.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace zav {
 
@@ -196,9 +201,25 @@ bool indexExists(db::Connection& connection, const QString& name)
 }
 
 // The records that share an identifier of the table, one line per
-// identifier: "table.column "value": key, key". At most kSharedShown lines,
+// identifier, as its register and its "Identifier:" box name them:
+// "<register>, Identifier "value": n records". At most kSharedShown lines,
 // then one that counts the rest.
 constexpr int kSharedShown = 40;
+
+// The register whose records a table holds, by its name on the dashboard.
+QString registerOf(const QString& table)
+{
+    static const std::pair<const char*, ZavModule> registers[] = {
+        {"tblZAV_ImprovementsRegister", ZavModule::NonConformanceAndImprovement},
+        {"tblRisk_ItemsRegister", ZavModule::RiskAndOpportunity},
+        {"tblADI_Register", ZavModule::AuditDrillAndInspection},
+        {"tblHSE_IncidentsHazardsRegister", ZavModule::AccidentIncidentAndHazard},
+    };
+    for (const auto& [name, module] : registers)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return GetModuleName(ModuleNo(module)).value_or(table);
+    return table;
+}
 
 QStringList sharedIdentifiers(db::Connection& connection, const db::TableDef& table, const QString& column)
 {
@@ -216,32 +237,30 @@ QStringList sharedIdentifiers(db::Connection& connection, const db::TableDef& ta
                        "GROUP BY %3 HAVING COUNT(*) > 1) ORDER BY %3, %2")
             .arg(name, keys.join(QLatin1String(", ")), folded, tableName));
     const qsizetype width = keys.size() + 2;
+    const QString where = registerOf(table.name);
     QStringList lines;
-    QString current, line;
-    int groups = 0;
+    QString current, value;
+    int groups = 0, records = 0;
+    const auto close = [&] {
+        if (records > 0 && groups <= kSharedShown)
+            lines << QStringLiteral("%1, Identifier \"%2\": %3 records").arg(where, value).arg(records);
+    };
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        const QString value = rows.cells[size_t(r * width)].toString();
-        QStringList key;
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            key << rows.cells[size_t(r * width + 1 + k)].toString();
         const QString group = rows.cells[size_t(r * width + width - 1)].toString();
         // Rows come in the order of the folded value, which SQLite gives
         // back as stored.
         if (r == 0 || group.compare(current, Qt::CaseInsensitive) != 0) {
-            if (!line.isEmpty() && groups <= kSharedShown)
-                lines << line;
+            close();
             current = group;
+            value = rows.cells[size_t(r * width)].toString();
             ++groups;
-            line = QStringLiteral("%1.%2 \"%3\": %4 %5")
-                       .arg(table.name, column, value, table.primaryKey.join(QLatin1Char('/')), key.join(QLatin1Char('/')));
-        } else {
-            line += QStringLiteral(", ") + key.join(QLatin1Char('/'));
+            records = 0;
         }
+        ++records;
     }
-    if (!line.isEmpty() && groups <= kSharedShown)
-        lines << line;
+    close();
     if (groups > kSharedShown)
-        lines << QStringLiteral("%1.%2: %3 more identifiers shared").arg(table.name, column).arg(groups - kSharedShown);
+        lines << QStringLiteral("%1: %2 more identifiers shared").arg(where).arg(groups - kSharedShown);
     return lines;
 }
 
@@ -401,6 +420,32 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
     return changes;
 }
 
+namespace {
+
+QStringList& sharedToTell()
+{
+    static QStringList lines;
+    return lines;
+}
+
+}  // namespace
+
+void TellSharedIdentifiers()
+{
+    const QStringList lines = std::exchange(sharedToTell(), QStringList());
+    // Only an Administrator can give the records their own identifiers.
+    if (lines.isEmpty() || StoredAccessLevel() < kLevelAdministrator)
+        return;
+    ui::msgBox(QStringLiteral("Some records of the Zavora database share an identifier, which should name one "
+                              "record only:\r\n\r\n")
+                   + lines.join(QLatin1String("\r\n"))
+                   + QStringLiteral("\r\n\r\nEvery record is kept as it is. Please open these records in their "
+                                    "register (search for the identifier) and give all but one of each group an "
+                                    "identifier of its own in its \"Identifier:\" box; Zavora then makes each "
+                                    "identifier unique at its next start."),
+               ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
+}
+
 bool UpgradeDatabase()
 {
     db::Connection& connection = gMainConnection();
@@ -414,15 +459,8 @@ bool UpgradeDatabase()
                            + changes.caseConflicts.join(QLatin1String("\r\n"))
                            + QStringLiteral("\r\n\r\nAn administrator should rename one name of each pair."),
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
-        if (!changes.sharedIdentifiers.isEmpty())
-            ui::msgBox(QStringLiteral("Some records of the Zavora database share an identifier, which should name "
-                                      "one record only:\r\n\r\n")
-                           + changes.sharedIdentifiers.join(QLatin1String("\r\n"))
-                           + QStringLiteral("\r\n\r\nEvery record is kept as it is. An administrator should open "
-                                            "each of these records in its register and give all but one of each "
-                                            "group an identifier of its own in its \"Identifier:\" box; Zavora "
-                                            "then makes each identifier unique at its next start."),
-                       ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
+        // Told once an Administrator has logged in (TellSharedIdentifiers).
+        sharedToTell() = changes.sharedIdentifiers;
         return true;
     } catch (const db::DbError& error) {
         // Another user's start may have upgraded it in the meantime.

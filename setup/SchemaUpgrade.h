@@ -72,5 +72,8 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
 // program's schema and version 3.2.0. False, after a box that names the
 // failure, when the database could not be upgraded; it is then as it was.
 bool UpgradeDatabase();
+// After the login: the records that the start's upgrade found sharing an
+// identifier, in a box, for an Administrator (stored as such) only.
+void TellSharedIdentifiers();
 
 }  // namespace zav

@@ -212,9 +212,11 @@ TEST_P(ConfigGridsStaleTest, RowsStoredBeforeTheMarksKeepTheirKeysOnceTheUpgrade
         zavtest::AddTypedRows(*other, {QStringLiteral("0\tWest") + c.typedTail});
         ASSERT_TRUE(c.save(*other)) << shown().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South"), QStringLiteral("4|West")}));
-        for (int r = 0; r < stale->count(); ++r)
-            if (stale->cell(r, 1) == QLatin1String("East"))
+        for (int r = 0; r < stale->count(); ++r) {
+            if (stale->cell(r, 1) == QLatin1String("East")) {
                 ASSERT_TRUE(stale->setCell(r, 1, QStringLiteral("East Side")));
+            }
+        }
         EXPECT_FALSE(c.save(*stale));
         EXPECT_TRUE(shown().value(0).contains(QStringLiteral("Another user changed East meanwhile: nothing was stored.")))
             << shown().join(QLatin1Char('\n')).toStdString();

@@ -323,10 +323,11 @@ TEST_P(ReviewDataTest, AUserSetsTheFirstAttendeesOfHisOwnNewMeetingOnly)
         logIn(c.userID, QStringLiteral("Person"), c.userID == 3 ? 0 : 1);
         EXPECT_EQ(SaveMeetingAttendees(attendees, c.meetingID), c.stored);
         EXPECT_EQ(stored(c.meetingID), c.attendeesAfter);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Save Meeting Attendees|Only an Administrator or a ZAV "
                                                           "Officer can make this change. Your access level does not "
                                                           "allow it.")});
+        }
     }
 
     // Planned and saved at once, as the dialog does: stored, once.

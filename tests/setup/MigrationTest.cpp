@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 
 using namespace zav;
@@ -185,9 +186,11 @@ TEST_F(MigrationTest, TheWizardMovesEveryRowAndTheProgramGoesOnOnPostgreSQL)
 
     // Every row of every table, value for value; the keys the file's rows
     // hold count as given, whether the file had marked them or not.
-    for (const Expected& e : expected)
-        if (e.table.compare(QLatin1String("tblZAV_KeysGiven"), Qt::CaseInsensitive) != 0)
+    for (const Expected& e : expected) {
+        if (e.table.compare(QLatin1String("tblZAV_KeysGiven"), Qt::CaseInsensitive) != 0) {
             EXPECT_EQ(dumpTable(pg, e.table, e.columns), e.rows) << e.table.toStdString();
+        }
+    }
     expectKeysMarked(pg);
     EXPECT_EQ(db::scalar(pg, QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = 'tblzav_jobs'")).toInt(),
               120);
@@ -244,6 +247,56 @@ TEST_F(MigrationTest, CancelInTheWizardHalfWayChangesNothing)
     EXPECT_TRUE(boxes->lastBox().text.endsWith(QStringLiteral("\r\n\r\nZavora goes on with the SQLite database.")));
     expectNothingChanged();
     EXPECT_FALSE(lock_->zavExists());
+}
+
+// Two desks migrate at once: the second is told in words that another is
+// under way and leaves the first's half-built database alone; the first,
+// a process of its own held half-way meanwhile, completes.
+TEST_F(MigrationTest, ASecondMigrationMeanwhileIsToldAndLeavesTheFirstToComplete)
+{
+    const QString building = QLatin1String(kBuildingDatabase);
+    const QString deskIni = home() + QStringLiteral("/desk/ZAV.ini");
+    writeBytes(deskIni, iniBefore_);
+    QProcess desk;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZAV_DESK_CIPHER_KEY"), gCipherKey);
+    desk.setProcessEnvironment(env);
+    desk.start(QStringLiteral(ZAV_MIGRATION_DESK),
+               {databaseFile(), server_, deskIni, home() + QStringLiteral("/desk")});
+    while (!desk.canReadLine() && desk.waitForReadyRead(-1)) {
+    }
+    ASSERT_EQ(QString::fromUtf8(desk.readLine()).trimmed(), QStringLiteral("building"))
+        << desk.readAllStandardError().toStdString();
+    const auto buildingTables = [&] {
+        db::Connection half;
+        EXPECT_TRUE(half.open(zavtest::testServer(building))) << half.lastError().what();
+        const int n = half.tableNames().size();
+        half.close();
+        return n;
+    };
+    const int tablesBuilt = buildingTables();
+    EXPECT_GT(tablesBuilt, 20);
+
+    const MigrationOutcome second = MigrateToServer(server_);
+    EXPECT_EQ(second.result, MigrationResult::Failed);
+    EXPECT_TRUE(second.message.startsWith(QStringLiteral("Another desk is building Zavora's database on this server "
+                                                         "at this moment")))
+        << second.message.toStdString();
+    expectNothingChanged();
+    EXPECT_EQ(buildingTables(), tablesBuilt);
+    EXPECT_FALSE(lock_->zavExists());
+
+    desk.write("go\n");
+    desk.waitForBytesWritten(-1);
+    desk.closeWriteChannel();
+    ASSERT_TRUE(desk.waitForFinished(-1));
+    EXPECT_EQ(QString::fromUtf8(desk.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
+    EXPECT_EQ(desk.exitCode(), 0);
+    ASSERT_TRUE(lock_->zavExists());
+    db::Connection made;
+    ASSERT_TRUE(made.open(zavtest::testServer(QStringLiteral("zav")))) << made.lastError().what();
+    EXPECT_EQ(db::scalar(made, QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")).toInt(), kActions);
+    made.close();
 }
 
 // A migration killed half-way leaves a database of the building name, with

@@ -3,6 +3,7 @@
 #include "SetupFixture.h"
 
 #include "core/Connections.h"
+#include "core/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
@@ -261,15 +262,29 @@ TEST_P(SchemaUpgradeTest, SharedReferencesAreNamedKeptAndTheirIndexWaitsUntilRen
     pending.sort();
     EXPECT_EQ(pending, identifiers);
 
-    // The start upgrades the rest, keeps every record and names the shared ones.
+    // The start upgrades the rest, keeps every record, and once logged in
+    // an Administrator is told of the shared ones by register and
+    // identifier; a User is not (he could not change them).
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_UserAccess (UserID, UserName, NRVUserID, ZAVAccessLevel, Active) "
+                               "VALUES (1, 'Ada Admin', 0, 2, 1), (2, 'Uma User', 0, 0, 1)"));
     ASSERT_TRUE(UpgradeDatabase());
+    EXPECT_EQ(boxes->boxCount(), 0) << "nobody is logged in yet";
+    gCurrentUser.UserID = 2;
+    TellSharedIdentifiers();
+    EXPECT_EQ(boxes->boxCount(), 0);
+    ASSERT_TRUE(UpgradeDatabase());
+    gCurrentUser.UserID = 1;
+    TellSharedIdentifiers();
     ASSERT_EQ(boxes->boxCount(), 1);
     const QString text = boxes->boxes().front().text;
-    for (const char* line : {"tblZAV_ImprovementsRegister.SIRReference \"IR-24-0007\": SIRID 7, 41, 42",
-                             "tblRisk_ItemsRegister.ROReference \"RO-1\": ROItemID 1, 2",
+    for (const char* line : {"NCRs & Improvement, Identifier \"IR-24-0007\": 3 records",
+                             "Risk & Opportunity, Identifier \"RO-1\": 2 records",
                              "give all but one of each group an identifier of its own"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("RO-2"))) << text.toStdString();
+    for (const char* hidden : {"RO-2", "tblZAV", "SIRReference", "SIRID", "ROItemID"})
+        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden << "\n" << text.toStdString();
+    TellSharedIdentifiers();
+    EXPECT_EQ(boxes->boxCount(), 1) << "told once a start";
     EXPECT_EQ(improvements(), improvementsBefore);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_ItemsRegister")), 3);
     EXPECT_EQ(version(), QStringLiteral("3.2.0"));

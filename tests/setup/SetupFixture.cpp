@@ -162,12 +162,13 @@ void expectKeysMarked(zav::db::Connection& connection)
             EXPECT_GE(zav::KeyGivenMark(connection, t.table, name), rows.cells[size_t(r * 2 + 1)].toLongLong()) << name.toStdString();
             ++marked;
         }
-        if (t.group.isEmpty())
+        if (t.group.isEmpty()) {
             EXPECT_EQ(zav::db::scalar(connection, QStringLiteral("SELECT COUNT(*) FROM tblZAV_KeysGiven WHERE TableName = ? "
                                                                  "AND KeyGroup = ''"),
                                       {t.table.toLower()})
                           .toInt(),
                       1);
+        }
     }
     EXPECT_GT(marked, 0);
 }
