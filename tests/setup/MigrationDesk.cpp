@@ -9,21 +9,14 @@
 #include "platform/ui/ScriptedPrompt.h"
 #include "setup/Migration.h"
 
+#include "tests/app/AdderLines.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
 using namespace zav;
-
-namespace {
-
-void say(const QString& line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-}  // namespace
+using zavtest::say;
 
 int main(int argc, char** argv)
 {
