@@ -22,7 +22,7 @@ bool failed(const std::exception& error)
 
 }  // namespace
 
-const OpenRoutine kOpenSaveTrackingLog{"SaveTrackingLog", "every level adds his notes to the tracking log"};
+const OpenRoutine kOpenSaveTrackingLog{"SaveTrackingLog", "every level adds his notes to the tracking log", Writes{"tblHSE_IncidentsHazardsRegister", "tblZAV_ImprovementsRegister"}};
 
 bool SaveTrackingLog(const TrackingColumn& where, int id, const QString& text, RowAsRead& read)
 {
