@@ -125,13 +125,16 @@ const char* const kNotHeld = "Only the holder of this item, a ZAV Officer or an 
 }  // namespace
 
 const OpenRoutine kOpenWriteIMTEServiceRecords{"WriteIMTEServiceRecords",
-                                               "every level records the services of the items he holds", heldByUser,
+                                               "every level records the services of the items he holds",
+                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}, heldByUser,
                                                kNotHeld};
 const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
-                                              "every level records the services of the items he holds", heldByUser,
+                                              "every level records the services of the items he holds",
+                                              Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}, heldByUser,
                                               kNotHeld};
 // Of an item that another user holds, or nobody.
-const LevelLimit kSaveOthersIMTEServiceRecords{"SaveIMTEServiceRecords (an item another user holds)", kLevelOfficer};
+const LevelLimit kSaveOthersIMTEServiceRecords{"SaveIMTEServiceRecords (an item another user holds)", kLevelOfficer,
+                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}};
 
 namespace {
 
@@ -339,7 +342,7 @@ void GetIMTEServiceRecords(ListControl grid, int itemID, IMTEServiceRecordsRead*
 }
 
 // The records folder is moved by an Administrator (the migration).
-const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator};
+const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator, Writes{"tblIMTE_ServiceRecords"}};
 
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
 {

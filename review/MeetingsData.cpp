@@ -322,11 +322,11 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record, RowAsRead* read)
 
 // The dialog gives notice and cancels a pending meeting at ZAV Officer, a
 // held or cancelled one at Administrator; the minutes the other way round.
-const LevelLimit kGiveMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled)", kLevelOfficer};
+const LevelLimit kGiveMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled)", kLevelOfficer, Writes{"tblZAV_Meetings"}};
 const LevelLimit kGivePastMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled, held or cancelled)",
-                                        kLevelAdministrator};
-const LevelLimit kSendMeetingMinutes{"UpdateMeetingDetail (MinutesSent, held or cancelled)", kLevelOfficer};
-const LevelLimit kSendPendingMeetingMinutes{"UpdateMeetingDetail (MinutesSent)", kLevelAdministrator};
+                                        kLevelAdministrator, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSendMeetingMinutes{"UpdateMeetingDetail (MinutesSent, held or cancelled)", kLevelOfficer, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSendPendingMeetingMinutes{"UpdateMeetingDetail (MinutesSent)", kLevelAdministrator, Writes{"tblZAV_Meetings"}};
 
 QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value,
                             RowAsRead* read)
@@ -416,9 +416,9 @@ QHash<int, int>& plannedHere()
 
 // A saved meeting is changed by officers and administrators only; of a
 // meeting held or cancelled an officer changes the key points alone.
-const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
-const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator};
-const OpenRoutine kOpenSaveReviewMeeting{"SaveReviewMeeting (a new meeting)", "every level plans a meeting"};
+const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator, Writes{"tblZAV_Meetings"}};
+const OpenRoutine kOpenSaveReviewMeeting{"SaveReviewMeeting (a new meeting)", "every level plans a meeting", Writes{"tblZAV_Meetings"}};
 
 int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
 {
@@ -547,7 +547,7 @@ int GetMeetingTypes(ListControl list, int selectID, bool activeOnly)
 }
 
 // The module's configuration is offered to ZAV Officers and Administrators only.
-const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer};
+const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer, Writes{"tblZAV_KeysGiven", "tblZAV_MeetingTypes"}};
 
 bool SaveMeetingTypes(const ui::GridModel& grid)
 {
@@ -631,12 +631,12 @@ bool newMeetingOfUser(const QVariant& meetingID)
 // A new meeting's first attendees are stored by whoever saved it; the
 // attendees of any other meeting are set as the dialog's ">>" and "<<"
 // change them.
-const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer};
+const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
-                                              kLevelAdministrator};
+                                              kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
 const OpenRoutine kOpenSaveMeetingAttendees{"SaveMeetingAttendees (a new meeting's first)",
                                             "whoever saved the new meeting stores its first attendees",
-                                            newMeetingOfUser, ""};
+                                            Writes{"tblZAV_MeetingAttendees"}, newMeetingOfUser, ""};
 
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
@@ -672,12 +672,12 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 }
 
 // A user (level 0) cannot record apologies; the grid leaves his tick alone.
-const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
+const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 // Attendees come and go at ZAV Officer while the meeting is pending, at
 // Administrator once it was held or cancelled.
-const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer};
+const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 const LevelLimit kChangePastMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
-                                             kLevelAdministrator};
+                                             kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
 
 bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
                            const std::optional<QVariant>& asRead)
@@ -752,8 +752,6 @@ QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
            + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
 }
 
-const OpenRoutine kOpenInstallReviewActionParents{"InstallReviewActionParents",
-                                                  "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReviewActionParents()
 {
