@@ -8,7 +8,7 @@
 # dialog), -mail-settings.png (the user's mail settings),
 # -mail-over-dialog.png (a mail window opened from a modal dialog),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
-# -new.png and -filter.png; the incident configuration dialog:
+# -new.png, -filter.png and -config.png (the action types); the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,
 # its details dialog: <out>/incidents-<size>-details-<page>.png, its filter
 # dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
