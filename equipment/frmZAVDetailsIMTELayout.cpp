@@ -203,6 +203,8 @@ QWidget* frmZAVDetailsIMTE::buildServiceTab()
     ssgrdServiceHistory_ = named<ui::DataGrid>("ssgrdServiceHistory");
     ssgrdServiceHistory_->setColumns(IMTEServiceGridColumns());
     ssgrdServiceHistory_->setAllowUpdate(true);
+    // A record is complete only with its Result, the last column but one.
+    ssgrdServiceHistory_->setWidensWindowToColumns(true);
     ssgrdServiceHistory_->setColumnLocked(QStringLiteral("UploadRecord"), true);
     ssddServiceProviders_ = named<ui::DataDropDown>("ssddServiceProviders", QString(), this);
     ssddServiceProviders_->setColumns({gridColumn("Tag", nullptr, 0, true), gridColumn("SupplierID", nullptr, 0, true),
