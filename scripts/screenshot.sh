@@ -19,7 +19,8 @@
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
 # -impact-mitigation.png, the item details -details-<page>.png and
 # -details-new.png, the filter -filter-<page>.png and the dashboard's risk
-# panel -panel.png; the surveillance windows:
+# panel -panel.png, sorted by its Identifier heading -panel-sorted.png and
+# -panel-sorted-back.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png,

@@ -4,12 +4,17 @@
 // of the table below per register panel.
 #include "../shell/ShellFixture.h"
 
+#include "actions/ActionsModule.h"
+#include "core/Connections.h"
 #include "core/RowAsRead.h"
+#include "equipment/EquipmentModule.h"
 #include "improvements/ImprovementsModule.h"
 #include "improvements/ImprovementsPanel.h"
 #include "improvements/ImprovementsRegister.h"
 #include "incidents/IncidentSave.h"
 #include "incidents/IncidentsModule.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "risk/RiskItemSave.h"
@@ -100,11 +105,46 @@ int addActivity(const QString& reference, const QDate& planned)
     return zav::SaveADIRow(0, v, unread);
 }
 
+// The next key of a table, for the registers whose rows are written here.
+int nextKey(const QString& table, const QString& key)
+{
+    return zav::db::scalar(zav::gMainConnection(), QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(key, table))
+               .toInt();
+}
+
+// An action of the first improvement request (the table adds those first).
+int addAction(const QString& title, const QDate& raised)
+{
+    zavtest::FixtureWrites writes(zav::gMainConnection());
+    const int id = nextKey(QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"));
+    zav::gMainConnection().exec(
+        QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, ActionDescription, "
+                       "ByWho, ByWhen, PriorityLevel, Closed, fActionType, fSIRID, fIHID, fRiskID, fMeetingID, "
+                       "fLocationID, fDepartmentID, fProjectID, fQADocID, fSystemID, fIssuedBy) "
+                       "VALUES (?, 4, ?, ?, 'What is to be done', 'Ann Lee', ?, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1)"),
+        {id, raised.toString(Qt::ISODate), title, raised.addDays(30).toString(Qt::ISODate)});
+    return id;
+}
+
+int addItem(const QString& identifier, const QDate& due)
+{
+    zavtest::FixtureWrites writes(zav::gMainConnection());
+    const int id = nextKey(QStringLiteral("tblIMTE_ItemsRegister"), QStringLiteral("ItemID"));
+    zav::gMainConnection().exec(
+        QStringLiteral("INSERT INTO tblIMTE_ItemsRegister (ItemID, fItemTypeID, ItemIdentifier, ItemDescription, "
+                       "PurchaseDate, NextServiceDue, CurrentStatusID, NotificationSent) "
+                       "VALUES (?, 1, ?, 'Gauge', ?, ?, 3, 0)"),
+        {id, identifier, due.addYears(-1).toString(Qt::ISODate), due.toString(Qt::ISODate)});
+    return id;
+}
+
 const SortCase kRegisters[] = {
     {"improvement requests", 4, "ssgrdSIR", "SIRReference", addRequest},
     {"incidents and hazards", 6, "ssgrdHSE", "IHReference", addIncident},
     {"risks and opportunities", 3, "ssgrdRisk", "ROReference", addRisk},
     {"surveillance plan", 5, "ssgrdADIPlan", "ADIReference", addActivity},
+    {"corrective actions", 8, "ssgrdCorrectiveActions", "ActionTitle", addAction},
+    {"equipment", 9, "ssgrdIMTE", "Identifier", addItem},
 };
 
 class RegisterHeaderSortTest : public ShellTest
@@ -126,6 +166,16 @@ protected:
         zav::InstallRiskModule();
         zav::InstallRiskPanel();
         zav::InstallSurveillanceModule();
+        zav::InstallActionsModule();
+        zav::InstallEquipmentModule();
+        insert(QStringLiteral("tblZAV_ActionsType"), {{QStringLiteral("ActionTypeID"), 1},
+                                                      {QStringLiteral("ActionType"), QStringLiteral("Corrective")},
+                                                      {QStringLiteral("ArisingFrom"), 0}, {QStringLiteral("Active"), 1}});
+        insert(QStringLiteral("tblIMTE_ItemTypes"), {{QStringLiteral("ItemTypeID"), 1},
+                                                     {QStringLiteral("ItemTypeName"), QStringLiteral("Pressure Gauge")},
+                                                     {QStringLiteral("Category"), QStringLiteral("A")},
+                                                     {QStringLiteral("RecommendedInterval"), 365},
+                                                     {QStringLiteral("Active"), 1}});
         insert(QStringLiteral("tblADI_Types"), {{QStringLiteral("ADITypeID"), 1},
                                                 {QStringLiteral("ADIType"), QStringLiteral("Audit")},
                                                 {QStringLiteral("fRiskID"), 1}, {QStringLiteral("Active"), 1}});
