@@ -180,7 +180,7 @@ int NewUserAccount(const UserRecord& record)
     QString why;
     Permit permit = kOpenFirstUserAccount.open();
     if (!permit)
-        permit = kNewUserAccount.openOn(gMainConnection(), why);
+        permit = kNewUserAccount.openTelling(why);
     if (!permit) {
         ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return -1;
