@@ -12,6 +12,13 @@ namespace zav {
 
 namespace {
 
+// While a box waits for the user, no write scope is open: what runs
+// meanwhile is covered by no permit of the routine that asked.
+[[maybe_unused]] const bool kBoxesCloseScopes = [] {
+    ui::setBoxWaitGuard([] { return db::WriteScope::closeWhileBoxWaits(); });
+    return true;
+}();
+
 // Why the last read of the stored level failed; empty when it was read.
 QString gLevelUnread;
 
@@ -164,6 +171,20 @@ void Permit::cover(db::Connection& connection)
         db::WriteScope::Key{}));
 }
 
+Permit Permit::handedOn(db::Connection& connection) const
+{
+    Permit step;
+    if (!granted_)
+        return step;
+    step.granted_ = true;
+    step.storedLevel_ = storedLevel_;
+    step.routine_ = routine_;
+    step.tables_ = tables_;
+    step.wholeSchema_ = wholeSchema_;
+    step.cover(connection);
+    return step;
+}
+
 LevelLimit::LevelLimit(const char* routine, int level, Writes writes)
     : routine_(QString::fromLatin1(routine)), level_(level), writes_(std::move(writes))
 {
@@ -210,13 +231,10 @@ Permit LevelLimit::open(const QString& title, const StoredLevelAlong& stored) co
     return permit;
 }
 
-Permit LevelLimit::openOn(db::Connection& connection, QString& why) const
+Permit LevelLimit::openOn(db::Connection& connection, const Permit& caller, QString& why) const
 {
-    if (connection.canWrite()) {
-        Permit covered;
-        covered.granted_ = true;
-        return covered;
-    }
+    if (caller)
+        return caller.handedOn(connection);
     Permit permit = openTelling(why);
     permit.cover(connection);
     return permit;
@@ -252,13 +270,10 @@ Permit OpenRoutine::open(const QVariant& record) const
     return Permit::granted(routine_, writes_);
 }
 
-Permit OpenRoutine::openOn(db::Connection& connection) const
+Permit OpenRoutine::openOn(db::Connection& connection, const Permit* caller) const
 {
-    if (connection.canWrite()) {
-        Permit covered;
-        covered.granted_ = true;
-        return covered;
-    }
+    if (caller && *caller)
+        return caller->handedOn(connection);
     Permit permit = open();
     permit.cover(connection);
     return permit;

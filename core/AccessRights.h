@@ -90,6 +90,9 @@ public:
     int storedLevel() const { return storedLevel_; }
     // While granted, the routine may write through `connection` too.
     void cover(db::Connection& connection);
+    // The same grant over `connection`, for a step the routine hands its
+    // permit on to: the step writes what this permit declares.
+    Permit handedOn(db::Connection& connection) const;
 
 private:
     friend class LevelLimit;
@@ -147,9 +150,11 @@ public:
     // first query.
     Permit open(const QString& title, const StoredLevelAlong& stored) const;
     // For a step that writes through `connection` on its caller's work (the
-    // set-up's, a migration's): covered by the permit the caller holds
-    // there, else by this limit, as openTelling(), covering `connection`.
-    Permit openOn(db::Connection& connection, QString& why) const;
+    // set-up's, a migration's): under the permit the caller hands on when it
+    // is granted, else by this limit, as openTelling(), covering `connection`.
+    // Never because the connection can write already: a scope is the
+    // routine's alone.
+    Permit openOn(db::Connection& connection, const Permit& caller, QString& why) const;
 
 private:
     Permit grantedOrNot(int stored) const;
@@ -190,9 +195,9 @@ public:
     OpenRoutine(const char* routine, const char* reason, Writes writes, Condition condition, const char* refusal);
     Permit open(const QVariant& record = {}) const;
     // For a step that writes through `connection` on its caller's work:
-    // covered by the permit the caller holds there, else as open(),
-    // covering `connection` too.
-    Permit openOn(db::Connection& connection) const;
+    // under the permit the caller hands on when it is granted (no caller:
+    // nullptr), else as open(), covering `connection` too.
+    Permit openOn(db::Connection& connection, const Permit* caller = nullptr) const;
     // The permit over `connection` alone, for a routine that writes through
     // a connection of its own and never the main one.
     Permit openOnly(db::Connection& connection, const QVariant& record = {}) const;

@@ -122,11 +122,11 @@ int runOnSlot(int slot, const std::function<void(db::Connection&)>& work)
 }
 
 // Set-up steps of a new server database: under the permit of the work
-// that made it (the set-up wizard's, the migration's), else an
-// Administrator's. Refused, gLastCommandError says so.
-Permit setUpPermit(const OpenRoutine& routine, db::Connection& connection)
+// that made it when it hands it on (the set-up wizard's, the migration's),
+// else an Administrator's. Refused, gLastCommandError says so.
+Permit setUpPermit(const OpenRoutine& routine, db::Connection& connection, const Permit* caller)
 {
-    Permit permit = routine.openOn(connection);
+    Permit permit = routine.openOn(connection, caller);
     if (!permit)
         gLastCommandError = QStringLiteral("[Error %1] %2").arg(QLatin1String(db::errc::kNoPermit), permit.refusal());
     return permit;
@@ -147,9 +147,9 @@ const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, Writes::wh
 const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 
-int RevokePublicRights(int slot)
+int RevokePublicRights(int slot, const Permit* caller)
 {
-    const Permit permit = setUpPermit(kRevokePublicRights, db::slot(slot));
+    const Permit permit = setUpPermit(kRevokePublicRights, db::slot(slot), caller);
     if (!permit)
         return -1;
     const QString database = currentDatabase(slot);
@@ -163,9 +163,9 @@ int RevokePublicRights(int slot)
     });
 }
 
-int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& administratorsGroup)
+int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& administratorsGroup, const Permit* caller)
 {
-    const Permit permit = setUpPermit(kRestrictUsersGroup, db::slot(slot));
+    const Permit permit = setUpPermit(kRestrictUsersGroup, db::slot(slot), caller);
     if (!permit)
         return -1;
     return runOnSlot(slot, [&](db::Connection& c) {
@@ -176,9 +176,9 @@ int RestrictUsersGroup(int slot, const QString& usersGroup, const QString& admin
 }
 
 void GrantTablesToGroups(db::Connection& c, const QStringList& tables, const QString& usersGroup,
-                         const QString& administratorsGroup)
+                         const QString& administratorsGroup, const Permit* caller)
 {
-    const Permit permit = setUpPermit(kGrantTablesToGroups, c);
+    const Permit permit = setUpPermit(kGrantTablesToGroups, c, caller);
     if (!permit)
         throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), AccessLevelRefusal(kLevelAdministrator));
     const bool users = roleExists(c, usersGroup);
@@ -209,10 +209,10 @@ void GrantTablesToGroups(db::Connection& c, const QStringList& tables, const QSt
     }
 }
 
-QString CreateSQLDatabase(int slot, const QString& name, const QString&, const QString&)
+QString CreateSQLDatabase(int slot, const QString& name, const QString&, const QString&, const Permit* caller)
 {
     const QString title = QStringLiteral("ZAV - Create SQL Database");
-    const Permit permit = setUpPermit(kCreateSQLDatabase, db::slot(slot));
+    const Permit permit = setUpPermit(kCreateSQLDatabase, db::slot(slot), caller);
     if (!permit) {
         ui::msgBox(AccessLevelRefusal(kLevelAdministrator), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return QString();
@@ -236,9 +236,9 @@ QString CreateSQLDatabase(int slot, const QString& name, const QString&, const Q
     }
 }
 
-void ChangeDatabaseOwner(int slot, const QString& login)
+void ChangeDatabaseOwner(int slot, const QString& login, const Permit* caller)
 {
-    const Permit permit = setUpPermit(kChangeDatabaseOwner, db::slot(slot));
+    const Permit permit = setUpPermit(kChangeDatabaseOwner, db::slot(slot), caller);
     if (!permit) {
         ui::msgBox(AccessLevelRefusal(kLevelAdministrator), ui::Buttons::OKOnly, ui::Icon::Exclamation,
                    QStringLiteral("ZAV - Change Database Owner"));
@@ -267,10 +267,10 @@ void ChangeDatabaseOwner(int slot, const QString& login)
 }
 
 int CreateDatabaseUser(int slot, const QString& login, bool dbDataReader, bool dbDataWriter, bool dbDdlAdmin,
-                       bool dbCreator, bool serverAdmin, bool sysAdmin)
+                       bool dbCreator, bool serverAdmin, bool sysAdmin, const Permit* caller)
 {
     gLastCommandError.clear();
-    const Permit permit = setUpPermit(kCreateDatabaseUser, db::slot(slot));
+    const Permit permit = setUpPermit(kCreateDatabaseUser, db::slot(slot), caller);
     if (!permit)
         return -1;
     const QString role = quoted(slot, login);

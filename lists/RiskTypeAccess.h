@@ -13,6 +13,7 @@ namespace zav {
 namespace db {
 class Connection;
 }
+class Permit;
 
 struct RiskTypeAccess
 {
@@ -24,8 +25,9 @@ struct RiskTypeAccess
     // "ADD" grants, "REMOVE" takes a grant away; reports its own failures.
     std::function<void(int userID, int typeID, const QString& action)> save;
     // Grants a type on a connection whose transaction the caller holds (the
-    // set-up wizard's first administrator); throws DbError.
-    std::function<void(db::Connection& connection, int userID, int typeID)> grant;
+    // set-up wizard's first administrator), under the permit it hands on;
+    // throws DbError.
+    std::function<void(db::Connection& connection, int userID, int typeID, const Permit& caller)> grant;
 };
 
 void RegisterRiskTypeAccess(RiskTypeAccess access);

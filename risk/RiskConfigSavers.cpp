@@ -132,20 +132,16 @@ void GetUserROTypeAccess(int userID, QListWidget& list)
 }
 
 // Granted by an Administrator; within the set-up's first steps (before any
-// user is stored) under the set-up's own permit, which covers the
-// connection already.
+// user is stored) under the set-up's own permit, which it hands on.
 const LevelLimit kGrantROType{"GrantROType", kLevelAdministrator, Writes{"tblRisk_UserAccess"}};
 
-void GrantROType(db::Connection& connection, int userID, int typeID)
+void GrantROType(db::Connection& connection, int userID, int typeID, const Permit* caller)
 {
-    Permit permit;
-    if (!connection.canWrite()) {
-        QString why;
-        permit = kGrantROType.openTelling(why);
-        if (!permit)
-            throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), why);
-        permit.cover(connection);
-    }
+    QString why;
+    const Permit none;
+    const Permit permit = kGrantROType.openOn(connection, caller ? *caller : none, why);
+    if (!permit)
+        throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), why);
     db::Recordset rs;
     rs.open(connection, QStringLiteral("SELECT * FROM tblRisk_UserAccess WHERE fUserID = ? AND fROTypeID = ?"),
             {userID, typeID});
@@ -168,7 +164,7 @@ bool SaveUserROTypeAccess(int userID, int typeID, const QString& action)
     try {
         db::Connection& conn = gMainConnection();
         if (action == QLatin1String("ADD")) {
-            GrantROType(conn, userID, typeID);
+            GrantROType(conn, userID, typeID, &permit);
             return true;
         }
         db::Recordset rs;

@@ -8,6 +8,8 @@
 // frmZAVConfigRisk and the risk types granted to each user.
 namespace zav {
 
+class Permit;
+
 namespace db {
 class Connection;
 }
@@ -41,7 +43,7 @@ bool SaveUserROTypeAccess(int userID, int typeID, const QString& action);
 
 // The grant itself, on a connection whose transaction the caller holds (the
 // set-up wizard's); throws DbError. Only an Administrator grants, but for
-// the set-up's first steps, whose permit covers the connection already.
-void GrantROType(db::Connection& connection, int userID, int typeID);
+// the set-up's first steps, which hand their permit on as `caller`.
+void GrantROType(db::Connection& connection, int userID, int typeID, const Permit* caller = nullptr);
 
 }  // namespace zav

@@ -43,7 +43,9 @@ void InstallRiskTypeAccess()
     access.fillTypes = [](QListWidget& list) { GetROTypes(list, false, true); };
     access.fillGranted = [](int userID, QListWidget& list) { GetUserROTypeAccess(userID, list); };
     access.save = [](int userID, int typeID, const QString& action) { SaveUserROTypeAccess(userID, typeID, action); };
-    access.grant = [](db::Connection& connection, int userID, int typeID) { GrantROType(connection, userID, typeID); };
+    access.grant = [](db::Connection& connection, int userID, int typeID, const Permit& caller) {
+        GrantROType(connection, userID, typeID, &caller);
+    };
     RegisterRiskTypeAccess(std::move(access));
 }
 

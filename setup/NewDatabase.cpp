@@ -59,8 +59,27 @@ const OpenRoutine kOpenCreateLocalDatabase{"CreateLocalDatabase",
 const OpenRoutine kOpenNewServerDatabase{"NewServerDatabase::create",
                                          "makes a new server database at set-up, or the migration's new one after it "
                                          "checked Administrator", Writes::wholeSchema()};
-const OpenRoutine kOpenDropServerDatabase{"DropServerDatabase",
-                                          "the set-up wizard removes the server database it made a moment ago", Writes::wholeSchema()};
+namespace {
+
+// The servers on which this run of the program made the database "zav":
+// the set-up that made one may remove it again.
+QStringList& madeHere()
+{
+    static QStringList servers;
+    return servers;
+}
+
+bool madeHereOrAdministrator(const QVariant& server)
+{
+    return madeHere().contains(server.toString().trimmed(), Qt::CaseInsensitive) || AdministratorStored();
+}
+
+}  // namespace
+
+const OpenRoutine kOpenDropServerDatabase{
+    "DropServerDatabase", "the set-up wizard removes the server database it made a moment ago",
+    Writes::wholeSchema(), madeHereOrAdministrator,
+    "Only an Administrator can remove a Zavora database from the server, but for the one this set-up has just made."};
 
 bool CreateLocalDatabase(const QString& folder, QString* why)
 {
@@ -104,7 +123,12 @@ bool CreateLocalDatabase(const QString& folder, QString* why)
 bool DropServerDatabase(const QString& server, QString* why)
 {
     bool dropped = false;
-    Permit permit = kOpenDropServerDatabase.open();
+    Permit permit = kOpenDropServerDatabase.open(server.trimmed());
+    if (!permit) {
+        if (why)
+            *why = permit.refusal();
+        return false;
+    }
     permit.cover(db::slot(db::kMasterSlot));
     if (OpenConnection(db::kMasterSlot, server.trimmed(), QStringLiteral("master"), true)) {
         dropped = ExecuteSQLCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
@@ -116,6 +140,8 @@ bool DropServerDatabase(const QString& server, QString* why)
         *why = describeCreateError(db::slot(db::kMasterSlot).lastError());
     }
     db::slot(db::kMasterSlot).close();
+    if (dropped)
+        madeHere().removeAll(server.trimmed());
     return dropped;
 }
 
@@ -187,7 +213,7 @@ bool NewServerDatabase::create(const QString& server, QString* why)
     } catch (const db::DbError& error) {
         return failClosed(describeCreateError(error));
     }
-    const QString made = CreateSQLDatabase(db::kMasterSlot, building, QString(), QString());
+    const QString made = CreateSQLDatabase(db::kMasterSlot, building, QString(), QString(), &permit_);
     if (made.isEmpty())
         return failClosed(gLastCommandError);
     database_ = made;
@@ -229,16 +255,17 @@ void NewServerDatabase::grantGroups()
 {
     const QString users = QLatin1String(kUsersGroup);
     const QString admins = QLatin1String(kAdministratorsGroup);
-    reportGroup(CreateDatabaseUser(db::kMigrateSlot, users, true, true, false, false, false, false), users);
-    const int adminResult = CreateDatabaseUser(db::kMigrateSlot, admins, true, true, true, false, false, false);
+    reportGroup(CreateDatabaseUser(db::kMigrateSlot, users, true, true, false, false, false, false, &permit_), users);
+    const int adminResult = CreateDatabaseUser(db::kMigrateSlot, admins, true, true, true, false, false, false, &permit_);
     reportGroup(adminResult, admins);
-    if (RevokePublicRights(db::kMigrateSlot) != 1 || RestrictUsersGroup(db::kMigrateSlot, users, admins) != 1)
+    if (RevokePublicRights(db::kMigrateSlot, &permit_) != 1
+        || RestrictUsersGroup(db::kMigrateSlot, users, admins, &permit_) != 1)
         ui::msgBox(QStringLiteral("The rights of the group '%1' on the new database could not be narrowed.\r\n\r\n")
                            .arg(users)
                        + gLastCommandError,
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Database User"));
     if (adminResult != -1)
-        ChangeDatabaseOwner(db::kMigrateSlot, admins);
+        ChangeDatabaseOwner(db::kMigrateSlot, admins, &permit_);
 }
 
 bool NewServerDatabase::giveFinalName(QString* why)
@@ -259,6 +286,7 @@ bool NewServerDatabase::giveFinalName(QString* why)
         return false;
     }
     database_ = wanted;
+    madeHere() << server_;
     return true;
 }
 

@@ -33,7 +33,8 @@ QString DefaultDatabaseFolder();
 bool CreateLocalDatabase(const QString& folder, QString* why);
 
 // Drops the database "zav" from the server again (through slot 3, closed
-// afterwards); for a set-up that made it and then gave up.
+// afterwards); for a set-up that made it in this run and then gave up, or an
+// Administrator. Refused, `why` says so and nothing is dropped.
 bool DropServerDatabase(const QString& server, QString* why = nullptr);
 
 // A new database being built on a PostgreSQL server: created through the

@@ -414,7 +414,8 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
         for (const QString& qualified : changes.columns)
             granted << qualified.left(qualified.indexOf(QLatin1Char('.')));
         granted.removeDuplicates();
-        GrantTablesToGroups(connection, granted, QLatin1String(kUsersGroup), QLatin1String(kAdministratorsGroup));
+        GrantTablesToGroups(connection, granted, QLatin1String(kUsersGroup), QLatin1String(kAdministratorsGroup),
+                            &permit);
     }
     tx.commit();
     return changes;

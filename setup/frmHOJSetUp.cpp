@@ -701,7 +701,7 @@ bool frmHOJSetUp::finishSetUp()
         // The first administrator works with the four risk types from the start.
         if (const RiskTypeAccess* access = FindRiskTypeAccess(); access && access->grant)
             for (int type = 1; type <= 4; ++type)
-                access->grant(connection, userID, type);
+                access->grant(connection, userID, type, permit);
         if (!writeIni()) {
             restoreBytes(gIniPath, iniBefore, iniExisted);
             tell(QStringLiteral("The ZAV.ini file could not be written:\r\n") + gIniPath);

@@ -217,7 +217,7 @@ int NewUserAccount(const UserRecord& record)
     Permit permit = kOpenFirstUserAccount.open();
     const bool first = bool(permit);
     if (!permit)
-        permit = kNewUserAccount.openOn(gMainConnection(), why);
+        permit = kNewUserAccount.openTelling(why);
     if (!permit) {
         ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return -1;

@@ -757,7 +757,10 @@ struct Connection::Impl
     }
 };
 
-Connection::Connection() = default;
+Connection::Connection()
+{
+    WriteScope::track(writeScopes_);
+}
 
 Connection::~Connection()
 {

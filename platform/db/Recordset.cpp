@@ -1082,8 +1082,15 @@ void Recordset::deleteCurrent()
     QVariantList params;
     for (int f : keyFields_)
         params << store_.value(row, f);
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(Connection::quoteExact(info_.name), keyWhere());
+    // Against the row as read, as an update is: a row another user changed
+    // meanwhile is not deleted.
+    QString sql = QLatin1String("DELETE FROM ") + quotedTable_ + QLatin1String(" WHERE ") + keyWhere_;
+    for (int f = 0; f < names_.size(); ++f) {
+        if (matchClauses_[size_t(f)].isEmpty() || std::find(keyFields_.begin(), keyFields_.end(), f) != keyFields_.end())
+            continue;
+        sql += matchClauses_[size_t(f)];
+        params << store_.value(row, f);
+    }
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
                       QStringLiteral("Row cannot be located for deleting. Some values may have been changed since "

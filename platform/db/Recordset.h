@@ -22,7 +22,9 @@ struct ColumnDef;
 // Writes go to the table after FROM when the SELECT reads one table only (or
 // to the table named by setTable()), on its primary key as the catalog gives
 // it: addNew() + setValue() + update() inserts, setValue() + update() on a
-// row updates it, deleteCurrent() deletes it by its key as read.
+// row updates it, deleteCurrent() deletes it by its key and every field as
+// read, so that a row another user changed meanwhile is refused as an
+// update is (DbError 3021 on both).
 //
 // An update writes only the fields whose new value differs from the value
 // read, and finds the row by its key as read AND those fields' values as read

@@ -3,6 +3,9 @@
 #include "platform/db/Connection.h"
 
 #include <QStringView>
+#include <QThread>
+
+#include <mutex>
 
 #include <algorithm>
 
@@ -24,6 +27,26 @@ bool ScopeTables::covers(const QString& table) const
     return whole_ || tables_.contains(table, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The scopes closed while a box waits, each with the list it goes back to.
+struct Closed
+{
+    std::vector<std::pair<std::shared_ptr<WriteScope::Scopes>, const WriteScope*>> scopes;
+};
+
+struct Tracked
+{
+    std::weak_ptr<WriteScope::Scopes> scopes;
+    QThread* thread;
+};
+
+std::mutex gTrackedMutex;
+std::vector<Tracked> gTracked;
+std::vector<Closed*> gClosed;  // this process's boxes waiting, innermost last
+
+}  // namespace
+
 WriteScope::WriteScope(Connection& connection, ScopeTables tables, Key)
     : scopes_(connection.writeScopes_), tables_(std::move(tables))
 {
@@ -33,6 +56,42 @@ WriteScope::WriteScope(Connection& connection, ScopeTables tables, Key)
 WriteScope::~WriteScope()
 {
     scopes_->erase(std::remove(scopes_->begin(), scopes_->end(), this), scopes_->end());
+    // Ended while a box waited: it does not come back.
+    const std::lock_guard<std::mutex> lock(gTrackedMutex);
+    for (Closed* closed : gClosed)
+        closed->scopes.erase(std::remove_if(closed->scopes.begin(), closed->scopes.end(),
+                                            [this](const auto& entry) { return entry.second == this; }),
+                             closed->scopes.end());
+}
+
+void WriteScope::track(const std::shared_ptr<Scopes>& scopes)
+{
+    const std::lock_guard<std::mutex> lock(gTrackedMutex);
+    gTracked.erase(std::remove_if(gTracked.begin(), gTracked.end(), [](const Tracked& t) { return t.scopes.expired(); }),
+                   gTracked.end());
+    gTracked.push_back({scopes, QThread::currentThread()});
+}
+
+std::shared_ptr<void> WriteScope::closeWhileBoxWaits()
+{
+    auto closed = std::make_shared<Closed>();
+    const std::lock_guard<std::mutex> lock(gTrackedMutex);
+    for (const Tracked& t : gTracked) {
+        const std::shared_ptr<Scopes> scopes = t.scopes.lock();
+        if (!scopes || t.thread != QThread::currentThread())
+            continue;
+        for (const WriteScope* scope : *scopes)
+            closed->scopes.emplace_back(scopes, scope);
+        scopes->clear();
+    }
+    gClosed.push_back(closed.get());
+    return std::shared_ptr<void>(closed.get(), [closed](void*) {
+        const std::lock_guard<std::mutex> reopen(gTrackedMutex);
+        gClosed.erase(std::remove(gClosed.begin(), gClosed.end(), closed.get()), gClosed.end());
+        // Back below any scope opened while the box waited and still open.
+        for (auto it = closed->scopes.rbegin(); it != closed->scopes.rend(); ++it)
+            it->first->insert(it->first->begin(), it->second);
+    });
 }
 
 bool WriteScope::covers(const Connection& connection) const

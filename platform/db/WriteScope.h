@@ -54,7 +54,7 @@ private:
 // writes first opens the permit that allows it, and the permit, once it has
 // checked what it checks, holds a scope on each connection it writes
 // through until it ends. Scopes nest: a change passes when any open scope
-// declares its tables.
+// declares its tables. While a box waits for the user no scope is open.
 class WriteScope
 {
 public:
@@ -73,6 +73,14 @@ public:
 
     bool covers(const Connection& connection) const;
     const ScopeTables& tables() const { return tables_; }
+
+    using Scopes = std::vector<const WriteScope*>;
+    // Closes every scope open on this thread's connections until the result
+    // is dropped, when they are open again: while a box waits for the user
+    // nothing is covered by the permit of the routine that shows it.
+    static std::shared_ptr<void> closeWhileBoxWaits();
+    // A connection's list of open scopes, known for the above.
+    static void track(const std::shared_ptr<Scopes>& scopes);
 
 private:
     std::shared_ptr<std::vector<const WriteScope*>> scopes_;  // the connection's open scopes

@@ -264,35 +264,61 @@ std::unique_ptr<Prompt> setPrompt(std::unique_ptr<Prompt> next)
     return previous;
 }
 
+namespace {
+
+BoxWaitGuard& boxWaitGuard()
+{
+    static BoxWaitGuard guard;
+    return guard;
+}
+
+std::shared_ptr<void> boxWaits()
+{
+    return boxWaitGuard() ? boxWaitGuard()() : nullptr;
+}
+
+}  // namespace
+
+void setBoxWaitGuard(BoxWaitGuard guard)
+{
+    boxWaitGuard() = std::move(guard);
+}
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, DefaultButton defaultButton)
 {
+    const auto waiting = boxWaits();
     return prompt().message(text, buttons, icon, title, defaultButton);
 }
 
 std::optional<QString> inputBox(const QString& title, const QString& promptText, const QString& defaultText,
                                 bool multiline)
 {
+    const auto waiting = boxWaits();
     return prompt().input(title, promptText, defaultText, multiline);
 }
 
 QString openFileBox(const QString& title, const QString& folder, const QString& filter)
 {
+    const auto waiting = boxWaits();
     return prompt().openFile(title, folder, filter);
 }
 
 QString saveFileBox(const QString& title, const QString& folder, const QString& suggestedName, const QString& filter)
 {
+    const auto waiting = boxWaits();
     return prompt().saveFile(title, folder, suggestedName, filter, 1).path;
 }
 
 SaveFileChoice saveFileChoiceBox(const QString& title, const QString& folder, const QString& suggestedName,
                                  const QString& filter, int filterIndex)
 {
+    const auto waiting = boxWaits();
     return prompt().saveFile(title, folder, suggestedName, filter, filterIndex);
 }
 
 QString chooseFolderBox(const QString& title, const QString& folder)
 {
+    const auto waiting = boxWaits();
     return prompt().chooseFolder(title, folder);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,13 @@ std::unique_ptr<Prompt> setPrompt(std::unique_ptr<Prompt> next);
 
 // A new real prompt, for whoever needs to restore it explicitly.
 std::unique_ptr<Prompt> makeQtPrompt();
+
+// What holds while a box waits for the user: made before each box by the
+// function installed here, ended when the box closes (the database layer
+// closes every write scope of this thread meanwhile, so that nothing done
+// while the user reads is covered by the permit of the routine that asked).
+using BoxWaitGuard = std::function<std::shared_ptr<void>()>;
+void setBoxWaitGuard(BoxWaitGuard guard);
 
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OKOnly, Icon icon = Icon::None,
               const QString& title = QString(), DefaultButton defaultButton = DefaultButton::First);

@@ -81,6 +81,8 @@ protected:
 
     db::Connection admin_;
     std::optional<zavtest::FixtureWrites> setUpWork_;
+    // The set-up's work hands its permit on to each step.
+    const Permit* work() const { return setUpWork_ ? &setUpWork_->permit() : nullptr; }
     QString server_;
     QString prefix_;
     QStringList databases_;
@@ -111,7 +113,7 @@ TEST_F(ServerDatabaseTest, CreatesTheDatabaseUnderItsServerName)
 {
     const QString database = name(QStringLiteral("ZAV"));
     databases_ << database.toLower();
-    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, database, QStringLiteral("/data/"), QStringLiteral("/logs/")),
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, database, QStringLiteral("/data/"), QStringLiteral("/logs/"), work()),
               database.toLower());
     EXPECT_TRUE(gLastCommandError.isEmpty());
     EXPECT_TRUE(databaseExists(database.toLower()));
@@ -128,7 +130,7 @@ TEST_F(ServerDatabaseTest, ACorrectedNameIsQuotedNeverRunAsTyped)
     databases_ << typed;
     boxes().queueAnswer(ui::Answer::OK).queueText(typed);
 
-    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), typed);
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString(), work()), typed);
     EXPECT_TRUE(gLastCommandError.isEmpty());
     EXPECT_TRUE(databaseExists(typed));
     EXPECT_TRUE(databaseExists(taken));
@@ -148,7 +150,7 @@ TEST_F(ServerDatabaseTest, GivingUpShowsTheFailureAgainAndKeepsTheReason)
     zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
     boxes().queueAnswer(ui::Answer::OK).queueCancel().queueAnswer(ui::Answer::OK);
 
-    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString(), work()), QString());
     EXPECT_FALSE(gLastCommandError.isEmpty());
     ASSERT_EQ(boxes().boxCount(), 3);
     EXPECT_EQ(boxes().boxes().at(0).text, boxes().boxes().at(2).text);
@@ -164,7 +166,7 @@ TEST_F(ServerDatabaseTest, ANameLeftAsItWasEndsTheTries)
     zavtest::FixtureConnection(admin_).exec(QStringLiteral("CREATE DATABASE ") + db::Connection::quoteExact(taken));
     boxes().queueAnswer(ui::Answer::OK).queueText(taken).queueAnswer(ui::Answer::OK);
 
-    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString()), QString());
+    EXPECT_EQ(CreateSQLDatabase(db::kMasterSlot, taken, QString(), QString(), work()), QString());
     EXPECT_TRUE(gLastCommandError.contains(QLatin1String("42P04"))) << gLastCommandError.toStdString();
     ASSERT_EQ(boxes().boxCount(), 3);
     EXPECT_EQ(boxes().boxes().at(0).text, boxes().boxes().at(2).text);
@@ -177,7 +179,7 @@ TEST_F(ServerDatabaseTest, UsersGroupGetsReadAndWriteOnly)
     const QString group = name(QStringLiteral("O'Brien \"users\""));
     roles_ << group;
 
-    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, false, false, false, false), 1);
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, false, false, false, false, work()), 1);
     EXPECT_TRUE(gLastCommandError.isEmpty());
     EXPECT_TRUE(tablePrivilege(group, QStringLiteral("SELECT")));
     EXPECT_TRUE(tablePrivilege(group, QStringLiteral("INSERT")));
@@ -205,7 +207,7 @@ TEST_F(ServerDatabaseTest, ServerRightsAreNeverGranted)
     const QString group = name(QStringLiteral("admins"));
     roles_ << group;
 
-    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, true, true, true), -2);
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, true, true, true, work()), -2);
     EXPECT_TRUE(gLastCommandError.contains(QStringLiteral("sysadmin")));
     EXPECT_TRUE(db::scalar(db::slot(db::kMigrateSlot), QStringLiteral("SELECT has_schema_privilege(?, 'public', 'CREATE')"),
                            {group})
@@ -216,7 +218,7 @@ TEST_F(ServerDatabaseTest, ServerRightsAreNeverGranted)
     EXPECT_FALSE(role.cells.at(0).toBool());
     EXPECT_FALSE(role.cells.at(1).toBool());
     // Asking again for a role that exists changes nothing and succeeds.
-    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, false, false, false, false, false), 1);
+    EXPECT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, false, false, false, false, false, work()), 1);
 }
 
 TEST_F(ServerDatabaseTest, TheAdministratorsGroupOwnsTheDatabaseAndItsTables)
@@ -225,9 +227,9 @@ TEST_F(ServerDatabaseTest, TheAdministratorsGroupOwnsTheDatabaseAndItsTables)
     openNewDatabase(database);
     const QString group = name(QStringLiteral("admins"));
     roles_ << group;
-    ASSERT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, false, false, false), 1);
+    ASSERT_EQ(CreateDatabaseUser(db::kMigrateSlot, group, true, true, true, false, false, false, work()), 1);
 
-    ChangeDatabaseOwner(db::kMigrateSlot, group);
+    ChangeDatabaseOwner(db::kMigrateSlot, group, work());
     EXPECT_EQ(boxes().boxCount(), 0);
     EXPECT_EQ(db::scalar(admin_,
                          QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"), {database})
@@ -246,7 +248,7 @@ TEST_F(ServerDatabaseTest, TheAdministratorsGroupOwnsTheDatabaseAndItsTables)
 TEST_F(ServerDatabaseTest, AnOwnerThatDoesNotExistIsReported)
 {
     openNewDatabase(name(QStringLiteral("noowner")));
-    ChangeDatabaseOwner(db::kMigrateSlot, name(QStringLiteral("nobody")));
+    ChangeDatabaseOwner(db::kMigrateSlot, name(QStringLiteral("nobody")), work());
     ASSERT_EQ(boxes().boxCount(), 1);
     EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Change Database Owner"));
     EXPECT_EQ(boxes().lastBox().text, QStringLiteral("Sorry, the owner of the new database could not be changed."));

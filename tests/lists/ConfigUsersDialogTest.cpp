@@ -28,10 +28,11 @@ protected:
         ListsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The first account, then the others as she adds them.
         ann = addUser(QStringLiteral("Ann Admin"), QStringLiteral("ann"), kLevelAdministrator);
+        logIn(ann, kLevelAdministrator);
         bob = addUser(QStringLiteral("Bob Boss"), QStringLiteral("bob"), kLevelAdministrator);
         olga = addUser(QStringLiteral("Olga Officer"), QStringLiteral("olga"), kLevelOfficer);
-        logIn(ann, kLevelAdministrator);
         previousWait = SetNRVWaitFunction([](const QString&, int, int) {});
     }
 

@@ -346,6 +346,37 @@ TEST_P(SetUpWizardTest, CancelRemovesTheNewDatabaseOffersToDeleteItsFoldersAndEn
 
 ZAV_INSTANTIATE_DB_TEST(SetUpWizardTest);
 
+TEST(DropServerDatabase, OnlyTheDatabaseThisSetUpMadeIsRemovedButForAnAdministrator)
+{
+    resetState();
+    SETUP_REQUIRE_SERVER();
+    ZavDatabaseLock lock;
+    ASSERT_TRUE(lock.isHeld());
+    ui::ScopedScriptedPrompt boxes;
+    // A "zav" another desk made: nobody is logged in here, and this run made none.
+    zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
+    QString why;
+    EXPECT_FALSE(DropServerDatabase(serverEntry(), &why));
+    EXPECT_EQ(why, QStringLiteral("Only an Administrator can remove a Zavora database from the server, but for the "
+                                  "one this set-up has just made."));
+    EXPECT_TRUE(lock.zavExists());
+    lock.dropZav();
+    // The one this run builds and names may be removed again, once.
+    {
+        NewServerDatabase made;
+        ASSERT_TRUE(made.create(serverEntry(), &why)) << why.toStdString();
+        ASSERT_TRUE(made.giveFinalName(&why)) << why.toStdString();
+        made.finish();
+    }
+    ASSERT_TRUE(lock.zavExists());
+    EXPECT_TRUE(DropServerDatabase(serverEntry(), &why)) << why.toStdString();
+    EXPECT_FALSE(lock.zavExists());
+    zavtest::FixtureConnection(lock.admin()).exec(QStringLiteral("CREATE DATABASE zav"));
+    EXPECT_FALSE(DropServerDatabase(serverEntry(), &why));
+    EXPECT_TRUE(lock.zavExists());
+    resetState();
+}
+
 TEST(SetUpWizard, AMissingCipherKeyIsAskedForBeforeTheAdministratorIsStored)
 {
     resetState();

@@ -21,6 +21,8 @@ public:
     explicit FixtureWrites(zav::db::Connection& connection);
     FixtureWrites();
     void cover(zav::db::Connection& connection) { permit_.cover(connection); }
+    // For a routine the test hands its work on to, as a caller hands its permit.
+    const zav::Permit& permit() const { return permit_; }
 
 private:
     zav::Permit permit_;

@@ -350,6 +350,47 @@ TEST_P(RecordsetTest, RowChangedByAnotherUserIsReported)
     EXPECT_EQ(count(), 2);
 }
 
+TEST_P(RecordsetTest, ADeleteGoesAgainstTheRowAsRead)
+{
+    // Another writer's change of any field read, a NULL or an empty text
+    // included, keeps the row; a row as read is deleted.
+    const struct
+    {
+        int id;
+        const char* otherWrite;
+        bool kept;
+    } cases[] = {
+        {1, "UPDATE tblPeople SET Name = 'Anne' WHERE ID = 1", true},
+        {2, "UPDATE tblPeople SET Code = 'B2' WHERE ID = 2", true},
+        {3, "UPDATE tblPeople SET Code = NULL WHERE ID = 3", true},
+        {1, "UPDATE tblPeople SET Name = 'ann' WHERE ID = 1", true},
+        {2, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherWrite ? c.otherWrite : "no other write");
+        Recordset rs;
+        rs.open(conn(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = ?"), {c.id});
+        ASSERT_FALSE(rs.eof());
+        if (c.otherWrite)
+            conn().exec(QString::fromLatin1(c.otherWrite));
+        const auto rows = [&] {
+            return scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tblPeople WHERE ID = ?"), {c.id}).toInt();
+        };
+        if (c.kept) {
+            try {
+                rs.deleteCurrent();
+                ADD_FAILURE() << "deleted";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.code(), QLatin1String(errc::kRowNotFound));
+            }
+            EXPECT_EQ(rows(), 1);
+        } else {
+            rs.deleteCurrent();
+            EXPECT_EQ(rows(), 0);
+        }
+    }
+}
+
 // A stale edit meets a row that another writer changed after it was read.
 struct StaleCase
 {

@@ -9,6 +9,8 @@
 #include "platform/db/WriteScope.h"
 #include "support/DbFixture.h"
 
+#include <optional>
+
 using namespace zav::db;
 using namespace dbtest;
 
@@ -231,6 +233,72 @@ TEST(ChangesStoredData, NamesTheTablesAChangeWrites)
     // SQLite's own quotes.
     EXPECT_EQ(TablesChangedBy(QStringLiteral("UPDATE [tblA] SET x = 1"), Engine::SQLite).tables, QStringList{"tblA"});
     EXPECT_EQ(TablesChangedBy(QStringLiteral("DELETE FROM `tblA`"), Engine::SQLite).tables, QStringList{"tblA"});
+}
+
+TEST(ChangesStoredData, ReadsCommentsAndQuotesAsEachEngineDoesAndTakesWhatItDoesNotKnowForAChange)
+{
+    const std::optional<Engine> both;
+    struct Case
+    {
+        const char* sql;
+        std::optional<Engine> engine;  // none: read the same by both
+        bool changes;
+    } cases[] = {
+        {"WITH x AS (SELECT 1 /* ' */) DELETE FROM t", both, true},
+        {"WITH x AS (SELECT 1 -- '\n) DELETE FROM t", both, true},
+        {"WITH x AS (SELECT 1) REPLACE INTO t VALUES (1)", Engine::SQLite, true},
+        {"WITH [a'] AS (SELECT 1) DELETE FROM t", Engine::SQLite, true},
+        {"WITH `a'` AS (SELECT 1) DELETE FROM t", Engine::SQLite, true},
+        {"PRAGMA \"user_version\" = 9", Engine::SQLite, true},
+        {"PRAGMA query_only = 0", Engine::SQLite, true},
+        {"PRAGMA writable_schema = 1", Engine::SQLite, true},
+        {"WITH x AS (SELECT E'\\'' AS q) DELETE FROM t", Engine::PostgreSQL, true},
+        {"WITH x AS (SELECT $$'$$ AS q) DELETE FROM t", Engine::PostgreSQL, true},
+        {"WITH x AS (SELECT $q$'$q$ AS q) DELETE FROM t", Engine::PostgreSQL, true},
+        {"/* /* */ SELECT 1; */ DELETE FROM t", both, true},
+        {"EXPLAIN ANALYZE DELETE FROM t", both, true},
+        {"EXPLAIN (ANALYZE) DELETE FROM t", Engine::PostgreSQL, true},
+        {"PREPARE p AS DELETE FROM t", Engine::PostgreSQL, true},
+        {"EXECUTE p", Engine::PostgreSQL, true},
+        {"CALL p()", Engine::PostgreSQL, true},
+        {"SELECT * INTO t2 FROM t", Engine::PostgreSQL, true},
+        {"SELECT setval('s', 1)", Engine::PostgreSQL, true},
+        {"SELECT nextval('s')", Engine::PostgreSQL, true},
+        {"SELECT lo_create(0)", Engine::PostgreSQL, true},
+        {"SELECT set_config('default_transaction_read_only', 'off', false)", Engine::PostgreSQL, true},
+        {"DO $$BEGIN DELETE FROM t; END$$", Engine::PostgreSQL, true},
+        {"COPY t FROM STDIN", Engine::PostgreSQL, true},
+        {"LISTEN x", Engine::PostgreSQL, true},
+        {"NOTIFY x", Engine::PostgreSQL, true},
+        {"SET default_transaction_read_only = off", Engine::PostgreSQL, true},
+        {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", Engine::PostgreSQL, true},
+        {"SET TRANSACTION READ WRITE", Engine::PostgreSQL, true},
+        {"BEGIN READ WRITE", Engine::PostgreSQL, true},
+        {"START TRANSACTION READ WRITE", Engine::PostgreSQL, true},
+        {"RESET ALL", Engine::PostgreSQL, true},
+        {"SET ROLE postgres", Engine::PostgreSQL, true},
+        {"SELECT 1; DELETE FROM t", both, true},
+        {"ANALYZE", both, true},
+        // What the program sends outside a scope stays a read.
+        {"SELECT replace(Name, 'a', 'b') FROM t WHERE Note = 'DELETE'", both, false},
+        {"WITH x AS (SELECT 1 /* DELETE */) SELECT * FROM x", both, false},
+        {"SELECT pg_advisory_xact_lock(1)", Engine::PostgreSQL, false},
+        {"SELECT E'it''s', $$a;b$$", Engine::PostgreSQL, false},
+        {"EXPLAIN SELECT 1", both, false},
+        {"BEGIN", both, false},
+        {"SET client_min_messages = warning", Engine::PostgreSQL, false},
+        {"SHOW server_version", Engine::PostgreSQL, false},
+        {"PRAGMA busy_timeout = 500", Engine::SQLite, false},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromLatin1(c.sql);
+        for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL})
+            if (!c.engine || *c.engine == engine)
+                EXPECT_EQ(ChangesStoredData(sql, engine), c.changes) << c.sql << " on " << int(engine);
+        // Read as either engine would: a change if either takes it for one.
+        if (c.changes)
+            EXPECT_TRUE(ChangesStoredData(sql)) << c.sql;
+    }
 }
 
 TEST(ChangesStoredData, TellsChangesFromReads)
