@@ -49,6 +49,20 @@ NamedGrant namedGrant(const QByteArray& path)
     return grant;
 }
 
+QString keepingOthersOutFrom(const QString& start)
+{
+    for (QString above = start;; above = QFileInfo(above).path()) {
+        const QByteArray abovePath = QFile::encodeName(above);
+        struct stat up;
+        if (stat(abovePath.constData(), &up) == 0 && !(up.st_mode & (S_IXGRP | S_IXOTH))
+            && !namedGrant(abovePath).search)
+            return above;
+        if (QFileInfo(above).path() == above)
+            break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 QString whyOthersCannotWrite(const QString& folder)
@@ -63,18 +77,19 @@ QString whyOthersCannotWrite(const QString& folder)
     const bool othersWrite = (mode & S_IWOTH) && (mode & S_IXOTH);
     if (!groupWrites && !othersWrite && !namedGrant(path).write)
         return QStringLiteral("Only the account that owns the folder %1 can write it.").arg(QDir::toNativeSeparators(clean));
-    for (QString above = QFileInfo(clean).path(); ; above = QFileInfo(above).path()) {
-        const QByteArray abovePath = QFile::encodeName(above);
-        struct stat up;
-        if (stat(abovePath.constData(), &up) == 0 && !(up.st_mode & (S_IXGRP | S_IXOTH))
-            && !namedGrant(abovePath).search)
-            return QStringLiteral("Only the account that owns the folder %1 can open it, so no other account reaches "
-                                  "the folders in it.")
-                .arg(QDir::toNativeSeparators(above));
-        if (QFileInfo(above).path() == above)
-            break;
-    }
+    if (const QString above = keepingOthersOutFrom(QFileInfo(clean).path()); !above.isEmpty())
+        return QStringLiteral("Only the account that owns the folder %1 can open it, so no other account reaches "
+                              "the folders in it.")
+            .arg(QDir::toNativeSeparators(above));
     return QString();
+}
+
+QString folderKeepingOthersOut(const QString& folder)
+{
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    return keepingOthersOutFrom(existing);
 }
 
 }  // namespace zav::sys

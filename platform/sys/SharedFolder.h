@@ -13,6 +13,12 @@ namespace zav::sys {
 // why not, naming the folder that stops them.
 QString whyOthersCannotWrite(const QString& folder);
 
+// The first folder, from `folder` (where it does not exist yet, from the
+// nearest folder above it that does) up to "/", that other accounts cannot
+// pass through (neither its group's nor all others' search bit, nor an ACL
+// entry giving it): a home folder, typically. "" when there is none.
+QString folderKeepingOthersOut(const QString& folder);
+
 }  // namespace zav::sys
 
 namespace zav::sys {
