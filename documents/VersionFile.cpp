@@ -159,6 +159,9 @@ const OpenRoutine kOpenSetDocumentFileAttributes{"SetDocumentFileAttributes",
 
 void SetDocumentFileAttributes(const QString& path, int attributes)
 {
+    // A link's mode is the mode of what it leads to, maybe outside the records.
+    if (IsLinkedFile(path))
+        return;
     QFile::Permissions mode =
         QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (attributes & kAttrReadOnly)

@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "core/FileServices.h"
+#include "core/TextHelpers.h"
 #include "core/Globals.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
@@ -18,12 +19,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -978,6 +982,41 @@ TEST_P(DocumentFilesTest, SavingSeveralAsPdfTakesOneLibreOfficeRun)
     EXPECT_TRUE(boxes()[1].contains(QStringLiteral("The conversion was cancelled.")));
     EXPECT_EQ(boxes()[2], QStringLiteral("ZAV - Save Documented Information|Not all documents could be saved!\r\n"
                                          "PR-41 One\r\nPR-42 Two\r\nPR-43 Bad three\r\nPR-44 Four"));
+}
+
+// Two programs of one computer (two users of one desk) open one document
+// handed out as PDF only at the same time, each making its PDF afresh: each
+// converts a copy of its own, so neither is refused.
+TEST_P(DocumentFilesTest, TwoProgramsOpeningOnePdfOnlyDocumentAtOnceBothGetIt)
+{
+    const QString home = zavtest::currentHome().path();
+    const QString source = home + QStringLiteral("/source/Z000000012 0001 A.rtf");
+    write(source, rtf("Audit plan"));
+    if (!CanConvertToPDF(source) || QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString go = home + QStringLiteral("/go");
+    std::vector<std::unique_ptr<QProcess>> users;
+    for (const char* user : {"first", "second"}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Each user's own record of the copies made, so that both convert.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/") + QLatin1String(user));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(ZAV_CONCURRENT_PDF_OPEN), {gCommonDocumentsPath, source, QStringLiteral("3"), go});
+        ASSERT_TRUE(process->waitForStarted(60000));
+        users.push_back(std::move(process));
+    }
+    write(go, "");
+    for (auto& user : users) {
+        ASSERT_TRUE(user->waitForFinished(540000));
+        EXPECT_EQ(user->exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(user->readAllStandardOutput()).trimmed(), QStringLiteral("opened 3"));
+    }
+    const QStringList left = QDir(gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/Z000000012"))
+                                 .entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.first().endsWith(QLatin1String(".pdf"))) << "no scratch copy left beside the PDF";
 }
 
 TEST_P(DocumentFilesTest, PathKinds)
