@@ -11,6 +11,7 @@
 #include "platform/excel/XlsxReader.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/GridModel.h"
+#include "support/SourceCutter.h"
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
@@ -1017,6 +1018,30 @@ TEST_P(DocumentFilesTest, TwoProgramsOpeningOnePdfOnlyDocumentAtOnceBothGetIt)
                                  .entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(left.first().endsWith(QLatin1String(".pdf"))) << "no scratch copy left beside the PDF";
+}
+
+// A read-only copy refused because the document changed while it was being
+// copied says so, not only that the copy could not be made.
+TEST_P(DocumentFilesTest, AHandOutCutShortSaysTheFileChangedDuringTheCopy)
+{
+    const QString source = zavtest::currentHome().path() + QStringLiteral("/source/Z000000044 0001 A.txt");
+    write(source, QByteArray(48 * 1024 * 1024, 'n'));
+    const QString folder = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/Z000000044");
+    QDir().mkpath(folder);
+    QString opened;
+    bool cut = false;
+    {
+        zavtest::SourceCutter cutter(source, folder);
+        opened = MakeLocalDocumentCopy(QStringLiteral("2"), source, QStringLiteral("Z000000044"), QStringLiteral("PR-44"),
+                                       QStringLiteral("Plan"), QStringLiteral(" 0001 A"), QStringLiteral(".txt"), nullptr);
+        cut = cutter.stop();
+    }
+    ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+    EXPECT_EQ(opened, QString());
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_TRUE(boxes().last().endsWith(QStringLiteral("\r\n\r\nThe file to copy changed while it was being copied.")))
+        << boxes().last().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no part of a copy is left";
 }
 
 TEST_P(DocumentFilesTest, PathKinds)
