@@ -890,6 +890,27 @@ const char* const kBatchOffice =
     " *) printf '%s\\n' '%PDF-1.4' 'trailer << >>' '%%EOF' > \"$out/$n.pdf\";; esac; fi;; esac; done\n"
     "exit 0";
 
+// A clip copy whose PDFs stop coming out half-way names every PDF not
+// made, not only the first.
+TEST_P(DocumentFilesTest, AClipCopyNamesEveryPdfNotMade)
+{
+    addFiled(51, 3, QStringLiteral("PR-51"), QStringLiteral("One"), 4);
+    addFiled(52, 3, QStringLiteral("PR-52"), QStringLiteral("Bad two"), 4);
+    addFiled(53, 3, QStringLiteral("PR-53"), QStringLiteral("Bad three"), 4);
+    addFiled(54, 3, QStringLiteral("PR-54"), QStringLiteral("Bad four"), 4);
+    load();
+    tagAll();
+    StandInOffice office{kBatchOffice};
+    prompt().clear();
+    const QStringList made = ClipCopyTaggedDocuments(grid_, false);
+    EXPECT_EQ(made.size(), 4) << "the native files in place of the PDFs not made";
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("\r\n\r\nThese 3 PDF files were not made:\r\n"
+                                                   "PR-52 Bad two_0001_A.pdf\r\nPR-53 Bad three_0001_A.pdf\r\n"
+                                                   "PR-54 Bad four_0001_A.pdf")))
+        << boxes()[0].toStdString();
+}
+
 // Several documents saved as PDF go through one LibreOffice run, each PDF
 // checked on its own: the one that came out cut is said by name and saved
 // in its own format; a run that fails counts for none of its files, which
