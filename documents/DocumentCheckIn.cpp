@@ -150,7 +150,7 @@ StoredVersion readVersion(db::Connection& conn, int catalogueID, int variantLeve
 
 }  // namespace
 
-const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer};
+const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile)
 {

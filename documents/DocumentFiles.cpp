@@ -333,7 +333,6 @@ void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
                     QStringLiteral("ZAV - Open Document Latest Approved"));
 }
 
-const OpenRoutine kOpenSetPrintCommand{"SetPrintCommand", "chooses the program that prints; stores nothing"};
 
 void SetPrintCommand(PrintCommand command)
 {

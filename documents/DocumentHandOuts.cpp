@@ -82,8 +82,6 @@ QString withoutExtension(const QString& path, const QString& extension)
 
 }  // namespace
 
-const OpenRoutine kOpenSaveTaggedDocumentsAs{"SaveTaggedDocumentsAs",
-                                             "copies files out where the user chooses; changes nothing stored"};
 
 void SaveTaggedDocumentsAs(const ui::GridModel& grid)
 {
