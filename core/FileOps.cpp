@@ -1,7 +1,9 @@
 #include "core/FileOps.h"
 
 #include "core/AccessRights.h"
+#include "core/Globals.h"
 #include "platform/sys/FileTimes.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/sys/ReplaceFile.h"
 #include "platform/ui/Prompt.h"
 
@@ -90,6 +92,20 @@ bool copyTree(const fs::path& from, const fs::path& to, QProgressDialog* progres
 
 }  // namespace
 
+namespace {
+
+// The records root when `path` lies under it (lexically), else "".
+QString recordsRootAbove(const QString& path)
+{
+    if (gRecordsPath.isEmpty() || !gRecordsPath.startsWith(QLatin1Char('/')))
+        return QString();
+    const QString root = QDir::cleanPath(gRecordsPath);
+    const QString clean = QDir::cleanPath(path);
+    return clean == root || clean.startsWith(root + QLatin1Char('/')) ? root : QString();
+}
+
+}  // namespace
+
 QString FolderPathAsCreated(const QString& path)
 {
     return withoutBlanksAroundSeparators(path);
@@ -133,6 +149,18 @@ QString CreateFolderPath(const QString& given)
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Path"));
         return QString();
     };
+    // The records root is the share's: made here it would hide the files
+    // under its mount point. The folders made under it are as writable as
+    // it is, for everyone who may write it.
+    const QString root = recordsRootAbove(path);
+    if (!root.isEmpty() && !QFileInfo(root).isDir()) {
+        ui::msgBox(QStringLiteral("The Zavora records folder %1 cannot be reached, so the folder %2 was not made.\r\n\r\n"
+                                  "Please check that the records share is connected, or ask your Administrator, and "
+                                  "try again.")
+                       .arg(root, path),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Path"));
+        return QString();
+    }
     QString level;
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -155,6 +183,8 @@ QString CreateFolderPath(const QString& given)
                 continue;
             return fail(error == EEXIST ? ENOTDIR : error, level);
         }
+        if (!root.isEmpty() && level.size() > root.size())
+            sys::takeGroupAndModeOf(level, root);
     }
     return path;
 }

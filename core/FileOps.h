@@ -9,7 +9,9 @@ namespace zav {
 // Creates every missing level of an absolute path. Returns the path with the
 // blanks around its separators removed (a trailing "/" kept as given), or ""
 // when the path has no root or a level cannot be made (that case with the
-// "ZAV - Create Path" box naming the level).
+// "ZAV - Create Path" box naming the level). Under the records root
+// (gRecordsPath) it never makes the root itself (a box says it cannot be
+// reached), and each folder it makes takes the root's group and mode.
 QString CreateFolderPath(const QString& path);
 
 // The path as CreateFolderPath makes it: blanks around its separators and at

@@ -11,12 +11,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace zav {
 
@@ -55,7 +58,91 @@ void makeRecordFolder(const QString& folder)
         CreateFolderPath(folder);
 }
 
+const char* const kModuleFolders[] = {"ZAV Graphics", "Documented Information/Templates", "Improvement Records",
+                                      "IMTE Records", "Incident Records", "Risk Records", "ADI Records",
+                                      "Management Review Records", "Management Review Records/Review Actions"};
+
+// Names that would reach another folder than the one the user chose: a "\"
+// read as a separator elsewhere, or bytes that are not UTF-8, which come
+// back as another name.
+bool isUnsafeRootName(const QString& root)
+{
+    return root.contains(QLatin1Char('\\')) || root.contains(QChar::ReplacementCharacter)
+        || QFile::decodeName(QFile::encodeName(root)) != root;
+}
+
+QString markPath(const QString& root)
+{
+    return withTrailingSlash(root) + QLatin1String(kRecordsRootMark);
+}
+
+bool isMarked(const QString& root)
+{
+    return QFileInfo(markPath(root)).isFile();
+}
+
+// A root set up before the mark was kept: some of the program's folders in it.
+bool holdsProgramFolders(const QString& root)
+{
+    for (const char* sub : kModuleFolders)
+        if (QFileInfo(withTrailingSlash(root) + QString::fromLatin1(sub)).isDir())
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool MarkRecordsRoot(const QString& root, QString* why)
+{
+    const auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return fail(QStringLiteral("The folder %1 does not exist.").arg(root));
+    if (isMarked(root))
+        return true;
+    QSaveFile mark(markPath(root));
+    if (!mark.open(QIODevice::WriteOnly)
+        || mark.write("This folder is the Zavora records folder. Keep this file: without it Zavora takes the folder "
+                      "for a share that is not connected.\n")
+            < 0
+        || !mark.commit())
+        return fail(QStringLiteral("The file %1 could not be written: %2").arg(markPath(root), mark.errorString()));
+    QFile::setPermissions(markPath(root), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
+    return true;
+}
+
+QString RecordsRootFault()
+{
+    const QString root = gRecordsPath;
+    if (root.trimmed().isEmpty())
+        return QStringLiteral("The Zavora records folder has not been configured, so no file was stored.\r\n\r\n"
+                              "Please have your Administrator set up the ZAV records folder.");
+    if (isUnsafeRootName(root))
+        return QStringLiteral("The name of the Zavora records folder %1 holds a \"\\\" or a character that is not "
+                              "UTF-8, so Zavora does not use it and no file was stored.\r\n\r\nPlease have your "
+                              "Administrator rename the folder or choose another in the set-up.")
+            .arg(root);
+    if (!QFileInfo(root).isDir() || !isMarked(root))
+        return QStringLiteral("The Zavora records folder %1 cannot be reached, so no file was stored and nothing "
+                              "was recorded.\r\n\r\nIts share may not be connected (mounted) on this computer, or "
+                              "the folder has lost its mark (%2). Please connect the records share, or ask your "
+                              "Administrator to check it, and try again.")
+            .arg(root, QLatin1String(kRecordsRootMark));
+    return QString();
+}
+
+bool RecordsRootReachable(const QString& title)
+{
+    const QString fault = RecordsRootFault();
+    if (fault.isEmpty())
+        return true;
+    ui::msgBox(fault, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return false;
+}
 
 QString RecordTypeName(int recordType)
 {
@@ -87,11 +174,44 @@ QString SafeSubFolderName(const QString& stored)
     return parts.join(QLatin1Char('/'));
 }
 
+namespace {
+
+// An Administrator's start with an unmarked root: one set up before the mark
+// was kept is marked; one that may be a share's empty mount point is never.
+void adoptRoot(const QString& root, const QString& stored)
+{
+    const QString title = QStringLiteral("ZAV - Records Location");
+    const QString share = sys::unmountedShareFor(root);
+    if (!share.isEmpty()) {
+        ui::msgBox(QStringLiteral("The Zavora records folder %1 lies on the share %2, which is not connected (mounted). "
+                                  "Zavora stores no file there until it is.\r\n\r\nPlease connect the share and start "
+                                  "Zavora again.")
+                       .arg(stored, share),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return;
+    }
+    if (!holdsProgramFolders(root)
+        && ui::msgBox(QStringLiteral("The folder %1 does not hold the Zavora records folders. If it is on a share that "
+                                     "is not connected, choose No, connect the share and start Zavora again.\r\n\r\n"
+                                     "Make the Zavora records folders in %1?")
+                          .arg(stored),
+                      ui::Buttons::YesNo, ui::Icon::Question, title, ui::DefaultButton::Second)
+               != ui::Answer::Yes)
+        return;
+    QString why;
+    if (!MarkRecordsRoot(root, &why))
+        ui::msgBox(QStringLiteral("The Zavora records folder could not be marked as such, so no file is stored in it.\r\n")
+                       + why,
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+}  // namespace
+
 void InitRecordsLocation(int accessLevel)
 {
     const QString stored = GetZAVSetting(QStringLiteral("ZAVRecordsPath"));
+    // Taken as stored: a "\" read as "/" would lead to a sibling folder.
     QString root = stored;
-    root.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (root.isEmpty()) {
         if (accessLevel == 2)
             ui::msgBox(QStringLiteral("The Zavora records folder has not been configured!"), ui::Buttons::OKOnly,
@@ -105,10 +225,17 @@ void InitRecordsLocation(int accessLevel)
         return;
     }
     root = withTrailingSlash(root);
-    if (accessLevel == 2) {
-        for (const char* sub : {"ZAV Graphics", "Documented Information/Templates", "Improvement Records", "IMTE Records",
-                                "Incident Records", "Risk Records", "ADI Records", "Management Review Records",
-                                "Management Review Records/Review Actions"}) {
+    if (accessLevel == 2 && isUnsafeRootName(root))
+        ui::msgBox(QStringLiteral("The name of the Zavora records folder %1 holds a \"\\\" or a character that is not "
+                                  "UTF-8, so Zavora stores no file in it. Please rename the folder, or choose another "
+                                  "in the set-up.")
+                       .arg(stored),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Records Location"));
+    else if (accessLevel == 2 && !isMarked(root))
+        adoptRoot(root, stored);
+    gRecordsPath = root;
+    if (accessLevel == 2 && !isUnsafeRootName(root) && isMarked(root)) {
+        for (const char* sub : kModuleFolders) {
             const QString folder = root + QString::fromLatin1(sub);
             if (!QFileInfo(folder).exists())
                 CreateFolderPath(folder);
@@ -118,7 +245,6 @@ void InitRecordsLocation(int accessLevel)
     // the same root with its separator, and refused.
     if (accessLevel == kLevelAdministrator)
         SaveZAVSetting(QStringLiteral("ZAVRecordsPath"), root);
-    gRecordsPath = root;
     gImprovementRecordsPath = root + QStringLiteral("Improvement Records/");
     gRiskRecordsPath = root + QStringLiteral("Risk Records/");
     gIncidentRecordsPath = root + QStringLiteral("Incident Records/");

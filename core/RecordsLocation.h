@@ -25,8 +25,25 @@ QString RecordTypeName(int recordType);
 
 // Sets the records root and the module folders from ZAVRecordsPath; an
 // administrator (level 2) is told of a missing root and gets missing module
-// folders created.
+// folders created in a marked root. An Administrator's start leaves the mark
+// in an unmarked root that already holds the program's folders (a root set
+// up before the mark was kept), unless the system table lists a share for
+// it that is not mounted; an unmarked root without them is made the records
+// root only on his Yes.
 void InitRecordsLocation(int accessLevel);
+
+// The records root is a fact, not a folder the program makes: the set-up
+// leaves this mark in it, and no file work starts where it is not found
+// (an unmounted share shows an empty mount point or a stale local tree).
+inline constexpr char kRecordsRootMark[] = ".zavora-records";
+// Leaves the mark in an existing root; false, why in *why, when it cannot.
+bool MarkRecordsRoot(const QString& root, QString* why = nullptr);
+// "" when the records root (gRecordsPath) is there: a folder holding the
+// mark, named without a "\" or a byte that is not UTF-8. Else what the user
+// is told: that the records folder cannot be reached, and what to do.
+QString RecordsRootFault();
+// The same, told in a box titled `title`; true when the root is there.
+bool RecordsRootReachable(const QString& title);
 
 // Fills the sub-folder grid (columns FolderID, FolderPath, Active) with the
 // definitions of a record type, ordered by name.

@@ -4,8 +4,10 @@
 #include "core/FileOps.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/RecordsLocation.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentsShared.h"
+#include "documents/ListedVersionFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -24,7 +26,6 @@ namespace zav {
 namespace {
 
 using docshared::cell;
-using docshared::localPath;
 using docshared::repositoryFolder;
 
 const QString kCheckInTitle = QStringLiteral("ZAV - Check-In Document");
@@ -33,6 +34,14 @@ void failed(const QString& why = {})
 {
     ui::msgBox(QStringLiteral("Check-In failed!") + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
                ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
+}
+
+QString missingStoredFile(const QString& path)
+{
+    return QStringLiteral("The stored file of this Version cannot be found, so the chosen file was not Checked In and "
+                          "nothing was recorded:\r\n%1\r\n\r\nThe records share may not be connected just now: "
+                          "please check it and try again, or ask your Administrator to restore the file.")
+        .arg(path);
 }
 
 // The version's stored folder, for a row that shows none (a linked version).
@@ -103,6 +112,12 @@ struct StoredVersion
     QString externalPath;
 };
 
+StoredVersion readVersion(db::Connection& conn, int catalogueID, int variantLevel, const QString& versionLevel);
+
+const QString kChangedMeanwhile =
+    QStringLiteral("This Version was changed by another user since it was listed, so the chosen file was not Checked "
+                   "In; it is left as it was.\r\n\r\nPlease refresh the list and check the Version before trying again.");
+
 // Holds the version's row for the transaction open on the connection (the
 // write lock on SQLite, the row's lock on PostgreSQL, taken by a write that
 // changes nothing) and reads it.
@@ -112,6 +127,13 @@ StoredVersion holdVersion(db::Connection& conn, int catalogueID, int variantLeve
         + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?"));
     conn.exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = FileType") + where,
               {catalogueID, variantLevel, versionLevel});
+    return readVersion(conn, catalogueID, variantLevel, versionLevel);
+}
+
+StoredVersion readVersion(db::Connection& conn, int catalogueID, int variantLevel, const QString& versionLevel)
+{
+    const QString where = QStringLiteral(" WHERE fCatalogueID = ? AND fVariantLevelID = ? AND ")
+        + conn.dialect().sameValue(QStringLiteral("VersionLevel"), QStringLiteral("?"));
     db::Recordset rs;
     rs.open(conn, QStringLiteral("SELECT fWorkStatusID, FileType, ExternalPath FROM tblZAV_DocInfoRegisterVersions") + where,
             {catalogueID, variantLevel, versionLevel});
@@ -141,6 +163,10 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
         failed(fault);
         return false;
     }
+    // The records folder is a fact checked first: on a share that is not
+    // connected the version's folder would be made on the disk beneath.
+    if (!RecordsRootReachable(kCheckInTitle))
+        return false;
     // An approved version's file, and those after it, stay as approved, at
     // every level: as stored now, whatever the grid showed.
     const int status = storedStatus(cell(grid, row, "CatalogueID").toInt(), cell(grid, row, "VariantLevel").toInt(),
@@ -178,16 +204,36 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
     const QString shownSetAside = folder + QStringLiteral("/_") + name + shownType;
 
     // Nothing is written outside the records folder, whatever the row holds.
-    const QString root = gRecordsPath.isEmpty() ? gDocInfoRecordsPath : gRecordsPath;
     for (const QString& path : {folder, shownOldFile, newFile, shownSetAside})
-        if (!IsPathInsideFolder(path, localPath(root))) {
+        if (!IsPathInsideFolder(path, gRecordsPath)) {
             ui::msgBox(QStringLiteral("The file of this Version would lie outside the Zavora records folder, so it "
                                       "was not Checked In.\r\n") + path,
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
             return false;
         }
-    if (!QDir(folder).exists())
-        CreateFolderPath(folder);
+    // A version with a file of its own has its folder and that file: missing,
+    // they are a fault (the share, or a file lost), never made anew.
+    const bool hasOwnFile = !linked && !shownType.isEmpty();
+    if (hasOwnFile && !QFileInfo(shownOldFile).isFile()) {
+        // Gone with another user's check-in, or lost.
+        StoredVersion now;
+        try {
+            now = readVersion(gMainConnection(), catalogueID, variantLevel, versionLevel);
+        } catch (const std::exception&) {
+            ClearConnectionErrors();
+        }
+        failed(now.found && (now.fileType != shownType || now.externalPath != shownExternal)
+                   ? kChangedMeanwhile
+                   : missingStoredFile(shownOldFile));
+        return false;
+    }
+    if (!QFileInfo(folder).isDir() && CreateFolderPath(folder).isEmpty())
+        return false;
+    // The file as the list saw it: another check-in meanwhile put a new one
+    // in its place, even one of the same type and size.
+    // (A list that did not find it gives no mark: the one now stands.)
+    const std::optional<FileMark> listedMark = hasOwnFile ? ListedFileMark(shownOldFile) : std::nullopt;
+    const FileMark shownMark = listedMark && listedMark->present ? *listedMark : ReadFileMark(shownOldFile);
 
     if (linked) {
         if (ui::msgBox(QStringLiteral("This Version is linked to an external file, Folder or Website.\r\n"
@@ -236,10 +282,9 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, kCheckInTitle);
         return false;
     }
-    if (stored.fileType != shownType || stored.externalPath != shownExternal) {
-        failed(QStringLiteral("This Version was changed by another user since it was listed, so the chosen file was "
-                              "not Checked In; it is left as it was.\r\n\r\nPlease refresh the list and check the "
-                              "Version before trying again."));
+    if (stored.fileType != shownType || stored.externalPath != shownExternal
+        || (hasOwnFile && ReadFileMark(shownOldFile) != shownMark)) {
+        failed(kChangedMeanwhile);
         return false;
     }
     const QString& fileType = stored.fileType;
@@ -247,7 +292,11 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
     const QString setAside = folder + QStringLiteral("/_") + name + fileType;
 
     // The old file is kept aside until the row names the new one.
-    const bool keepsOld = !linked && !fileType.isEmpty() && QFileInfo(oldFile).isFile();
+    const bool keepsOld = hasOwnFile;
+    if (keepsOld && !QFileInfo(oldFile).isFile()) {
+        failed(missingStoredFile(oldFile));
+        return false;
+    }
     if (keepsOld) {
         QString why;
         if (!sys::replaceFile(oldFile, setAside, &why)) {
@@ -291,6 +340,8 @@ bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chose
             QFile::remove(oldFile);
         DeleteFileOrFolder(setAside, true);
     }
+    // This user's own list now shows the file he checked in.
+    NoteListedFile(newFile);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "documents/DocumentKeywords.h"
 #include "documents/DocumentsGrid.h"
 #include "documents/DocumentsShared.h"
+#include "documents/ListedVersionFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/sys/Dates.h"
@@ -371,6 +372,7 @@ int RetrieveDocumentList(ui::GridModel& grid, const DocumentListArgs& a)
             rows->preset(chosen, d.columnIndex(QStringLiteral("Tag")), QStringLiteral("True"));
         }
         grid.setSource(std::move(rows));
+        NoteListedVersionFiles(grid);
     } catch (const std::exception& error) {
         ShowErrorOld(QStringLiteral("ZAV - Retrieve Document List"), error);
         ClearConnectionErrors();

@@ -3,6 +3,7 @@
 #include "core/ModuleNumbers.h"
 #include "platform/sys/ReplaceFile.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,36 @@ inline QString cell(const ui::GridModel& grid, int row, const char* name)
 {
     return grid.cell(row, QLatin1String(name));
 }
+
+// Whether the row is tagged for a batch (print, save as, clip copy).
+inline bool tagged(const ui::GridModel& grid, int row)
+{
+    return ui::GridModel::isCheckedText(cell(grid, row, "Tag"));
+}
+
+inline QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+inline void information(const QString& text, const QString& title)
+{
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Information, title);
+}
+
+inline void makeReadOnly(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                             | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+inline bool approvedStatus(const QString& status)
+{
+    return status == QLatin1String("APPROVED") || status == QLatin1String("CERT FINAL");
+}
+
+// Whether a document type is handed out as PDF.
+bool wantsPdfHandOut(const QString& typeID);
 
 // Stored folders may come from another installation with "\" separators.
 inline QString localPath(QString path)

@@ -4,6 +4,7 @@
 #include "documents/PdfConversion.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/ReplaceFile.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/Prompt.h"
 
@@ -119,22 +120,30 @@ QString CreateOfficeDocument(const QString& kind, const QString& basePath)
     const QString target = basePath + (kind == QLatin1String("Notepad") ? QStringLiteral(".txt") : extension);
     if (QFileInfo::exists(target))
         return target;
-    bool made = false;
+    // Said as it is: the folder this account cannot write, the blank that
+    // is not installed, or why the copy failed.
+    const QString title = QStringLiteral("ZAV - Create Blank Office Document");
+    if (const QString why = sys::whyThisAccountCannotWrite(QFileInfo(target).path()); !why.isEmpty()) {
+        tellOnce(QStringLiteral("A new ") + kind + QStringLiteral(" document could not be created.\r\n\r\n") + why, title);
+        return QString();
+    }
+    QString why;
     if (kind == QLatin1String("Notepad")) {
         QFile file(target);
-        made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            why = file.errorString();
     } else {
         // The blank package of the kind, shipped with the program.
         const QString blank = sys::programDataFolder() + QStringLiteral("/Templates/") + kind + extension;
-        made = QFileInfo(blank).isFile() && sys::replaceFile(blank, target);
-        if (made)
+        if (!QFileInfo(blank).isFile())
+            why = QStringLiteral("The blank %1 document of Zavora is not installed:\r\n%2").arg(kind, blank);
+        else if (sys::replaceFile(blank, target, &why))
             QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
-    if (!made || !QFileInfo(target).isFile()) {
-        tellOnce(QStringLiteral("A new ") + kind + QStringLiteral(" document could not be created because:\r\n1. the blank ")
-                     + kind + QStringLiteral(" document of Zavora is not installed, or\r\n2. You do not have the "
-                                             "necessary permissions on this computer."),
-                 QStringLiteral("ZAV - Create Blank Office Document"));
+    if (!why.isEmpty() || !QFileInfo(target).isFile()) {
+        tellOnce(QStringLiteral("A new ") + kind + QStringLiteral(" document could not be created:\r\n") + why
+                     + QStringLiteral("\r\n") + target,
+                 title);
         return QString();
     }
     return target;

@@ -12,15 +12,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace zav {
 
@@ -74,6 +77,26 @@ public:
             const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
             zip_error_fini(&e);
             throw PackageError(error, QStringLiteral("The file is not an Office package: ") + text);
+        }
+        // Two parts of one name (part names ignore letter case): which one a
+        // reader takes is anyone's guess, so such a package is not worked on.
+        const zip_int64_t entries = zip_get_num_entries(zip_, 0);
+        QSet<QString> names;
+        names.reserve(int(std::min<zip_int64_t>(entries, 200000)));
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            const char* raw = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            if (!raw)
+                continue;
+            const QString name = QString::fromUtf8(raw);
+            const QString key = name.toLower();
+            if (names.contains(key)) {
+                zip_discard(zip_);
+                zip_ = nullptr;
+                throw PackageError(0, QStringLiteral("The file is not a sound Office package: it holds the part %1 "
+                                                     "twice, so it was not changed.")
+                                          .arg(name));
+            }
+            names.insert(key);
         }
     }
     ~Package()
@@ -450,6 +473,13 @@ void inform(const QString& text)
 
 }  // namespace
 
+bool IsLinkedFile(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0
+        && (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1));
+}
+
 bool IsOfficePackageName(const QString& fileName)
 {
     static const char* const extensions[] = {".docx", ".docm", ".dotx", ".dotm", ".xlsx", ".xlsm", ".xltx",
@@ -479,6 +509,14 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record)
                : state == -999 ? QStringLiteral("The file was not found so Office properties were not updated!")
                                : QStringLiteral("There was a problem updating Office properties!"));
         QCoreApplication::processEvents();
+        return;
+    }
+    // Never through a link: the file it leads to (or shares its data with)
+    // may lie outside the records and be read-only there.
+    if (IsLinkedFile(path)) {
+        inform(QStringLiteral("The file %1 is a link to another file, so its Office properties were not updated: "
+                              "Zavora does not change a file through a link.")
+                   .arg(QDir::toNativeSeparators(path)));
         return;
     }
     const QString& kind = record.AppKind;

@@ -53,6 +53,10 @@ void UpdateOfficeProperties(const OfficePropertiesRecord& record);
 // properties are written (.docx .docm .dotx .dotm .xlsx .xlsm .xltx .xltm
 // .pptx .pptm .potx .potm .ppsx .ppsm).
 bool IsOfficePackageName(const QString& fileName);
+// Whether the path is a symbolic link, or a file whose data another name
+// shares (a hard link): never changed through, its other name may lie
+// outside the records.
+bool IsLinkedFile(const QString& path);
 
 // "Author" as Office shows it: "John Smith" becomes "Smith John"; a name
 // without a blank after its first character is kept.

@@ -5,6 +5,7 @@
 #include "core/FileServices.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/RecordsLocation.h"
 #include "core/TextHelpers.h"
 #include "documents/DocumentFormat.h"
 #include "documents/DocumentRegister.h"
@@ -16,6 +17,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ReplaceFile.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "users/UserAccounts.h"
@@ -155,6 +157,9 @@ QString cleanTypedPath(const QString& typed)
 
 void SetDocumentFileAttributes(const QString& path, int attributes)
 {
+    // A link's mode is the mode of what it leads to, maybe outside the records.
+    if (IsLinkedFile(path))
+        return;
     QFile::Permissions mode =
         QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (attributes & kAttrReadOnly)
@@ -233,15 +238,34 @@ void WriteDocumentOfficeProperties(const DocumentRecord& d, const QString& path,
     UpdateOfficeProperties(r);
 }
 
+QString VersionFolderFault(const DocumentRecord& d)
+{
+    if (const QString fault = RecordsRootFault(); !fault.isEmpty())
+        return fault;
+    return sys::whyThisAccountCannotWrite(gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo));
+}
+
+bool VersionFolderReady(const DocumentRecord& d, const QString& title)
+{
+    if (const QString fault = VersionFolderFault(d); !fault.isEmpty()) {
+        warn(fault, title);
+        return false;
+    }
+    const QString folder = gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo);
+    return QFileInfo(folder).isDir() || !CreateFolderPath(folder).isEmpty();
+}
+
 void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidget* owner)
 {
     const Permit permit = (versionStoredApproved(d) ? kCreateApprovedVersionFile : kCreateVersionFile)
                               .open(QStringLiteral("ZAV - Create Document"));
     if (!permit)
         return;
-    const QString folder = gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo);
-    if (!QFileInfo(folder).isDir())
-        CreateFolderPath(folder);
+    // A link keeps nothing in the records folder; a file is kept only where
+    // the records folder is there and this account can write the version's
+    // folder (made under the root, never the root itself).
+    if (source.option != kSourceLink && !VersionFolderReady(d, QStringLiteral("ZAV - Create Document")))
+        return;
     const QString base = VersionFileBase(d);
     Recorder record(d, owner);
     const QString importTitle = QStringLiteral("ZAV - Import Document");

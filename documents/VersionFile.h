@@ -47,6 +47,14 @@ QString VersionFileBase(const DocumentRecord& document);
 // + catalogue file name + FileNameExt + FileType.
 QString VersionFilePath(const DocumentRecord& document);
 
+// Why the version's file cannot be kept in its folder: the records folder
+// cannot be reached, or this account cannot write the version's folder (or,
+// not made yet, the folder it would be made in); "" when it can.
+QString VersionFolderFault(const DocumentRecord& document);
+// The same said in a box titled `title`; else the folder made when missing.
+// True when the version's folder is there to take its file.
+bool VersionFolderReady(const DocumentRecord& document, const QString& title);
+
 // Puts the file of the version the record names in place (or links it),
 // records FileType, SizeOnDisk and ExternalPath on the version row (in one
 // write) and in the record, and opens the result. Failures are warned about

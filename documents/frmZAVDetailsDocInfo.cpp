@@ -3,6 +3,7 @@
 #include "core/DetailsDialogCycle.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "core/RecordsLocation.h"
 #include "core/TextHelpers.h"
 #include "documents/DocDetailsRules.h"
 #include "documents/DocDetailsSave.h"
@@ -588,6 +589,27 @@ void frmZAVDetailsDocInfo::saveObsolete()
     done(QDialog::Accepted);
 }
 
+namespace {
+
+// Why the version's own file, which should be there, is not: "" when it is
+// or when the version has none (a link, or no file yet).
+QString ownFileFault(const DocumentRecord& d)
+{
+    if (!d.ExternalPath.isEmpty() || d.FileType.trimmed().isEmpty() || d.FileRepository.trimmed().isEmpty())
+        return QString();
+    if (const QString fault = RecordsRootFault(); !fault.isEmpty())
+        return fault;
+    const QString file = VersionFilePath(d);
+    if (QFileInfo(file).isFile())
+        return QString();
+    return QStringLiteral("The file of this Version cannot be found, so the profile was not saved:\r\n%1\r\n\r\n"
+                          "The records share may not be connected just now: please check it and try again, or ask "
+                          "your Administrator to restore the file.")
+        .arg(file);
+}
+
+}  // namespace
+
 bool frmZAVDetailsDocInfo::saveProfile()
 {
     DocumentRecord& d = gCurrentDocument;
@@ -602,6 +624,12 @@ bool frmZAVDetailsDocInfo::saveProfile()
         note = ReapprovalNote(now, gCurrentUser.UserName);
 
     const QString title = QStringLiteral("ZAV - Edit Document Profile");
+    // The version's own file takes the profile and its read-only state with
+    // the row: a file that should be there and is not stops the save.
+    if (const QString fault = ownFileFault(d); !fault.isEmpty()) {
+        ui::msgBox(fault, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        return false;
+    }
     if (!UpdateDocumentProfile(d, rowsRead_, note)) {
         ui::msgBox(QStringLiteral("Sorry, the Document profile could not be saved.\r\n\r\n") + gLastCommandError,
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
@@ -617,11 +645,7 @@ bool frmZAVDetailsDocInfo::saveProfile()
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return false;
     }
-    // The folder as the file's path has it, a stored "\" read as a separator.
     const QString file = VersionFilePath(d);
-    const QString folder = QFileInfo(file).path();
-    if (!d.FileRepository.isEmpty() && !QFileInfo(folder).isDir())
-        CreateFolderPath(folder);
     const bool approved = !txtDocChange_[kApprover]->text().trimmed().isEmpty();
     if (d.ExternalPath.isEmpty() && QFileInfo(file).isFile()) {
         WriteOfficeProperties(file);
@@ -644,6 +668,15 @@ bool frmZAVDetailsDocInfo::saveCreation()
         // Opened from an empty list: nothing to copy, nothing made.
         done(QDialog::Accepted);
         return true;
+    }
+    // Nothing is stored that cannot have its file: the records folder must
+    // be there and this account able to write the documents' folders.
+    if (const int option = chosenSource(); option >= kSourceNewOffice && option <= kSourceImport) {
+        if (const QString fault = VersionFolderFault(d); !fault.isEmpty()) {
+            ui::msgBox(QStringLiteral("The Document was not stored.\r\n\r\n") + fault, ui::Buttons::OKOnly,
+                       ui::Icon::Exclamation, QStringLiteral("ZAV - New Document"));
+            return false;
+        }
     }
     QString history;
     QString failure;

@@ -91,6 +91,10 @@ QString IMTERecordsFolder(const QString& typeName, const QString& identifier, in
 void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QString& identifier, int itemID,
                            const QString& title)
 {
+    // The records root first: on a share not connected the item's folder
+    // would be made on the disk beneath.
+    if (!RecordsRootReachable(title))
+        return;
     if (gIMTERecordsPath.isEmpty() || !QDir(gIMTERecordsPath).exists()) {
         ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
                    ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));
@@ -104,8 +108,11 @@ void OpenIMTERecordsFolder(QWidget* owner, const QString& typeName, const QStrin
     const QString folder = IMTERecordsFolder(typeName, identifier, itemID);
     if (folder.isEmpty()) {
         // Another item's folder is never handed out in its place.
-        ui::msgBox(QStringLiteral("Another IMTE item's records folder has this name. Please save the item first: its "
-                                  "records folder then takes its number."),
+        ui::msgBox(itemID < 1 ? QStringLiteral("Another IMTE item's records folder has this name. Please save the item "
+                                               "first: its records folder then takes its number.")
+                              : QStringLiteral("Another IMTE item's records folder has this name, so it was not opened "
+                                               "as this item's. Please have your Administrator rename or remove the "
+                                               "folder that carries the other item's mark."),
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return;
     }

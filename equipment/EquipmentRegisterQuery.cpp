@@ -17,6 +17,8 @@
 #include "platform/ui/GridModel.h"
 #include "users/UserAccounts.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -511,6 +513,28 @@ bool anotherItemsFolder(int itemID, const QString& typeName, const QString& name
     return false;
 }
 
+// Whether another folder of the type folder carries the same item's mark:
+// then one of them is a copy (a mark is written once, in one folder).
+bool markCopied(const QString& typeFolder, const QString& name, int mark)
+{
+    QDirIterator it(typeFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (int seen = 0; it.hasNext() && seen < 100000; ++seen) {
+        it.next();
+        if (it.fileName() != name && !it.fileInfo().isSymLink() && folderMark(it.filePath()) == mark)
+            return true;
+    }
+    return false;
+}
+
+// A folder that is a link: judged by where it leads.
+bool leadsElsewhere(const QString& folder)
+{
+    QString path = folder;
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return QFileInfo(path).isSymLink();
+}
+
 }  // namespace
 
 QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typeName, const QString& identifier)
@@ -532,8 +556,19 @@ QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typ
         if (!QFileInfo(folder).isDir())
             continue;
         const int mark = folderMark(folder);
+        // A link leads to a folder of its own: it is this item's only when
+        // what it leads to is marked so; never taken over unmarked.
+        if (leadsElsewhere(folder)) {
+            if (mark == itemID)
+                return folder;
+            continue;
+        }
         if (mark == itemID || (mark == 0 && !anotherItemsFolder(itemID, typeName, name)))
             return folder;
+        // Another item's mark that another folder carries too: a copy,
+        // refused rather than passed over for a new, empty folder.
+        if (mark != 0 && markCopied(typeFolder, name, mark))
+            return QString();
     }
     // A new folder: the plain name unless another item had it first, or
     // another item's folder stands under it.
@@ -549,7 +584,8 @@ QString IMTEItemFolder(const QString& typeFolder, int itemID, const QString& typ
 
 void MarkIMTEItemFolder(const QString& folder, int itemID)
 {
-    if (itemID < 1 || !QFileInfo(folder).isDir() || folderMark(folder) != 0)
+    // Never through a link: the folder it leads to may be another item's.
+    if (itemID < 1 || !QFileInfo(folder).isDir() || leadsElsewhere(folder) || folderMark(folder) != 0)
         return;
     QFile mark(folder + QLatin1Char('/') + kFolderMark);
     if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))

@@ -120,6 +120,10 @@ frmZAVConfigIMTE::frmZAVConfigIMTE(QWidget* parent)
                        QStringLiteral("IMTE - Open Supplier Records"));
             return;
         }
+        // On a share not connected the provider's folder would be made on
+        // the disk beneath.
+        if (!RecordsRootReachable(QStringLiteral("IMTE - Open Supplier Records")))
+            return;
         if (gSupplierRecordsPath.isEmpty() || !QDir(gSupplierRecordsPath).exists()) {
             ui::msgBox(QStringLiteral("Please have your Administrator set up the ZAV records folders manually."),
                        ui::Buttons::OKOnly, ui::Icon::Information, QStringLiteral("ZAV - Setup Records Location"));

@@ -536,23 +536,49 @@ bool frmHOJSetUp::recordsStep()
         txtRecordsFolder_->setFocus();
         return false;
     }
-    if (!makeFolder(folder))
-        return false;
-    const QString why = sys::whyOthersCannotWrite(folder);
-    if (!why.isEmpty()) {
-        const QString shown = QDir::toNativeSeparators(folder);
+    // A folder that others could not reach (one in the home folder) is
+    // questioned before it is made; one made is questioned when only its
+    // owner may write it.
+    const QString shown = QDir::toNativeSeparators(folder);
+    const auto useAnyway = [&](const QString& why, const QString& stopper) {
+        QString advice;
+        if (!stopper.isEmpty())
+            advice += QStringLiteral("chgrp <group> \"%1\" && chmod g+x \"%1\"\r\n").arg(QDir::toNativeSeparators(stopper));
+        advice += QStringLiteral("chgrp <group> \"%1\" && chmod 2775 \"%1\"").arg(shown);
         const QString question =
             QStringLiteral("Other Zavora users will not be able to keep files in the records folder %1:\r\n%2\r\n\r\n"
                            "Choose a folder that every Zavora user can write, or let a group of all Zavora users write "
-                           "it and every folder above it open, for example:\r\n"
-                           "chgrp <group> \"%1\" && chmod 2775 \"%1\"\r\n\r\n"
+                           "it and every folder above it open, for example:\r\n%3\r\n\r\n"
                            "Use this folder anyway?")
-                .arg(shown, why);
+                .arg(shown, why, advice);
         if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Exclamation, kTitle, ui::DefaultButton::Second)
-            != ui::Answer::Yes) {
-            txtRecordsFolder_->setFocus();
-            return false;
+            == ui::Answer::Yes)
+            return true;
+        txtRecordsFolder_->setFocus();
+        return false;
+    };
+    bool asked = false;
+    if (!QFileInfo(folder).isDir()) {
+        if (const QString stopper = sys::folderKeepingOthersOut(folder); !stopper.isEmpty()) {
+            const QString why = QStringLiteral("Only the account that owns the folder %1 can open it, so no other "
+                                               "account reaches the folders in it.")
+                                    .arg(QDir::toNativeSeparators(stopper));
+            if (!useAnyway(why, stopper))
+                return false;
+            asked = true;
         }
+    }
+    if (!makeFolder(folder))
+        return false;
+    if (const QString why = sys::whyOthersCannotWrite(folder); !why.isEmpty() && !asked
+        && !useAnyway(why, sys::folderKeepingOthersOut(QFileInfo(folder).path())))
+        return false;
+    // The mark that makes the folder the records root (a share not
+    // connected later shows none).
+    QString why;
+    if (!MarkRecordsRoot(folder, &why)) {
+        tell(QStringLiteral("The records folder could not be set up:\r\n") + why);
+        return false;
     }
     recordsFolder_ = folder;
     return true;

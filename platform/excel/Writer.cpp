@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <limits>
@@ -1092,6 +1093,11 @@ void Workbook::write(const QString& path, bool release)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+    // A file in the way keeps its mode; a read-only one is not replaced.
+    struct stat old{};
+    const bool replacing = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ((old.st_mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0))
+        fail(QStringLiteral("The file \"%1\" is read-only, so the workbook was not saved over it.").arg(path));
     // Written beside the target and renamed over it when complete and
     // checked whole.
     HeldFolder held(folder);
@@ -1138,6 +1144,9 @@ void Workbook::write(const QString& path, bool release)
         fail(QStringLiteral("The workbook \"%1\" could not be written whole (%2): the disk or the temporary folder "
                             "may be full.")
                  .arg(path, fault));
+    if (replacing && ::chmod(QFile::encodeName(temp).constData(), old.st_mode & 07777) != 0)
+        fail(QStringLiteral("The workbook \"%1\" cannot be written: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     if (!held.moveTo(path))
         fail(QStringLiteral("The workbook \"%1\" cannot be written: %2")
                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));

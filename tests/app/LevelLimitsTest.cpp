@@ -280,6 +280,8 @@ protected:
         // Documents 50 to 53 of type 20, each with a version A, 53's
         // approved, the others draft; 52's file lies in the records folder.
         gRecordsPath = home_ + QStringLiteral("/root/");
+        QDir().mkpath(gRecordsPath);
+        ASSERT_TRUE(MarkRecordsRoot(gRecordsPath));  // as the set-up leaves it
         gDocInfoRecordsPath = records();
         insert(QStringLiteral("tblZAV_DocInfoTypes"), {{"DocTypeID", 20},
                                                        {"DocType", "Procedure"},

@@ -2,6 +2,7 @@
 
 #include "CoreDbFixture.h"
 #include "core/Connections.h"
+#include "core/RecordsLocation.h"
 #include "core/Settings.h"
 #include "platform/config/Stores.h"
 #include "platform/sys/SingleInstance.h"
@@ -293,6 +294,7 @@ protected:
         ASSERT_TRUE(config::setInstallationValue(QString::fromLatin1(kCipherKeySetting), QStringLiteral("TestKey1")));
         recordsRoot_ = home() + QStringLiteral("/Records");
         ASSERT_TRUE(QDir().mkpath(recordsRoot_));
+        ASSERT_TRUE(MarkRecordsRoot(recordsRoot_));  // as the set-up leaves it
         setSetting(QStringLiteral("ZAVRecordsPath"), recordsRoot_);
         writeIni(isServer() ? QStringLiteral("|%1|").arg(entry_) : entry_);
     }

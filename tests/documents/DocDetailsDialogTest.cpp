@@ -50,6 +50,7 @@ protected:
         DetectOfficeVersions();
         ResetOfficeDocumentMessages();
         home = zavtest::currentHome().path();
+        useRecordsRoot(home + QStringLiteral("/records/"));
         gDocInfoRecordsPath = home + QStringLiteral("/records/Documented Information/");
         gCommonDocumentsPath = home + QStringLiteral("/common/");
         clearRegister();

@@ -7,6 +7,7 @@
 #include "documents/DocumentCheckIn.h"
 #include "documents/DocumentQuery.h"
 #include "platform/ui/GridModel.h"
+#include "support/BindMount.h"
 #include "support/SmallDisk.h"
 #include "support/SourceCutter.h"
 #include "support/TempHome.h"
@@ -50,7 +51,7 @@ protected:
         DocumentsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        gRecordsPath = home + QStringLiteral("/root/");
+        useRecordsRoot(home + QStringLiteral("/root/"));
         gDocInfoRecordsPath = records;
         clearRegister();
         addType(2, QStringLiteral("Procedure"));
@@ -58,11 +59,6 @@ protected:
         addVariant(12, 1);
         addVersion({.document = 12, .fileType = QStringLiteral(".txt"), .repository = records});
         writeFile(oldFile, "the old file");
-    }
-    void TearDown() override
-    {
-        gRecordsPath.clear();
-        DocumentsTest::TearDown();
     }
 
     // The row of a document as the panel lists it (expanded, every status).
@@ -153,14 +149,26 @@ TEST_P(DocumentCheckInTest, TwoProcessesCheckingInAtOnceLeaveOneFileAndItsRow)
     const QString database = engine() == zav::db::Engine::SQLite
                                  ? p.sqliteFile
                                  : QStringLiteral("%1:%2/%3").arg(p.host).arg(p.port > 0 ? p.port : 5432).arg(p.database);
-    const QString chosen[] = {home + QStringLiteral("/first.pdf"), home + QStringLiteral("/second.docx")};
-    writeFile(chosen[0], "the first user's file");
-    writeFile(chosen[1], "the second user's file");
-    for (int round = 0; round < 3; ++round) {
+    // Types that differ, and one type for all three files, where only the
+    // file as listed tells the later check-in that the version changed.
+    const struct
+    {
+        const char* oldType;
+        const char* firstType;
+        const char* secondType;
+    } kinds[] = {{".txt", ".pdf", ".docx"}, {".pdf", ".pdf", ".pdf"}};
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
+        const auto& kind = kinds[round % 2];
+        const QString chosen[] = {home + QStringLiteral("/first") + QLatin1String(kind.firstType),
+                                  home + QStringLiteral("/second") + QLatin1String(kind.secondType)};
+        writeFile(chosen[0], "the first user's file");
+        writeFile(chosen[1], "the second user's file");
+        const QString old = folder + QStringLiteral("/Z000000012 0001 A") + QLatin1String(kind.oldType);
         QDir(folder).removeRecursively();
-        writeFile(oldFile, "the old file");
-        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = '.txt' WHERE fCatalogueID = 12"));
+        writeFile(old, "the old file");
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = ? WHERE fCatalogueID = 12"),
+                    {QLatin1String(kind.oldType)});
         const QString go = home + QStringLiteral("/go");
         QFile::remove(go);
         std::vector<std::unique_ptr<QProcess>> users;
@@ -195,9 +203,9 @@ TEST_P(DocumentCheckInTest, TwoProcessesCheckingInAtOnceLeaveOneFileAndItsRow)
         EXPECT_EQ(stored("FileType"), type);
         EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Z000000012 0001 A") + type}) << "no file without its row";
         EXPECT_EQ(readFile(folder + QStringLiteral("/Z000000012 0001 A") + type), readFile(chosen[winner]));
+        EXPECT_EQ(readFile(chosen[0]), QByteArray("the first user's file"));
+        EXPECT_EQ(readFile(chosen[1]), QByteArray("the second user's file"));
     }
-    EXPECT_EQ(readFile(chosen[0]), QByteArray("the first user's file"));
-    EXPECT_EQ(readFile(chosen[1]), QByteArray("the second user's file"));
 }
 
 // A private download checked in over a version leaves the version's file
@@ -360,6 +368,76 @@ TEST_P(DocumentCheckInTest, ALinkedVersionTakesTheFileIntoTheDocumentsFolderOrSa
     row = load(14);
     EXPECT_EQ(grid.cell(row, QStringLiteral("FileRepository")), records);
     EXPECT_EQ(readFile(oldFile), QByteArray("the old file")) << "another version's file is not touched";
+}
+
+// The records share dropped, its mount point left empty (a real bind mount
+// undone) or gone: no check-in makes the records tree on the local disk or
+// records a row; back, the same check-in goes in.
+TEST_P(DocumentCheckInTest, ADroppedRecordsShareIsSaidAndNothingIsRecorded)
+{
+    const QString root = home + QStringLiteral("/root");
+    const QString share = home + QStringLiteral("/share");
+    ASSERT_TRUE(QDir().rename(root, share));
+    zavtest::BindMount mount(share, root);
+    if (!mount.available())
+        GTEST_SKIP() << mount.why();
+    addDocument(14, 2, QStringLiteral("PR-14"), QStringLiteral("Linked plan"));
+    addVariant(14, 1);
+    addVersion({.document = 14, .fileType = QStringLiteral("URL"), .external = QStringLiteral("https://example.com/plan")});
+    const QString chosen = home + QStringLiteral("/edited.txt");
+    writeFile(chosen, "the new text");
+    const int withFile = load(12);
+    const int linked = load(14);
+    ASSERT_GE(withFile, 0);
+    ASSERT_GE(linked, 0);
+    const QString fault = QStringLiteral("ZAV - Check-In Document|The Zavora records folder %1/ cannot be reached, so "
+                                         "no file was stored and nothing was recorded.\r\n\r\nIts share may not be "
+                                         "connected (mounted) on this computer, or the folder has lost its mark "
+                                         "(.zavora-records). Please connect the records share, or ask your "
+                                         "Administrator to check it, and try again.")
+                              .arg(root);
+
+    mount.unmount();
+    ASSERT_TRUE(QDir(root).isEmpty());
+    for (const bool pointGone : {false, true}) {
+        SCOPED_TRACE(pointGone ? "mount point gone" : "mount point empty");
+        if (pointGone) {
+            ASSERT_TRUE(QDir().rmdir(root));
+        }
+        for (const int row : {withFile, linked}) {
+            prompt().clear();
+            prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+            EXPECT_FALSE(CheckInVersionFile(grid, row, chosen));
+            EXPECT_EQ(boxes(), QStringList{fault});
+            EXPECT_EQ(QFileInfo::exists(root), !pointGone);
+            EXPECT_TRUE(!QFileInfo::exists(root) || QDir(root).isEmpty()) << "nothing made under the mount point";
+        }
+        EXPECT_EQ(stored("FileType"), QStringLiteral(".txt"));
+        EXPECT_EQ(stored("ExternalPath", 14), QStringLiteral("https://example.com/plan"));
+    }
+    EXPECT_EQ(readFile(share + QStringLiteral("/Documented Information/Folder 1/Z000000012 0001 A.txt")),
+              QByteArray("the old file"));
+}
+
+// A version whose stored file is missing while its records folder is there
+// is a fault in words: the chosen file does not take its place unseen.
+TEST_P(DocumentCheckInTest, AMissingStoredFileIsSaidAndNothingIsRecorded)
+{
+    ASSERT_TRUE(QFile::remove(oldFile));
+    const QString chosen = home + QStringLiteral("/edited.txt");
+    writeFile(chosen, "the new text");
+    const int row = load(12);
+    ASSERT_GE(row, 0);
+    prompt().queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
+    EXPECT_FALSE(CheckInVersionFile(grid, row, chosen));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Check-In Document|Check-In failed!\r\n\r\nThe stored file of "
+                                                  "this Version cannot be found, so the chosen file was not Checked In "
+                                                  "and nothing was recorded:\r\n%1\r\n\r\nThe records share may not "
+                                                  "be connected just now: please check it and try again, or ask your "
+                                                  "Administrator to restore the file.")
+                                       .arg(oldFile)});
+    EXPECT_EQ(folderFiles(), QStringList());
+    EXPECT_EQ(stored("FileType"), QStringLiteral(".txt"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(DocumentCheckInTest);

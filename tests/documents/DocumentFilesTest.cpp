@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "core/FileServices.h"
+#include "core/TextHelpers.h"
 #include "core/Globals.h"
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
@@ -10,6 +11,7 @@
 #include "platform/excel/XlsxReader.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/GridModel.h"
+#include "support/SourceCutter.h"
 #include "support/TempHome.h"
 #include "support/UrlCatcher.h"
 
@@ -18,12 +20,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -885,6 +890,27 @@ const char* const kBatchOffice =
     " *) printf '%s\\n' '%PDF-1.4' 'trailer << >>' '%%EOF' > \"$out/$n.pdf\";; esac; fi;; esac; done\n"
     "exit 0";
 
+// A clip copy whose PDFs stop coming out half-way names every PDF not
+// made, not only the first.
+TEST_P(DocumentFilesTest, AClipCopyNamesEveryPdfNotMade)
+{
+    addFiled(51, 3, QStringLiteral("PR-51"), QStringLiteral("One"), 4);
+    addFiled(52, 3, QStringLiteral("PR-52"), QStringLiteral("Bad two"), 4);
+    addFiled(53, 3, QStringLiteral("PR-53"), QStringLiteral("Bad three"), 4);
+    addFiled(54, 3, QStringLiteral("PR-54"), QStringLiteral("Bad four"), 4);
+    load();
+    tagAll();
+    StandInOffice office{kBatchOffice};
+    prompt().clear();
+    const QStringList made = ClipCopyTaggedDocuments(grid_, false);
+    EXPECT_EQ(made.size(), 4) << "the native files in place of the PDFs not made";
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_TRUE(boxes()[0].endsWith(QStringLiteral("\r\n\r\nThese 3 PDF files were not made:\r\n"
+                                                   "PR-52 Bad two_0001_A.pdf\r\nPR-53 Bad three_0001_A.pdf\r\n"
+                                                   "PR-54 Bad four_0001_A.pdf")))
+        << boxes()[0].toStdString();
+}
+
 // Several documents saved as PDF go through one LibreOffice run, each PDF
 // checked on its own: the one that came out cut is said by name and saved
 // in its own format; a run that fails counts for none of its files, which
@@ -978,6 +1004,65 @@ TEST_P(DocumentFilesTest, SavingSeveralAsPdfTakesOneLibreOfficeRun)
     EXPECT_TRUE(boxes()[1].contains(QStringLiteral("The conversion was cancelled.")));
     EXPECT_EQ(boxes()[2], QStringLiteral("ZAV - Save Documented Information|Not all documents could be saved!\r\n"
                                          "PR-41 One\r\nPR-42 Two\r\nPR-43 Bad three\r\nPR-44 Four"));
+}
+
+// Two programs of one computer (two users of one desk) open one document
+// handed out as PDF only at the same time, each making its PDF afresh: each
+// converts a copy of its own, so neither is refused.
+TEST_P(DocumentFilesTest, TwoProgramsOpeningOnePdfOnlyDocumentAtOnceBothGetIt)
+{
+    const QString home = zavtest::currentHome().path();
+    const QString source = home + QStringLiteral("/source/Z000000012 0001 A.rtf");
+    write(source, rtf("Audit plan"));
+    if (!CanConvertToPDF(source) || QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString go = home + QStringLiteral("/go");
+    std::vector<std::unique_ptr<QProcess>> users;
+    for (const char* user : {"first", "second"}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Each user's own record of the copies made, so that both convert.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/") + QLatin1String(user));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(ZAV_CONCURRENT_PDF_OPEN), {gCommonDocumentsPath, source, QStringLiteral("3"), go});
+        ASSERT_TRUE(process->waitForStarted(60000));
+        users.push_back(std::move(process));
+    }
+    write(go, "");
+    for (auto& user : users) {
+        ASSERT_TRUE(user->waitForFinished(540000));
+        EXPECT_EQ(user->exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(user->readAllStandardOutput()).trimmed(), QStringLiteral("opened 3"));
+    }
+    const QStringList left = QDir(gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/Z000000012"))
+                                 .entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.first().endsWith(QLatin1String(".pdf"))) << "no scratch copy left beside the PDF";
+}
+
+// A read-only copy refused because the document changed while it was being
+// copied says so, not only that the copy could not be made.
+TEST_P(DocumentFilesTest, AHandOutCutShortSaysTheFileChangedDuringTheCopy)
+{
+    const QString source = zavtest::currentHome().path() + QStringLiteral("/source/Z000000044 0001 A.txt");
+    write(source, QByteArray(48 * 1024 * 1024, 'n'));
+    const QString folder = gCommonDocumentsPath + QStringLiteral("ZAV Local Documents/Z000000044");
+    QDir().mkpath(folder);
+    QString opened;
+    bool cut = false;
+    {
+        zavtest::SourceCutter cutter(source, folder);
+        opened = MakeLocalDocumentCopy(QStringLiteral("2"), source, QStringLiteral("Z000000044"), QStringLiteral("PR-44"),
+                                       QStringLiteral("Plan"), QStringLiteral(" 0001 A"), QStringLiteral(".txt"), nullptr);
+        cut = cutter.stop();
+    }
+    ASSERT_TRUE(cut) << "the copy ended before the file was cut";
+    EXPECT_EQ(opened, QString());
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_TRUE(boxes().last().endsWith(QStringLiteral("\r\n\r\nThe file to copy changed while it was being copied.")))
+        << boxes().last().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no part of a copy is left";
 }
 
 TEST_P(DocumentFilesTest, PathKinds)

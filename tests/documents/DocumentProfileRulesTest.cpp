@@ -302,7 +302,8 @@ TEST_P(DocumentProfileRulesTest, AVariantsNameIsWrittenOnlyWhenChangedAndAgainst
 // read; a draft's is checked in.
 TEST_P(DocumentProfileRulesTest, NoCheckInReplacesTheFileOfAnApprovedVersion)
 {
-    gDocInfoRecordsPath = zavtest::currentHome().path() + QStringLiteral("/records/");
+    useRecordsRoot(zavtest::currentHome().path() + QStringLiteral("/records/"));
+    gDocInfoRecordsPath = gRecordsPath;
     conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegisterVersions SET FileType = '.txt', RepositoryPath = ?"
                                " WHERE fCatalogueID = 7"),
                 {gDocInfoRecordsPath});

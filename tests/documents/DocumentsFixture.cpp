@@ -1,6 +1,10 @@
 #include "DocumentsFixture.h"
 
 #include "core/Globals.h"
+#include "core/RecordsLocation.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace documentstest {
 
@@ -13,6 +17,20 @@ void DocumentsTest::SetUp()
     addUser(3, QStringLiteral("Olga Officer"), QString(), zav::kLevelOfficer);
     logIn(3, QStringLiteral("Olga Officer"), zav::kLevelOfficer);
     zav::gDocInfoRecordsPath = QStringLiteral("/records/Documented Information/");
+}
+
+void DocumentsTest::TearDown()
+{
+    zav::gRecordsPath.clear();
+    RegisterTest::TearDown();
+}
+
+void DocumentsTest::useRecordsRoot(const QString& root)
+{
+    zav::gRecordsPath = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(zav::gRecordsPath));
+    QFile mark(zav::gRecordsPath + QLatin1String(zav::kRecordsRootMark));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly)) << mark.fileName().toStdString();
 }
 
 void DocumentsTest::addType(int id, const QString& name, bool active, bool pdf, const QString& proforma)

@@ -39,6 +39,9 @@ protected:
     void addVersion(const Version& v);
     // Removes the documents that come with a new database.
     void clearRegister();
+    // Makes `root` the records root as the set-up leaves it: there, marked.
+    void useRecordsRoot(const QString& root);
+    void TearDown() override;
     QVariant field(const QString& table, const QString& column, const QString& where, const QVariantList& params = {});
     int status(int document, int variant, const QString& level);
 };

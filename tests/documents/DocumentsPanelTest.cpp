@@ -53,6 +53,7 @@ protected:
         gDocSortName = QStringLiteral("Title");  // the set-up puts "DEFAULT"
         SaveConfigValue(QStringLiteral("HKLU"), QString(), QStringLiteral("DocInfoWSFilter"));
         ASSERT_TRUE(records.isValid());
+        useRecordsRoot(records.path());
         gDocInfoRecordsPath = records.path() + QStringLiteral("/");
         clearRegister();
         addType(2, QStringLiteral("Procedure"));

@@ -5,11 +5,13 @@
 #include "DocumentsFixture.h"
 #include "OfficePackageReader.h"
 
+#include "core/FileOps.h"
 #include "core/Globals.h"
 #include "documents/DocumentTemplates.h"
 #include "documents/OfficeDocuments.h"
 #include "documents/OfficeProperties.h"
 #include "documents/PdfConversion.h"
+#include "documents/VersionFile.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/ui/DataCombo.h"
@@ -24,6 +26,9 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace documentstest {
 
@@ -333,6 +338,66 @@ TEST_F(OfficeFilesTest, APackageWithAHugeOrLyingPartIsRefusedInWords)
         EXPECT_EQ(prompt->boxes().at(1).text,
                   QStringLiteral("Sorry, not all properties could be updated in this Office document."));
         EXPECT_EQ(fileBytes(path), before) << "the file is left as it was";
+    }
+}
+
+// A package holding one part twice is refused in words and left as it was:
+// which of the two a reader takes is anyone's guess.
+TEST_F(OfficeFilesTest, APackageHoldingAPartTwiceIsRefusedInWords)
+{
+    const QString blank = CreateOfficeDocument(QStringLiteral("Word"), folder + QStringLiteral("blank"));
+    ASSERT_FALSE(blank.isEmpty());
+    const QString path = folder + QStringLiteral("twice.docx");
+    // A second core part under a name of the same length, renamed to the
+    // first one's in the package's bytes.
+    ASSERT_TRUE(craftPackage(blank, path, "docProps/CORE.xml", QByteArray("<stale/>"), std::nullopt));
+    QByteArray raw = fileBytes(path);
+    ASSERT_TRUE(raw.contains("docProps/CORE.xml"));
+    raw.replace("docProps/CORE.xml", "docProps/core.xml");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(raw), raw.size());
+    }
+    prompt->clear();
+    UpdateOfficeProperties(profile(path));
+    ASSERT_EQ(prompt->boxCount(), 2) << officeBoxes(*prompt).toStdString();
+    EXPECT_EQ(prompt->boxes().at(0).text,
+              QStringLiteral("[0] The file is not a sound Office package: it holds the part docProps/core.xml twice, "
+                             "so it was not changed.\r\n\r\nFile: twice.docx\r\nFolder: ")
+                  + QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    EXPECT_EQ(fileBytes(path), raw) << "the file is left as it was";
+}
+
+// A link in the records (symbolic or hard) to a read-only file outside them
+// is never followed: the properties are not written and the file keeps its
+// mode and bytes.
+TEST_F(OfficeFilesTest, PropertiesAreNeverWrittenThroughALink)
+{
+    const QString outsideFolder = zavtest::currentHome().path() + QStringLiteral("/outside/");
+    QDir().mkpath(outsideFolder);
+    const QString outside = CreateOfficeDocument(QStringLiteral("Word"), outsideFolder + QStringLiteral("plan"));
+    ASSERT_FALSE(outside.isEmpty());
+    const QByteArray outsidePath = QFile::encodeName(outside);
+    ASSERT_EQ(::chmod(outsidePath.constData(), 0444), 0);
+    const QByteArray before = fileBytes(outside);
+    const QString symbolic = folder + QStringLiteral("linked.docx");
+    const QString hard = folder + QStringLiteral("hard.docx");
+    ASSERT_TRUE(QFile::link(outside, symbolic));
+    ASSERT_EQ(::link(outsidePath.constData(), QFile::encodeName(hard).constData()), 0);
+    for (const QString& path : {symbolic, hard}) {
+        SCOPED_TRACE(path.toStdString());
+        prompt->clear();
+        UpdateOfficeProperties(profile(path));
+        EXPECT_EQ(officeBoxes(*prompt),
+                  QStringLiteral("%2|The file %1 is a link to another file, so its Office properties were not updated: "
+                                 "Zavora does not change a file through a link.")
+                      .arg(QDir::toNativeSeparators(path), QStringLiteral("ZAV - Update Office Properties")));
+        SetDocumentFileAttributes(path, zav::kAttrNormal);
+        struct stat info{};
+        ASSERT_EQ(::stat(outsidePath.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        EXPECT_EQ(fileBytes(outside), before);
     }
 }
 

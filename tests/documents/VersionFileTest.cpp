@@ -35,7 +35,8 @@ protected:
         sys::setProgramDataFolder(QStringLiteral(ZAV_BUILD_DATA_DIR));
         DetectOfficeVersions();
         home = zavtest::currentHome().path();
-        gDocInfoRecordsPath = home + QStringLiteral("/records/");
+        useRecordsRoot(home + QStringLiteral("/records/"));
+        gDocInfoRecordsPath = gRecordsPath;
         gCommonDocumentsPath = home + QStringLiteral("/common/");
         clearRegister();
         addType(2, QStringLiteral("Procedure"));

@@ -7,6 +7,7 @@
 #include "../platform/mail/MailSupport.h"
 #include "core/ConfigStores.h"
 #include "core/Globals.h"
+#include "core/RecordsLocation.h"
 #include "core/RegisterPanel.h"
 #include "lists/DocumentAccess.h"
 #include "documents/DocumentsModule.h"
@@ -449,6 +450,8 @@ TEST_P(ItemDialogTest, TheUploadButtonOpensTheItemsOwnFolderOnlyWithAnIdentifier
     insert(QStringLiteral("tblIMTE_ServiceValues"), {{"fRecordID", 1}, {"fCriteriaID", 0}, {"Passed", 1}});
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(MarkRecordsRoot(root.path()));  // as the set-up leaves it
+    gRecordsPath = root.path() + QLatin1Char('/');
     gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
     ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
     openStored(2);
@@ -473,6 +476,7 @@ TEST_P(ItemDialogTest, TheUploadButtonOpensTheItemsOwnFolderOnlyWithAnIdentifier
               QDir::cleanPath(gIMTERecordsPath + QStringLiteral("[Gauge]/GA-1_2 (2)")))
         << "item 1's folder is GA-1_2";
     gIMTERecordsPath.clear();
+    gRecordsPath.clear();
 }
 
 // A record with a service date and no outcome shows an empty Result; a
@@ -917,22 +921,36 @@ TEST_P(PanelTest, ADoubleClickOpensTheItemsFolderUnderItsType)
     EquipmentPanelView* view = EquipmentPanelView::find(*board);
     ASSERT_NE(view, nullptr);
 
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    gRecordsPath = root.path() + QLatin1Char('/');
+    gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
+    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
+    // A root without its mark (a share's mount point holding a stale local
+    // tree) takes no folder.
+    zavtest::UrlCatcher catcher;
+    view->ssgrdIMTE_DblClick();
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().contains(QStringLiteral("cannot be reached"))) << boxes().first().toStdString();
+    EXPECT_TRUE(QDir(gIMTERecordsPath).isEmpty());
+    EXPECT_TRUE(catcher.opened.isEmpty());
+
+    ASSERT_TRUE(MarkRecordsRoot(root.path()));
+    prompt().clear();
     gIMTERecordsPath = QStringLiteral("/nonexistent/IMTE Records/");
     view->ssgrdIMTE_DblClick();
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Setup Records Location|Please have your Administrator set up "
                                                   "the ZAV records folders manually.")});
 
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
+    prompt().clear();
     gIMTERecordsPath = root.path() + QStringLiteral("/IMTE Records/");
-    ASSERT_TRUE(QDir().mkpath(gIMTERecordsPath));
-    zavtest::UrlCatcher catcher;
     view->ssgrdIMTE_DblClick();
     const QString folder = gIMTERecordsPath + QStringLiteral("[Gauge_Set]/A_1");
     EXPECT_TRUE(QDir(folder).exists());
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(QDir::cleanPath(catcher.opened.first().toLocalFile()), QDir::cleanPath(folder));
     gIMTERecordsPath.clear();
+    gRecordsPath.clear();
 }
 
 TEST_P(PanelTest, TheAlertPageAndTheMonitorsCheckTakeTheHoldersDueItems)

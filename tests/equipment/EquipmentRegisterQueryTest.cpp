@@ -346,6 +346,35 @@ TEST_P(EquipmentRegisterQueryTest, AnItemsRecordsFolderNeverMovesBecauseOfAnothe
     EXPECT_EQ(marks.size(), folders.size());
 }
 
+// A folder that is a link to another item's unmarked folder is neither
+// taken nor marked through; a copy of another item's marked folder under
+// this item's name is refused ("") for the box, never passed over for a
+// new, empty folder.
+TEST_P(EquipmentRegisterQueryTest, LinksAndCopiedMarksNeverHandAnItemAnotherItemsFolder)
+{
+    const QString type = zavtest::currentHome().path() + QStringLiteral("/IMTE Records/[Gauge]/");
+    QDir().mkpath(type + QStringLiteral("CAL_7"));  // item 30's, made before folders were marked
+    addItem(30, 1, QStringLiteral("CAL/7"));
+    addItem(31, 1, QStringLiteral("TOR-9"));
+    ASSERT_TRUE(QFile::link(type + QStringLiteral("CAL_7"), type + QStringLiteral("TOR-9")));
+
+    const QString folder = IMTEItemFolder(type, 31, QStringLiteral("Gauge"), QStringLiteral("TOR-9"));
+    EXPECT_EQ(QFileInfo(folder).fileName(), QStringLiteral("TOR-9 (31)")) << "a folder of its own";
+    MarkIMTEItemFolder(type + QStringLiteral("TOR-9"), 31);
+    EXPECT_FALSE(QFileInfo::exists(type + QStringLiteral("CAL_7/.zavora-item"))) << "no mark through the link";
+    EXPECT_EQ(QFileInfo(IMTEItemFolder(type, 30, QStringLiteral("Gauge"), QStringLiteral("CAL/7"))).fileName(),
+              QStringLiteral("CAL_7"))
+        << "the linked item keeps its folder";
+
+    // Item 30's folder, marked, copied under the name item 32 would take.
+    MarkIMTEItemFolder(type + QStringLiteral("CAL_7"), 30);
+    addItem(32, 1, QStringLiteral("PR-3"));
+    QDir().mkpath(type + QStringLiteral("PR-3"));
+    ASSERT_TRUE(QFile::copy(type + QStringLiteral("CAL_7/.zavora-item"), type + QStringLiteral("PR-3/.zavora-item")));
+    EXPECT_EQ(IMTEItemFolder(type, 32, QStringLiteral("Gauge"), QStringLiteral("PR-3")), QString());
+    EXPECT_FALSE(QFileInfo::exists(type + QStringLiteral("PR-3 (32)"))) << "no new, empty folder";
+}
+
 ZAV_INSTANTIATE_DB_TEST(EquipmentRegisterQueryTest);
 
 }  // namespace

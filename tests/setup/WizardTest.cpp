@@ -295,6 +295,52 @@ TEST_P(SetUpWizardTest, ARecordsFolderOnlyItsOwnerCanWriteIsQuestioned)
     EXPECT_FALSE(QFileInfo::exists(records));
 }
 
+// A records folder in a home folder only its owner can open is questioned
+// before anything is made there, the advice naming that folder too; No
+// makes nothing, Yes makes it and leaves the records root's mark in it.
+TEST_P(SetUpWizardTest, ARecordsFolderOthersCannotReachIsQuestionedBeforeItIsMade)
+{
+    ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), kKey));
+    const QString records = home() + QStringLiteral("/Home Records");
+    ASSERT_EQ(chmod(QFile::encodeName(home()).constData(), 0700), 0);
+    boxes->queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::Yes);
+    whenShown<frmHOJSetUp>([&](frmHOJSetUp* w) {
+        if (isServer()) {
+            choose(w, "optNewServer");
+            type(w, "txtServerName", serverEntry());
+        } else {
+            choose(w, "optNewDatabase");
+            type(w, "txtDatabaseFolder", home() + QStringLiteral("/Data/Main"));
+        }
+        click(w, "cmdNext");
+        ASSERT_EQ(w->currentStep(), frmHOJSetUp::StepRecords);
+        type(w, "txtRecordsFolder", records);
+        click(w, "cmdNext");
+        EXPECT_EQ(w->currentStep(), frmHOJSetUp::StepRecords);
+        ASSERT_EQ(boxes->boxCount(), 1);
+        EXPECT_EQ(boxes->lastBox().text,
+                  QStringLiteral("Other Zavora users will not be able to keep files in the records folder %1:\r\n"
+                                 "Only the account that owns the folder %2 can open it, so no other account reaches "
+                                 "the folders in it.\r\n\r\n"
+                                 "Choose a folder that every Zavora user can write, or let a group of all Zavora users "
+                                 "write it and every folder above it open, for example:\r\n"
+                                 "chgrp <group> \"%2\" && chmod g+x \"%2\"\r\n"
+                                 "chgrp <group> \"%1\" && chmod 2775 \"%1\"\r\n\r\nUse this folder anyway?")
+                      .arg(QDir::toNativeSeparators(records), QDir::toNativeSeparators(home())));
+        EXPECT_FALSE(QFileInfo::exists(records)) << "nothing made before the warning";
+
+        click(w, "cmdNext");
+        EXPECT_EQ(w->currentStep(), frmHOJSetUp::StepAdministrator) << "Yes takes it anyway";
+        EXPECT_EQ(boxes->boxCount(), 2) << "asked once";
+        EXPECT_TRUE(QFileInfo(records + QStringLiteral("/.zavora-records")).isFile());
+        click(w, "cmdCancel");  // and Yes deletes the folders made
+    });
+    EXPECT_FALSE(start());
+    chmod(QFile::encodeName(home()).constData(), 0755);
+    EXPECT_TRUE(boxes->planUsedExactly());
+    EXPECT_FALSE(QFileInfo::exists(records));
+}
+
 TEST_P(SetUpWizardTest, CancelRemovesTheNewDatabaseOffersToDeleteItsFoldersAndEndsTheProgram)
 {
     ASSERT_TRUE(config::setInstallationValue(QStringLiteral("CipherKey"), kKey));

@@ -124,6 +124,38 @@ TEST(ExcelWholeSave, AFullDiskFailsInWordsAndKeepsTheOldFile)
     EXPECT_TRUE(hidden(folder).isEmpty()) << hidden(folder).join(QLatin1Char(' ')).toStdString();
 }
 
+// A workbook saved over a file keeps that file's mode; over a read-only
+// file it is refused in words and the file is left as it was.
+TEST(ExcelWholeSave, AReplacedWorkbookKeepsTheModeAndAReadOnlyOneIsRefused)
+{
+    const QString target = zavtest::currentHome().path() + QStringLiteral("/Register.xlsx");
+    const QByteArray path = QFile::encodeName(target);
+    put(target, "the old workbook");
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    Workbook book;
+    fillRegister(book);
+    book.saveAs(target);
+    struct stat saved{};
+    ASSERT_EQ(::stat(path.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    EXPECT_NE(bytesOf(target), QByteArray("the old workbook"));
+
+    put(target, "the read-only workbook");
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    Workbook again;
+    fillRegister(again);
+    try {
+        again.saveAs(target);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const ExcelError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The file \"%1\" is read-only, so the workbook was not saved over it.")
+                                       .arg(target));
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray("the read-only workbook"));
+    ASSERT_EQ(::stat(path.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0444u);
+}
+
 // A whole save reads back every row; the folder moved while it is written
 // keeps no hidden file, wherever it went.
 TEST(ExcelWholeSave, NoTemporaryFileStaysWhenTheFolderIsMovedDuringTheSave)
