@@ -264,8 +264,39 @@ std::unique_ptr<Prompt> setPrompt(std::unique_ptr<Prompt> next)
     return previous;
 }
 
+namespace {
+
+BoxesToldLater*& boxesToldLater()
+{
+    static BoxesToldLater* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+BoxesToldLater::BoxesToldLater(std::function<bool(const QString& text)> later)
+    : later_(std::move(later)), outer_(boxesToldLater())
+{
+    boxesToldLater() = this;
+}
+
+BoxesToldLater::~BoxesToldLater()
+{
+    boxesToldLater() = outer_;
+}
+
+bool BoxesToldLater::holds(const QString& text, Buttons buttons)
+{
+    if (buttons != Buttons::OKOnly || !later_ || !later_(text))
+        return false;
+    ++held_;
+    return true;
+}
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, DefaultButton defaultButton)
 {
+    if (BoxesToldLater* later = boxesToldLater(); later && later->holds(text, buttons))
+        return Answer::OK;
     return prompt().message(text, buttons, icon, title, defaultButton);
 }
 
