@@ -47,12 +47,15 @@ void ShowError(const QString& title, const std::exception& error, const QString&
     ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
-void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
+QString ErrorTextOld(const std::exception& error)
 {
     const ErrorInfo info = describeError(error);
-    const QString text = rowChanged(error) ? info.description + suffix
-                                           : QStringLiteral("[Error %1] %2%3").arg(info.number, info.description, suffix);
-    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    return rowChanged(error) ? info.description : QStringLiteral("[Error %1] %2").arg(info.number, info.description);
+}
+
+void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
+{
+    ui::msgBox(ErrorTextOld(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
 }  // namespace zav
