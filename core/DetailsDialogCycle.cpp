@@ -1,6 +1,7 @@
 #include "core/DetailsDialogCycle.h"
 
 #include "core/RowAsRead.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAbstractButton>
@@ -84,17 +85,35 @@ bool DetailsDialogCycle::save()
     if (!hooks_.save)
         return false;
     const int metBefore = NewerChangesMet();
-    if (hooks_.save())
-        return true;
-    if (NewerChangesMet() != metBefore && hooks_.reload) {
+    int held = 0;
+    {
+        // The save's own box of another user's change is this one's to say.
+        ui::BoxesToldLater toldHere([](const QString& text) {
+            return text.contains(QLatin1String(db::errc::kRowChangedText))
+                   || text.contains(QLatin1String(db::errc::kRowChangedDeleteText));
+        });
+        if (hooks_.save())
+            return true;
+        held = toldHere.held();
+    }
+    const bool met = NewerChangesMet() != metBefore;
+    if (held == 0 && !(met && hooks_.reload))
+        return false;
+    const QString name = hooks_.recordName ? hooks_.recordName() : QString();
+    const QString record = name.isEmpty() ? QStringLiteral("this record") : name;
+    if (hooks_.reload) {
         {
             Loading loadingNow(*this);
             hooks_.reload();
         }
         setUnsavedChanges(false);
-        ui::msgBox(QStringLiteral("Another user changed this record meanwhile. It is now shown as stored, with "
-                                  "that change: make your own change again and save it."),
+        ui::msgBox(QStringLiteral("Another user changed %1 meanwhile, so nothing was stored. It is now shown as "
+                                  "stored, with that change: make your own change again and save it.")
+                       .arg(record),
                    ui::Buttons::OKOnly, ui::Icon::Information, closeTitle_);
+    } else {
+        ui::msgBox(QStringLiteral("Another user changed %1 meanwhile, so nothing was stored.").arg(record),
+                   ui::Buttons::OKOnly, ui::Icon::Exclamation, closeTitle_);
     }
     return false;
 }

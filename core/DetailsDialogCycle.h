@@ -40,6 +40,9 @@ public:
         // with it the row the next save is held against (empty: the dialog
         // has no stored record to show again).
         std::function<void()> reload = {};
+        // The record as the refusal box names it, e.g. "the improvement
+        // request IR-3" (empty: "this record").
+        std::function<QString()> recordName = {};
     };
 
     // closeTitle is the caption of the "Save changes?" box, e.g.
@@ -81,7 +84,8 @@ public:
     // required field is named in a box ("Please enter the <field>.") and
     // nothing is saved. A save refused because another user changed the
     // record meanwhile shows the record as stored now (reload, Save off),
-    // so that the next save is held against what the boxes show.
+    // so that the next save is held against what the boxes show, and says
+    // so in one box naming the record (the save's own box of it is held).
     bool save();
 
     // Before a command that needs the record stored (e.g. Send): runs the

@@ -28,18 +28,34 @@ ErrorInfo describeError(const std::exception& error)
     return {QStringLiteral("0"), QString::fromLocal8Bit(error.what())};
 }
 
+namespace {
+
+// Another user's change met is said in words alone: no number before them.
+bool rowChanged(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const db::DbError*>(&error);
+    return db && db->isRowChanged();
+}
+
+}  // namespace
+
 void ShowError(const QString& title, const std::exception& error, const QString& suffix)
 {
     const ErrorInfo info = describeError(error);
-    ui::msgBox(QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix), ui::Buttons::OKOnly,
-               ui::Icon::Exclamation, title);
+    const QString text = rowChanged(error) ? info.description + suffix
+                                           : QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix);
+    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+QString ErrorTextOld(const std::exception& error)
+{
+    const ErrorInfo info = describeError(error);
+    return rowChanged(error) ? info.description : QStringLiteral("[Error %1] %2").arg(info.number, info.description);
 }
 
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
 {
-    const ErrorInfo info = describeError(error);
-    ui::msgBox(QStringLiteral("[Error %1] %2%3").arg(info.number, info.description, suffix), ui::Buttons::OKOnly,
-               ui::Icon::Exclamation, title);
+    ui::msgBox(ErrorTextOld(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
 }  // namespace zav

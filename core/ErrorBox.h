@@ -28,6 +28,9 @@ void logEngineText(const db::DbError& error);
 void ShowError(const QString& title, const std::exception& error, const QString& suffix = QString());
 // The older form "[Error <number>] <description>" + suffix.
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix = QString());
+// That text, for a routine that hands it to its caller. Another user's change
+// met is said in words alone, without a number, in both forms.
+QString ErrorTextOld(const std::exception& error);
 
 // A step of a menu handler that runs with errors ignored: a failed step
 // leaves the next one to run.

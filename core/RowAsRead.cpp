@@ -172,9 +172,7 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
     // The value as read in another of its forms is no change meanwhile: the
     // row is matched on its stored form.
     if (!SameValueShown(stored, read, shown))
-        throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                          QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                         "since it was last read."));
+        throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound), QString::fromLatin1(db::errc::kRowChangedText));
     rs.setReadValues({{column, stored}});
     rs.setValue(column, value);
     try {

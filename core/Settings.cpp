@@ -10,6 +10,8 @@
 #include "platform/ui/Prompt.h"
 #include "core/schema/ZavSchema.h"
 
+#include <vector>
+
 namespace zav {
 
 namespace {
@@ -100,47 +102,80 @@ QString shownForm(const QString& column, const QVariant& stored)
 
 }  // namespace
 
-bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown)
+bool SaveZAVSettings(const QList<SettingChange>& changes)
 {
     const QString title = QStringLiteral("ZAV - Save ZAV Setting");
-    const QVariant written = storedForm(column, value);
-    if (shownForm(column, written) == shown)
+    QList<SettingChange> changed;
+    for (const SettingChange& c : changes)
+        if (shownForm(c.column, storedForm(c.column, c.value)) != *c.shown)
+            changed << c;
+    if (changed.isEmpty())
         return true;
-    const Permit permit = openSettingPermit(column, title);
-    if (!permit)
+    // Refused or failed, the window shows the settings as stored now (when
+    // they can be read), neither what was typed nor what it read at opening.
+    const auto storedNow = [&] {
+        for (const SettingChange& c : changed) {
+            try {
+                *c.shown = ReadZAVSetting(c.column);
+            } catch (const std::exception&) {
+            }
+        }
         return false;
+    };
+    std::vector<Permit> permits;
+    for (const SettingChange& c : changed) {
+        permits.push_back(openSettingPermit(c.column, title));
+        if (!permits.back())
+            return storedNow();
+    }
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         db::Recordset rs;
         rs.open(conn, kSettingsQuery);
         if (rs.eof()) {
-            ui::msgBox(QStringLiteral("The settings of this database were not found, so \"%1\" was not saved.").arg(column),
+            ui::msgBox(QStringLiteral("The settings of this database were not found, so \"%1\" was not saved.")
+                           .arg(changed.first().column),
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
             return false;
         }
-        const QString now = shownForm(column, rs.value(column));
-        if (now == shownForm(column, written)) {
-            shown = now;
-            return true;
+        // All or none: one another user changed meanwhile stores none.
+        for (const SettingChange& c : changed) {
+            const QString now = shownForm(c.column, rs.value(c.column));
+            if (now != *c.shown && now != shownForm(c.column, storedForm(c.column, c.value))) {
+                ui::msgBox(QStringLiteral("Another user changed the setting \"%1\" meanwhile, so your change was not "
+                                          "saved. It now shows the value stored now; change it again if it should "
+                                          "still change.")
+                               .arg(c.column),
+                           ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+                for (const SettingChange& d : changed)
+                    *d.shown = shownForm(d.column, rs.value(d.column));
+                return false;
+            }
         }
-        if (now != shown) {
-            ui::msgBox(QStringLiteral("Another user changed the setting \"%1\" meanwhile, so your change was not saved. "
-                                      "It now shows the value stored now; change it again if it should still change.")
-                           .arg(column),
-                       ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
-            shown = now;
-            return false;
+        bool any = false;
+        for (const SettingChange& c : changed) {
+            const QVariant written = storedForm(c.column, c.value);
+            if (shownForm(c.column, rs.value(c.column)) != shownForm(c.column, written)) {
+                rs.setValue(c.column, written);
+                any = true;
+            }
         }
-        rs.setValue(column, written);
-        rs.update();
+        if (any)
+            rs.update();
         transaction.commit();
-        shown = shownForm(column, written);
+        for (const SettingChange& c : changed)
+            *c.shown = shownForm(c.column, storedForm(c.column, c.value));
         return true;
     } catch (const std::exception& error) {
         ShowError(title, error);
-        return false;
     }
+    return storedNow();
+}
+
+bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown)
+{
+    return SaveZAVSettings({{column, value, &shown}});
 }
 
 bool SaveZAVSetting(const QString& column, const QVariant& value)

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -23,10 +24,21 @@ bool SaveZAVSetting(const QString& column, const QVariant& value);
 // gave it): nothing is written when the value is the one shown; written only
 // while the column still holds what was shown, else refused with a box
 // saying another user changed it meanwhile, and `shown` then holds the value
-// stored now, for the window to show. After a save `shown` holds the value
+// stored now, for the window to show, as after any other refusal or failure
+// (when the row can be read). After a save `shown` holds the value
 // written. A column another user set meanwhile to this very value is no
 // conflict.
 bool SaveZAVSetting(const QString& column, const QVariant& value, QString& shown);
+// Several columns saved so, in one transaction: all of them, or none (a
+// column another user changed meanwhile refuses them all, and each `shown`
+// then holds the value stored now).
+struct SettingChange
+{
+    QString column;
+    QVariant value;
+    QString* shown;
+};
+bool SaveZAVSettings(const QList<SettingChange>& changes);
 
 // Loads the settings kept in memory into the record.
 void RetrieveSettings(SettingsRecord& record);

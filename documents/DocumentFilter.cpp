@@ -12,6 +12,11 @@ QString gDocSortName = QStringLiteral("DEFAULT");
 short gDocFilterTop = 0;
 short gDocFilterLeft = 0;
 
+void ReadDocTypeIDList()
+{
+    gDocTypeIDList = gUseNRVDocInfo ? GetNRVCategoriesSourceString() : GetDocumentTypesString();
+}
+
 QString TypeIDsOf(const QString& typeIdList)
 {
     return QString(typeIdList).remove(QLatin1Char('*'));
@@ -20,7 +25,7 @@ QString TypeIDsOf(const QString& typeIdList)
 void ResetDocumentFilter(DocumentFilter& f)
 {
     if (f.TypeIDs.isEmpty()) {
-        gDocTypeIDList = gUseNRVDocInfo ? GetNRVCategoriesSourceString() : GetDocumentTypesString();
+        ReadDocTypeIDList();
         f.TypeIDs = TypeIDsOf(gDocTypeIDList);
     }
     f.SystemName.clear();

@@ -42,6 +42,10 @@ extern DocumentFilter gDocumentFilter;
 // Every type's (or linked vault category's) id, "*" after those handed out as
 // PDF: "1;2*;5".
 extern QString gDocTypeIDList;
+// Reads gDocTypeIDList as stored now (the own types, or the vault's linked
+// categories), so that a type another user marked "Open As PDF" since is
+// handed out so.
+void ReadDocTypeIDList();
 // The documents list's order: "DEFAULT" or a sort name of DocumentsGrid.h.
 extern QString gDocSortName;
 extern short gDocFilterTop;

@@ -588,8 +588,7 @@ bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, co
         ClearConnectionErrors();
         return false;
     } catch (const std::exception& error) {
-        const ErrorInfo info = describeError(error);
-        gLastCommandError = QStringLiteral("[Error %1] %2").arg(info.number, info.description);
+        gLastCommandError = ErrorTextOld(error);
         // A newer change met keeps its row as RowSave left it, for the next save.
         for (auto [row, was] : {std::pair{&read.document, &before.document}, std::pair{&read.variant, &before.variant},
                                 std::pair{&read.version, &before.version}})

@@ -192,9 +192,7 @@ bool openAsRead(db::Recordset& rs, int docTypeID, const QString& columnName, con
 
 void showParameterError(const std::exception& error, const QString& columnName)
 {
-    const ErrorInfo info = describeError(error);
-    ui::msgBox(QStringLiteral("Error (%1) %2<%3>").arg(info.number, info.description, columnName), ui::Buttons::OKOnly,
-               ui::Icon::Exclamation, kParameterTitle);
+    ShowError(kParameterTitle, error, QLatin1Char('<') + columnName + QLatin1Char('>'));
     ClearConnectionErrors();
 }
 

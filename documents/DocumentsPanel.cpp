@@ -261,6 +261,8 @@ void DocumentsPanelView::FillKeepingCurrent()
         pending_ = Request{};
         return;
     }
+    // A refresh hands out each type as it is set up now.
+    ReadDocTypeIDList();
     bool numeric = false;
     const int variant = currentCell(QStringLiteral("VariantLevel")).toInt(&numeric);
     FillDocumentList(currentCell(QStringLiteral("Certificate")), numeric ? std::optional<int>(variant) : std::nullopt,

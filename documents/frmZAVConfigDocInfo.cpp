@@ -29,6 +29,12 @@
 
 namespace zav {
 
+namespace {
+
+const QString kCategoryID = QStringLiteral("CategoryID");
+
+}  // namespace
+
 using ui::named;
 using ui::WaitCursor;
 
@@ -178,7 +184,15 @@ void frmZAVConfigDocInfo::fillThemes(const QString& selectThemeID)
 
 void frmZAVConfigDocInfo::fillCategories()
 {
+    // The ticks not saved yet stay, whatever the filter shows.
+    ui::GridModel& model = *ssgrdNRVCategories_->gridModel();
+    categoriesEditor_->endEdit();
+    KeepTyped(categoriesTyped_, model, kCategoryID);
+    const bool was = state_->initialising();
+    state_->setInitialising(true);
     GetAllNRVCategoriesList(*ssgrdNRVCategories_, txtFilterCategoryList_->text());
+    PutTypedAgain(model, categoriesTyped_, kCategoryID);
+    state_->setInitialising(was);
 }
 
 void frmZAVConfigDocInfo::FillDocInfoConfigGrids()
@@ -186,6 +200,7 @@ void frmZAVConfigDocInfo::FillDocInfoConfigGrids()
     state_->setInitialising(true);
     WaitCursor wait;
     if (gUseNRVDocInfo) {
+        categoriesTyped_ = TypedSinceLoaded();
         GetAllNRVCategoriesList(*ssgrdNRVCategories_, QString());
     } else {
         fillTypes();
@@ -378,13 +393,23 @@ bool frmZAVConfigDocInfo::saveTab(int tab)
         fillThemes(row >= 0 ? ssgrdDocumentThemes_->cell(row, kThemeID) : QString());
         return true;
     }
-    case kCategoriesTab:
-        if (!SaveLinkedNRVCategories(*ssgrdNRVCategories_->gridModel()))
+    case kCategoriesTab: {
+        // Every tick typed is stored, those the filter hides now too: the
+        // save then shows every category.
+        ui::GridModel& model = *ssgrdNRVCategories_->gridModel();
+        KeepTyped(categoriesTyped_, model, kCategoryID);
+        if (TypedOutOfSight(categoriesTyped_, model, kCategoryID)) {
+            txtFilterCategoryList_->clear();
+            fillCategories();
+        }
+        if (!SaveLinkedNRVCategories(model))
             return false;
         fillCategories();
+        categoriesTyped_ = TypedSinceLoaded();
         // The documents panel builds its list again from the linked categories.
         gDocumentFilter.TypeIDs.clear();
         return true;
+    }
     default: return true;
     }
 }

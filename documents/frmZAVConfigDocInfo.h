@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ConfigDialogBase.h"
+#include "lists/TypedSinceLoaded.h"
 
 class QLineEdit;
 class QToolButton;
@@ -61,6 +62,9 @@ private:
     ConfigGridEditor* typesEditor_ = nullptr;
     ConfigGridEditor* themesEditor_ = nullptr;
     ConfigGridEditor* categoriesEditor_ = nullptr;
+    // The ticks typed into the categories and not saved yet, also of those
+    // the filter box hides now.
+    TypedSinceLoaded categoriesTyped_;
     // While a new type is saved for its template: its grid row, then its key.
     int addedTypeRow_ = -1;
     qint64 addedTypeKey_ = 0;

@@ -119,7 +119,9 @@ frmZAVDetailsSIR::frmZAVDetailsSIR(QWidget* parent)
                         bStatusSaved = IsSIRIssueStatus(statusText());
                         tracking_->rearm();
                         dtClosed = QDate();
-                    }});
+                    },
+                .recordName =
+                    [this] { return QStringLiteral("the improvement request ") + txtReference_->text().trimmed(); }});
     load();
 }
 

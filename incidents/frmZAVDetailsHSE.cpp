@@ -91,7 +91,9 @@ frmZAVDetailsHSE::frmZAVDetailsHSE(QWidget* parent)
                             return;
                         loadExisting();
                         tracking_->rearm();
-                    }});
+                    },
+                .recordName =
+                    [this] { return QStringLiteral("the accident/incident/hazard ") + txtReference_->text().trimmed(); }});
     load();
 }
 

@@ -1,5 +1,7 @@
 #include "lists/frmZAVConfig.h"
 
+#include "lists/TypedSinceLoaded.h"
+
 #include "lists/ConfigButtonBar.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
@@ -434,6 +436,14 @@ bool frmZAVConfig::saveListsTab(int tab)
     ui::GridModel& model = *grid->gridModel();
     ConfigGridEditor* editor = tabs[tab].editor;
     editor->removeNewRow();
+    // Refused, the list shows the rows as stored now, with what the user
+    // typed that the refusal did not concern put on it again, still to save.
+    const char* keyCells[] = {"LocationID", "DepartmentID", "ProjectID"};
+    const TypedSinceLoaded typed = tab < 3 ? TypedInto(model, QLatin1String(keyCells[tab])) : TypedSinceLoaded();
+    const auto keepTyped = [&] {
+        if (tab < 3)
+            PutTypedAgain(model, typed, QLatin1String(keyCells[tab]));
+    };
     bool saved = false;
     switch (tab) {
     case 0: {
@@ -444,19 +454,22 @@ bool frmZAVConfig::saveListsTab(int tab)
         if (model.count() > 0 && !anyActive)
             model.setCell(0, QStringLiteral("Active"), ui::GridModel::checkText(true));
         saved = SaveLocations(model);
-        if (saved)
-            GetLocations(*grid, 0, QString(), false, false, false);
+        GetLocations(*grid, 0, QString(), false, false, false);
+        if (!saved)
+            keepTyped();
         break;
     }
     case 1:
         saved = SaveDepartments(model);
-        if (saved)
-            GetDepartments(*grid, 0, QString(), false, false);
+        GetDepartments(*grid, 0, QString(), false, false);
+        if (!saved)
+            keepTyped();
         break;
     case 2:
         saved = SaveJobsProjects(model);
-        if (saved)
-            GetProjects(*grid, 0, QString(), false, false);
+        GetProjects(*grid, 0, QString(), false, false);
+        if (!saved)
+            keepTyped();
         break;
     case 3:
         // Only an Administrator changes the sub-folders every record gets.

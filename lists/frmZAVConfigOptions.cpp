@@ -333,17 +333,24 @@ bool frmZAVConfig::saveNRVOptions()
         return false;
     }
 
-    txtNRVServer_->setText(server);
-    // The names against what their boxes showed, as on the setup page.
-    const auto refusedName = [this](const QString& column, QLineEdit* box) {
+    // Both names or neither, against what their boxes showed, as on the
+    // setup page; refused, the boxes show the names as stored now.
+    {
         const bool was = state_->initialising();
         state_->setInitialising(true);
-        box->setText(optionsShown_.value(column));
+        txtNRVServer_->setText(server);
+        txtNRVVault_->setText(vault);
+        const bool stored = SaveZAVSettings(
+            {{QStringLiteral("UseNRVServerName"), server, &optionsShown_[QStringLiteral("UseNRVServerName")]},
+             {QStringLiteral("UseNRVVaultName"), vault, &optionsShown_[QStringLiteral("UseNRVVaultName")]}});
+        if (!stored) {
+            txtNRVServer_->setText(optionsShown_.value(QStringLiteral("UseNRVServerName")));
+            txtNRVVault_->setText(optionsShown_.value(QStringLiteral("UseNRVVaultName")));
+        }
         state_->setInitialising(was);
-        return false;
-    };
-    if (!SaveZAVSetting(QStringLiteral("UseNRVServerName"), server, optionsShown_[QStringLiteral("UseNRVServerName")]))
-        return refusedName(QStringLiteral("UseNRVServerName"), txtNRVServer_);
+        if (!stored)
+            return false;
+    }
     if (chkLinkNRVUsers_->isChecked() && !gUseNRVUsers) {
         if (!server.isEmpty()) {
             SaveZAVSetting(QStringLiteral("UseNRVUsers"), 1);
@@ -360,7 +367,6 @@ bool frmZAVConfig::saveNRVOptions()
     }
     SetUserGridForNRVUsers();
 
-    txtNRVVault_->setText(vault);
     auto linksOff = [this] {
         SaveZAVSetting(QStringLiteral("UseNRVDocInfo"), 0);
         SaveZAVSetting(QStringLiteral("UseNRVJobs"), 0);
@@ -380,13 +386,12 @@ bool frmZAVConfig::saveNRVOptions()
         ResetDocumentSourceList();
         SaveConfigValue(QStringLiteral("HKLU"), QString(), QStringLiteral("DocInfoWSFilter"));
         ui::msgBox(QStringLiteral("The selected NRV Vault could not be contacted to source Jobs and/or Documented "
-                                  "Information!\r\nNRV Vault: %1\\%2")
+                                  "Information!\r\nNRV Vault: %1\\%2\r\n\r\nThe server and vault names were saved; "
+                                  "the links to the vault are off until it can be contacted.")
                        .arg(server, vault),
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - NRV Vault Connection Failed"));
         return true;
     }
-    if (!SaveZAVSetting(QStringLiteral("UseNRVVaultName"), vault, optionsShown_[QStringLiteral("UseNRVVaultName")]))
-        return refusedName(QStringLiteral("UseNRVVaultName"), txtNRVVault_);
     if (chkLinkNRVJobs_->isChecked() && !gUseNRVJobs) {
         SaveZAVSetting(QStringLiteral("UseNRVJobs"), 0);
         chkLinkNRVJobs_->setChecked(false);

@@ -729,8 +729,7 @@ bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const
             if (flagValue(stored) != flagValue(*value)) {
                 if (flagValue(stored) != flagValue(*asRead))
                     throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                                      QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                     "changed since it was last read."));
+                                      QString::fromLatin1(db::errc::kRowChangedText));
                 UpdateColumnAsRead(conn, QStringLiteral("tblZAV_MeetingAttendees"),
                                    {{QStringLiteral("fMeetingID"), meetingID}, {QStringLiteral("fUserID"), userID}},
                                    QStringLiteral("Appologies"), stored, flagValue(*value));

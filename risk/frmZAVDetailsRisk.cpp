@@ -86,7 +86,9 @@ frmZAVDetailsRisk::frmZAVDetailsRisk(QWidget* parent)
                         cmdCancel_->setEnabled(false);
                         mdClosedOn = QDate();
                         tracking_->rearm();
-                    }});
+                    },
+                .recordName =
+                    [this] { return QStringLiteral("the risk/opportunity ") + txtReference_->text().trimmed(); }});
     Form_Load();
 }
 

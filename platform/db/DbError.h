@@ -87,6 +87,11 @@ inline constexpr const char* kNoSuchField = "3265";    // field name not in the 
 inline constexpr const char* kClosed = "3704";         // recordset or connection not open
 inline constexpr const char* kRowNotFound = "-2147217864";  // row to update or delete is gone
 inline constexpr const char* kNoPermit = "-2147217911";     // a change outside any permit
+// The words of kRowNotFound, for the user: another writer changed or removed
+// the row since it was read.
+inline constexpr const char* kRowChangedText = "Another user changed this record meanwhile, so nothing was stored.";
+inline constexpr const char* kRowChangedDeleteText =
+    "Another user changed this record meanwhile, so it was not deleted.";
 }  // namespace errc
 
 }  // namespace zav::db

@@ -1061,8 +1061,7 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
     const QString sql = updateText(written);
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
-                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since "
-                                     "it was last read."),
+                      QString::fromLatin1(errc::kRowChangedText),
                       sql);
 }
 
@@ -1093,8 +1092,7 @@ void Recordset::deleteCurrent()
     }
     if (connection_->exec(sql, params) == 0)
         throw DbError(QString::fromLatin1(errc::kRowNotFound),
-                      QStringLiteral("Row cannot be located for deleting. Some values may have been changed since "
-                                     "it was last read."),
+                      QString::fromLatin1(errc::kRowChangedDeleteText),
                       sql);
     deleted_[size_t(row)] = 1;
     visible_.erase(visible_.begin() + pos_);

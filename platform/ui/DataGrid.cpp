@@ -164,6 +164,21 @@ DataGrid::DataGrid(const QString& objectName, QWidget* parent) : QTableView(pare
     connect(model_, &GridModel::cellEdited, this, &DataGrid::cellEdited);
 }
 
+void DataGrid::keyboardSearch(const QString& search)
+{
+    const QModelIndex index = currentIndex();
+    if ((editTriggers() & QAbstractItemView::SelectedClicked) && (editTriggers() & QAbstractItemView::AnyKeyPressed)
+        && index.isValid() && (model()->flags(index) & Qt::ItemIsEditable) && !search.isEmpty()) {
+        // Ends the edit the click left pending, then opens it with the key.
+        if (!(editTriggers() & QAbstractItemView::DoubleClicked))
+            edit(index, QAbstractItemView::DoubleClicked, nullptr);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, search);
+        if (edit(index, QAbstractItemView::AnyKeyPressed, &key))
+            return;
+    }
+    QTableView::keyboardSearch(search);
+}
+
 void DataGrid::setColumns(const QList<GridColumn>& columns)
 {
     model_->setColumns(columns);

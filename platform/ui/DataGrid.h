@@ -126,6 +126,12 @@ protected:
     // starts at the left.
     void showEvent(QShowEvent* event) override;
 
+public:
+    // In a grid whose click on a selected cell opens its editor, keys typed
+    // before that editor opens (the double-click interval) go into the cell
+    // instead of a search, which would drop them.
+    void keyboardSearch(const QString& search) override;
+
 private:
     int shownColumnForScrolling() const;
     void widenWindowToColumns();

@@ -277,6 +277,12 @@ std::shared_ptr<void> boxWaits()
     return boxWaitGuard() ? boxWaitGuard()() : nullptr;
 }
 
+BoxesToldLater*& boxesToldLater()
+{
+    static BoxesToldLater* current = nullptr;
+    return current;
+}
+
 }  // namespace
 
 void setBoxWaitGuard(BoxWaitGuard guard)
@@ -284,8 +290,29 @@ void setBoxWaitGuard(BoxWaitGuard guard)
     boxWaitGuard() = std::move(guard);
 }
 
+BoxesToldLater::BoxesToldLater(std::function<bool(const QString& text)> later)
+    : later_(std::move(later)), outer_(boxesToldLater())
+{
+    boxesToldLater() = this;
+}
+
+BoxesToldLater::~BoxesToldLater()
+{
+    boxesToldLater() = outer_;
+}
+
+bool BoxesToldLater::holds(const QString& text, Buttons buttons)
+{
+    if (buttons != Buttons::OKOnly || !later_ || !later_(text))
+        return false;
+    ++held_;
+    return true;
+}
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, DefaultButton defaultButton)
 {
+    if (BoxesToldLater* later = boxesToldLater(); later && later->holds(text, buttons))
+        return Answer::OK;
     const auto waiting = boxWaits();
     return prompt().message(text, buttons, icon, title, defaultButton);
 }

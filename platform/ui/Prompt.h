@@ -89,6 +89,27 @@ std::unique_ptr<Prompt> makeQtPrompt();
 using BoxWaitGuard = std::function<std::shared_ptr<void>()>;
 void setBoxWaitGuard(BoxWaitGuard guard);
 
+// While it lives, an OK-only box whose text `later` picks is held back and
+// counted, for a window that says the same in one box of its own once the
+// work is done (so that the user reads it once, in its words).
+class BoxesToldLater
+{
+public:
+    explicit BoxesToldLater(std::function<bool(const QString& text)> later);
+    ~BoxesToldLater();
+    BoxesToldLater(const BoxesToldLater&) = delete;
+    BoxesToldLater& operator=(const BoxesToldLater&) = delete;
+
+    int held() const { return held_; }
+    // Whether the box is held back (counted); for msgBox.
+    bool holds(const QString& text, Buttons buttons);
+
+private:
+    std::function<bool(const QString&)> later_;
+    BoxesToldLater* outer_;
+    int held_ = 0;
+};
+
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OKOnly, Icon icon = Icon::None,
               const QString& title = QString(), DefaultButton defaultButton = DefaultButton::First);
 

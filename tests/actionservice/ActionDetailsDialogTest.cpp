@@ -1114,7 +1114,7 @@ TEST_P(ActionDetailsDialogTest, AStaleDialogKeepsAReplyWrittenMeanwhile)
     EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 3);
     EXPECT_EQ(field(1, QStringLiteral("ActionReply")).toString(), QStringLiteral("Roof sealed"));
     EXPECT_FALSE(saveEnabled());
-    EXPECT_FALSE(boxes().join(QLatin1Char('\n')).contains(QLatin1String("Row cannot be located")));
+    EXPECT_FALSE(boxes().join(QLatin1Char('\n')).contains(QLatin1String("meanwhile")));
 
     // A second save from the same dialog keeps it as well.
     pick(get<QComboBox>("cboPriorityLevel"), 2);
@@ -1134,8 +1134,9 @@ TEST_P(ActionDetailsDialogTest, AFieldChangedMeanwhileIsToldAndTheActionShownAga
     prompt().queueAnswer(ui::Answer::OK);
     get<QPushButton>("cmdSave")->click();
     ASSERT_EQ(prompt().boxCount(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
-    EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Row cannot be located for updating.")));
+    // One box, in words.
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Update Action"));
+    EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Another user changed this record meanwhile")));
     EXPECT_EQ(field(1, QStringLiteral("PriorityLevel")).toInt(), 0);
 
     // The dialog now shows the action as stored, with nothing to save.

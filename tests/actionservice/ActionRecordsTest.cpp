@@ -356,8 +356,7 @@ TEST_P(ActionRecordsTest, AStaleSaveOfAFieldChangedMeanwhileIsRefused)
     EXPECT_TRUE(read.changedMeanwhile);
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Action"));
-    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                      "changed since it was last read."));
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("Another user changed this record meanwhile, so nothing was stored."));
     EXPECT_EQ(field(id, QStringLiteral("PriorityLevel")).toInt(), 0);
     EXPECT_EQ(field(id, QStringLiteral("ActionReply")).toString(), QString()) << "nothing of the save is stored";
 

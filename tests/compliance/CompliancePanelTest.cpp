@@ -401,6 +401,36 @@ TEST_P(CompliancePanelTest, ADoubleClickOpensTheLatestApprovedFileOrSaysThereIsN
     EXPECT_EQ(boxes().size(), 1);
 }
 
+// A double-click into an empty cell and the text typed after it: every
+// key typed reaches the cell, the first ones too.
+// A click or a double-click into an empty cell of the row chosen, and the
+// text typed at once, before the editor the click opens is there: every key
+// reaches the cell, the first ones too.
+TEST_P(CompliancePanelTest, TextTypedRightAfterAClickOrADoubleClickIsStoredWhole)
+{
+    open();
+    ui::DataGrid* grid = view->grid();
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "double-click" : "click");
+        const char* column = twice ? "ISO14001Clauses" : "HowImplemented";
+        grid->setFocus();
+        grid->setCurrentRow(0);
+        ASSERT_EQ(cell(0, "RequirementTitle"), QStringLiteral("Awareness"));
+        ASSERT_EQ(cell(0, column), QString());
+        const QPoint at = zavtest::CellCenter(grid, 0, grid->columnIndex(QLatin1String(column)));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (twice)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        zavtest::TypeIntoFocus(QStringLiteral("Internal audit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cell(0, column), QStringLiteral("Internal audit"));
+    }
+    EXPECT_TRUE(storedRequirements().contains(QStringLiteral("2|Awareness|Internal audit|7.3||Internal audit")))
+        << storedRequirements().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_P(CompliancePanelTest, CertificatePicturesAreAddedAndRemoved)
 {
     const QString picture = zavtest::currentHome().path() + QStringLiteral("/Certificate.jpg");

@@ -225,6 +225,22 @@ TEST_P(SettingsTest, ASaveAgainstTheValueShownKeepsAnotherUsersChange)
     }
 }
 
+// Refused for the level as stored, the window is handed the value stored
+// now, neither what it read at opening nor what was typed.
+TEST_P(SettingsTest, ARefusedSaveHandsBackTheValueStoredNow)
+{
+    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("IMTEPreNotify"), 30));
+    logInAs(kLevelUser, 40);
+    gCurrentUser.ZAVAccessLevel = kLevelOfficer;
+    boxes().clear();
+    QString shown = QStringLiteral("7");
+    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("IMTEPreNotify"), 14, shown));
+    EXPECT_EQ(shown, QStringLiteral("30"));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("IMTEPreNotify")), QStringLiteral("30"));
+    ASSERT_EQ(boxes().boxCount(), 1);
+    EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
+}
+
 // A level that cannot be read is a lost connection, said as one, never a
 // level too low.
 TEST_P(SettingsTest, ALevelThatCannotBeReadIsSaidAsALostConnection)

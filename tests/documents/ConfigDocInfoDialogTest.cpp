@@ -330,6 +330,60 @@ TEST_P(ConfigDocInfoDialogTest, TheVaultShowsOnlyItsCategoriesAndTheirLinksEmpty
     db::slot(db::kVaultSlot).close();
 }
 
+// Typing into the categories' filter box keeps the ticks not saved yet, of
+// the categories it hides too, and Save stores every one of them.
+TEST_P(ConfigDocInfoDialogTest, TheCategoriesFilterKeepsTheTicksNotSavedYet)
+{
+    conn().exec(QStringLiteral("CREATE TABLE tblDVX_CategoriesList (CategoryID INTEGER PRIMARY KEY, CategoryName %1)")
+                    .arg(conn().dialect().columnType(db::ColumnType::Text, 255)));
+    const std::pair<int, const char*> categories[] = {{5, "Drawings"}, {7, "Design_Notes"}, {9, "Designs"}};
+    for (const auto& [id, name] : categories)
+        insert(QStringLiteral("tblDVX_CategoriesList"), {{"CategoryID", id}, {"CategoryName", QLatin1String(name)}});
+    ASSERT_TRUE(db::slot(db::kVaultSlot).open(params()));
+    gUseNRVDocInfo = true;
+    open();
+    ui::DataGrid* list = grid("ssgrdNRVCategories");
+    const auto tickRow = [&](const char* id, const char* column) {
+        const int row = list->gridModel()->findRow(list->columnIndex(QStringLiteral("CategoryID")), QLatin1String(id));
+        ASSERT_GE(row, 0) << id;
+        list->setCell(row, QLatin1String(column), ui::GridModel::checkText(true));
+        emit list->cellEdited(row, list->columnIndex(QLatin1String(column)));
+    };
+    const auto ticked = [&](const char* id, const char* column) {
+        const int row = list->gridModel()->findRow(list->columnIndex(QStringLiteral("CategoryID")), QLatin1String(id));
+        return row >= 0 && ui::GridModel::isCheckedText(list->cell(row, QLatin1String(column)));
+    };
+    tickRow("5", "LinkToZAV");
+    tickRow("5", "OpenAsPDF");
+    auto* filter = get<QLineEdit>("txtFilterCategoryList");
+    QTest::keyClicks(filter, QStringLiteral("Design"));
+    ASSERT_EQ(list->rowCount(), 2) << "Drawings hidden";
+    tickRow("9", "LinkToZAV");
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    filter->selectAll();
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_TRUE(ticked("5", "LinkToZAV")) << "kept while hidden";
+    EXPECT_TRUE(ticked("5", "OpenAsPDF"));
+    EXPECT_TRUE(ticked("9", "LinkToZAV"));
+
+    // Hidden again when saved: stored all the same.
+    QTest::keyClicks(filter, QStringLiteral("Designs"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_TRUE(saveEnabled());
+    get<QPushButton>("cmdSave")->click();
+    const auto pdf = [&](const char* id) {
+        return field(QStringLiteral("tblZAV_DocInfoNRVSourced"), QStringLiteral("OpenAsPDF"),
+                     QStringLiteral("fNRVCategoryID = ") + QLatin1String(id));
+    };
+    EXPECT_EQ(pdf("5").toInt(), 1);
+    EXPECT_TRUE(pdf("9").isValid()) << "linked";
+    EXPECT_EQ(pdf("9").toInt(), 0);
+    EXPECT_FALSE(pdf("7").isValid()) << "never ticked";
+    EXPECT_FALSE(saveEnabled());
+    db::slot(db::kVaultSlot).close();
+}
+
 ZAV_INSTANTIATE_DB_TEST(ConfigDocInfoDialogTest);
 
 }  // namespace documentstest

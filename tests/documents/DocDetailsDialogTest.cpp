@@ -617,8 +617,8 @@ TEST_P(DocDetailsDialogTest, TwoEditorsAtOnceKeepEachOthersChanges)
         } else if (c.refusal == profileRefused) {
             // Refused for the other user's change: the window shows the
             // profile as stored now, so that Save again writes nothing over it.
-            ASSERT_EQ(prompt().boxCount(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(prompt().boxes().at(0).text.startsWith(c.refusal)) << prompt().boxes().at(0).text.toStdString();
+            // One box, in words.
+            ASSERT_EQ(prompt().boxCount(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(prompt().lastBox().text.contains(QLatin1String("It is now shown as stored")))
                 << prompt().lastBox().text.toStdString();
             EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Edit Document Profile"));
@@ -626,7 +626,7 @@ TEST_P(DocDetailsDialogTest, TwoEditorsAtOnceKeepEachOthersChanges)
             EXPECT_EQ(detail(1)->text(), c.title);
             EXPECT_EQ(ui::plainTextCrLf(get<QPlainTextEdit>(QStringLiteral("txtDocHistory"))), history(9));
             get<QPushButton>(QStringLiteral("cmdSave"))->click();
-            EXPECT_EQ(prompt().boxCount(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(prompt().boxCount(), 1) << "Save again: nothing to save, no box";
         } else {
             ASSERT_EQ(prompt().boxCount(), 1);
             EXPECT_TRUE(prompt().lastBox().text.startsWith(c.refusal)) << prompt().lastBox().text.toStdString();

@@ -239,9 +239,9 @@ TEST_P(DocumentListsTest, ATypeParameterIsWrittenOnlyOverTheValueTheGridShowed)
     EXPECT_FALSE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QString()));
     EXPECT_FALSE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_2.docx")));
     ASSERT_EQ(boxes().size(), 2);
-    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Save Document Type Parameter|Error (-2147217864) Another user changed "
+    EXPECT_EQ(boxes().last().toStdString(), QStringLiteral("ZAV - Save Document Type Parameter|Another user changed "
                                              "Procedure meanwhile: nothing was stored. Please open the list again."
-                                             "<DocTemplatePath>"));
+                                             "<DocTemplatePath>").toStdString());
     EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.doc"));
     // Over the path shown it is written.
     EXPECT_TRUE(DocumentTypeHoldsAsRead(2, QStringLiteral("DocTemplatePath"), QStringLiteral("/t/Template_2.doc")));

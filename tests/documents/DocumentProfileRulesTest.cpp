@@ -3,6 +3,7 @@
 // changes and history lines, a variant's name is written only when changed
 // and against the name as read, the work statuses a level may choose, and
 // the files of approved versions, which no check-in replaces.
+#include "platform/db/DbError.h"
 #include "DocumentsFixture.h"
 
 #include "core/Globals.h"
@@ -139,7 +140,7 @@ TEST_P(DocumentProfileRulesTest, TwoEditorsAtOnceKeepEachOthersChangesAndHistory
             saved(ada, adaRead);
         EXPECT_EQ(adaRead.changedMeanwhile(), c.adaRefused);
         if (c.adaRefused) {
-            EXPECT_TRUE(gLastCommandError.contains(QLatin1String("changed since it was last read")))
+            EXPECT_EQ(gLastCommandError, QLatin1String(db::errc::kRowChangedText))
                 << gLastCommandError.toStdString();
         }
         EXPECT_EQ(owner(), c.owner);

@@ -1,3 +1,4 @@
+#include "platform/db/DbError.h"
 #include "DocumentsFixture.h"
 
 #include "core/Globals.h"
@@ -321,7 +322,7 @@ TEST_P(DocumentRegisterTest, AProfileIsWrittenOnlyAgainstTheRowsAsRead)
     b.ApprovedBy = QStringLiteral("Eve");
     EXPECT_FALSE(UpdateDocumentProfile(b, second));
     EXPECT_TRUE(second.changedMeanwhile());
-    EXPECT_TRUE(gLastCommandError.contains(QLatin1String("changed since it was last read")))
+    EXPECT_EQ(gLastCommandError, QLatin1String(db::errc::kRowChangedText))
         << gLastCommandError.toStdString();
     const QString variant = QStringLiteral("fCatalogueID = 7 AND VariantLevel = 1");
     EXPECT_EQ(field(QStringLiteral("tblZAV_DocInfoRegisterVariants"), QStringLiteral("DocOwner"), variant),

@@ -23,6 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include "documents/DocumentFormat.h"
+#include "documents/DocumentFilter.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -182,6 +185,20 @@ TEST_P(DocumentsPanelTest, PickingAVariantShowsItsNewestVersionAndAReloadKeepsTh
     view->cmdDIRefreshDocumentList_Click();
     EXPECT_EQ(rows(), QStringLiteral("12/1/A,10/1/A*"));
     EXPECT_EQ(current("WorkStatus"), QStringLiteral("APPROVED"));
+}
+
+// "Open As PDF" ticked for a type by another user is handed out so after
+// this user's refresh of the register, without a restart.
+TEST_P(DocumentsPanelTest, ARefreshReadsTheTypesOpenAsPdfAsStoredNow)
+{
+    open();
+    ASSERT_FALSE(IsPdfHandOut(gDocTypeIDList, QStringLiteral("2"))) << gDocTypeIDList.toStdString();
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET OpenAsPDF = 1 WHERE DocTypeID = 2"));
+    view->cmdDIRefreshDocumentList_Click();
+    EXPECT_TRUE(IsPdfHandOut(gDocTypeIDList, QStringLiteral("2"))) << gDocTypeIDList.toStdString();
+    conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoTypes SET OpenAsPDF = 0 WHERE DocTypeID = 2"));
+    view->cmdDIRefreshDocumentList_Click();
+    EXPECT_FALSE(IsPdfHandOut(gDocTypeIDList, QStringLiteral("2"))) << gDocTypeIDList.toStdString();
 }
 
 TEST_P(DocumentsPanelTest, AStoredVersionPickedAfterALinkedOneFindsItsFile)

@@ -292,8 +292,8 @@ TEST_P(ItemDialogTest, TwoUsersEditingOneItemLoseNothing)
         if (c.refused) {
             // Told, and then shown the item as stored now: Save again writes
             // nothing over the other user's change.
-            ASSERT_EQ(boxes().size(), 2) << c.other;
-            EXPECT_TRUE(boxes().first().startsWith(QStringLiteral("IMTE - Save IMTE Item|"))) << boxes().first().toStdString();
+            // Once, in words.
+            ASSERT_EQ(boxes().size(), 1) << c.other;
             EXPECT_TRUE(boxes().last().contains(QStringLiteral("It is now shown as stored"))) << boxes().last().toStdString();
             EXPECT_FALSE(saveEnabled());
             EXPECT_EQ(line("txtItemLocation(2)")->text(), c.stored);

@@ -519,9 +519,12 @@ TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
     memo("txtDetails")->moveCursor(QTextCursor::End);
     type(memo("txtDetails"), QStringLiteral(" (ours)"));
     click("cmdSave");
-    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
-    EXPECT_TRUE(boxes().at(1).contains(QStringLiteral("It is now shown as stored"))) << boxes().at(1).toStdString();
+    // One box, in words, naming the item.
+    ASSERT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Update Accident/Incident/Hazard|Another user changed the "
+                                                        "accident/incident/hazard ")))
+        << boxes().at(0).toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QStringLiteral("It is now shown as stored"))) << boxes().at(0).toStdString();
     // The window shows the item as stored now, and its next save is held against that.
     EXPECT_FALSE(saveEnabled());
     EXPECT_EQ(memo("txtDetails")->toPlainText(), QStringLiteral("Theirs"));
@@ -531,7 +534,7 @@ TEST_P(HSEDetailsDialogTest, AnotherUsersChangeOfTheSameFieldIsSaid)
     memo("txtDetails")->moveCursor(QTextCursor::End);
     type(memo("txtDetails"), QStringLiteral(" (ours)"));
     click("cmdSave");
-    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs (ours)"));
     EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Their cause"));
     EXPECT_FALSE(saveEnabled());

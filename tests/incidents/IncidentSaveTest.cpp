@@ -197,7 +197,7 @@ TEST_P(IncidentSaveTest, AnotherUsersChangeIsNeitherLostNorWrittenOver)
     v.details = QStringLiteral("Ours");
     EXPECT_EQ(SaveAIHItem(3, v, read), 0);
     EXPECT_TRUE(read.changedMeanwhile);
-    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Row cannot be located")));
+    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Save Accident/Incident/Hazard|Another user changed this record")));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Theirs"));
     ASSERT_EQ(SaveAIHItem(3, v, read), 3) << "the second save writes what the dialog shows";
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Ours"));

@@ -17,6 +17,8 @@
 using namespace zav;
 using namespace liststest;
 
+#include "support/GridTyping.h"
+
 namespace {
 
 class ConfigListsDialogTest : public ListsDbTest
@@ -184,6 +186,47 @@ TEST_P(ConfigListsDialogTest, ARefusedSaveKeepsTheTabChangedWithItsEdits)
     click(*dialog, "cmdCancel");
     EXPECT_FALSE(saveEnabled(*dialog));
     EXPECT_TRUE(gridRows(*grid->gridModel()).isEmpty());
+}
+
+// Another user renamed a department this one renames too: the save is
+// refused in words, the list shows the departments as stored now, and what
+// else was typed (a row added, another row renamed) stays on it, to be
+// stored by the next Save.
+TEST_P(ConfigListsDialogTest, ARefusedSaveShowsTheListAsStoredAndKeepsTheRestTyped)
+{
+    conn().exec(QStringLiteral("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) "
+                               "VALUES (1, 'Quality', 1), (2, 'Safety', 1)"));
+    auto dialog = open();
+    child<QTabWidget>(*dialog, "sstabConfigLists")->setCurrentIndex(1);
+    auto* grid = child<ui::DataGrid>(*dialog, "ssgrdDepartmentsList");
+    ui::GridModel& model = *grid->gridModel();
+    const auto rowOf = [&](const char* name) { return model.findRow(model.columnIndex(QStringLiteral("DepartmentName")), QLatin1String(name)); };
+    ASSERT_GE(rowOf("Quality"), 0);
+    ASSERT_GE(rowOf("Safety"), 0);
+    zavtest::RetypeCell(grid, rowOf("Quality"), QStringLiteral("DepartmentName"), QStringLiteral("QA"));
+    zavtest::RetypeCell(grid, rowOf("Safety"), QStringLiteral("DepartmentName"), QStringLiteral("HSE"));
+    addRow(grid, QStringLiteral("DepartmentName"), QStringLiteral("Finance"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_OfficeDepartments SET DepartmentName = 'Quality Dept' WHERE DepartmentID = 1"));
+
+    click(*dialog, "cmdSave");
+    ASSERT_EQ(prompt->boxCount(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save Departments"));
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Another user changed Quality meanwhile")))
+        << prompt->lastBox().text.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DepartmentID, DepartmentName FROM tblZAV_OfficeDepartments ORDER BY 1")),
+              (QStringList{QStringLiteral("1|Quality Dept"), QStringLiteral("2|Safety")}));
+    EXPECT_GE(rowOf("Quality Dept"), 0) << gridRows(model).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(rowOf("HSE"), 0) << gridRows(model).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(rowOf("Finance"), 0) << gridRows(model).join(QLatin1Char(' ')).toStdString();
+    EXPECT_LT(rowOf("QA"), 0);
+    EXPECT_TRUE(saveEnabled(*dialog));
+
+    prompt->clear();
+    click(*dialog, "cmdSave");
+    EXPECT_TRUE(prompt->boxes().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DepartmentID, DepartmentName FROM tblZAV_OfficeDepartments ORDER BY 1")),
+              (QStringList{QStringLiteral("1|Quality Dept"), QStringLiteral("2|HSE"), QStringLiteral("3|Finance")}));
+    EXPECT_FALSE(saveEnabled(*dialog));
 }
 
 TEST_P(ConfigListsDialogTest, SaveChangesIsAskedOnTheTabStrip)

@@ -322,17 +322,40 @@ TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
     EXPECT_TRUE(db::slot(db::kVaultSlot).isOpen()) << "the vault connection stays open";
     EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVJobs")->isChecked());
 
-    // A vault that does not answer switches both links off; its name is not kept.
+    // Both names, or neither: another user's vault name stored meanwhile
+    // refuses the server name too, and the boxes show the names as stored.
+    prompt->clear();
+    auto* server = child<QLineEdit>(*dialog, "txtNRVServer");
+    auto* vault = child<QLineEdit>(*dialog, "txtNRVVault");
+    ASSERT_TRUE(SaveZAVSetting(QStringLiteral("UseNRVVaultName"), QStringLiteral("their_vault")));
+    server->selectAll();
+    QTest::keyClicks(server, QStringLiteral("otherhost"));
+    vault->selectAll();
+    QTest::keyClicks(vault, QStringLiteral("my_vault"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(prompt->boxCount(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Another user changed the setting \"UseNRVVaultName\"")));
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVServerName")), testServer());
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), QStringLiteral("their_vault"));
+    EXPECT_EQ(server->text(), testServer());
+    EXPECT_EQ(vault->text(), QStringLiteral("their_vault"));
+
+    // A vault that does not answer switches both links off; both names are
+    // stored, and the box says so.
     prompt->clear();
     typeIDs = QStringLiteral("7");
-    auto* vault = child<QLineEdit>(*dialog, "txtNRVVault");
     vault->selectAll();
     QTest::keyClicks(vault, QStringLiteral("missing_vault"));
     QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - NRV Vault Connection Failed|The selected NRV Vault could not be "
                                                   "contacted to source Jobs and/or Documented Information!\r\nNRV Vault: ") +
-                                   testServer() + QStringLiteral("\\missing_vault")});
-    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), params().database);
+                                   testServer() + QStringLiteral("\\missing_vault\r\n\r\nThe server and vault names were "
+                                                                 "saved; the links to the vault are off until it can be "
+                                                                 "contacted.")});
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVServerName")), testServer());
+    EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), QStringLiteral("missing_vault"));
+    EXPECT_EQ(vault->text(), QStringLiteral("missing_vault"));
+    EXPECT_FALSE(child<QPushButton>(*dialog, "cmdSave")->isEnabled());
     EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVDocInfo")), QStringLiteral("False"));
     EXPECT_FALSE(gUseNRVDocInfo);
     EXPECT_FALSE(child<QCheckBox>(*dialog, "chkLinkNRVDocInfo")->isChecked());

@@ -253,7 +253,7 @@ TEST_P(ReferenceSaversTest, ACellAnotherUserChangedMeanwhileRefusesTheWholeSave)
         model->addItem(QString());
         model->setCell(2, QStringLiteral("LocationName"), QStringLiteral("Darwin"));
         EXPECT_FALSE(SaveLocations(*model));
-        EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Locations|Error (-2147217864) Another user changed "
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Locations|Another user changed "
                                                       "%1 meanwhile: nothing was stored. Please open the list again.")
                                            .arg(QLatin1String(c.named))});
         EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),

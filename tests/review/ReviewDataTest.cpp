@@ -1,3 +1,4 @@
+#include "platform/db/DbError.h"
 #include "ReviewFixture.h"
 
 #include "actionservice/ActionParents.h"
@@ -494,7 +495,7 @@ TEST_P(ReviewDataTest, AttendeesListedSavedAndUpdated)
     EXPECT_FALSE(UpdateMeetingAttendee(1, 2, QStringLiteral("UPDATE"), false));
     EXPECT_EQ(value(QStringLiteral("SELECT Appologies FROM tblZAV_MeetingAttendees WHERE fUserID = 2")).toInt(), 1);
     ASSERT_EQ(boxes().size(), 3);
-    EXPECT_TRUE(boxes()[1].contains(QLatin1String("changed since it was last read"))) << boxes()[1].toStdString();
+    EXPECT_TRUE(boxes()[1].endsWith(QLatin1String(db::errc::kRowChangedText))) << boxes()[1].toStdString();
     UpdateMeetingAttendee(1, 2, QStringLiteral("REMOVE"));
     EXPECT_EQ(count(QStringLiteral("SELECT fUserID FROM tblZAV_MeetingAttendees")), 0);
 }

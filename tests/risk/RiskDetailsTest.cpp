@@ -448,7 +448,7 @@ TEST_P(RiskDetailsTest, StaleEditorsNeitherLoseNorOverwriteAnotherUsersChange)
     EXPECT_EQ(SaveRiskOpportunityRow(20, b, gCurrentUser, readByB).roItemID, 0);
     EXPECT_TRUE(readByB.changedMeanwhile);
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Risk/Opportunity|Row cannot be located")))
+    EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Save Risk/Opportunity|Another user changed this record meanwhile")))
         << boxes().at(0).toStdString();
     EXPECT_EQ(field(20, "ControlStrategy").toString(), QStringLiteral("Strategy of A"));
     EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Details by A"));
@@ -594,9 +594,10 @@ TEST_P(RiskDetailsTest, ARefusedSaveShowsTheItemAsStoredNowAndSavingAgainKeepsTh
 
     button("cmdSave")->click();
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(boxes().at(0).contains(QLatin1String("since it was last read"))) << boxes().at(0).toStdString();
-    EXPECT_TRUE(boxes().at(1).contains(QLatin1String("It is now shown as stored"))) << boxes().at(1).toStdString();
+    // One box, in words, naming the item.
+    ASSERT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QLatin1String("Another user changed the risk/opportunity "))) << boxes().at(0).toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QLatin1String("It is now shown as stored"))) << boxes().at(0).toStdString();
     EXPECT_EQ(get<QPlainTextEdit>("txtDetails")->toPlainText(), QStringLiteral("Quay floods by B"));
     EXPECT_FALSE(button("cmdSave")->isEnabled());
     EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
@@ -609,7 +610,7 @@ TEST_P(RiskDetailsTest, ARefusedSaveShowsTheItemAsStoredNowAndSavingAgainKeepsTh
     typeInto(get<QPlainTextEdit>("txtCause"), QStringLiteral("Storm surge"));
     ASSERT_TRUE(button("cmdSave")->isEnabled());
     button("cmdSave")->click();
-    EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes().size(), 1) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(field(20, "ROCause").toString(), QStringLiteral("Storm surge"));
     EXPECT_EQ(field(20, "RODetails").toString(), QStringLiteral("Quay floods by B"));
     EXPECT_FALSE(button("cmdSave")->isEnabled());

@@ -285,7 +285,7 @@ TEST_P(RiskModelTest, InPlaceWritesRefuseALevelChangedMeanwhile)
         EXPECT_FALSE(c.write());
         ASSERT_EQ(prompt().boxCount(), 1);
         EXPECT_EQ(prompt().lastBox().title, QLatin1String(c.title));
-        EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Row cannot be located")));
+        EXPECT_TRUE(prompt().lastBox().text.startsWith(QStringLiteral("Another user changed this record meanwhile")));
         EXPECT_EQ(value(QLatin1String(c.check)).toInt(), c.stored);
     }
 }

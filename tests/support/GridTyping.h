@@ -31,6 +31,14 @@ inline void TypeAcrossCells(zav::ui::DataGrid* grid, int row, const QString& col
     QCoreApplication::processEvents();  // the view commits an edit ended by Enter on its next turn
 }
 
+// Keys typed one by one into whatever has the focus at each key, as a
+// keyboard types them: a key that opens an editor hands the next ones to it.
+inline void TypeIntoFocus(const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
 // Opens a cell's editor, selects its text with Ctrl+A and types over it.
 inline void RetypeCell(zav::ui::DataGrid* grid, int row, const QString& column, const QString& text)
 {

@@ -437,8 +437,7 @@ TEST_P(RecordsetTest, StaleEditNeverOverwritesANewerChange)
                 ADD_FAILURE() << "the stale edit was stored";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.isRowChanged()) << e.what();
-                EXPECT_EQ(e.description(), QStringLiteral("Row cannot be located for updating. Some values may have "
-                                                          "been changed since it was last read."));
+                EXPECT_EQ(e.description(), QStringLiteral("Another user changed this record meanwhile, so nothing was stored."));
             }
             rs.cancelUpdate();
         } else {
