@@ -21,6 +21,9 @@ struct StartUpHooks
     std::function<void()> synchNRVUsers;    // SynchNRVUsers
     // GetUserSettings with the account name: the user id found, or -1.
     std::function<int(UserRecord&, const QString& account)> getUserSettings;
+    // After an Administrator's login on a server database: tells him where
+    // the server's groups and the users' logins differ from their levels.
+    std::function<void()> reviewServerLogins;
     // Creates frmZAVMain into gMainWindow and shows frmZAVMonitor.
     std::function<void()> createFirstWindows;
 };

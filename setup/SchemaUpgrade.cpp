@@ -2,6 +2,7 @@
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/StartUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -387,7 +388,7 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
         for (const QString& qualified : changes.columns)
             granted << qualified.left(qualified.indexOf(QLatin1Char('.')));
         granted.removeDuplicates();
-        GrantTablesToGroups(connection, granted, QLatin1String(kUsersGroup), QLatin1String(kAdministratorsGroup));
+        GrantTablesToGroups(connection, granted);
     }
     tx.commit();
     return changes;
@@ -400,6 +401,15 @@ bool UpgradeDatabase()
     const Permit permit = kOpenUpgradeDatabase.open();
     try {
         const SchemaChanges changes = UpgradeSchema(connection, ZavSchema(), version);
+        if (connection.engine() == db::Engine::PostgreSQL) {
+            // A server set up with fewer groups gets one per level where this
+            // login may; else an Administrator is told at his start.
+            try {
+                BringLevelGroups(connection);
+            } catch (const db::DbError& error) {
+                logEngineText(error);
+            }
+        }
         if (!changes.caseConflicts.isEmpty())
             ui::msgBox(QStringLiteral("Some names in the Zavora database differ only in the case of letters beyond "
                                       "A to Z, so Zavora cannot yet treat them as the same name:\r\n\r\n")
