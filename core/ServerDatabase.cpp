@@ -386,7 +386,7 @@ bool BringLevelGroups(db::Connection& c, QStringList* sql)
     const Permit permit = setUpPermit(kBringLevelGroups, c);
     if (!permit)
         throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), AccessLevelRefusal(kLevelAdministrator));
-    if (LevelGroupDifferences(c).isEmpty())
+    if (!DatabaseHasLevelGroups(c) || LevelGroupDifferences(c).isEmpty())
         return true;
     const QString database = db::scalar(c, QStringLiteral("SELECT current_database()")).toString();
     QStringList statements;
@@ -544,6 +544,15 @@ int CreateDatabaseUser(int slot, const QString& login, bool dbDataReader, bool d
         allGranted = false;
     }
     return allGranted ? 1 : -2;
+}
+
+bool DatabaseHasLevelGroups(db::Connection& c)
+{
+    return db::scalar(c, QStringLiteral("SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a "
+                                        "JOIN pg_roles r ON r.oid = a.grantee WHERE d.datname = current_database() "
+                                        "AND r.rolname IN (?, ?, ?) LIMIT 1"),
+                      {QLatin1String(kUsersGroup), QLatin1String(kOfficersGroup), QLatin1String(kAdministratorsGroup)})
+        .isValid();
 }
 
 // User accounts and their rights are changed by Administrators only; so are

@@ -94,10 +94,17 @@ QStringList LevelGroupDifferences(db::Connection& connection);
 // Brings a server made with fewer groups (zav_users and zav_administrators
 // only) or other rights to one group per level, when the login may: makes
 // the missing group and gives every group its rights, in a transaction of
-// its own. Nothing when it is so already. False, with nothing changed and
+// its own. Nothing when it is so already, or when the database was not set
+// up for the groups (DatabaseHasLevelGroups). False, with nothing changed and
 // the statements an administrator of the server would run in `sql`, when
 // the login's rights do not reach.
 bool BringLevelGroups(db::Connection& connection, QStringList* sql = nullptr);
+
+// Whether the connection's database was set up for the level groups (the
+// migration's or the set-up's): it grants one of them the connection by
+// name. Another database on the server (a copy, a test's) has no logins
+// of its own to look after. Throws DbError.
+bool DatabaseHasLevelGroups(db::Connection& connection);
 
 // What an account's server login lacks for its user's level: the
 // statements that make it a login in the group of `level` (CREATE ROLE ...

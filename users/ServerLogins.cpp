@@ -23,9 +23,18 @@ const QString kTitle = QStringLiteral("ZAV - Server Logins");
 // The preference that remembers the difference an Administrator was told of.
 const QString kToldKey = QStringLiteral("ServerLoginsToldFor");
 
+// A server database set up with the level groups.
 bool onServer()
 {
-    return gMainConnection().isOpen() && gMainConnection().engine() == db::Engine::PostgreSQL;
+    db::Connection& c = gMainConnection();
+    if (!c.isOpen() || c.engine() != db::Engine::PostgreSQL)
+        return false;
+    try {
+        return DatabaseHasLevelGroups(c);
+    } catch (const db::DbError& error) {
+        logEngineText(error);
+        return false;
+    }
 }
 
 QString databaseName()
