@@ -126,6 +126,19 @@ QStringList policyStatements(const QString& table, const QStringList& groups)
     return sql;
 }
 
+// The rights on the whole table, as the server names them.
+QStringList tableRightNames(const GroupTableRights& rights)
+{
+    QStringList names{QStringLiteral("SELECT")};
+    if (rights.insert)
+        names << QStringLiteral("INSERT");
+    if (rights.update && rights.updateColumns.isEmpty())
+        names << QStringLiteral("UPDATE");
+    if (rights.remove)
+        names << QStringLiteral("DELETE");
+    return names;
+}
+
 QStringList existingGroups(db::Connection& c)
 {
     QStringList groups;
@@ -245,14 +258,7 @@ QStringList LevelGroupStatements(const QStringList& tables, const QStringList& g
             const QString g = db::Connection::quoteExact(group);
             const GroupTableRights rights = LevelTableRights(groupLevel(group), table);
             sql << QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(t, g);
-            QStringList whole{QStringLiteral("SELECT")};
-            if (rights.insert)
-                whole << QStringLiteral("INSERT");
-            if (rights.update && rights.updateColumns.isEmpty())
-                whole << QStringLiteral("UPDATE");
-            if (rights.remove)
-                whole << QStringLiteral("DELETE");
-            sql << QStringLiteral("GRANT %1 ON %2 TO %3").arg(whole.join(QLatin1String(", ")), t, g);
+            sql << QStringLiteral("GRANT %1 ON %2 TO %3").arg(tableRightNames(rights).join(QLatin1String(", ")), t, g);
             if (!rights.updateColumns.isEmpty()) {
                 QStringList columns;
                 for (const QString& column : rights.updateColumns)
@@ -336,13 +342,8 @@ QStringList LevelGroupDifferences(db::Connection& c)
     for (const QString& table : tables) {
         for (const QString& group : groups) {
             const GroupTableRights rights = LevelTableRights(groupLevel(group), table);
-            QSet<QString> wanted{QStringLiteral("SELECT")};
-            if (rights.insert)
-                wanted << QStringLiteral("INSERT");
-            if (rights.update && rights.updateColumns.isEmpty())
-                wanted << QStringLiteral("UPDATE");
-            if (rights.remove)
-                wanted << QStringLiteral("DELETE");
+            const QStringList names = tableRightNames(rights);
+            QSet<QString> wanted(names.begin(), names.end());
             for (const QString& column : rights.updateColumns)
                 wanted << QStringLiteral("UPDATE(%1)").arg(column.toLower());
             // A column right the table's own right implies is no difference.
@@ -557,7 +558,10 @@ bool DatabaseHasLevelGroups(db::Connection& c)
 
 // User accounts and their rights are changed by Administrators only; so are
 // their logins on the server.
-const LevelLimit kGiveServerLogin{"GiveServerLogin", kLevelAdministrator};
+const OpenRoutine kGiveServerLogin{"GiveServerLogin",
+                                   "an Administrator's change of a user, his start or his migration gives the "
+                                   "user's account its server login",
+                                   AdministratorStored, kSetUpRefusal};
 
 QStringList ServerLoginStatements(db::Connection& c, const QString& account, int level, bool active)
 {
@@ -593,8 +597,8 @@ QStringList ServerLoginStatements(db::Connection& c, const QString& account, int
 bool GiveServerLogin(db::Connection& c, const QString& account, int level, bool active, QStringList* sql,
                      QString* why)
 {
-    QString refusal;
-    const Permit permit = kGiveServerLogin.openTelling(refusal);
+    const Permit permit = kGiveServerLogin.openOn(c);
+    const QString refusal = permit.refusal();
     QStringList statements;
     try {
         statements = ServerLoginStatements(c, account, level, active);

@@ -53,9 +53,11 @@ const ServerCase kCases[] = {
     {"UPDATE tblZAV_Settings SET PesterMode = 0", kLevelAdministrator},
     {"UPDATE tblZAV_Settings SET ZAVRecordsPath = '/elsewhere/'", kLevelAdministrator},
     {"INSERT INTO tblZAV_Settings (SettingID) VALUES (2)", kLevelAdministrator},
-    {"UPDATE tblZAV_UserAccess SET UserRole = 'Tester' WHERE UserID = 1", kLevelUser},
+    {"UPDATE tblZAV_Settings SET UseNRVUsers = 1", kLevelAdministrator},
+    {"UPDATE tblZAV_UserAccess SET UserRole = 'Tester', NTUserName = NTUserName WHERE UserID = 1", kLevelUser},
+    {"UPDATE tblZAV_UserAccess SET Active = 1 WHERE UserID = 1", kLevelAdministrator},
     {"UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2", kLevelAdministrator},
-    {"UPDATE tblZAV_UserAccess SET Active = 0 WHERE UserID = 1", kLevelAdministrator},
+    {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", kLevelUser},
     {"INSERT INTO tblZAV_UserAccess (UserID, NRVUserID, UserName, ZAVAccessLevel, RiskAlertLevel, PriorityAlertLevel, "
      "SendIMTENotifications, Active) VALUES (901, 7, 'Newcomer', 0, -1, -1, 0, 1)",
      kLevelUser},
