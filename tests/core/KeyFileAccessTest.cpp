@@ -4,7 +4,7 @@
 #include "core/KeyFileAccess.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "platform/config/Stores.h"
-#include "support/TestAccounts.h"
+#include "support/OsAccounts.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -87,12 +87,12 @@ TEST(KeyFileAccess, ATightFileSaysNothing)
 // it cannot be read and what the Administrator runs to mend it.
 TEST(KeyFileAccess, AnotherAccountIsToldItCannotBeReadAndWhatMendsIt)
 {
-    zavtest::TestGroup group(QStringLiteral("zavkey"));
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(group);
-    zavtest::TestAccount member(QStringLiteral("member"), {&group});
-    zavtest::TestAccount other(QStringLiteral("other"));
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(member);
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(other);
+    zavtest::OsGroup group(QStringLiteral("zavkey"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(group);
+    zavtest::OsAccount member(QStringLiteral("member"), {&group});
+    zavtest::OsAccount other(QStringLiteral("other"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(member);
+    ZAV_SKIP_UNLESS_ACCOUNTS(other);
     QTemporaryDir share(QStringLiteral("/tmp/zavkeyshare-XXXXXX"));
     const QString folder = share.path() + QStringLiteral("/ORX/Zavora");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -106,7 +106,7 @@ TEST(KeyFileAccess, AnotherAccountIsToldItCannotBeReadAndWhatMendsIt)
     struct Case
     {
         const char* what;
-        const zavtest::TestAccount* who;
+        const zavtest::OsAccount* who;
         gid_t fileGroup;
         mode_t fileMode;
         mode_t folderMode;

@@ -17,7 +17,7 @@
 #include "setup/Migration.h"
 #include "setup/NewDatabase.h"
 #include "setup/SchemaUpgrade.h"
-#include "support/TestAccounts.h"
+#include "support/OsAccounts.h"
 #include "users/UserAccounts.h"
 #include "users/UserAdmin.h"
 
@@ -129,7 +129,7 @@ struct ChildRun
     QString output;
 };
 
-ChildRun parseChild(const zavtest::TestAccount::Result& result)
+ChildRun parseChild(const zavtest::OsAccount::Result& result)
 {
     ChildRun run;
     run.output = QString::fromLocal8Bit(result.output + result.errors);
@@ -191,7 +191,7 @@ protected:
     // The machine's shared data folder, with the key file as the set-up
     // lays it down: owned by the account that set Zavora up, readable by
     // the group.
-    QString shareWithKey(const zavtest::TestGroup& group)
+    QString shareWithKey(const zavtest::OsGroup& group)
     {
         share_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/zavshare-XXXXXX"));
         const QString root = share_->path();
@@ -205,7 +205,7 @@ protected:
         return root;
     }
 
-    ChildRun startAs(const zavtest::TestAccount& account)
+    ChildRun startAs(const zavtest::OsAccount& account)
     {
         QProcessEnvironment env = account.environment();
         env.insert(QLatin1String(kChildServer), server_);
@@ -260,15 +260,15 @@ QList<ui::GridColumn> usersGridColumns()
 
 TEST_F(ServerLevelsTest, EachAccountStartsAndMayDoOnTheServerExactlyWhatItsLevelMay)
 {
-    zavtest::TestGroup keyGroup(QStringLiteral("zavkey"));
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(keyGroup);
-    zavtest::TestAccount user(QStringLiteral("user"), {&keyGroup});
-    zavtest::TestAccount officer(QStringLiteral("officer"), {&keyGroup});
-    zavtest::TestAccount admin(QStringLiteral("admin"), {&keyGroup});
-    zavtest::TestAccount noKey(QStringLiteral("nokey"));
-    zavtest::TestAccount noLogin(QStringLiteral("nologin"), {&keyGroup});
-    for (const zavtest::TestAccount* a : {&user, &officer, &admin, &noKey, &noLogin}) {
-        ZAV_SKIP_UNLESS_TEST_ACCOUNT(*a);
+    zavtest::OsGroup keyGroup(QStringLiteral("zavkey"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(keyGroup);
+    zavtest::OsAccount user(QStringLiteral("user"), {&keyGroup});
+    zavtest::OsAccount officer(QStringLiteral("officer"), {&keyGroup});
+    zavtest::OsAccount admin(QStringLiteral("admin"), {&keyGroup});
+    zavtest::OsAccount noKey(QStringLiteral("nokey"));
+    zavtest::OsAccount noLogin(QStringLiteral("nologin"), {&keyGroup});
+    for (const zavtest::OsAccount* a : {&user, &officer, &admin, &noKey, &noLogin}) {
+        ZAV_SKIP_UNLESS_ACCOUNTS(*a);
         roles_ << a->name();
     }
     shareWithKey(keyGroup);
@@ -382,12 +382,12 @@ TEST_F(ServerLevelsTest, AnAdministratorWithoutTheRightsIsToldWhatToRun)
 // Officer's login, and the Officer may do what an Officer may.
 TEST_F(ServerLevelsTest, AServerWithTwoGroupsGetsOnePerLevelAndTheOfficerHisGroup)
 {
-    zavtest::TestGroup keyGroup(QStringLiteral("zavkey"));
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(keyGroup);
-    zavtest::TestAccount officer(QStringLiteral("officer"), {&keyGroup});
-    zavtest::TestAccount user(QStringLiteral("user"), {&keyGroup});
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(officer);
-    ZAV_SKIP_UNLESS_TEST_ACCOUNT(user);
+    zavtest::OsGroup keyGroup(QStringLiteral("zavkey"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(keyGroup);
+    zavtest::OsAccount officer(QStringLiteral("officer"), {&keyGroup});
+    zavtest::OsAccount user(QStringLiteral("user"), {&keyGroup});
+    ZAV_SKIP_UNLESS_ACCOUNTS(officer);
+    ZAV_SKIP_UNLESS_ACCOUNTS(user);
     roles_ << officer.name() << user.name();
     shareWithKey(keyGroup);
 
