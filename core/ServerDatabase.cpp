@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -77,10 +78,30 @@ const NarrowedTable* findNarrowed(const QString& table)
     return nullptr;
 }
 
-// Whether a level's routines write the table at all.
-bool levelWrites(int level, const QString&)
+// The tables a level's routines write, as their permits declare them: a
+// LevelLimit's from its level up, an OpenRoutine's at every level unless
+// only an Administrator or the set-up meets its condition. The set-up's,
+// an upgrade's and a migration's whole schema is the owner's.
+const QSet<QString>& tablesWrittenAt(int level)
 {
-    return level >= kLevelUser;
+    static const auto byLevel = [] {
+        std::array<QSet<QString>, 3> sets;
+        for (const DeclaredRoutine& r : DeclaredRoutines()) {
+            if (r.wholeSchema)
+                continue;
+            const int from = r.level >= 0 ? r.level : r.administratorsOnly ? kLevelAdministrator : kLevelUser;
+            for (int l = std::clamp(from, kLevelUser, kLevelAdministrator); l <= kLevelAdministrator; ++l)
+                for (const QString& table : r.tables)
+                    sets[size_t(l)] << table.toLower();
+        }
+        return sets;
+    }();
+    return byLevel[size_t(std::clamp(level, kLevelUser, kLevelAdministrator))];
+}
+
+bool levelWrites(int level, const QString& table)
+{
+    return tablesWrittenAt(level).contains(table.toLower());
 }
 
 bool roleExists(db::Connection& c, const QString& role)
@@ -194,16 +215,16 @@ constexpr const char* kSetUpRefusal = "Only an Administrator can make this chang
 
 }  // namespace
 
-const OpenRoutine kRevokePublicRights{"RevokePublicRights", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kRestrictLevelGroups{"RestrictLevelGroups", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kRevokePublicRights{"RevokePublicRights", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kRestrictLevelGroups{"RestrictLevelGroups", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 const OpenRoutine kBringLevelGroups{"BringLevelGroups",
                                     "the start-up's upgrade, or an Administrator's start, brings the server's groups "
                                     "to one per level; else an Administrator's",
-                                    AdministratorStored, kSetUpRefusal};
-const OpenRoutine kGrantTablesToGroups{"GrantTablesToGroups", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, AdministratorStored, kSetUpRefusal};
+                                    Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kGrantTablesToGroups{"GrantTablesToGroups", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 
 int RevokePublicRights(int slot)
 {
@@ -240,7 +261,7 @@ GroupTableRights LevelTableRights(int level, const QString& table)
         rights.insert = rights.update = rights.remove = true;
         return rights;
     }
-    if (const NarrowedTable* t = findNarrowed(table)) {
+    if (const NarrowedTable* t = findNarrowed(table); t && levelWrites(level, table)) {
         rights.insert = t->insert;
         rights.updateColumns = t->columns[level == kLevelOfficer ? 1 : 0];
         rights.update = !rights.updateColumns.isEmpty();
@@ -561,7 +582,7 @@ bool DatabaseHasLevelGroups(db::Connection& c)
 const OpenRoutine kGiveServerLogin{"GiveServerLogin",
                                    "an Administrator's change of a user, his start or his migration gives the "
                                    "user's account its server login",
-                                   AdministratorStored, kSetUpRefusal};
+                                   Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 
 QStringList ServerLoginStatements(db::Connection& c, const QString& account, int level, bool active)
 {

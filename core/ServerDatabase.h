@@ -58,11 +58,13 @@ struct GroupTableRights
 };
 
 // The rights of a level's group on a table: what that level's routines
-// write there. Administrators write every table. On tblZAV_UserAccess and
-// tblZAV_Settings, the tables that decide who may do what, the lower levels
-// write only the columns their own work writes (the copy of the sibling
-// product's users; the survey flag, and an Officer's pre-notice of
-// equipment due) and add users at level 0 only (a row policy).
+// write there, as their permits declare it (DeclaredRoutines, counted in the
+// program with every area loaded); read only where none does.
+// Administrators write every table (their group owns them). On
+// tblZAV_UserAccess and tblZAV_Settings, the tables that decide who may do
+// what, the lower levels write only the columns their own work writes (the
+// copy of the sibling product's users; the survey flag, and an Officer's
+// pre-notice of equipment due) and add users at level 0 only (a row policy).
 GroupTableRights LevelTableRights(int level, const QString& table);
 
 // The statements that give each level's group exactly its rights on the

@@ -266,7 +266,7 @@ TEST_F(MigrationTest, AHalfMadeDatabaseOfAnUnfinishedMigrationIsRemovedByTheNext
 }
 
 // On the server whoever is in no group cannot connect; a table that another
-// administrator's upgrade adds reaches the users too. What each level's
+// administrator's upgrade adds reaches the users too, as their level asks. What each level's
 // group may do is held by ServerLevelsTest, with real OS accounts.
 TEST_F(MigrationTest, ServerRolesKeepOutsidersAndReachLaterTables)
 {
@@ -308,7 +308,11 @@ TEST_F(MigrationTest, ServerRolesKeepOutsidersAndReachLaterTables)
         as.user = user;
         db::Connection u;
         ASSERT_TRUE(u.open(as)) << u.lastError().what();
-        EXPECT_NO_THROW(zavtest::FixtureConnection(u).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")));
+        // No routine of a User's writes it: he reads it; the administrators
+        // write it.
+        EXPECT_THROW(zavtest::FixtureConnection(u).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")),
+                     db::DbError);
+        EXPECT_NO_THROW(zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (2, 'Two')")));
         EXPECT_EQ(db::scalar(u, QStringLiteral("SELECT count(*) FROM tblZAV_LaterTable")).toInt(), 1);
     }
     lock_->dropZav();

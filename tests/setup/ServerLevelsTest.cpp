@@ -57,7 +57,10 @@ const ServerCase kCases[] = {
     {"UPDATE tblZAV_UserAccess SET UserRole = 'Tester', NTUserName = NTUserName WHERE UserID = 1", kLevelUser},
     {"UPDATE tblZAV_UserAccess SET Active = 1 WHERE UserID = 1", kLevelAdministrator},
     {"UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2", kLevelAdministrator},
-    {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", kLevelUser},
+    // The lists and registers as their routines' permits declare them.
+    {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", kLevelOfficer},
+    {"DELETE FROM tblZAV_ISORequirements WHERE 1 = 0", kLevelAdministrator},
+    {"INSERT INTO tblZAV_ActionsRegister (ActionID, ActionTitle) VALUES (-1, 'Raised by anyone')", kLevelUser},
     {"INSERT INTO tblZAV_UserAccess (UserID, NRVUserID, UserName, ZAVAccessLevel, RiskAlertLevel, PriorityAlertLevel, "
      "SendIMTENotifications, Active) VALUES (901, 7, 'Newcomer', 0, -1, -1, 0, 1)",
      kLevelUser},
