@@ -618,7 +618,7 @@ QStringList ServerLoginStatements(db::Connection& c, const QString& account, int
 bool GiveServerLogin(db::Connection& c, const QString& account, int level, bool active, QStringList* sql,
                      QString* why)
 {
-    const Permit permit = kGiveServerLogin.openOn(c);
+    const Permit permit = kGiveServerLogin.openOnly(c);
     const QString refusal = permit.refusal();
     QStringList statements;
     try {
