@@ -2,7 +2,9 @@
 // prints the process's peak memory before and after it, in kB:
 //   <peak before> <peak after> <result>
 // A small message with a small file goes first, so that what every send
-// loads once (libcurl, the MIME types) is in the figure before.
+// loads once (libcurl, the MIME types) is in the figure before. The large
+// one then goes under a memory limit: the data the process holds may grow
+// by 48 MiB at most, less than the file takes once, let alone encoded.
 // usage: mail_large_send <port> <file> <subject>
 #include "platform/mail/Mailer.h"
 
@@ -22,6 +24,18 @@ long peakKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The data segment the process now holds (VmData), in kB.
+qint64 dataKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 }  // namespace
@@ -56,6 +70,14 @@ int main(int argc, char** argv)
         std::printf("0 0 %s\n", qPrintable(zm::describe(warm).simplified()));
         return 1;
     }
+
+    const qint64 data = dataKb();
+    if (data <= 0)
+        return 2;
+    const rlim_t limit = rlim_t(data) * 1024 + rlim_t(48) * 1024 * 1024;
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_DATA, &bound) != 0)
+        return 2;
 
     const long before = peakKb();
     message.subject = args.at(3);

@@ -471,9 +471,10 @@ TEST_F(MailServer, AttachmentsOverTheBoundAreRefusedInWordsBeforeAnythingGoes)
     EXPECT_EQ(zm::problem(m), QString());
 }
 
-// A large file is read and encoded as it goes: the sender's peak memory does
-// not grow with the file (the sender runs in a process of its own, for its
-// own figure), and the file arrives whole.
+// A large file is read and encoded as it goes: the sender (a process of its
+// own, for its own figures) sends it under a limit on its data below the
+// file's size, its peak memory does not grow with the file, and the file
+// arrives whole.
 TEST_F(MailServer, ALargeAttachmentGoesWithoutBeingHeldInMemory)
 {
     const int port = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_LARGE_PORT");
