@@ -24,6 +24,7 @@
 #include "surveillance/SurveillanceModule.h"
 #include "surveillance/frmZAVDetailsADI.h"
 #include "platform/ui/SelectAllKey.h"
+#include "users/ServerLogins.h"
 #include "users/SynchNRVUsers.h"
 #include "users/UserAccounts.h"
 #include "vault/frmDVXSearchJobs.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     zav::gStartUpHooks.afterLogin = zav::TellSharedIdentifiers;
     zav::gStartUpHooks.synchNRVUsers = zav::SynchNRVUsers;
     zav::gStartUpHooks.getUserSettings = zav::LoginUser;
+    zav::gStartUpHooks.reviewServerLogins = zav::ReviewServerLogins;
     zav::RegisterMigrationWizard(zav::ShowMigrationWizard);
     zav::InstallImprovementsModule();
     zav::InstallShell();

@@ -111,9 +111,18 @@ QMap<QString, DeclaredRoutine>& declared()
     return routines;
 }
 
-void declare(const QString& routine, int level, const QString& reason, const Writes& writes)
+void declare(const QString& routine, int level, const QString& reason, const Writes& writes,
+             bool administratorsOnly = false)
 {
-    declared().insert(routine, DeclaredRoutine{level, reason, writes.tables(), writes.isWholeSchema()});
+    declared().insert(routine,
+                      DeclaredRoutine{level, reason, writes.tables(), writes.isWholeSchema(), administratorsOnly});
+}
+
+// Conditions that only an Administrator, or the set-up before any user, meets.
+bool administratorsOnly(const OpenRoutine::Condition& condition)
+{
+    const auto* f = condition.target<bool (*)(const QVariant&)>();
+    return f && (*f == &AdministratorStored || *f == &NoUserStored);
 }
 
 }  // namespace
@@ -260,7 +269,7 @@ OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes,
     : routine_(QString::fromLatin1(routine)), writes_(std::move(writes)), condition_(std::move(condition)),
       refusal_(QString::fromLatin1(refusal))
 {
-    declare(routine_, -1, QString::fromLatin1(reason), writes_);
+    declare(routine_, -1, QString::fromLatin1(reason), writes_, administratorsOnly(condition_));
 }
 
 Permit OpenRoutine::open(const QVariant& record) const

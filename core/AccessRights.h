@@ -227,6 +227,9 @@ struct DeclaredRoutine
     QString reason;
     QStringList tables;
     bool wholeSchema = false;
+    // An OpenRoutine whose condition only an Administrator or the set-up
+    // before any user meets (AdministratorStored, NoUserStored).
+    bool administratorsOnly = false;
 };
 // Every routine declared with a LevelLimit or an OpenRoutine, by name.
 QMap<QString, DeclaredRoutine> DeclaredRoutines();

@@ -19,4 +19,10 @@ bool TightenKeyFile(const QString& path);
 // Nothing for any other level, or when the file is kept tight.
 void CheckKeyFileAccess(const QString& path, int accessLevel);
 
+// When the installation's key file is there but this account cannot read it
+// (the file, or a folder above it that does not let it through): the words
+// that say so and what the Administrator runs to mend it. Empty when the
+// file this account reads is readable, or when there is none.
+QString KeyFileUnreadable();
+
 }  // namespace zav

@@ -70,6 +70,13 @@ bool loadCipherKey()
     gCipherKey = config::installationValue(QString::fromLatin1(kCipherKeySetting));
     if (!gCipherKey.isEmpty() && gCipherKey.size() <= kMaxCipherKeyBytes)
         return true;
+    // A file there that this account may not read is no missing key: say
+    // which, and what mends it.
+    if (const QString unreadable = KeyFileUnreadable(); !unreadable.isEmpty() && gCipherKey.isEmpty()) {
+        fatal(unreadable, ui::Icon::Critical);
+        CloseConnection(2);
+        return false;
+    }
     fatal(QStringLiteral("The cipher key of this installation is missing or not valid.\r\n\r\n"
                          "Please contact your ZAV Administrator to set it in the following file.\r\n") +
               config::installationFileToRead(),
@@ -227,6 +234,8 @@ bool StartProgram()
     SaveRegSetting(gServerName, QStringLiteral("ZAVServerName"));
     InitRecordsLocation(gCurrentUser.ZAVAccessLevel);
     CheckKeyFileAccess(config::installationFileToRead(), gCurrentUser.ZAVAccessLevel);
+    if (gIsSqlServer == 1 && gCurrentUser.ZAVAccessLevel == kLevelAdministrator && gStartUpHooks.reviewServerLogins)
+        gStartUpHooks.reviewServerLogins();
 
     if (gIsSqlServer == 1) {
         const QString server = GetZAVSetting(QStringLiteral("UseNRVServerName"));

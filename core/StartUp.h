@@ -24,6 +24,9 @@ struct StartUpHooks
     // Once the user is logged in, before the first windows: what the start
     // found to tell him (the upgrade's notes for an Administrator).
     std::function<void()> afterLogin;
+    // After an Administrator's login on a server database: tells him where
+    // the server's groups and the users' logins differ from their levels.
+    std::function<void()> reviewServerLogins;
     // Creates frmZAVMain into gMainWindow and shows frmZAVMonitor.
     std::function<void()> createFirstWindows;
 };

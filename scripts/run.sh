@@ -30,5 +30,11 @@ if [ ! -f "$data/ZAV.ini" ]; then
   printf 'DBSQL:\r\nServerName:\r\nMirrorName:\r\n\r\n\r\n' > "$data/ZAV.ini"
 fi
 "$top/scripts/install-config.sh"
+program=${ZAV_BUILD_DIR:-$top/build}/app/zavora
 echo "Starting Zavora."
-exec "${ZAV_BUILD_DIR:-$top/build}/app/zavora"
+# An account that has just joined the group zavora has it from its next
+# login on; until then the program is started in that group.
+if ! id -nG | tr ' ' '\n' | grep -qx zavora && id -nG "$(id -un)" | tr ' ' '\n' | grep -qx zavora; then
+  ZAV_PROGRAM=$program exec sg zavora -c 'exec "$ZAV_PROGRAM"'
+fi
+exec "$program"

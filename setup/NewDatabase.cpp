@@ -253,15 +253,18 @@ void NewServerDatabase::createTables(const db::Schema& schema, bool withSeedRows
 
 void NewServerDatabase::grantGroups()
 {
-    const QString users = QLatin1String(kUsersGroup);
+    // Every group reads; what each may change is its level's (below).
     const QString admins = QLatin1String(kAdministratorsGroup);
-    reportGroup(CreateDatabaseUser(db::kMigrateSlot, users, true, true, false, false, false, false, &permit_), users);
+    for (const QString& group : LevelGroups())
+        if (group != admins)
+            reportGroup(CreateDatabaseUser(db::kMigrateSlot, group, true, false, false, false, false, false, &permit_),
+                        group);
     const int adminResult = CreateDatabaseUser(db::kMigrateSlot, admins, true, true, true, false, false, false, &permit_);
     reportGroup(adminResult, admins);
-    if (RevokePublicRights(db::kMigrateSlot, &permit_) != 1
-        || RestrictUsersGroup(db::kMigrateSlot, users, admins, &permit_) != 1)
-        ui::msgBox(QStringLiteral("The rights of the group '%1' on the new database could not be narrowed.\r\n\r\n")
-                           .arg(users)
+    if (RevokePublicRights(db::kMigrateSlot, &permit_) != 1 || RestrictLevelGroups(db::kMigrateSlot, &permit_) != 1)
+        ui::msgBox(QStringLiteral("The rights of the groups %1 on the new database could not be set to their levels'."
+                                  "\r\n\r\n")
+                           .arg(LevelGroups().join(QLatin1String(", ")))
                        + gLastCommandError,
                    ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("ZAV - Create Database User"));
     if (adminResult != -1)

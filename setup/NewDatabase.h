@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AccessRights.h"
+#include "core/ServerDatabase.h"
 
 #include <QString>
 
@@ -16,10 +17,6 @@ class Schema;
 inline constexpr const char* kDatabaseFileName = "ZAV.db";
 inline constexpr const char* kDatabaseCatalog = "ZAV";
 
-// The group roles through which the staff reach a server database: the users
-// read and write, the administrators may also change the schema and own it.
-inline constexpr const char* kUsersGroup = "zav_users";
-inline constexpr const char* kAdministratorsGroup = "zav_administrators";
 // The name a new server database is built under until it is whole.
 inline constexpr const char* kBuildingDatabase = "zav_building";
 
@@ -76,10 +73,11 @@ public:
     // rows when asked). Throws DbError.
     void createTables(const db::Schema& schema, bool withSeedRows);
 
-    // Gives the user and administrator groups their rights (the users' group
-    // narrowed by RestrictUsersGroup, PUBLIC's taken away) and hands the
-    // database to the administrators. Failures are reported in boxes and
-    // change nothing else: the database stays its creator's.
+    // Makes a group per level (kUsersGroup, kOfficersGroup and
+    // kAdministratorsGroup), each with its level's rights
+    // (RestrictLevelGroups), takes PUBLIC's away and hands the database to
+    // the administrators. Failures are reported in boxes and change nothing
+    // else: the database stays its creator's.
     void grantGroups();
 
     // Closes slot 4 only; the database can still be kept or dropped.

@@ -2,6 +2,7 @@
 
 #include "core/AccessRights.h"
 #include "core/Connections.h"
+#include "core/ErrorBox.h"
 #include "core/Globals.h"
 #include "core/ModuleNumbers.h"
 #include "core/Names.h"
@@ -414,8 +415,7 @@ SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema
         for (const QString& qualified : changes.columns)
             granted << qualified.left(qualified.indexOf(QLatin1Char('.')));
         granted.removeDuplicates();
-        GrantTablesToGroups(connection, granted, QLatin1String(kUsersGroup), QLatin1String(kAdministratorsGroup),
-                            &permit);
+        GrantTablesToGroups(connection, granted, &permit);
     }
     tx.commit();
     return changes;
@@ -454,6 +454,15 @@ bool UpgradeDatabase()
     const Permit permit = kOpenUpgradeDatabase.open();
     try {
         const SchemaChanges changes = UpgradeSchema(connection, ZavSchema(), version);
+        if (connection.engine() == db::Engine::PostgreSQL) {
+            // A server set up with fewer groups gets one per level where this
+            // login may; else an Administrator is told at his start.
+            try {
+                BringLevelGroups(connection);
+            } catch (const db::DbError& error) {
+                logEngineText(error);
+            }
+        }
         if (!changes.caseConflicts.isEmpty())
             ui::msgBox(QStringLiteral("Some names in the Zavora database differ only in the case of letters beyond "
                                       "A to Z, so Zavora cannot yet treat them as the same name:\r\n\r\n")

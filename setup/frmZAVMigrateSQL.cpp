@@ -1,6 +1,7 @@
 #include "setup/frmZAVMigrateSQL.h"
 
 #include "core/Globals.h"
+#include "users/ServerLogins.h"
 #include "platform/ui/Prompt.h"
 
 #include <QCoreApplication>
@@ -129,8 +130,8 @@ void frmZAVMigrateSQL::cmdMigrate_Click()
         akProgressBar_->setValue(kBarSteps);
         ui::msgBox(QStringLiteral("The Zavora database has been migrated to the PostgreSQL server %1.\r\n\r\n"
                                   "Every other user of Zavora must now choose this server when Zavora asks for "
-                                  "its database.")
-                       .arg(server),
+                                  "its database.\r\n\r\n%2")
+                       .arg(server, LoginsAfterMigration(GiveServerLogins(StoredUserLogins()))),
                    ui::Buttons::OKOnly, ui::Icon::Information, kMigrateTitle);
         accept();
         return;

@@ -15,6 +15,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 #include "users/Internal.h"
+#include "users/ServerLogins.h"
 #include "users/TabRights.h"
 
 #include <QHash>
@@ -115,6 +116,34 @@ void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset&
     }
 }
 
+// The user's login as the row holds it now.
+UserLogin loginOf(const db::Recordset& rs)
+{
+    const QString stored = rs.text(QStringLiteral("NTUserName"));
+    return {stored.isEmpty() ? QString() : decipher(stored).trimmed(), intValue(rs, kAccessLevel, 0),
+            flagValue(rs.value(QStringLiteral("Active"))) != 0};
+}
+
+// After a save on the server: the logins of the users it changed, and a
+// login no user holds any more out of the groups; what the Administrator's
+// rights on the server do not reach is told as what to run.
+void giveLogins(const QList<UserLogin>& changed, const QString& title)
+{
+    const QString left = LoginsLeftToRun(GiveServerLogins(changed));
+    if (!left.isEmpty())
+        ui::msgBox(left, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+// The logins a change of one user touches: his account before, when he
+// lost it, and now.
+void addLoginChange(QList<UserLogin>& changes, const UserLogin& before, const UserLogin& after)
+{
+    if (!before.account.isEmpty() && before.account != after.account)
+        changes << UserLogin{before.account, before.level, false};
+    if (!after.account.isEmpty())
+        changes << after;
+}
+
 // A level cell of the users grid turned back into its number.
 int levelFromCell(const QString& cell, const std::function<QString(const QString&)>& map, int blank)
 {
@@ -200,6 +229,7 @@ bool SaveUsersSettings(const ui::GridModel& grid)
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess ORDER BY ZAVAccessLevel DESC"));
         const int rows = grid.count();
+        QList<UserLogin> logins;
         for (int r = 0; r < rows; ++r) {
             auto cell = [&](const char* column) { return grid.cell(r, QString::fromLatin1(column)); };
             bool ok = false;
@@ -222,6 +252,7 @@ bool SaveUsersSettings(const ui::GridModel& grid)
                         return true;
                 return false;
             };
+            const UserLogin before = added ? UserLogin{} : loginOf(rs);
             if (added) {
                 rs.addNew();
                 rs.setValue(QStringLiteral("UserID"), nextID);
@@ -255,6 +286,8 @@ bool SaveUsersSettings(const ui::GridModel& grid)
             if (edited({"AutoSendIMTE"}))
                 rs.setValue(kSendIMTE, ui::GridModel::isCheckedText(cell("AutoSendIMTE")) ? 1 : 0);
             rs.update();
+            if (added || edited({"NTUserName", "ZAVAccessLevel", "Active"}))
+                addLoginChange(logins, before, loginOf(rs));
             if (added) {
                 const int newID = intValue(rs, QStringLiteral("UserID"));
                 grantUserTab(conn, newID, kDocumentedInformationTab);
@@ -263,8 +296,11 @@ bool SaveUsersSettings(const ui::GridModel& grid)
             rs.setFilter(QString());
         }
         noneLeft = administrators > 0 && activeAdministrators(conn) == 0;
-        if (!noneLeft)
+        if (!noneLeft) {
             tx.commit();
+            giveLogins(logins, title);
+            return true;
+        }
     } catch (const std::exception& error) {
         ShowError(title, error);
         return false;
@@ -325,10 +361,10 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);
-        int before = 0;
+        int adminsBefore = 0;
         if (administrators) {
             HoldUserAccounts(conn);
-            before = activeAdministrators(conn);
+            adminsBefore = activeAdministrators(conn);
         }
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserID = ?"), {userID});
@@ -365,6 +401,7 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
                                   .arg(captions.value(columnName.toLower(), columnName)));
         }
         rs.setReadValues({{columnName, stored}});
+        const UserLogin before = loginOf(rs);
         if (enciphered) {
             const QString text = value.toString();
             rs.setValue(columnName, text.isEmpty() ? QString() : encipher(text));
@@ -374,9 +411,17 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
             rs.setValue(columnName, value);
         }
         rs.update();
-        noneLeft = administrators && before > 0 && activeAdministrators(conn) == 0;
-        if (!noneLeft)
+        noneLeft = administrators && adminsBefore > 0 && activeAdministrators(conn) == 0;
+        if (!noneLeft) {
             tx.commit();
+            for (const char* login : {"NTUserName", "ZAVAccessLevel", "Active"})
+                if (columnName.compare(QLatin1String(login), Qt::CaseInsensitive) == 0) {
+                    QList<UserLogin> changes;
+                    addLoginChange(changes, before, loginOf(rs));
+                    giveLogins(changes, title);
+                }
+            return true;
+        }
     } catch (const std::exception& error) {
         ShowError(title, error);
         return false;

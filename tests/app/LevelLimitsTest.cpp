@@ -1271,12 +1271,14 @@ TEST(LevelTable, EveryDeclarationNamesTheTablesOfTheSchemaItWrites)
         // may guard files alone.
         if (it->level < 0)
             EXPECT_TRUE(it->wholeSchema || !it->tables.isEmpty()) << it.key().toStdString() << " declares no table";
-        // The whole schema is for what makes the schema itself.
+        // The whole schema is for what makes the schema itself, and the
+        // server's groups and logins.
         if (it->wholeSchema)
             EXPECT_TRUE(QStringList({QStringLiteral("CreateLocalDatabase"), QStringLiteral("NewServerDatabase::create"),
                                      QStringLiteral("UpgradeSchema"), QStringLiteral("UpgradeDatabase"),
                                      QStringLiteral("MigrateToServer"), QStringLiteral("DropServerDatabase"),
-                                     QStringLiteral("RevokePublicRights"), QStringLiteral("RestrictUsersGroup"),
+                                     QStringLiteral("RevokePublicRights"), QStringLiteral("RestrictLevelGroups"),
+                                     QStringLiteral("BringLevelGroups"), QStringLiteral("GiveServerLogin"),
                                      QStringLiteral("GrantTablesToGroups"), QStringLiteral("CreateSQLDatabase"),
                                      QStringLiteral("ChangeDatabaseOwner"), QStringLiteral("CreateDatabaseUser")})
                             .contains(it.key()))

@@ -3,9 +3,17 @@
 #include "core/Globals.h"
 #include "core/KeyFileAccess.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "platform/config/Stores.h"
+#include "support/OsAccounts.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +80,77 @@ TEST(KeyFileAccess, ATightFileSaysNothing)
     CheckKeyFileAccess(path, kLevelAdministrator);
     EXPECT_EQ(prompt->boxCount(), 0);
     EXPECT_FALSE(KeyFileReadableByOthers(path));
+}
+
+// The key file as other accounts meet it at their start: the one it is
+// laid down for reads the key; for anyone else the words name the file, say
+// it cannot be read and what the Administrator runs to mend it.
+TEST(KeyFileAccess, AnotherAccountIsToldItCannotBeReadAndWhatMendsIt)
+{
+    zavtest::OsGroup group(QStringLiteral("zavkey"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(group);
+    zavtest::OsAccount member(QStringLiteral("member"), {&group});
+    zavtest::OsAccount other(QStringLiteral("other"));
+    ZAV_SKIP_UNLESS_ACCOUNTS(member);
+    ZAV_SKIP_UNLESS_ACCOUNTS(other);
+    QTemporaryDir share(QStringLiteral("/tmp/zavkeyshare-XXXXXX"));
+    const QString folder = share.path() + QStringLiteral("/ORX/Zavora");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Zavora.conf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nCipherKey=Kx7Tq2Lm\n");
+    f.close();
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(share.path()));
+
+    struct Case
+    {
+        const char* what;
+        const zavtest::OsAccount* who;
+        gid_t fileGroup;
+        mode_t fileMode;
+        mode_t folderMode;
+        QStringList words;  // none: the key is read
+    };
+    const QString g = group.name();
+    const Case cases[] = {
+        {"a member of the group", &member, group.gid(), 0640, 0755, {}},
+        {"outside the group", &other, group.gid(), 0640, 0755,
+         {QStringLiteral("cannot be read by your account (%1):\r\n%2").arg(other.name(), path),
+          QStringLiteral("readable by its owner and the group %1 only").arg(g),
+          QStringLiteral("sudo adduser %1 %2").arg(other.name(), g)}},
+        {"its owner's only", &member, 0, 0600, 0755,
+         {QStringLiteral("cannot be read by your account (%1)").arg(member.name()),
+          QStringLiteral("Only its owner root may read it"),
+          QStringLiteral("sudo chgrp zavora \"%1\" && sudo chmod 0640 \"%1\"").arg(path),
+          QStringLiteral("sudo adduser %1 zavora").arg(member.name())}},
+        {"behind a closed folder", &member, group.gid(), 0640, 0700,
+         {QStringLiteral("cannot be read by your account (%1)").arg(member.name()),
+          QStringLiteral("The folder %1 does not let your account through").arg(folder),
+          QStringLiteral("sudo chmod go+x \"%1\"").arg(folder)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(QFile::encodeName(share.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(share.path() + QStringLiteral("/ORX")).constData(), 0755);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, c.fileGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        const int code = c.who->runForked([&c] {
+            const QString words = KeyFileUnreadable();
+            const QString key = config::installationValue(QStringLiteral("CipherKey"));
+            if (c.words.isEmpty())
+                return words.isEmpty() && key == QLatin1String("Kx7Tq2Lm") ? 0 : 1;
+            for (const QString& part : c.words)
+                if (!words.contains(part)) {
+                    std::cerr << "not in the words: " << part.toStdString() << "\nwords: " << words.toStdString()
+                              << std::endl;
+                    return 2;
+                }
+            return key.isEmpty() ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0);
+    }
 }
 
 }  // namespace

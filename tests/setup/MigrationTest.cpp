@@ -323,11 +323,10 @@ TEST_F(MigrationTest, AHalfMadeDatabaseOfAnUnfinishedMigrationIsRemovedByTheNext
               kActions);
 }
 
-// On the server, a member of the users' group may do with any SQL client what
-// the program does for an ordinary user, and no more; whoever is in neither
-// group cannot connect; a table that another administrator's upgrade adds
-// reaches the users too.
-TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
+// On the server whoever is in no group cannot connect; a table that another
+// administrator's upgrade adds reaches the users too, as their level asks. What each level's
+// group may do is held by ServerLevelsTest, with real OS accounts.
+TEST_F(MigrationTest, ServerRolesKeepOutsidersAndReachLaterTables)
 {
     ASSERT_EQ(MigrateToServer(server_).result, MigrationResult::Done);
     db::closeAll();
@@ -345,43 +344,6 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
     zavtest::FixtureConnection(server).exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(db::Connection::quoteExact(outsider)));
     zavtest::FixtureConnection(server).exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE zav_administrators").arg(db::Connection::quoteExact(admin)));
     db::ConnectionParams as = zavtest::testServer(QStringLiteral("zav"));
-    {
-        db::Connection c;
-        as.user = user;
-        ASSERT_TRUE(c.open(as)) << c.lastError().what();
-        struct Case
-        {
-            const char* sql;
-            bool allowed;
-        };
-        const Case cases[] = {
-            {"SELECT count(*) FROM tblZAV_UserAccess", true},
-            {"UPDATE tblZAV_UserAccess SET ZAVAccessLevel = 2 WHERE UserID = 2", false},
-            {"UPDATE tblZAV_UserAccess SET Active = 1 WHERE UserID = 2", false},
-            {"UPDATE tblZAV_UserAccess SET UserRole = 'Tester', NTUserName = NTUserName WHERE UserID = 2", true},
-            {"INSERT INTO tblZAV_UserAccess (UserID, UserName, ZAVAccessLevel, Active) VALUES (900, 'Mallory', 2, 1)", false},
-            {"INSERT INTO tblZAV_UserAccess (UserID, NRVUserID, UserName, ZAVAccessLevel, RiskAlertLevel, "
-             "PriorityAlertLevel, SendIMTENotifications, Active) VALUES (901, 7, 'Newcomer', 0, -1, -1, 0, 1)",
-             true},
-            {"DELETE FROM tblZAV_UserAccess WHERE UserID = 901", false},
-            {"UPDATE tblZAV_Settings SET PesterMode = 0", false},
-            {"UPDATE tblZAV_Settings SET UseNRVUsers = 1", false},
-            {"UPDATE tblZAV_Settings SET SurveySent = 1, ZAVRecordsPath = ZAVRecordsPath", true},
-            {"INSERT INTO tblZAV_Settings (SettingID) VALUES (2)", false},
-            {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", true},
-            {"CREATE TEMP TABLE zav_scratch (x integer)", false},
-        };
-        for (const Case& k : cases) {
-            bool ran = true;
-            try {
-                zavtest::FixtureConnection(c).exec(QString::fromUtf8(k.sql));
-            } catch (const db::DbError& e) {
-                ran = false;
-                EXPECT_EQ(e.code(), QStringLiteral("42501")) << k.sql << ": " << e.what();
-            }
-            EXPECT_EQ(ran, k.allowed) << k.sql;
-        }
-    }
     {
         db::Connection c;
         as.user = outsider;
@@ -404,7 +366,11 @@ TEST_F(MigrationTest, ServerRolesGiveAUserOnlyWhatHisOwnWorkNeeds)
         as.user = user;
         db::Connection u;
         ASSERT_TRUE(u.open(as)) << u.lastError().what();
-        EXPECT_NO_THROW(zavtest::FixtureConnection(u).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")));
+        // No routine of a User's writes it: he reads it; the administrators
+        // write it.
+        EXPECT_THROW(zavtest::FixtureConnection(u).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (1, 'One')")),
+                     db::DbError);
+        EXPECT_NO_THROW(zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_LaterTable (ID, Name) VALUES (2, 'Two')")));
         EXPECT_EQ(db::scalar(u, QStringLiteral("SELECT count(*) FROM tblZAV_LaterTable")).toInt(), 1);
     }
     lock_->dropZav();
