@@ -13,6 +13,7 @@
 #include <QDebug>
 
 #include <QDir>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <libpq-fe.h>
@@ -565,23 +566,34 @@ struct Connection::Impl
     // Sends the statements in one exchange with the server (libpq's
     // pipeline mode) and reads their answers in order into `answers`. The
     // first failure is thrown once every answer is read; the statements
-    // after it are not run.
+    // after it are not run. A text sent more than once (a save of many
+    // rows) is prepared in the same exchange and run as prepared.
     void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
     {
         std::vector<PGresult*>& answers = answered.r;
         struct Params
         {
             QByteArray text;
+            QByteArray prepared;  // the name to run it by, if prepared
             std::vector<QByteArray> store;
             std::vector<const char*> values;
             std::vector<int> lengths;
             std::vector<int> formats;
         };
         std::vector<Params> bound(statements.size());
+        QHash<QByteArray, int> uses;
         for (size_t s = 0; s < statements.size(); ++s) {
             const auto& [sql, params] = statements[s];
             Params& p = bound[s];
-            p.text = toPostgresPlaceholders(sql);
+            auto known = pgTexts.constFind(sql);
+            if (known == pgTexts.constEnd()) {
+                if (pgTexts.size() >= 4 * kStatementCacheSize)
+                    pgTexts.clear();
+                known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
+            }
+            p.text = known.value();
+            if (statements.size() > 2)
+                ++uses[p.text];
             const int n = int(params.size());
             p.store.resize(n);
             p.values.assign(n, nullptr);
@@ -606,33 +618,115 @@ struct Connection::Impl
         const auto lost = [this](const QString& sql) {
             return DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"), pgMessage(nullptr, pg), sql);
         };
+        // Texts to prepare in this exchange: those run again here, while the
+        // session's cache has room (a full one is emptied by the next
+        // single statement that prepares).
+        struct Preparing
+        {
+            QByteArray text;
+            QByteArray name;
+        };
+        std::vector<Preparing> preparing;
+        QHash<QByteArray, QByteArray> preparedHere;
+        const bool canPrepare = !pgStale && PQtransactionStatus(pg) != PQTRANS_INERROR;
+        for (size_t s = 0; s < statements.size(); ++s) {
+            Params& p = bound[s];
+            const auto found = pgPrepared.constFind(p.text);
+            if (found != pgPrepared.constEnd()) {
+                p.prepared = found.value();
+                continue;
+            }
+            if (!canPrepare || uses.value(p.text) < 2 || isSchemaChange(statements[s].first)
+                || pgPrepared.size() + preparedHere.size() >= kStatementCacheSize)
+                continue;
+            if (!preparedHere.contains(p.text)) {
+                const QByteArray name = "zav_s" + QByteArray::number(++pgNames);
+                preparedHere.insert(p.text, name);
+                preparing.push_back({p.text, name});
+            }
+        }
         countRoundTrip();
         if (PQenterPipelineMode(pg) != 1)
             throw lost(statements.front().first);
+        // Sent without waiting on the socket: the server's answers are read
+        // as they come while the rest is still going out, so that neither
+        // side waits for the other to read (a pipeline of 100,000 rows).
+        PQsetnonblocking(pg, 1);
         bool sent = true;
-        for (const Params& p : bound)
-            sent = sent
-                && PQsendQueryParams(pg, p.text.constData(), int(p.values.size()), nullptr, p.values.data(),
-                                     p.lengths.data(), p.formats.data(), 0)
-                       == 1;
+        // Each command's answer, in order: a statement's index, or -1 for a
+        // text prepared here (its place in `preparing` below).
+        std::vector<long> order;
+        order.reserve(statements.size() + preparing.size());
+        QSet<QByteArray> prepareSent;
+        for (size_t s = 0; s < statements.size() && sent; ++s) {
+            Params& p = bound[s];
+            if (p.prepared.isEmpty()) {
+                const QByteArray here = preparedHere.value(p.text);
+                if (!here.isEmpty() && !prepareSent.contains(p.text)) {
+                    prepareSent.insert(p.text);
+                    sent = PQsendPrepare(pg, here.constData(), p.text.constData(), int(p.values.size()), nullptr) == 1;
+                    order.push_back(-1);
+                }
+                p.prepared = here;
+            }
+            if (!p.prepared.isEmpty())
+                sent = sent
+                    && PQsendQueryPrepared(pg, p.prepared.constData(), int(p.values.size()), p.values.data(),
+                                           p.lengths.data(), p.formats.data(), 0)
+                        == 1;
+            else
+                sent = sent
+                    && PQsendQueryParams(pg, p.text.constData(), int(p.values.size()), nullptr, p.values.data(),
+                                         p.lengths.data(), p.formats.data(), 0)
+                        == 1;
+            order.push_back(long(s));
+        }
         sent = sent && PQpipelineSync(pg) == 1;
+        for (int flushed; sent && (flushed = PQflush(pg)) != 0;) {
+            if (flushed < 0) {
+                sent = false;
+                break;
+            }
+            pollfd fd{PQsocket(pg), POLLIN | POLLOUT, 0};
+            if (poll(&fd, 1, -1) < 0 && errno != EINTR) {
+                sent = false;
+                break;
+            }
+            if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !PQconsumeInput(pg)) {
+                sent = false;
+                break;
+            }
+        }
+        PQsetnonblocking(pg, 0);
         answers.assign(statements.size(), nullptr);
         std::optional<DbError> failure;
         if (!sent)
             failure = lost(statements.front().first);
-        // Each statement's answer is followed by a null; the sync ends them.
-        for (size_t s = 0; sent && s < statements.size() && PQstatus(pg) == CONNECTION_OK; ++s) {
+        size_t prepares = 0;
+        // Each command's answer is followed by a null; the sync ends them.
+        for (size_t k = 0; sent && k < order.size() && PQstatus(pg) == CONNECTION_OK; ++k) {
             PGresult* r = PQgetResult(pg);
-            answers[s] = r;
             while (r && PQgetResult(pg)) {
             }
             const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-            if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+            const QString& sql = order[k] >= 0 ? statements[size_t(order[k])].first : QString();
+            if (order[k] < 0) {
+                if (ok)
+                    pgPrepared.insert(preparing[prepares].text, preparing[prepares].name);
+                ++prepares;
+            }
+            if (!failure && !ok) {
                 QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
                 if (code.isEmpty())
                     code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
-                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), statements[s].first);
+                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg),
+                                              order[k] >= 0 ? sql : QString::fromUtf8(preparing[prepares - 1].text));
             }
+            if (order[k] >= 0)
+                answers[size_t(order[k])] = r;
+            else
+                PQclear(r);
         }
         while (sent && PQstatus(pg) == CONNECTION_OK) {
             PGresult* r = PQgetResult(pg);
@@ -695,14 +789,21 @@ struct Connection::Impl
 
     // The query, with the reads riding along sent before it in the same
     // exchange; each rider's rows into its store.
+    // The rows changed by each rider that changes, in `changed`.
     void selectPgAlong(const std::vector<Connection::Rider>& riders, const QString& sql, const QVariantList& params,
-                       RowStore& out)
+                       RowStore& out, std::vector<int>& changed)
     {
         PgAnswers answers;
         pipelinePg(ridersThen(riders, sql, params), answers);
-        for (size_t i = 0; i < riders.size(); ++i)
-            if (riders[i].out)
+        changed.assign(riders.size(), 0);
+        for (size_t i = 0; i < riders.size(); ++i) {
+            if (riders[i].out) {
                 readRows(answers.r[i], *riders[i].out);
+            } else if (riders[i].change) {
+                const char* tuples = PQcmdTuples(answers.r[i]);
+                changed[i] = tuples && *tuples ? atoi(tuples) : 0;
+            }
+        }
         readRows(answers.r.back(), out);
     }
 
@@ -914,6 +1015,8 @@ void refuseNulParameters(const QString& sql, const QVariantList& params)
     }
 }
 
+bool endsTransaction(const QString& sql, bool* rollback);
+
 }  // namespace
 
 void Connection::requireWriteScope(const QString& sql) const
@@ -930,11 +1033,24 @@ int Connection::exec(const QString& sql, const QVariantList& params)
     requireOpen(sql);
     requireWriteScope(sql);
     refuseNulParameters(sql, params);
+    if (d_->pg && startsWithWord(sql, {QLatin1String("ROLLBACK"), QLatin1String("ABORT")})) {
+        // What waits is undone unchecked: a whole transaction's changes are
+        // not sent, those after a savepoint go to be rolled back with it.
+        bool whole = false;
+        dropWaitingChecks(endsTransaction(sql, &whole) && whole);
+        if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out || r.change; })) {
+            try {
+                sendAlongNow();
+            } catch (const DbError&) {
+                // What failed is rolled back now.
+            }
+        }
+    }
     if (d_->pg && ridesAsFrame(sql))
         return 0;
     // What rides along goes before a change, in an exchange of its own; the
     // transaction's framing statements alone go with it.
-    if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out != nullptr; }))
+    if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out || r.change; }))
         sendAlongNow();
     if (isSchemaChange(sql)) {
         tables_.clear();
@@ -984,7 +1100,13 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
             const bool opens = beginRiding();
             const std::vector<Rider> riders = std::move(riders_);
             riders_.clear();
-            runOnServer(sql, true, [&] { d_->selectPgAlong(riders, sql, params, out); }, opens);
+            // A change is never sent twice.
+            const bool changes = std::any_of(riders.begin(), riders.end(), [](const Rider& r) { return r.change; });
+            std::vector<int> changed;
+            runOnServer(sql, !changes, [&] { d_->selectPgAlong(riders, sql, params, out, changed); }, opens);
+            for (size_t i = 0; i < riders.size(); ++i)
+                if (riders[i].answered)
+                    riders[i].answered(changed[i]);
         }
     } catch (const DbError&) {
         ++failures_;
@@ -1046,8 +1168,46 @@ void Connection::sendAlongNow()
 {
     if (riders_.empty())
         return;
-    RowStore none;
-    select(QStringLiteral("SELECT 1"), {}, none);
+    // Changes learn the transaction's number on the way, for the look-up
+    // of a COMMIT whose answer is lost.
+    const bool learn = !pgTransactionId_.isValid()
+        && std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; });
+    RowStore id;
+    select(learn ? QStringLiteral("SELECT txid_current_if_assigned()") : QStringLiteral("SELECT 1"), {}, id);
+    if (learn && id.rowCount() == 1 && inTransaction())
+        pgTransactionId_ = id.value(0, 0);
+}
+
+void Connection::execAlongWithNext(const QString& sql, const QVariantList& params, std::function<void(int)> answered)
+{
+    requireOpen(sql);
+    if (!d_->pg || !inTransaction() || lostInTransaction_ || transactionAborted()) {
+        const int changed = exec(sql, params);
+        if (answered)
+            answered(changed);
+        return;
+    }
+    requireWriteScope(sql);
+    refuseNulParameters(sql, params);
+    if (isSchemaChange(sql))
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("A schema change does not wait."), sql);
+    riders_.push_back({sql, params, nullptr, true, std::move(answered)});
+}
+
+bool Connection::changesWaiting() const
+{
+    return std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; });
+}
+
+void Connection::dropWaitingChecks(bool dropChanges)
+{
+    if (dropChanges) {
+        riders_.erase(std::remove_if(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; }),
+                      riders_.end());
+        return;
+    }
+    for (Rider& r : riders_)
+        r.answered = nullptr;
 }
 
 void Connection::requireSqliteFile(const QString& sql) const

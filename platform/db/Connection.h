@@ -137,6 +137,20 @@ public:
     std::shared_ptr<const RowStore> selectAlongWithNext(const QString& sql, const QVariantList& params = {});
     // Sends what rides along now, in an exchange of its own.
     void sendAlongNow();
+    // A change of many that costs no exchange of its own: inside a
+    // transaction on PostgreSQL it waits and goes to the server with the
+    // next exchange on this connection, in one pipeline with the others
+    // waiting, and `answered` (optional) then runs with the number of rows
+    // it changed, in the order sent. The change's failure, or what
+    // `answered` throws, fails the call that sent it. Any other change, a
+    // Transaction's end or its begin sends what waits first, in an exchange
+    // of its own, so that nothing is stored unchecked; a rollback drops
+    // what waits unchecked. SQLite, and a change outside a transaction,
+    // run it and `answered` at once.
+    void execAlongWithNext(const QString& sql, const QVariantList& params = {},
+                           std::function<void(int changed)> answered = {});
+    // Whether changes wait to be sent (execAlongWithNext).
+    bool changesWaiting() const;
 
     // True when a transaction is open on this connection.
     bool inTransaction() const;
@@ -169,7 +183,9 @@ private:
     {
         QString sql;
         QVariantList params;
-        std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE
+        std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE, or a change
+        bool change = false;            // from execAlongWithNext
+        std::function<void(int)> answered;
     };
     friend class Transaction;
     friend class Recordset;
@@ -181,6 +197,7 @@ private:
     void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run, bool opens = false);
     bool beginRiding() const;
     bool ridesAsFrame(const QString& sql);
+    void dropWaitingChecks(bool dropChanges);
     TableInfo readTableInfo(const QString& table);
 
     ConnectionParams params_;
