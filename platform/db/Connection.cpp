@@ -272,6 +272,7 @@ struct Connection::Impl
     // Throws when the server cannot be reached.
     void reconnectPg()
     {
+        stream = Stream();
         PQreset(pg);
         if (PQstatus(pg) != CONNECTION_OK)
             throw DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"),
@@ -521,6 +522,8 @@ struct Connection::Impl
 
     void runPg(const QString& sql, const QVariantList& params, PgResult& res)
     {
+        // What was sent ahead for a statement that never came is ended first.
+        abandonStream();
         auto known = pgTexts.constFind(sql);
         if (known == pgTexts.constEnd()) {
             if (pgTexts.size() >= 4 * kStatementCacheSize)
@@ -563,125 +566,108 @@ struct Connection::Impl
         throw DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(res.r, pg), sql);
     }
 
-    // Sends the statements in one exchange with the server (libpq's
-    // pipeline mode) and reads their answers in order into `answers`. The
-    // first failure is thrown once every answer is read; the statements
-    // after it are not run. A text sent more than once (a save of many
-    // rows) is prepared in the same exchange and run as prepared.
-    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
+    // PostgreSQL: the statements of the next exchange sent as they are made
+    // (libpq's pipeline mode, not yet synced), so that the server works on
+    // the first rows of a save while the later ones are still being made.
+    struct Stream
+    {
+        bool open = false;
+        bool failed = false;          // a send failed: the answers are not read
+        std::vector<QString> sqls;    // the statements sent, in order
+        std::vector<long> order;      // per answer: a statement's index, or -1 for a text prepared here
+        std::vector<QByteArray> preparing;  // the texts prepared here, in order, and their names
+        std::vector<QByteArray> names;
+        QHash<QByteArray, QByteArray> preparedHere;
+        int sinceRead = 0;
+    };
+    Stream stream;
+
+    // Sends one statement into the stream (opening it); `prepare`: its text
+    // is prepared, as one run again and again. A failure to send leaves the
+    // stream to report the lost session when it is finished.
+    void streamPg(const QString& sql, const QVariantList& params, bool prepare)
+    {
+        if (!stream.open) {
+            stream = Stream();
+            if (PQenterPipelineMode(pg) != 1)
+                stream.failed = true;
+            else
+                PQsetnonblocking(pg, 1);
+            stream.open = true;
+        }
+        const long index = long(stream.sqls.size());
+        stream.sqls.push_back(sql);
+        if (stream.failed)
+            return;
+        auto known = pgTexts.constFind(sql);
+        if (known == pgTexts.constEnd()) {
+            if (pgTexts.size() >= 4 * kStatementCacheSize)
+                pgTexts.clear();
+            known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
+        }
+        const QByteArray text = known.value();
+        const int n = int(params.size());
+        std::vector<QByteArray> store(static_cast<size_t>(n));
+        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
+        std::vector<int> lengths(size_t(n), 0);
+        std::vector<int> formats(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = normalizedParam(params.at(i));
+            if (!v.isValid())
+                continue;
+            if (v.typeId() == QMetaType::QByteArray) {
+                store[size_t(i)] = v.toByteArray();
+                formats[size_t(i)] = 1;
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                store[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
+            } else {
+                store[size_t(i)] = v.toString().toUtf8();
+            }
+            values[size_t(i)] = store[size_t(i)].isEmpty() ? "" : store[size_t(i)].constData();
+            lengths[size_t(i)] = int(store[size_t(i)].size());
+        }
+        QByteArray name = pgPrepared.value(text);
+        if (name.isEmpty())
+            name = stream.preparedHere.value(text);
+        if (name.isEmpty() && prepare && !pgStale && !isSchemaChange(sql)
+            && pgPrepared.size() + stream.preparedHere.size() < kStatementCacheSize) {
+            name = "zav_s" + QByteArray::number(++pgNames);
+            stream.preparedHere.insert(text, name);
+            stream.preparing.push_back(text);
+            stream.names.push_back(name);
+            stream.order.push_back(-1);
+            if (PQsendPrepare(pg, name.constData(), text.constData(), n, nullptr) != 1)
+                stream.failed = true;
+        }
+        stream.order.push_back(index);
+        const int sent = name.isEmpty()
+            ? PQsendQueryParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0)
+            : PQsendQueryPrepared(pg, name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+        if (sent != 1)
+            stream.failed = true;
+        // The answers that came meanwhile are taken in, so that the server
+        // never waits for us to read while we send.
+        if (++stream.sinceRead >= 256) {
+            stream.sinceRead = 0;
+            if (!PQconsumeInput(pg))
+                stream.failed = true;
+        }
+    }
+
+    // Ends the stream with one sync and reads every answer, in the order
+    // sent, into `answered`. The first failure is thrown once every answer
+    // is read; the statements after it were not run.
+    void finishStream(PgAnswers& answered)
     {
         std::vector<PGresult*>& answers = answered.r;
-        struct Params
-        {
-            QByteArray text;
-            QByteArray prepared;  // the name to run it by, if prepared
-            std::vector<QByteArray> store;
-            std::vector<const char*> values;
-            std::vector<int> lengths;
-            std::vector<int> formats;
-        };
-        std::vector<Params> bound(statements.size());
-        QHash<QByteArray, int> uses;
-        for (size_t s = 0; s < statements.size(); ++s) {
-            const auto& [sql, params] = statements[s];
-            Params& p = bound[s];
-            auto known = pgTexts.constFind(sql);
-            if (known == pgTexts.constEnd()) {
-                if (pgTexts.size() >= 4 * kStatementCacheSize)
-                    pgTexts.clear();
-                known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
-            }
-            p.text = known.value();
-            if (statements.size() > 2)
-                ++uses[p.text];
-            const int n = int(params.size());
-            p.store.resize(n);
-            p.values.assign(n, nullptr);
-            p.lengths.assign(n, 0);
-            p.formats.assign(n, 0);
-            for (int i = 0; i < n; ++i) {
-                const QVariant v = normalizedParam(params.at(i));
-                if (!v.isValid())
-                    continue;
-                if (v.typeId() == QMetaType::QByteArray) {
-                    p.store[i] = v.toByteArray();
-                    p.formats[i] = 1;
-                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                    p.store[i] = QByteArray::number(v.toDouble(), 'g', 17);
-                } else {
-                    p.store[i] = v.toString().toUtf8();
-                }
-                p.values[i] = p.store[i].isEmpty() ? "" : p.store[i].constData();
-                p.lengths[i] = int(p.store[i].size());
-            }
-        }
+        const Stream done = std::move(stream);
+        stream = Stream();
         const auto lost = [this](const QString& sql) {
             return DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"), pgMessage(nullptr, pg), sql);
         };
-        // Texts to prepare in this exchange: those run again here, while the
-        // session's cache has room (a full one is emptied by the next
-        // single statement that prepares).
-        struct Preparing
-        {
-            QByteArray text;
-            QByteArray name;
-        };
-        std::vector<Preparing> preparing;
-        QHash<QByteArray, QByteArray> preparedHere;
-        const bool canPrepare = !pgStale && PQtransactionStatus(pg) != PQTRANS_INERROR;
-        for (size_t s = 0; s < statements.size(); ++s) {
-            Params& p = bound[s];
-            const auto found = pgPrepared.constFind(p.text);
-            if (found != pgPrepared.constEnd()) {
-                p.prepared = found.value();
-                continue;
-            }
-            if (!canPrepare || uses.value(p.text) < 2 || isSchemaChange(statements[s].first)
-                || pgPrepared.size() + preparedHere.size() >= kStatementCacheSize)
-                continue;
-            if (!preparedHere.contains(p.text)) {
-                const QByteArray name = "zav_s" + QByteArray::number(++pgNames);
-                preparedHere.insert(p.text, name);
-                preparing.push_back({p.text, name});
-            }
-        }
         countRoundTrip();
-        if (PQenterPipelineMode(pg) != 1)
-            throw lost(statements.front().first);
-        // Sent without waiting on the socket: the server's answers are read
-        // as they come while the rest is still going out, so that neither
-        // side waits for the other to read (a pipeline of 100,000 rows).
-        PQsetnonblocking(pg, 1);
-        bool sent = true;
-        // Each command's answer, in order: a statement's index, or -1 for a
-        // text prepared here (its place in `preparing` below).
-        std::vector<long> order;
-        order.reserve(statements.size() + preparing.size());
-        QSet<QByteArray> prepareSent;
-        for (size_t s = 0; s < statements.size() && sent; ++s) {
-            Params& p = bound[s];
-            if (p.prepared.isEmpty()) {
-                const QByteArray here = preparedHere.value(p.text);
-                if (!here.isEmpty() && !prepareSent.contains(p.text)) {
-                    prepareSent.insert(p.text);
-                    sent = PQsendPrepare(pg, here.constData(), p.text.constData(), int(p.values.size()), nullptr) == 1;
-                    order.push_back(-1);
-                }
-                p.prepared = here;
-            }
-            if (!p.prepared.isEmpty())
-                sent = sent
-                    && PQsendQueryPrepared(pg, p.prepared.constData(), int(p.values.size()), p.values.data(),
-                                           p.lengths.data(), p.formats.data(), 0)
-                        == 1;
-            else
-                sent = sent
-                    && PQsendQueryParams(pg, p.text.constData(), int(p.values.size()), nullptr, p.values.data(),
-                                         p.lengths.data(), p.formats.data(), 0)
-                        == 1;
-            order.push_back(long(s));
-        }
-        sent = sent && PQpipelineSync(pg) == 1;
+        answers.assign(done.sqls.size(), nullptr);
+        bool sent = !done.failed && PQpipelineSync(pg) == 1;
         for (int flushed; sent && (flushed = PQflush(pg)) != 0;) {
             if (flushed < 0) {
                 sent = false;
@@ -698,22 +684,21 @@ struct Connection::Impl
             }
         }
         PQsetnonblocking(pg, 0);
-        answers.assign(statements.size(), nullptr);
         std::optional<DbError> failure;
         if (!sent)
-            failure = lost(statements.front().first);
+            failure = lost(done.sqls.empty() ? QString() : done.sqls.front());
         size_t prepares = 0;
         // Each command's answer is followed by a null; the sync ends them.
-        for (size_t k = 0; sent && k < order.size() && PQstatus(pg) == CONNECTION_OK; ++k) {
+        for (size_t k = 0; sent && k < done.order.size() && PQstatus(pg) == CONNECTION_OK; ++k) {
             PGresult* r = PQgetResult(pg);
             while (r && PQgetResult(pg)) {
             }
             const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
             const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-            const QString& sql = order[k] >= 0 ? statements[size_t(order[k])].first : QString();
-            if (order[k] < 0) {
+            const long index = done.order[k];
+            if (index < 0) {
                 if (ok)
-                    pgPrepared.insert(preparing[prepares].text, preparing[prepares].name);
+                    pgPrepared.insert(done.preparing[prepares], done.names[prepares]);
                 ++prepares;
             }
             if (!failure && !ok) {
@@ -721,10 +706,11 @@ struct Connection::Impl
                 if (code.isEmpty())
                     code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
                 failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg),
-                                              order[k] >= 0 ? sql : QString::fromUtf8(preparing[prepares - 1].text));
+                                              index >= 0 ? done.sqls[size_t(index)]
+                                                         : QString::fromUtf8(done.preparing[prepares - 1]));
             }
-            if (order[k] >= 0)
-                answers[size_t(order[k])] = r;
+            if (index >= 0)
+                answers[size_t(index)] = r;
             else
                 PQclear(r);
         }
@@ -737,9 +723,45 @@ struct Connection::Impl
         }
         PQexitPipelineMode(pg);
         if (!failure && PQstatus(pg) != CONNECTION_OK)
-            failure = lost(statements.back().first);
+            failure = lost(done.sqls.empty() ? QString() : done.sqls.back());
         if (failure)
             throw *failure;
+    }
+
+    // A stream whose statements will not be answered to anyone (its session
+    // lost): ended, its answers read and dropped where the session stands.
+    void abandonStream()
+    {
+        if (!stream.open)
+            return;
+        if (PQstatus(pg) == CONNECTION_OK) {
+            PgAnswers dropped;
+            try {
+                finishStream(dropped);
+            } catch (const DbError&) {
+                // Nobody waits for these answers.
+            }
+        }
+        stream = Stream();
+    }
+
+    // Sends the statements in one exchange with the server (libpq's
+    // pipeline mode) and reads their answers in order into `answers`; the
+    // first of them may have been sent already (streamed). The first
+    // failure is thrown once every answer is read; the statements after it
+    // are not run. A text sent more than once is prepared in the same
+    // exchange and run as prepared.
+    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
+    {
+        const size_t streamed = stream.open ? stream.sqls.size() : 0;
+        QHash<QString, int> uses;
+        if (statements.size() - streamed > 2)
+            for (size_t i = streamed; i < statements.size(); ++i)
+                ++uses[statements[i].first];
+        const bool canPrepare = PQtransactionStatus(pg) != PQTRANS_INERROR;
+        for (size_t i = streamed; i < statements.size(); ++i)
+            streamPg(statements[i].first, statements[i].second, canPrepare && uses.value(statements[i].first) >= 2);
+        finishStream(answered);
     }
 
     // A change inside a transaction that has written nothing yet, with the
@@ -1037,7 +1059,7 @@ int Connection::exec(const QString& sql, const QVariantList& params)
         // What waits is undone unchecked: a whole transaction's changes are
         // not sent, those after a savepoint go to be rolled back with it.
         bool whole = false;
-        dropWaitingChecks(endsTransaction(sql, &whole) && whole);
+        dropWaitingChecks(endsTransaction(sql, &whole) && whole && !d_->stream.open);
         if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out || r.change; })) {
             try {
                 sendAlongNow();
@@ -1124,6 +1146,8 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
         select(sql, params, *out);
     else
         riders_.push_back({sql, params, out});
+    if (d_->pg && d_->stream.open)
+        streamRiders();
     return out;
 }
 
@@ -1161,6 +1185,8 @@ bool Connection::ridesAsFrame(const QString& sql)
     if (begin ? open || PQtransactionStatus(d_->pg) != PQTRANS_IDLE : !open)
         return false;
     riders_.push_back({sql, {}, nullptr});
+    if (d_->stream.open)
+        streamRiders();
     return true;
 }
 
@@ -1192,6 +1218,13 @@ void Connection::execAlongWithNext(const QString& sql, const QVariantList& param
     if (isSchemaChange(sql))
         throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("A schema change does not wait."), sql);
     riders_.push_back({sql, params, nullptr, true, std::move(answered)});
+    streamRiders();
+}
+
+void Connection::streamRiders()
+{
+    for (size_t i = d_->stream.open ? d_->stream.sqls.size() : 0; i < riders_.size(); ++i)
+        d_->streamPg(riders_[i].sql, riders_[i].params, riders_[i].change);
 }
 
 bool Connection::changesWaiting() const

@@ -138,10 +138,11 @@ public:
     // Sends what rides along now, in an exchange of its own.
     void sendAlongNow();
     // A change of many that costs no exchange of its own: inside a
-    // transaction on PostgreSQL it waits and goes to the server with the
-    // next exchange on this connection, in one pipeline with the others
-    // waiting, and `answered` (optional) then runs with the number of rows
-    // it changed, in the order sent. The change's failure, or what
+    // transaction on PostgreSQL it is sent at once into a pipeline that the
+    // next exchange on this connection ends (one sync; what rides along
+    // goes into it too), so that the server works while the caller makes
+    // the next change, and `answered` (optional) runs with the number of
+    // rows it changed when the answers come back, in the order sent. The change's failure, or what
     // `answered` throws, fails the call that sent it. Any other change, a
     // Transaction's end or its begin sends what waits first, in an exchange
     // of its own, so that nothing is stored unchecked; a rollback drops
@@ -198,6 +199,7 @@ private:
     bool beginRiding() const;
     bool ridesAsFrame(const QString& sql);
     void dropWaitingChecks(bool dropChanges);
+    void streamRiders();
     TableInfo readTableInfo(const QString& table);
 
     ConnectionParams params_;
