@@ -1,6 +1,7 @@
 #include "core/RowAsRead.h"
 
 #include "core/AccessRights.h"
+#include "core/TrackingLog.h"
 #include "core/Connections.h"
 #include "core/ValueShown.h"
 #include "platform/db/Connection.h"
@@ -189,11 +190,14 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
 }
 
 RowSave::RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
-                 RowAsRead& read, const QString& goneText)
+                 RowAsRead& read, const QString& goneText, RowHold hold)
     : rs_(std::make_unique<db::Recordset>()), read_(read), adding_(key < 1)
 {
     read_.changedMeanwhile = false;
-    rs_->open(connection, selectRow(table, keyColumn), {adding_ ? qint64(-1) : key});
+    QString sql = selectRow(table, keyColumn);
+    if (hold == RowHold::Held && !adding_)
+        sql += connection.dialect().rowHold();
+    rs_->open(connection, sql, {adding_ ? qint64(-1) : key});
     if (adding_) {
         rs_->addNew();
         return;
@@ -260,6 +264,21 @@ void RowSave::setText(const QString& field, const QString& text)
     if (!adding_ && text.isEmpty() && asReadIsNull(field))
         return;
     rs_->setValue(field, text);
+}
+
+void RowSave::appendToLog(const QString& field, const QString& shown)
+{
+    if (adding_) {
+        setText(field, shown);
+        return;
+    }
+    const QString added = AddedLogLines(fieldOf(read_.row, field).toString(), shown);
+    if (added.isEmpty())
+        return;
+    // Held against the log as stored now, which the new lines go in front of.
+    const QVariant now = fieldOf(storedNow_, field);
+    rs_->setReadValues({{field, now}});
+    rs_->setValue(field, added + now.toString());
 }
 
 void RowSave::update()

@@ -66,6 +66,11 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
 // to tell a refusal for a newer change from any other failure.
 int NewerChangesMet();
 
+// Whether a save holds the stored row from its read to its end: a save that
+// adds to a log (appendToLog) holds it, inside a transaction, so that
+// another user's line stored meanwhile is read and kept.
+enum class RowHold { Free, Held };
+
 // One save of one register row. A key below 1 adds a row. A stored row is
 // written only against read.row: without it the save throws DbError 3001
 // and nothing is written; a row that no longer exists throws DbError 3021
@@ -74,7 +79,7 @@ class RowSave
 {
 public:
     RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key, RowAsRead& read,
-            const QString& goneText);
+            const QString& goneText, RowHold hold = RowHold::Free);
     // A row of a composite key (as for ReadRowAsRead): added when there is
     // none, else written against read.row as above. With a goneText a
     // missing row is never added: the save throws DbError 3021 with it.
@@ -93,6 +98,10 @@ public:
     // Sets a text field; an empty text over a field read as Null is nothing
     // typed, and the field stays as it is.
     void setText(const QString& field, const QString& text);
+    // A log that only grows (tracking notes, core/TrackingLog.h): the lines
+    // `shown` adds to the log as read go on top of the log as stored now;
+    // nothing is written when it adds none. A new row takes `shown` whole.
+    void appendToLog(const QString& field, const QString& shown);
     // Writes the row (see RowAsRead); throws DbError, isRowChanged() when
     // another user changed a field this save changes too.
     void update();

@@ -135,6 +135,9 @@ void GetSIRDetails(int id, SIRRecord& record, RowAsRead* read)
 
 namespace {
 
+const TrackingColumn kSIRTrackingLog{"tblZAV_ImprovementsRegister", "SIRID", "SIRTracking",
+                                     "The improvement request no longer exists."};
+
 const ReferenceColumn kReferences{QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"),
                                   QStringLiteral("SIRReference"), QStringLiteral("SIRReferencePrefix")};
 
@@ -282,8 +285,12 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         const bool generated = id == 0 && reference.isEmpty();
         // A reference taken is held until the row holds it: a new request,
         // or one whose reference changes, is stored in one transaction.
+        // So is one that adds tracking notes: the log as stored now is held
+        // until the new lines stand in front of it.
+        const bool tracked =
+            id > 0 && !AddedLogLines(read.value(QStringLiteral("SIRTracking")).toString(), clean(v.tracking)).isEmpty();
         std::optional<db::Transaction> transaction;
-        if (id < 1 || read.value(QStringLiteral("SIRReference")).toString() != reference)
+        if (id < 1 || tracked || read.value(QStringLiteral("SIRReference")).toString() != reference)
             transaction.emplace(conn);
         // The checks ride on the save's own read of the row: the statuses
         // and the stored level come back with it, before anything is
@@ -292,8 +299,8 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         const std::shared_ptr<const db::RowStore> statuses =
             checked ? statusNamesAlong(conn, v, read) : std::make_shared<db::RowStore>();
         const StoredLevelAlong level(conn);
-        RowSave save(conn, QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"), id, read,
-                     QStringLiteral("The improvement request no longer exists."));
+        RowSave save(conn, kSIRTrackingLog.table(), kSIRTrackingLog.keyColumn(), id, read, kSIRTrackingLog.goneText(),
+                     tracked ? RowHold::Held : RowHold::Free);
         const Permit permit = sirChangeAllowed(v, read, *statuses, level);
         if (!permit)
             return 0;
@@ -335,7 +342,7 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
         save.setText(QStringLiteral("PreventiveAction"), clean(v.preventiveAction));
         save.setText(QStringLiteral("RootCause"), clean(v.rootCause));
         save.setText(QStringLiteral("CloseoutEvidence"), clean(v.closeoutEvidence));
-        save.setText(QStringLiteral("SIRTracking"), clean(v.tracking));
+        save.appendToLog(QStringLiteral("SIRTracking"), clean(v.tracking));
         if (v.closedOn.isValid())
             rs.setValue(QStringLiteral("ClosedDate"), v.closedOn);
 
@@ -370,9 +377,7 @@ const OpenRoutine kOpenUpdateSIRTracking{"UpdateSIRTracking", "every level adds 
 
 bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {
-    return SaveTrackingLog({QStringLiteral("tblZAV_ImprovementsRegister"), QStringLiteral("SIRID"),
-                            QStringLiteral("SIRTracking"), QStringLiteral("The improvement request no longer exists.")},
-                           sirID, tracking, read);
+    return SaveTrackingLog(kSIRTrackingLog, sirID, tracking, read);
 }
 
 }  // namespace zav

@@ -472,6 +472,7 @@ void frmZAVDetailsSIR::closeChosen()
         refuse(QString());
         return;
     }
+    showStoredTracking();
     AlertIRUsers(CurrentSIR.SIRID, 0, 0, QStringLiteral("CLEAR"));
     GetSIRDetails(CurrentSIR.SIRID, CurrentSIR);
     AdviseSIRInitiator(CurrentSIR);
@@ -555,6 +556,12 @@ void frmZAVDetailsSIR::putTrackingLine(const QString& text)
     ui::putLineOnTop(txtTracking_, SIRTrackingLine(sys::today(), text));
 }
 
+void frmZAVDetailsSIR::showStoredTracking()
+{
+    const DetailsDialogCycle::Loading loadingNow(*cycle_);
+    setPlainTextCrLf(txtTracking_, mRowRead.value(QStringLiteral("SIRTracking")).toString());
+}
+
 bool frmZAVDetailsSIR::saveExisting()
 {
     const int id = CurrentSIR.SIRID;
@@ -580,6 +587,7 @@ bool frmZAVDetailsSIR::saveExisting()
         return false;
     }
     cycle_->setUnsavedChanges(false);
+    showStoredTracking();
 
     const QString status = statusText();
     if (IsSIRIssueStatus(status) && !txtEmailContact_->text().isEmpty() && !bStatusSaved) {
@@ -594,7 +602,8 @@ bool frmZAVDetailsSIR::saveExisting()
         AlertIRUsers(id, MapRiskLevel(0, CurrentSIR.RiskLevel).toInt(), 0, QStringLiteral("SET"));
         putTrackingLine((status == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                         txtIssuedTo_->text());
-        UpdateSIRTracking(id, plainTextCrLf(txtTracking_), mRowRead);
+        if (UpdateSIRTracking(id, plainTextCrLf(txtTracking_), mRowRead))
+            showStoredTracking();
     } else if (status == kSIRClosed) {
         AlertIRUsers(id, 0, 0, QStringLiteral("CLEAR"));
     }
@@ -691,6 +700,7 @@ void frmZAVDetailsSIR::cmdSend_Click()
             return;
         }
         cycle_->setUnsavedChanges(false);
+        showStoredTracking();
         // Issued by this save: its alerts are set as a save that issues sets
         // them, and a later save neither alerts nor tracks it again.
         const QString status = statusText();
@@ -704,8 +714,8 @@ void frmZAVDetailsSIR::cmdSend_Click()
         return;
     putTrackingLine((statusText() == kSIRIssued ? QStringLiteral(" Issued to ") : QStringLiteral(" Reissued to ")) +
                     txtIssuedTo_->text());
-    if (CurrentSIR.SIRID > 0)
-        UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
+    if (CurrentSIR.SIRID > 0 && UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead))
+        showStoredTracking();
 }
 
 void frmZAVDetailsSIR::cmdHelp_Click()

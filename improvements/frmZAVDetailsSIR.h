@@ -73,6 +73,8 @@ private:
     bool saveNew();
     bool saveExisting();
     void putTrackingLine(const QString& text);
+    // The tracking log as the last save stored it, other users' lines too.
+    void showStoredTracking();
     void closeDialog();
 
     SIRRecord CurrentSIR;

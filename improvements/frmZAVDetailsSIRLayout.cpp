@@ -148,13 +148,10 @@ void frmZAVDetailsSIR::build()
     txtEmailContact_ = named<QLineEdit>("txtEmailContact");
     cmdSend_ = named<QPushButton>("cmdSend", QStringLiteral("&Send"));
     txtTracking_ = named<QPlainTextEdit>("txtTracking");
+    // The notes are stored with the request's save, so that "Save changes?"
+    // answered No keeps none of them.
     tracking_ = new TrackingBox(txtTracking_, cycle_,
                                 {.stamp = [] { return SIRTrackingStamp(sys::today()); },
-                                 .store =
-                                     [this] {
-                                         if (CurrentSIR.SIRID > 0)
-                                             UpdateSIRTracking(CurrentSIR.SIRID, plainTextCrLf(txtTracking_), mRowRead);
-                                     },
                                  .stampAgainAfterLeaving = true});
     auto* issueLayout = new QGridLayout(issue);
     issueLayout->addWidget(new QLabel(QStringLiteral("Issued On:")), 0, 0);

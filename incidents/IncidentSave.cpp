@@ -24,6 +24,8 @@ namespace zav {
 namespace {
 
 const QString kTable = QStringLiteral("tblHSE_IncidentsHazardsRegister");
+const TrackingColumn kAIHTrackingLog{"tblHSE_IncidentsHazardsRegister", "IHID", "IHTracking",
+                                     "The accident/incident/hazard no longer exists."};
 const ReferenceColumn kReferences{kTable, QStringLiteral("IHID"), QStringLiteral("IHReference"),
                                   QStringLiteral("IHReferencePrefix")};
 
@@ -187,8 +189,10 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         const bool adding = id < 1;
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        RowSave save(conn, kTable, QStringLiteral("IHID"), id, read,
-                     QStringLiteral("The accident/incident/hazard no longer exists."));
+        const bool tracked = !adding && !AddedLogLines(read.value(QStringLiteral("IHTracking")).toString(),
+                                                       clean(v.tracking)).isEmpty();
+        RowSave save(conn, kTable, QStringLiteral("IHID"), id, read, kAIHTrackingLog.goneText(),
+                     tracked ? RowHold::Held : RowHold::Free);
         db::Recordset& rs = save.rs();
         // An empty box over a Null is nothing typed: the column stays as it is.
         const auto setText = [&](const char* column, const QString& value) {
@@ -226,7 +230,7 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         setText("PreventiveAction", clean(v.preventiveAction));
         setText("RootCause", clean(v.rootCause));
         setText("CloseoutReport", clean(v.closeoutReport));
-        setText("IHTracking", clean(v.tracking));
+        save.appendToLog(QStringLiteral("IHTracking"), clean(v.tracking));
         if (v.statusID != kIHClosedStatusID)
             rs.setValue(QStringLiteral("DateClosed"), QVariant());
         else if (!ui::isNoDate(v.closedOn))
@@ -262,9 +266,7 @@ const OpenRoutine kOpenUpdateAIHTracking{"UpdateAIHTracking", "every level adds 
 
 bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {
-    return SaveTrackingLog({kTable, QStringLiteral("IHID"), QStringLiteral("IHTracking"),
-                            QStringLiteral("The accident/incident/hazard no longer exists.")},
-                           id, tracking, read);
+    return SaveTrackingLog(kAIHTrackingLog, id, tracking, read);
 }
 
 }  // namespace zav

@@ -634,6 +634,11 @@ bool frmZAVDetailsHSE::SaveAIHItem(int id)
     const int written = zav::SaveAIHItem(id, shownValues(), mRowRead);
     if (written > 0 && id == 0)
         gCurrentIHID = written;
+    if (written > 0) {
+        // The log as stored, with the lines other users added meanwhile.
+        const DetailsDialogCycle::Loading loadingNow(*cycle_);
+        setPlainTextCrLf(txtTracking_, mRowRead.value(QStringLiteral("IHTracking")).toString());
+    }
     return written > 0;
 }
 

@@ -129,12 +129,9 @@ void frmZAVDetailsHSE::build()
     lblNotifiedOn_ = named<QLabel>("lblNotifiedOn", QStringLiteral("Authorities Notified On:"));
     dtpNotifiedOn_ = new ui::DatePicker(QStringLiteral("dtpNotifiedOn"));
     txtTracking_ = named<QPlainTextEdit>("txtTracking");
-    tracking_ = new TrackingBox(txtTracking_, cycle_,
-                                {.stamp = [] { return AIHTrackingStamp(sys::today()); },
-                                 .store = [this] {
-                                     if (mAIHItem.IHID > 0)
-                                         UpdateAIHTracking(mAIHItem.IHID, plainTextCrLf(txtTracking_), mRowRead);
-                                 }});
+    // The notes are stored with the item's save, so that "Save changes?"
+    // answered No keeps none of them.
+    tracking_ = new TrackingBox(txtTracking_, cycle_, {.stamp = [] { return AIHTrackingStamp(sys::today()); }});
     auto* responseLayout = new QGridLayout(response);
     responseLayout->addWidget(caption(QStringLiteral("Type:"), true), 0, 0);
     responseLayout->addWidget(sscboType_, 0, 1, 1, 3);

@@ -103,11 +103,8 @@ bool TrackingBox::eventFilter(QObject* watched, QEvent* event)
     // then stays.
     if (watched == box_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         stampNow();
-    } else if (watched == box_ && isLeaving(event)) {
-        if (hooks_.store)
-            hooks_.store();
-        if (hooks_.stampAgainAfterLeaving)
-            armed_ = true;
+    } else if (watched == box_ && isLeaving(event) && hooks_.stampAgainAfterLeaving) {
+        armed_ = true;
     }
     return false;
 }

@@ -48,7 +48,6 @@ public:
     struct Hooks
     {
         std::function<QString()> stamp;
-        std::function<void()> store;
         bool stampAgainAfterLeaving = false;
     };
     TrackingBox(QPlainTextEdit* box, DetailsDialogCycle* const& cycle, Hooks hooks);

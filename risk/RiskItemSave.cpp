@@ -194,7 +194,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         RowSave save(conn, QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id, read,
-                     QStringLiteral("The Risk/Opportunity no longer exists."));
+                     QStringLiteral("The Risk/Opportunity no longer exists."), RowHold::Held);
         db::Recordset& rs = save.rs();
 
         const QDate today = sys::today();
@@ -254,7 +254,7 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
         rs.setValue(QStringLiteral("fDepartmentID"), v.departmentID);
         rs.setValue(QStringLiteral("fProjectID"), v.projectID);
         const QString tracking = clean(lines + v.tracking);
-        save.setText(QStringLiteral("ROTracking"), tracking);
+        save.appendToLog(QStringLiteral("ROTracking"), tracking);
 
         QString reference = v.reference.trimmed();
         if (save.adding() || save.asRead(QStringLiteral("ROReference")).toString() != reference) {

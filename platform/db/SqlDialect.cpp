@@ -107,6 +107,7 @@ public:
         return QStringLiteral("(coalesce(%1, '') || coalesce(%2, ''))").arg(a, b);
     }
     bool picksThroughSubquery() const override { return true; }
+    QString rowHold() const override { return QString(); }
     QString columnType(ColumnType type, int size) const override
     {
         switch (type) {
@@ -151,6 +152,7 @@ public:
         return QStringLiteral("concat(%1, %2)").arg(a, b);
     }
     bool picksThroughSubquery() const override { return false; }
+    QString rowHold() const override { return QStringLiteral(" FOR UPDATE"); }
     QString columnType(ColumnType type, int size) const override
     {
         switch (type) {

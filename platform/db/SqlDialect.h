@@ -67,6 +67,12 @@ public:
     // index); where false (PostgreSQL, whose executor pays for every such
     // run), ranking all the rows in one pass costs less.
     virtual bool picksThroughSubquery() const = 0;
+
+    // Appended to a one-table SELECT inside a transaction, so that the rows
+    // it reads stay as read until the transaction ends: " FOR UPDATE" on
+    // PostgreSQL; nothing on SQLite, whose transaction holds the whole
+    // database from its BEGIN IMMEDIATE.
+    virtual QString rowHold() const = 0;
 };
 
 const SqlDialect& dialectFor(Engine engine);

@@ -11,6 +11,9 @@
 //   concurrent_adder <sqlite file | host:port/database> <writer> references <records>
 // adds that many improvement requests, incidents, risks and activities
 // each with the next reference instead (see ReferenceAdds.cpp).
+//   concurrent_adder <sqlite file | host:port/database> <writer> tracking <notes>
+// adds that many notes to the tracking logs of request 1 and incident 1
+// (see TrackingAdds.cpp).
 #include "AdderLines.h"
 
 #include "core/Globals.h"
@@ -28,6 +31,7 @@
 using namespace zav;
 
 int AddReferencedRecords(int writer, int records, ui::ScriptedPrompt& prompt);
+int AddTrackingNotes(int writer, int notes, ui::ScriptedPrompt& prompt);
 
 namespace {
 
@@ -61,15 +65,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool references = args.size() == 5 && args[3] == QLatin1String("references");
-    if (args.size() != 6 && !references) {
+    const bool tracking = args.size() == 5 && args[3] == QLatin1String("tracking");
+    if (args.size() != 6 && !references && !tracking) {
         say(QStringLiteral("usage: concurrent_adder <database> <writer> <items> <documents> <add user 0|1>"));
         return 2;
     }
     const QString where = args[1];
     const int writer = args[2].toInt();
-    const int items = references ? 0 : args[3].toInt();
-    const int documents = references ? 0 : args[4].toInt();
-    const bool addUser = !references && args[5] == QLatin1String("1");
+    const int items = references || tracking ? 0 : args[3].toInt();
+    const int documents = references || tracking ? 0 : args[4].toInt();
+    const bool addUser = !references && !tracking && args[5] == QLatin1String("1");
 
     const db::ConnectionParams params = zavtest::WriterDatabase(where);
     db::Connection& conn = db::slot(db::kMainSlot);
@@ -83,8 +88,9 @@ int main(int argc, char** argv)
     gCurrentUser.UserName = QStringLiteral("Olga Officer");
     gCurrentUser.ZAVAccessLevel = kLevelAdministrator;
     ui::ScopedScriptedPrompt prompt;
-    if (references) {
-        const int code = AddReferencedRecords(writer, args[4].toInt(), *prompt);
+    if (references || tracking) {
+        const int code = references ? AddReferencedRecords(writer, args[4].toInt(), *prompt)
+                                    : AddTrackingNotes(writer, args[4].toInt(), *prompt);
         conn.close();
         return code;
     }

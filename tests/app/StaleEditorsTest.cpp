@@ -1,8 +1,9 @@
 // Two users edit one record at once, for every details dialog's save, every
 // in-place update and every grid saver: each editor reads the record as its
 // window does, then saves one change. When both change one field the second
-// save is refused with a box and the first change stays; when each changes
-// another field both changes stay. A new register adds its rows here.
+// save is refused with a box and the first change stays (a tracking log,
+// which only grows, keeps both lines); when each changes another field both
+// changes stay. A new register adds its rows here.
 #include "../documents/DocumentsFixture.h"
 #include "actionservice/ActionsRegister.h"
 #include "compliance/Certificates.h"
@@ -62,6 +63,9 @@ struct Field
     QString sql;             // its stored value
     QString a, b;            // what editor A and editor B type
     bool within = false;     // the routine adds the text to a log: it is found inside
+    // A log that only grows: the second editor's line is stored on top of
+    // the first's, which stays.
+    bool grows = false;
 };
 
 struct StaleRow
@@ -394,15 +398,17 @@ QList<StaleRow> StaleEditorsTest::rows()
             SIRRecord shown;
             GetSIRDetails(2, shown, read.get());
             return Editor([read](int field, const QString& value) {
+                // The line typed on top of the log shown.
                 if (field == 0)
-                    return UpdateSIRTracking(2, value, *read);
+                    return UpdateSIRTracking(2, value + QStringLiteral("\r\n") + read->value(QStringLiteral("SIRTracking")).toString(), *read);
                 SIRValues v = sirShown();
                 v.reference = QStringLiteral("IR-8");
                 v.rootCause = value;
                 return SaveImprovementRequestRow(2, v, 1, *read) == 2;
             });
         },
-        {"SIRTracking", sql("SIRTracking", "tblZAV_ImprovementsRegister", "SIRID = 2"), "A's note", "B's note"},
+        {"SIRTracking", sql("SIRTracking", "tblZAV_ImprovementsRegister", "SIRID = 2"), "A's note", "B's note", true,
+         true},
         {"RootCause", sql("RootCause", "tblZAV_ImprovementsRegister", "SIRID = 2"), "", "No guard"}};
 
     // --- actions
@@ -544,7 +550,7 @@ QList<StaleRow> StaleEditorsTest::rows()
             GetAIHDetails(1, read.get());
             return Editor([read, tracking](int field, const QString& value) {
                 if (tracking && field == 0)
-                    return UpdateAIHTracking(1, value, *read);
+                    return UpdateAIHTracking(1, value + QStringLiteral("\r\n") + read->value(QStringLiteral("IHTracking")).toString(), *read);
                 AIHValues v = incidentShown();
                 (field == 0 ? v.correctiveAction : v.rootCause) = value;
                 return SaveAIHItem(1, v, *read) == 1;
@@ -562,7 +568,7 @@ QList<StaleRow> StaleEditorsTest::rows()
                     {"RootCause", sql("RootCause", "tblHSE_IncidentsHazardsRegister", "IHID = 1"), "", "Leak"}};
     out << StaleRow{"UpdateAIHTracking", seedIncident, incidentEditor(true),
                     {"IHTracking", sql("IHTracking", "tblHSE_IncidentsHazardsRegister", "IHID = 1"), "A's note",
-                     "B's note"},
+                     "B's note", true, true},
                     {"RootCause", sql("RootCause", "tblHSE_IncidentsHazardsRegister", "IHID = 1"), "", "Leak"}};
 
     // --- surveillance
@@ -1504,7 +1510,12 @@ void StaleEditorsTest::runBothChangeOneField(const StaleRow& row)
     EXPECT_TRUE(a(0, row.x.a)) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(holds(row.x, row.x.a)) << row.x.name << " holds " << stored(row.x).toStdString();
-    if (row.x.a == row.x.b) {
+    if (row.x.grows) {
+        EXPECT_TRUE(b(0, row.x.b)) << row.x.name << ": " << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(stored(row.x).startsWith(row.x.b + QStringLiteral("\r\n") + row.x.a))
+            << row.x.name << " holds " << stored(row.x).toStdString();
+    } else if (row.x.a == row.x.b) {
         // A tick, which both users can only set the same way: the second
         // save finds it set as it sets it, which is no conflict.
         EXPECT_TRUE(b(0, row.x.b)) << row.x.name;

@@ -5,6 +5,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/TrackingLog.h"
 #include "platform/db/Connection.h"
 #include "improvements/ImprovementLookups.h"
 #include "improvements/ImprovementsRegister.h"
@@ -302,14 +303,43 @@ TEST_P(ImprovementsRegisterTest, StaleDialogsNeitherLoseNorOverwriteAnotherUsers
     EXPECT_EQ(field(3, QStringLiteral("RootCause")).toString(), QStringLiteral("Theirs"));
     EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Mine"));
 
-    EXPECT_FALSE(UpdateSIRTracking(3, QStringLiteral("my note"), read));
-    EXPECT_TRUE(read.changedMeanwhile);
-    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), QStringLiteral("their note"));
+    // A note goes on top of the notes as stored now, never over them.
+    EXPECT_TRUE(UpdateSIRTracking(3, QStringLiteral("my note\r\nold"), read));
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), QStringLiteral("my note\r\ntheir note"));
 
     RowAsRead none;
     v.correctiveAction = QStringLiteral("Lost");
     EXPECT_EQ(SaveImprovementRequestRow(3, v, 2, none), 0);
     EXPECT_EQ(field(3, QStringLiteral("CorrectiveAction")).toString(), QStringLiteral("Mine"));
+}
+
+// The tracking writer that every level may use writes the registers'
+// tracking logs and nothing else: a column named at run time is none of
+// them, whatever its caller says.
+TEST_P(ImprovementsRegisterTest, TheTrackingWriterWritesOnlyTheRegistersLogs)
+{
+    bool requests = false;
+    for (const TrackingColumn* log : TrackingColumns()) {
+        EXPECT_TRUE(log->column().endsWith(QLatin1String("Tracking"))) << log->column().toStdString();
+        requests = requests || (log->table() == QLatin1String("tblZAV_ImprovementsRegister")
+                                && log->column() == QLatin1String("SIRTracking"));
+    }
+    EXPECT_TRUE(requests);
+
+    addUser(5, QStringLiteral("Uma User"), QString(), kLevelUser, 0);
+    logIn(5, QStringLiteral("Uma User"), kLevelUser);
+    const TrackingColumn level{"tblZAV_UserAccess", "UserID", "ZAVAccessLevel", "No such user."};
+    RowAsRead read = ReadRowAsRead(QStringLiteral("tblZAV_UserAccess"), QStringLiteral("UserID"), 5);
+    ASSERT_FALSE(read.row.isEmpty());
+    EXPECT_FALSE(SaveTrackingLog(level, 5, QStringLiteral("2"), read));
+    EXPECT_EQ(value(QStringLiteral("SELECT ZAVAccessLevel FROM tblZAV_UserAccess WHERE UserID = 5")).toInt(), kLevelUser);
+    ASSERT_EQ(prompt().boxCount(), 1);
+    EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Update Tracking"));
+
+    // His note on a request is his to add.
+    addRequest({.id = 4, .reference = QStringLiteral("IR-4"), .tracking = QStringLiteral("old\r\n")});
+    EXPECT_TRUE(trackRow(4, QStringLiteral("28/12/2026 Seen\r\nold")));
+    EXPECT_EQ(field(4, QStringLiteral("SIRTracking")).toString(), QStringLiteral("28/12/2026 Seen\r\nold\r\n"));
 }
 
 TEST_P(ImprovementsRegisterTest, OutstandingRequestsMatchTheWholeNameAndTheDueDays)

@@ -478,7 +478,10 @@ TEST_P(SIRDetailsDialogTest, CtrlAInIssuedToLetsTheNextNameReplaceIt)
     EXPECT_TRUE(prompt().boxes().isEmpty());
 }
 
-TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
+// A note is stamped on the first click and stored with the request's save:
+// leaving the box stores nothing, "Save changes?" answered No keeps none of
+// it, and a save puts it on top of the notes another user stored meanwhile.
+TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndStoredWithTheSave)
 {
     addRequest(raisedRequest());
     open(3);
@@ -491,10 +494,33 @@ TEST_P(SIRDetailsDialogTest, ATrackingNoteIsStampedAndWrittenOnLeavingTheBox)
     QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
     EXPECT_EQ(tracking->toPlainText().count(todayText()), 1) << "one stamp until the box is left";
     leave(tracking);
-    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(),
-              todayText() + QStringLiteral(" Rang Bob\r\n10/01/2026 Noted"));
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), QStringLiteral("10/01/2026 Noted"));
     QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
     EXPECT_EQ(tracking->toPlainText().count(todayText()), 2) << "a new stamp after leaving";
+
+    tabs()->setCurrentIndex(2);
+    QTest::keyClicks(line("txtPosition"), QStringLiteral("Foreman"));
+    ASSERT_TRUE(saveEnabled());
+    prompt().queueAnswer(ui::Answer::No);
+    get<QPushButton>("cmdClose")->click();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Update Improvement Request|Save changes?")});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), QStringLiteral("10/01/2026 Noted"));
+    EXPECT_EQ(field(3, QStringLiteral("IssuedToPosition")).toString(), QString());
+
+    prompt().clear();
+    open(3);
+    tracking = memo("txtTracking");
+    QTest::mouseClick(tracking->viewport(), Qt::LeftButton);
+    QTest::keyClicks(tracking, QStringLiteral("Rang Bob"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET SIRTracking = ? WHERE SIRID = 3"),
+                {QStringLiteral("11/01/2026 Ann rang\r\n10/01/2026 Noted")});
+    get<QPushButton>("cmdSave")->click();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    const QString both = todayText() + QStringLiteral(" Rang Bob\r\n11/01/2026 Ann rang\r\n10/01/2026 Noted");
+    EXPECT_EQ(field(3, QStringLiteral("SIRTracking")).toString(), both);
+    EXPECT_EQ(ui::plainTextCrLf(tracking), both) << "the box shows the log as stored";
+    EXPECT_FALSE(saveEnabled());
 }
 
 TEST_P(SIRDetailsDialogTest, StatusAndAccessLevelDecideWhatCanBeChanged)

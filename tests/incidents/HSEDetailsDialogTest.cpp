@@ -579,7 +579,7 @@ TEST_P(HSEDetailsDialogTest, AnIdentifierInUseIsNamedOnLeavingTheBox)
     EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Check Reference|")));
 }
 
-TEST_P(HSEDetailsDialogTest, TheFirstClickIntoTheNotesStampsThemAndLeavingStoresThem)
+TEST_P(HSEDetailsDialogTest, TheFirstClickIntoTheNotesStampsThemAndTheSaveStoresThem)
 {
     addIncident(fullIncident(3, 1));
     open(3);
@@ -589,10 +589,15 @@ TEST_P(HSEDetailsDialogTest, TheFirstClickIntoTheNotesStampsThemAndLeavingStores
     const QString stamp = shortText(zav::sys::today()) + QStringLiteral("  ");
     EXPECT_TRUE(notes->toPlainText().startsWith(stamp + QStringLiteral("\n10/01/2026 Noted")));
     EXPECT_EQ(notes->textCursor().selectedText(), QStringLiteral(" "));
+    QTest::keyClicks(notes, QStringLiteral("Swept"));
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
-    EXPECT_EQ(notes->toPlainText().count(stamp), 1) << "one stamp only";
+    EXPECT_EQ(notes->toPlainText().count(shortText(zav::sys::today())), 1) << "one stamp only";
     leave(notes);
-    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QString(stamp + QStringLiteral("\r\n10/01/2026 Noted")).trimmed());
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("10/01/2026 Noted"))
+        << "stored with the save, not on leaving";
+    click("cmdSave");
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(),
+              shortText(zav::sys::today()) + QStringLiteral(" Swept\r\n10/01/2026 Noted"));
 }
 
 TEST_P(HSEDetailsDialogTest, AddFilesOpensTheFolderOfTheStoredIdentifier)

@@ -159,7 +159,7 @@ TEST_P(IncidentSaveTest, TrackingAloneAndIdentifierChecks)
     addIncident({.id = 3, .reference = QStringLiteral("IH-3"), .details = QStringLiteral("Kept")});
     addIncident({.id = 4, .reference = QStringLiteral("IH-4")});
     EXPECT_TRUE(trackRow(3, QStringLiteral(" a\tb ")));
-    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("a b"));
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("a b\r\n"));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Kept"));
     EXPECT_TRUE(trackRow(99, QStringLiteral("x"))) << "a missing incident is no failure";
 
@@ -203,25 +203,36 @@ TEST_P(IncidentSaveTest, AnotherUsersChangeIsNeitherLostNorWrittenOver)
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Ours"));
 }
 
-// Leaving the tracking box of a dialog opened before another user stored
-// notes never replaces theirs; nor does a save without the row as read.
-TEST_P(IncidentSaveTest, StaleTrackingNotesAreRefusedNotStoredOver)
+// The notes of a dialog opened before another user stored his go on top of
+// his, which stay; a save without the row as read stores nothing.
+TEST_P(IncidentSaveTest, StaleTrackingNotesGoOnTopOfAnotherUsersNotes)
 {
     addIncident({.id = 3, .reference = QStringLiteral("IH-3"), .details = QStringLiteral("Slip")});
     AIHRowRead read{ReadAIHRow(3), false};
     conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET IHTracking = 'Theirs' WHERE IHID = 3"));
-    EXPECT_FALSE(UpdateAIHTracking(3, QStringLiteral("Mine"), read));
-    EXPECT_TRUE(read.changedMeanwhile);
-    EXPECT_TRUE(boxes().last().startsWith(QStringLiteral("ZAV - Update Tracking|Row cannot be located")))
-        << boxes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Theirs"));
+    EXPECT_TRUE(UpdateAIHTracking(3, QStringLiteral("Mine"), read)) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Mine\r\nTheirs"));
+    EXPECT_EQ(read.value(QStringLiteral("IHTracking")).toString(), QStringLiteral("Mine\r\nTheirs"))
+        << "the window shows the log as stored";
+
+    // The whole item's save adds its line the same way, and takes out none.
+    conn().exec(QStringLiteral("UPDATE tblHSE_IncidentsHazardsRegister SET IHTracking = 'Later\r\n' || IHTracking "
+                               "WHERE IHID = 3"));
+    AIHValues mine = values();
+    mine.reference = QStringLiteral("IH-3");
+    mine.details = QStringLiteral("Slip");
+    mine.tracking = QStringLiteral("Again\r\nMine");
+    ASSERT_EQ(SaveAIHItem(3, mine, read), 3) << boxes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Again\r\nLater\r\nMine\r\nTheirs"));
+    prompt().clear();
 
     AIHRowRead none;
     EXPECT_FALSE(UpdateAIHTracking(3, QStringLiteral("Mine"), none));
     AIHValues v = values();
     v.details = QStringLiteral("Ours");
     EXPECT_EQ(SaveAIHItem(3, v, none), 0);
-    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(field(3, QStringLiteral("IHTracking")).toString(), QStringLiteral("Again\r\nLater\r\nMine\r\nTheirs"));
     EXPECT_EQ(field(3, QStringLiteral("Details")).toString(), QStringLiteral("Slip"));
 }
 

@@ -78,7 +78,6 @@ protected:
         layout->addWidget(box);
         tracking = new TrackingBox(box, cyclePointer,
                                    {.stamp = [] { return QStringLiteral("17/12/2026  "); },
-                                    .store = [this] { stored << box->toPlainText(); },
                                     .stampAgainAfterLeaving = againAfterLeaving});
         makeCycle();
         // Typing counts as an edit; the stamp must not.
@@ -89,7 +88,6 @@ protected:
 
     QPlainTextEdit* box = nullptr;
     TrackingBox* tracking = nullptr;
-    QStringList stored;
 };
 
 TEST_P(TrackingBoxTest, TheFirstClickStampsTheDateWithTheNotesPlaceSelected)
@@ -106,16 +104,18 @@ TEST_P(TrackingBoxTest, TheFirstClickStampsTheDateWithTheNotesPlaceSelected)
     EXPECT_EQ(box->toPlainText().count(QStringLiteral("17/12/2026")), 1) << "one stamp per arming";
 }
 
-TEST_P(TrackingBoxTest, LeavingStoresAndRearmsOnlyWhenAsked)
+// The notes are the dialog's to store, with its save: leaving the box keeps
+// them as typed and still to be saved.
+TEST_P(TrackingBoxTest, LeavingKeepsTheNotesUnsavedAndRearmsOnlyWhenAsked)
 {
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "stamps after each leaving" : "stamps once");
-        stored.clear();
         make(again);
         click();
+        QTest::keyClicks(box, QStringLiteral("Rang Bob"));
         leave(box);
-        ASSERT_EQ(stored.size(), 1);
-        EXPECT_EQ(stored.first(), QStringLiteral("17/12/2026  \n10/01/2026 Noted"));
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("17/12/2026 Rang Bob\n10/01/2026 Noted"));
+        EXPECT_TRUE(save->isEnabled());
         click();
         EXPECT_EQ(box->toPlainText().count(QStringLiteral("17/12/2026")), again ? 2 : 1);
         tracking->rearm();
@@ -127,14 +127,17 @@ TEST_P(TrackingBoxTest, LeavingStoresAndRearmsOnlyWhenAsked)
 
 TEST_P(TrackingBoxTest, ALockedBoxIsNotStampedAndAPopupIsNoLeaving)
 {
-    make(false);
+    make(true);
     box->setReadOnly(true);
     click();
     EXPECT_EQ(box->toPlainText(), QStringLiteral("10/01/2026 Noted"));
     EXPECT_TRUE(tracking->armed());
+    box->setReadOnly(false);
+    click();
+    ASSERT_FALSE(tracking->armed());
     leave(box, Qt::PopupFocusReason);
     leave(box, Qt::ActiveWindowFocusReason);
-    EXPECT_TRUE(stored.isEmpty()) << "a menu or another window takes the focus for a moment only";
+    EXPECT_FALSE(tracking->armed()) << "a menu or another window takes the focus for a moment only";
 }
 
 // ---------------------------------------------------------------- person box
