@@ -520,43 +520,63 @@ struct Connection::Impl
         return statements;
     }
 
-    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    // A statement's parameters as libpq takes them: texts, a blob in
+    // binary, NULL as no value ("" is text).
+    struct PgParams
     {
-        // What was sent ahead for a statement that never came is ended first.
-        abandonStream();
+        std::vector<QByteArray> store;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+
+        explicit PgParams(const QVariantList& params)
+            : store(size_t(params.size())), values(size_t(params.size()), nullptr), lengths(size_t(params.size()), 0),
+              formats(size_t(params.size()), 0)
+        {
+            for (qsizetype i = 0; i < params.size(); ++i) {
+                const QVariant v = normalizedParam(params.at(i));
+                if (!v.isValid())
+                    continue;
+                QByteArray& bytes = store[size_t(i)];
+                if (v.typeId() == QMetaType::QByteArray) {
+                    bytes = v.toByteArray();
+                    formats[size_t(i)] = 1;  // binary: bytea as it is
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                    bytes = QByteArray::number(v.toDouble(), 'g', 17);
+                } else {
+                    bytes = v.toString().toUtf8();
+                }
+                values[size_t(i)] = bytes.isEmpty() ? "" : bytes.constData();
+                lengths[size_t(i)] = int(bytes.size());
+            }
+        }
+    };
+
+    // The statement with its "?" made "$n".
+    QByteArray pgText(const QString& sql)
+    {
         auto known = pgTexts.constFind(sql);
         if (known == pgTexts.constEnd()) {
             if (pgTexts.size() >= 4 * kStatementCacheSize)
                 pgTexts.clear();
             known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
         }
-        const QByteArray text = known.value();
+        return known.value();
+    }
+
+    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    {
+        // What was sent ahead for a statement that never came is ended first.
+        abandonStream();
+        const QByteArray text = pgText(sql);
         const int n = int(params.size());
-        std::vector<QByteArray> store(n);
-        std::vector<const char*> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        std::vector<int> formats(n, 0);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = normalizedParam(params.at(i));
-            if (!v.isValid())
-                continue;
-            if (v.typeId() == QMetaType::QByteArray) {
-                store[i] = v.toByteArray();
-                formats[i] = 1;  // binary: bytea as it is
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                store[i] = QByteArray::number(v.toDouble(), 'g', 17);
-            } else {
-                store[i] = v.toString().toUtf8();
-            }
-            values[i] = store[i].isEmpty() ? "" : store[i].constData();  // "" is text, not NULL
-            lengths[i] = int(store[i].size());
-        }
+        const PgParams p(params);
         const QByteArray* name = pgStatement(text, n, sql);
         countRoundTrip();
         if (name)
-            res.r = PQexecPrepared(pg, name->constData(), n, values.data(), lengths.data(), formats.data(), 0);
+            res.r = PQexecPrepared(pg, name->constData(), n, p.values.data(), p.lengths.data(), p.formats.data(), 0);
         else
-            res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+            res.r = PQexecParams(pg, text.constData(), n, nullptr, p.values.data(), p.lengths.data(), p.formats.data(), 0);
         const ExecStatusType status = res.r ? PQresultStatus(res.r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return;
@@ -599,33 +619,9 @@ struct Connection::Impl
         stream.sqls.push_back(sql);
         if (stream.failed)
             return;
-        auto known = pgTexts.constFind(sql);
-        if (known == pgTexts.constEnd()) {
-            if (pgTexts.size() >= 4 * kStatementCacheSize)
-                pgTexts.clear();
-            known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
-        }
-        const QByteArray text = known.value();
+        const QByteArray text = pgText(sql);
         const int n = int(params.size());
-        std::vector<QByteArray> store(static_cast<size_t>(n));
-        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
-        std::vector<int> lengths(size_t(n), 0);
-        std::vector<int> formats(size_t(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = normalizedParam(params.at(i));
-            if (!v.isValid())
-                continue;
-            if (v.typeId() == QMetaType::QByteArray) {
-                store[size_t(i)] = v.toByteArray();
-                formats[size_t(i)] = 1;
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                store[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
-            } else {
-                store[size_t(i)] = v.toString().toUtf8();
-            }
-            values[size_t(i)] = store[size_t(i)].isEmpty() ? "" : store[size_t(i)].constData();
-            lengths[size_t(i)] = int(store[size_t(i)].size());
-        }
+        const PgParams p(params);
         QByteArray name = pgPrepared.value(text);
         if (name.isEmpty())
             name = stream.preparedHere.value(text);
@@ -641,8 +637,8 @@ struct Connection::Impl
         }
         stream.order.push_back(index);
         const int sent = name.isEmpty()
-            ? PQsendQueryParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0)
-            : PQsendQueryPrepared(pg, name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+            ? PQsendQueryParams(pg, text.constData(), n, nullptr, p.values.data(), p.lengths.data(), p.formats.data(), 0)
+            : PQsendQueryPrepared(pg, name.constData(), n, p.values.data(), p.lengths.data(), p.formats.data(), 0);
         if (sent != 1)
             stream.failed = true;
         // The answers that came meanwhile are taken in, so that the server
@@ -1225,6 +1221,65 @@ void Connection::streamRiders()
 {
     for (size_t i = d_->stream.open ? d_->stream.sqls.size() : 0; i < riders_.size(); ++i)
         d_->streamPg(riders_[i].sql, riders_[i].params, riders_[i].change);
+}
+
+qint64 Connection::copyIn(const QString& table, const QStringList& quotedColumns,
+                          const std::function<bool(QByteArray& rows)>& next)
+{
+    const QString sql =
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, quotedColumns.join(QLatin1String(", ")));
+    requireOpen(sql);
+    if (!d_->pg)
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("COPY is the server's alone."), sql);
+    requireWriteScope(sql);
+    // What rides along goes first: a COPY takes the session to itself.
+    if (!riders_.empty())
+        sendAlongNow();
+    qint64 stored = 0;
+    try {
+        runOnServer(sql, false, [&] {
+            PGconn* pg = d_->pg;
+            const auto failed = [&](PGresult* r) {
+                QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+                if (code.isEmpty())
+                    code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+                return DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), sql);
+            };
+            d_->countRoundTrip();
+            Impl::PgResult start;
+            start.r = PQexec(pg, sql.toUtf8().constData());
+            if (PQresultStatus(start.r) != PGRES_COPY_IN)
+                throw failed(start.r);
+            QByteArray rows;
+            std::exception_ptr stopped;
+            bool sent = true;
+            try {
+                for (bool more = true; more && sent;) {
+                    rows.clear();
+                    more = next(rows);
+                    if (!rows.isEmpty())
+                        sent = PQputCopyData(pg, rows.constData(), int(rows.size())) == 1;
+                }
+            } catch (...) {
+                stopped = std::current_exception();
+            }
+            PQputCopyEnd(pg, stopped ? "stopped by the program" : nullptr);
+            Impl::PgResult end;
+            end.r = PQgetResult(pg);
+            while (PGresult* more = PQgetResult(pg))
+                PQclear(more);
+            if (stopped)
+                std::rethrow_exception(stopped);
+            if (!sent || PQresultStatus(end.r) != PGRES_COMMAND_OK)
+                throw failed(end.r);
+            const char* tuples = PQcmdTuples(end.r);
+            stored = tuples && *tuples ? atoll(tuples) : 0;
+        });
+    } catch (...) {
+        ++failures_;
+        throw;
+    }
+    return stored;
 }
 
 bool Connection::changesWaiting() const

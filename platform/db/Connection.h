@@ -152,6 +152,14 @@ public:
                            std::function<void(int changed)> answered = {});
     // Whether changes wait to be sent (execAlongWithNext).
     bool changesWaiting() const;
+    // PostgreSQL: rows into `table` (a quoted name) through one COPY ...
+    // FROM STDIN in its text form (tab between fields, a newline after each
+    // row, NULL as \N, backslash, tab, newline and carriage return escaped
+    // with a backslash): `next` appends the next rows to its buffer and
+    // returns false after the last; what it throws ends the COPY unstored
+    // and is thrown on. Needs a write scope. The number of rows stored.
+    qint64 copyIn(const QString& table, const QStringList& quotedColumns,
+                  const std::function<bool(QByteArray& rows)>& next);
 
     // True when a transaction is open on this connection.
     bool inTransaction() const;
