@@ -203,8 +203,6 @@ void NewAction(CorrectiveActionsPanelView::AfterNew after)
 
 }  // namespace
 
-const OpenRoutine kOpenInstallActionsModule{"InstallActionsModule",
-                                            "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallActionsModule()
 {

@@ -44,8 +44,6 @@ IssueCorrectiveActionsFn& issueSlot()
 
 // --- the notifications' hook ---------------------------------------------------
 
-const OpenRoutine kOpenSetIssueCorrectiveActions{"SetIssueCorrectiveActions",
-                                                 "installs Send All Actions, which every user may run"};
 
 void SetIssueCorrectiveActions(IssueCorrectiveActionsFn fn)
 {

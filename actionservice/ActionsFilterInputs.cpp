@@ -75,7 +75,6 @@ QString PrioritySetText(const std::array<bool, 4>& priority)
     return set;
 }
 
-const OpenRoutine kOpenStoreActionsFilter{"StoreActionsFilter", "the user's own filter, kept for his next session"};
 
 void StoreActionsFilter(const ActionsFilterInputs& in, ActionsFilter& r)
 {

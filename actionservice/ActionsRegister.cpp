@@ -324,11 +324,11 @@ bool CheckActions(ZavModule kind, const QString& userName, bool dueSoon)
 // alone; an Officer changes what the action's state leaves open (nothing of
 // a closed action, nor its origin once it is assigned); an Administrator
 // everything.
-const LevelLimit kSaveActionBeyondReply{"SaveActionRow (beyond a User's reply)", kLevelOfficer};
+const LevelLimit kSaveActionBeyondReply{"SaveActionRow (beyond a User's reply)", kLevelOfficer, Writes{"tblZAV_ActionsRegister"}};
 const LevelLimit kSaveActionLockedFields{"SaveActionRow (a closed action, or its origin once assigned)",
-                                         kLevelAdministrator};
+                                         kLevelAdministrator, Writes{"tblZAV_ActionsRegister"}};
 const OpenRoutine kOpenSaveActionRow{"SaveActionRow (a new action, or a User's reply)",
-                                     "every level raises an action and replies to it"};
+                                     "every level raises an action and replies to it", Writes{"tblZAV_ActionsRegister"}};
 
 namespace {
 
@@ -486,7 +486,7 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
 }
 
 const OpenRoutine kOpenUpdateActionAlerts{"UpdateActionAlerts",
-                                          "the alerts that follow a stored action, under that save"};
+                                          "the alerts that follow a stored action, under that save", Writes{"tblZAV_UserAlerts"}};
 
 void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, const QString& previousPriority,
                         bool closed)

@@ -19,6 +19,7 @@
 #include "setup/frmZAVMigrateSQL.h"
 #include "shell/InstallShell.h"
 #include "shell/InstallationCheck.h"
+#include "shell/ProgramApplication.h"
 #include "shell/ShellRegistry.h"
 #include "surveillance/SurveillanceModule.h"
 #include "surveillance/frmZAVDetailsADI.h"
@@ -30,9 +31,12 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <exception>
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every event passes its handler of faults: none ends the program.
+    zav::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavora"));
     QApplication::setOrganizationName(QStringLiteral("ORX"));
     QApplication::setApplicationVersion(zav::GetVersionText());
@@ -73,7 +77,12 @@ int main(int argc, char** argv)
     zav::InstallNotifications();
     zav::InstallReports();
 
-    if (!zav::StartProgram())
-        return 0;
+    try {
+        if (!zav::StartProgram())
+            return 0;
+    } catch (...) {
+        zav::TellStartFault(std::current_exception());
+        return 1;
+    }
     return app.exec();
 }

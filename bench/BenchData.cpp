@@ -31,7 +31,7 @@ namespace zavbench {
 
 namespace {
 
-const zav::OpenRoutine kOpenBenchSeed{"zavbench::SeedConnection", "a benchmark writes the data it measures"};
+const zav::OpenRoutine kOpenBenchSeed{"zavbench::SeedConnection", "a benchmark writes the data it measures", zav::Writes::wholeSchema()};
 
 }  // namespace
 

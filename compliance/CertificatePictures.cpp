@@ -77,8 +77,6 @@ private:
 
 }  // namespace
 
-const OpenRoutine kOpenSetUpCertificatePictures{"SetUpCertificatePictures",
-                                                "lays out the dashboard's certificate pictures; the add and remove it wires check their level"};
 
 void SetUpCertificatePictures(frmZAV& dashboard)
 {

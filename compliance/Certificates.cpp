@@ -60,7 +60,7 @@ ISOCertificate GetISOCertificate(int officeID, int systemID)
     return certificate;
 }
 
-const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator};
+const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator, Writes{"tblZAV_ISOCertification"}};
 
 RowAsRead ReadISOCertificateRow(int officeID, int systemID)
 {
@@ -126,7 +126,7 @@ QList<int> CertificateSlotsInUse()
 
 // The certificate pictures are an Administrator's (the dashboard shows him
 // alone their buttons): another user's start takes nothing over.
-const LevelLimit kCopyOldCertificateGraphics{"CopyOldCertificateGraphics", kLevelAdministrator};
+const LevelLimit kCopyOldCertificateGraphics{"CopyOldCertificateGraphics", kLevelAdministrator, Writes::filesOnly()};
 
 void CopyOldCertificateGraphics()
 {
@@ -141,8 +141,8 @@ void CopyOldCertificateGraphics()
     }
 }
 
-const LevelLimit kAddCertificatePicture{"AddCertificatePicture", kLevelAdministrator};
-const LevelLimit kRemoveCertificatePicture{"RemoveCertificatePicture", kLevelAdministrator};
+const LevelLimit kAddCertificatePicture{"AddCertificatePicture", kLevelAdministrator, Writes::filesOnly()};
+const LevelLimit kRemoveCertificatePicture{"RemoveCertificatePicture", kLevelAdministrator, Writes::filesOnly()};
 
 int AddCertificatePicture(const QString& source)
 {

@@ -50,9 +50,9 @@ const QString kSaveTitle = QStringLiteral("ZAV - Save ISO Requirement");
 const QString kDeleteTitle = QStringLiteral("ZAV - Delete ISO Requirement");
 const QString kLinkTitle = QStringLiteral("ZAV - Update ISO Compliance Document");
 
-const LevelLimit kSaveISORequirement{"SaveISORequirement", kLevelAdministrator};
-const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator};
-const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator};
+const LevelLimit kSaveISORequirement{"SaveISORequirement", kLevelAdministrator, Writes{"tblZAV_ISOClauses", "tblZAV_ISORequirements"}};
+const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator, Writes{"tblZAV_ISOClauses", "tblZAV_ISORequirements", "tblZAV_ISOResponse"}};
+const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator, Writes{"tblZAV_ISOResponse"}};
 
 }  // namespace
 

@@ -7,8 +7,6 @@
 
 namespace zav {
 
-const OpenRoutine kOpenInstallComplianceModule{"InstallComplianceModule",
-                                               "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallComplianceModule()
 {

@@ -97,29 +97,49 @@ bool CheckAccessLevel(int level, const QString& title)
 
 namespace {
 
-QMap<QString, int>& declared()
+QMap<QString, DeclaredRoutine>& declared()
 {
-    static QMap<QString, int> routines;
+    static QMap<QString, DeclaredRoutine> routines;
     return routines;
 }
 
-QMap<QString, QString>& declaredOpen()
+void declare(const QString& routine, int level, const QString& reason, const Writes& writes)
 {
-    static QMap<QString, QString> routines;
-    return routines;
+    declared().insert(routine, DeclaredRoutine{level, reason, writes.tables(), writes.isWholeSchema()});
 }
 
 }  // namespace
+
+Writes::Writes(std::initializer_list<const char*> tables)
+{
+    for (const char* table : tables)
+        tables_ << QString::fromLatin1(table);
+}
+
+Writes Writes::filesOnly()
+{
+    return Writes();
+}
+
+Writes Writes::wholeSchema()
+{
+    Writes all;
+    all.whole_ = true;
+    return all;
+}
 
 Permit::Permit() = default;
 Permit::Permit(Permit&& other) noexcept = default;
 Permit& Permit::operator=(Permit&& other) noexcept = default;
 Permit::~Permit() = default;
 
-Permit Permit::granted()
+Permit Permit::granted(const QString& routine, const Writes& writes)
 {
     Permit permit;
     permit.granted_ = true;
+    permit.routine_ = routine;
+    permit.tables_ = writes.tables();
+    permit.wholeSchema_ = writes.isWholeSchema();
     permit.cover(gMainConnection());
     return permit;
 }
@@ -138,12 +158,24 @@ void Permit::cover(db::Connection& connection)
     for (const auto& scope : scopes_)
         if (scope->covers(connection))
             return;
-    scopes_.push_back(std::make_unique<db::WriteScope>(connection, db::WriteScope::Key{}));
+    scopes_.push_back(std::make_unique<db::WriteScope>(
+        connection, wholeSchema_ ? db::ScopeTables::wholeSchema(routine_) : db::ScopeTables(routine_, tables_),
+        db::WriteScope::Key{}));
 }
 
-LevelLimit::LevelLimit(const char* routine, int level) : level_(level)
+LevelLimit::LevelLimit(const char* routine, int level, Writes writes)
+    : routine_(QString::fromLatin1(routine)), level_(level), writes_(std::move(writes))
 {
-    declared().insert(QString::fromLatin1(routine), level);
+    declare(routine_, level, QString(), writes_);
+}
+
+Permit LevelLimit::grantedOrNot(int stored) const
+{
+    const QString unread = StoredLevelUnread();
+    Permit permit = stored >= level_ ? Permit::granted(routine_, writes_)
+                                     : Permit::refused(unread.isEmpty() ? AccessLevelRefusal(level_) : unread);
+    permit.storedLevel_ = stored;
+    return permit;
 }
 
 Permit LevelLimit::open(const QString& title) const
@@ -163,11 +195,7 @@ Permit LevelLimit::openQuietly() const
 
 Permit LevelLimit::openTelling(QString& why) const
 {
-    const int stored = StoredAccessLevel();
-    const QString unread = StoredLevelUnread();
-    Permit permit = stored >= level_ ? Permit::granted()
-                                     : Permit::refused(unread.isEmpty() ? AccessLevelRefusal(level_) : unread);
-    permit.storedLevel_ = stored;
+    Permit permit = grantedOrNot(StoredAccessLevel());
     if (!permit)
         why = permit.refusal();
     return permit;
@@ -175,11 +203,7 @@ Permit LevelLimit::openTelling(QString& why) const
 
 Permit LevelLimit::open(const QString& title, const StoredLevelAlong& stored) const
 {
-    const int level = stored.level();
-    const QString unread = StoredLevelUnread();
-    Permit permit = level >= level_ ? Permit::granted()
-                                    : Permit::refused(unread.isEmpty() ? AccessLevelRefusal(level_) : unread);
-    permit.storedLevel_ = level;
+    Permit permit = grantedOrNot(stored.level());
     if (!permit)
         ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     return permit;
@@ -199,25 +223,32 @@ Permit LevelLimit::openOn(db::Connection& connection, QString& why) const
 
 QMap<QString, int> LevelLimitedRoutines()
 {
-    return declared();
+    QMap<QString, int> levels;
+    for (auto it = declared().cbegin(); it != declared().cend(); ++it)
+        if (it->level >= 0)
+            levels.insert(it.key(), it->level);
+    return levels;
 }
 
-OpenRoutine::OpenRoutine(const char* routine, const char* reason)
+OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes)
+    : routine_(QString::fromLatin1(routine)), writes_(std::move(writes))
 {
-    declaredOpen().insert(QString::fromLatin1(routine), QString::fromLatin1(reason));
+    declare(routine_, -1, QString::fromLatin1(reason), writes_);
 }
 
-OpenRoutine::OpenRoutine(const char* routine, const char* reason, Condition condition, const char* refusal)
-    : condition_(std::move(condition)), refusal_(QString::fromLatin1(refusal))
+OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes, Condition condition,
+                         const char* refusal)
+    : routine_(QString::fromLatin1(routine)), writes_(std::move(writes)), condition_(std::move(condition)),
+      refusal_(QString::fromLatin1(refusal))
 {
-    declaredOpen().insert(QString::fromLatin1(routine), QString::fromLatin1(reason));
+    declare(routine_, -1, QString::fromLatin1(reason), writes_);
 }
 
 Permit OpenRoutine::open(const QVariant& record) const
 {
     if (condition_ && !condition_(record))
         return Permit::refused(refusal_);
-    return Permit::granted();
+    return Permit::granted(routine_, writes_);
 }
 
 Permit OpenRoutine::openOn(db::Connection& connection) const
@@ -238,6 +269,9 @@ Permit OpenRoutine::openOnly(db::Connection& connection, const QVariant& record)
         return Permit::refused(refusal_);
     Permit permit;
     permit.granted_ = true;
+    permit.routine_ = routine_;
+    permit.tables_ = writes_.tables();
+    permit.wholeSchema_ = writes_.isWholeSchema();
     permit.cover(connection);
     return permit;
 }
@@ -259,7 +293,16 @@ bool NoUserStored(const QVariant&)
 
 QMap<QString, QString> OpenRoutines()
 {
-    return declaredOpen();
+    QMap<QString, QString> reasons;
+    for (auto it = declared().cbegin(); it != declared().cend(); ++it)
+        if (it->level < 0)
+            reasons.insert(it.key(), it->reason);
+    return reasons;
+}
+
+QMap<QString, DeclaredRoutine> DeclaredRoutines()
+{
+    return declared();
 }
 
 }  // namespace zav

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +40,28 @@ bool CheckAccessLevel(int level, const QString& title);
 // What that box says for `level`.
 QString AccessLevelRefusal(int level);
 
+// The tables a routine changes, declared beside its level or reason, so
+// that its permit lets it change those and no other:
+//   const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer, Writes{"tblZAV_ROMatrix"}};
+// The set-up, an upgrade or a migration, which make the schema itself,
+// declare Writes::wholeSchema(); no other routine does. A routine whose
+// level guards files only, never the database, declares Writes::filesOnly().
+class Writes
+{
+public:
+    Writes(std::initializer_list<const char*> tables);
+    static Writes wholeSchema();
+    static Writes filesOnly();
+    const QStringList& tables() const { return tables_; }
+    bool isWholeSchema() const { return whole_; }
+
+private:
+    friend class Permit;
+    Writes() = default;
+    QStringList tables_;
+    bool whole_ = false;
+};
+
 // What lets a routine change stored data. platform/db refuses every change
 // outside a write scope (platform/db/WriteScope.h), and only a permit opens
 // one: a routine that writes opens its permit first, writes only while the
@@ -50,7 +73,8 @@ QString AccessLevelRefusal(int level);
 // of a LevelLimit, the condition of an OpenRoutine); refused, it opens no
 // scope and refusal() holds the words for the user. It covers the main
 // connection; cover() adds another one the routine writes through (a
-// migration's target, the server's maintenance database).
+// migration's target, the server's maintenance database). Either way it
+// lets the routine change the tables it declares (Writes) and no other.
 class Permit
 {
 public:
@@ -70,12 +94,15 @@ public:
 private:
     friend class LevelLimit;
     friend class OpenRoutine;
-    static Permit granted();
+    static Permit granted(const QString& routine, const Writes& writes);
     static Permit refused(const QString& why);
 
     bool granted_ = false;
     int storedLevel_ = -1;
     QString refusal_;
+    QString routine_;
+    QStringList tables_;
+    bool wholeSchema_ = false;
     std::vector<std::unique_ptr<db::WriteScope>> scopes_;
 };
 
@@ -96,8 +123,8 @@ private:
 };
 
 // The level of a routine that stores a change, declared once at namespace
-// scope of the file that defines the routine:
-//   const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
+// scope of the file that defines the routine, with the tables it changes:
+//   const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer, Writes{"tblZAV_ROCriteria"}};
 // and opened by the routine itself before it writes anything. A routine
 // whose rule depends on the state of the record it changes declares one per
 // rule ("SaveReviewMeeting (held or cancelled)") and opens the one the
@@ -106,7 +133,7 @@ private:
 class LevelLimit
 {
 public:
-    LevelLimit(const char* routine, int level);
+    LevelLimit(const char* routine, int level, Writes writes);
     int level() const { return level_; }
     // Granted when the stored level is at least this routine's; refused, a
     // box titled `title` says who may make the change.
@@ -125,7 +152,11 @@ public:
     Permit openOn(db::Connection& connection, QString& why) const;
 
 private:
+    Permit grantedOrNot(int stored) const;
+
+    QString routine_;
     int level_;
+    Writes writes_;
 };
 
 // Every routine declared with a LevelLimit in the libraries loaded, by name.
@@ -144,8 +175,9 @@ QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QStr
                                const std::function<bool(const QString& column)>& placeList = {});
 
 // A routine that stores a change at every level, declared once beside it
-// with the reason, as a LevelLimit is:
-//   const OpenRoutine kSendAll{"SendAll", "every user sends the notices due"};
+// with the reason and the tables it changes, as a LevelLimit is:
+//   const OpenRoutine kSendAll{"SendAll", "every user sends the notices due", Writes{"tblZAV_Notices"}};
+// A routine that stores nothing declares none.
 // and opened by the routine before it writes. Where the reason is a
 // condition (such as "before any user is stored", or "an open item's"), the
 // permit checks it, of the record the routine names, and is refused with
@@ -154,8 +186,8 @@ class OpenRoutine
 {
 public:
     using Condition = std::function<bool(const QVariant& record)>;
-    OpenRoutine(const char* routine, const char* reason);
-    OpenRoutine(const char* routine, const char* reason, Condition condition, const char* refusal);
+    OpenRoutine(const char* routine, const char* reason, Writes writes);
+    OpenRoutine(const char* routine, const char* reason, Writes writes, Condition condition, const char* refusal);
     Permit open(const QVariant& record = {}) const;
     // For a step that writes through `connection` on its caller's work:
     // covered by the permit the caller holds there, else as open(),
@@ -166,6 +198,8 @@ public:
     Permit openOnly(db::Connection& connection, const QVariant& record = {}) const;
 
 private:
+    QString routine_;
+    Writes writes_;
     Condition condition_;
     QString refusal_;
 };
@@ -179,5 +213,17 @@ bool AdministratorStored(const QVariant& = {});
 // Every routine declared with an OpenRoutine in the libraries loaded, by
 // name, with its reason.
 QMap<QString, QString> OpenRoutines();
+
+// A declaration as its routine makes it: the level of a LevelLimit (-1 for
+// an OpenRoutine, whose reason is given instead) and the tables declared.
+struct DeclaredRoutine
+{
+    int level = -1;
+    QString reason;
+    QStringList tables;
+    bool wholeSchema = false;
+};
+// Every routine declared with a LevelLimit or an OpenRoutine, by name.
+QMap<QString, DeclaredRoutine> DeclaredRoutines();
 
 }  // namespace zav

@@ -45,7 +45,6 @@ NamedStyleDelegate* delegateOf(const ui::DataGrid& grid, int column)
 
 }  // namespace
 
-const OpenRoutine kOpenSetCellStyles{"SetCellStyles", "styles grid cells; stores nothing"};
 
 void SetCellStyles(ui::DataGrid& grid, const QString& columnName, const QList<CellStyle>& styles)
 {

@@ -96,8 +96,6 @@ QString GetConfigValue(const QString& tag, const QString& name)
     return config::readZavIniValue(gIniPath, name);
 }
 
-const OpenRoutine kOpenSaveConfigValue{"SaveConfigValue",
-                                       "the local preference stores (the user's key, ZAV.ini), not the shared database"};
 
 int SaveConfigValue(const QString& tag, const QString& value, const QString& name)
 {
@@ -110,7 +108,6 @@ int SaveConfigValue(const QString& tag, const QString& value, const QString& nam
     return config::writeZavIniValue(gIniPath, name, value) ? 1 : -1;
 }
 
-const OpenRoutine kOpenUpdateServerList{"UpdateServerList", "the local list of recent servers"};
 
 void UpdateServerList(const QString& givenName, const QString& action)
 {
@@ -144,7 +141,6 @@ QString GetRegSetting(const QString& key)
     return config::preference(key);
 }
 
-const OpenRoutine kOpenSaveRegSetting{"SaveRegSetting", "the user's own last choices"};
 
 int SaveRegSetting(const QString& value, const QString& key)
 {

@@ -202,8 +202,6 @@ bool CopyFileOrFolder(const QString& source, const QString& target, int attribut
     return copied.isDir();
 }
 
-const OpenRoutine kOpenDeleteFileOrFolder{"DeleteFileOrFolder",
-                                          "a file service; the routines that call it check their own level"};
 
 void DeleteFileOrFolder(const QString& path, bool recycle)
 {

@@ -58,7 +58,6 @@ bool IsSameFileDate(const QString& kind, const QString& first, const QString& se
     return a == b;
 }
 
-const OpenRoutine kOpenSetFileTimes{"SetFileTimes", "a file service; the routines that call it check their own level"};
 
 void SetFileTimes(const QString& path, const QDateTime& localTime)
 {
@@ -140,7 +139,6 @@ QString GetSystemErrorText(int code)
     return sys::systemErrorText(code);
 }
 
-const OpenRoutine kOpenSetWindowAlpha{"SetWindowAlpha", "changes a window; stores nothing"};
 
 void SetWindowAlpha(QWidget* window, int alpha, int flags)
 {
@@ -148,7 +146,6 @@ void SetWindowAlpha(QWidget* window, int alpha, int flags)
         sys::setWindowAlpha(window, alpha);
 }
 
-const OpenRoutine kOpenSetWindowTopmost{"SetWindowTopmost", "changes a window; stores nothing"};
 
 void SetWindowTopmost(QWidget* window, const QString& mode)
 {

@@ -72,7 +72,6 @@ void RegisterFilterDefaults(int& locationID, QString& projectNo)
     registered().append({&locationID, &projectNo});
 }
 
-const OpenRoutine kOpenSetAllFiltersDefault{"SetAllFiltersDefault", "the filters held for this session"};
 
 void SetAllFiltersDefault(const QString& key, const QVariant& value)
 {

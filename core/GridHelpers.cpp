@@ -15,7 +15,6 @@
 
 namespace zav {
 
-const OpenRoutine kOpenSaveGridLayout{"SaveGridLayout", "the user's own column layout"};
 
 void SaveGridLayout(const ui::DataGrid& grid, const QString& name)
 {

@@ -153,7 +153,7 @@ void GetRecordsFolders(ui::GridModel& grid, int recordType, bool activeOnly)
 }
 
 // The records folders are set up by Administrators only.
-const LevelLimit kSaveRecordsFolders{"SaveRecordsFolders", kLevelAdministrator};
+const LevelLimit kSaveRecordsFolders{"SaveRecordsFolders", kLevelAdministrator, Writes{"tblZAV_RecordsFolders"}};
 
 bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
 {

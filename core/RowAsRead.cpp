@@ -121,8 +121,6 @@ int NewerChangesMet()
     return gNewerChangesMet;
 }
 
-const OpenRoutine kOpenUpdateColumnAsRead{"UpdateColumnAsRead",
-                                          "a step of the savers that call it, which check their own level"};
 
 RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table)
 {

@@ -140,12 +140,12 @@ constexpr const char* kSetUpRefusal = "Only an Administrator can make this chang
 
 }  // namespace
 
-const OpenRoutine kRevokePublicRights{"RevokePublicRights", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kRestrictUsersGroup{"RestrictUsersGroup", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kGrantTablesToGroups{"GrantTablesToGroups", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, AdministratorStored, kSetUpRefusal};
-const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, AdministratorStored, kSetUpRefusal};
+const OpenRoutine kRevokePublicRights{"RevokePublicRights", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kRestrictUsersGroup{"RestrictUsersGroup", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kGrantTablesToGroups{"GrantTablesToGroups", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateSQLDatabase{"CreateSQLDatabase", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kChangeDatabaseOwner{"ChangeDatabaseOwner", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
+const OpenRoutine kCreateDatabaseUser{"CreateDatabaseUser", kSetUpStep, Writes::wholeSchema(), AdministratorStored, kSetUpRefusal};
 
 int RevokePublicRights(int slot)
 {

@@ -64,9 +64,9 @@ namespace {
 // Who may change a setting, as the setup options page offers them: the
 // pre-notice to ZAV Officers, every other option to Administrators; the
 // survey flag is written on any user's way out.
-const LevelLimit kSaveZAVSetting{"SaveZAVSetting", kLevelAdministrator};
-const LevelLimit kSaveIMTEPreNotify{"SaveZAVSetting (IMTEPreNotify)", kLevelOfficer};
-const OpenRoutine kOpenSaveSurveySent{"SaveZAVSetting (SurveySent)", "written on any user's way out"};
+const LevelLimit kSaveZAVSetting{"SaveZAVSetting", kLevelAdministrator, Writes{"tblZAV_Settings"}};
+const LevelLimit kSaveIMTEPreNotify{"SaveZAVSetting (IMTEPreNotify)", kLevelOfficer, Writes{"tblZAV_Settings"}};
+const OpenRoutine kOpenSaveSurveySent{"SaveZAVSetting (SurveySent)", "written on any user's way out", Writes{"tblZAV_Settings"}};
 
 namespace {
 

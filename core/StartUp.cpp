@@ -134,8 +134,18 @@ bool StartProgram()
 {
     if (!g_instance)
         g_instance = std::make_unique<sys::SingleInstance>();
-    if (!g_instance->acquire())
+    if (!g_instance->acquire()) {
+        // Another instance: it ends without a word. A socket that cannot be
+        // made is said, with what to do.
+        if (!g_instance->anotherRuns())
+            fatal(g_instance->failure()
+                      + QStringLiteral("\r\n\r\nZavora cannot start without it. The folder is the one named by "
+                                       "XDG_RUNTIME_DIR, or the temporary folder when that is not yours: make sure "
+                                       "it exists and that you may write in it (log out and in again, or ask your "
+                                       "administrator), then start Zavora again."),
+                  ui::Icon::Critical);
         return false;
+    }
 
     InitSpecialFolders();
     gIniPath = GetIniFilePath();

@@ -77,7 +77,8 @@ QString AddedLogLines(const QString& asRead, const QString& shown)
     return added;
 }
 
-const OpenRoutine kOpenSaveTrackingLog{"SaveTrackingLog", "every level adds his notes to the tracking log"};
+const OpenRoutine kOpenSaveTrackingLog{"SaveTrackingLog", "every level adds his notes to the tracking log",
+                                       Writes{"tblHSE_IncidentsHazardsRegister", "tblZAV_ImprovementsRegister"}};
 
 bool SaveTrackingLog(const TrackingColumn& where, int id, const QString& shown, RowAsRead& read)
 {

@@ -33,8 +33,8 @@ struct StepFailed : std::runtime_error
 }  // namespace
 
 // The windows give documents to officers and administrators: a user reads them.
-const LevelLimit kAddDocumentRows{"AddDocumentRows", kLevelOfficer};
-const LevelLimit kStoreVariantName{"StoreVariantName", kLevelOfficer};
+const LevelLimit kAddDocumentRows{"AddDocumentRows", kLevelOfficer, Writes{"tblZAV_DocInfoRegister"}};
+const LevelLimit kStoreVariantName{"StoreVariantName", kLevelOfficer, Writes{"tblZAV_DocInfoVariantDefinitions"}};
 
 bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 {

@@ -128,7 +128,7 @@ StoredVersion holdVersion(db::Connection& conn, int catalogueID, int variantLeve
 
 }  // namespace
 
-const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer};
+const LevelLimit kCheckInVersionFile{"CheckInVersionFile", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 bool CheckInVersionFile(const ui::GridModel& grid, int row, const QString& chosenFile)
 {

@@ -353,7 +353,6 @@ void OpenDocumentLatestApproved(int catalogueID, QWidget* owner)
                     QStringLiteral("ZAV - Open Document Latest Approved"));
 }
 
-const OpenRoutine kOpenSetPrintCommand{"SetPrintCommand", "chooses the program that prints; stores nothing"};
 
 void SetPrintCommand(PrintCommand command)
 {
@@ -455,8 +454,6 @@ QString withoutExtension(const QString& path, const QString& extension)
 
 }  // namespace
 
-const OpenRoutine kOpenSaveTaggedDocumentsAs{"SaveTaggedDocumentsAs",
-                                             "copies files out where the user chooses; changes nothing stored"};
 
 void SaveTaggedDocumentsAs(const ui::GridModel& grid)
 {

@@ -166,7 +166,7 @@ struct StatusRefused
 // Every status is offered to an Administrator alone: so is an approved
 // version set back.
 const LevelLimit kReopenApprovedVersion{"UpdateDocumentProfile (an approved version to an earlier status)",
-                                        kLevelAdministrator};
+                                        kLevelAdministrator, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 void requireStatusOffered(const QVariant& stored, int status)
 {
@@ -204,7 +204,7 @@ QVariantMap versionKey(int catalogueID, int variantLevel, const QString& version
 }  // namespace
 
 // As AddDocumentRows, whose first step it is.
-const LevelLimit kAddDocument{"AddDocument", kLevelOfficer};
+const LevelLimit kAddDocument{"AddDocument", kLevelOfficer, Writes{"tblZAV_DocInfoRegister"}};
 
 int AddDocument(DocumentRecord& document)
 {
@@ -233,7 +233,7 @@ int AddDocument(DocumentRecord& document)
 }
 
 // As AddDocumentRows, of which it is a step.
-const LevelLimit kAddDocumentVariant{"AddDocumentVariant", kLevelOfficer};
+const LevelLimit kAddDocumentVariant{"AddDocumentVariant", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVariants"}};
 
 int AddDocumentVariant(const DocumentRecord& document)
 {
@@ -278,7 +278,7 @@ int GetNextVariantLevel(int catalogueID)
     }
 }
 
-const LevelLimit kAddDocumentVersion{"AddDocumentVersion", kLevelOfficer};
+const LevelLimit kAddDocumentVersion{"AddDocumentVersion", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 QString AddDocumentVersion(DocumentRecord& document)
 {
@@ -461,8 +461,8 @@ bool DocumentRowsAsRead::changedMeanwhile() const
         || variantNameChangedMeanwhile;
 }
 
-const LevelLimit kUpdateDocumentProfile{"UpdateDocumentProfile", kLevelOfficer};
-const LevelLimit kSetAllVersionsWorkStatus{"SetAllVersionsWorkStatus", kLevelOfficer};
+const LevelLimit kUpdateDocumentProfile{"UpdateDocumentProfile", kLevelOfficer, Writes{"tblZAV_DocInfoRegister", "tblZAV_DocInfoRegisterVariants", "tblZAV_DocInfoRegisterVersions"}};
+const LevelLimit kSetAllVersionsWorkStatus{"SetAllVersionsWorkStatus", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 bool UpdateDocumentProfile(const DocumentRecord& d, DocumentRowsAsRead& read, const QString& note)
 {
@@ -681,9 +681,9 @@ QString fieldAccess(const LevelLimit& storing, const QString& table, const QStri
 }  // namespace
 
 // A value given is stored as the document's details dialog stores it.
-const LevelLimit kSetDocumentField{"GetOrSetDocumentField (a value stored)", kLevelOfficer};
-const LevelLimit kSetVariantField{"GetOrSetVariantField (a value stored)", kLevelOfficer};
-const LevelLimit kSetVersionField{"GetOrSetVersionField (a value stored)", kLevelOfficer};
+const LevelLimit kSetDocumentField{"GetOrSetDocumentField (a value stored)", kLevelOfficer, Writes{"tblZAV_DocInfoRegister"}};
+const LevelLimit kSetVariantField{"GetOrSetVariantField (a value stored)", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVariants"}};
+const LevelLimit kSetVersionField{"GetOrSetVersionField (a value stored)", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 QString GetOrSetDocumentField(int catalogueID, const QString& column, const QVariant& value)
 {
@@ -720,7 +720,7 @@ QString GetOrSetVersionField(int catalogueID, int variantLevel, const QString& v
 }
 
 // With the company code, which an Administrator sets.
-const LevelLimit kApplyCompanyCodeToDocCodes{"ApplyCompanyCodeToDocCodes", kLevelAdministrator};
+const LevelLimit kApplyCompanyCodeToDocCodes{"ApplyCompanyCodeToDocCodes", kLevelAdministrator, Writes{"tblZAV_DocInfoRegister"}};
 
 bool ApplyCompanyCodeToDocCodes(const QString& companyCode)
 {
@@ -758,7 +758,7 @@ bool ApplyCompanyCodeToDocCodes(const QString& companyCode)
 }
 
 // The records folder is moved by an Administrator (the migration).
-const LevelLimit kRebaseRepositoryPaths{"RebaseRepositoryPaths", kLevelAdministrator};
+const LevelLimit kRebaseRepositoryPaths{"RebaseRepositoryPaths", kLevelAdministrator, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 void RebaseRepositoryPaths(const QString& oldFolder, const QString& newFolder)
 {

@@ -52,7 +52,7 @@ QString FindDocumentTemplate(const QString& typeID)
     return QString();
 }
 
-const LevelLimit kInstallDocumentTemplate{"InstallDocumentTemplate", kLevelAdministrator};
+const LevelLimit kInstallDocumentTemplate{"InstallDocumentTemplate", kLevelAdministrator, Writes::filesOnly()};
 
 QString InstallDocumentTemplate(const QString& typeID, const QString& source)
 {
@@ -92,7 +92,7 @@ QString InstallDocumentTemplate(const QString& typeID, const QString& source)
 }
 
 // As the template's setting up, in the document types' configuration.
-const LevelLimit kWriteTemplateProperties{"WriteTemplateProperties", kLevelAdministrator};
+const LevelLimit kWriteTemplateProperties{"WriteTemplateProperties", kLevelAdministrator, Writes::filesOnly()};
 
 void WriteTemplateProperties(const QString& path, const QString& typeName, const QString& codeProforma)
 {

@@ -116,10 +116,10 @@ QString GetDocumentTypesString()
 }
 
 // The configuration of documented information is the administrators'.
-const LevelLimit kSaveDocumentTypes{"SaveDocumentTypes", kLevelAdministrator};
-const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelAdministrator};
-const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator};
-const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator};
+const LevelLimit kSaveDocumentTypes{"SaveDocumentTypes", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes"}};
+const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator, Writes{"tblZAV_DocInfoThemesList", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator, Writes{"tblZAV_DocInfoNRVSourced"}};
 
 bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {

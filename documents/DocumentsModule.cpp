@@ -52,8 +52,6 @@ void newDocument()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallDocumentsModule{"InstallDocumentsModule",
-                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallDocumentsModule()
 {

@@ -652,8 +652,6 @@ DashboardPanel DocumentsPanel()
     return panel;
 }
 
-const OpenRoutine kOpenInstallDocumentsPanel{"InstallDocumentsPanel",
-                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallDocumentsPanel()
 {

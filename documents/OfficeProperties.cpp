@@ -468,8 +468,6 @@ QString OfficeAuthorName(const QString& author)
     return author.mid(blank + 1) + QLatin1Char(' ') + author.left(blank);
 }
 
-const OpenRoutine kOpenUpdateOfficeProperties{"UpdateOfficeProperties",
-                                              "writes a profile into its file: a step of the profile save, the file creation and the template stamp, under their levels"};
 
 void UpdateOfficeProperties(const OfficePropertiesRecord& record)
 {

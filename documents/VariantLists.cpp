@@ -185,7 +185,7 @@ void GetDocumentVersions(ListControl list, int catalogueID, int variantLevel, co
 }
 
 // A definition given is stored, as the variant's name is, from ZAV Officer.
-const LevelLimit kStoreVariantDefinition{"GetVariantDefinition (a definition stored)", kLevelOfficer};
+const LevelLimit kStoreVariantDefinition{"GetVariantDefinition (a definition stored)", kLevelOfficer, Writes{"tblZAV_DocInfoVariantDefinitions"}};
 
 QString GetVariantDefinition(int typeID, int catalogueID, int variantLevel, const QVariant& definition)
 {

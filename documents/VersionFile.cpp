@@ -152,8 +152,6 @@ QString cleanTypedPath(const QString& typed)
 
 }  // namespace
 
-const OpenRoutine kOpenSetDocumentFileAttributes{"SetDocumentFileAttributes",
-                                                 "a step of the profile save and of the file creation, under their level"};
 
 void SetDocumentFileAttributes(const QString& path, int attributes)
 {
@@ -185,9 +183,9 @@ QString VersionFilePath(const DocumentRecord& d)
 // A version's file, and the properties written into it, are made in the
 // document's details dialog, from ZAV Officer; an approved version's file
 // is replaced by an Administrator alone.
-const LevelLimit kWriteDocumentOfficeProperties{"WriteDocumentOfficeProperties", kLevelOfficer};
-const LevelLimit kCreateVersionFile{"CreateVersionFile", kLevelOfficer};
-const LevelLimit kCreateApprovedVersionFile{"CreateVersionFile (an approved version)", kLevelAdministrator};
+const LevelLimit kWriteDocumentOfficeProperties{"WriteDocumentOfficeProperties", kLevelOfficer, Writes::filesOnly()};
+const LevelLimit kCreateVersionFile{"CreateVersionFile", kLevelOfficer, Writes{"tblZAV_DocInfoRegisterVersions"}};
+const LevelLimit kCreateApprovedVersionFile{"CreateVersionFile (an approved version)", kLevelAdministrator, Writes{"tblZAV_DocInfoRegisterVersions"}};
 
 namespace {
 

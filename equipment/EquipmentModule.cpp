@@ -66,8 +66,6 @@ void fillAlerts(ui::DataGrid& grid)
 
 }  // namespace
 
-const OpenRoutine kOpenInstallEquipmentModule{"InstallEquipmentModule",
-                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallEquipmentModule()
 {

@@ -18,9 +18,9 @@ namespace {
 const QString kTable = QStringLiteral("tblIMTE_ItemsRegister");
 const QString kSaveTitle = QStringLiteral("IMTE - Save IMTE Item");
 
-const LevelLimit kAddIMTEItem{"SaveIMTEItem (new item)", kLevelOfficer};
+const LevelLimit kAddIMTEItem{"SaveIMTEItem (new item)", kLevelOfficer, Writes{"tblIMTE_ItemsRegister"}};
 // A stored item: each level the fields its dialog leaves it; nobody unknown.
-const LevelLimit kSaveStoredIMTEItem{"SaveIMTEItem (a stored item)", kLevelUser};
+const LevelLimit kSaveStoredIMTEItem{"SaveIMTEItem (a stored item)", kLevelUser, Writes{"tblIMTE_ItemsRegister"}};
 
 // A save the user's level does not allow; its box is shown.
 struct Refused
@@ -153,8 +153,6 @@ bool SaveIMTEItem(IMTEItemRecord& record, IMTEItemRowRead& read)
     return saveItem(record, read, nullptr, QString(), nullptr);
 }
 
-const OpenRoutine kOpenSaveIMTEItemWithRecords{"SaveIMTEItemWithRecords",
-                                               "stores through SaveIMTEItem's rules by level and SaveIMTEServiceRecords"};
 
 bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& serviceGrid, const QString& deletedRecordIDs,
                              IMTEItemRowRead& read, IMTEServiceRecordsRead& serviceRead)
@@ -163,7 +161,7 @@ bool SaveIMTEItemWithRecords(IMTEItemRecord& record, const ui::GridModel& servic
 }
 
 const OpenRoutine kOpenUpdateIMTENotification{"UpdateIMTENotification",
-                                              "the stage of the notices, which every user sends (Send All)"};
+                                              "the stage of the notices, which every user sends (Send All)", Writes{"tblIMTE_ItemsRegister"}};
 
 int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {
@@ -212,7 +210,7 @@ int GetIMTENotification(int itemID)
 }
 
 const OpenRoutine kOpenStoreIMTEItemHistory{"GetIMTEItemHistory",
-                                             "every level records who holds an item, as its dialog shows it"};
+                                             "every level records who holds an item, as its dialog shows it", Writes{"tblIMTE_ItemsRegister"}};
 
 QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& read)
 {
@@ -258,10 +256,7 @@ void UpdateIMTEItemServiceDatesIn(db::Connection& conn, int itemTypeID, int newD
 }
 
 // As the types' configuration that moves them.
-const LevelLimit kUpdateIMTEItemServiceDates{"UpdateIMTEItemServiceDates", kLevelOfficer};
-// Inside SaveIMTETypes' transaction, under its level.
-const OpenRoutine kUpdateIMTEItemServiceDatesIn{"UpdateIMTEItemServiceDatesIn",
-                                                "a step of SaveIMTETypes, which checks its level first"};
+const LevelLimit kUpdateIMTEItemServiceDates{"UpdateIMTEItemServiceDates", kLevelOfficer, Writes{"tblIMTE_ItemsRegister"}};
 
 bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
 {

@@ -101,7 +101,7 @@ void RestoreIMTEServiceRecordsRead(IMTEServiceRecordsRead& read, const IMTEServi
 }
 
 const OpenRoutine kOpenWriteIMTEServiceRecords{"WriteIMTEServiceRecords",
-                                               "every level records the services of the items he holds"};
+                                               "every level records the services of the items he holds", Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}};
 
 void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                              IMTEServiceRecordsRead& read)
@@ -203,7 +203,7 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
 }
 
 const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
-                                              "every level records the services of the items he holds"};
+                                              "every level records the services of the items he holds", Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}};
 
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,
                             IMTEServiceRecordsRead& read)
@@ -282,7 +282,7 @@ void GetIMTEServiceRecords(ListControl grid, int itemID, IMTEServiceRecordsRead*
 }
 
 // The records folder is moved by an Administrator (the migration).
-const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator};
+const LevelLimit kRebaseIMTEResultsLinks{"RebaseIMTEResultsLinks", kLevelAdministrator, Writes{"tblIMTE_ServiceRecords"}};
 
 void RebaseIMTEResultsLinks(const QString& oldPrefix, const QString& newPrefix)
 {

@@ -20,11 +20,11 @@ namespace zav {
 
 namespace {
 
-const LevelLimit kSaveIMTETypes{"SaveIMTETypes", kLevelOfficer};
-const LevelLimit kSaveIMTEServiceTypes{"SaveIMTEServiceTypes", kLevelOfficer};
-const LevelLimit kSaveIMTESuppliers{"SaveIMTESuppliers", kLevelOfficer};
-const LevelLimit kSaveIMTESupplierParameter{"SaveIMTESupplierParameter", kLevelOfficer};
-const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer};
+const LevelLimit kSaveIMTETypes{"SaveIMTETypes", kLevelOfficer, Writes{"tblIMTE_ItemTypes", "tblIMTE_ItemsRegister", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveIMTEServiceTypes{"SaveIMTEServiceTypes", kLevelOfficer, Writes{"tblIMTE_ServiceTypes", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveIMTESuppliers{"SaveIMTESuppliers", kLevelOfficer, Writes{"tblIMTE_SuppliersList", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveIMTESupplierParameter{"SaveIMTESupplierParameter", kLevelOfficer, Writes{"tblIMTE_SuppliersList"}};
+const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer, Writes{"tblIMTE_PreferredSuppliers"}};
 
 QString trueFalse(const QVariant& flag)
 {

@@ -69,7 +69,6 @@ std::function<QString(int, const QString&)>& jobSearch()
 
 }  // namespace
 
-const OpenRoutine kOpenSetIMTEJobSearch{"SetIMTEJobSearch", "hands the window its job search; stores nothing"};
 
 void SetIMTEJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

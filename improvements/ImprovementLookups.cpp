@@ -137,8 +137,6 @@ int GetSIRHistoryYears()
     }
 }
 
-const OpenRoutine kOpenInstallImprovementActionParents{"InstallImprovementActionParents",
-                                                       "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementActionParents()
 {

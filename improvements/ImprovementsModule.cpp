@@ -41,8 +41,6 @@ void newRequest()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallImprovementsModule{"InstallImprovementsModule",
-                                                 "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementsModule()
 {

@@ -352,8 +352,6 @@ void loadIssuedToUser(ui::DataGrid& grid, const QString& sortText, int selectID)
 
 }  // namespace
 
-const OpenRoutine kOpenInstallImprovementsPanel{"InstallImprovementsPanel",
-                                                "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallImprovementsPanel()
 {

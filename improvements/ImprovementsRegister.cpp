@@ -167,10 +167,10 @@ bool IsSIRReferenceFree(int id, const QString& reference)
 // the stored level: a User answers it (the department, the raised date and
 // the corrective and preventive actions), an Officer changes what its
 // status leaves open, an Administrator everything.
-const LevelLimit kSaveSIRBeyondAnswer{"SaveImprovementRequestRow (beyond a User's answer)", kLevelOfficer};
-const LevelLimit kSaveSIRLockedFields{"SaveImprovementRequestRow (what its status locks)", kLevelAdministrator};
+const LevelLimit kSaveSIRBeyondAnswer{"SaveImprovementRequestRow (beyond a User's answer)", kLevelOfficer, Writes{"tblZAV_ImprovementsRegister"}};
+const LevelLimit kSaveSIRLockedFields{"SaveImprovementRequestRow (what its status locks)", kLevelAdministrator, Writes{"tblZAV_ImprovementsRegister"}};
 const OpenRoutine kOpenSaveImprovementRequestRow{"SaveImprovementRequestRow (a new request, or a User's answer)",
-                                                 "every level raises a request and answers it"};
+                                                 "every level raises a request and answers it", Writes{"tblZAV_ImprovementsRegister"}};
 
 namespace {
 
@@ -373,7 +373,6 @@ int SaveImprovementRequestRow(int id, const SIRValues& v, int userID, RowAsRead&
     return 0;
 }
 
-const OpenRoutine kOpenUpdateSIRTracking{"UpdateSIRTracking", "every level adds his notes to the tracking log"};
 
 bool UpdateSIRTracking(int sirID, const QString& tracking, RowAsRead& read)
 {

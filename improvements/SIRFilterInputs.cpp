@@ -96,7 +96,6 @@ QString DigitSetText(const std::array<bool, 5>& boxes)
     return set;
 }
 
-const OpenRoutine kOpenStoreSIRFilter{"StoreSIRFilter", "the user's own filter, kept for his next session"};
 
 void StoreSIRFilter(const SIRFilterInputs& in, bool vaultDocuments, SIRFilter& r)
 {

@@ -688,7 +688,7 @@ void frmZAVDetailsSIR::cmdSend_Click()
             return;
         }
         // The notice first: nothing is stored as issued without a notice
-        // sent or kept as a draft.
+        // sent or shown (a draft kept for want of a server went nowhere).
         if (!SendImprovementRequestEmail(requestInputs(), this))
             return;
         setStatus(kSIRIssued);

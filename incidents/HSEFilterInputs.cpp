@@ -144,7 +144,6 @@ HSEFilterInputs ResetHSEFilterInputs(const QString& locationPreference, const QS
     return in;
 }
 
-const OpenRoutine kOpenStoreHSEFilter{"StoreHSEFilter", "the user's own filter, kept for his next session"};
 
 void StoreHSEFilter(const HSEFilterInputs& in, bool vaultDocuments, HSEFilter& r)
 {

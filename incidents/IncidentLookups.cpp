@@ -125,8 +125,6 @@ qint64 CountHSEIncidents(int systemID, const QString& column, qint64 value, cons
     return rs.eof() ? 0 : rs.value(0).toLongLong();
 }
 
-const OpenRoutine kOpenInstallIncidentActionParents{"InstallIncidentActionParents",
-                                                    "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentActionParents()
 {

@@ -138,9 +138,9 @@ void GetIncidentSeverityItems(int systemID, QListWidget& list, const QString& ch
 
 // The module's configuration dialog is offered to ZAV Officers and
 // Administrators only.
-const LevelLimit kSaveAIHTypes{"SaveAIHTypes", kLevelOfficer};
-const LevelLimit kSaveAIHSeverities{"SaveAIHSeverities", kLevelOfficer};
-const LevelLimit kSaveAIHClassifications{"SaveAIHClassifications", kLevelOfficer};
+const LevelLimit kSaveAIHTypes{"SaveAIHTypes", kLevelOfficer, Writes{"tblHSE_IHType", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveAIHSeverities{"SaveAIHSeverities", kLevelOfficer, Writes{"tblHSE_IHSeverity", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveAIHClassifications{"SaveAIHClassifications", kLevelOfficer, Writes{"tblHSE_IHClassifications1", "tblZAV_KeysGiven"}};
 
 bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* outcome)
 {

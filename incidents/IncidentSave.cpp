@@ -80,10 +80,10 @@ QVariantMap ReadAIHRow(int id)
 // the stored level: a User neither on the pages it hides from him (Analysis
 // and Results) nor where the status or the closing locks the boxes, an
 // Officer not where they lock, an Administrator everywhere.
-const LevelLimit kSaveAIHHiddenFields{"SaveAIHItem (the analysis or the results)", kLevelOfficer};
-const LevelLimit kSaveAIHLockedFields{"SaveAIHItem (what its status or its closing locks)", kLevelAdministrator};
+const LevelLimit kSaveAIHHiddenFields{"SaveAIHItem (the analysis or the results)", kLevelOfficer, Writes{"tblHSE_IncidentsHazardsRegister"}};
+const LevelLimit kSaveAIHLockedFields{"SaveAIHItem (what its status or its closing locks)", kLevelAdministrator, Writes{"tblHSE_IncidentsHazardsRegister"}};
 const OpenRoutine kOpenSaveAIHItem{"SaveAIHItem (a new item, or what a User's dialog leaves open)",
-                                   "every level raises an incident"};
+                                   "every level raises an incident", Writes{"tblHSE_IncidentsHazardsRegister"}};
 
 namespace {
 
@@ -262,7 +262,6 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
     return 0;
 }
 
-const OpenRoutine kOpenUpdateAIHTracking{"UpdateAIHTracking", "every level adds his notes to the tracking log"};
 
 bool UpdateAIHTracking(int id, const QString& tracking, AIHRowRead& read)
 {

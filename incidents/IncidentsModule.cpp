@@ -33,8 +33,6 @@ void showNewIncident()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallIncidentsModule{"InstallIncidentsModule",
-                                              "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentsModule()
 {

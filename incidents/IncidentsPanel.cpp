@@ -331,8 +331,6 @@ DashboardPanel IncidentsPanel()
     return panel;
 }
 
-const OpenRoutine kOpenInstallIncidentsPanel{"InstallIncidentsPanel",
-                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallIncidentsPanel()
 {

@@ -38,8 +38,6 @@ QString FindAppearanceImage(const QString& folder, const QString& baseName)
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 
-const OpenRoutine kOpenInstallAppearanceImage{"InstallAppearanceImage",
-                                              "the program's own pictures in the user's appearance folder"};
 
 QString InstallAppearanceImage(const QString& source, const QString& folder, const QString& baseName)
 {

@@ -13,7 +13,6 @@
 
 namespace zav {
 
-const OpenRoutine kOpenSetUpConfigDialogFrame{"SetUpConfigDialogFrame", "window plumbing; stores nothing"};
 
 void SetUpConfigDialogFrame(QDialog& dialog)
 {

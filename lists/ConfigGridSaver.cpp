@@ -441,7 +441,6 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
 
 }  // namespace
 
-const OpenRoutine kOpenSaveConfigGrid{"SaveConfigGrid", "the grid savers built on it check their own level"};
 
 bool StoredAsShown(const QVariant& stored, const QVariant& shown, ShownAs as)
 {

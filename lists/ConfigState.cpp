@@ -56,7 +56,6 @@ bool AskSaveChanges()
                       QStringLiteral("ZAV")) == ui::Answer::Yes;
 }
 
-const OpenRoutine kOpenSetHelpContextHandler{"SetHelpContextHandler", "window plumbing; stores nothing"};
 
 void SetHelpContextHandler(HelpContextHandler handler)
 {

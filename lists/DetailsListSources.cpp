@@ -9,7 +9,6 @@ DetailsListSources& detailsListSources()
     return sources;
 }
 
-const OpenRoutine kOpenSetDetailsListSources{"SetDetailsListSources", "window plumbing; stores nothing"};
 
 void SetDetailsListSources(DetailsListSources sources)
 {

@@ -56,13 +56,13 @@ QVariant jobNumber(const QString& number)
 
 // The lists that the settings dialog and the modules' Configure Module offer
 // to ZAV Officers and Administrators only.
-const LevelLimit kSaveLocations{"SaveLocations", kLevelOfficer};
-const LevelLimit kSaveDepartments{"SaveDepartments", kLevelOfficer};
-const LevelLimit kSaveSIRScopes{"SaveSIRScopes", kLevelOfficer};
-const LevelLimit kSaveSIRTypes{"SaveSIRTypes", kLevelOfficer};
-const LevelLimit kSaveJobsProjects{"SaveJobsProjects", kLevelOfficer};
-const LevelLimit kSaveActionTypes{"SaveActionTypes", kLevelOfficer};
-const LevelLimit kSaveSIRClassifications{"SaveSIRClassifications", kLevelOfficer};
+const LevelLimit kSaveLocations{"SaveLocations", kLevelOfficer, Writes{"tblZAV_KeysGiven", "tblZAV_OfficeLocations"}};
+const LevelLimit kSaveDepartments{"SaveDepartments", kLevelOfficer, Writes{"tblZAV_KeysGiven", "tblZAV_OfficeDepartments"}};
+const LevelLimit kSaveSIRScopes{"SaveSIRScopes", kLevelOfficer, Writes{"tblZAV_ImprovementsScope", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveSIRTypes{"SaveSIRTypes", kLevelOfficer, Writes{"tblZAV_ImprovementsType", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveJobsProjects{"SaveJobsProjects", kLevelOfficer, Writes{"tblZAV_Jobs", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveActionTypes{"SaveActionTypes", kLevelOfficer, Writes{"tblZAV_ActionsType", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveSIRClassifications{"SaveSIRClassifications", kLevelOfficer, Writes{"tblZAV_ImprovementsClassification", "tblZAV_KeysGiven"}};
 
 bool saveLimited(const ui::GridModel& grid, const ConfigGridSaver& saver, const LevelLimit& limit)
 {
@@ -165,9 +165,9 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
 // The set-up wizard names the first office before any user is stored;
 // once one is, a location changes at the level of the locations' list.
 const OpenRoutine kOpenSaveLocationParameter{"SaveLocationParameter (before any user is stored)",
-                                             "the set-up wizard names the first office before any user is stored",
+                                             "the set-up wizard names the first office before any user is stored", Writes{"tblZAV_OfficeLocations"},
                                              NoUserStored, ""};
-const LevelLimit kSaveLocationParameter{"SaveLocationParameter", kLevelOfficer};
+const LevelLimit kSaveLocationParameter{"SaveLocationParameter", kLevelOfficer, Writes{"tblZAV_OfficeLocations"}};
 
 bool SaveLocationParameter(int locationID, const QString& columnName, const QVariant& asRead, const QVariant& value)
 {
@@ -205,7 +205,7 @@ bool SaveLocationParameter(int locationID, const QString& columnName, const QVar
     }
 }
 
-const OpenRoutine kOpenSaveNRVJob{"SaveNRVJob", "takes in the job any user picks in the vault's job search"};
+const OpenRoutine kOpenSaveNRVJob{"SaveNRVJob", "takes in the job any user picks in the vault's job search", Writes{"tblZAV_Jobs"}};
 
 void SaveNRVJob(int projectID, const QString& projectNumber, const QString& projectName, const QString& clientName,
                 bool active)

@@ -63,8 +63,6 @@ int StoredAccessLevel(int userID)
     }
 }
 
-const OpenRoutine kOpenSaveUserAccessLevel{"SaveUserAccessLevel",
-                                           "writes through SaveUserAccess, which checks Administrator"};
 
 LevelChange SaveUserAccessLevel(int userID, int level, int levelAsRead)
 {

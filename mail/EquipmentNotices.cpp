@@ -173,7 +173,7 @@ struct Listed
 // since it was read keeps what he left. A holder told just before the
 // program stopped may be told again.
 const OpenRoutine kOpenSendIMTEServiceNotices{"SendIMTEServiceNotices",
-                                              "the stage of the notices, which every user sends (Send All)"};
+                                              "the stage of the notices, which every user sends (Send All)", Writes{"tblIMTE_ItemsRegister"}};
 
 class StageWriter
 {

@@ -10,8 +10,6 @@
 
 namespace zav {
 
-const OpenRoutine kOpenInstallNotifications{"InstallNotifications",
-                                            "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallNotifications()
 {

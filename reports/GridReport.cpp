@@ -35,7 +35,6 @@ bool isSet(const QString& text)
 
 }  // namespace
 
-const OpenRoutine kOpenSetFixedColumns{"SetFixedColumns", "formats a workbook being written; stores nothing"};
 
 void SetFixedColumns(GridReport& report, std::span<const FixedReportColumn> columns)
 {

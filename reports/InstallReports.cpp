@@ -29,7 +29,6 @@ void append(ZavModule module, const char* objectName, const char* caption, std::
 
 }  // namespace
 
-const OpenRoutine kOpenInstallReports{"InstallReports", "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReports()
 {

@@ -17,7 +17,6 @@ void addKind(Worksheet& sheet, const QString& column, int firstRow, int lastRow,
 
 }  // namespace
 
-const OpenRoutine kOpenAddRules{"AddRules", "formats a workbook being written; stores nothing"};
 
 void AddRules(const Range& range, const QList<RuleSpec>& rules)
 {

@@ -157,7 +157,7 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
 }  // namespace
 
 // The main window offers it to an Administrator alone.
-const LevelLimit kRenumberRegisterReferences{"RenumberRegisterReferences", kLevelAdministrator};
+const LevelLimit kRenumberRegisterReferences{"RenumberRegisterReferences", kLevelAdministrator, Writes{"tblADI_Register", "tblHSE_IncidentsHazardsRegister", "tblRisk_ItemsRegister", "tblZAV_ImprovementsRegister"}};
 
 bool RenumberRegisterReferences(db::Connection& connection)
 {

@@ -321,11 +321,11 @@ void GetMeetingDetails(int meetingID, MeetingRecord& record, RowAsRead* read)
 
 // The dialog gives notice and cancels a pending meeting at ZAV Officer, a
 // held or cancelled one at Administrator; the minutes the other way round.
-const LevelLimit kGiveMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled)", kLevelOfficer};
+const LevelLimit kGiveMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled)", kLevelOfficer, Writes{"tblZAV_Meetings"}};
 const LevelLimit kGivePastMeetingNotice{"UpdateMeetingDetail (NoticeGiven or Cancelled, held or cancelled)",
-                                        kLevelAdministrator};
-const LevelLimit kSendMeetingMinutes{"UpdateMeetingDetail (MinutesSent, held or cancelled)", kLevelOfficer};
-const LevelLimit kSendPendingMeetingMinutes{"UpdateMeetingDetail (MinutesSent)", kLevelAdministrator};
+                                        kLevelAdministrator, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSendMeetingMinutes{"UpdateMeetingDetail (MinutesSent, held or cancelled)", kLevelOfficer, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSendPendingMeetingMinutes{"UpdateMeetingDetail (MinutesSent)", kLevelAdministrator, Writes{"tblZAV_Meetings"}};
 
 QString UpdateMeetingDetail(const MeetingRecord& record, const QString& column, const std::optional<QVariant>& value,
                             RowAsRead* read)
@@ -403,9 +403,9 @@ QTime ParseMeetingTime(const QString& text)
 
 // A saved meeting is changed by officers and administrators only; of a
 // meeting held or cancelled an officer changes the key points alone.
-const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer};
-const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator};
-const OpenRoutine kOpenSaveReviewMeeting{"SaveReviewMeeting (a new meeting)", "every level plans a meeting"};
+const LevelLimit kSaveReviewMeeting{"SaveReviewMeeting", kLevelOfficer, Writes{"tblZAV_Meetings"}};
+const LevelLimit kSaveHeldMeeting{"SaveReviewMeeting (held or cancelled)", kLevelAdministrator, Writes{"tblZAV_Meetings"}};
+const OpenRoutine kOpenSaveReviewMeeting{"SaveReviewMeeting (a new meeting)", "every level plans a meeting", Writes{"tblZAV_Meetings"}};
 
 int SaveReviewMeeting(int meetingID, const MeetingInput& input, RowAsRead& read)
 {
@@ -531,7 +531,7 @@ int GetMeetingTypes(ListControl list, int selectID, bool activeOnly)
 }
 
 // The module's configuration is offered to ZAV Officers and Administrators only.
-const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer};
+const LevelLimit kSaveMeetingTypes{"SaveMeetingTypes", kLevelOfficer, Writes{"tblZAV_KeysGiven", "tblZAV_MeetingTypes"}};
 
 bool SaveMeetingTypes(const ui::GridModel& grid)
 {
@@ -594,11 +594,11 @@ int GetMeetingAttendees(ui::GridModel& grid, int meetingID)
 
 // A new meeting's first attendees are stored by whoever saved it; the
 // attendees stored are replaced as the dialog's ">>" and "<<" change them.
-const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer};
+const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
-                                              kLevelAdministrator};
+                                              kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
 const OpenRoutine kOpenSaveMeetingAttendees{"SaveMeetingAttendees (a new meeting's first)",
-                                            "whoever saved the new meeting stores its first attendees"};
+                                            "whoever saved the new meeting stores its first attendees", Writes{"tblZAV_MeetingAttendees"}};
 
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
@@ -637,12 +637,12 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 }
 
 // A user (level 0) cannot record apologies; the grid leaves his tick alone.
-const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer};
+const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 // Attendees come and go at ZAV Officer while the meeting is pending, at
 // Administrator once it was held or cancelled.
-const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer};
+const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 const LevelLimit kChangePastMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
-                                             kLevelAdministrator};
+                                             kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
 
 bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
                            const std::optional<QVariant>& asRead)
@@ -717,8 +717,6 @@ QString MeetingRecordsFolder(const QString& meetingType, int meetingID)
            + QStringLiteral("%1").arg(meetingID, 6, 10, QLatin1Char('0'));
 }
 
-const OpenRoutine kOpenInstallReviewActionParents{"InstallReviewActionParents",
-                                                  "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReviewActionParents()
 {

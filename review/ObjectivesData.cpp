@@ -132,9 +132,9 @@ void GetObjectiveDetails(int objectiveID, ObjectiveRecord& record, RowAsRead* re
 
 // An objective completed (as read) keeps all but its priority unless an
 // administrator changes it.
-const LevelLimit kSaveCompletedObjective{"SaveObjective (completed)", kLevelAdministrator};
+const LevelLimit kSaveCompletedObjective{"SaveObjective (completed)", kLevelAdministrator, Writes{"tblZAV_ObjectivesTargets"}};
 const OpenRoutine kOpenSaveObjective{"SaveObjective (a new one, or one not completed)",
-                                     "every level sets objectives and records their progress"};
+                                     "every level sets objectives and records their progress", Writes{"tblZAV_ObjectivesTargets"}};
 
 ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const QString& userName, RowAsRead& read)
 {

@@ -26,8 +26,6 @@ LeadershipPanelView* panel()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallReviewModule{"InstallReviewModule",
-                                           "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallReviewModule()
 {

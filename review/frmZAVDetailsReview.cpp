@@ -82,7 +82,6 @@ const QString kDurationKeys = QStringLiteral(" 0123456789");
 
 }  // namespace
 
-const OpenRoutine kOpenSetReviewJobSearch{"SetReviewJobSearch", "hands the window its job search; stores nothing"};
 
 void SetReviewJobSearch(ReviewJobSearch search)
 {

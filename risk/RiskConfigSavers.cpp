@@ -20,12 +20,12 @@ const QString kBlankText = QStringLiteral(" ");
 
 // The risk configuration dialog is offered to ZAV Officers and
 // Administrators only.
-const LevelLimit kSaveROClassifications{"SaveROClassifications", kLevelOfficer};
-const LevelLimit kSaveROTreatments{"SaveROTreatments", kLevelOfficer};
-const LevelLimit kSaveROControlLevels{"SaveROControlLevels", kLevelOfficer};
-const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer};
+const LevelLimit kSaveROClassifications{"SaveROClassifications", kLevelOfficer, Writes{"tblRisk_Classifications", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveROTreatments{"SaveROTreatments", kLevelOfficer, Writes{"tblRisk_Treatments", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveROControlLevels{"SaveROControlLevels", kLevelOfficer, Writes{"tblRisk_ControlLevels", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer, Writes{"tblRisk_Criteria", "tblZAV_KeysGiven"}};
 // Risk access is granted on the user-access page, by Administrators only.
-const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrator};
+const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrator, Writes{"tblRisk_UserAccess"}};
 
 QString cleanCell(const ui::GridModel& grid, int row, const QString& cell)
 {
@@ -134,7 +134,7 @@ void GetUserROTypeAccess(int userID, QListWidget& list)
 // Granted by an Administrator; within the set-up's first steps (before any
 // user is stored) under the set-up's own permit, which covers the
 // connection already.
-const LevelLimit kGrantROType{"GrantROType", kLevelAdministrator};
+const LevelLimit kGrantROType{"GrantROType", kLevelAdministrator, Writes{"tblRisk_UserAccess"}};
 
 void GrantROType(db::Connection& connection, int userID, int typeID)
 {

@@ -157,7 +157,6 @@ void ResetRiskFilterInputs(RiskFilterInputs& in, const QString& locationPreferen
     in.Status[7] = false;
 }
 
-const OpenRoutine kOpenStoreRiskFilter{"StoreRiskFilter", "the user's own filter, kept for his next session"};
 
 void StoreRiskFilter(const RiskFilterInputs& in, bool vaultDocuments, RiskFilter& r)
 {

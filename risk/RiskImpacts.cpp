@@ -305,7 +305,7 @@ bool riskItemOpen(const QVariant& riskID)
 }  // namespace
 
 const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
-                                      "the register panel offers every level the delete of an open item's impact",
+                                      "the register panel offers every level the delete of an open item's impact", Writes{"tblRisk_Impacts"},
                                       riskItemOpen,
                                       "The impacts of a closed Risk/Opportunity cannot be deleted: nothing was "
                                       "deleted."};
@@ -331,7 +331,7 @@ bool DeleteROImpact(int riskID, int criteriaID)
 }
 
 const OpenRoutine kOpenUpdateROLikelihood{"UpdateROLikelihood",
-                                          "the register panel lets every level choose an item's likelihood in place, at any status"};
+                                          "the register panel lets every level choose an item's likelihood in place, at any status", Writes{"tblRisk_ItemsRegister"}};
 
 bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 {
@@ -342,7 +342,7 @@ bool UpdateROLikelihood(int riskID, int readID, int likelihoodID)
 }
 
 const OpenRoutine kOpenUpdateROResidualRisk{"UpdateROResidualRisk",
-                                            "the register panel lets every level choose an item's residual risk in place, at any status"};
+                                            "the register panel lets every level choose an item's residual risk in place, at any status", Writes{"tblRisk_ItemsRegister"}};
 
 bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 {
@@ -354,7 +354,7 @@ bool UpdateROResidualRisk(int riskID, int readLevel, int level)
 }
 
 const OpenRoutine kOpenUpdateImpactConsequence{"UpdateImpactConsequence",
-                                               "the register panel lets every level choose an impact's consequence in place"};
+                                               "the register panel lets every level choose an impact's consequence in place", Writes{"tblRisk_Impacts"}};
 
 bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID)
 {
@@ -378,7 +378,7 @@ void PrependROTracking(db::Connection& connection, int riskID, const QString& te
     rs.update();
 }
 
-const OpenRoutine kOpenUpdateROTracking{"UpdateROTracking", "every level adds his notes to the tracking log"};
+const OpenRoutine kOpenUpdateROTracking{"UpdateROTracking", "every level adds his notes to the tracking log", Writes{"tblRisk_ItemsRegister"}};
 
 void UpdateROTracking(int riskID, const QString& text)
 {
@@ -425,7 +425,7 @@ RowAsRead ReadROImpactRow(int riskID, int criteriaID)
 }
 
 const OpenRoutine kOpenSaveROImpact{"SaveROImpact",
-                                    "every level records and edits an item's impacts in their dialog, which locks nothing"};
+                                    "every level records and edits an item's impacts in their dialog, which locks nothing", Writes{"tblRisk_Impacts", "tblRisk_ItemsRegister"}};
 
 ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userName, RowAsRead& read)
 {

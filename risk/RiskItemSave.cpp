@@ -65,7 +65,7 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
 }  // namespace
 
 const OpenRoutine kOpenUpdateRiskAction{"UpdateRiskAction",
-                                        "puts a risk's type on its actions, as the risk's save does; no window offers it by itself"};
+                                        "puts a risk's type on its actions, as the risk's save does; no window offers it by itself", Writes{"tblZAV_ActionsRegister"}};
 
 bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead, const QVariant& value)
 {
@@ -87,9 +87,9 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead,
 // Every level raises a risk or opportunity; below Administrator a stored
 // one changes only where its dialog's locks leave the boxes open at its
 // status (User and Officer alike).
-const LevelLimit kSaveROLockedFields{"SaveRiskOpportunityRow (what its status locks)", kLevelAdministrator};
+const LevelLimit kSaveROLockedFields{"SaveRiskOpportunityRow (what its status locks)", kLevelAdministrator, Writes{"tblRisk_ItemsRegister"}};
 const OpenRoutine kOpenSaveRiskOpportunityRow{"SaveRiskOpportunityRow (a new item, or what its status leaves open)",
-                                              "every level raises a risk or opportunity"};
+                                              "every level raises a risk or opportunity", Writes{"tblRisk_ItemsRegister", "tblZAV_ActionsRegister"}};
 
 namespace {
 

@@ -75,8 +75,6 @@ QString GetROItemDetail(int roItemID, const QString& columnName)
     return QString();
 }
 
-const OpenRoutine kOpenInstallRiskActionParents{"InstallRiskActionParents",
-                                                "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskActionParents()
 {

@@ -36,8 +36,6 @@ void showNewItem()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallRiskTypeAccess{"InstallRiskTypeAccess",
-                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskTypeAccess()
 {
@@ -49,8 +47,6 @@ void InstallRiskTypeAccess()
     RegisterRiskTypeAccess(std::move(access));
 }
 
-const OpenRoutine kOpenInstallRiskModule{"InstallRiskModule",
-                                         "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskModule()
 {

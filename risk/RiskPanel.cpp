@@ -691,8 +691,6 @@ int currentID(const ui::DataGrid& grid)
 
 }  // namespace
 
-const OpenRoutine kOpenInstallRiskPanel{"InstallRiskPanel",
-                                        "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallRiskPanel()
 {

@@ -44,7 +44,6 @@ using ui::requiredMark;
 
 }  // namespace
 
-const OpenRoutine kOpenSetRiskJobSearch{"SetRiskJobSearch", "hands the window its job search; stores nothing"};
 
 void SetRiskJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

@@ -172,7 +172,7 @@ void GetROMatrix(ui::DataGrid& grid, bool isOpportunity)
 }
 
 // The matrices are configured by ZAV Officers and Administrators only.
-const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer};
+const LevelLimit kSaveROMatrix{"SaveROMatrix", kLevelOfficer, Writes{"tblRisk_Matrix"}};
 
 bool SaveROMatrix(ui::GridModel& grid, bool isOpportunity)
 {

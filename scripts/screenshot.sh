@@ -7,6 +7,7 @@
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
 # dialog), -mail-settings.png (the user's mail settings),
 # -mail-over-dialog.png (a mail window opened from a modal dialog),
+# -mail-meeting.png (a meeting request in the mail window),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
 # -new.png and -filter.png; the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,

@@ -1,8 +1,10 @@
 """A throwaway SMTP server on loopback for the mail tests.
 
-Three listeners on consecutive ports: plain SMTP, SMTP that requires
-STARTTLS, and SMTP over TLS from the first byte. Every accepted message is
-written into one Maildir before the server answers 250, headed by the
+Four listeners on consecutive ports: plain SMTP, SMTP that requires
+STARTTLS, SMTP over TLS from the first byte, and plain SMTP for large
+messages (up to 256 MiB, into a Maildir of its own, so that the other tests
+never read through them). Every accepted message is written into its
+Maildir before the server answers 250, headed by the
 envelope as a delivery agent would record it (Return-Path, X-Envelope-To).
 Recipients whose address holds "refuse" are refused with 550; a message
 from a sender whose address holds "policy" is refused with 554 and one from
@@ -62,8 +64,10 @@ def main():
         return AuthResult(success=ok, handled=False)
 
     common = dict(hostname="127.0.0.1", data_size_limit=int(size_limit), ready_timeout=30)
+    large = dict(common, data_size_limit=256 * 1024 * 1024)
     controllers = [
         Controller(handler, port=port, **common),
+        Controller(MaildirHandler(os.path.join(folder, "LargeMaildir")), port=port + 3, **large),
         Controller(handler, port=port + 1, tls_context=context, require_starttls=True,
                    authenticator=authenticator, **common),
         Controller(handler, port=port + 2, ssl_context=context,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # start <dir> <port> | stop <dir>: a throwaway SMTP server on loopback for the
 # mail tests (scripts/smtp-test-server.py): plain SMTP on <port>, STARTTLS on
-# <port>+1 and TLS on <port>+2, all delivering into <dir>/Maildir. A
+# <port>+1 and TLS on <port>+2, all delivering into <dir>/Maildir, and plain
+# SMTP for large messages on <port>+3, into <dir>/LargeMaildir. A
 # self-signed certificate for 127.0.0.1 is made at start (<dir>/cert.pem).
 # <dir>/env then holds the ZAV_TEST_SMTP_* variables that the tests read.
 # Debian's aiosmtpd belongs to /usr/bin/python3, whatever python3 is first on
@@ -35,8 +36,10 @@ export ZAV_TEST_SMTP_CAFILE=$dir/cert.pem
 export ZAV_TEST_SMTP_USER=$user
 export ZAV_TEST_SMTP_PASSWORD=$password
 export ZAV_TEST_SMTP_SIZE_LIMIT=$limit
+export ZAV_TEST_SMTP_LARGE_PORT=$((port + 3))
+export ZAV_TEST_SMTP_LARGE_MAILDIR=$dir/LargeMaildir
 EOF
-    # The server writes "ready" once all three listeners answer.
+    # The server writes "ready" once all four listeners answer.
     for _ in $(seq 1 300); do
       [ -f "$dir/ready" ] && exit 0
       kill -0 "$(cat "$dir/pid")" 2>/dev/null || break

@@ -6,7 +6,6 @@
 
 namespace zav {
 
-const OpenRoutine kOpenInstallSetUp{"InstallSetUp", "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallSetUp()
 {

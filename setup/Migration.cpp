@@ -518,7 +518,7 @@ QString MigrationLogPath()
     return QDir::cleanPath(folder) + QStringLiteral("/SQLMigrationLog.log");
 }
 
-const OpenRoutine kMigrateToServer{"MigrateToServer", "an Administrator moves the database to the server",
+const OpenRoutine kMigrateToServer{"MigrateToServer", "an Administrator moves the database to the server", Writes::wholeSchema(),
                                    AdministratorStored, "Only an administrator may migrate the database."};
 
 MigrationOutcome MigrateToServer(const QString& givenServer, const MigrationCallback& callback)

@@ -53,12 +53,12 @@ QString DefaultDatabaseFolder()
 // A new database, file or server, is made where none is: nothing stored is
 // there to guard, and no user is stored yet to hold a level.
 const OpenRoutine kOpenCreateLocalDatabase{"CreateLocalDatabase",
-                                           "makes a new database file where none is, at set-up"};
+                                           "makes a new database file where none is, at set-up", Writes::wholeSchema()};
 const OpenRoutine kOpenNewServerDatabase{"NewServerDatabase::create",
                                          "makes a new server database at set-up, or the migration's new one after it "
-                                         "checked Administrator"};
+                                         "checked Administrator", Writes::wholeSchema()};
 const OpenRoutine kOpenDropServerDatabase{"DropServerDatabase",
-                                          "the set-up wizard removes the server database it made a moment ago"};
+                                          "the set-up wizard removes the server database it made a moment ago", Writes::wholeSchema()};
 
 bool CreateLocalDatabase(const QString& folder, QString* why)
 {

@@ -323,9 +323,9 @@ SchemaChanges PendingSchemaChanges(db::Connection& connection, const db::Schema&
 // database to its own version; the migration brings its new one.
 const OpenRoutine kOpenUpgradeSchema{"UpgradeSchema",
                                      "brings a database to this program's version: at start-up, before any login, "
-                                     "and the migration's new one"};
+                                     "and the migration's new one", Writes::wholeSchema()};
 const OpenRoutine kOpenUpgradeDatabase{"UpgradeDatabase",
-                                       "brings the database to this program's version at start-up, before any login"};
+                                       "brings the database to this program's version at start-up, before any login", Writes::wholeSchema()};
 
 SchemaChanges UpgradeSchema(db::Connection& connection, const db::Schema& schema, const QString& version)
 {

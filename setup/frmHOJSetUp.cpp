@@ -643,7 +643,7 @@ bool frmHOJSetUp::writeIni()
 // first administrator into the new database, while no user is stored yet.
 const OpenRoutine kOpenFinishSetUp{"frmHOJSetUp::finishSetUp",
                                    "the set-up stores the first administrator and the settings before any user is "
-                                   "stored",
+                                   "stored", Writes{"tblRisk_UserAccess", "tblZAV_Settings"},
                                    NoUserStored,
                                    "The new database holds users already: the set-up stores nothing over them."};
 

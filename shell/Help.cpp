@@ -59,7 +59,6 @@ QString HelpGuideFolder()
     return sys::programDataFolder() + QStringLiteral("/Documentation");
 }
 
-const OpenRoutine kOpenSetHelpGuideFolder{"SetHelpGuideFolder", "where the help guide is read from; stores nothing"};
 
 void SetHelpGuideFolder(const QString& folder)
 {

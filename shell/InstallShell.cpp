@@ -17,7 +17,6 @@ void CreateFirstWindows()
     monitor->show();
 }
 
-const OpenRoutine kOpenInstallShell{"InstallShell", "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallShell()
 {

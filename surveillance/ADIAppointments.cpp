@@ -158,9 +158,9 @@ bool activityClosed(db::Connection& conn, int adiID)
 
 // The dialog's ">>" and "<<": from ZAV Officer, by an Administrator alone
 // once the activity is completed or cancelled.
-const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLevelOfficer};
+const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLevelOfficer, Writes{"tblADI_Appointments"}};
 const LevelLimit kChangeClosedADIAttendees{"UpdateADIAppointment (add or remove, completed or cancelled)",
-                                           kLevelAdministrator};
+                                           kLevelAdministrator, Writes{"tblADI_Appointments"}};
 
 Permit attendeesMayChange(db::Connection& conn, int adiID, const QString& title)
 {
@@ -170,7 +170,7 @@ Permit attendeesMayChange(db::Connection& conn, int adiID, const QString& title)
 // A stored appointment's date, duration and marks are the activity's
 // bookkeeping, which the dialog leaves to every level.
 const OpenRoutine kOpenEditADIAppointment{"UpdateADIAppointment (a stored one's date, duration or marks)",
-                                          "every level keeps the appointments of an activity he sees up to date"};
+                                          "every level keeps the appointments of an activity he sees up to date", Writes{"tblADI_Appointments"}};
 
 }  // namespace
 
@@ -237,8 +237,8 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
 
 // The first save of a new activity stores its attendees as the dialog's
 // ">>" would add them: by the same rules.
-const LevelLimit kMakeADIAppointments{"MakeADIAppointments", kLevelOfficer};
-const LevelLimit kMakeClosedADIAppointments{"MakeADIAppointments (completed or cancelled)", kLevelAdministrator};
+const LevelLimit kMakeADIAppointments{"MakeADIAppointments", kLevelOfficer, Writes{"tblADI_Appointments"}};
+const LevelLimit kMakeClosedADIAppointments{"MakeADIAppointments (completed or cancelled)", kLevelAdministrator, Writes{"tblADI_Appointments"}};
 
 bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
 {

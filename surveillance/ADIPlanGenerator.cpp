@@ -70,7 +70,7 @@ QString ADILatestPerSeriesSql()
 }
 
 // The plan is advanced by ZAV Officers and Administrators only.
-const LevelLimit kAdvanceADIPlan{"AdvanceADIPlan", kLevelOfficer};
+const LevelLimit kAdvanceADIPlan{"AdvanceADIPlan", kLevelOfficer, Writes{"tblADI_Register"}};
 
 int AdvanceADIPlan(const QDate& target)
 {
@@ -155,7 +155,7 @@ int AdvanceADIPlan(const QDate& target)
 }
 
 // As the activity's save that discontinues it: a stored activity's change.
-const LevelLimit kDiscontinueADISeries{"DiscontinueADISeries", kLevelOfficer};
+const LevelLimit kDiscontinueADISeries{"DiscontinueADISeries", kLevelOfficer, Writes{"tblADI_Appointments", "tblADI_Register"}};
 
 void DiscontinueADISeries(const ADIRecord& record)
 {

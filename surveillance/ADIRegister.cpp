@@ -148,7 +148,7 @@ void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
 
 // The register's raw writer, which no window calls: at the level of the
 // plan generator that does.
-const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer};
+const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer, Writes{"tblADI_Register"}};
 
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
@@ -221,11 +221,11 @@ std::optional<QString> GetNextADIReference(const QDate& plannedStart)
 // Every level adds an activity; a stored one changes as its dialog's locks
 // allow for the stored level: nothing for a User, the identifier for an
 // Administrator alone, and the planning of a completed or cancelled activity.
-const LevelLimit kSaveStoredADI{"SaveADIRow (a stored activity)", kLevelOfficer};
+const LevelLimit kSaveStoredADI{"SaveADIRow (a stored activity)", kLevelOfficer, Writes{"tblADI_Register"}};
 const LevelLimit kSaveLockedADIFields{"SaveADIRow (its identifier, or its planning once completed or cancelled)",
-                                      kLevelAdministrator};
+                                      kLevelAdministrator, Writes{"tblADI_Register"}};
 const OpenRoutine kOpenSaveADIRow{"SaveADIRow (a new activity, or what a User's dialog leaves open)",
-                                  "every level adds an activity"};
+                                  "every level adds an activity", Writes{"tblADI_Register"}};
 
 namespace {
 

@@ -67,8 +67,8 @@ void GetADITypes(ListControl list, int selectID, bool addBlank, bool activeOnly)
 }
 
 // The module's types are configured by ZAV Officers and Administrators only.
-const LevelLimit kSaveADITypes{"SaveADITypes", kLevelOfficer};
-const LevelLimit kSaveADITypeParameter{"SaveADITypeParameter", kLevelOfficer};
+const LevelLimit kSaveADITypes{"SaveADITypes", kLevelOfficer, Writes{"tblADI_Types", "tblZAV_KeysGiven"}};
+const LevelLimit kSaveADITypeParameter{"SaveADITypeParameter", kLevelOfficer, Writes{"tblADI_Types"}};
 
 bool SaveADITypes(const ui::GridModel& grid)
 {

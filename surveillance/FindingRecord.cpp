@@ -57,9 +57,9 @@ void GetADIFindingDetails(int findingID, ADIFindingRecord& record, RowAsRead* re
 
 // Anyone records a finding; changing a stored one takes an officer, moving it
 // to another activity an administrator.
-const LevelLimit kSaveADIFinding{"SaveADIFinding", kLevelOfficer};
-const LevelLimit kMoveADIFinding{"SaveADIFinding (moved to another activity)", kLevelAdministrator};
-const OpenRoutine kOpenSaveADIFinding{"SaveADIFinding (a new finding)", "every level records a finding"};
+const LevelLimit kSaveADIFinding{"SaveADIFinding", kLevelOfficer, Writes{"tblADI_Findings"}};
+const LevelLimit kMoveADIFinding{"SaveADIFinding (moved to another activity)", kLevelAdministrator, Writes{"tblADI_Findings"}};
+const OpenRoutine kOpenSaveADIFinding{"SaveADIFinding (a new finding)", "every level records a finding", Writes{"tblADI_Findings"}};
 
 bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
 {

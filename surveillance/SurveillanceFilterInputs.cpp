@@ -145,7 +145,6 @@ QString ADILevelDigits(const std::array<bool, kADILevelBoxes>& boxes)
     return digits;
 }
 
-const OpenRoutine kOpenStoreADIFilter{"StoreADIFilter", "the user's own filter, kept for his next session"};
 
 void StoreADIFilter(const ADIFilterInputs& in, ADIFilter& r)
 {
@@ -161,8 +160,6 @@ void StoreADIFilter(const ADIFilterInputs& in, ADIFilter& r)
     r.Cancelled = in.Cancelled;
 }
 
-const OpenRoutine kOpenStoreADIFindingsFilter{"StoreADIFindingsFilter",
-                                              "the user's own filter, kept for his next session"};
 
 void StoreADIFindingsFilter(const ADIFindingsFilterInputs& in, bool vaultDocuments, ADIFindingsFilter& r)
 {

@@ -25,8 +25,6 @@ SurveillancePanelView* panel()
 
 }  // namespace
 
-const OpenRoutine kOpenInstallSurveillanceModule{"InstallSurveillanceModule",
-                                                 "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallSurveillanceModule()
 {

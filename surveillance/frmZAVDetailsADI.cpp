@@ -83,7 +83,6 @@ const QString kAppointmentsTitle = QStringLiteral("ZAV - Surveillance Appointmen
 
 }  // namespace
 
-const OpenRoutine kOpenSetADIJobSearch{"SetADIJobSearch", "hands the window its job search; stores nothing"};
 
 void SetADIJobSearch(std::function<QString(int jobID, const QString& jobNo)> search)
 {

@@ -124,8 +124,6 @@ void copyUsers(const std::vector<SiblingUser>& siblings)
 
 }  // namespace
 
-const OpenRoutine kOpenSetNRVWaitFunction{"SetNRVWaitFunction",
-                                          "how the user copy waits between tries; stores nothing"};
 
 NRVWaitFunction SetNRVWaitFunction(NRVWaitFunction wait)
 {
@@ -138,7 +136,7 @@ NRVWaitFunction SetNRVWaitFunction(NRVWaitFunction wait)
 // logged in: its callers take it only when the users come from NRV.
 const OpenRoutine kOpenSynchNRVUsers{"SynchNRVUsers",
                                      "copies the sibling product's users at start-up, before any login, and at "
-                                     "every refresh, when the users come from that product"};
+                                     "every refresh, when the users come from that product", Writes{"tblZAV_Settings", "tblZAV_UserAccess"}};
 
 void SynchNRVUsers()
 {

@@ -76,7 +76,7 @@ void users_detail::grantUserTab(db::Connection& conn, int userID, int moduleNo)
 }
 
 // Module rights are granted by Administrators only.
-const LevelLimit kSaveUserZAVTabs{"SaveUserZAVTabs", kLevelAdministrator};
+const LevelLimit kSaveUserZAVTabs{"SaveUserZAVTabs", kLevelAdministrator, Writes{"tblZAV_UserTabAccess"}};
 
 void SaveUserZAVTabs(int userID, int moduleNo, const QString& mode)
 {

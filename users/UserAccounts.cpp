@@ -169,9 +169,9 @@ QString CompleteUserName(const QString& typed)
 
 // An Administrator's, but for the first account of a new database (the
 // set-up's first administrator).
-const LevelLimit kNewUserAccount{"NewUserAccount", kLevelAdministrator};
+const LevelLimit kNewUserAccount{"NewUserAccount", kLevelAdministrator, Writes{"tblZAV_UserAccess"}};
 const OpenRoutine kOpenFirstUserAccount{"NewUserAccount (the first one)",
-                                        "the set-up stores the first administrator before any user is stored",
+                                        "the set-up stores the first administrator before any user is stored", Writes{"tblZAV_UserAccess"},
                                         NoUserStored, ""};
 
 int NewUserAccount(const UserRecord& record)

@@ -123,8 +123,8 @@ int levelFromCell(const QString& cell, const std::function<QString(const QString
 }  // namespace
 
 // User accounts and their rights are changed by Administrators only.
-const LevelLimit kSaveUsersSettings{"SaveUsersSettings", kLevelAdministrator};
-const LevelLimit kSaveUserAccess{"SaveUserAccess", kLevelAdministrator};
+const LevelLimit kSaveUsersSettings{"SaveUsersSettings", kLevelAdministrator, Writes{"tblZAV_UserAccess", "tblZAV_UserTabAccess"}};
+const LevelLimit kSaveUserAccess{"SaveUserAccess", kLevelAdministrator, Writes{"tblZAV_UserAccess"}};
 
 void GetUsersList(QListWidget& list, bool includeInactive)
 {

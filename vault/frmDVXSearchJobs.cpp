@@ -311,8 +311,6 @@ QString SearchVaultJobs(int jobID, const QString& jobNo)
     return gJobSearch.SelectedJobNumber;
 }
 
-const OpenRoutine kOpenInstallVaultJobSearch{"InstallVaultJobSearch",
-                                             "plugs the area into the shell at start-up; stores nothing"};
 
 void InstallVaultJobSearch()
 {

@@ -1037,11 +1037,37 @@ bool endsTransaction(const QString& sql, bool* rollback);
 
 }  // namespace
 
+const WriteScope* Connection::scopeFor(const QString& sql) const
+{
+    if (writeScopes_->empty())
+        return nullptr;
+    const TablesChanged changed = TablesChangedBy(sql, params_.engine);
+    // The innermost scope first: it is the routine now writing.
+    for (auto it = writeScopes_->rbegin(); it != writeScopes_->rend(); ++it) {
+        const ScopeTables& declared = (*it)->tables();
+        if (declared.isWholeSchema())
+            return *it;
+        if (changed.named && !changed.tables.isEmpty()
+            && std::all_of(changed.tables.begin(), changed.tables.end(),
+                           [&declared](const QString& t) { return declared.covers(t); }))
+            return *it;
+    }
+    return nullptr;
+}
+
 void Connection::requireWriteScope(const QString& sql) const
 {
-    if (*writeScopes_ > 0 || !ChangesStoredData(sql))
+    if (!ChangesStoredData(sql, params_.engine) || scopeFor(sql))
         return;
-    qWarning().noquote() << QStringLiteral("A change outside any permit was refused: %1").arg(sql);
+    if (writeScopes_->empty()) {
+        qWarning().noquote() << QStringLiteral("A change outside any permit was refused: %1").arg(sql);
+    } else {
+        QStringList open;
+        for (const WriteScope* scope : *writeScopes_)
+            open << scope->tables().routine();
+        qWarning().noquote() << QStringLiteral("A change to a table that no open permit (%1) declares was refused: %2")
+                                    .arg(open.join(QStringLiteral(", ")), sql);
+    }
     throw DbError(QString::fromLatin1(errc::kNoPermit),
                   QStringLiteral("This change was not stored: no permission covers it."), sql);
 }
@@ -1085,7 +1111,7 @@ int Connection::exec(const QString& sql, const QVariantList& params)
         if (transactionDepth_ == 0 && !pgTransactionOpen_ && !lostInTransaction_ && !opens)
             pgTransactionId_ = QVariant();
         const bool learn = !pgTransactionId_.isValid() && (transactionDepth_ > 0 || pgTransactionOpen_ || opens)
-            && ChangesStoredData(sql);
+            && ChangesStoredData(sql, params_.engine);
         const std::vector<Rider> frames = std::move(riders_);
         riders_.clear();
         runOnServer(
@@ -1136,7 +1162,7 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
 {
     auto out = std::make_shared<RowStore>();
     requireOpen(sql);
-    if (ChangesStoredData(sql))
+    if (ChangesStoredData(sql, params_.engine))
         throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("Only a query rides along."), sql);
     if (d_->lite)
         select(sql, params, *out);

@@ -16,6 +16,8 @@
 
 namespace zav::db {
 
+class WriteScope;
+
 struct ConnectionParams
 {
     Engine engine = Engine::SQLite;
@@ -181,7 +183,7 @@ public:
     static QString quoteExact(const QString& name);
 
     // Whether a write scope is open on this connection.
-    bool canWrite() const { return *writeScopes_ > 0; }
+    bool canWrite() const { return !writeScopes_->empty(); }
 
     // The exchanges with the server since the connection was made: each
     // statement sent and its answer read (SQLite: none).
@@ -200,6 +202,9 @@ private:
     friend class Recordset;
     friend class WriteScope;
     struct Impl;
+    // The open scope that declares every table `sql` changes; none when no
+    // scope covers it.
+    const WriteScope* scopeFor(const QString& sql) const;
     void requireOpen(const QString& sql) const;
     void requireWriteScope(const QString& sql) const;
     void requireSqliteFile(const QString& sql) const;
@@ -219,7 +224,8 @@ private:
     QHash<QString, TableInfo> tables_;
     bool pgTransactionOpen_ = false;  // the server's transaction status after the last statement
     bool lostInTransaction_ = false;  // the session was lost inside a transaction not yet ended
-    std::shared_ptr<int> writeScopes_ = std::make_shared<int>(0);  // WriteScope objects open on it
+    // WriteScope objects open on it, innermost last
+    std::shared_ptr<std::vector<const WriteScope*>> writeScopes_ = std::make_shared<std::vector<const WriteScope*>>();
     quint64 roundTrips_ = 0;
     std::vector<Rider> riders_;  // reads and framing statements to send with the next statement, in order
     QVariant pgTransactionId_;   // the open transaction's number, learnt with its first change

@@ -4,16 +4,35 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace zav::db {
 
-WriteScope::WriteScope(Connection& connection, Key) : scopes_(connection.writeScopes_)
+ScopeTables::ScopeTables(QString routine, QStringList tables) : routine_(std::move(routine)), tables_(std::move(tables))
 {
-    ++*scopes_;
+}
+
+ScopeTables ScopeTables::wholeSchema(QString routine)
+{
+    ScopeTables all(std::move(routine), {});
+    all.whole_ = true;
+    return all;
+}
+
+bool ScopeTables::covers(const QString& table) const
+{
+    return whole_ || tables_.contains(table, Qt::CaseInsensitive);
+}
+
+WriteScope::WriteScope(Connection& connection, ScopeTables tables, Key)
+    : scopes_(connection.writeScopes_), tables_(std::move(tables))
+{
+    scopes_->push_back(this);
 }
 
 WriteScope::~WriteScope()
 {
-    --*scopes_;
+    scopes_->erase(std::remove(scopes_->begin(), scopes_->end(), this), scopes_->end());
 }
 
 bool WriteScope::covers(const Connection& connection) const
@@ -23,124 +42,558 @@ bool WriteScope::covers(const Connection& connection) const
 
 namespace {
 
-// The text from `at` on past blanks, comments and opening brackets.
-qsizetype skipToWord(QStringView sql, qsizetype at)
+// A statement as the engine splits it: words, names in quotes, texts,
+// numbers and marks; comments and blanks are gone.
+struct Token
 {
-    const qsizetype len = sql.size();
-    while (at < len) {
-        const QChar c = sql.at(at);
-        if (c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(';')) {
-            ++at;
-        } else if (c == QLatin1Char('-') && at + 1 < len && sql.at(at + 1) == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), at);
-            at = end < 0 ? len : end + 1;
-        } else if (c == QLatin1Char('/') && at + 1 < len && sql.at(at + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), at + 2);
-            at = end < 0 ? len : end + 2;
-        } else {
-            break;
+    enum Kind { Word, Name, Text, Number, Mark };
+    Kind kind = Mark;
+    QString text;  // a word as written, a name without its quotes, a mark
+    bool is(QLatin1String word) const { return kind == Word && text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isMark(char c) const { return kind == Mark && text.size() == 1 && text.at(0) == QLatin1Char(c); }
+};
+using Statement = std::vector<Token>;
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool isWordChar(QChar c, Engine engine)
+{
+    return isWordStart(c) || c.isDigit() || (engine == Engine::PostgreSQL && c == QLatin1Char('$'));
+}
+
+class Reader
+{
+public:
+    Reader(QStringView sql, Engine engine) : sql_(sql), engine_(engine) {}
+
+    std::vector<Statement> statements()
+    {
+        std::vector<Statement> all(1);
+        Token t;
+        while (next(t)) {
+            if (t.isMark(';')) {
+                if (!all.back().empty())
+                    all.emplace_back();
+            } else {
+                all.back().push_back(t);
+            }
+        }
+        if (all.back().empty())
+            all.pop_back();
+        return all;
+    }
+
+private:
+    QChar at(qsizetype i) const { return i < sql_.size() ? sql_.at(i) : QChar(); }
+
+    void skipBlanksAndComments()
+    {
+        while (i_ < sql_.size()) {
+            const QChar c = sql_.at(i_);
+            if (c.isSpace()) {
+                ++i_;
+            } else if (c == QLatin1Char('-') && at(i_ + 1) == QLatin1Char('-')) {
+                while (i_ < sql_.size() && sql_.at(i_) != QLatin1Char('\n'))
+                    ++i_;
+            } else if (c == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')) {
+                // PostgreSQL nests block comments; SQLite ends at the first */.
+                int depth = 0;
+                while (i_ < sql_.size()) {
+                    if (sql_.at(i_) == QLatin1Char('/') && at(i_ + 1) == QLatin1Char('*')
+                        && (depth == 0 || engine_ == Engine::PostgreSQL)) {
+                        ++depth;
+                        i_ += 2;
+                    } else if (sql_.at(i_) == QLatin1Char('*') && at(i_ + 1) == QLatin1Char('/')) {
+                        i_ += 2;
+                        if (--depth == 0)
+                            break;
+                    } else {
+                        ++i_;
+                    }
+                }
+            } else {
+                return;
+            }
         }
     }
-    return at;
+
+    // From the opening quote at i_ to past its closing one; a doubled quote
+    // stands for itself, and with `backslash` a backslash escapes the next.
+    QString quoted(QChar close, bool doubles, bool backslash)
+    {
+        QString out;
+        ++i_;
+        while (i_ < sql_.size()) {
+            const QChar c = sql_.at(i_);
+            if (backslash && c == QLatin1Char('\\') && i_ + 1 < sql_.size()) {
+                out += sql_.at(i_ + 1);
+                i_ += 2;
+            } else if (c == close) {
+                if (doubles && at(i_ + 1) == close) {
+                    out += c;
+                    i_ += 2;
+                } else {
+                    ++i_;
+                    return out;
+                }
+            } else {
+                out += c;
+                ++i_;
+            }
+        }
+        return out;
+    }
+
+    // $tag$ ... $tag$ at i_, when it is one.
+    bool dollarQuoted(Token& t)
+    {
+        qsizetype j = i_ + 1;
+        if (j < sql_.size() && sql_.at(j).isDigit())
+            return false;  // $1, a parameter
+        while (j < sql_.size() && sql_.at(j) != QLatin1Char('$') && (isWordStart(sql_.at(j)) || sql_.at(j).isDigit()))
+            ++j;
+        if (j >= sql_.size() || sql_.at(j) != QLatin1Char('$'))
+            return false;
+        const QStringView tag = sql_.mid(i_, j - i_ + 1);
+        const qsizetype end = sql_.indexOf(tag, j + 1);
+        t.kind = Token::Text;
+        t.text = sql_.mid(j + 1, (end < 0 ? sql_.size() : end) - j - 1).toString();
+        i_ = end < 0 ? sql_.size() : end + tag.size();
+        return true;
+    }
+
+    bool next(Token& t)
+    {
+        skipBlanksAndComments();
+        if (i_ >= sql_.size())
+            return false;
+        const QChar c = sql_.at(i_);
+        const bool pg = engine_ == Engine::PostgreSQL;
+        t = Token();
+        if (c == QLatin1Char('\'')) {
+            t.kind = Token::Text;
+            t.text = quoted(c, true, false);
+        } else if (c == QLatin1Char('"')) {
+            t.kind = Token::Name;
+            t.text = quoted(c, true, false);
+        } else if (!pg && c == QLatin1Char('[')) {
+            t.kind = Token::Name;
+            t.text = quoted(QLatin1Char(']'), false, false);
+        } else if (!pg && c == QLatin1Char('`')) {
+            t.kind = Token::Name;
+            t.text = quoted(c, true, false);
+        } else if (pg && c == QLatin1Char('$') && dollarQuoted(t)) {
+        } else if (pg && (c == QLatin1Char('E') || c == QLatin1Char('e')) && at(i_ + 1) == QLatin1Char('\'')) {
+            ++i_;
+            t.kind = Token::Text;
+            t.text = quoted(QLatin1Char('\''), true, true);
+        } else if ((c == QLatin1Char('U') || c == QLatin1Char('u')) && at(i_ + 1) == QLatin1Char('&')
+                   && (at(i_ + 2) == QLatin1Char('\'') || at(i_ + 2) == QLatin1Char('"')) && pg) {
+            i_ += 2;
+            const QChar q = sql_.at(i_);
+            t.kind = q == QLatin1Char('"') ? Token::Name : Token::Text;
+            t.text = quoted(q, true, false);
+        } else if (isWordStart(c)) {
+            const qsizetype start = i_;
+            while (i_ < sql_.size() && isWordChar(sql_.at(i_), engine_))
+                ++i_;
+            t.kind = Token::Word;
+            t.text = sql_.mid(start, i_ - start).toString();
+        } else if (c.isDigit()) {
+            const qsizetype start = i_;
+            while (i_ < sql_.size() && (sql_.at(i_).isLetterOrNumber() || sql_.at(i_) == QLatin1Char('.')))
+                ++i_;
+            t.kind = Token::Number;
+            t.text = sql_.mid(start, i_ - start).toString();
+        } else {
+            t.kind = Token::Mark;
+            t.text = QString(c);
+            ++i_;
+        }
+        return true;
+    }
+
+    QStringView sql_;
+    Engine engine_;
+    qsizetype i_ = 0;
+};
+
+bool oneOf(const Token& t, std::initializer_list<QLatin1String> words)
+{
+    return std::any_of(words.begin(), words.end(), [&t](QLatin1String w) { return t.is(w); });
 }
 
-bool isWordChar(QChar c)
+class Classifier
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
+public:
+    Classifier(const Statement& s, Engine engine) : s_(s), engine_(engine) {}
 
-QStringView wordAt(QStringView sql, qsizetype at)
-{
-    qsizetype end = at;
-    while (end < sql.size() && isWordChar(sql.at(end)))
-        ++end;
-    return sql.mid(at, end - at);
-}
+    // True when the statement is known to change nothing stored.
+    bool isRead() { return readFrom(0, s_.size()); }
 
-bool oneOf(QStringView word, std::initializer_list<QLatin1String> words)
+    // The tables a change names as its targets.
+    TablesChanged targets()
+    {
+        TablesChanged out;
+        targetsFrom(0, s_.size(), out);
+        return out;
+    }
+
+private:
+    bool is(size_t i, size_t end, QLatin1String w) const { return i < end && s_[i].is(w); }
+
+    // Past the bracket that opens at `i`.
+    size_t closing(size_t i, size_t end) const
+    {
+        int depth = 0;
+        for (; i < end; ++i) {
+            if (s_[i].isMark('('))
+                ++depth;
+            else if (s_[i].isMark(')') && --depth == 0)
+                return i + 1;
+        }
+        return end;
+    }
+
+    // A WITH's common tables: calls `body` for each one's bracketed body
+    // and returns where the main statement starts.
+    template <typename Body>
+    size_t commonTables(size_t i, size_t end, Body body) const
+    {
+        ++i;  // WITH
+        if (is(i, end, QLatin1String("RECURSIVE")))
+            ++i;
+        while (i < end) {
+            // name [(columns)] AS [NOT] [MATERIALIZED] ( body )
+            ++i;
+            if (i < end && s_[i].isMark('('))
+                i = closing(i, end);
+            if (!is(i, end, QLatin1String("AS")))
+                return end;
+            ++i;
+            if (is(i, end, QLatin1String("NOT")))
+                ++i;
+            if (is(i, end, QLatin1String("MATERIALIZED")))
+                ++i;
+            if (i >= end || !s_[i].isMark('('))
+                return end;
+            const size_t after = closing(i, end);
+            body(i + 1, after - 1);
+            i = after;
+            if (i < end && s_[i].isMark(','))
+                ++i;
+            else
+                break;
+        }
+        return i;
+    }
+
+    // Functions that change what is stored, or the session's guard, from
+    // within a query.
+    static bool writingFunction(const Token& t)
+    {
+        if (t.kind != Token::Word && t.kind != Token::Name)
+            return false;
+        const QString name = t.text.toLower();
+        static const QStringList exact{QStringLiteral("nextval"), QStringLiteral("setval"),
+                                       QStringLiteral("set_config"), QStringLiteral("dblink"),
+                                       QStringLiteral("dblink_exec"), QStringLiteral("pg_notify"),
+                                       QStringLiteral("load_extension"), QStringLiteral("writefile"),
+                                       QStringLiteral("edit"), QStringLiteral("txid_current"),
+                                       QStringLiteral("pg_current_xact_id"), QStringLiteral("pg_import_system_collations"),
+                                       QStringLiteral("pg_terminate_backend"), QStringLiteral("pg_cancel_backend"),
+                                       QStringLiteral("pg_reload_conf"), QStringLiteral("pg_switch_wal"),
+                                       QStringLiteral("pg_rotate_logfile"), QStringLiteral("pg_promote")};
+        return exact.contains(name) || name.startsWith(QLatin1String("lo_"))
+            || name.startsWith(QLatin1String("pg_file_")) || name.startsWith(QLatin1String("pg_create_"))
+            || name.startsWith(QLatin1String("pg_drop_")) || name.startsWith(QLatin1String("pg_replication_"))
+            || name.startsWith(QLatin1String("pg_logical_")) || name.startsWith(QLatin1String("pg_stat_reset"))
+            || name.startsWith(QLatin1String("dblink_")) || name.startsWith(QLatin1String("pg_sequence_"))
+            || name == QLatin1String("loread") || name == QLatin1String("lowrite");
+    }
+
+    // A query: SELECT, VALUES or TABLE, with nothing in it that stores
+    // (SELECT ... INTO makes a table) or calls a writing function.
+    bool queryReads(size_t i, size_t end) const
+    {
+        for (size_t j = i; j < end; ++j) {
+            const Token& t = s_[j];
+            if (t.is(QLatin1String("INTO")))
+                return false;
+            if (j + 1 < end && s_[j + 1].isMark('(') && writingFunction(t))
+                return false;
+            // A query within a query: each is read the same way.
+            if (t.is(QLatin1String("WITH")) && j > i) {
+                bool reads = true;
+                commonTables(j, end, [&](size_t b, size_t e) { reads = reads && readFrom(b, e); });
+                if (!reads)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool readFrom(size_t i, size_t end) const
+    {
+        while (i < end && s_[i].isMark('('))
+            ++i;
+        if (i >= end)
+            return true;
+        const Token& t = s_[i];
+        if (oneOf(t, {QLatin1String("SELECT"), QLatin1String("VALUES"), QLatin1String("TABLE")}))
+            return queryReads(i, end);
+        if (t.is(QLatin1String("WITH"))) {
+            bool reads = true;
+            const size_t main = commonTables(i, end, [&](size_t b, size_t e) { reads = reads && readFrom(b, e); });
+            return reads && main < end && readFrom(main, end);
+        }
+        if (t.is(QLatin1String("EXPLAIN"))) {
+            // EXPLAIN ANALYZE runs the statement: read as what it explains.
+            size_t j = i + 1;
+            if (j < end && s_[j].isMark('('))
+                j = closing(j, end);
+            while (j < end && oneOf(s_[j], {QLatin1String("ANALYZE"), QLatin1String("ANALYSE"),
+                                             QLatin1String("VERBOSE"), QLatin1String("QUERY"), QLatin1String("PLAN")}))
+                ++j;
+            return readFrom(j, end);
+        }
+        if (oneOf(t, {QLatin1String("COMMIT"), QLatin1String("END"), QLatin1String("ROLLBACK"),
+                      QLatin1String("ABORT"), QLatin1String("SAVEPOINT"), QLatin1String("RELEASE"),
+                      QLatin1String("SHOW")}))
+            return true;
+        if (oneOf(t, {QLatin1String("BEGIN"), QLatin1String("START")}))
+            return !switchesToWrite(i + 1, end);
+        if (t.is(QLatin1String("SET")))
+            return setReads(i + 1, end);
+        if (t.is(QLatin1String("RESET"))) {
+            // RESET ALL, or of the guard, would lift it.
+            return i + 1 < end && !oneOf(s_[i + 1], {QLatin1String("ALL"), QLatin1String("SESSION"),
+                                                      QLatin1String("default_transaction_read_only"),
+                                                      QLatin1String("transaction_read_only"), QLatin1String("ROLE")});
+        }
+        if (t.is(QLatin1String("PRAGMA")))
+            return pragmaReads(i + 1, end);
+        return false;
+    }
+
+    // BEGIN or START TRANSACTION that asks for READ WRITE.
+    bool switchesToWrite(size_t i, size_t end) const
+    {
+        for (size_t j = i; j + 1 < end; ++j)
+            if (s_[j].is(QLatin1String("READ")) && s_[j + 1].is(QLatin1String("WRITE")))
+                return true;
+        return false;
+    }
+
+    bool setReads(size_t i, size_t end) const
+    {
+        if (i < end && oneOf(s_[i], {QLatin1String("SESSION"), QLatin1String("LOCAL")}))
+            ++i;
+        if (i >= end)
+            return true;
+        const Token& name = s_[i];
+        if (oneOf(name, {QLatin1String("CHARACTERISTICS"), QLatin1String("ROLE"), QLatin1String("AUTHORIZATION"),
+                         QLatin1String("default_transaction_read_only"), QLatin1String("transaction_read_only"),
+                         QLatin1String("session_authorization"), QLatin1String("role"),
+                         QLatin1String("session_replication_role")})
+            || (name.kind == Token::Name
+                && name.text.contains(QLatin1String("read_only"), Qt::CaseInsensitive)))
+            return false;
+        if (name.is(QLatin1String("TRANSACTION")))
+            return !switchesToWrite(i + 1, end);
+        return true;
+    }
+
+    // PRAGMA name, name = value or name(value): a read when it only asks,
+    // or sets what this connection alone does.
+    bool pragmaReads(size_t i, size_t end) const
+    {
+        if (i + 1 < end && s_[i + 1].isMark('.'))
+            i += 2;
+        if (i >= end)
+            return true;
+        const Token& name = s_[i];
+        if (name.kind != Token::Word && name.kind != Token::Name)
+            return false;
+        const QString n = name.text.toLower();
+        const bool sets = i + 1 < end;
+        static const QStringList asks{QStringLiteral("table_info"), QStringLiteral("table_xinfo"),
+                                      QStringLiteral("table_list"), QStringLiteral("index_list"),
+                                      QStringLiteral("index_info"), QStringLiteral("index_xinfo"),
+                                      QStringLiteral("foreign_key_list"), QStringLiteral("foreign_key_check"),
+                                      QStringLiteral("integrity_check"), QStringLiteral("quick_check"),
+                                      QStringLiteral("database_list"), QStringLiteral("collation_list"),
+                                      QStringLiteral("function_list"), QStringLiteral("module_list"),
+                                      QStringLiteral("pragma_list"), QStringLiteral("compile_options"),
+                                      QStringLiteral("data_version"), QStringLiteral("freelist_count"),
+                                      QStringLiteral("page_count")};
+        if (asks.contains(n))
+            return true;
+        static const QStringList connectionOnly{
+            QStringLiteral("foreign_keys"), QStringLiteral("busy_timeout"), QStringLiteral("cache_size"),
+            QStringLiteral("temp_store"), QStringLiteral("case_sensitive_like"), QStringLiteral("synchronous"),
+            QStringLiteral("recursive_triggers"), QStringLiteral("defer_foreign_keys"), QStringLiteral("mmap_size"),
+            QStringLiteral("threads"), QStringLiteral("cell_size_check"), QStringLiteral("automatic_index"),
+            QStringLiteral("reverse_unordered_selects"), QStringLiteral("trusted_schema"),
+            QStringLiteral("cache_spill"), QStringLiteral("soft_heap_limit"), QStringLiteral("hard_heap_limit"),
+            QStringLiteral("analysis_limit"), QStringLiteral("short_column_names"), QStringLiteral("full_column_names")};
+        if (connectionOnly.contains(n))
+            return true;
+        // Asking the value of anything else reads it; setting it, or one
+        // that acts when named (optimize, wal_checkpoint, incremental_vacuum,
+        // shrink_memory), is a change, as is the guard query_only itself.
+        static const QStringList acts{QStringLiteral("optimize"), QStringLiteral("wal_checkpoint"),
+                                      QStringLiteral("incremental_vacuum"), QStringLiteral("shrink_memory"),
+                                      QStringLiteral("query_only"), QStringLiteral("writable_schema")};
+        return !sets && !acts.contains(n);
+    }
+
+    // A table name at `i` (schema.name, in quotes or not); moves past it.
+    bool tableAt(size_t& i, size_t end, TablesChanged& out) const
+    {
+        if (i >= end || (s_[i].kind != Token::Word && s_[i].kind != Token::Name))
+            return false;
+        QString name = s_[i].text;
+        ++i;
+        if (i + 1 < end && s_[i].isMark('.') && (s_[i + 1].kind == Token::Word || s_[i + 1].kind == Token::Name)) {
+            name = s_[i + 1].text;
+            i += 2;
+        }
+        out.tables << name;
+        return true;
+    }
+
+    void skipWords(size_t& i, size_t end, std::initializer_list<QLatin1String> words) const
+    {
+        while (i < end && oneOf(s_[i], words))
+            ++i;
+    }
+
+    void targetsFrom(size_t i, size_t end, TablesChanged& out) const
+    {
+        while (i < end && s_[i].isMark('('))
+            ++i;
+        if (i >= end || readFrom(i, end))
+            return;
+        const Token& t = s_[i];
+        bool named = false;
+        ++i;
+        if (t.is(QLatin1String("WITH"))) {
+            const size_t main = commonTables(i - 1, end, [&](size_t b, size_t e) { targetsFrom(b, e, out); });
+            if (main < end)
+                targetsFrom(main, end, out);
+            else
+                out.named = false;
+            return;
+        }
+        if (t.is(QLatin1String("INSERT")) || t.is(QLatin1String("REPLACE"))) {
+            if (is(i, end, QLatin1String("OR")))
+                i += 2;
+            named = is(i, end, QLatin1String("INTO")) && tableAt(++i, end, out);
+            // INSERT ... SELECT reads; a writing function in it is no table.
+            if (named && !queryReads(i, end))
+                named = false;
+        } else if (t.is(QLatin1String("UPDATE"))) {
+            if (is(i, end, QLatin1String("OR")))
+                i += 2;
+            skipWords(i, end, {QLatin1String("ONLY")});
+            named = tableAt(i, end, out) && queryReadsIgnoringInto(i, end);
+        } else if (t.is(QLatin1String("DELETE"))) {
+            named = is(i, end, QLatin1String("FROM")) && tableAt(++i, end, out);
+            if (named) {
+                skipWords(i, end, {QLatin1String("ONLY")});
+                named = queryReadsIgnoringInto(i, end);
+            }
+        } else if (t.is(QLatin1String("CREATE"))) {
+            skipWords(i, end, {QLatin1String("TEMP"), QLatin1String("TEMPORARY"), QLatin1String("UNLOGGED"),
+                                QLatin1String("UNIQUE")});
+            if (is(i, end, QLatin1String("TABLE"))) {
+                ++i;
+                if (is(i, end, QLatin1String("IF")))
+                    i += 3;
+                named = tableAt(i, end, out);
+            } else if (is(i, end, QLatin1String("INDEX"))) {
+                while (i < end && !s_[i].is(QLatin1String("ON")))
+                    ++i;
+                ++i;
+                skipWords(i, end, {QLatin1String("ONLY")});
+                named = tableAt(i, end, out);
+            }
+        } else if (t.is(QLatin1String("ALTER"))) {
+            if (is(i, end, QLatin1String("TABLE"))) {
+                ++i;
+                if (is(i, end, QLatin1String("IF")))
+                    i += 2;
+                skipWords(i, end, {QLatin1String("ONLY")});
+                // RENAME TO makes a name no scope declared.
+                named = tableAt(i, end, out)
+                    && std::none_of(s_.begin() + qsizetype(i), s_.begin() + qsizetype(end),
+                                    [](const Token& k) { return k.is(QLatin1String("RENAME")); });
+            }
+        } else if (t.is(QLatin1String("DROP")) || t.is(QLatin1String("TRUNCATE"))) {
+            const bool drop = t.is(QLatin1String("DROP"));
+            if (drop ? is(i, end, QLatin1String("TABLE")) : true) {
+                if (is(i, end, QLatin1String("TABLE")))
+                    ++i;
+                if (drop && is(i, end, QLatin1String("IF")))
+                    i += 2;
+                skipWords(i, end, {QLatin1String("ONLY")});
+                named = tableAt(i, end, out);
+                while (named && i < end && s_[i].isMark(','))
+                    named = tableAt(++i, end, out);
+                // CASCADE reaches tables it does not name.
+                if (is(i, end, QLatin1String("CASCADE")))
+                    named = false;
+            }
+        }
+        if (!named)
+            out.named = false;
+    }
+
+    // UPDATE and DELETE take INTO nowhere, but a writing function in them
+    // is still no table.
+    bool queryReadsIgnoringInto(size_t i, size_t end) const
+    {
+        for (size_t j = i; j + 1 < end; ++j)
+            if (s_[j + 1].isMark('(') && writingFunction(s_[j]))
+                return false;
+        return true;
+    }
+
+    const Statement& s_;
+    Engine engine_;
+};
+
+}  // namespace
+
+bool ChangesStoredData(const QString& sql, Engine engine)
 {
-    for (const QLatin1String w : words)
-        if (word.compare(w, Qt::CaseInsensitive) == 0)
+    Reader reader(sql, engine);
+    for (const Statement& s : reader.statements())
+        if (!Classifier(s, engine).isRead())
             return true;
     return false;
 }
 
-// A WITH whose body writes: one of the writing words anywhere outside
-// quotes.
-bool withWrites(QStringView sql)
+bool ChangesStoredData(const QString& sql)
 {
-    const qsizetype len = sql.size();
-    for (qsizetype i = 0; i < len;) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < len && sql.at(j) != c)
-                ++j;
-            i = j + 1;
-        } else if (isWordChar(c)) {
-            const QStringView word = wordAt(sql, i);
-            if (oneOf(word, {QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE"),
-                             QLatin1String("MERGE")}))
-                return true;
-            i += word.size();
-        } else {
-            ++i;
-        }
-    }
-    return false;
+    return ChangesStoredData(sql, Engine::SQLite) || ChangesStoredData(sql, Engine::PostgreSQL);
 }
 
-// PRAGMA name = value, or name(value): a change unless the pragma sets this
-// connection only.
-bool pragmaWrites(QStringView sql, qsizetype at)
+TablesChanged TablesChangedBy(const QString& sql, Engine engine)
 {
-    at = skipToWord(sql, at);
-    QStringView name = wordAt(sql, at);
-    qsizetype after = at + name.size();
-    // schema.name
-    if (after < sql.size() && sql.at(after) == QLatin1Char('.')) {
-        name = wordAt(sql, after + 1);
-        after += 1 + name.size();
+    TablesChanged out;
+    Reader reader(sql, engine);
+    for (const Statement& s : reader.statements()) {
+        const TablesChanged one = Classifier(s, engine).targets();
+        out.tables << one.tables;
+        out.named = out.named && one.named;
     }
-    const QStringView rest = sql.mid(after).trimmed();
-    const bool sets = rest.startsWith(QLatin1Char('='));
-    const bool called = rest.startsWith(QLatin1Char('('));
-    if (oneOf(name, {QLatin1String("user_version"), QLatin1String("application_id"), QLatin1String("schema_version"),
-                     QLatin1String("page_size"), QLatin1String("auto_vacuum"), QLatin1String("journal_mode"),
-                     QLatin1String("encoding"), QLatin1String("incremental_vacuum")}))
-        return sets || called;
-    if (!sets)
-        return false;
-    return !oneOf(name, {QLatin1String("foreign_keys"), QLatin1String("busy_timeout"), QLatin1String("cache_size"),
-                         QLatin1String("temp_store"), QLatin1String("case_sensitive_like"),
-                         QLatin1String("synchronous"), QLatin1String("recursive_triggers"),
-                         QLatin1String("defer_foreign_keys"), QLatin1String("query_only"),
-                         QLatin1String("mmap_size"), QLatin1String("threads"), QLatin1String("cell_size_check"),
-                         QLatin1String("automatic_index"), QLatin1String("reverse_unordered_selects"),
-                         QLatin1String("ignore_check_constraints"), QLatin1String("trusted_schema")});
-}
-
-}  // namespace
-
-bool ChangesStoredData(const QString& text)
-{
-    const QStringView sql(text);
-    const qsizetype at = skipToWord(sql, 0);
-    const QStringView word = wordAt(sql, at);
-    if (oneOf(word, {QLatin1String("INSERT"), QLatin1String("UPDATE"), QLatin1String("DELETE"),
-                     QLatin1String("REPLACE"), QLatin1String("MERGE"), QLatin1String("UPSERT"),
-                     QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP"),
-                     QLatin1String("TRUNCATE"), QLatin1String("GRANT"), QLatin1String("REVOKE"),
-                     QLatin1String("COMMENT"), QLatin1String("COPY"), QLatin1String("DO"),
-                     QLatin1String("REASSIGN"), QLatin1String("SECURITY"), QLatin1String("IMPORT"),
-                     QLatin1String("REFRESH"), QLatin1String("VACUUM"), QLatin1String("REINDEX"),
-                     QLatin1String("CLUSTER"), QLatin1String("ATTACH"), QLatin1String("DETACH")}))
-        return true;
-    if (oneOf(word, {QLatin1String("WITH")}))
-        return withWrites(sql.mid(at + word.size()));
-    if (oneOf(word, {QLatin1String("PRAGMA")}))
-        return pragmaWrites(sql, at + word.size());
-    return false;
+    out.tables.removeDuplicates();
+    return out;
 }
 
 }  // namespace zav::db

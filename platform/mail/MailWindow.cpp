@@ -4,6 +4,7 @@
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/Mailer.h"
 #include "platform/mail/Settings.h"
+#include "platform/sys/Dates.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Prompt.h"
@@ -11,13 +12,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -36,19 +37,20 @@ QLineEdit* headerEdit(const char* name, const QString& text, QWidget* parent)
     return edit;
 }
 
+// As the dialogs show them: the program's short date, times as "14:30".
 QString whenText(const Meeting& m)
 {
-    const QLocale locale;
+    const QString dateFormat = sys::shortDateFormat();
     if (m.allDay) {
-        const QString first = locale.toString(m.start.date(), QLocale::ShortFormat);
-        const QString last = locale.toString(std::max(m.end.date(), m.start.date()), QLocale::ShortFormat);
+        const QString first = m.start.date().toString(dateFormat);
+        const QString last = std::max(m.end.date(), m.start.date()).toString(dateFormat);
         return first == last ? first : first + QStringLiteral(" - ") + last;
     }
+    const QString timeFormat = QStringLiteral("HH:mm");
     const QDateTime start = m.start.toLocalTime();
     const QDateTime end = m.end.toLocalTime();
-    const QString from = locale.toString(start, QLocale::ShortFormat);
-    const QString to = start.date() == end.date() ? locale.toString(end.time(), QLocale::ShortFormat)
-                                                  : locale.toString(end, QLocale::ShortFormat);
+    const QString from = start.toString(dateFormat + QLatin1Char(' ') + timeFormat);
+    const QString to = end.toString(start.date() == end.date() ? timeFormat : dateFormat + QLatin1Char(' ') + timeFormat);
     return from + QStringLiteral(" - ") + to;
 }
 
@@ -176,6 +178,8 @@ void MailWindow::send()
         return;
     }
     result_ = sent;
+    ui::msgBox(QStringLiteral("The message was sent to %1.").arg(m.recipients().join(QStringLiteral("; "))),
+               ui::Buttons::OKOnly, ui::Icon::Information, kMailWindowTitle);
     accept();
 }
 
@@ -223,7 +227,7 @@ void MailWindow::showEvent(QShowEvent* event)
     activateWindow();
 }
 
-Result keepAsDraft(const Message& message, const QString& title, QWidget* parent)
+Result keepAsDraft(const Message& message, const QString& title, QWidget* parent, DraftNotice notice)
 {
     const Result saved = saveDraft(message);
     if (saved.isFailed()) {
@@ -231,14 +235,19 @@ Result keepAsDraft(const Message& message, const QString& title, QWidget* parent
         return saved;
     }
     const sys::OpenResult opened = sys::shellOpen(saved.path);
+    if (opened == sys::OpenResult::Opened && notice == DraftNotice::WhenNotOpened)
+        return saved;
+    const QString where = opened == sys::OpenResult::Opened
+                              ? QStringLiteral("It is open in your mail program, from where you can send it:\r\n")
+                                    + QDir::toNativeSeparators(saved.path)
+                              : sys::openFailureText(opened, saved.path);
     // The user is told where the server is set up, and may do it now, so
     // that the next message goes out.
-    if (opened != sys::OpenResult::Opened
-        && ui::msgBox(QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")
-                          + sys::openFailureText(opened, saved.path) + QStringLiteral("\r\n\r\n") + kWhereServerIsSet
-                          + QStringLiteral(" Do you want to set it up now?"),
-                      ui::Buttons::YesNo, ui::Icon::Question, title)
-               == ui::Answer::Yes)
+    if (ui::msgBox(QStringLiteral("No mail server is set up, so the message was not sent: it was saved as a draft.\r\n")
+                       + where + QStringLiteral("\r\n\r\n") + kWhereServerIsSet
+                       + QStringLiteral(" Do you want to set it up now?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, title)
+        == ui::Answer::Yes)
         editMailSettings(parent);
     return saved;
 }

@@ -20,8 +20,8 @@ namespace zav::mail {
 // cmdRemoveAttachment), the body (txtBody, editable; HTML or plain text as
 // the message is) and, for a meeting, its time (lblWhen) and place
 // (txtLocation). Send (cmdSend) delivers through SMTP with the user's
-// settings and closes the window; a refusal is shown in a box and the
-// window stays open. Without a server set up, Send saves the message as an
+// settings, says that it went and closes the window; a refusal is shown in
+// a box and the window stays open. Without a server set up, Send saves the message as an
 // .eml draft in the outbox and opens it with the desktop's mail handler.
 // Close (cmdCancel) or the window's close button leave it unsent.
 class MailWindow : public QDialog
@@ -84,12 +84,18 @@ MailWindow* display(const Message& message, QWidget* parent = nullptr);
 
 struct SendReport;
 
+// Whether keeping a draft is told when the desktop's mail program opened it:
+// the mail window's Send needs no word then (the user sees the draft), a
+// message the program meant to send at once does (it was not sent).
+enum class DraftNotice { WhenNotOpened, EvenWhenOpened };
+
 // What Send does while no mail server is set up: saves the message as a
 // draft in the outbox, opens it with the desktop's mail handler and, when
-// that cannot be done, says where the draft is and offers File > E-mail
-// Settings. SavedAsDraft with the path, or Failed (said in a box under
-// `title`).
-Result keepAsDraft(const Message& message, const QString& title, QWidget* parent = nullptr);
+// that cannot be done (or `notice` asks), says that it was not sent, where
+// the draft is, and offers File > E-mail Settings. SavedAsDraft with the
+// path, or Failed (said in a box under `title`).
+Result keepAsDraft(const Message& message, const QString& title, QWidget* parent = nullptr,
+                   DraftNotice notice = DraftNotice::WhenNotOpened);
 
 // Asks `question` under `title` (Yes, No, Cancel; No the default). Yes shows
 // the message that `build` makes in a window that stays with the user, who

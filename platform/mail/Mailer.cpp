@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <exception>
 #include <memory>
+#include <new>
 
 namespace zav::mail {
 
@@ -28,6 +30,39 @@ Result writeFile(const QString& path, const QByteArray& bytes)
     if (!config::writeWholeFile(path, bytes, &error))
         return Result::failed(Reason::Other, QStringLiteral("'%1' could not be written: %2").arg(path, error));
     return Result::savedAsDraft(path);
+}
+
+// The message written as it is read, never held whole.
+Result writeFile(const QString& path, MessageStream& message)
+{
+    bool unreadable = false;
+    QString error;
+    const bool written = config::writeWholeFileFrom(
+        path,
+        [&](char* buffer, qint64 size, QString* why) {
+            const qint64 n = message.read(buffer, size);
+            if (n < 0) {
+                unreadable = true;
+                *why = message.error();
+            }
+            return n;
+        },
+        &error);
+    if (unreadable)
+        return Result::failed(Reason::BadMessage, error);
+    if (!written)
+        return Result::failed(Reason::Other, QStringLiteral("'%1' could not be written: %2").arg(path, error));
+    return Result::savedAsDraft(path);
+}
+
+// What is left of a step that ran out of memory or met another fault: a
+// failure in words, the message still with the caller.
+Result faultResult(const std::exception& fault)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&fault))
+        return Result::failed(Reason::Other, QStringLiteral("There was not enough memory for the message."));
+    qWarning("Mail: %s", fault.what());
+    return Result::failed(Reason::Other, QStringLiteral("An unexpected fault stopped the message."));
 }
 
 QString safeFileName(const QString& text)
@@ -73,9 +108,12 @@ bool sendReporting(const std::function<Message()>& build, const SendReport& repo
         if (result.status == Status::Cancelled)
             return false;
         // No server set up: asking again cannot help. The message is kept
-        // as the mail window keeps it.
-        if (result.reason == Reason::NoServer && report.keepDraft)
-            return keepAsDraft(build(), report.failureTitle).status == Status::SavedAsDraft;
+        // as the mail window keeps it, but nothing went: the caller records
+        // nothing as sent.
+        if (result.reason == Reason::NoServer && report.keepDraft) {
+            keepAsDraft(build(), report.failureTitle, nullptr, DraftNotice::EvenWhenOpened);
+            return false;
+        }
         if (result.reason == Reason::NoServer || result.reason == Reason::Unreachable) {
             if (ui::msgBox(QStringLiteral("Please start the mail program."), ui::Buttons::OKCancel, ui::Icon::Critical,
                            report.retryTitle) == ui::Answer::OK)
@@ -106,12 +144,18 @@ std::unique_ptr<QProgressDialog> sendingProgressBox(const QString& host, std::at
 Result sendWithProgress(const Message& message, const SmtpSettings& settings, QWidget* parent)
 {
     Result result;
-    ui::runBeside([&](const std::atomic<bool>& cancel) { result = send(message, settings, &cancel); },
-                  sendingText(settings.host), parent);
+    try {
+        ui::runBeside([&](const std::atomic<bool>& cancel) { result = send(message, settings, &cancel); },
+                      sendingText(settings.host), parent);
+    } catch (const std::exception& fault) {
+        return faultResult(fault);
+    }
     return result;
 }
 
-Result send(const Message& message, const SmtpSettings& settings, const std::atomic<bool>* cancel)
+namespace {
+
+Result sendChecked(const Message& message, const SmtpSettings& settings, const std::atomic<bool>* cancel)
 {
     if (!settings.isConfigured())
         return Result::failed(Reason::NoServer, QStringLiteral("Set the mail server and the sender address first."));
@@ -127,20 +171,20 @@ Result send(const Message& message, const SmtpSettings& settings, const std::ato
     ComposeOptions options;
     options.fromAddress = from;
     options.fromName = settings.senderName.trimmed();
-    const Composed composed = composeMessage(message, options);
+    Composed composed = composeMessage(message, options);
     if (!composed.error.isEmpty())
         return Result::failed(Reason::BadMessage, composed.error);
-    return deliver(composed.bytes, from, message.recipients(), settings, cancel);
+    return deliver(composed.message, from, message.recipients(), settings, cancel);
 }
 
-Result saveDraft(const Message& message, const QString& folder)
+Result saveDraftChecked(const Message& message, const QString& folder)
 {
     const SmtpSettings sender = usableSender(SmtpSettings::load());
     ComposeOptions options;
     options.fromAddress = sender.senderAddress;
     options.fromName = sender.senderName;
     options.draft = true;
-    const Composed composed = composeMessage(message, options);
+    Composed composed = composeMessage(message, options);
     if (!composed.error.isEmpty())
         return Result::failed(Reason::BadMessage, composed.error);
 
@@ -152,7 +196,29 @@ Result saveDraft(const Message& message, const QString& folder)
     QString path = stem + QStringLiteral(".eml");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral(" (%1).eml").arg(n);
-    return writeFile(path, composed.bytes);
+    return writeFile(path, composed.message);
+}
+
+}  // namespace
+
+// Both end in a result, whatever happens on the way: they also run on
+// worker threads, where a throw would end the program.
+Result send(const Message& message, const SmtpSettings& settings, const std::atomic<bool>* cancel)
+{
+    try {
+        return sendChecked(message, settings, cancel);
+    } catch (const std::exception& fault) {
+        return faultResult(fault);
+    }
+}
+
+Result saveDraft(const Message& message, const QString& folder)
+{
+    try {
+        return saveDraftChecked(message, folder);
+    } catch (const std::exception& fault) {
+        return faultResult(fault);
+    }
 }
 
 Result saveCalendar(const Message& message, const QString& path)

@@ -20,7 +20,9 @@ namespace zav::mail {
 QString outboxFolder();
 
 // Checks the message (problem(), at least one recipient), builds it and
-// delivers it through SMTP with the user's settings, or the given ones.
+// delivers it through SMTP with the user's settings, or the given ones, the
+// files read as they go. Never throws: a fault on the way (no memory) is a
+// failure in words, so that a worker thread can call it.
 // Sent only when the server accepted it; otherwise Failed with the reason
 // (NoServer without a host or sender address). Nothing reaches the server
 // when the check fails.
@@ -54,17 +56,19 @@ struct SendReport
 
 // Sends the message that `build` makes (anew for each try) with the wait
 // pointer shown. While no server is set up the message is kept as a draft
-// as the mail window's Send keeps it (keepAsDraft, titled failureTitle;
-// unless keepDraft is off); while
-// the server does not answer it offers "Please start the mail program." (OK
+// as the mail window's Send keeps it (keepAsDraft, titled failureTitle, the
+// user told that it was not sent; unless keepDraft is off); while the
+// server does not answer it offers "Please start the mail program." (OK
 // tries again, Cancel gives up); any other failure is shown with its code
-// and description. True when the server accepted it or the draft was kept.
+// and description. True only when the server accepted it: a kept draft
+// went nowhere, so the caller records nothing as sent for it.
 bool sendReporting(const std::function<Message()>& build, const SendReport& report);
 
 // Saves the message as an .eml draft ("X-Unsent: 1", From = the user's
 // sender address when one is set) in the folder, the outbox when none is
 // given, under "<yyyy-MM-dd HHmmss> <subject>.eml" (never over another
-// file). SavedAsDraft with the path, or Failed (BadMessage, Other).
+// file), written as it is built. SavedAsDraft with the path, or Failed
+// (BadMessage, Other); never throws.
 Result saveDraft(const Message& message, const QString& folder = QString());
 
 // Saves the message's meeting as a stand-alone iCalendar file (files inside

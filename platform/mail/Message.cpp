@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
@@ -88,6 +89,25 @@ bool Attachment::readContent(QByteArray* out) const
         return false;
     *out = file.readAll();
     return file.error() == QFileDevice::NoError;
+}
+
+QString attachmentsTooLarge(qint64 total)
+{
+    if (total <= kMaxAttachmentBytes)
+        return QString();
+    const QLocale locale;
+    return QStringLiteral("The attachments come to %1, more than a message can carry (at most %2 in all). Remove "
+                          "the largest of them, or tell the recipients where to find the file instead.")
+        .arg(locale.formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat),
+             locale.formattedDataSize(kMaxAttachmentBytes, 0, QLocale::DataSizeTraditionalFormat));
+}
+
+qint64 attachmentBytes(const QList<Attachment>& attachments)
+{
+    qint64 total = 0;
+    for (const Attachment& a : attachments)
+        total += a.path.isEmpty() ? a.data.size() : QFileInfo(a.path).size();
+    return total;
 }
 
 void Message::addTo(const QString& line) { to += splitAddresses(line); }
@@ -201,6 +221,9 @@ QString problem(const Message& message, bool needRecipients)
                 return QStringLiteral("The attachment '%1' cannot be read.").arg(a.path);
         }
     }
+    const QString tooLarge = attachmentsTooLarge(attachmentBytes(message.attachments));
+    if (!tooLarge.isEmpty())
+        return tooLarge;
     if (message.meeting) {
         const Meeting& m = *message.meeting;
         if (!m.start.isValid() || !m.end.isValid())

@@ -10,7 +10,7 @@
 
 namespace zav::mail {
 
-// A file sent with a message, copied into it when the message is built.
+// A file sent with a message, read as the message goes out.
 struct Attachment
 {
     QString path;      // the file; when empty, data is the content
@@ -28,6 +28,20 @@ struct Attachment
     // The bytes to send; false when the file cannot be read.
     bool readContent(QByteArray* out) const;
 };
+
+// The most a message may carry in attachments, all together: 100 MiB. In
+// base64 that is about 137 MB, within what the largest common mail services
+// take (Exchange Online allows up to 150 MB, most others 25 to 50 MB);
+// more than this no common server accepts, so sending it would only tie up
+// the line and the disk of a draft to be refused in the end.
+constexpr qint64 kMaxAttachmentBytes = qint64(100) * 1024 * 1024;
+
+// The refusal of attachments that come to `total` bytes, "" when that is
+// within kMaxAttachmentBytes.
+QString attachmentsTooLarge(qint64 total);
+// The attachments' bytes as their files now stand (a file that is not
+// there counts nothing).
+qint64 attachmentBytes(const QList<Attachment>& attachments);
 
 // What turns a message into a meeting request (or an appointment when it
 // has no recipients): the recipients in To are the required attendees, those
@@ -101,7 +115,8 @@ QString propertyHeaderName(const QString& name);
 // What stops the message from going out, "" when nothing does: a recipient
 // that is no valid address, a line break in the subject, a property or an
 // attachment name, a property name that cannot be a header, an attachment
-// that cannot be read, a meeting without a valid start or ending before it.
+// that cannot be read, attachments over kMaxAttachmentBytes, a meeting
+// without a valid start or ending before it.
 // With needRecipients, a message without any recipient is refused too.
 QString problem(const Message& message, bool needRecipients = true);
 

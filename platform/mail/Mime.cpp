@@ -4,11 +4,24 @@
 #include "platform/mail/Calendar.h"
 #include "platform/sys/Clock.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <cstring>
+
 namespace zav::mail {
+
+// A stretch of a message: text made at once, or an attachment's file,
+// encoded as it is read.
+struct Piece
+{
+    QByteArray text;
+    qsizetype file = -1;  // the attachment's index, when the piece is one
+};
+using Pieces = QList<Piece>;
 
 namespace {
 
@@ -154,7 +167,25 @@ QByteArray textPart(const Message& message)
            + header("Content-Transfer-Encoding", "quoted-printable") + kCrlf + quotedPrintable(message.body.toUtf8());
 }
 
-QByteArray attachmentPart(const Attachment& a, const QByteArray& content, const QString& contentId)
+void append(Pieces& to, const QByteArray& text)
+{
+    if (!to.isEmpty() && to.last().file < 0)
+        to.last().text += text;
+    else
+        to.append(Piece{text, -1});
+}
+
+void append(Pieces& to, const Pieces& more)
+{
+    for (const Piece& p : more) {
+        if (p.file < 0)
+            append(to, p.text);
+        else
+            to.append(p);
+    }
+}
+
+Pieces attachmentPart(const Attachment& a, qsizetype index, const QString& contentId)
 {
     const QString name = a.shownName();
     QByteArray part = "Content-Type: " + a.contentType().toLatin1() + fileParameter("name", name) + kCrlf;
@@ -162,19 +193,36 @@ QByteArray attachmentPart(const Attachment& a, const QByteArray& content, const 
     part += header("Content-Transfer-Encoding", "base64");
     if (!contentId.isEmpty())
         part += header("Content-ID", '<' + contentId.toLatin1() + '>');
-    return part + kCrlf + base64Lines(content);
+    part += kCrlf;
+    // Made in memory, it is small and in memory already.
+    if (a.path.isEmpty())
+        return {Piece{part + base64Lines(a.data), -1}};
+    return {Piece{part, -1}, Piece{QByteArray(), index}};
 }
 
-QByteArray multipart(const char* subtype, const QList<QByteArray>& parts, QByteArray* contentType)
+Pieces multipart(const char* subtype, const QList<Pieces>& parts, QByteArray* contentType)
 {
     const QByteArray boundary = makeBoundary().toLatin1();
     *contentType = QByteArray("multipart/") + subtype + ";" + kCrlf + " boundary=\"" + boundary + '"';
-    QByteArray body;
+    Pieces body;
     // The CR LF in front of a boundary belongs to the boundary, not to the part.
-    for (const QByteArray& part : parts)
-        body += "--" + boundary + kCrlf + part + kCrlf;
-    body += "--" + boundary + "--" + kCrlf;
+    for (const Pieces& part : parts) {
+        append(body, "--" + boundary + kCrlf);
+        append(body, part);
+        append(body, kCrlf);
+    }
+    append(body, "--" + boundary + "--" + kCrlf);
     return body;
+}
+
+// base64 in lines of 76: 57 bytes make one line, so blocks of whole lines
+// encode alone and join without a seam.
+constexpr qint64 kLineBytes = 57;
+constexpr qint64 kBlockBytes = kLineBytes * 1024;
+
+qint64 base64LinesSize(qint64 bytes)
+{
+    return 4 * ((bytes + 2) / 3) + 2 * ((bytes + kLineBytes - 1) / kLineBytes);
 }
 
 QByteArray domainOf(const QString& address)
@@ -254,6 +302,142 @@ QByteArray quotedPrintable(const QByteArray& data)
     return out;
 }
 
+struct MessageStream::State
+{
+    struct File
+    {
+        QString path;
+        qint64 size = 0;
+    };
+    Pieces pieces;
+    QList<File> files;
+    qint64 total = 0;
+    qsizetype index = 0;     // the piece being read
+    qsizetype textDone = 0;  // of a text piece
+    std::unique_ptr<QFile> file;
+    qint64 fileLeft = 0;
+    QByteArray block;        // read from the file
+    QByteArray encoded;      // the block in base64 lines
+    qsizetype encodedDone = 0;
+    QString error;
+
+    bool fail(const QString& why)
+    {
+        error = why;
+        file.reset();
+        return false;
+    }
+
+    static QString changed(const QString& path)
+    {
+        return QStringLiteral("The attachment '%1' changed while it was read into the message. Try again once the "
+                              "file is no longer being changed.")
+            .arg(path);
+    }
+
+    // The next block of the file piece in `encoded`; at the file's end the
+    // piece is done and `encoded` stays empty.
+    bool nextBlock(const File& f)
+    {
+        if (!file) {
+            file = std::make_unique<QFile>(f.path);
+            if (!file->open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("The attachment '%1' cannot be read.").arg(f.path));
+            fileLeft = f.size;
+        }
+        encoded.clear();
+        encodedDone = 0;
+        if (fileLeft == 0) {
+            char more = 0;
+            if (file->read(&more, 1) != 0)
+                return fail(changed(f.path));
+            file.reset();
+            ++index;
+            return true;
+        }
+        const qint64 n = std::min(fileLeft, kBlockBytes);
+        block.resize(n);
+        qint64 got = 0;
+        while (got < n) {
+            const qint64 r = file->read(block.data() + got, n - got);
+            if (r <= 0)
+                return fail(r < 0 ? QStringLiteral("The attachment '%1' cannot be read.").arg(f.path) : changed(f.path));
+            got += r;
+        }
+        fileLeft -= n;
+        encoded = base64Lines(block);
+        return true;
+    }
+};
+
+MessageStream::MessageStream() : d_(std::make_unique<State>()) {}
+MessageStream::~MessageStream() = default;
+MessageStream::MessageStream(MessageStream&&) noexcept = default;
+MessageStream& MessageStream::operator=(MessageStream&&) noexcept = default;
+
+qint64 MessageStream::size() const { return d_ ? d_->total : 0; }
+
+QString MessageStream::error() const { return d_ ? d_->error : QString(); }
+
+qint64 MessageStream::read(char* out, qint64 maxSize)
+{
+    if (!d_)
+        return 0;
+    State& s = *d_;
+    if (!s.error.isEmpty())
+        return -1;
+    qint64 done = 0;
+    while (done < maxSize) {
+        if (s.encodedDone < s.encoded.size()) {
+            const qint64 n = std::min<qint64>(maxSize - done, s.encoded.size() - s.encodedDone);
+            std::memcpy(out + done, s.encoded.constData() + s.encodedDone, size_t(n));
+            s.encodedDone += n;
+            done += n;
+            continue;
+        }
+        if (s.index >= s.pieces.size())
+            break;
+        const Piece& p = s.pieces.at(s.index);
+        if (p.file >= 0) {
+            if (!s.nextBlock(s.files.at(p.file)))
+                return -1;
+            continue;
+        }
+        const qint64 n = std::min<qint64>(maxSize - done, p.text.size() - s.textDone);
+        std::memcpy(out + done, p.text.constData() + s.textDone, size_t(n));
+        s.textDone += n;
+        done += n;
+        if (s.textDone == p.text.size()) {
+            s.textDone = 0;
+            ++s.index;
+        }
+    }
+    return done;
+}
+
+// Makes the stream of a built message.
+struct Composer
+{
+    static QString make(Pieces pieces, const QList<Attachment>& attachments, MessageStream* out)
+    {
+        MessageStream::State& s = *out->d_;
+        qint64 attached = 0;
+        for (const Attachment& a : attachments) {
+            const qint64 size = a.path.isEmpty() ? a.data.size() : QFileInfo(a.path).size();
+            s.files.append({a.path, size});
+            attached += size;
+        }
+        // Measured again now: the files may have grown since the check.
+        const QString tooLarge = attachmentsTooLarge(attached);
+        if (!tooLarge.isEmpty())
+            return tooLarge;
+        for (const Piece& p : pieces)
+            s.total += p.file < 0 ? p.text.size() : base64LinesSize(s.files.at(p.file).size);
+        s.pieces = std::move(pieces);
+        return QString();
+    }
+};
+
 Composed composeMessage(const Message& message, const ComposeOptions& options)
 {
     Composed result;
@@ -261,16 +445,6 @@ Composed composeMessage(const Message& message, const ComposeOptions& options)
     if (!wrong.isEmpty()) {
         result.error = wrong;
         return result;
-    }
-
-    QList<QByteArray> contents;
-    for (const Attachment& a : message.attachments) {
-        QByteArray content;
-        if (!a.readContent(&content)) {
-            result.error = QStringLiteral("The attachment '%1' cannot be read.").arg(a.path);
-            return result;
-        }
-        contents.append(content);
     }
 
     result.messageId = options.messageId.isEmpty()
@@ -282,7 +456,7 @@ Composed composeMessage(const Message& message, const ComposeOptions& options)
     // only) and what follows the header.
     QByteArray contentType;
     QByteArray transferEncoding;
-    QByteArray payload;
+    Pieces payload;
     if (message.meeting) {
         QStringList ids;
         for (qsizetype i = 0; i < message.attachments.size(); ++i)
@@ -301,24 +475,27 @@ Composed composeMessage(const Message& message, const ComposeOptions& options)
         const QByteArray calendarPart = "Content-Type: text/calendar; charset=UTF-8; method=" + method + kCrlf
                                         + header("Content-Transfer-Encoding", "base64") + kCrlf + base64Lines(ics);
         QByteArray alternativeType;
-        const QByteArray alternative = multipart("alternative", {textPart(message), calendarPart}, &alternativeType);
+        const Pieces alternative = multipart("alternative", {{Piece{textPart(message), -1}}, {Piece{calendarPart, -1}}},
+                                             &alternativeType);
         if (message.attachments.isEmpty()) {
             contentType = alternativeType;
             payload = alternative;
         } else {
-            QList<QByteArray> parts{header("Content-Type", alternativeType) + kCrlf + alternative};
+            Pieces first{Piece{header("Content-Type", alternativeType) + kCrlf, -1}};
+            append(first, alternative);
+            QList<Pieces> parts{first};
             for (qsizetype i = 0; i < message.attachments.size(); ++i)
-                parts.append(attachmentPart(message.attachments.at(i), contents.at(i), ids.at(i)));
+                parts.append(attachmentPart(message.attachments.at(i), i, ids.at(i)));
             payload = multipart("mixed", parts, &contentType);
         }
     } else if (message.attachments.isEmpty()) {
         contentType = message.format == BodyFormat::Html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8";
         transferEncoding = "quoted-printable";
-        payload = quotedPrintable(message.body.toUtf8());
+        payload = {Piece{quotedPrintable(message.body.toUtf8()), -1}};
     } else {
-        QList<QByteArray> parts{textPart(message)};
+        QList<Pieces> parts{{Piece{textPart(message), -1}}};
         for (qsizetype i = 0; i < message.attachments.size(); ++i)
-            parts.append(attachmentPart(message.attachments.at(i), contents.at(i), QString()));
+            parts.append(attachmentPart(message.attachments.at(i), i, QString()));
         payload = multipart("mixed", parts, &contentType);
     }
 
@@ -342,7 +519,11 @@ Composed composeMessage(const Message& message, const ComposeOptions& options)
     head += header("Content-Type", contentType);
     if (!transferEncoding.isEmpty())
         head += header("Content-Transfer-Encoding", transferEncoding);
-    result.bytes = head + kCrlf + payload;
+    Pieces whole{Piece{head + kCrlf, -1}};
+    append(whole, payload);
+    result.error = Composer::make(std::move(whole), message.attachments, &result.message);
+    if (!result.error.isEmpty())
+        result.message = MessageStream();
     return result;
 }
 

@@ -6,11 +6,39 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 // The message as MIME text (RFC 5322, 2045-2047, 2231), the same bytes for
 // SMTP and for an .eml draft. Lines end in CR LF and stay within 78
 // characters where the content allows and always within 998: bodies are
 // quoted-printable (text) or base64 (files, calendars).
 namespace zav::mail {
+
+// The bytes of a built message, read in pieces: the header and the texts are
+// made at once, each attached file is read and encoded only as its part is
+// read, so that no file and no whole message is held in memory. Each file
+// must keep the size it had when the message was built; one that is cut
+// short or grows fails the reading.
+class MessageStream
+{
+public:
+    MessageStream();
+    ~MessageStream();
+    MessageStream(MessageStream&&) noexcept;
+    MessageStream& operator=(MessageStream&&) noexcept;
+
+    // Every byte the message has, known before any file is read.
+    qint64 size() const;
+    // The next bytes, at most maxSize: their number, 0 at the end, -1 when a
+    // file could not be read as it was (error() says which and why).
+    qint64 read(char* out, qint64 maxSize);
+    QString error() const;
+
+private:
+    friend struct Composer;
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 struct ComposeOptions
 {
@@ -23,9 +51,9 @@ struct ComposeOptions
 
 struct Composed
 {
-    QByteArray bytes;   // empty when error is set
-    QString messageId;  // without <>
-    QString error;      // what made the message impossible to build
+    MessageStream message;  // empty when error is set
+    QString messageId;      // without <>
+    QString error;          // what made the message impossible to build
 };
 
 // Builds the message: a single body part, or multipart/mixed with the

@@ -6,27 +6,16 @@
 
 #include <curl/curl.h>
 
-#include <cstring>
 #include <mutex>
 
 namespace zav::mail {
 
 namespace {
 
-struct Upload
-{
-    const QByteArray* data = nullptr;
-    qsizetype position = 0;
-};
-
 size_t readUpload(char* buffer, size_t size, size_t count, void* user)
 {
-    auto* upload = static_cast<Upload*>(user);
-    const qsizetype left = upload->data->size() - upload->position;
-    const qsizetype n = std::min<qsizetype>(left, qsizetype(size * count));
-    std::memcpy(buffer, upload->data->constData() + upload->position, size_t(n));
-    upload->position += n;
-    return size_t(n);
+    const qint64 n = static_cast<MessageStream*>(user)->read(buffer, qint64(size * count));
+    return n < 0 ? size_t(CURL_READFUNC_ABORT) : size_t(n);
 }
 
 // The server's reply lines as libcurl sees them (only when verbose, so the
@@ -113,7 +102,7 @@ Result failure(CURLcode code, long reply, const char* errorText, const QString& 
 
 }  // namespace
 
-Result deliver(const QByteArray& bytes, const QString& from, const QStringList& recipients,
+Result deliver(MessageStream& message, const QString& from, const QStringList& recipients,
                const SmtpSettings& settings, const std::atomic<bool>* cancel)
 {
     if (!settings.isConfigured())
@@ -150,7 +139,6 @@ Result deliver(const QByteArray& bytes, const QString& from, const QStringList& 
     }
     const QByteArray caFile = settings.caFile.trimmed().toLocal8Bit();
 
-    Upload upload{&bytes, 0};
     char errorText[CURL_ERROR_SIZE] = {0};
     // Declared after everything it points to, so it goes first.
     std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
@@ -182,13 +170,15 @@ Result deliver(const QByteArray& bytes, const QString& from, const QStringList& 
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &message);
 
     const CURLcode code = curl_easy_perform(c);
     long reply = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
+    if (!message.error().isEmpty())
+        return Result::failed(Reason::BadMessage, message.error());
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return Result::cancelled();
     if (code != CURLE_OK)

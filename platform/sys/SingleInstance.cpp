@@ -27,9 +27,16 @@ bool answers(const QString& path)
 SingleInstance::SingleInstance(const QString& name)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+    const QFileInfo info(runtime);
+    // Qt gives no temporary folder when TMPDIR names one that is not there:
+    // that one is named then, so that the failure says which it was.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        temp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    const QString folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && info.isDir()
+                                   && info.ownerId() == ::geteuid() && info.isWritable()
         ? QDir::cleanPath(runtime)
-        : QDir::cleanPath(QDir::tempPath());
+        : QDir::cleanPath(temp);
     path_ = folder + QLatin1Char('/') + (name.isEmpty() ? defaultName() : name);
 }
 
@@ -45,19 +52,39 @@ bool SingleInstance::holds() const
     return server_ && server_->isListening();
 }
 
+bool SingleInstance::fail(const QString& why)
+{
+    const QString folder = QFileInfo(path_).absolutePath();
+    const QFileInfo info(folder);
+    const QString reason = !info.isDir()       ? QStringLiteral("the folder does not exist")
+                           : !info.isWritable() ? QStringLiteral("you may not write in that folder")
+                                                : why;
+    failure_ = QStringLiteral("The program could not make its runtime file '%1' in the folder '%2': %3.")
+                   .arg(QFileInfo(path_).fileName(), folder, reason);
+    return false;
+}
+
 bool SingleInstance::acquire()
 {
     if (holds())
         return true;
+    anotherRuns_ = false;
+    failure_.clear();
     auto server = std::make_unique<QLocalServer>();
     // Without socket options listen() binds in place, so it fails while any
     // socket file is there instead of replacing a live one.
     if (!server->listen(path_)) {
-        if (server->serverError() != QAbstractSocket::AddressInUseError || answers(path_))
+        if (server->serverError() != QAbstractSocket::AddressInUseError)
+            return fail(QStringLiteral("the system refused it"));
+        if (answers(path_)) {
+            anotherRuns_ = true;
             return false;
+        }
         // Left behind by an instance that ended without closing it.
-        if (!QLocalServer::removeServer(path_) || !server->listen(path_))
-            return false;
+        if (!QLocalServer::removeServer(path_))
+            return fail(QStringLiteral("a file of that name is in the way and cannot be removed"));
+        if (!server->listen(path_))
+            return fail(QStringLiteral("the system refused it"));
     }
     // A later instance only probes; its connection is closed again at once.
     QLocalServer* listening = server.get();

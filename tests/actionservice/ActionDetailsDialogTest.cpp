@@ -921,7 +921,7 @@ TEST_P(ActionDetailsDialogTest, TheIssuerHearsOfTheAssigneesReply)
     // Without a mail server the notice is kept as a draft: that box is the
     // notice being sent to the issuer's address.
     const QString noticeBox =
-        QStringLiteral("ZAV - Response Received|No mail server is set up, so the message was saved as a draft.");
+        QStringLiteral("ZAV - Response Received|No mail server is set up, so the message was not sent: it was saved as a draft.");
     addAction({.id = 1, .module = 4, .byWho = QStringLiteral("John Smith"), .sir = 5});
     conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fIssuedBy = 2, ByWhoEmail = '' WHERE ActionID = 1"));
     // Each logs in as an officer, and is stored as one.

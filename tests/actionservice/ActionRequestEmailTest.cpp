@@ -396,12 +396,13 @@ TEST_P(ActionMailTest, PreconditionsAndCancelStopBeforeAnyMessageExists)
 }
 
 // Asking for the mail program again cannot bring a server that is not set
-// up: the request is kept as a draft, as the mail window's Send keeps it.
+// up: the request is kept as a draft, as the mail window's Send keeps it,
+// and counts as not sent.
 TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceKeepsADraft)
 {
     prompt().queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::No);
 
-    EXPECT_TRUE(SendActionRequestEmail(corrective()));
+    EXPECT_FALSE(SendActionRequestEmail(corrective()));
 
     ASSERT_EQ(prompt().boxCount(), 2);
     EXPECT_EQ(boxes().at(0), QStringLiteral("ZAV - Send Action Request|Do you wish to view the Action Request "
@@ -410,7 +411,7 @@ TEST_P(ActionMailTest, WithoutAMailServerSendingAtOnceKeepsADraft)
     ASSERT_EQ(drafts.size(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Send Action"));
     EXPECT_TRUE(prompt().lastBox().text.startsWith(
-        QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\n")))
+        QStringLiteral("No mail server is set up, so the message was not sent: it was saved as a draft.\r\n")))
         << prompt().lastBox().text.toStdString();
     EXPECT_TRUE(prompt().lastBox().text.contains(drafts.at(0))) << "names the draft";
     EXPECT_TRUE(prompt().lastBox().text.endsWith(

@@ -16,6 +16,7 @@
 #include "core/RecordsLocation.h"
 #include "core/RowAsRead.h"
 #include "core/Settings.h"
+#include "core/schema/ZavSchema.h"
 #include "documents/DocDetailsSave.h"
 #include "documents/DocumentCheckIn.h"
 #include "documents/DocumentQuery.h"
@@ -1237,6 +1238,36 @@ TEST(LevelTable, EveryDeclarationNamesAnExportedRoutine)
         if (!it.key().contains(QLatin1String("::")))
             EXPECT_TRUE(exported.contains(RoutineOf(it.key()))) << it.key().toStdString();
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " is open without a reason";
+    }
+}
+
+TEST(LevelTable, EveryDeclarationNamesTheTablesOfTheSchemaItWrites)
+{
+    // Its permit lets it change those and no other: a table misspelt, or
+    // one it writes and does not declare, fails every test that runs it.
+    QStringList schema;
+    for (const auto& table : ZavSchema().tables())
+        schema << table.name;
+    const QMap<QString, DeclaredRoutine> declared = DeclaredRoutines();
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("zavtest::")))
+            continue;
+        for (const QString& table : it->tables)
+            EXPECT_TRUE(schema.contains(table)) << it.key().toStdString() << ": " << table.toStdString();
+        // An open routine that stores nothing declares no permit; a level
+        // may guard files alone.
+        if (it->level < 0)
+            EXPECT_TRUE(it->wholeSchema || !it->tables.isEmpty()) << it.key().toStdString() << " declares no table";
+        // The whole schema is for what makes the schema itself.
+        if (it->wholeSchema)
+            EXPECT_TRUE(QStringList({QStringLiteral("CreateLocalDatabase"), QStringLiteral("NewServerDatabase::create"),
+                                     QStringLiteral("UpgradeSchema"), QStringLiteral("UpgradeDatabase"),
+                                     QStringLiteral("MigrateToServer"), QStringLiteral("DropServerDatabase"),
+                                     QStringLiteral("RevokePublicRights"), QStringLiteral("RestrictUsersGroup"),
+                                     QStringLiteral("GrantTablesToGroups"), QStringLiteral("CreateSQLDatabase"),
+                                     QStringLiteral("ChangeDatabaseOwner"), QStringLiteral("CreateDatabaseUser")})
+                            .contains(it.key()))
+                << it.key().toStdString() << " declares the whole schema";
     }
 }
 

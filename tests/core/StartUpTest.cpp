@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace zav;
 using coretest::home;
@@ -90,6 +91,37 @@ TEST_F(StartUpTest, ASecondInstanceEndsSilently)
     EXPECT_EQ(gLocalDataPath, QString());
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/data/ORX/Zavora/Temp")));
     EXPECT_TRUE(running.holds());
+}
+
+// The instance's runtime file cannot be made: the program says where, why
+// and what to do, instead of ending without a window or a word.
+TEST_F(StartUpTest, ARuntimeFolderThatCannotBeUsedIsSaidWithWhatToDo)
+{
+    const QString missing = home() + QStringLiteral("/no such tmp");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    writeBytes(iniPath(), iniText("0", home() + QStringLiteral("/db")));
+    HookLog log;
+    gStartUpHooks = loggingHooks(log);
+
+    EXPECT_FALSE(StartProgram());
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    ASSERT_EQ(boxes().boxCount(), 1);
+    const auto& box = boxes().lastBox();
+    EXPECT_EQ(box.icon, ui::Icon::Critical);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The program could not make its runtime file 'zavora-%1' in the "
+                                                   "folder '%2': the folder does not exist.")
+                                        .arg(::geteuid())
+                                        .arg(missing)))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("make sure it exists and that you may write in it")));
+    EXPECT_EQ(log.wizard + log.login + log.windows, 0);
 }
 
 TEST_F(StartUpTest, WithoutZavIniTheProgramEndsWithTheCriticalBox)

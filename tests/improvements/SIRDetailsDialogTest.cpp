@@ -720,10 +720,11 @@ TEST_P(SIRDetailsMailTest, SendIssuesARaisedRequestOnceWithItsAlerts)
 }
 
 // Send without viewing: the request is stored as issued only with its
-// notice sent or kept. No server set up keeps a draft (as the mail window's
-// Send does) and says where the server is set; a server that does not
-// answer asks for the mail program until Cancel, which issues nothing.
-TEST_P(SIRDetailsMailTest, SendWithoutViewingIssuesOnlyWithTheNoticeSentOrKept)
+// notice sent. No server set up keeps a draft (as the mail window's Send
+// does), says that nothing was sent and where the server is set, and leaves
+// the request Raised; a server that does not answer asks for the mail
+// program until Cancel, which issues nothing.
+TEST_P(SIRDetailsMailTest, SendWithoutViewingIssuesOnlyWithTheNoticeSent)
 {
     struct Case
     {
@@ -733,7 +734,7 @@ TEST_P(SIRDetailsMailTest, SendWithoutViewingIssuesOnlyWithTheNoticeSentOrKept)
         int drafts;
         int sent;
     };
-    const Case cases[] = {{"no server", 0, 2, 1, 0}, {"not answering", -1, 1, 0, 0}, {"loopback server", 1, 2, 0, 1}};
+    const Case cases[] = {{"no server", 0, 1, 1, 0}, {"not answering", -1, 1, 0, 0}, {"loopback server", 1, 2, 0, 1}};
     const QString address = token_ + QStringLiteral("@zavora.org");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -769,7 +770,8 @@ TEST_P(SIRDetailsMailTest, SendWithoutViewingIssuesOnlyWithTheNoticeSentOrKept)
         EXPECT_EQ(delivered().size() - before, c.sent);
         if (c.port == 0 && !drafts.isEmpty()) {
             EXPECT_TRUE(boxes().last().startsWith(QStringLiteral(
-                "ZAV - Send Improvement Request|No mail server is set up, so the message was saved as a draft.")))
+                "ZAV - Send Improvement Request|No mail server is set up, so the message was not sent: it was saved "
+                "as a draft.")))
                 << boxes().last().toStdString();
             EXPECT_TRUE(boxes().last().contains(drafts.at(0)));
             EXPECT_TRUE(boxes().last().contains(QStringLiteral("File > E-mail Settings")));

@@ -10,12 +10,14 @@
 #include "improvements/SIRFilter.h"
 #include "mail/InstallNotifications.h"
 #include "mail/NoticeBatches.h"
+#include "platform/mail/Mailer.h"
 #include "platform/ui/DataGrid.h"
 #include "review/LeadershipPanel.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,36 @@ TEST_P(NoticeBatchesTest, RequestsGoOutAndThePanelKeepsItsLastRow)
     EXPECT_EQ(alertedUsersOfRequest(13), QList<int>());
     EXPECT_EQ(requests->grid()->currentRow(), 2);
     EXPECT_EQ(requests->detailsBox()->toPlainText(), QStringLiteral("Guard missing"));
+}
+
+// Without a mail server set up the first notice is kept as a draft and the
+// user told it was not sent; the batch stops there, counts nothing as sent
+// and sets no request's alerts.
+TEST_P(NoticeBatchesTest, WithoutAServerAKeptDraftCountsAsNotSent)
+{
+    addRequest(41, "Ash Al", "sa");
+    addRequest(42, "Bay Bo", "sb");
+    zav::ImprovementsPanelView* requests = openRequests();
+    ASSERT_NE(requests, nullptr);
+    ASSERT_TRUE(zav::mail::SmtpSettings().save());
+    prompt()
+        .queueAnswer(zav::ui::Answer::No)    // send without viewing
+        .queueAnswer(zav::ui::Answer::No)    // not to set the server up now
+        .queueAnswer(zav::ui::Answer::OK);
+
+    zav::improvementsPanelHooks().issueSIRs(*board);
+
+    EXPECT_TRUE(prompt().planUsedExactly()) << boxes().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_TRUE(boxes().at(1).startsWith(QStringLiteral(
+        "ZAV - Send Improvement Email|No mail server is set up, so the message was not sent: it was saved as a "
+        "draft.")))
+        << boxes().at(1).toStdString();
+    EXPECT_EQ(boxes().last(), QStringLiteral("ZAV - Send Improvement Request|No notice was sent."));
+    EXPECT_EQ(QDir(zav::mail::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(alertedUsersOfRequest(41).isEmpty());
+    EXPECT_TRUE(alertedUsersOfRequest(42).isEmpty());
+    EXPECT_TRUE(notices().isEmpty());
 }
 
 // Requests with an address that are still Raised are named as waiting for

@@ -146,7 +146,8 @@ TEST_P(MeetingNoticesTest, TheRequestWithItsAgendaReachesTheServerAsAnInvitation
     });
     ASSERT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("cmdSendNotice"))->isEnabled());
     dialog.findChild<QPushButton*>(QStringLiteral("cmdSendNotice"))->click();
-    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    // Only the word that it went.
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Zavora - E-mail|The message was sent to ada@example.com.")});
     EXPECT_EQ(value(QStringLiteral("SELECT NoticeGiven FROM tblZAV_Meetings WHERE MeetingID = 7")).toInt(), 1);
 
     const QList<QByteArray> got = delivered();
@@ -178,11 +179,46 @@ TEST_P(MeetingNoticesTest, TheRequestWithItsAgendaReachesTheServerAsAnInvitation
     EXPECT_TRUE(agendaAttached);
 
     // A second notice asks first; No leaves it.
+    prompt().clear();
     prompt().queueAnswer(ui::Answer::No);
     dialog.findChild<QPushButton*>(QStringLiteral("cmdSendNotice"))->click();
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes().at(0).startsWith(QStringLiteral("ZAV - Send Meeting Notification|Notice has already been sent")));
     EXPECT_TRUE(mailWindows().isEmpty());
+}
+
+// Every file of the agenda folder goes with the request, so a video dropped
+// there meets the bound on attachments: Send says so in words, nothing goes
+// out, and the request stays in its window to be sent without it.
+TEST_P(MeetingNoticesTest, AnAgendaOverTheBoundIsRefusedInWordsAndTheRequestStays)
+{
+    ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/Agenda")));
+    writeFile(folder() + QStringLiteral("/Agenda/agenda.txt"), "1. Opening\n");
+    {
+        QFile video(folder() + QStringLiteral("/Agenda/site walk.mp4"));
+        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(video.resize(qint64(1229) * 1024 * 1024));  // a hole: no room taken
+    }
+    frmZAVDetailsReview dialog;
+    dialog.show();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        const QList<mail::MailWindow*> windows = mailWindows();
+        if (windows.size() != 1)
+            return;
+        windows.at(0)->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+        shown = boxes();
+        for (const mail::Attachment& a : windows.at(0)->message().attachments)
+            shown << a.shownName();
+        windows.at(0)->reject();
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdSendNotice"))->click();
+    ASSERT_EQ(shown.size(), 3) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral(
+        "The attachments come to 1.2 GB, more than a message can carry (at most 100 MB in all).")))
+        << shown.at(0).toStdString();
+    EXPECT_EQ(shown.mid(1), (QStringList{QStringLiteral("agenda.txt"), QStringLiteral("site walk.mp4")}));
+    EXPECT_TRUE(delivered().isEmpty());
 }
 
 TEST_P(MeetingNoticesTest, MinutesNeedTheirFilesAndShowWithoutWaiting)

@@ -952,6 +952,30 @@ TEST_P(RiskDetailsMailTest, SendMailsTheAssigneeWithCopiesByLevelAndTracksIt)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// Without a mail server the notice is only kept as a draft: the user is told
+// it was not sent, and the item is not tracked as assigned.
+TEST_P(RiskDetailsMailTest, SendWithoutAServerKeepsADraftAndTracksNoAssignment)
+{
+    const QString address = token_ + QStringLiteral("@zavora.org");
+    conn().exec(QStringLiteral("UPDATE tblRisk_ItemsRegister SET fROStatusID = 5, ROCause = 'Tides', fResidualRiskID = 3,"
+                               " AssignedTo = 'Bob Stone', AssignedEmailAddress = ? WHERE ROItemID = 20"),
+                {address});
+    ASSERT_TRUE(mail::SmtpSettings().save());
+    open(20);
+    tabs()->setCurrentIndex(kRiskPageTreat);
+    prompt().queueAnswer(ui::Answer::No).queueAnswer(ui::Answer::No);  // send without viewing; no set-up now
+    button("cmdSend")->click();
+
+    EXPECT_TRUE(prompt().planUsedExactly());
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(boxes().at(1).contains(QStringLiteral("No mail server is set up, so the message was not sent: it was "
+                                                      "saved as a draft.")))
+        << boxes().at(1).toStdString();
+    EXPECT_EQ(tracking(20), QStringLiteral("01/03/2026  Noted"));
+    EXPECT_FALSE(get<QPlainTextEdit>("txtTracking")->toPlainText().contains(QStringLiteral("Assigned to")));
+    EXPECT_TRUE(delivered().isEmpty());
+}
+
 TEST_P(RiskDetailsMailTest, SaveOffersTheNoticeOnceForANewAddress)
 {
     const QString address = token_ + QStringLiteral("@zavora.org");

@@ -19,7 +19,7 @@
 namespace {
 
 const zav::OpenRoutine kOpenPictureSeed{"zavtest::PictureSession",
-                                        "a picture tool writes the data its windows show before they open"};
+                                        "a picture tool writes the data its windows show before they open", zav::Writes::wholeSchema()};
 
 }  // namespace
 

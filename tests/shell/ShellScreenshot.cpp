@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
@@ -84,6 +85,27 @@ int main(int argc, char** argv)
                 });
             });
             about.exec();
+        }
+        // A meeting request: its time as the dialogs show one.
+        {
+            zav::mail::Message message;
+            message.addTo(QStringLiteral("ada@zavora.org; uma@zavora.org"));
+            message.subject = QStringLiteral("|Zavora| Meeting Notification Management Review Q4");
+            message.setTextBody(QStringLiteral("Please confirm you are able to attend the following meeting."));
+            message.attachments.append(zav::mail::Attachment::fromData(QStringLiteral("Agenda Q4.pdf"), "%PDF"));
+            zav::mail::Meeting meeting;
+            meeting.start = QDateTime(QDate(2026, 12, 29), QTime(14, 30));
+            meeting.setDuration(90);
+            meeting.location = QStringLiteral("Board Room");
+            message.meeting = meeting;
+            zav::mail::MailWindow* window = zav::mail::display(message);
+            QTimer::singleShot(300, window, [&, window] {
+                saved = window->grab().save(prefix + QStringLiteral("-mail-meeting.png")) && saved;
+                window->close();
+            });
+            QEventLoop wait;
+            QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+            wait.exec();
         }
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);

@@ -42,7 +42,8 @@ Connection* maintenance(QString* why)
 }
 
 const zav::OpenRoutine kFixtureWrites{"zavtest::FixtureWrites",
-                                      "a test writes the data it starts from, and plays the other users"};
+                                      "a test writes the data it starts from, and plays the other users",
+                                      zav::Writes::wholeSchema()};
 
 }  // namespace
 

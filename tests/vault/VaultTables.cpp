@@ -14,7 +14,7 @@ namespace {
 
 // The vault is the sibling product's database, which the program only reads.
 const zav::OpenRoutine kOpenVaultTables{"zavtest::CreateVaultTables",
-                                        "the tests and benchmarks make the vault's tables the program reads"};
+                                        "the tests and benchmarks make the vault's tables the program reads", zav::Writes::wholeSchema()};
 
 }  // namespace
 

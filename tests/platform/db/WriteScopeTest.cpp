@@ -14,6 +14,12 @@ using namespace dbtest;
 
 namespace {
 
+// A routine of the tests that declares one table.
+const zav::OpenRoutine kWritesPeople{"zavtest::WritesPeople", "a test's routine that changes one table",
+                                     zav::Writes{"tblPeople"}};
+const zav::OpenRoutine kWritesOther{"zavtest::WritesOther", "a test's routine that changes another table",
+                                    zav::Writes{"tblOther"}};
+
 class WriteScopeTest : public zavtest::DbTest
 {
 protected:
@@ -131,6 +137,100 @@ TEST_P(WriteScopeTest, InsideAScopeTheChangeIsStoredAndTheScopeEndsWithIt)
     EXPECT_EQ(people(), before + 1);
     expectRefused([&] { bare().exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 90")); }, "after the scope");
     EXPECT_EQ(people(), before + 1);
+}
+
+TEST_P(WriteScopeTest, AScopeCoversTheTablesItsRoutineDeclaresAndNoOther)
+{
+    {
+        zavtest::FixtureWrites writes(bare());
+        bare().exec(QStringLiteral("CREATE TABLE tblOther (ID INTEGER PRIMARY KEY, Name TEXT)"));
+    }
+    const auto others = [&] { return scalar(bare(), QStringLiteral("SELECT COUNT(*) FROM tblOther")).toInt(); };
+    const int before = people();
+    {
+        const zav::Permit permit = kWritesPeople.openOnly(bare());
+        ASSERT_TRUE(permit);
+        bare().exec(QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (90, 'Zed')"));
+        // In any case and quoting, as the engines match the name.
+        bare().exec(QStringLiteral("UPDATE \"tblpeople\" SET Name = 'Zoe' WHERE ID = 90"));
+        Recordset rs;
+        rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 90"));
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("Zara"));
+        rs.update();
+        // Another table, however it is named or reached, is not covered.
+        expectRefused([&] { bare().exec(QStringLiteral("INSERT INTO tblOther (ID, Name) VALUES (1, 'x')")); },
+                      "another table");
+        expectRefused([&] { bare().exec(QStringLiteral("INSERT INTO main.\"tblOther\" (ID) VALUES (2)")); },
+                      "another table, qualified");
+        expectRefused(
+            [&] {
+                bare().exec(QStringLiteral("WITH x AS (SELECT 1) INSERT INTO tblOther (ID) SELECT * FROM x"));
+            },
+            "another table after WITH");
+        expectRefused([&] { bare().exec(QStringLiteral("DROP TABLE tblOther")); }, "dropping another table");
+        expectRefused([&] { bare().exec(QStringLiteral("CREATE TABLE tblThird (ID INTEGER)")); }, "a new table");
+        // A change whose target is no table it names needs the whole schema.
+        expectRefused([&] { bare().exec(QStringLiteral("CREATE VIEW vPeople AS SELECT * FROM tblPeople")); },
+                      "a view");
+        expectRefused(
+            [&] {
+                Recordset other;
+                other.open(bare(), QStringLiteral("SELECT * FROM tblOther WHERE 1 = 0"));
+                other.addNew();
+                other.setValue(QStringLiteral("ID"), 3);
+                other.update();
+            },
+            "a recordset on another table");
+        // Scopes nest: a change passes when any open one declares its table.
+        {
+            const zav::Permit inner = kWritesOther.openOnly(bare());
+            bare().exec(QStringLiteral("INSERT INTO tblOther (ID, Name) VALUES (4, 'y')"));
+            bare().exec(QStringLiteral("UPDATE tblPeople SET Name = 'Zia' WHERE ID = 90"));
+        }
+        expectRefused([&] { bare().exec(QStringLiteral("DELETE FROM tblOther")); }, "after the inner scope");
+    }
+    EXPECT_EQ(people(), before + 1);
+    EXPECT_EQ(scalar(bare(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = 90")).toString(),
+              QStringLiteral("Zia"));
+    EXPECT_EQ(others(), 1);
+    EXPECT_FALSE(bare().tableExists(QStringLiteral("tblThird")));
+}
+
+TEST(ChangesStoredData, NamesTheTablesAChangeWrites)
+{
+    struct Case
+    {
+        const char* sql;
+        QStringList tables;
+        bool named;
+    } cases[] = {
+        {"INSERT INTO tblA (x) VALUES (1)", {"tblA"}, true},
+        {"insert or replace into \"tblA\" values (1)", {"tblA"}, true},
+        {"REPLACE INTO tblA VALUES (1)", {"tblA"}, true},
+        {"UPDATE ONLY public.tblA SET x = 1", {"tblA"}, true},
+        {"DELETE FROM tblA WHERE x IN (SELECT y FROM tblB)", {"tblA"}, true},
+        {"WITH d AS (DELETE FROM tblB RETURNING *) INSERT INTO tblA SELECT * FROM d", {"tblB", "tblA"}, true},
+        {"CREATE TABLE IF NOT EXISTS tblA (x INTEGER)", {"tblA"}, true},
+        {"CREATE UNIQUE INDEX tblA_u1 ON tblA (x)", {"tblA"}, true},
+        {"ALTER TABLE tblA ADD COLUMN y INTEGER", {"tblA"}, true},
+        {"DROP TABLE IF EXISTS tblA, tblB", {"tblA", "tblB"}, true},
+        {"TRUNCATE tblA", {"tblA"}, true},
+        {"ALTER TABLE tblA RENAME TO tblB", {"tblA"}, false},
+        {"DROP TABLE tblA CASCADE", {"tblA"}, false},
+        {"CREATE DATABASE zav", {}, false},
+        {"GRANT SELECT ON tblA TO x", {}, false},
+        {"INSERT INTO tblA VALUES (nextval('s'))", {"tblA"}, false},
+    };
+    for (const Case& c : cases) {
+        for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+            const TablesChanged changed = TablesChangedBy(QString::fromLatin1(c.sql), engine);
+            EXPECT_EQ(changed.tables, c.tables) << c.sql;
+            EXPECT_EQ(changed.named, c.named) << c.sql;
+        }
+    }
+    // SQLite's own quotes.
+    EXPECT_EQ(TablesChangedBy(QStringLiteral("UPDATE [tblA] SET x = 1"), Engine::SQLite).tables, QStringList{"tblA"});
+    EXPECT_EQ(TablesChangedBy(QStringLiteral("DELETE FROM `tblA`"), Engine::SQLite).tables, QStringList{"tblA"});
 }
 
 TEST(ChangesStoredData, TellsChangesFromReads)

@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <functional>
 #include <libical/ical.h>
 
 namespace zm = zav::mail;
@@ -218,10 +219,11 @@ TEST(MailMime, ContentComesBackExactlyInShortLines)
         m.to = {QStringLiteral("to@zavora.test")};
         m.subject = QStringLiteral("Body");
         m.setHtmlBody(body);
-        const zm::Composed c = zm::composeMessage(m, {});
+        zm::Composed c = zm::composeMessage(m, {});
+        const QByteArray bytes = mailtest::readWhole(c.message);
         ASSERT_TRUE(c.error.isEmpty()) << c.error.toStdString();
-        EXPECT_EQ(mailtest::lineProblems(c.bytes, 78, 76), QString()) << body.left(40).toStdString();
-        const Part p = mailtest::parse(c.bytes);
+        EXPECT_EQ(mailtest::lineProblems(bytes, 78, 76), QString()) << body.left(40).toStdString();
+        const Part p = mailtest::parse(bytes);
         EXPECT_EQ(p.mimeType(), QStringLiteral("text/html"));
         EXPECT_EQ(p.param("Content-Type", "charset").toUpper(), QStringLiteral("UTF-8"));
         EXPECT_EQ(QString::fromUtf8(p.decoded()), body);
@@ -241,12 +243,65 @@ TEST(MailMime, ContentComesBackExactlyInShortLines)
         m.subject = subject;
         m.setTextBody(QStringLiteral("x"));
         m.setProperty(QStringLiteral("NRV Vault"), subject);
-        const zm::Composed c = zm::composeMessage(m, {});
-        EXPECT_EQ(mailtest::lineProblems(c.bytes, 78, 76), QString()) << subject.toStdString();
-        const Part p = mailtest::parse(c.bytes);
+        zm::Composed c = zm::composeMessage(m, {});
+        const QByteArray bytes = mailtest::readWhole(c.message);
+        EXPECT_EQ(mailtest::lineProblems(bytes, 78, 76), QString()) << subject.toStdString();
+        const Part p = mailtest::parse(bytes);
         EXPECT_EQ(p.text("Subject"), subject);
         EXPECT_EQ(p.text("X-Zavora-NRV-Vault"), subject);
         EXPECT_EQ(p.count("Subject"), 1);
+    }
+}
+
+// The file is read only as its part is read, and must then be as it was when
+// the message was built: one that changed fails the reading in words, so
+// that no message goes out with another size than it announced.
+TEST(MailMime, AFileThatChangesAfterTheBuildFailsTheReading)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> change;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const QString&) {}, ""},
+        {"grown", [](const QString& path) { QFile f(path); f.open(QIODevice::Append); f.write("more"); },
+         "changed while it was read into the message"},
+        {"cut short", [](const QString& path) { QFile(path).resize(100); }, "changed while it was read into the message"},
+        {"removed", [](const QString& path) { QFile::remove(path); }, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray content = everyByte(300);  // several blocks
+        const QString path = writeFile(QStringLiteral("report.bin"), content);
+        zm::Message m;
+        m.to = {QStringLiteral("to@zavora.test")};
+        m.subject = QStringLiteral("File");
+        m.setTextBody(QStringLiteral("see file"));
+        m.addAttachment(path);
+        zm::Composed built = zm::composeMessage(m, {});
+        ASSERT_TRUE(built.error.isEmpty());
+        c.change(path);
+        QByteArray bytes;
+        char buffer[4096];
+        qint64 n = 0;
+        while ((n = built.message.read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        if (QByteArray(c.words).isEmpty()) {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(bytes.size(), built.message.size());
+            const Part p = mailtest::parse(bytes);
+            const auto files = p.attachments();
+            ASSERT_EQ(files.size(), 1);
+            EXPECT_EQ(files.at(0)->decoded(), content);
+        } else {
+            EXPECT_EQ(n, -1);
+            EXPECT_TRUE(built.message.error().contains(QLatin1String(c.words))) << built.message.error().toStdString();
+            EXPECT_TRUE(built.message.error().contains(path));
+            EXPECT_EQ(built.message.read(buffer, sizeof buffer), -1) << "no reading on after a failure";
+        }
+        QFile::remove(path);
     }
 }
 
@@ -260,10 +315,11 @@ TEST(MailMime, AttachmentsKeepTheirBytesAndNames)
     m.addAttachment(writeFile(QStringLiteral("raw.bin"), binary));
     m.addAttachment(writeFile(QStringLiteral("x.pdf"), "%PDF-1.4"), QStringLiteral("Prüfbericht Nr. 7 \"final\"; Ü.pdf"));
     m.attachments.append(zm::Attachment::fromData(QString(90, QLatin1Char('n')) + QStringLiteral(".txt"), "made"));
-    const zm::Composed c = zm::composeMessage(m, {});
+    zm::Composed c = zm::composeMessage(m, {});
+    const QByteArray bytes = mailtest::readWhole(c.message);
     ASSERT_TRUE(c.error.isEmpty());
-    EXPECT_EQ(mailtest::lineProblems(c.bytes, 78, 78), QString());
-    const Part p = mailtest::parse(c.bytes);
+    EXPECT_EQ(mailtest::lineProblems(bytes, 78, 78), QString());
+    const Part p = mailtest::parse(bytes);
     EXPECT_EQ(p.mimeType(), QStringLiteral("multipart/mixed"));
     ASSERT_EQ(p.parts.size(), 4);
     EXPECT_EQ(QString::fromUtf8(p.parts.at(0).decoded()), QStringLiteral("see files"));

@@ -11,6 +11,23 @@
 
 namespace mailtest {
 
+QByteArray readWhole(zav::mail::MessageStream& message)
+{
+    QByteArray out;
+    char buffer[1000];
+    for (;;) {
+        // Odd pieces, so that reads end inside parts and lines.
+        const qint64 n = message.read(buffer, 997);
+        EXPECT_GE(n, 0) << message.error().toStdString();
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(out.size(), message.size());
+    return out;
+}
+
+
 namespace {
 
 QByteArray unquote(QByteArray v)

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include "platform/mail/Mime.h"
 #include "platform/mail/Settings.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ struct Part
 };
 
 Part parse(const QByteArray& bytes);
+
+// Every byte of a built message, read as a sender reads it.
+QByteArray readWhole(zav::mail::MessageStream& message);
 QString decodeWords(const QByteArray& value);
 
 // Lines longer than `limit` (CR LF excluded), and line ends other than

@@ -7,6 +7,11 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
@@ -16,6 +21,7 @@
 #include <QTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <libical/ical.h>
 
 namespace zm = zav::mail;
@@ -407,4 +413,114 @@ TEST_F(MailServer, OversizedMessageIsRefusedAsTooLarge)
     EXPECT_EQ(r.reason, zm::Reason::TooLarge) << zm::describe(r).toStdString();
     EXPECT_EQ(r.code, 552);
     EXPECT_TRUE(deliveredNow(token).isEmpty());
+}
+
+namespace {
+
+// A file of `size` bytes that takes no room on the disk (a hole).
+QString sparseFile(const QString& name, qint64 size)
+{
+    const QString path = zavtest::currentHome().path() + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.resize(size));
+    return path;
+}
+
+}  // namespace
+
+// The bound on what a message carries is said in words before anything goes
+// to the server or to the disk: for one file of 1.2 GiB and for files that
+// come over it only together.
+TEST_F(MailServer, AttachmentsOverTheBoundAreRefusedInWordsBeforeAnythingGoes)
+{
+    struct Case
+    {
+        const char* name;
+        QList<qint64> sizes;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"one video", {qint64(1229) * 1024 * 1024}, "1.2 GB"},
+        {"two halves", {qint64(60) * 1024 * 1024, qint64(60) * 1024 * 1024}, "120.0 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zm::Message m = simple();
+        for (qsizetype i = 0; i < c.sizes.size(); ++i)
+            m.addAttachment(sparseFile(QStringLiteral("video%1.mp4").arg(i), c.sizes.at(i)));
+        const QString words = QStringLiteral("The attachments come to %1, more than a message can carry (at most "
+                                             "100 MB in all).")
+                                  .arg(QString::fromLatin1(c.total));
+
+        const zm::Result sent = zm::send(m, plainSettings());
+        EXPECT_EQ(sent.status, zm::Status::Failed);
+        EXPECT_EQ(sent.reason, zm::Reason::BadMessage);
+        EXPECT_TRUE(sent.text.startsWith(words)) << sent.text.toStdString();
+        EXPECT_TRUE(deliveredNow(token).isEmpty());
+
+        const QString drafts = zavtest::currentHome().path() + QStringLiteral("/drafts");
+        const zm::Result draft = zm::saveDraft(m, drafts);
+        EXPECT_EQ(draft.status, zm::Status::Failed);
+        EXPECT_TRUE(draft.text.startsWith(words)) << draft.text.toStdString();
+        EXPECT_TRUE(QDir(drafts).entryList(QDir::Files).isEmpty());
+    }
+    // Just under the bound is no refusal.
+    zm::Message m = simple();
+    m.addAttachment(sparseFile(QStringLiteral("edge.bin"), zm::kMaxAttachmentBytes));
+    EXPECT_EQ(zm::problem(m), QString());
+}
+
+// A large file is read and encoded as it goes: the sender (a process of its
+// own, for its own figures) sends it under a limit on its data below the
+// file's size, its peak memory does not grow with the file, and the file
+// arrives whole.
+TEST_F(MailServer, ALargeAttachmentGoesWithoutBeingHeldInMemory)
+{
+    const int port = qEnvironmentVariableIntValue("ZAV_TEST_SMTP_LARGE_PORT");
+    const QString maildir = qEnvironmentVariable("ZAV_TEST_SMTP_LARGE_MAILDIR");
+    if (port <= 0 || maildir.isEmpty()) {
+        if (qEnvironmentVariableIntValue("ZAV_TEST_REQUIRE_SMTP") == 1)
+            FAIL() << "ZAV_TEST_SMTP_LARGE_PORT is not set";
+        GTEST_SKIP() << "ZAV_TEST_SMTP_LARGE_PORT is not set";
+    }
+    constexpr qint64 kSize = qint64(32) * 1024 * 1024;
+    const QString path = zavtest::currentHome().path() + QStringLiteral("/survey.mov");
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QRandomGenerator random(7);
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (qint64 done = 0; done < kSize; done += block.size()) {
+            random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            digest.addData(block);
+            ASSERT_EQ(f.write(block), block.size());
+        }
+    }
+
+    QProcess sender;
+    sender.start(QStringLiteral(ZAV_MAIL_LARGE_SEND),
+                 {QString::number(port), path, QStringLiteral("Large ") + token});
+    ASSERT_TRUE(sender.waitForFinished(-1));
+    const QString out = QString::fromUtf8(sender.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(sender.exitCode(), 0) << out.toStdString() << sender.readAllStandardError().toStdString();
+    const QStringList figures = out.split(QLatin1Char(' '));
+    ASSERT_GE(figures.size(), 3) << out.toStdString();
+    const qint64 before = figures.at(0).toLongLong() * 1024;
+    const qint64 after = figures.at(1).toLongLong() * 1024;
+    // Held whole it took the file several times over (the file, its
+    // base64, the message); read as it goes, a few buffers.
+    EXPECT_LT(after - before, kSize / 8) << "peak before " << before << ", after " << after;
+    std::cout << "peak before " << before / 1024 << " kB, after " << after / 1024 << " kB\n";
+
+    const QList<QByteArray> got = mailtest::deliveredNow(maildir, QStringLiteral("Subject: Large ") + token);
+    ASSERT_EQ(got.size(), 1);
+    const Part p = mailtest::parse(got.first());
+    const auto files = p.attachments();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.at(0)->param("Content-Disposition", "filename"), QStringLiteral("survey.mov"));
+    EXPECT_EQ(QCryptographicHash::hash(files.at(0)->decoded(), QCryptographicHash::Sha256), digest.result());
+    for (QDirIterator it(maildir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        QFile::remove(it.next());
 }

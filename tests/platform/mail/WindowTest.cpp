@@ -6,6 +6,7 @@
 #include "platform/mail/Mailer.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "platform/sys/Dates.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "support/TempHome.h"
 
@@ -106,8 +107,11 @@ TEST_F(MailWindowTest, SendsWhatWasEditedInIt)
     QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
     ASSERT_TRUE(closed.has_value());
     EXPECT_EQ(closed->status, zm::Status::Sent) << zm::describe(*closed).toStdString();
-    EXPECT_EQ(prompt->boxCount(), 1);  // only the file box
-    EXPECT_TRUE(prompt->planUsedExactly());
+    // The file box, and the word that it went.
+    ASSERT_EQ(prompt->boxCount(), 2);
+    EXPECT_EQ(prompt->lastBox().text,
+              QStringLiteral("The message was sent to new@zavora.test; other@zavora.test; copy@zavora.test."));
+    EXPECT_EQ(prompt->lastBox().icon, zav::ui::Icon::Information);
 
     const QList<QByteArray> mails = deliveredNow(token);
     ASSERT_EQ(mails.size(), 1);
@@ -144,6 +148,7 @@ TEST_F(MailWindowTest, ModalMeetingRequestGoesOutAsShownWithTheEditedPlace)
     meeting.setDuration(45);
     m.meeting = meeting;
 
+    zav::ui::ScopedScriptedPrompt prompt;
     bool found = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -152,7 +157,9 @@ TEST_F(MailWindowTest, ModalMeetingRequestGoesOutAsShownWithTheEditedPlace)
                 continue;
             found = true;
             EXPECT_TRUE(w->isModal());
-            EXPECT_FALSE(child<QLabel>(w, "lblWhen")->text().isEmpty());
+            // As the dialogs show a time: no seconds.
+            EXPECT_EQ(child<QLabel>(w, "lblWhen")->text(),
+                      QDate(2030, 1, 15).toString(zav::sys::shortDateFormat()) + QStringLiteral(" 09:30 - 10:15"));
             QTest::keyClicks(child<QLineEdit>(w, "txtLocation"), QStringLiteral("Room 2"));
             QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
             if (w->isVisible())
@@ -207,10 +214,52 @@ TEST_F(MailWindowTest, RefusalKeepsTheWindowOpenForAnotherTry)
     EXPECT_EQ(w->result().status, zm::Status::Cancelled);
 
     ASSERT_TRUE(plainSettings().save());
+    prompt->queueAnswer(zav::ui::Answer::OK);
     QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
     ASSERT_TRUE(closed.has_value());
     EXPECT_EQ(closed->status, zm::Status::Sent);
+    EXPECT_EQ(prompt->lastBox().text, QStringLiteral("The message was sent to someone@zavora.test."));
+    EXPECT_EQ(prompt->remainingSteps(), 0);
     EXPECT_EQ(deliveredNow(token).size(), 1);
+}
+
+// A 1.2 GiB video dropped into the message: Send says why it cannot go, with
+// the server set up and without one, and the window keeps what was typed.
+TEST_F(MailWindowTest, AnAttachmentOverTheBoundIsRefusedAndTheTypedMessageStays)
+{
+    const QString video = zavtest::currentHome().path() + QStringLiteral("/site walk.mp4");
+    {
+        QFile f(video);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1229) * 1024 * 1024));  // a hole: no room taken
+    }
+    for (const bool server : {true, false}) {
+        SCOPED_TRACE(server ? "server" : "no server");
+        if (server)
+            ASSERT_TRUE(plainSettings().save());
+        else
+            ASSERT_TRUE(zm::SmtpSettings().save());
+        zav::ui::ScopedScriptedPrompt prompt;
+        zm::Message m;
+        m.addTo(QStringLiteral("site@zavora.test"));
+        m.subject = QStringLiteral("Walk ") + token;
+        m.setTextBody(QString());
+        m.addAttachment(video);
+        QPointer<zm::MailWindow> w = zm::display(m);
+        QTest::keyClicks(child<QTextEdit>(w, "txtBody"), QStringLiteral("Typed with care"));
+        QTest::mouseClick(child<QPushButton>(w, "cmdSend"), Qt::LeftButton);
+
+        ASSERT_EQ(prompt->boxCount(), 1);
+        EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral(
+            "The attachments come to 1.2 GB, more than a message can carry (at most 100 MB in all).")))
+            << prompt->lastBox().text.toStdString();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->message().body, QStringLiteral("Typed with care"));
+        EXPECT_TRUE(deliveredNow(token).isEmpty());
+        EXPECT_TRUE(QDir(zm::outboxFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+        delete w.data();
+    }
 }
 
 TEST(MailWindow, WithoutServerSendSavesADraftAndOpensIt)
@@ -281,8 +330,8 @@ TEST(MailWindow, ADraftTheDesktopCannotOpenIsSaidSoWithWhereTheServerIsSet)
         ASSERT_EQ(closed->status, zm::Status::SavedAsDraft);
         ASSERT_EQ(prompt->boxCount(), 1);
         EXPECT_EQ(prompt->lastBox().text,
-                  QStringLiteral("No mail server is set up, so the message was saved as a draft.\r\nNo program is set "
-                                 "up to open this file:\r\n")
+                  QStringLiteral("No mail server is set up, so the message was not sent: it was saved as a draft.\r\n"
+                                 "No program is set up to open this file:\r\n")
                       + closed->path
                       + QStringLiteral("\r\n\r\nThe mail server is set up in File > E-mail Settings. Do you want "
                                        "to set it up now?"));

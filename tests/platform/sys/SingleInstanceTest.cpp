@@ -87,4 +87,42 @@ TEST(SingleInstance, WithoutARuntimeFolderTheTemporaryFolderIsUsed)
     EXPECT_FALSE(second.acquire());
 }
 
+// A session taken over from another account (su, sudo) keeps that
+// account's runtime folder in XDG_RUNTIME_DIR: it is not used, the
+// temporary folder is.
+TEST(SingleInstance, AnotherAccountsRuntimeFolderIsNotUsed)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const uid_t other = ::geteuid() == 0 ? 65534 : ::geteuid();
+    if (other == ::geteuid())
+        GTEST_SKIP() << "only root can hand the folder to another account";
+    ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), other, other), 0);
+    const QString name = QStringLiteral("zavora-test-%1").arg(::getpid());
+    zs::SingleInstance instance(name);
+    EXPECT_EQ(instance.socketPath(), QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name);
+    EXPECT_TRUE(instance.acquire());
+    EXPECT_TRUE(instance.failure().isEmpty());
+    ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), ::geteuid(), ::getegid()), 0);
+}
+
+// Refused for a folder that is not there: said, and not taken for another
+// instance.
+TEST(SingleInstance, ASocketThatCannotBeMadeIsNoOtherInstance)
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(zavtest::currentHome().path() + QStringLiteral("/gone")));
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(zavtest::currentHome().path() + QStringLiteral("/gone too")));
+    zs::SingleInstance instance;
+    const bool acquired = instance.acquire();
+    if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    EXPECT_FALSE(acquired);
+    EXPECT_FALSE(instance.anotherRuns());
+    EXPECT_TRUE(instance.failure().contains(QStringLiteral("gone too': the folder does not exist")))
+        << instance.failure().toStdString();
+}
+
 }  // namespace
