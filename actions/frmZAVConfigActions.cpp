@@ -37,15 +37,16 @@ frmZAVConfigActions::frmZAVConfigActions(QWidget* parent)
     sstabConfigActions_ = named<QTabWidget>("sstabConfigActions");
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
     ssgrdActionsTypeList_->setColumns({ConfigKeyColumn(kTypeID),
-                                       ConfigTextColumn(QStringLiteral("ActionType"), QStringLiteral("Action Type"), 4200),
+                                       ConfigTextColumn(QStringLiteral("ActionType"), QStringLiteral("Action Type"), 3300),
                                        ConfigKeyColumn(kGroupID),
-                                       ConfigTextColumn(kGroup, QStringLiteral("Arising From"), 2600),
+                                       // Wide enough for "Accident, Incident or Hazard".
+                                       ConfigTextColumn(kGroup, QStringLiteral("Arising From"), 3100),
                                        ConfigActiveColumn()});
     editor_ = new ConfigGridEditor(ssgrdActionsTypeList_, this);
     connect(editor_, &ConfigGridEditor::cellChanged, this, [this](int row, int column) { cellChanged(row, column); });
 
     ssddActionArisingFrom_ =
-        MakeConfigDropDown(QStringLiteral("ssddActionArisingFrom"), QStringLiteral("ID"), QStringLiteral("Name"), 2600, this);
+        MakeConfigDropDown(QStringLiteral("ssddActionArisingFrom"), QStringLiteral("ID"), QStringLiteral("Name"), 3100, this);
     ssgrdActionsTypeList_->setColumnDropDown(kGroup, ssddActionArisingFrom_);
 
     sstabConfigActions_->addTab(ConfigListPage(QStringLiteral("Action Type List"), ssgrdActionsTypeList_),

@@ -10,7 +10,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QIcon>
+#include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QStyle>
 
@@ -48,6 +51,40 @@ int twipsOf(const QWidget* widget, int pixels)
     return ui::pixelsToTwips(pixels, widget->logicalDpiY());
 }
 
+// A framed picture with a plus at its corner: what the button adds. The
+// standard icons hold none that says "add a picture" (a new folder or a new
+// document says something else).
+QIcon addPictureIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        const QRectF frame(0.5 * u, 2.5 * u, 12 * u, 10 * u);
+        p.setPen(QPen(QColor(70, 70, 70), u));
+        p.setBrush(QColor(214, 234, 248));
+        p.drawRect(frame);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(243, 196, 15));
+        p.drawEllipse(QPointF(9.5 * u, 5.5 * u), 1.5 * u, 1.5 * u);
+        p.setBrush(QColor(46, 134, 73));
+        p.drawPolygon(QPolygonF({QPointF(1 * u, 12 * u), QPointF(5 * u, 6.5 * u), QPointF(8.5 * u, 12 * u)}));
+        // The plus, white-edged so that it reads over the frame.
+        p.setPen(QPen(Qt::white, 4 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5 * u, 9.5 * u), QPointF(12.5 * u, 14.5 * u));
+        p.drawLine(QPointF(10 * u, 12 * u), QPointF(15 * u, 12 * u));
+        p.setPen(QPen(QColor(0, 128, 0), 2 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5 * u, 9.5 * u), QPointF(12.5 * u, 14.5 * u));
+        p.drawLine(QPointF(10 * u, 12 * u), QPointF(15 * u, 12 * u));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 void placeButtons(frmZAV& dashboard, int topTwips)
 {
     for (int i = 0; i < 2; ++i)
@@ -82,13 +119,12 @@ void SetUpCertificatePictures(frmZAV& dashboard)
 {
     const QString tips[] = {QStringLiteral("Add an ISO Certificate graphic"),
                             QStringLiteral("Remove the selected ISO Certificate graphic")};
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon};
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = button(dashboard, i);
         if (!b || b->property("zavWired").toBool())
             continue;
         b->setProperty("zavWired", true);
-        b->setIcon(b->style()->standardIcon(icons[i]));
+        b->setIcon(i == 0 ? addPictureIcon() : b->style()->standardIcon(QStyle::SP_TrashIcon));
         b->setToolTip(tips[i]);
         b->setGeometry(px(b, 60 + i * 520), px(b, kFirstTop), px(b, 480), px(b, 330));
         QObject::connect(b, &QPushButton::clicked, b, [&dashboard, i] { btnCertificates_Click(dashboard, i); });

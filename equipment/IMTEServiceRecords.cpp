@@ -73,13 +73,17 @@ bool sameRow(const QVariantMap& read, const QVariantMap& stored)
 
 QList<ui::GridColumn> IMTEServiceGridColumns()
 {
+    ui::GridColumn sent = column("DateSent", "Sent On", 1931, false, true);
+    sent.required = QStringLiteral("Every service record needs the date the item was sent.");
+    ui::GridColumn result = column("Result", "Result", 1773, false, true);
+    result.required = QStringLiteral("Needed once the item has been serviced or returned.");
     return {column("RecordID", "RecordID", 3200, true),
-            column("DateSent", "Sent On", 1931, false, true),
+            sent,
             column("DateServiced", "Serviced On", 1931, false, true),
             column("DateReturned", "Returned On", 1931, false, true),
             column("SupplierID", "Serviced By", 3200, true),
             column("SupplierName", "Service Performed By", 3493),
-            column("Result", "Result", 1773, false, true),
+            result,
             column("ResultsLink", "ResultsLink", 3200, true),
             column("Notes", "Notes", 3200, true),
             column("CriteriaID", "CriteriaID", 3200, true),
@@ -348,20 +352,25 @@ ServiceRecordsCheck CheckIMTEServiceRecords(const ui::GridModel& grid)
         const bool stored = !id.isEmpty() && id != QLatin1String("0");
         const bool complete = stored ? row != 0 : row != rows - 1;
         QString message;
-        if (!sent.isValid())
+        const char* column = "DateSent";
+        if (!sent.isValid()) {
             message = QStringLiteral("This record must have a valid Date Sent.");
-        else if (complete && !(serviced.isValid() && returned.isValid()))
+        } else if (complete && !(serviced.isValid() && returned.isValid())) {
             message = QStringLiteral("This record must have a valid Date Serviced and Date Returned.");
-        else if (result.isEmpty() && (serviced.isValid() || returned.isValid()))
+            column = serviced.isValid() ? "DateReturned" : "DateServiced";
+        } else if (result.isEmpty() && (serviced.isValid() || returned.isValid())) {
             message = QStringLiteral("This record must have a valid Result.");
-        else if (!result.isEmpty() && !serviced.isValid())
+            column = "Result";
+        } else if (!result.isEmpty() && !serviced.isValid()) {
             message = QStringLiteral("This record must have a Date Serviced.");
-        else if (serviced.isValid() && serviced < sent)
+            column = "DateServiced";
+        } else if (serviced.isValid() && serviced < sent) {
             message = QStringLiteral("Date Sent must be before the Date Serviced.");
-        else if (returned.isValid() && returned < sent)
+        } else if (returned.isValid() && returned < sent) {
             message = QStringLiteral("Date Sent must be before the Date Returned.");
+        }
         if (!message.isEmpty())
-            return {row, message};
+            return {row, message, QLatin1String(column)};
     }
     return {};
 }

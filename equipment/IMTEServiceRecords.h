@@ -81,6 +81,7 @@ struct ServiceRecordsCheck
 {
     int row = -1;
     QString message;
+    QString column;  // the cell to fill in: the grid shows it
 };
 ServiceRecordsCheck CheckIMTEServiceRecords(const ui::GridModel& grid);
 

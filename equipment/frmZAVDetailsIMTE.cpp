@@ -27,6 +27,7 @@
 #include "vault/VaultDocumentFields.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,6 +536,13 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
             sstabIMTE_->setCurrentIndex(2);
             ssgrdServiceHistory_->setCurrentRow(check.row);
             ssgrdServiceHistory_->addSelectedRow(check.row);
+            // The cell to fill in is brought into view, however far right.
+            const QModelIndex cell = ssgrdServiceHistory_->gridModel()->index(
+                check.row, ssgrdServiceHistory_->columnIndex(check.column));
+            if (cell.isValid()) {
+                ssgrdServiceHistory_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+                ssgrdServiceHistory_->scrollTo(cell);
+            }
             ui::msgBox(check.message, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("IMTE - Verify Service Records"));
             return false;
         }

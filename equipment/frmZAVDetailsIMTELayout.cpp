@@ -5,6 +5,9 @@
 #include "equipment/IMTEItemStore.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/DetailsParts.h"
+#include "lists/EmptyListGuide.h"
+#include "equipment/IMTESetupLists.h"
+#include "shell/ShellRegistry.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -200,6 +203,8 @@ QWidget* frmZAVDetailsIMTE::buildServiceTab()
     ssgrdServiceHistory_ = named<ui::DataGrid>("ssgrdServiceHistory");
     ssgrdServiceHistory_->setColumns(IMTEServiceGridColumns());
     ssgrdServiceHistory_->setAllowUpdate(true);
+    // A record is complete only with its Result, the last column but one.
+    ssgrdServiceHistory_->setWidensWindowToColumns(true);
     ssgrdServiceHistory_->setColumnLocked(QStringLiteral("UploadRecord"), true);
     ssddServiceProviders_ = named<ui::DataDropDown>("ssddServiceProviders", QString(), this);
     ssddServiceProviders_->setColumns({gridColumn("Tag", nullptr, 0, true), gridColumn("SupplierID", nullptr, 0, true),
@@ -209,6 +214,14 @@ QWidget* frmZAVDetailsIMTE::buildServiceTab()
     ssddServiceProviders_->setDataColumn(QStringLiteral("SupplierName"));
     ssddServiceProviders_->setDisplayColumn(QStringLiteral("SupplierName"));
     ssgrdServiceHistory_->setColumnDropDown(QStringLiteral("SupplierName"), ssddServiceProviders_);
+    GuideEmptyList(*ssddServiceProviders_,
+                   {QStringLiteral("approved service providers for this item type"),
+                    QStringLiteral("ZAV Modules > IMTE > Configure Module, Service Providers List and Preferred Providers"),
+                    QStringLiteral("IMTE - Service Performed By"),
+                    [] { ConfigureModule(ZavModule::Equipment); },
+                    [this] {
+                        GetIMTEPreferredSuppliers(*ssddServiceProviders_, typeCell("ItemTypeID").toInt(), true, true, true);
+                    }});
     ssddServiceResult_ = named<ui::DataDropDown>("ssddServiceResult", QString(), this);
     ssddServiceResult_->setColumns({gridColumn("ResultID", nullptr, 0, true), gridColumn("ResultName", "Result", 1000)});
     ssddServiceResult_->setDataColumn(QStringLiteral("ResultName"));

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DataDropDown.h"
 #include "platform/ui/Prompt.h"
 
 #include <QKeyEvent>
@@ -45,16 +46,7 @@ private:
 
     void explain()
     {
-        const int level = gCurrentUser.ZAVAccessLevel;
-        const bool offer = guide_.open && level >= kLevelOfficer;
-        const ui::Answer answer = ui::msgBox(EmptyListMessage(guide_, level),
-                                             offer ? ui::Buttons::YesNo : ui::Buttons::OKOnly,
-                                             offer ? ui::Icon::Question : ui::Icon::Information, guide_.title);
-        if (!offer || answer != ui::Answer::Yes)
-            return;
-        guide_.open();
-        if (guide_.refill)
-            guide_.refill();
+        ExplainEmptyList(guide_);
         updateTip();
     }
 
@@ -68,6 +60,19 @@ private:
 };
 
 }  // namespace
+
+void ExplainEmptyList(const EmptyListGuide& guide)
+{
+    const int level = gCurrentUser.ZAVAccessLevel;
+    const bool offer = guide.open && level >= kLevelOfficer;
+    const ui::Answer answer = ui::msgBox(EmptyListMessage(guide, level), offer ? ui::Buttons::YesNo : ui::Buttons::OKOnly,
+                                         offer ? ui::Icon::Question : ui::Icon::Information, guide.title);
+    if (!offer || answer != ui::Answer::Yes)
+        return;
+    guide.open();
+    if (guide.refill)
+        guide.refill();
+}
 
 bool IsListEmpty(const ui::DataCombo& list)
 {
@@ -90,6 +95,26 @@ QString EmptyListMessage(const EmptyListGuide& guide, int accessLevel)
 void GuideEmptyList(ui::DataCombo& list, EmptyListGuide guide)
 {
     new Guide(list, std::move(guide));
+}
+
+bool IsListEmpty(const ui::DataDropDown& list)
+{
+    const int column = list.dataColumn();
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (!list.model()->cell(row, column).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void GuideEmptyList(ui::DataDropDown& list, EmptyListGuide guide)
+{
+    list.setOpenGuard([&list, guide = std::move(guide)] {
+        if (!IsListEmpty(list))
+            return false;
+        ExplainEmptyList(guide);
+        // A list filled from the page opens at the next click.
+        return true;
+    });
 }
 
 }  // namespace zav

@@ -9,6 +9,7 @@ namespace zav {
 
 namespace ui {
 class DataCombo;
+class DataDropDown;
 }
 
 struct EmptyListGuide
@@ -35,5 +36,13 @@ QString EmptyListMessage(const EmptyListGuide& guide, int accessLevel);
 // box; Yes from an Officer or Administrator opens the page and refills the
 // list. The list's tool tip names the page too.
 void GuideEmptyList(ui::DataCombo& list, EmptyListGuide guide);
+
+// The box itself, with the offer and the refill after the page.
+void ExplainEmptyList(const EmptyListGuide& guide);
+
+// The same for a grid cell's list: empty when no row has a value in its data
+// column; while it is, opening the cell's list shows the box instead.
+bool IsListEmpty(const ui::DataDropDown& list);
+void GuideEmptyList(ui::DataDropDown& list, EmptyListGuide guide);
 
 }  // namespace zav

@@ -18,6 +18,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace zav::reports {
 
 using namespace excel;
@@ -78,9 +80,12 @@ QDate monthStart(const QDate& reference, const char* mode, int offset)
     return GetMonthStart(reference, QLatin1String(mode), offset).date();
 }
 
-QString monthEndText(const QDate& reference)
+// The month's last day, or today while the month is not over, in the form
+// of the sheets' date cells.
+QString asAtText(const QDate& reference)
 {
-    return QLocale::c().toString(monthStart(reference, "NEXT", 0).addDays(-1), QStringLiteral("dd-MMM-yyyy"));
+    const QDate asAt = std::min(monthStart(reference, "NEXT", 0).addDays(-1), sys::today());
+    return QLocale::c().toString(asAt, QStringLiteral("dd-MMM-yy"));
 }
 
 void writeCountsSheet(Worksheet& sheet, const QDate& reference, const MonthlySIRCounts& counts)
@@ -132,7 +137,7 @@ void writeCountsSheet(Worksheet& sheet, const QDate& reference, const MonthlySIR
 void writeOutstandingSheet(Worksheet& sheet, const QDate& reference, const QList<QStringList>& rows)
 {
     FrameValues frame;
-    frame.title = QStringLiteral("OUTSTANDING NCRs & IMPROVEMENTS AS AT: ") + monthEndText(reference);
+    frame.title = QStringLiteral("OUTSTANDING NCRs & IMPROVEMENTS AS AT: ") + asAtText(reference);
     frame.headingRow = 4;
     frame.firstDataRow = 5;
     InsertExcelLogo(sheet.workbook());
@@ -140,6 +145,8 @@ void writeOutstandingSheet(Worksheet& sheet, const QDate& reference, const QList
     title.setText(frame.title);
     title.font().setSize(20);
     title.font().setBold(true);
+    // As the frame's title row: clear of the logo above it.
+    sheet.rows(QStringLiteral("2:2")).setRowHeight(26);
     sheet.rows(QStringLiteral("3:3")).setRowHeight(8);
     QList<GridReportColumn> columns;
     for (const auto& [name, kind] : kOutstanding)

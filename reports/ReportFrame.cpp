@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zav::reports {
 
 using namespace excel;
@@ -116,13 +119,41 @@ void SmallPrint(Worksheet& sheet, int fromRow, int toRow)
     rows.setVerticalAlignment(VAlign::Top);
 }
 
+namespace {
+
+// A4 across, less the default margins of 0.7 inch each side.
+constexpr double kLandscapeWidthPoints = 841.9 - 2 * 0.7 * 72;
+// A register is printed at least this large, over as many pages across as
+// that takes, so that its 8-point rows stay readable.
+constexpr double kLeastScale = 0.8;
+// The title's 20-point bold capitals, about this wide a character.
+constexpr double kTitleCharacterPoints = 13.5;
+
+}  // namespace
+
+int PagesWide(double widthPoints)
+{
+    return std::clamp(int(std::ceil(widthPoints * kLeastScale / kLandscapeWidthPoints - 1e-9)), 1, 255);
+}
+
 void PrintLayout(Worksheet& sheet, int lastRow, int lastColumn, int headingFrom, int headingTo)
 {
     if (lastRow < 1 || lastColumn < 1)
         return;
-    sheet.setPrintArea(QStringLiteral("A1:") + columnName(lastColumn - 1) + QString::number(lastRow));
+    double width = 0;
+    for (int c = 1; c <= lastColumn; ++c)
+        width += sheet.columnWidthPoints(c);
+    // A title wider than the columns would be cut at the edge of the print
+    // area: the area takes in the columns it runs over.
+    const double title = sheet.value(2, 1).text.size() * kTitleCharacterPoints;
+    int printedColumns = lastColumn;
+    while (width < title && printedColumns < 255) {
+        ++printedColumns;
+        width += sheet.columnWidthPoints(printedColumns);
+    }
+    sheet.setPrintArea(QStringLiteral("A1:") + columnName(printedColumns - 1) + QString::number(lastRow));
     sheet.setLandscape(true);
-    sheet.fitToPagesWide(1);
+    sheet.fitToPagesWide(PagesWide(width));
     if (headingFrom >= 1)
         sheet.setPrintTitleRows(QStringLiteral("%1:%2").arg(headingFrom).arg(std::max(headingFrom, headingTo)));
 }

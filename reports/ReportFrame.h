@@ -89,10 +89,16 @@ void WriteFooter(excel::Worksheet& sheet, int printedRow);
 // 8 points, aligned to the top.
 void SmallPrint(excel::Worksheet& sheet, int fromRow, int toRow);
 
+// The pages across a sheet of that width in points takes on landscape A4
+// when it prints no smaller than four fifths of its size.
+int PagesWide(double widthPoints);
+
 // How a report sheet prints, so that it reads on paper as on screen: rows 1
-// to lastRow and columns A to lastColumn, landscape, the width on one page
-// (as many pages down as it takes) and rows headingFrom to headingTo at the
-// top of every page (none when headingFrom is 0). Throws ExcelError.
+// to lastRow and columns A to lastColumn (and on, as far as the title in A2
+// reaches), landscape A4, the width on as few pages across as keep the text
+// readable (PagesWide; as many pages down as it takes) and rows headingFrom
+// to headingTo at the top of every page (none when headingFrom is 0).
+// Throws ExcelError.
 void PrintLayout(excel::Worksheet& sheet, int lastRow, int lastColumn, int headingFrom = 0, int headingTo = 0);
 
 // Runs a finishing step; a spreadsheet failure skips only that step.

@@ -9,7 +9,7 @@
 # -mail-over-dialog.png (a mail window opened from a modal dialog),
 # -mail-meeting.png (a meeting request in the mail window),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
-# -new.png and -filter.png; the incident configuration dialog:
+# -new.png, -filter.png and -config.png (the action types); the incident configuration dialog:
 # <out>/incidents-<size>-types.png, -severities.png and -classifications.png,
 # its details dialog: <out>/incidents-<size>-details-<page>.png, its filter
 # dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
@@ -19,7 +19,8 @@
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
 # -impact-mitigation.png, the item details -details-<page>.png and
 # -details-new.png, the filter -filter-<page>.png and the dashboard's risk
-# panel -panel.png; the surveillance windows:
+# panel -panel.png, sorted by its Identifier heading -panel-sorted.png and
+# -panel-sorted-back.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
 # -plan-filter.png and -findings-filter.png; the leadership panel and review
 # dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png,

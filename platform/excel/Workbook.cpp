@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 namespace zav::excel {
 
@@ -482,6 +483,26 @@ void Worksheet::fitToPagesWide(int pages)
     if (pages < 0 || pages > 255)
         fail(QStringLiteral("A sheet is fitted to 1 to 255 pages across."));
     d->page.pagesWide = pages;
+}
+
+double Worksheet::columnWidthPoints(int column) const
+{
+    checkAlive();
+    // Excel's default column, 8.43 characters of the default font.
+    double width = 8.43;
+    const auto it = d->columns.find(column - 1);
+    if (it != d->columns.end()) {
+        if (it->second.outlineHidden)
+            return 0;
+        if (it->second.width >= 0)
+            width = it->second.width;
+    }
+    if (width <= 0)
+        return 0;
+    // A character of the default font is 7 pixels, with 5 of padding; a
+    // pixel is three quarters of a point.
+    const double pixels = width < 1 ? width * 12 : std::floor(width * 7 + 5);
+    return pixels * 0.75;
 }
 
 void Worksheet::setPrintTitleRows(const QString& address)

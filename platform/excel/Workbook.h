@@ -333,10 +333,14 @@ public:
     // PageSetup: the cells printed (PrintArea), landscape, the width fitted
     // to that many pages (as many pages down as it takes; 0 prints at its
     // own size) and the rows printed at the top of every page ("5:6").
+    // Every sheet prints on A4 with the default margins.
     void setPrintArea(const QString& address);
     void setLandscape(bool landscape);
     void fitToPagesWide(int pages);
     void setPrintTitleRows(const QString& rows);
+    // The width in points a column (1-based) prints at, at full size: 0 when
+    // hidden or behind a collapsed outline.
+    double columnWidthPoints(int column) const;
 
     // Read back.
     CellValue value(int row, int column) const;  // 1-based

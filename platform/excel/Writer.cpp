@@ -695,6 +695,7 @@ private:
             worksheet_print_area(ws_, lxw_row_t(a.firstRow), lxw_col_t(a.firstCol), lxw_row_t(a.lastRow),
                                  lxw_col_t(a.lastCol));
         }
+        worksheet_set_paper(ws_, 9);  // A4
         if (page.landscape)
             worksheet_set_landscape(ws_);
         if (page.pagesWide > 0)

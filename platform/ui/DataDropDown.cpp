@@ -17,7 +17,8 @@ namespace {
 class DropDownEditor final : public QComboBox
 {
 public:
-    DropDownEditor(QWidget* parent, std::function<void()> picked) : QComboBox(parent), picked_(std::move(picked))
+    DropDownEditor(QWidget* parent, const DataDropDown& list, std::function<void()> picked)
+        : QComboBox(parent), list_(list), picked_(std::move(picked))
     {
         connect(this, &QComboBox::activated, this, [this] {
             if (fromList_ && picked_)
@@ -27,6 +28,8 @@ public:
 
     void showPopup() override
     {
+        if (list_.openGuarded())
+            return;
         open_ = true;
         QComboBox::showPopup();
         widenColumnPopup(this);
@@ -42,6 +45,7 @@ public:
     }
 
 private:
+    const DataDropDown& list_;
     std::function<void()> picked_;
     bool open_ = false;
     bool fromList_ = false;
@@ -95,7 +99,7 @@ int DataDropDown::findValue(const QString& value) const
 
 QComboBox* DataDropDown::createEditor(QWidget* parent, std::function<void()> picked) const
 {
-    auto* editor = new DropDownEditor(parent, std::move(picked));
+    auto* editor = new DropDownEditor(parent, *this, std::move(picked));
     editor->setObjectName(objectName() + QStringLiteral("Editor"));
     useColumnPopup(editor, model_);
     editor->setModelColumn(std::max(0, displayColumn()));

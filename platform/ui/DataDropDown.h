@@ -52,6 +52,11 @@ public:
     // and rowChosen (the close-up) follows.
     void noteChosen(int row);
 
+    // Runs before a cell's list opens; true keeps it closed (the guard has
+    // answered the user, as an empty list does by saying where it is set up).
+    void setOpenGuard(std::function<bool()> guard) { openGuard_ = std::move(guard); }
+    bool openGuarded() const { return openGuard_ && openGuard_(); }
+
     // The editor the grid's delegate shows in a cell, and its value handling.
     // `picked` runs when the user picks a row from the open list.
     QComboBox* createEditor(QWidget* parent, std::function<void()> picked = {}) const;
@@ -65,6 +70,7 @@ signals:
 private:
     GridModel* model_;
     int current_ = -1;
+    std::function<bool()> openGuard_;
     QString dataColumn_;
     QString displayColumn_;
 };

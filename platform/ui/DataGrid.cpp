@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -372,6 +373,27 @@ void DataGrid::showEvent(QShowEvent* event)
     shownOnce_ = true;
     fitColumnsToCaptions(this, widthTwips_);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (widenWindow_)
+        widenWindowToColumns();
+}
+
+void DataGrid::widenWindowToColumns()
+{
+    QHeaderView* head = horizontalHeader();
+    int columns = 0;
+    for (int c = 0; c < head->count(); ++c)
+        if (!head->isSectionHidden(c))
+            columns += head->sectionSize(c);
+    const int need = columns - viewport()->width();
+    QWidget* window = this->window();
+    if (need <= 0 || !window || window == this)
+        return;
+    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
+    const int frame = window->frameGeometry().width() - window->width();
+    const int widest = screen.isValid() ? screen.width() - frame : window->width() + need;
+    window->resize(std::min(window->width() + need, std::max(window->width(), widest)), window->height());
+    if (screen.isValid() && window->frameGeometry().right() > screen.right())
+        window->move(std::max(screen.left(), screen.right() + 1 - window->frameGeometry().width()), window->y());
 }
 
 void DataGrid::ensureRowVisible(int row)

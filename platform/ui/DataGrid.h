@@ -109,6 +109,11 @@ public:
     QString layoutText() const;
     void applyLayoutText(const QString& text);
 
+    // At its first showing the grid's window grows, as far as its screen
+    // allows, until every shown column is in view: for a grid whose columns
+    // must all be seen to be filled in.
+    void setWidensWindowToColumns(bool widen) { widenWindow_ = widen; }
+
 signals:
     void headClick(int column);
     void rowDoubleClicked(int row);
@@ -123,9 +128,11 @@ protected:
 
 private:
     int shownColumnForScrolling() const;
+    void widenWindowToColumns();
 
     GridModel* model_;
     bool shownOnce_ = false;
+    bool widenWindow_ = false;
     QList<int> widthTwips_;  // last width set in twips, per column index
     QHash<QString, QPointer<DataDropDown>> dropDowns_;  // by lower-case column name
 };

@@ -519,8 +519,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
         return QVariant();
+    const GridColumn& column = columns_.at(section);
     if (role == Qt::DisplayRole)
-        return columns_.at(section).caption;
+        return column.required.isEmpty() ? column.caption : column.caption + QStringLiteral(" *");
+    if (role == Qt::ForegroundRole && !column.required.isEmpty())
+        return QColor(192, 0, 0);
+    if (role == Qt::ToolTipRole && !column.required.isEmpty())
+        return column.required;
     // The arrow stands before the caption, where it shows however wide the
     // column is and however far the grid is scrolled.
     if (role == Qt::DecorationRole && section == sortColumn_)

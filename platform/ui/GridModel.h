@@ -38,6 +38,9 @@ struct GridColumn
     // style set paints over the back colour.
     QColor backColor = QColor();
     QColor textColor = QColor();
+    // Not empty: a value must be given; the header marks the caption as the
+    // forms mark a required box and its tool tip says when.
+    QString required = QString();
 };
 
 // Rows of texts for the data controls, filled the way the program's list rows

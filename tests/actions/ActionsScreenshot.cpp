@@ -6,6 +6,7 @@
 #include "../shell/PictureSession.h"
 
 #include "actions/ActionsModule.h"
+#include "actions/frmZAVConfigActions.h"
 #include "actionservice/ActionsRegister.h"
 #include "actionservice/frmZAVDetailsActions.h"
 #include "actionservice/frmZAVFilterActions.h"
@@ -40,6 +41,11 @@ void seed(zav::db::Connection& conn)
                              "VALUES (1, 'J-100', 'Bridge', 1)"));
     conn.exec(QStringLiteral("INSERT INTO tblZAV_ActionsType (ActionTypeID, ActionType, ArisingFrom, Active) "
                              "VALUES (1, 'Corrective', 0, 1)"));
+    // One type of each group, so that the configuration shows every name.
+    for (int group : {2, 3, 4})
+        conn.exec(QStringLiteral("INSERT INTO tblZAV_ActionsType (ActionTypeID, ActionType, ArisingFrom, Active) "
+                                 "VALUES (?, ?, ?, 1)"),
+                  {group, QStringLiteral("Preventive from group %1").arg(group), group});
     conn.exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, SIRDetails, fSIRStatusID, "
                              "fLocationID, fDepartmentID, fProjectID, fSystemID) "
                              "VALUES (5, 'IR-26-005', 'Handrail loose on level 2', 2, 2, 1, 1, 1)"));
@@ -127,6 +133,11 @@ int main(int argc, char** argv)
             zav::frmZAVFilterActions filter(review);
             saved = SaveDialogOnScreen(filter, prefix, review ? QStringLiteral("review-filter") : QStringLiteral("filter")) &&
                     saved;
+        }
+
+        {
+            zav::frmZAVConfigActions config;
+            saved = SaveDialogOnScreen(config, prefix, QStringLiteral("config")) && saved;
         }
 
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);

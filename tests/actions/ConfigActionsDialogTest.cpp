@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,6 +132,23 @@ TEST_P(ConfigActionsDialogTest, ListsEveryTypeButTheReviewOnesInNameOrder)
     EXPECT_EQ(button("cmdSave")->text(), QStringLiteral("&Save"));
     EXPECT_EQ(button("cmdCancel")->text(), QStringLiteral("Ca&ncel"));
     EXPECT_EQ(button("cmdClose")->text(), QStringLiteral("&Close"));
+}
+
+// Each group's name shows whole, and every shown column lies in view.
+TEST_P(ConfigActionsDialogTest, TheGroupNamesShowWholeBesideTheTypes)
+{
+    auto dialog = open();
+    const int group = grid->columnIndex(QStringLiteral("ArisingFrom"));
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString text = grid->cell(row, group);
+        EXPECT_LE(metrics.horizontalAdvance(text) + 8, grid->columnWidth(group)) << text.toStdString();
+    }
+    int shown = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            shown += grid->columnWidth(c);
+    EXPECT_LE(shown, grid->viewport()->width()) << "a column lies beyond the grid's right edge";
 }
 
 TEST_P(ConfigActionsDialogTest, ATypedTypeIsNewActiveAndSavedWithTheNextKey)

@@ -489,6 +489,14 @@ TEST_P(ItemDialogTest, ARecordWithoutAnOutcomeWaitsForTheUsersResult)
     save();
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Verify Service Records|This record must have a valid Result.")});
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
+    // The cell to fill in is the current one, in view however far right it
+    // lies, and its heading is marked as a required box is.
+    ui::DataGrid* grid = history();
+    const int result = grid->columnIndex(QStringLiteral("Result"));
+    EXPECT_EQ(grid->currentIndex().column(), result);
+    EXPECT_EQ(grid->model()->headerData(result, Qt::Horizontal).toString(), QStringLiteral("Result *"));
+    EXPECT_EQ(grid->model()->headerData(result, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(192, 0, 0));
+    EXPECT_FALSE(grid->model()->headerData(result, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
     prompt().clear();
     editCell(0, "Result", QStringLiteral("Failed"));
     save();
@@ -496,6 +504,44 @@ TEST_P(ItemDialogTest, ARecordWithoutAnOutcomeWaitsForTheUsersResult)
     EXPECT_EQ(value(QStringLiteral("SELECT Passed FROM tblIMTE_ServiceValues WHERE fRecordID = 1")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT DateOfService FROM tblIMTE_ServiceRecords WHERE RecordID = 1")).toString().left(10),
               QStringLiteral("2025-03-04"));
+}
+
+// A type without approved providers: the cell's list says where they are
+// set up instead of opening empty, and offers the page to an Officer.
+TEST_P(ItemDialogTest, AnEmptyProviderListSaysWhereProvidersAreSetUp)
+{
+    addItem(1, 1, QStringLiteral("G-1"));
+    const struct
+    {
+        int level;
+        const char* answer;
+    } cases[] = {{kLevelUser, "Please ask an Officer or Administrator to set them up."},
+                 {kLevelOfficer, "Do you want to set them up now?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        gCurrentUser.ZAVAccessLevel = c.level;
+        openStored(1);
+        get<QTabWidget>("sstabIMTE")->setCurrentIndex(2);
+        QApplication::processEvents();
+        ui::DataGrid* grid = history();
+        const QModelIndex cell =
+            grid->gridModel()->index(grid->rowCount() - 1, grid->gridModel()->columnIndex(QStringLiteral("SupplierName")));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QApplication::processEvents();
+        auto* providers = grid->findChild<QComboBox*>(QStringLiteral("ssddServiceProvidersEditor"));
+        ASSERT_NE(providers, nullptr);
+        prompt().clear();
+        prompt().queueAnswer(ui::Answer::No);
+        providers->showPopup();
+        QApplication::processEvents();
+        EXPECT_FALSE(providers->view()->isVisible()) << "an empty list opened";
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("IMTE - Service Performed By|There are no approved service providers "
+                                                      "for this item type yet. They are set up in ZAV Modules > IMTE > "
+                                                      "Configure Module, Service Providers List and Preferred Providers."
+                                                      "\r\n\r\n") + QLatin1String(c.answer)});
+        dialog.reset();
+    }
 }
 
 // The dialog with the SMTP test server as the user's mail server.

@@ -6,6 +6,7 @@
 #include "ReportsFixture.h"
 
 #include "core/Globals.h"
+#include "platform/excel/Address.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/IMTERegisterReport.h"
@@ -280,9 +281,11 @@ TEST_P(GridReportsTest, TheWorkbookHoldsTheGridUnderTheFrame)
     EXPECT_EQ(QString(sheet.printTitles).remove(QLatin1Char('\'')),
               QLatin1String(c().sheetName) + QStringLiteral("!$5:$5"));
     EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
+    EXPECT_EQ(sheet.paperSize, 9) << "A4";
     EXPECT_TRUE(sheet.fitToPage);
-    EXPECT_EQ(sheet.fitToWidth, 1);
     EXPECT_EQ(sheet.fitToHeight, 0);
+    // Across as few pages as keep the text at four fifths of its size or more.
+    reportstest::ExpectReadableAcross(sheet, zav::excel::columnNumber(last) + 1);
 
     // The conditional formats: their ranges, in table order by priority.
     std::map<QString, std::vector<zavtest::XRule>> byRange;
@@ -329,9 +332,10 @@ TEST_P(GridReportsTest, AOneRowRegisterPrintsOnOnePageBelowItsLogo)
     EXPECT_GT(picture.cy, 50 * 12700);
     EXPECT_NEAR(double(picture.cx) / double(picture.cy), 300.0 / 240.0, 0.02);
 
+    // One row: as many pages as the register takes across, and no more.
     QString pdf;
-    EXPECT_EQ(reportstest::LibreOfficePdfPages(setting.openedPath(), &pdf), 1)
-        << "a one-row register printed on more than one page: " << pdf.toStdString();
+    EXPECT_EQ(reportstest::LibreOfficePdfPages(setting.openedPath(), &pdf), sheet.fitToWidth)
+        << "a one-row register printed on more pages than it takes across: " << pdf.toStdString();
 }
 
 TEST_P(GridReportsTest, AnEmptyGridOnlySaysThereIsNothingToReport)

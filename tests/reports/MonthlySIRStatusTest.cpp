@@ -166,7 +166,9 @@ TEST_P(MonthlySIRStatusDbTest, TheWorkbookHoldsTheCountsAndTheOutstandingList)
     EXPECT_EQ(counts.text(QStringLiteral("A18")), QStringLiteral("Copyright © 2026"));
 
     const zavtest::XSheet list = book.sheet(QStringLiteral("Outstanding"));
-    EXPECT_EQ(list.text(QStringLiteral("A2")), QStringLiteral("OUTSTANDING NCRs & IMPROVEMENTS AS AT: 31-Mar-2026"));
+    EXPECT_EQ(list.text(QStringLiteral("A2")), QStringLiteral("OUTSTANDING NCRs & IMPROVEMENTS AS AT: 31-Mar-26"))
+        << "the month's last day in the form of the date cells";
+    EXPECT_EQ(list.rows.value(2).height, 26) << "the title row clear of the logo";
     EXPECT_EQ(list.rows.value(3).height, 8);
     EXPECT_EQ(list.text(QStringLiteral("A4")), QStringLiteral("Identifier"));
     EXPECT_EQ(list.text(QStringLiteral("H4")), QStringLiteral("Risk Level"));
@@ -200,6 +202,15 @@ TEST_P(MonthlySIRStatusDbTest, AMonthWithNothingOpenHasAnEmptyList)
     EXPECT_TRUE(list.text(QStringLiteral("A5")).isEmpty());
     EXPECT_TRUE(list.rules.empty());
     EXPECT_EQ(book.sheet(QStringLiteral("Monthly Progress")).text(QStringLiteral("D9")), QStringLiteral("0"));
+}
+
+TEST_P(MonthlySIRStatusDbTest, TheMonthNotYetOverIsReportedAsAtToday)
+{
+    const zav::sys::FixedClock clock(QDate(2026, 12, 28));
+    ASSERT_TRUE(ReportMonthlySIRStatus(QDate(2026, 12, 15)));
+    const zavtest::XlsxBook book = setting->opened();
+    EXPECT_EQ(book.sheet(QStringLiteral("Outstanding")).text(QStringLiteral("A2")),
+              QStringLiteral("OUTSTANDING NCRs & IMPROVEMENTS AS AT: 28-Dec-26"));
 }
 
 ZAV_INSTANTIATE_DB_TEST(MonthlySIRStatusDbTest);

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace reportstest {
 
@@ -112,6 +115,26 @@ int LibreOfficePdfPages(const QString& xlsx, QString* pdf)
     // Every page is an object of its own type; the page tree is "/Pages".
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
     return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+void ExpectReadableAcross(const zavtest::XSheet& sheet, int lastColumn)
+{
+    double points = 0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        double width = 8.43;
+        for (const zavtest::XColumn& column : sheet.columns)
+            if (column.min <= c && c <= column.max)
+                width = column.hidden ? 0 : column.width;
+        points += width <= 0 ? 0 : std::floor(width * 7 + 5) * 0.75;
+    }
+    constexpr double kPaperPoints = 841.9 - 100.8;
+    constexpr double kLeastScale = 0.8;
+    EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
+    EXPECT_LE(points * kLeastScale / sheet.fitToWidth, kPaperPoints + 0.01)
+        << "printed too small to read: " << points << " points on " << sheet.fitToWidth << " pages";
+    if (sheet.fitToWidth > 1)
+        EXPECT_GT(points * kLeastScale / (sheet.fitToWidth - 1), kPaperPoints)
+            << "more pages across than needed: " << points << " points on " << sheet.fitToWidth << " pages";
 }
 
 }  // namespace reportstest

@@ -48,4 +48,9 @@ QStringList LibreOfficeCsv(const QString& xlsx, const QString& sheetName);
 // The PDF is left in `pdf` when one is given.
 int LibreOfficePdfPages(const QString& xlsx, QString* pdf = nullptr);
 
+// The sheet's columns A to lastColumn print on landscape A4 at four fifths
+// of their size or more, across no more pages than that takes (widths as
+// Excel draws them: 7 pixels a character and 5 more).
+void ExpectReadableAcross(const zavtest::XSheet& sheet, int lastColumn);
+
 }  // namespace reportstest

@@ -145,8 +145,9 @@ TEST_P(RiskRegisterReportTest, EachRiskWithItsImpactsUnderTheColumnGroups)
     EXPECT_EQ(QString(sheet.printTitles).remove(QLatin1Char('\'')), QStringLiteral("Risks and Opportunities!$5:$6"));
     EXPECT_EQ(sheet.orientation, QStringLiteral("landscape"));
     EXPECT_TRUE(sheet.fitToPage);
-    EXPECT_EQ(sheet.fitToWidth, 1);
     EXPECT_EQ(sheet.fitToHeight, 0);
+    EXPECT_EQ(sheet.paperSize, 9) << "A4";
+    reportstest::ExpectReadableAcross(sheet, 32);
     for (int column : {4, 5, 6, 10, 17, 20, 21, 27, 31}) {
         const zavtest::XColumn* c = sheet.column(column);
         ASSERT_NE(c, nullptr) << column;

@@ -5,6 +5,7 @@
 #include "../shell/PictureSession.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
 #include "risk/frmZAVConfigRisk.h"
 #include "risk/frmZAVDetailsRisk.h"
 #include "risk/frmZAVDetailsRiskImpact.h"
@@ -14,6 +15,8 @@
 #include "shell/frmZAV.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -117,6 +120,22 @@ int main(int argc, char** argv)
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         saved = board->grab().save(prefix + QStringLiteral("-panel.png")) && saved;
+        // Sorted by a click on the Identifier heading, and again the other way.
+        if (auto* grid = board->findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdRisk"))) {
+            QHeaderView* head = grid->horizontalHeader();
+            const int c = grid->columnIndex(QStringLiteral("ROReference"));
+            for (const char* name : {"-panel-sorted.png", "-panel-sorted-back.png"}) {
+                const QPointF at(head->sectionViewportPosition(c) + head->sectionSize(c) / 2, head->height() / 2);
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent click(type, at, head->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(head->viewport(), &click);
+                }
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                saved = board->grab().save(prefix + QLatin1String(name)) && saved;
+            }
+        }
         delete board;
 
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);

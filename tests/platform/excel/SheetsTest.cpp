@@ -142,15 +142,35 @@ TEST(ExcelSheets, PageSetupOfEachSheet)
     EXPECT_TRUE(r.fitToPage);
     EXPECT_EQ(r.fitToWidth, 1);
     EXPECT_EQ(r.fitToHeight, 0);  // as many pages down as the rows take
+    EXPECT_EQ(r.paperSize, 9) << "A4";
 
     const zavtest::XSheet p = saved.sheet(plain.name());
     EXPECT_TRUE(p.printArea.isEmpty());
     EXPECT_TRUE(p.printTitles.isEmpty());
     EXPECT_NE(p.orientation, QStringLiteral("landscape"));
     EXPECT_FALSE(p.fitToPage);
+    EXPECT_EQ(p.paperSize, 9) << "every sheet prints on A4";
 
     for (const char* address : {"", "A0:B2", "rows"})
         EXPECT_THROW(plain.setPrintArea(QString::fromLatin1(address)), ExcelError) << address;
     EXPECT_THROW(plain.setPrintTitleRows(QStringLiteral("A1")), ExcelError);
     EXPECT_THROW(plain.fitToPagesWide(-1), ExcelError);
+}
+
+TEST(ExcelSheets, AColumnPrintsAsWideAsExcelDrawsIt)
+{
+    Workbook book;
+    Worksheet& sheet = book.activeSheet();
+    sheet.columns(QStringLiteral("B:B")).setColumnWidth(10);
+    sheet.columns(QStringLiteral("C:C")).setColumnWidth(0);
+    sheet.columns(QStringLiteral("D:D")).setColumnWidth(52);
+    sheet.columns(QStringLiteral("E:E")).group();
+    sheet.showOutlineLevels(0, 1);
+    const struct
+    {
+        int column;
+        double points;
+    } cases[] = {{1, 48}, {2, 56.25}, {3, 0}, {4, 276.75}, {5, 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(sheet.columnWidthPoints(c.column), c.points) << c.column;
 }

@@ -271,6 +271,7 @@ XSheet XlsxBook::sheet(const QString& name) const
         sheet.activeCell = attr(s, "activeCell");
     const pugi::xml_node page = ws.child("pageSetup");
     sheet.orientation = attr(page, "orientation");
+    sheet.paperSize = page.attribute("paperSize").as_int(0);
     sheet.fitToWidth = page.attribute("fitToWidth").as_int(1);
     sheet.fitToHeight = page.attribute("fitToHeight").as_int(1);
     sheet.fitToPage = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();

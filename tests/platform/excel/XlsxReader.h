@@ -102,6 +102,7 @@ struct XSheet
     // fitted at all; the print area and the rows repeated on every page as
     // the workbook's names hold them ("'Sheet'!$A$1:$R$11").
     QString orientation;
+    int paperSize = 0;  // 9: A4; 0: not given (the printer's own)
     int fitToWidth = 1;
     int fitToHeight = 1;
     bool fitToPage = false;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -387,6 +388,39 @@ TEST_F(DataGridTest, ApplyingLayoutTextFollowsTheRestoreRules)
             widths.push_back(grid->columnWidthTwips(col));
         EXPECT_EQ(widths, c.widths);
         EXPECT_TRUE(grid->isColumnHidden(0));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A grid all of whose columns must be seen: its window grows at the first
+// showing until they are, and one that need not stays as laid out.
+TEST(DataGridWindow, AGridThatMustShowEveryColumnWidensItsWindow)
+{
+    for (const bool widen : {true, false}) {
+        SCOPED_TRACE(widen);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid(QStringLiteral("ssgrdServiceHistory"));
+        layout->addWidget(grid);
+        grid->setColumns({{QStringLiteral("Key"), QStringLiteral("Key"), 900, true},
+                          {QStringLiteral("Sent"), QStringLiteral("Sent On"), 1900},
+                          {QStringLiteral("By"), QStringLiteral("Performed By"), 3400},
+                          {QStringLiteral("Result"), QStringLiteral("Result"), 1800}});
+        grid->setWidensWindowToColumns(widen);
+        window.resize(240, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        int shown = 0;
+        for (int c = 1; c < grid->columnCount(); ++c)
+            shown += grid->columnWidth(c);
+        if (widen)
+            EXPECT_GE(grid->viewport()->width(), shown) << "Result lies beyond the right edge";
+        else
+            EXPECT_EQ(window.width(), 240);
     }
 }
 
