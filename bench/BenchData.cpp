@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Slots.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -281,6 +283,93 @@ void RowWriter::flush()
         return;
     zavbench::SeedConnection(c_).exec(head_ + rows_.join(QLatin1Char(',')));
     rows_.clear();
+}
+
+bool openMainOn(const zav::db::ConnectionParams& params)
+{
+    zav::db::Connection& main = zav::db::slot(zav::db::kMainSlot);
+    const zav::db::ConnectionParams& open = main.params();
+    if (main.isOpen() && open.engine == params.engine && open.sqliteFile == params.sqliteFile
+        && open.database == params.database && open.host == params.host && open.port == params.port)
+        return true;
+    main.close();
+    return main.open(params);
+}
+
+void NotMeasured(benchmark::State& state, const QString& what)
+{
+    state.SkipWithError((QLatin1String(kNotMeasured) + what).toStdString().c_str());
+}
+
+long long PipelinedWrites(pg_conn* pg, const char* sql, const std::vector<std::vector<QByteArray>>& rows, QString* why)
+{
+    return PipelinedWrites(pg, {WritesOf(QByteArray(sql), rows)}, why);
+}
+
+long long PipelinedWrites(pg_conn* pg, const std::vector<WritesOf>& writes, QString* why)
+{
+    if (PQenterPipelineMode(pg) != 1) {
+        *why = QString::fromUtf8(PQerrorMessage(pg));
+        return -1;
+    }
+    // Answers are read while the rest goes out, so that neither side waits
+    // for the other.
+    PQsetnonblocking(pg, 1);
+    PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    size_t answers = 1;
+    std::vector<char> counted{0};
+    for (size_t w = 0; w < writes.size(); ++w) {
+        const auto& [sql, rows] = writes[w];
+        const int params = rows.empty() ? 0 : int(rows.front().size());
+        const QByteArray name = "zavbench_write" + QByteArray::number(qulonglong(w));
+        PQsendPrepare(pg, name.constData(), sql.constData(), params, nullptr);
+        counted.push_back(0);
+        std::vector<const char*> values(size_t(params), nullptr);
+        std::vector<int> lengths(size_t(params), 0);
+        for (const std::vector<QByteArray>& row : rows) {
+            for (int i = 0; i < params; ++i) {
+                values[size_t(i)] = row[size_t(i)].constData();
+                lengths[size_t(i)] = int(row[size_t(i)].size());
+            }
+            PQsendQueryPrepared(pg, name.constData(), params, values.data(), lengths.data(), nullptr, 0);
+            counted.push_back(1);
+        }
+        const QByteArray drop = "DEALLOCATE " + name;
+        PQsendQueryParams(pg, drop.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        counted.push_back(0);
+        answers += rows.size() + 2;
+    }
+    PQsendQueryParams(pg, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    counted.push_back(0);
+    ++answers;
+    PQpipelineSync(pg);
+    while (PQflush(pg) == 1) {
+        pollfd fd{PQsocket(pg), POLLIN | POLLOUT, 0};
+        poll(&fd, 1, -1);
+        if (fd.revents & POLLIN)
+            PQconsumeInput(pg);
+    }
+    PQsetnonblocking(pg, 0);
+    long long changed = 0;
+    for (size_t k = 0; k < answers; ++k) {
+        PGresult* r = PQgetResult(pg);
+        while (r && PQgetResult(pg)) {
+        }
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && why->isEmpty())
+            *why = r ? QString::fromUtf8(PQresultErrorMessage(r)) : QString::fromUtf8(PQerrorMessage(pg));
+        if (counted[k] && r)
+            changed += atoll(PQcmdTuples(r));
+        PQclear(r);
+    }
+    for (PGresult* r; (r = PQgetResult(pg)) != nullptr;) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(pg);
+    return why->isEmpty() ? changed : -1;
 }
 
 bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QString& pgDatabase, const char* what,

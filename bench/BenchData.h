@@ -103,6 +103,27 @@ bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QStr
                    const std::function<void(zav::db::Connection&)>& fill, zav::db::ConnectionParams* params,
                    QString* why);
 
+// Opens the main connection on the database of `params`, unless it is open
+// there already (a fixture reads the database it filled, never another
+// benchmark's). False when it cannot be opened.
+bool openMainOn(const zav::db::ConnectionParams& params);
+
+// A benchmark that did not measure what it names (no rows, another count of
+// rows, no file): it is marked failed with kNotMeasured and `what`, and the
+// run ends with the list of them and a failing exit status.
+inline constexpr const char* kNotMeasured = "NOT MEASURED: ";
+void NotMeasured(benchmark::State& state, const QString& what);
+
+// The least work of a save of many rows on the server: BEGIN, one prepared
+// statement run for each row's values, COMMIT, all in one exchange
+// (libpq's pipeline mode, one sync). The rows the statements changed, or
+// -1 with the reason.
+long long PipelinedWrites(pg_conn* pg, const char* sql, const std::vector<std::vector<QByteArray>>& rows,
+                          QString* why);
+// The same with several statements, each run for its rows, in order.
+using WritesOf = std::pair<QByteArray, std::vector<std::vector<QByteArray>>>;
+long long PipelinedWrites(pg_conn* pg, const std::vector<WritesOf>& writes, QString* why);
+
 // A program's run and its floor's, in turns: round 1 of each, then round 2
 // ... (ZAV_BENCH_ROUNDS, 5 by default), one iteration a round, so that a
 // busy machine weighs on both sides alike. Each round is the benchmark

@@ -15,6 +15,7 @@
 #include "RiskBench.h"
 #include "ReportsBench.h"
 
+#include "BenchData.h"
 #include "platform/db/Slots.h"
 
 #include <QApplication>
@@ -32,8 +33,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                if (QString::fromStdString(run.error_message).startsWith(QLatin1String(zavbench::kNotMeasured)))
+                    notMeasured << QString::fromStdString(run.benchmark_name() + ": " + run.error_message);
                 continue;
+            }
             const QString name = QString::fromStdString(run.benchmark_name());
             timesMs[name] = run.GetAdjustedRealTime();  // in the run's unit (ms)
             for (const auto& [key, counter] : run.counters)
@@ -42,6 +46,7 @@ public:
     }
     QMap<QString, double> timesMs;
     QMap<QString, double> counters;
+    QStringList notMeasured;
 };
 
 double find(const QMap<QString, double>& map, const QString& prefix)
@@ -136,5 +141,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     // The connections the loads left open close while their drivers are still loaded.
     zav::db::closeAll();
+    const QStringList unmeasured = reporter.notMeasured;
+    if (!unmeasured.isEmpty()) {
+        std::printf("\nFAILED: these benchmarks did not measure what they name:\n");
+        for (const QString& run : unmeasured)
+            std::printf("  %s\n", qPrintable(run));
+        return 1;
+    }
     return 0;
 }

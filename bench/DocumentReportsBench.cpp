@@ -25,6 +25,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/sys/Dates.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "reports/DocumentReviewReport.h"
 #include "reports/DocumentsRegisterReport.h"
@@ -206,14 +207,9 @@ bool openMain(Engine engine, ConnectionParams* params, QString* why, const char*
     if (!benchDatabase(engine, folder().path() + QLatin1Char('/') + sqliteName, QLatin1String(pgName), what, fill, params,
                        why))
         return false;
-    Connection& main = zav::db::slot(zav::db::kMainSlot);
-    if (!main.isOpen() || main.params().engine != engine || main.params().database != params->database
-        || main.params().sqliteFile != params->sqliteFile) {
-        main.close();
-        if (!main.open(*params)) {
-            *why = QStringLiteral("cannot open the database");
-            return false;
-        }
+    if (!openMainOn(*params)) {
+        *why = QStringLiteral("cannot open the database");
+        return false;
     }
     zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
     return true;
@@ -381,11 +377,24 @@ void renumber(benchmark::State& state, Engine engine)
     zav::gCurrentUser.UserID = 1;
     zav::gCurrentUser.ZAVAccessLevel = zav::kLevelAdministrator;
     zav::ui::ScopedScriptedPrompt prompt;
+    quint64 exchanges = 0;
     timed(state, [&] {
-        if (!zav::reports::RenumberRegisterReferences(zav::db::slot(zav::db::kMainSlot)))
+        const quint64 before = main.roundTrips();
+        if (!zav::reports::RenumberRegisterReferences(main))
             state.SkipWithError("the renumbering failed");
+        exchanges = main.roundTrips() - before;
     });
-    state.counters["rows"] = 4.0 * kRegisterRows;
+    // Every row renumbered: the old references are gone.
+    long long renumbered = 0;
+    for (const Renumbered& r : kRenumbered)
+        renumbered += zav::db::scalar(main, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?")
+                                                .arg(QLatin1String(r.table), QLatin1String(r.reference)),
+                                      {QLatin1String(r.prefix) + QLatin1Char('%')})
+                          .toLongLong();
+    if (renumbered != 4LL * kRegisterRows)
+        NotMeasured(state, QStringLiteral("%1 of %2 rows renumbered").arg(renumbered).arg(4LL * kRegisterRows));
+    state.counters["rows"] = double(renumbered);
+    state.counters["exchanges"] = double(exchanges);
 }
 
 // The reference the renumbering gives: prefix, year text, counter.
@@ -469,32 +478,35 @@ void renumberClient(benchmark::State& state, Engine engine)
         PGconn* pg = connectServerClient(state, params);
         if (!pg)
             return;
-        int prepared = 0;
+        long long changed = 0;
+        QString failed;
         timed(state, [&] {
-            PQclear(PQexec(pg, "BEGIN"));
+            // The rows read, then every write from BEGIN to COMMIT in one
+            // exchange.
+            std::vector<WritesOf> writes;
             for (const Renumbered& r : kRenumbered) {
                 long long counter = 0;
                 PGresult* read = PQexec(pg, select(r).constData());
-                const QByteArray name = "renumber" + QByteArray::number(prepared++);
-                PQclear(PQprepare(pg, name.constData(), update(r).constData(), 2, nullptr));
                 QByteArray year;
                 const int rows = PQntuples(read);
-                for (int i = 0; i < rows; ++i) {
-                    const QByteArray reference =
-                        nextReference(r.prefix, PQgetvalue(read, i, 0), PQgetlength(read, i, 0), year, counter);
-                    const char* values[2] = {reference.constData(), PQgetvalue(read, i, 1)};
-                    PGresult* result = PQexecPrepared(pg, name.constData(), 2, values, nullptr, nullptr, 0);
-                    if (PQresultStatus(result) != PGRES_COMMAND_OK)
-                        state.SkipWithError(PQresultErrorMessage(result));
-                    PQclear(result);
-                }
+                WritesOf w{update(r), {}};
+                w.second.reserve(size_t(rows));
+                for (int i = 0; i < rows; ++i)
+                    w.second.push_back({nextReference(r.prefix, PQgetvalue(read, i, 0), PQgetlength(read, i, 0), year,
+                                                      counter),
+                                        QByteArray(PQgetvalue(read, i, 1), PQgetlength(read, i, 1))});
                 PQclear(read);
+                writes.push_back(std::move(w));
             }
-            PQclear(PQexec(pg, "COMMIT"));
+            changed = PipelinedWrites(pg, writes, &failed);
         });
+        if (changed != 4LL * kRegisterRows)
+            NotMeasured(state, QStringLiteral("%1 rows renumbered: %2").arg(changed).arg(failed));
         PQfinish(pg);
     }
     state.counters["rows"] = 4.0 * kRegisterRows;
+    // The reads and one pipeline on the server; none in process.
+    state.counters["exchanges"] = engine == Engine::PostgreSQL ? 5 : 0;
 }
 
 }  // namespace
@@ -579,6 +591,14 @@ void PrintDocumentReportsSummary(const QMap<QString, double>& timesMs, const QMa
         line(QStringLiteral("Renumbering, 4 x 100,000 rows (%1), vs its client").arg(QLatin1String(engine)),
              QStringLiteral("BM_RenumberReferences/%1").arg(QLatin1String(engine)),
              QStringLiteral("BM_RenumberReferencesClient/%1").arg(QLatin1String(engine)), 1.25);
+        const Rounds exchanges = RoundsOf(counters, QStringLiteral("BM_RenumberReferences/%1").arg(QLatin1String(engine)),
+                                          QStringLiteral(":exchanges"));
+        const Rounds floorExchanges =
+            RoundsOf(counters, QStringLiteral("BM_RenumberReferencesClient/%1").arg(QLatin1String(engine)),
+                     QStringLiteral(":exchanges"));
+        if (exchanges.count > 0)
+            std::printf("  %-58s exchanges with the server %.0f, floor's %.0f\n", "", exchanges.median,
+                        floorExchanges.median);
     }
 }
 

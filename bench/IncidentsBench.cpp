@@ -12,7 +12,8 @@
 // The incident configuration's level-1 classification grid of 2,000 rows,
 // every row changed, saved through SaveAIHClassifications, beside the same
 // 2,000 UPDATEs run through the engine's own client in one transaction
-// (sqlite3's C API with one prepared statement; libpq's PQexecPrepared), in
+// (sqlite3's C API with one prepared statement; on the server one prepared
+// statement in libpq's pipeline, BEGIN to COMMIT in one exchange), in
 // turns on one database, the program's session kept open from one save to the
 // next as it is while the program runs. The savers look every grid row up
 // among the rows read; the ratio shows that this stays linear. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT
@@ -28,6 +29,7 @@
 #include "incidents/IncidentsGrid.h"
 #include "incidents/IncidentsRegisterQuery.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
@@ -117,14 +119,9 @@ void layerSave(benchmark::State& state, Engine engine)
     // The program keeps its session open from one save to the next, as the
     // floor's client keeps its prepared statement.
     Connection& main = zav::db::slot(zav::db::kMainSlot);
-    const ConnectionParams& open = main.params();
-    if (!main.isOpen() || open.engine != params.engine || open.sqliteFile != params.sqliteFile
-        || open.database != params.database || open.port != params.port) {
-        main.close();
-        if (!main.open(params)) {
-            state.SkipWithError("cannot open the database");
-            return;
-        }
+    if (!openMainOn(params)) {
+        state.SkipWithError("cannot open the database");
+        return;
     }
     zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
     zav::gCurrentUser = zav::UserRecord();
@@ -138,18 +135,34 @@ void layerSave(benchmark::State& state, Engine engine)
         columns << zav::ui::GridColumn{QString::fromLatin1(name), QString()};
     grid.setColumns(columns);
     zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+    quint64 exchanges = 0;
+    long long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int round = nextRound();
         for (int r = 0; r < grid.count(); ++r)
             grid.setCell(r, QStringLiteral("Description"), description(round, grid.cell(r, 0).toInt()));
+        const quint64 before = main.roundTrips();
         state.ResumeTiming();
         if (!zav::SaveAIHClassifications(grid))
             break;
+        state.PauseTiming();
+        exchanges = main.roundTrips() - before;
+        // The save stored what it was timed for: every row's new text.
+        written = zav::db::scalar(main, QStringLiteral("SELECT COUNT(*) FROM tblHSE_IHClassifications1 WHERE Description "
+                                                       "LIKE ?"),
+                                  {QStringLiteral("Changed in round %1 for row %").arg(round)})
+                      .toLongLong();
+        // The grid as the user sees it after his save: stored as shown.
+        zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+        state.ResumeTiming();
     }
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
-    state.counters["rows"] = grid.count();
+    else if (written != kRows)
+        NotMeasured(state, QStringLiteral("%1 of %2 rows written").arg(written).arg(kRows));
+    state.counters["rows"] = double(written);
+    state.counters["exchanges"] = double(exchanges);
 }
 
 void bareSave(benchmark::State& state, Engine engine)
@@ -171,6 +184,7 @@ void bareSave(benchmark::State& state, Engine engine)
         }
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, QByteArray(kUpdate).replace('$', '?').constData(), -1, &stmt, nullptr);
+        qint64 changed = 0;
         for (auto _ : state) {
             const int round = nextRound();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -187,41 +201,40 @@ void bareSave(benchmark::State& state, Engine engine)
                 sqlite3_bind_int(stmt, 7, id);
                 if (sqlite3_step(stmt) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
+                changed += sqlite3_changes(db);
                 sqlite3_reset(stmt);
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
+        if (changed != kRows * qint64(state.iterations()))
+            NotMeasured(state, QStringLiteral("%1 rows written").arg(changed));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     } else {
         PGconn* pg = connectServerClient(state, params);
         if (!pg)
             return;
-        PQclear(PQprepare(pg, "update", kUpdate, 7, nullptr));
+        long long changed = kRows;
         for (auto _ : state) {
             const int round = nextRound();
-            PQclear(PQexec(pg, "BEGIN"));
-            for (int id = 1; id <= kRows; ++id) {
-                const QByteArray values[7] = {text(QStringLiteral("C%1").arg(id)),
-                                              text(QStringLiteral("Classification %1").arg(id)),
-                                              text(description(round, id)),
-                                              QByteArray::number(2 + id % 2),
-                                              QByteArray::number(id % 4),
-                                              QByteArray("1"),
-                                              QByteArray::number(id)};
-                const char* pointers[7];
-                for (int i = 0; i < 7; ++i)
-                    pointers[i] = values[i].constData();
-                PGresult* result = PQexecPrepared(pg, "update", 7, pointers, nullptr, nullptr, 0);
-                if (PQresultStatus(result) != PGRES_COMMAND_OK)
-                    state.SkipWithError(PQresultErrorMessage(result));
-                PQclear(result);
+            std::vector<std::vector<QByteArray>> rows;
+            rows.reserve(kRows);
+            for (int id = 1; id <= kRows; ++id)
+                rows.push_back({text(QStringLiteral("C%1").arg(id)), text(QStringLiteral("Classification %1").arg(id)),
+                                text(description(round, id)), QByteArray::number(2 + id % 2), QByteArray::number(id % 4),
+                                QByteArray("1"), QByteArray::number(id)});
+            QString why;
+            changed = PipelinedWrites(pg, kUpdate, rows, &why);
+            if (changed != kRows) {
+                NotMeasured(state, QStringLiteral("%1 of %2 rows written: %3").arg(changed).arg(kRows).arg(why));
+                break;
             }
-            PQclear(PQexec(pg, "COMMIT"));
         }
         PQfinish(pg);
     }
     state.counters["rows"] = kRows;
+    // One exchange on the server: the pipeline; none in process.
+    state.counters["exchanges"] = engine == Engine::PostgreSQL ? 1 : 0;
 }
 
 // --- the register -------------------------------------------------------------
@@ -458,14 +471,20 @@ void PrintIncidentsSummary(const QMap<QString, double>& timesMs, const QMap<QStr
 {
     PrintRegisterSummary(registerBench(), timesMs, counters);
     std::printf("\nSummary (incident classifications grid of %d rows, every row changed, saved, against the same "
-                "UPDATEs in one transaction through the engine's client)\n",
+                "UPDATEs in one transaction through the engine's client, pipelined on the server)\n",
                 kRows);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const QString name = zav::db::engineName(engine);
         const Rounds layer = RoundsOf(timesMs, QStringLiteral("BM_IncidentClassificationsSave/") + name);
         const Rounds bare = RoundsOf(timesMs, QStringLiteral("BM_IncidentClassificationsBareUpdates/") + name);
+        const Rounds exchanges =
+            RoundsOf(counters, QStringLiteral("BM_IncidentClassificationsSave/") + name, QStringLiteral(":exchanges"));
+        const Rounds floorExchanges =
+            RoundsOf(counters, QStringLiteral("BM_IncidentClassificationsBareUpdates/") + name, QStringLiteral(":exchanges"));
         if (layer.count > 0 && bare.count > 0)
-            std::printf("  %s: SaveAIHClassifications %s\n", qPrintable(name), qPrintable(PairText(layer, bare, 1.25)));
+            std::printf("  %s: SaveAIHClassifications %s; exchanges with the server %.0f, floor's %.0f\n",
+                        qPrintable(name), qPrintable(PairText(layer, bare, 1.25)), exchanges.median,
+                        floorExchanges.median);
         else
             std::printf("  %s: skipped\n", qPrintable(name));
     }

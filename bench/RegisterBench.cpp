@@ -51,14 +51,9 @@ bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine
         state.SkipWithError(why.toStdString().c_str());
         return false;
     }
-    Connection& main = zav::db::slot(zav::db::kMainSlot);
-    if (!main.isOpen() || main.params().engine != engine || main.params().database != params.database
-        || main.params().sqliteFile != params.sqliteFile) {
-        main.close();
-        if (!main.open(params)) {
-            state.SkipWithError("cannot open the database");
-            return false;
-        }
+    if (!openMainOn(params)) {
+        state.SkipWithError("cannot open the database");
+        return false;
     }
     return true;
 }

@@ -32,6 +32,7 @@
 #include "risk/RiskRegister.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -316,13 +317,9 @@ RiskFixture* riskFixture(Engine engine, QString* why)
     if (!benchDatabase(engine, folder().path() + QStringLiteral("/risk-report.db"), QStringLiteral("zavbench_riskreport"),
                        "5,000 risks of 4 impacts", fillRisks, &params, why))
         return nullptr;
-    Connection& main = zav::db::slot(zav::db::kMainSlot);
-    if (!main.isOpen() || main.params().engine != engine) {
-        main.close();
-        if (!main.open(params)) {
-            *why = QStringLiteral("cannot open the database");
-            return nullptr;
-        }
+    if (!openMainOn(params)) {
+        *why = QStringLiteral("cannot open the database");
+        return nullptr;
     }
     zav::gIsSqlServer = engine == Engine::PostgreSQL ? 1 : 0;
     if (f)
@@ -396,7 +393,13 @@ void riskReport(benchmark::State& state, Engine engine)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
-    state.counters["rows"] = double(f->direct.lastRow - 6);
+    // The report of every risk the database holds, made as a file.
+    const int rows = f->direct.lastRow - 6;
+    state.counters["rows"] = double(rows);
+    if (rows < kRisks)
+        NotMeasured(state, QStringLiteral("a report of %1 rows for %2 risks").arg(rows).arg(kRisks));
+    else if (QFileInfo(path).size() <= 0)
+        NotMeasured(state, QStringLiteral("no report made"));
 }
 
 void riskDirect(benchmark::State& state, Engine engine)

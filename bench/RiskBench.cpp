@@ -113,13 +113,9 @@ void layerMoves(benchmark::State& state, Engine engine)
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
-    Connection& main = zav::db::slot(zav::db::kMainSlot);
-    if (!main.isOpen() || main.params().engine != engine) {
-        main.close();
-        if (!main.open(params)) {
-            state.SkipWithError("cannot open the database");
-            return;
-        }
+    if (!openMainOn(params)) {
+        state.SkipWithError("cannot open the database");
+        return;
     }
     zav::ui::ScopedScriptedPrompt prompt;
     zav::ui::GridModel model;

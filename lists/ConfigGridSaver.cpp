@@ -138,7 +138,8 @@ public:
     {
         if (used_ <= given_)
             return;
-        RaiseKeyGivenMark(conn_, table_, group_, used_);
+        // Goes with the rows' writes.
+        conn_.execAlongWithNext(KeyGivenMarkText(), {table_.toLower(), group_, qlonglong(used_)});
         given_ = used_;
     }
 
@@ -269,7 +270,7 @@ struct RetryRowByRow
 };
 
 // One pass of the save. Without `rowByRow` the rows share the transaction
-// alone (one statement per row on a server) and a refused name ends the pass
+// alone (their writes in one exchange on a server) and a refused name ends the pass
 // with RetryRowByRow, everything undone; with it each row has its savepoint,
 // so that a refused row is undone alone.
 bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowByRow)
@@ -371,7 +372,16 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                 if (found && saver.beforeStoredWrite)
                     saver.beforeStoredWrite(grid, row, rs);
                 try {
-                    rs.update();
+                    // A stored row's write goes with the others in one
+                    // exchange; its check against the row as read comes
+                    // back with the answers.
+                    if (found && !rowByRow)
+                        rs.updateAlongWithNext([&saver, &loadedRows, id, row] {
+                            const int loadedRow = loadedRows.rowOf(id);
+                            throw changedMeanwhile(saver, loadedRows.grid, loadedRow < 0 ? row : loadedRow);
+                        });
+                    else
+                        rs.update();
                 } catch (const db::DbError& error) {
                     // The stored row changed between reading it and writing it.
                     if (found && error.isRowChanged()) {
@@ -405,6 +415,15 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             }
         }
         keys.store();
+        if (conn.changesWaiting()) {
+            try {
+                conn.sendAlongNow();
+            } catch (const db::DbError& error) {
+                if (!error.isUniqueViolation() || rowByRow)
+                    throw;
+                throw RetryRowByRow();
+            }
+        }
         transaction.commit();
         return true;
     } catch (const std::exception& error) {

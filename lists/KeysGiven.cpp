@@ -69,12 +69,16 @@ qint64 KeyGivenMark(db::Connection& connection, const QString& table, const QStr
         .toLongLong();
 }
 
+QString KeyGivenMarkText()
+{
+    return QStringLiteral("INSERT INTO tblZAV_KeysGiven (TableName, KeyGroup, HighestKey) VALUES (?, ?, ?) "
+                          "ON CONFLICT (TableName, KeyGroup) DO UPDATE SET HighestKey = excluded.HighestKey "
+                          "WHERE tblZAV_KeysGiven.HighestKey < excluded.HighestKey");
+}
+
 void RaiseKeyGivenMark(db::Connection& connection, const QString& table, const QString& group, qint64 key)
 {
-    connection.exec(QStringLiteral("INSERT INTO tblZAV_KeysGiven (TableName, KeyGroup, HighestKey) VALUES (?, ?, ?) "
-                                   "ON CONFLICT (TableName, KeyGroup) DO UPDATE SET HighestKey = excluded.HighestKey "
-                                   "WHERE tblZAV_KeysGiven.HighestKey < excluded.HighestKey"),
-                    {table.toLower(), group, qlonglong(key)});
+    connection.exec(KeyGivenMarkText(), {table.toLower(), group, qlonglong(key)});
 }
 
 void MarkKeysGiven(db::Connection& connection)

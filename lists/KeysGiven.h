@@ -34,6 +34,9 @@ QString KeyGroupName(const QString& groupColumn, const QVariant& groupValue);
 qint64 KeyGivenMark(db::Connection& connection, const QString& table, const QString& group);
 // Raises the mark to `key`; a higher one stays.
 void RaiseKeyGivenMark(db::Connection& connection, const QString& table, const QString& group, qint64 key);
+// The statement RaiseKeyGivenMark sends (table in lower case, group, key),
+// for a saver that sends it along with its rows' writes.
+QString KeyGivenMarkText();
 
 // Marks the highest key stored in every grid-saved table the database
 // holds as given, in each group of one numbered by group: the rows that

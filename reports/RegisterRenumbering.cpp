@@ -121,7 +121,8 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
         }
     }
     // References are unique: a row that still holds the new reference of a
-    // row renumbered before it lets it go first.
+    // row renumbered before it lets it go first. The writes go to the server
+    // in one exchange with the transaction's next.
     QHash<QString, qsizetype> takenBy;
     takenBy.reserve(renumbered.size());
     for (qsizetype i = 0; i < renumbered.size(); ++i)
@@ -141,7 +142,7 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
         params.clear();
         for (int k = 1; k < referenceColumn; ++k)
             params << rows.value(row[k]);
-        connection.exec(release, params);
+        connection.execAlongWithNext(release, params);
     }
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {
         const db::RowStore::Cell* row = rows.row(i);
@@ -149,7 +150,7 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
         params << renumbered.at(i);
         for (int k = 1; k < referenceColumn; ++k)
             params << rows.value(row[k]);
-        connection.exec(update, params);
+        connection.execAlongWithNext(update, params);
     }
 }
 

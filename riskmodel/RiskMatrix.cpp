@@ -222,7 +222,8 @@ bool SaveROMatrix(ui::GridModel& grid, bool isOpportunity)
                 continue;
             }
             rs.setValue(QStringLiteral("RiskRewardLevelID"), level);
-            rs.update();
+            // Written with the other cells in one exchange, checked as read.
+            rs.updateAlongWithNext();
         }
         if (!changedMeanwhile.isEmpty()) {
             // Nothing is stored; the cells show the levels stored now, the

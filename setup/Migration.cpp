@@ -147,40 +147,69 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// One column of a batch as a PostgreSQL array literal: every text quoted
-// (so that "" and "NULL" stay texts), NULL bare, a blob as its hex form.
-void appendArrayLiteral(QString& out, const db::RowStore& rows, qsizetype first, qsizetype count, int column)
+bool isAscii(const char* bytes, qsizetype size);
+
+// Rows of a table in COPY's text form: fields between tabs, a newline after
+// each row, NULL as \N, a blob as bytea's hex form; in a text, backslash,
+// tab, newline and carriage return escaped. A text other than ASCII goes as
+// the text the layer gives (through its decoding), as its digest does.
+void appendCopyRows(QByteArray& out, const db::RowStore& rows, qsizetype first, qsizetype count)
 {
-    out += QLatin1Char('{');
-    for (qsizetype r = first; r < first + count; ++r) {
-        if (r > first)
-            out += QLatin1Char(',');
-        const db::RowStore::Cell& cell = rows.row(r)[column];
-        switch (cell.kind) {
-        case db::RowStore::Cell::Null: out += QLatin1String("NULL"); break;
-        case db::RowStore::Cell::Int: out += QString::number(cell.i); break;
-        case db::RowStore::Cell::Double:
-            out += QLatin1Char('"') + QString::number(cell.d, 'g', 17) + QLatin1Char('"');
-            break;
-        case db::RowStore::Cell::Blob:
-            out += QLatin1String("\"\\\\x") +
-                   QString::fromLatin1(QByteArray::fromRawData(cell.bytes, qsizetype(cell.size)).toHex()) +
-                   QLatin1Char('"');
-            break;
-        default: {
-            const QString text = rows.value(cell).toString();
-            out += QLatin1Char('"');
-            for (const QChar ch : text) {
-                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
-                    out += QLatin1Char('\\');
-                out += ch;
+    const auto escaped = [&out](const char* bytes, qsizetype size) {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char ch = bytes[i];
+            switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch; break;
             }
-            out += QLatin1Char('"');
-            break;
         }
+    };
+    const auto text = [&](const char* bytes, qsizetype size) {
+        if (isAscii(bytes, size)) {
+            escaped(bytes, size);
+        } else {
+            const QByteArray decoded = QString::fromUtf8(bytes, size).toUtf8();
+            escaped(decoded.constData(), decoded.size());
         }
+    };
+    const auto blob = [&out](const char* bytes, qsizetype size) {
+        out += "\\\\x";
+        out += QByteArray::fromRawData(bytes, size).toHex();
+    };
+    for (qsizetype r = first; r < first + count; ++r) {
+        const db::RowStore::Cell* cells = rows.row(r);
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            if (c)
+                out += '\t';
+            const db::RowStore::Cell& cell = cells[c];
+            switch (cell.kind) {
+            case db::RowStore::Cell::Null: out += "\\N"; break;
+            case db::RowStore::Cell::Int: out += QByteArray::number(cell.i); break;
+            case db::RowStore::Cell::Double: out += QByteArray::number(cell.d, 'g', 17); break;
+            case db::RowStore::Cell::Blob: blob(cell.bytes, qsizetype(cell.size)); break;
+            case db::RowStore::Cell::Text: text(cell.bytes, qsizetype(cell.size)); break;
+            default: {
+                const QVariant v = rows.value(cell);
+                if (!v.isValid()) {
+                    out += "\\N";
+                } else if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray b = v.toByteArray();
+                    blob(b.constData(), b.size());
+                } else if (v.typeId() == QMetaType::Double) {
+                    out += QByteArray::number(v.toDouble(), 'g', 17);
+                } else {
+                    const QByteArray t = v.toString().toUtf8();
+                    escaped(t.constData(), t.size());
+                }
+                break;
+            }
+            }
+        }
+        out += '\n';
     }
-    out += QLatin1Char('}');
 }
 
 // The rows of the file's table whose value in a column the server's column
@@ -416,16 +445,16 @@ qint64 fileDataVersion(db::Connection& source)
     return source.select(QStringLiteral("PRAGMA data_version")).cells.front().toLongLong();
 }
 
-// Copies one table into the server database in one transaction, a batch of
-// rows per statement: each column goes as one array that the server unnests
-// into rows, which spares it parsing a value list per row. False when the
-// progress callback cancelled (the transaction is then rolled back).
+// Copies one table into the server database in one transaction, through
+// one COPY (the server's own bulk load, which refuses a value that does not
+// fit its column). False when the progress callback cancelled (the
+// transaction is then rolled back).
 bool copyTable(db::Connection& source, db::Connection& target, const SourceTable& table, MigrationProgress& progress,
                const MigrationCallback& callback, std::vector<QByteArray>* digests)
 {
     const db::SqlDialect& out = target.dialect();
     const db::TableInfo& info = target.tableInfo(table.name);
-    QStringList selected, inserted, arrays;
+    QStringList selected, inserted;
     for (const QString& c : table.columns) {
         selected << db::Connection::quoteExact(c);
         inserted << out.quoteIdentifier(c);
@@ -433,11 +462,6 @@ bool copyTable(db::Connection& source, db::Connection& target, const SourceTable
         if (at < 0)
             throw db::DbError(QString::fromLatin1(db::errc::kNoSuchField),
                               QStringLiteral("The column %1 is missing on the server.").arg(c));
-        // An assignment from text refuses a value that does not fit, where a
-        // cast to the column's own type would cut it short.
-        const QString& type = info.columns[size_t(at)].type;
-        arrays << QStringLiteral("?::%1[]").arg(type.startsWith(QLatin1String("character varying")) ? QStringLiteral("text")
-                                                                                                       : type);
     }
     db::RowStore rows;
     source.select(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")),
@@ -462,25 +486,26 @@ bool copyTable(db::Connection& source, db::Connection& target, const SourceTable
     *digests = rowDigests(rows);
     progress.tableRows = rows.rowCount();
 
-    const int columns = int(table.columns.size());
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
-                               .arg(out.quoteIdentifier(table.name), inserted.join(QLatin1String(", ")),
-                                    arrays.join(QLatin1String(", ")));
+    // The rows go in one COPY, a batch at a time, the progress told after
+    // each batch.
+    struct Cancelled
+    {
+    };
     db::Transaction tx(target);
-    QVariantList values;
-    for (qsizetype first = 0; first < rows.rowCount(); first += kBatchRows) {
-        const qsizetype n = std::min<qsizetype>(kBatchRows, rows.rowCount() - first);
-        values.clear();
-        for (int c = 0; c < columns; ++c) {
-            QString literal;
-            appendArrayLiteral(literal, rows, first, n, c);
-            values << literal;
-        }
-        target.exec(insert, values);
-        progress.tableDone += n;
-        progress.totalDone += n;
-        if (callback && !callback(progress))
-            return false;
+    qsizetype first = 0;
+    try {
+        target.copyIn(out.quoteIdentifier(table.name), inserted, [&](QByteArray& batch) {
+            const qsizetype n = std::min<qsizetype>(kBatchRows, rows.rowCount() - first);
+            appendCopyRows(batch, rows, first, n);
+            first += n;
+            progress.tableDone += n;
+            progress.totalDone += n;
+            if (n > 0 && callback && !callback(progress))
+                throw Cancelled();
+            return first < rows.rowCount();
+        });
+    } catch (const Cancelled&) {
+        return false;
     }
     tx.commit();
     return true;

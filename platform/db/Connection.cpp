@@ -13,6 +13,7 @@
 #include <QDebug>
 
 #include <QDir>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <libpq-fe.h>
@@ -271,6 +272,7 @@ struct Connection::Impl
     // Throws when the server cannot be reached.
     void reconnectPg()
     {
+        stream = Stream();
         PQreset(pg);
         if (PQstatus(pg) != CONNECTION_OK)
             throw DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"),
@@ -518,7 +520,40 @@ struct Connection::Impl
         return statements;
     }
 
-    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    // A statement's parameters as libpq takes them: texts, a blob in
+    // binary, NULL as no value ("" is text).
+    struct PgParams
+    {
+        std::vector<QByteArray> store;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+
+        explicit PgParams(const QVariantList& params)
+            : store(size_t(params.size())), values(size_t(params.size()), nullptr), lengths(size_t(params.size()), 0),
+              formats(size_t(params.size()), 0)
+        {
+            for (qsizetype i = 0; i < params.size(); ++i) {
+                const QVariant v = normalizedParam(params.at(i));
+                if (!v.isValid())
+                    continue;
+                QByteArray& bytes = store[size_t(i)];
+                if (v.typeId() == QMetaType::QByteArray) {
+                    bytes = v.toByteArray();
+                    formats[size_t(i)] = 1;  // binary: bytea as it is
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                    bytes = QByteArray::number(v.toDouble(), 'g', 17);
+                } else {
+                    bytes = v.toString().toUtf8();
+                }
+                values[size_t(i)] = bytes.isEmpty() ? "" : bytes.constData();
+                lengths[size_t(i)] = int(bytes.size());
+            }
+        }
+    };
+
+    // The statement with its "?" made "$n".
+    QByteArray pgText(const QString& sql)
     {
         auto known = pgTexts.constFind(sql);
         if (known == pgTexts.constEnd()) {
@@ -526,33 +561,22 @@ struct Connection::Impl
                 pgTexts.clear();
             known = pgTexts.insert(sql, toPostgresPlaceholders(sql));
         }
-        const QByteArray text = known.value();
+        return known.value();
+    }
+
+    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    {
+        // What was sent ahead for a statement that never came is ended first.
+        abandonStream();
+        const QByteArray text = pgText(sql);
         const int n = int(params.size());
-        std::vector<QByteArray> store(n);
-        std::vector<const char*> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        std::vector<int> formats(n, 0);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = normalizedParam(params.at(i));
-            if (!v.isValid())
-                continue;
-            if (v.typeId() == QMetaType::QByteArray) {
-                store[i] = v.toByteArray();
-                formats[i] = 1;  // binary: bytea as it is
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                store[i] = QByteArray::number(v.toDouble(), 'g', 17);
-            } else {
-                store[i] = v.toString().toUtf8();
-            }
-            values[i] = store[i].isEmpty() ? "" : store[i].constData();  // "" is text, not NULL
-            lengths[i] = int(store[i].size());
-        }
+        const PgParams p(params);
         const QByteArray* name = pgStatement(text, n, sql);
         countRoundTrip();
         if (name)
-            res.r = PQexecPrepared(pg, name->constData(), n, values.data(), lengths.data(), formats.data(), 0);
+            res.r = PQexecPrepared(pg, name->constData(), n, p.values.data(), p.lengths.data(), p.formats.data(), 0);
         else
-            res.r = PQexecParams(pg, text.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+            res.r = PQexecParams(pg, text.constData(), n, nullptr, p.values.data(), p.lengths.data(), p.formats.data(), 0);
         const ExecStatusType status = res.r ? PQresultStatus(res.r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return;
@@ -562,77 +586,129 @@ struct Connection::Impl
         throw DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(res.r, pg), sql);
     }
 
-    // Sends the statements in one exchange with the server (libpq's
-    // pipeline mode) and reads their answers in order into `answers`. The
-    // first failure is thrown once every answer is read; the statements
-    // after it are not run.
-    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
+    // PostgreSQL: the statements of the next exchange sent as they are made
+    // (libpq's pipeline mode, not yet synced), so that the server works on
+    // the first rows of a save while the later ones are still being made.
+    struct Stream
+    {
+        bool open = false;
+        bool failed = false;          // a send failed: the answers are not read
+        std::vector<QString> sqls;    // the statements sent, in order
+        std::vector<long> order;      // per answer: a statement's index, or -1 for a text prepared here
+        std::vector<QByteArray> preparing;  // the texts prepared here, in order, and their names
+        std::vector<QByteArray> names;
+        QHash<QByteArray, QByteArray> preparedHere;
+        int sinceRead = 0;
+    };
+    Stream stream;
+
+    // Sends one statement into the stream (opening it); `prepare`: its text
+    // is prepared, as one run again and again. A failure to send leaves the
+    // stream to report the lost session when it is finished.
+    void streamPg(const QString& sql, const QVariantList& params, bool prepare)
+    {
+        if (!stream.open) {
+            stream = Stream();
+            if (PQenterPipelineMode(pg) != 1)
+                stream.failed = true;
+            else
+                PQsetnonblocking(pg, 1);
+            stream.open = true;
+        }
+        const long index = long(stream.sqls.size());
+        stream.sqls.push_back(sql);
+        if (stream.failed)
+            return;
+        const QByteArray text = pgText(sql);
+        const int n = int(params.size());
+        const PgParams p(params);
+        QByteArray name = pgPrepared.value(text);
+        if (name.isEmpty())
+            name = stream.preparedHere.value(text);
+        if (name.isEmpty() && prepare && !pgStale && !isSchemaChange(sql)
+            && pgPrepared.size() + stream.preparedHere.size() < kStatementCacheSize) {
+            name = "zav_s" + QByteArray::number(++pgNames);
+            stream.preparedHere.insert(text, name);
+            stream.preparing.push_back(text);
+            stream.names.push_back(name);
+            stream.order.push_back(-1);
+            if (PQsendPrepare(pg, name.constData(), text.constData(), n, nullptr) != 1)
+                stream.failed = true;
+        }
+        stream.order.push_back(index);
+        const int sent = name.isEmpty()
+            ? PQsendQueryParams(pg, text.constData(), n, nullptr, p.values.data(), p.lengths.data(), p.formats.data(), 0)
+            : PQsendQueryPrepared(pg, name.constData(), n, p.values.data(), p.lengths.data(), p.formats.data(), 0);
+        if (sent != 1)
+            stream.failed = true;
+        // The answers that came meanwhile are taken in, so that the server
+        // never waits for us to read while we send.
+        if (++stream.sinceRead >= 256) {
+            stream.sinceRead = 0;
+            if (!PQconsumeInput(pg))
+                stream.failed = true;
+        }
+    }
+
+    // Ends the stream with one sync and reads every answer, in the order
+    // sent, into `answered`. The first failure is thrown once every answer
+    // is read; the statements after it were not run.
+    void finishStream(PgAnswers& answered)
     {
         std::vector<PGresult*>& answers = answered.r;
-        struct Params
-        {
-            QByteArray text;
-            std::vector<QByteArray> store;
-            std::vector<const char*> values;
-            std::vector<int> lengths;
-            std::vector<int> formats;
-        };
-        std::vector<Params> bound(statements.size());
-        for (size_t s = 0; s < statements.size(); ++s) {
-            const auto& [sql, params] = statements[s];
-            Params& p = bound[s];
-            p.text = toPostgresPlaceholders(sql);
-            const int n = int(params.size());
-            p.store.resize(n);
-            p.values.assign(n, nullptr);
-            p.lengths.assign(n, 0);
-            p.formats.assign(n, 0);
-            for (int i = 0; i < n; ++i) {
-                const QVariant v = normalizedParam(params.at(i));
-                if (!v.isValid())
-                    continue;
-                if (v.typeId() == QMetaType::QByteArray) {
-                    p.store[i] = v.toByteArray();
-                    p.formats[i] = 1;
-                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                    p.store[i] = QByteArray::number(v.toDouble(), 'g', 17);
-                } else {
-                    p.store[i] = v.toString().toUtf8();
-                }
-                p.values[i] = p.store[i].isEmpty() ? "" : p.store[i].constData();
-                p.lengths[i] = int(p.store[i].size());
-            }
-        }
+        const Stream done = std::move(stream);
+        stream = Stream();
         const auto lost = [this](const QString& sql) {
             return DbError::fromEngine(Engine::PostgreSQL, QStringLiteral("08006"), pgMessage(nullptr, pg), sql);
         };
         countRoundTrip();
-        if (PQenterPipelineMode(pg) != 1)
-            throw lost(statements.front().first);
-        bool sent = true;
-        for (const Params& p : bound)
-            sent = sent
-                && PQsendQueryParams(pg, p.text.constData(), int(p.values.size()), nullptr, p.values.data(),
-                                     p.lengths.data(), p.formats.data(), 0)
-                       == 1;
-        sent = sent && PQpipelineSync(pg) == 1;
-        answers.assign(statements.size(), nullptr);
+        answers.assign(done.sqls.size(), nullptr);
+        bool sent = !done.failed && PQpipelineSync(pg) == 1;
+        for (int flushed; sent && (flushed = PQflush(pg)) != 0;) {
+            if (flushed < 0) {
+                sent = false;
+                break;
+            }
+            pollfd fd{PQsocket(pg), POLLIN | POLLOUT, 0};
+            if (poll(&fd, 1, -1) < 0 && errno != EINTR) {
+                sent = false;
+                break;
+            }
+            if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !PQconsumeInput(pg)) {
+                sent = false;
+                break;
+            }
+        }
+        PQsetnonblocking(pg, 0);
         std::optional<DbError> failure;
         if (!sent)
-            failure = lost(statements.front().first);
-        // Each statement's answer is followed by a null; the sync ends them.
-        for (size_t s = 0; sent && s < statements.size() && PQstatus(pg) == CONNECTION_OK; ++s) {
+            failure = lost(done.sqls.empty() ? QString() : done.sqls.front());
+        size_t prepares = 0;
+        // Each command's answer is followed by a null; the sync ends them.
+        for (size_t k = 0; sent && k < done.order.size() && PQstatus(pg) == CONNECTION_OK; ++k) {
             PGresult* r = PQgetResult(pg);
-            answers[s] = r;
             while (r && PQgetResult(pg)) {
             }
             const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-            if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+            const long index = done.order[k];
+            if (index < 0) {
+                if (ok)
+                    pgPrepared.insert(done.preparing[prepares], done.names[prepares]);
+                ++prepares;
+            }
+            if (!failure && !ok) {
                 QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
                 if (code.isEmpty())
                     code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
-                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), statements[s].first);
+                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg),
+                                              index >= 0 ? done.sqls[size_t(index)]
+                                                         : QString::fromUtf8(done.preparing[prepares - 1]));
             }
+            if (index >= 0)
+                answers[size_t(index)] = r;
+            else
+                PQclear(r);
         }
         while (sent && PQstatus(pg) == CONNECTION_OK) {
             PGresult* r = PQgetResult(pg);
@@ -643,9 +719,45 @@ struct Connection::Impl
         }
         PQexitPipelineMode(pg);
         if (!failure && PQstatus(pg) != CONNECTION_OK)
-            failure = lost(statements.back().first);
+            failure = lost(done.sqls.empty() ? QString() : done.sqls.back());
         if (failure)
             throw *failure;
+    }
+
+    // A stream whose statements will not be answered to anyone (its session
+    // lost): ended, its answers read and dropped where the session stands.
+    void abandonStream()
+    {
+        if (!stream.open)
+            return;
+        if (PQstatus(pg) == CONNECTION_OK) {
+            PgAnswers dropped;
+            try {
+                finishStream(dropped);
+            } catch (const DbError&) {
+                // Nobody waits for these answers.
+            }
+        }
+        stream = Stream();
+    }
+
+    // Sends the statements in one exchange with the server (libpq's
+    // pipeline mode) and reads their answers in order into `answers`; the
+    // first of them may have been sent already (streamed). The first
+    // failure is thrown once every answer is read; the statements after it
+    // are not run. A text sent more than once is prepared in the same
+    // exchange and run as prepared.
+    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
+    {
+        const size_t streamed = stream.open ? stream.sqls.size() : 0;
+        QHash<QString, int> uses;
+        if (statements.size() - streamed > 2)
+            for (size_t i = streamed; i < statements.size(); ++i)
+                ++uses[statements[i].first];
+        const bool canPrepare = PQtransactionStatus(pg) != PQTRANS_INERROR;
+        for (size_t i = streamed; i < statements.size(); ++i)
+            streamPg(statements[i].first, statements[i].second, canPrepare && uses.value(statements[i].first) >= 2);
+        finishStream(answered);
     }
 
     // A change inside a transaction that has written nothing yet, with the
@@ -695,14 +807,21 @@ struct Connection::Impl
 
     // The query, with the reads riding along sent before it in the same
     // exchange; each rider's rows into its store.
+    // The rows changed by each rider that changes, in `changed`.
     void selectPgAlong(const std::vector<Connection::Rider>& riders, const QString& sql, const QVariantList& params,
-                       RowStore& out)
+                       RowStore& out, std::vector<int>& changed)
     {
         PgAnswers answers;
         pipelinePg(ridersThen(riders, sql, params), answers);
-        for (size_t i = 0; i < riders.size(); ++i)
-            if (riders[i].out)
+        changed.assign(riders.size(), 0);
+        for (size_t i = 0; i < riders.size(); ++i) {
+            if (riders[i].out) {
                 readRows(answers.r[i], *riders[i].out);
+            } else if (riders[i].change) {
+                const char* tuples = PQcmdTuples(answers.r[i]);
+                changed[i] = tuples && *tuples ? atoi(tuples) : 0;
+            }
+        }
         readRows(answers.r.back(), out);
     }
 
@@ -917,6 +1036,8 @@ void refuseNulParameters(const QString& sql, const QVariantList& params)
     }
 }
 
+bool endsTransaction(const QString& sql, bool* rollback);
+
 }  // namespace
 
 const WriteScope* Connection::scopeFor(const QString& sql) const
@@ -959,11 +1080,24 @@ int Connection::exec(const QString& sql, const QVariantList& params)
     requireOpen(sql);
     requireWriteScope(sql);
     refuseNulParameters(sql, params);
+    if (d_->pg && startsWithWord(sql, {QLatin1String("ROLLBACK"), QLatin1String("ABORT")})) {
+        // What waits is undone unchecked: a whole transaction's changes are
+        // not sent, those after a savepoint go to be rolled back with it.
+        bool whole = false;
+        dropWaitingChecks(endsTransaction(sql, &whole) && whole && !d_->stream.open);
+        if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out || r.change; })) {
+            try {
+                sendAlongNow();
+            } catch (const DbError&) {
+                // What failed is rolled back now.
+            }
+        }
+    }
     if (d_->pg && ridesAsFrame(sql))
         return 0;
     // What rides along goes before a change, in an exchange of its own; the
     // transaction's framing statements alone go with it.
-    if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out != nullptr; }))
+    if (std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.out || r.change; }))
         sendAlongNow();
     if (isSchemaChange(sql)) {
         tables_.clear();
@@ -1013,7 +1147,13 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
             const bool opens = beginRiding();
             const std::vector<Rider> riders = std::move(riders_);
             riders_.clear();
-            runOnServer(sql, true, [&] { d_->selectPgAlong(riders, sql, params, out); }, opens);
+            // A change is never sent twice.
+            const bool changes = std::any_of(riders.begin(), riders.end(), [](const Rider& r) { return r.change; });
+            std::vector<int> changed;
+            runOnServer(sql, !changes, [&] { d_->selectPgAlong(riders, sql, params, out, changed); }, opens);
+            for (size_t i = 0; i < riders.size(); ++i)
+                if (riders[i].answered)
+                    riders[i].answered(changed[i]);
         }
     } catch (const DbError&) {
         ++failures_;
@@ -1031,6 +1171,8 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
         select(sql, params, *out);
     else
         riders_.push_back({sql, params, out});
+    if (d_->pg && d_->stream.open)
+        streamRiders();
     return out;
 }
 
@@ -1068,6 +1210,8 @@ bool Connection::ridesAsFrame(const QString& sql)
     if (begin ? open || PQtransactionStatus(d_->pg) != PQTRANS_IDLE : !open)
         return false;
     riders_.push_back({sql, {}, nullptr});
+    if (d_->stream.open)
+        streamRiders();
     return true;
 }
 
@@ -1075,8 +1219,112 @@ void Connection::sendAlongNow()
 {
     if (riders_.empty())
         return;
-    RowStore none;
-    select(QStringLiteral("SELECT 1"), {}, none);
+    // Changes learn the transaction's number on the way, for the look-up
+    // of a COMMIT whose answer is lost.
+    const bool learn = !pgTransactionId_.isValid()
+        && std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; });
+    RowStore id;
+    select(learn ? QStringLiteral("SELECT txid_current_if_assigned()") : QStringLiteral("SELECT 1"), {}, id);
+    if (learn && id.rowCount() == 1 && inTransaction())
+        pgTransactionId_ = id.value(0, 0);
+}
+
+void Connection::execAlongWithNext(const QString& sql, const QVariantList& params, std::function<void(int)> answered)
+{
+    requireOpen(sql);
+    if (!d_->pg || !inTransaction() || lostInTransaction_ || transactionAborted()) {
+        const int changed = exec(sql, params);
+        if (answered)
+            answered(changed);
+        return;
+    }
+    requireWriteScope(sql);
+    refuseNulParameters(sql, params);
+    if (isSchemaChange(sql))
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("A schema change does not wait."), sql);
+    riders_.push_back({sql, params, nullptr, true, std::move(answered)});
+    streamRiders();
+}
+
+void Connection::streamRiders()
+{
+    for (size_t i = d_->stream.open ? d_->stream.sqls.size() : 0; i < riders_.size(); ++i)
+        d_->streamPg(riders_[i].sql, riders_[i].params, riders_[i].change);
+}
+
+qint64 Connection::copyIn(const QString& table, const QStringList& quotedColumns,
+                          const std::function<bool(QByteArray& rows)>& next)
+{
+    const QString sql =
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, quotedColumns.join(QLatin1String(", ")));
+    requireOpen(sql);
+    if (!d_->pg)
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("COPY is the server's alone."), sql);
+    requireWriteScope(sql);
+    // What rides along goes first: a COPY takes the session to itself.
+    if (!riders_.empty())
+        sendAlongNow();
+    qint64 stored = 0;
+    try {
+        runOnServer(sql, false, [&] {
+            PGconn* pg = d_->pg;
+            const auto failed = [&](PGresult* r) {
+                QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+                if (code.isEmpty())
+                    code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+                return DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), sql);
+            };
+            d_->countRoundTrip();
+            Impl::PgResult start;
+            start.r = PQexec(pg, sql.toUtf8().constData());
+            if (PQresultStatus(start.r) != PGRES_COPY_IN)
+                throw failed(start.r);
+            QByteArray rows;
+            std::exception_ptr stopped;
+            bool sent = true;
+            try {
+                for (bool more = true; more && sent;) {
+                    rows.clear();
+                    more = next(rows);
+                    if (!rows.isEmpty())
+                        sent = PQputCopyData(pg, rows.constData(), int(rows.size())) == 1;
+                }
+            } catch (...) {
+                stopped = std::current_exception();
+            }
+            PQputCopyEnd(pg, stopped ? "stopped by the program" : nullptr);
+            Impl::PgResult end;
+            end.r = PQgetResult(pg);
+            while (PGresult* more = PQgetResult(pg))
+                PQclear(more);
+            if (stopped)
+                std::rethrow_exception(stopped);
+            if (!sent || PQresultStatus(end.r) != PGRES_COMMAND_OK)
+                throw failed(end.r);
+            const char* tuples = PQcmdTuples(end.r);
+            stored = tuples && *tuples ? atoll(tuples) : 0;
+        });
+    } catch (...) {
+        ++failures_;
+        throw;
+    }
+    return stored;
+}
+
+bool Connection::changesWaiting() const
+{
+    return std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; });
+}
+
+void Connection::dropWaitingChecks(bool dropChanges)
+{
+    if (dropChanges) {
+        riders_.erase(std::remove_if(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; }),
+                      riders_.end());
+        return;
+    }
+    for (Rider& r : riders_)
+        r.answered = nullptr;
 }
 
 void Connection::requireSqliteFile(const QString& sql) const

@@ -139,6 +139,29 @@ public:
     std::shared_ptr<const RowStore> selectAlongWithNext(const QString& sql, const QVariantList& params = {});
     // Sends what rides along now, in an exchange of its own.
     void sendAlongNow();
+    // A change of many that costs no exchange of its own: inside a
+    // transaction on PostgreSQL it is sent at once into a pipeline that the
+    // next exchange on this connection ends (one sync; what rides along
+    // goes into it too), so that the server works while the caller makes
+    // the next change, and `answered` (optional) runs with the number of
+    // rows it changed when the answers come back, in the order sent. The change's failure, or what
+    // `answered` throws, fails the call that sent it. Any other change, a
+    // Transaction's end or its begin sends what waits first, in an exchange
+    // of its own, so that nothing is stored unchecked; a rollback drops
+    // what waits unchecked. SQLite, and a change outside a transaction,
+    // run it and `answered` at once.
+    void execAlongWithNext(const QString& sql, const QVariantList& params = {},
+                           std::function<void(int changed)> answered = {});
+    // Whether changes wait to be sent (execAlongWithNext).
+    bool changesWaiting() const;
+    // PostgreSQL: rows into `table` (a quoted name) through one COPY ...
+    // FROM STDIN in its text form (tab between fields, a newline after each
+    // row, NULL as \N, backslash, tab, newline and carriage return escaped
+    // with a backslash): `next` appends the next rows to its buffer and
+    // returns false after the last; what it throws ends the COPY unstored
+    // and is thrown on. Needs a write scope. The number of rows stored.
+    qint64 copyIn(const QString& table, const QStringList& quotedColumns,
+                  const std::function<bool(QByteArray& rows)>& next);
 
     // True when a transaction is open on this connection.
     bool inTransaction() const;
@@ -171,7 +194,9 @@ private:
     {
         QString sql;
         QVariantList params;
-        std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE
+        std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE, or a change
+        bool change = false;            // from execAlongWithNext
+        std::function<void(int)> answered;
     };
     friend class Transaction;
     friend class Recordset;
@@ -186,6 +211,8 @@ private:
     void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run, bool opens = false);
     bool beginRiding() const;
     bool ridesAsFrame(const QString& sql);
+    void dropWaitingChecks(bool dropChanges);
+    void streamRiders();
     TableInfo readTableInfo(const QString& table);
 
     ConnectionParams params_;

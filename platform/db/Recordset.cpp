@@ -866,6 +866,21 @@ void Recordset::update()
     original_.clear();
 }
 
+void Recordset::updateAlongWithNext(std::function<void()> refused)
+{
+    updateWaits_ = true;
+    refused_ = std::move(refused);
+    try {
+        update();
+    } catch (...) {
+        updateWaits_ = false;
+        refused_ = nullptr;
+        throw;
+    }
+    updateWaits_ = false;
+    refused_ = nullptr;
+}
+
 void Recordset::cancelUpdate()
 {
     requireOpen();
@@ -1059,10 +1074,21 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
         params << store_.value(original_[size_t(f)]);
     params << matched;
     const QString sql = updateText(written);
+    const auto notFound = [](const QString& sql) {
+        return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedText), sql);
+    };
+    if (updateWaits_) {
+        connection_->execAlongWithNext(sql, params, [sql, notFound, refused = refused_](int changed) {
+            if (changed != 0)
+                return;
+            if (refused)
+                refused();
+            throw notFound(sql);
+        });
+        return;
+    }
     if (connection_->exec(sql, params) == 0)
-        throw DbError(QString::fromLatin1(errc::kRowNotFound),
-                      QString::fromLatin1(errc::kRowChangedText),
-                      sql);
+        throw notFound(sql);
 }
 
 void Recordset::deleteCurrent()

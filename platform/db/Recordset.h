@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace zav::db {
@@ -127,6 +128,11 @@ public:
     void setKeyCounter(const QString& column);
     void addNew();
     void update();
+    // As update(), but a stored row's UPDATE costs no exchange of its own:
+    // it goes with the next one (Connection::execAlongWithNext), and when it
+    // finds no row as read, `refused` runs then (it throws; else the DbError
+    // of update() is thrown). A new row is inserted at once.
+    void updateAlongWithNext(std::function<void()> refused = {});
     void cancelUpdate();
     void deleteCurrent();
     bool editPending() const { return editMode_ != EditMode::None; }
@@ -210,6 +216,8 @@ private:
     std::vector<const ColumnDef*> checkedDefs_;  // per field, as checkedColumn() gives it
     int checkedGeneration_ = -1;
     std::vector<char> written_;  // per field: written by the update being made
+    bool updateWaits_ = false;   // the update being made goes with the next exchange
+    std::function<void()> refused_;
     QHash<QByteArray, QString> updateTexts_;  // UPDATE statements by the fields they write
 };
 

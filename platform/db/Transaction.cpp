@@ -14,6 +14,10 @@ Transaction::Transaction(Connection& connection) : connection_(connection)
     if (!connection.isOpen())
         throw DbError(QString::fromLatin1(errc::kClosed),
                       QStringLiteral("Operation is not allowed when the object is closed."));
+    // Changes waiting belong to the transaction around this one: they are
+    // checked before it begins, so that undoing this one never meets them.
+    if (connection.changesWaiting())
+        connection.sendAlongNow();
     const int level = connection.transactionDepth_ + 1;
     // A transaction that the caller began with exec("BEGIN") is outer to ours.
     savepoint_ = level > 1 || connection.inTransaction();
@@ -81,6 +85,19 @@ void Transaction::finish(bool commit)
     if (!commit) {
         undo();
         return;
+    }
+    // What waits is sent and checked before anything is stored.
+    if (connection_.changesWaiting()) {
+        try {
+            connection_.sendAlongNow();
+        } catch (const DbError&) {
+            try {
+                undo();
+            } catch (const DbError&) {
+                // The first error is the one to report.
+            }
+            throw;
+        }
     }
     // PostgreSQL answers COMMIT of a transaction in which a statement failed
     // with a silent rollback; report it as the failure it is, and keep SQLite

@@ -91,7 +91,7 @@ protected:
             zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ImprovementsRegister (SIRID, SIRReference, DateRaised, SIRDetails, "
                                   "RiskLevel, fSIRStatusID, fLocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {id, QStringLiteral("IR-24-%1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("2024-05-17"),
-                    id % 9 == 0 ? QVariant() : QVariant(QStringLiteral("Line one\r\nline \"two\" \u2013 %1").arg(id)),
+                    id % 9 == 0 ? QVariant() : QVariant(QStringLiteral("Line one\r\nline \"two\" \u2013 %1\tC:\\Quality\\N").arg(id)),
                     id % 5, id % 5 + 1, id % 30 + 1});
         for (int id = 1; id <= kActions; ++id)
             zavtest::FixtureConnection(c).exec(QStringLiteral("INSERT INTO tblZAV_ActionsRegister (ActionID, ModuleNo, DateRaised, ActionTitle, "

@@ -1,0 +1,158 @@
+// A configuration grid's save of many changed rows, on both engines: its
+// writes and their checks against the rows as read go to the server in a
+// number of exchanges that does not grow with the rows, and a row another
+// user changed meanwhile still undoes the whole save, named in the box.
+#include "lists/ListsFixture.h"
+#include "lists/ReferenceLists.h"
+#include "lists/ReferenceSavers.h"
+#include "platform/ui/GridModel.h"
+
+using namespace zav;
+using liststest::ListsDbTest;
+
+namespace {
+
+class ConfigGridSaveExchangesTest : public ListsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        logInAdministrator();
+    }
+
+    // `n` stored locations, "Site 1" ... "Site n", and the grid that shows them.
+    std::unique_ptr<ui::GridModel> locations(int n)
+    {
+        {
+            zavtest::FixtureWrites writes(conn());
+            conn().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
+            QStringList values;
+            for (int id = 1; id <= n; ++id)
+                values << QStringLiteral("(%1, 'Site %1', -1)").arg(id);
+            conn().exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES ")
+                        + values.join(QLatin1Char(',')));
+        }
+        return shownGrid();
+    }
+
+    std::unique_ptr<ui::GridModel> shownGrid()
+    {
+        auto grid = std::make_unique<ui::GridModel>();
+        grid->setColumns({ui::GridColumn{QStringLiteral("LocationID"), QStringLiteral("LocationID")},
+                          ui::GridColumn{QStringLiteral("LocationName"), QStringLiteral("LocationName")},
+                          ui::GridColumn{QStringLiteral("Active"), QStringLiteral("Active")}});
+        GetLocations(*grid, 0, QString(), false, false, false);
+        return grid;
+    }
+
+    // Every row's name typed anew: "<name> (<tag>)".
+    static void renameAll(ui::GridModel& grid, const QString& tag)
+    {
+        for (int r = 0; r < grid.count(); ++r)
+            grid.setCell(r, QStringLiteral("LocationName"),
+                         grid.cell(r, QStringLiteral("LocationName")) + QStringLiteral(" (") + tag + QLatin1Char(')'));
+    }
+
+    QStringList stored() { return rows(QStringLiteral("SELECT LocationID, Location FROM tblZAV_OfficeLocations ORDER BY LocationID")); }
+};
+
+TEST_P(ConfigGridSaveExchangesTest, ASaveOfManyRowsCostsTheExchangesOfAFewWhateverTheirNumber)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    for (const int n : {3, 40, 400}) {
+        SCOPED_TRACE(n);
+        auto grid = locations(n);
+        ASSERT_EQ(grid->count(), n);
+        // As a session that has saved before: the statements are known.
+        for (const QString& warm : {QStringLiteral("warm"), QStringLiteral("warmer")}) {
+            renameAll(*grid, warm);
+            ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+            grid = shownGrid();
+        }
+        renameAll(*grid, QStringLiteral("renamed"));
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_FALSE(main.inTransaction());
+        const QStringList now = stored();
+        ASSERT_EQ(now.size(), n);
+        for (int id = 1; id <= n; ++id)
+            EXPECT_EQ(now.at(id - 1), QStringLiteral("%1|Site %1 (warm) (warmer) (renamed)").arg(id));
+    }
+    if (engine() == db::Engine::PostgreSQL) {
+        // The level looked up, the rows and the keys given read, the writes
+        // with their checks, the commit.
+        EXPECT_LE(exchanges.front(), 6u);
+        EXPECT_EQ(exchanges.at(1), exchanges.front());
+        EXPECT_EQ(exchanges.back(), exchanges.front());
+    } else {
+        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// Rows before and after the refused one are written in the same exchange:
+// none of them stays.
+TEST_P(ConfigGridSaveExchangesTest, ARowChangedMeanwhileUndoesTheWholeSaveAndIsNamed)
+{
+    for (const int refused : {1, 25, 60}) {
+        SCOPED_TRACE(refused);
+        prompt->clear();
+        auto grid = locations(60);
+        renameAll(*grid, QStringLiteral("mine"));
+        {
+            auto other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            ASSERT_EQ(other->exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Location = ? WHERE LocationID = ?"),
+                                  {QStringLiteral("Depot %1").arg(refused), refused}),
+                      1);
+        }
+        EXPECT_FALSE(SaveLocations(*grid));
+        EXPECT_FALSE(conn().inTransaction());
+        const QStringList boxes = shown();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("Another user changed Site %1 meanwhile").arg(refused)))
+            << boxes.front().toStdString();
+        const QStringList now = stored();
+        ASSERT_EQ(now.size(), 60);
+        for (int id = 1; id <= 60; ++id)
+            EXPECT_EQ(now.at(id - 1), id == refused ? QStringLiteral("%1|Depot %1").arg(id)
+                                                     : QStringLiteral("%1|Site %1").arg(id));
+        // The next save goes on as usual.
+        grid = shownGrid();
+        renameAll(*grid, QStringLiteral("again"));
+        prompt->clear();
+        EXPECT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored().at(refused - 1), QStringLiteral("%1|Depot %1 (again)").arg(refused));
+    }
+}
+
+// A name taken by another row of the same save: refused alone and named, the
+// other rows stored (the save is then made again row by row). The grid shows
+// the rows by name: "Site 27" before "Site 3", which it then keeps.
+TEST_P(ConfigGridSaveExchangesTest, ANameTakenInOneExchangeIsRefusedAloneAndTheRestStored)
+{
+    auto grid = locations(30);
+    renameAll(*grid, QStringLiteral("new"));
+    for (int r = 0; r < grid->count(); ++r)
+        if (grid->cell(r, QStringLiteral("LocationID")).toInt() == 27)
+            grid->setCell(r, QStringLiteral("LocationName"), QStringLiteral("Site 3 (new)"));
+    EXPECT_TRUE(SaveLocations(*grid));
+    const QStringList boxes = shown();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("Location Site 3 (new) already exists"))) << boxes.front().toStdString();
+    const QStringList now = stored();
+    ASSERT_EQ(now.size(), 30);
+    for (int id = 1; id <= 30; ++id)
+        EXPECT_EQ(now.at(id - 1), id == 3    ? QStringLiteral("3|Site 3")
+                                  : id == 27 ? QStringLiteral("27|Site 3 (new)")
+                                             : QStringLiteral("%1|Site %1 (new)").arg(id));
+}
+
+}  // namespace
+
+ZAV_INSTANTIATE_DB_TEST(ConfigGridSaveExchangesTest);
