@@ -403,9 +403,9 @@ QStringList LevelGroupDifferences(db::Connection& c)
     return differences;
 }
 
-bool BringLevelGroups(db::Connection& c, QStringList* sql)
+bool BringLevelGroups(db::Connection& c, QStringList* sql, const Permit* caller)
 {
-    const Permit permit = setUpPermit(kBringLevelGroups, c);
+    const Permit permit = setUpPermit(kBringLevelGroups, c, caller);
     if (!permit)
         throw db::DbError(QString::fromLatin1(db::errc::kNoPermit), AccessLevelRefusal(kLevelAdministrator));
     if (!DatabaseHasLevelGroups(c) || LevelGroupDifferences(c).isEmpty())

@@ -106,7 +106,7 @@ QStringList LevelGroupDifferences(db::Connection& connection);
 // up for the groups (DatabaseHasLevelGroups). False, with nothing changed and
 // the statements an administrator of the server would run in `sql`, when
 // the login's rights do not reach.
-bool BringLevelGroups(db::Connection& connection, QStringList* sql = nullptr);
+bool BringLevelGroups(db::Connection& connection, QStringList* sql = nullptr, const Permit* caller = nullptr);
 
 // Whether the connection's database was set up for the level groups (the
 // migration's or the set-up's): it grants one of them the connection by

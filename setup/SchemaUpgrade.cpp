@@ -458,7 +458,7 @@ bool UpgradeDatabase()
             // A server set up with fewer groups gets one per level where this
             // login may; else an Administrator is told at his start.
             try {
-                BringLevelGroups(connection);
+                BringLevelGroups(connection, nullptr, &permit);
             } catch (const db::DbError& error) {
                 logEngineText(error);
             }
