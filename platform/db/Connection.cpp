@@ -1170,7 +1170,7 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
     if (d_->lite)
         select(sql, params, *out);
     else
-        riders_.push_back({sql, params, out});
+        riders_.push_back({sql, params, out, false, {}});
     if (d_->pg && d_->stream.open)
         streamRiders();
     return out;
@@ -1209,7 +1209,7 @@ bool Connection::ridesAsFrame(const QString& sql)
     const bool open = pgTransactionOpen_ || beginRiding();
     if (begin ? open || PQtransactionStatus(d_->pg) != PQTRANS_IDLE : !open)
         return false;
-    riders_.push_back({sql, {}, nullptr});
+    riders_.push_back({sql, {}, nullptr, false, {}});
     if (d_->stream.open)
         streamRiders();
     return true;

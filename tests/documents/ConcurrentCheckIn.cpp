@@ -11,6 +11,7 @@
 #include "platform/db/Slots.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "tests/support/GoFile.h"
 #include "tests/support/WriterDatabase.h"
 
 #include <QCoreApplication>
@@ -67,14 +68,9 @@ int main(int argc, char** argv)
         return 4;
     }
     say(QStringLiteral("listed"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(args[4])) {
-        if (waited.elapsed() > 120000) {
-            say(QStringLiteral("no go"));
-            return 5;
-        }
-        QThread::msleep(5);
+    if (!zav::test::WaitForGoFile(args[4])) {
+        say(QStringLiteral("no go"));
+        return 5;
     }
     prompt->queueAnswer(ui::Answer::Yes).queueAnswer(ui::Answer::OK);
     if (CheckInVersionFile(grid, row, args[3])) {

@@ -9,6 +9,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/DocumentFilter.h"
 #include "platform/ui/ScriptedPrompt.h"
+#include "tests/support/GoFile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,14 +58,9 @@ int main(int argc, char** argv)
     ui::ScopedScriptedPrompt prompt;
     Opened opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(args[4])) {
-        if (waited.elapsed() > 120000) {
-            say(QStringLiteral("no go"));
-            return 5;
-        }
-        QThread::msleep(5);
+    if (!zav::test::WaitForGoFile(args[4])) {
+        say(QStringLiteral("no go"));
+        return 5;
     }
     const int opens = args[3].toInt();
     for (int i = 0; i < opens; ++i) {

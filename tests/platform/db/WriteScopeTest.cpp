@@ -292,12 +292,15 @@ TEST(ChangesStoredData, ReadsCommentsAndQuotesAsEachEngineDoesAndTakesWhatItDoes
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromLatin1(c.sql);
-        for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL})
-            if (!c.engine || *c.engine == engine)
+        for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+            if (!c.engine || *c.engine == engine) {
                 EXPECT_EQ(ChangesStoredData(sql, engine), c.changes) << c.sql << " on " << int(engine);
+            }
+        }
         // Read as either engine would: a change if either takes it for one.
-        if (c.changes)
+        if (c.changes) {
             EXPECT_TRUE(ChangesStoredData(sql)) << c.sql;
+        }
     }
 }
 
