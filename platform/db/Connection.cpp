@@ -15,6 +15,7 @@
 #include <QDir>
 #include <cerrno>
 #include <charconv>
+#include <mutex>
 #include <optional>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -51,6 +52,44 @@ bool isSchemaChange(const QString& sql)
 {
     return startsWithWord(sql, {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("DROP")});
 }
+
+bool endsTransaction(const QString& sql, bool* rollback);
+
+// BEGIN IMMEDIATE or EXCLUSIVE (SQLite): takes the write lock, changes nothing.
+bool takesWriteLock(const QString& sql)
+{
+    static const QRegularExpression lock(QStringLiteral("^\\s*BEGIN\\s+(IMMEDIATE|EXCLUSIVE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return startsWithWord(sql, {QLatin1String("BEGIN")}) && lock.match(sql).hasMatch();
+}
+
+// A plain BEGIN, which on PostgreSQL would take the session's read-only default.
+bool isPlainBegin(const QString& sql)
+{
+    static const QRegularExpression begin(QStringLiteral("^\\s*BEGIN(\\s+(WORK|TRANSACTION))?\\s*;?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return begin.match(sql).hasMatch();
+}
+
+// The engine refused a change because the door was shut: the same words as
+// the layer's own refusal, the engine's text for the log.
+DbError doorRefusal(const QString& sql, const QString& engineText)
+{
+    qWarning().noquote() << QStringLiteral("The database refused a change outside any permit (%1): %2")
+                                .arg(engineText, sql);
+    return DbError(QString::fromLatin1(errc::kNoPermit), QString::fromLatin1(errc::kNoPermitText), sql);
+}
+
+// PostgreSQL's door inside a transaction (always begun read-write): while
+// no scope is open a savepoint stands on top that makes it read-only, and
+// it is rolled back (only reads ran under it) before a change, a row hold
+// or the transaction's own savepoints, so that these never nest in it.
+// Outside a transaction the session's default is set, in a transaction of
+// its own, so that CREATE DATABASE may follow in the same exchange.
+const char* const kShutTransaction[] = {"SAVEPOINT zav_door", "SET LOCAL transaction_read_only = on"};
+const char* const kOpenTransaction[] = {"ROLLBACK TO SAVEPOINT zav_door", "RELEASE SAVEPOINT zav_door"};
+const char* const kShutSession[] = {"BEGIN", "SET SESSION default_transaction_read_only = on", "COMMIT"};
+const char* const kOpenSession[] = {"BEGIN", "SET SESSION default_transaction_read_only = off", "COMMIT"};
 
 // COMMIT or END, or RELEASE of a savepoint (which commits the outermost one).
 bool commitsTransaction(const QString& sql)
@@ -224,6 +263,93 @@ struct Connection::Impl
     quint64 pgNames = 0;
     bool pgStale = false;  // statements left on the server to deallocate
     quint64* roundTrips = nullptr;  // the connection's count of exchanges with the server
+    // SQLite: query_only as last set.
+    bool liteQueryOnly = false;
+    // PostgreSQL: the door as the statements sent so far leave it.
+    bool doorTx = false;          // in a transaction block
+    bool doorShut = false;        // in one: the read-only savepoint stands on top
+    bool doorSessionShut = true;  // outside one: the session's default is read-only
+    bool doorAborted = false;     // the transaction failed: only its rollback goes
+
+    // SQLite: the door, as a flag of the connection's own (no I/O).
+    void setQueryOnly(bool on)
+    {
+        if (on == liteQueryOnly)
+            return;
+        char* text = nullptr;
+        if (sqlite3_exec(lite, on ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr, &text)
+            != SQLITE_OK) {
+            const QString why = QString::fromUtf8(text ? text : "");
+            sqlite3_free(text);
+            throw DbError::fromEngine(Engine::SQLite, QString::number(sqlite3_extended_errcode(lite)), why);
+        }
+        liteQueryOnly = on;
+    }
+
+    // PostgreSQL: the door as the session stands between exchanges; the
+    // session's default as the server last reported it (also after a
+    // rollback undid a SET, or a statement set it itself).
+    void syncDoor()
+    {
+        const PGTransactionStatusType status = PQtransactionStatus(pg);
+        doorTx = status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        doorAborted = status == PQTRANS_INERROR;
+        if (!doorTx)
+            doorShut = false;
+        if (const char* shut = PQparameterStatus(pg, "default_transaction_read_only"))
+            doorSessionShut = qstrcmp(shut, "off") != 0;
+    }
+
+    // The statements that make `sql` meet the door as wanted, added to
+    // `frames` to go before it in the same exchange; the text to send in
+    // its place (a plain BEGIN begins read-write), or empty for its own.
+    QByteArray doorBefore(const QString& sql, Connection::Door want, std::vector<const char*>& frames)
+    {
+        const auto add = [&frames](const auto& texts) { frames.insert(frames.end(), std::begin(texts), std::end(texts)); };
+        if (startsWithWord(sql, {QLatin1String("BEGIN"), QLatin1String("START")})) {
+            doorTx = true;
+            doorShut = false;
+            doorAborted = false;
+            return isPlainBegin(sql) ? QByteArrayLiteral("BEGIN READ WRITE") : QByteArray();
+        }
+        if (startsWithWord(sql, {QLatin1String("SAVEPOINT"), QLatin1String("RELEASE")})) {
+            if (doorTx && doorShut && !doorAborted) {
+                add(kOpenTransaction);
+                doorShut = false;
+            }
+            return {};
+        }
+        if (startsWithWord(sql, {QLatin1String("COMMIT"), QLatin1String("END"), QLatin1String("ROLLBACK"),
+                                 QLatin1String("ABORT")})) {
+            // A ROLLBACK TO one of the transaction's savepoints undoes the
+            // door's too, which stands above them all.
+            bool rollback = false;
+            if (endsTransaction(sql, &rollback))
+                doorTx = false;
+            doorShut = false;
+            doorAborted = false;
+            return {};
+        }
+        if (want == Connection::Door::Any || doorAborted)
+            return {};
+        const bool shut = want == Connection::Door::Shut;
+        if (doorTx) {
+            if (shut != doorShut) {
+                if (shut)
+                    add(kShutTransaction);
+                else
+                    add(kOpenTransaction);
+                doorShut = shut;
+            }
+        } else if (shut != doorSessionShut) {
+            if (shut)
+                add(kShutSession);
+            else
+                add(kOpenSession);
+            doorSessionShut = shut;
+        }
+        return {};
+    }
 
     void countRoundTrip()
     {
@@ -509,14 +635,21 @@ struct Connection::Impl
         }
     };
 
-    // The statements of an exchange: the riders first, then the query.
-    static std::vector<std::pair<QString, QVariantList>> ridersThen(const std::vector<Connection::Rider>& riders,
-                                                                    const QString& sql, const QVariantList& params)
+    // One statement of an exchange, with the door it meets.
+    struct Sent
     {
-        std::vector<std::pair<QString, QVariantList>> statements;
+        QString sql;
+        QVariantList params;
+        Connection::Door door = Connection::Door::Any;
+    };
+    // The statements of an exchange: the riders first, then the query.
+    static std::vector<Sent> ridersThen(const std::vector<Connection::Rider>& riders, const QString& sql,
+                                        const QVariantList& params, Connection::Door door)
+    {
+        std::vector<Sent> statements;
         for (const Connection::Rider& r : riders)
-            statements.emplace_back(r.sql, r.params);
-        statements.emplace_back(sql, params);
+            statements.push_back({r.sql, r.params, r.door});
+        statements.push_back({sql, params, door});
         return statements;
     }
 
@@ -564,11 +697,25 @@ struct Connection::Impl
         return known.value();
     }
 
-    void runPg(const QString& sql, const QVariantList& params, PgResult& res)
+    void runPg(const QString& sql, const QVariantList& params, PgResult& res,
+               Connection::Door door = Connection::Door::Any)
     {
         // What was sent ahead for a statement that never came is ended first.
         abandonStream();
-        const QByteArray text = pgText(sql);
+        syncDoor();
+        std::vector<const char*> frames;
+        const QByteArray instead = doorBefore(sql, door, frames);
+        const bool shut = door == Connection::Door::Shut;
+        if (!frames.empty()) {
+            // The door's switch goes in the same exchange.
+            openStream();
+            sendIntoStream(sql, instead, params, false, frames, shut);
+            PgAnswers answers;
+            finishStream(answers);
+            std::swap(res.r, answers.r.front());
+            return;
+        }
+        const QByteArray text = instead.isEmpty() ? pgText(sql) : instead;
         const int n = int(params.size());
         const PgParams p(params);
         const QByteArray* name = pgStatement(text, n, sql);
@@ -583,6 +730,8 @@ struct Connection::Impl
         QString code = res.r ? QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE)) : QString();
         if (code.isEmpty())
             code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+        if (shut && code == QLatin1String("25006"))
+            throw doorRefusal(sql, pgMessage(res.r, pg));
         throw DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(res.r, pg), sql);
     }
 
@@ -598,28 +747,52 @@ struct Connection::Impl
         std::vector<QByteArray> preparing;  // the texts prepared here, in order, and their names
         std::vector<QByteArray> names;
         QHash<QByteArray, QByteArray> preparedHere;
+        std::vector<const char*> frames;  // the door's statements sent, in order
+        std::vector<char> shut;           // per statement: sent with the door shut
         int sinceRead = 0;
     };
     Stream stream;
 
+    void openStream()
+    {
+        stream = Stream();
+        if (PQenterPipelineMode(pg) != 1)
+            stream.failed = true;
+        else
+            PQsetnonblocking(pg, 1);
+        stream.open = true;
+    }
+
     // Sends one statement into the stream (opening it); `prepare`: its text
     // is prepared, as one run again and again. A failure to send leaves the
     // stream to report the lost session when it is finished.
-    void streamPg(const QString& sql, const QVariantList& params, bool prepare)
+    void streamPg(const QString& sql, const QVariantList& params, bool prepare, Connection::Door door)
     {
         if (!stream.open) {
-            stream = Stream();
-            if (PQenterPipelineMode(pg) != 1)
-                stream.failed = true;
-            else
-                PQsetnonblocking(pg, 1);
-            stream.open = true;
+            syncDoor();
+            openStream();
         }
+        std::vector<const char*> frames;
+        const QByteArray instead = doorBefore(sql, door, frames);
+        sendIntoStream(sql, instead, params, prepare, frames, door == Connection::Door::Shut);
+    }
+
+    // The door's statements, then the statement (as `instead` when given).
+    void sendIntoStream(const QString& sql, const QByteArray& instead, const QVariantList& params, bool prepare,
+                        const std::vector<const char*>& frames, bool shut)
+    {
         const long index = long(stream.sqls.size());
         stream.sqls.push_back(sql);
+        stream.shut.push_back(shut);
         if (stream.failed)
             return;
-        const QByteArray text = pgText(sql);
+        for (const char* frame : frames) {
+            stream.order.push_back(-2 - long(stream.frames.size()));
+            stream.frames.push_back(frame);
+            if (PQsendQueryParams(pg, frame, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+                stream.failed = true;
+        }
+        const QByteArray text = instead.isEmpty() ? pgText(sql) : instead;
         const int n = int(params.size());
         const PgParams p(params);
         QByteArray name = pgPrepared.value(text);
@@ -692,7 +865,7 @@ struct Connection::Impl
             const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
             const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
             const long index = done.order[k];
-            if (index < 0) {
+            if (index == -1) {
                 if (ok)
                     pgPrepared.insert(done.preparing[prepares], done.names[prepares]);
                 ++prepares;
@@ -701,9 +874,13 @@ struct Connection::Impl
                 QString code = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
                 if (code.isEmpty())
                     code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
-                failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg),
-                                              index >= 0 ? done.sqls[size_t(index)]
-                                                         : QString::fromUtf8(done.preparing[prepares - 1]));
+                const QString sql = index >= 0 ? done.sqls[size_t(index)]
+                    : index == -1              ? QString::fromUtf8(done.preparing[prepares - 1])
+                                               : QString::fromLatin1(done.frames[size_t(-2 - index)]);
+                if (index >= 0 && done.shut[size_t(index)] && code == QLatin1String("25006"))
+                    failure = doorRefusal(sql, pgMessage(r, pg));
+                else
+                    failure = DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), sql);
             }
             if (index >= 0)
                 answers[size_t(index)] = r;
@@ -747,16 +924,17 @@ struct Connection::Impl
     // failure is thrown once every answer is read; the statements after it
     // are not run. A text sent more than once is prepared in the same
     // exchange and run as prepared.
-    void pipelinePg(const std::vector<std::pair<QString, QVariantList>>& statements, PgAnswers& answered)
+    void pipelinePg(const std::vector<Sent>& statements, PgAnswers& answered)
     {
         const size_t streamed = stream.open ? stream.sqls.size() : 0;
         QHash<QString, int> uses;
         if (statements.size() - streamed > 2)
             for (size_t i = streamed; i < statements.size(); ++i)
-                ++uses[statements[i].first];
+                ++uses[statements[i].sql];
         const bool canPrepare = PQtransactionStatus(pg) != PQTRANS_INERROR;
         for (size_t i = streamed; i < statements.size(); ++i)
-            streamPg(statements[i].first, statements[i].second, canPrepare && uses.value(statements[i].first) >= 2);
+            streamPg(statements[i].sql, statements[i].params, canPrepare && uses.value(statements[i].sql) >= 2,
+                     statements[i].door);
         finishStream(answered);
     }
 
@@ -766,11 +944,11 @@ struct Connection::Impl
     // With the transaction's framing statements waiting in `frames` sent
     // before it, in the same exchange; transactionId null: not asked.
     int execPgLearningTransaction(const std::vector<Connection::Rider>& frames, const QString& sql,
-                                  const QVariantList& params, QVariant* transactionId)
+                                  const QVariantList& params, QVariant* transactionId, Connection::Door door)
     {
-        std::vector<std::pair<QString, QVariantList>> statements = ridersThen(frames, sql, params);
+        std::vector<Sent> statements = ridersThen(frames, sql, params, door);
         if (transactionId)
-            statements.emplace_back(QStringLiteral("SELECT txid_current_if_assigned()"), QVariantList());
+            statements.push_back({QStringLiteral("SELECT txid_current_if_assigned()"), {}, Connection::Door::Any});
         PgAnswers answers;
         pipelinePg(statements, answers);
         const char* tuples = PQcmdTuples(answers.r[frames.size()]);
@@ -790,18 +968,19 @@ struct Connection::Impl
         return id.rowCount() == 1 ? id.value(0, 0) : QVariant();
     }
 
-    int execPg(const QString& sql, const QVariantList& params)
+    int execPg(const QString& sql, const QVariantList& params, Connection::Door door = Connection::Door::Any)
     {
         PgResult res;
-        runPg(sql, params, res);
+        runPg(sql, params, res, door);
         const char* tuples = PQcmdTuples(res.r);
         return tuples && *tuples ? atoi(tuples) : 0;
     }
 
-    void selectPg(const QString& sql, const QVariantList& params, RowStore& out)
+    void selectPg(const QString& sql, const QVariantList& params, RowStore& out,
+                  Connection::Door door = Connection::Door::Any)
     {
         PgResult res;
-        runPg(sql, params, res);
+        runPg(sql, params, res, door);
         readRows(res.r, out);
     }
 
@@ -809,10 +988,10 @@ struct Connection::Impl
     // exchange; each rider's rows into its store.
     // The rows changed by each rider that changes, in `changed`.
     void selectPgAlong(const std::vector<Connection::Rider>& riders, const QString& sql, const QVariantList& params,
-                       RowStore& out, std::vector<int>& changed)
+                       RowStore& out, std::vector<int>& changed, Connection::Door door)
     {
         PgAnswers answers;
-        pipelinePg(ridersThen(riders, sql, params), answers);
+        pipelinePg(ridersThen(riders, sql, params, door), answers);
         changed.assign(riders.size(), 0);
         for (size_t i = 0; i < riders.size(); ++i) {
             if (riders[i].out) {
@@ -876,6 +1055,72 @@ struct Connection::Impl
     }
 };
 
+namespace {
+
+// The open SQLite connections, by their lists of open scopes, so that a
+// scope that opens or closes switches the door at once.
+std::mutex gDoorsMutex;
+std::vector<std::pair<const void*, Connection*>> gDoors;
+
+}  // namespace
+
+void followScopesOf(const void* scopes)
+{
+    Connection* connection = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(gDoorsMutex);
+        for (const auto& [list, c] : gDoors)
+            if (list == scopes)
+                connection = c;
+    }
+    if (connection)
+        connection->followScopes();
+}
+
+void Connection::followScopes()
+{
+    if (!d_ || !d_->lite)
+        return;
+    try {
+        d_->setQueryOnly(!canWrite());
+    } catch (const DbError& e) {
+        // Not switched: the next statement switches it, or fails.
+        qWarning().noquote() << QStringLiteral("The database's door could not be switched: %1").arg(e.engineText());
+    }
+}
+
+Connection::Door Connection::doorFor(const QString& sql) const
+{
+    if (carrier_)
+        return Door::Any;
+    if (canWrite())
+        return Door::Open;
+    // A save reads and holds its rows in the exchange that carries its
+    // checks, before its permit opens: a row hold needs the write mode.
+    return QStringView(sql).trimmed().endsWith(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive) ? Door::Open
+                                                                                                   : Door::Shut;
+}
+
+void Connection::throughSqliteDoor(const QString& sql, const std::function<void()>& run)
+{
+    // BEGIN IMMEDIATE takes the write lock, which query_only refuses; it
+    // changes nothing itself.
+    const bool lock = takesWriteLock(sql);
+    const bool shut = !canWrite() && !lock;
+    d_->setQueryOnly(shut);
+    try {
+        run();
+    } catch (const DbError& e) {
+        if (lock)
+            d_->setQueryOnly(!canWrite());
+        if (shut && e.code() == QString::number(SQLITE_READONLY))
+            throw doorRefusal(sql, e.engineText());
+        throw;
+    }
+    if (lock)
+        d_->setQueryOnly(!canWrite());
+}
+
 Connection::Connection()
 {
     WriteScope::track(writeScopes_);
@@ -919,7 +1164,10 @@ bool Connection::open(const ConnectionParams& params)
         impl->db.setDatabaseName(params.database);
         if (!params.user.isEmpty())
             impl->db.setUserName(params.user);
-        impl->db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // The session starts with the door shut (see canWrite()): read-only
+        // from its first statement, at no cost of an exchange.
+        impl->db.setConnectOptions(
+            QStringLiteral("connect_timeout=10;options=--default_transaction_read_only=on"));
     }
 
     const Engine engine = params.engine;
@@ -984,6 +1232,17 @@ bool Connection::open(const ConnectionParams& params)
         return fail(e.isEngineFailure() ? engineFailure(e.code(), e.engineText()) : e);
     }
     d_ = std::move(impl);
+    if (d_->lite) {
+        try {
+            d_->setQueryOnly(!canWrite());
+        } catch (const DbError& e) {
+            close();
+            lastError_ = e;
+            return false;
+        }
+        const std::lock_guard<std::mutex> lock(gDoorsMutex);
+        gDoors.emplace_back(writeScopes_.get(), this);
+    }
     return true;
 }
 
@@ -997,6 +1256,11 @@ void Connection::close()
     lostInTransaction_ = false;
     if (!d_)
         return;
+    {
+        const std::lock_guard<std::mutex> lock(gDoorsMutex);
+        gDoors.erase(std::remove_if(gDoors.begin(), gDoors.end(), [this](const auto& d) { return d.second == this; }),
+                     gDoors.end());
+    }
     ++epoch_;
     d_->finalizeAll();
     d_->db.close();
@@ -1071,8 +1335,7 @@ void Connection::requireWriteScope(const QString& sql) const
         qWarning().noquote() << QStringLiteral("A change to a table that no open permit (%1) declares was refused: %2")
                                     .arg(open.join(QStringLiteral(", ")), sql);
     }
-    throw DbError(QString::fromLatin1(errc::kNoPermit),
-                  QStringLiteral("This change was not stored: no permission covers it."), sql);
+    throw DbError(QString::fromLatin1(errc::kNoPermit), QString::fromLatin1(errc::kNoPermitText), sql);
 }
 
 int Connection::exec(const QString& sql, const QVariantList& params)
@@ -1103,10 +1366,13 @@ int Connection::exec(const QString& sql, const QVariantList& params)
         tables_.clear();
         d_->forgetPgStatements();
     }
+    const Door door = doorFor(sql);
     try {
         if (d_->lite) {
             requireSqliteFile(sql);
-            return d_->execSqlite(sql, params);
+            int changed = 0;
+            throughSqliteDoor(sql, [&] { changed = d_->execSqlite(sql, params); });
+            return changed;
         }
         int changed = 0;
         const bool opens = beginRiding();
@@ -1121,8 +1387,8 @@ int Connection::exec(const QString& sql, const QVariantList& params)
             sql, false,
             [&] {
                 changed = learn || !frames.empty()
-                    ? d_->execPgLearningTransaction(frames, sql, params, learn ? &pgTransactionId_ : nullptr)
-                    : d_->execPg(sql, params);
+                    ? d_->execPgLearningTransaction(frames, sql, params, learn ? &pgTransactionId_ : nullptr, door)
+                    : d_->execPg(sql, params, door);
             },
             opens);
         return changed;
@@ -1137,12 +1403,13 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
     requireOpen(sql);
     requireWriteScope(sql);
     refuseNulParameters(sql, params);
+    const Door door = doorFor(sql);
     try {
         if (d_->lite) {
             requireSqliteFile(sql);
-            d_->selectSqlite(sql, params, out);
+            throughSqliteDoor(sql, [&] { d_->selectSqlite(sql, params, out); });
         } else if (riders_.empty()) {
-            runOnServer(sql, true, [&] { d_->selectPg(sql, params, out); });
+            runOnServer(sql, true, [&] { d_->selectPg(sql, params, out, door); });
         } else {
             const bool opens = beginRiding();
             const std::vector<Rider> riders = std::move(riders_);
@@ -1150,7 +1417,7 @@ void Connection::select(const QString& sql, const QVariantList& params, RowStore
             // A change is never sent twice.
             const bool changes = std::any_of(riders.begin(), riders.end(), [](const Rider& r) { return r.change; });
             std::vector<int> changed;
-            runOnServer(sql, !changes, [&] { d_->selectPgAlong(riders, sql, params, out, changed); }, opens);
+            runOnServer(sql, !changes, [&] { d_->selectPgAlong(riders, sql, params, out, changed, door); }, opens);
             for (size_t i = 0; i < riders.size(); ++i)
                 if (riders[i].answered)
                     riders[i].answered(changed[i]);
@@ -1170,7 +1437,7 @@ std::shared_ptr<const RowStore> Connection::selectAlongWithNext(const QString& s
     if (d_->lite)
         select(sql, params, *out);
     else
-        riders_.push_back({sql, params, out, false, {}});
+        riders_.push_back({sql, params, out, false, {}, doorFor(sql)});
     if (d_->pg && d_->stream.open)
         streamRiders();
     return out;
@@ -1209,7 +1476,7 @@ bool Connection::ridesAsFrame(const QString& sql)
     const bool open = pgTransactionOpen_ || beginRiding();
     if (begin ? open || PQtransactionStatus(d_->pg) != PQTRANS_IDLE : !open)
         return false;
-    riders_.push_back({sql, {}, nullptr, false, {}});
+    riders_.push_back({sql, {}, nullptr, false, {}, Door::Any});
     if (d_->stream.open)
         streamRiders();
     return true;
@@ -1224,7 +1491,15 @@ void Connection::sendAlongNow()
     const bool learn = !pgTransactionId_.isValid()
         && std::any_of(riders_.begin(), riders_.end(), [](const Rider& r) { return r.change; });
     RowStore id;
-    select(learn ? QStringLiteral("SELECT txid_current_if_assigned()") : QStringLiteral("SELECT 1"), {}, id);
+    // The carrier moves no door: each rider meets it as it was asked for.
+    carrier_ = true;
+    try {
+        select(learn ? QStringLiteral("SELECT txid_current_if_assigned()") : QStringLiteral("SELECT 1"), {}, id);
+    } catch (...) {
+        carrier_ = false;
+        throw;
+    }
+    carrier_ = false;
     if (learn && id.rowCount() == 1 && inTransaction())
         pgTransactionId_ = id.value(0, 0);
 }
@@ -1242,14 +1517,14 @@ void Connection::execAlongWithNext(const QString& sql, const QVariantList& param
     refuseNulParameters(sql, params);
     if (isSchemaChange(sql))
         throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("A schema change does not wait."), sql);
-    riders_.push_back({sql, params, nullptr, true, std::move(answered)});
+    riders_.push_back({sql, params, nullptr, true, std::move(answered), doorFor(sql)});
     streamRiders();
 }
 
 void Connection::streamRiders()
 {
     for (size_t i = d_->stream.open ? d_->stream.sqls.size() : 0; i < riders_.size(); ++i)
-        d_->streamPg(riders_[i].sql, riders_[i].params, riders_[i].change);
+        d_->streamPg(riders_[i].sql, riders_[i].params, riders_[i].change, riders_[i].door);
 }
 
 qint64 Connection::copyIn(const QString& table, const QStringList& quotedColumns,
@@ -1274,9 +1549,17 @@ qint64 Connection::copyIn(const QString& table, const QStringList& quotedColumns
                     code = PQstatus(pg) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
                 return DbError::fromEngine(Engine::PostgreSQL, code, pgMessage(r, pg), sql);
             };
+            // The door's switch goes in the same exchange, ahead of the COPY.
+            d_->syncDoor();
+            std::vector<const char*> frames;
+            d_->doorBefore(sql, doorFor(sql), frames);
+            QByteArray text;
+            for (const char* frame : frames)
+                text += QByteArray(frame) + "; ";
+            text += sql.toUtf8();
             d_->countRoundTrip();
             Impl::PgResult start;
-            start.r = PQexec(pg, sql.toUtf8().constData());
+            start.r = PQexec(pg, text.constData());
             if (PQresultStatus(start.r) != PGRES_COPY_IN)
                 throw failed(start.r);
             QByteArray rows;

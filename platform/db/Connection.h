@@ -18,6 +18,10 @@ namespace zav::db {
 
 class WriteScope;
 
+// Brings the engine's door of the connection that keeps this list of open
+// scopes in line with it, as a scope opens or closes (none: nothing to do).
+void followScopesOf(const void* scopes);
+
 struct ConnectionParams
 {
     Engine engine = Engine::SQLite;
@@ -185,11 +189,31 @@ public:
     // Whether a write scope is open on this connection.
     bool canWrite() const { return !writeScopes_->empty(); }
 
+    // The engine itself is the last door: outside every write scope the
+    // connection cannot change stored data, whatever a statement says (a
+    // function that writes, called by what reads like a query). SQLite runs
+    // with query_only on whenever no scope is open, off while one is, and
+    // switches as scopes open and close (also those a waiting box closes).
+    // A PostgreSQL session starts read-only (default_transaction_read_only
+    // in its start-up options); the switch goes along with the next
+    // statement, never in an exchange of its own: outside a transaction the
+    // session's default is set in a transaction of its own sent first;
+    // inside one, which is always begun read-write, a savepoint that makes
+    // it read-only stands while no scope is open and is rolled back (only
+    // reads ran under it) when one opens. Each statement runs with the door
+    // as it was when it was asked for. A row hold (FOR UPDATE) read before
+    // a permit opens runs read-write: a save reads and holds its rows in
+    // the exchange that carries its checks. The engine's refusal comes out
+    // as the refusal of a change outside any permit (kNoPermit).
+
     // The exchanges with the server since the connection was made: each
     // statement sent and its answer read (SQLite: none).
     quint64 roundTrips() const { return roundTrips_; }
 
 private:
+    // How a statement meets the door: as it falls (a transaction's framing
+    // statements, what the layer asks itself), shut, or open.
+    enum class Door : char { Any, Shut, Open };
     struct Rider
     {
         QString sql;
@@ -197,6 +221,7 @@ private:
         std::shared_ptr<RowStore> out;  // none: a BEGIN, SAVEPOINT or RELEASE, or a change
         bool change = false;            // from execAlongWithNext
         std::function<void(int)> answered;
+        Door door = Door::Any;          // as it was when the statement was asked for
     };
     friend class Transaction;
     friend class Recordset;
@@ -208,6 +233,10 @@ private:
     void requireOpen(const QString& sql) const;
     void requireWriteScope(const QString& sql) const;
     void requireSqliteFile(const QString& sql) const;
+    Door doorFor(const QString& sql) const;
+    void throughSqliteDoor(const QString& sql, const std::function<void()>& run);
+    void followScopes();
+    friend void followScopesOf(const void* scopes);
     void runOnServer(const QString& sql, bool retryable, const std::function<void()>& run, bool opens = false);
     bool beginRiding() const;
     bool ridesAsFrame(const QString& sql);
@@ -228,6 +257,7 @@ private:
     std::shared_ptr<std::vector<const WriteScope*>> writeScopes_ = std::make_shared<std::vector<const WriteScope*>>();
     quint64 roundTrips_ = 0;
     std::vector<Rider> riders_;  // reads and framing statements to send with the next statement, in order
+    bool carrier_ = false;       // sendAlongNow's own query runs, which moves no door
     QVariant pgTransactionId_;   // the open transaction's number, learnt with its first change
 };
 

@@ -87,6 +87,7 @@ inline constexpr const char* kNoSuchField = "3265";    // field name not in the 
 inline constexpr const char* kClosed = "3704";         // recordset or connection not open
 inline constexpr const char* kRowNotFound = "-2147217864";  // row to update or delete is gone
 inline constexpr const char* kNoPermit = "-2147217911";     // a change outside any permit
+inline constexpr const char* kNoPermitText = "This change was not stored: no permission covers it.";
 // The words of kRowNotFound, for the user: another writer changed or removed
 // the row since it was read.
 inline constexpr const char* kRowChangedText = "Another user changed this record meanwhile, so nothing was stored.";

@@ -51,11 +51,13 @@ WriteScope::WriteScope(Connection& connection, ScopeTables tables, Key)
     : scopes_(connection.writeScopes_), tables_(std::move(tables))
 {
     scopes_->push_back(this);
+    followScopesOf(scopes_.get());
 }
 
 WriteScope::~WriteScope()
 {
     scopes_->erase(std::remove(scopes_->begin(), scopes_->end(), this), scopes_->end());
+    followScopesOf(scopes_.get());
     // Ended while a box waited: it does not come back.
     const std::lock_guard<std::mutex> lock(gTrackedMutex);
     for (Closed* closed : gClosed)
@@ -83,6 +85,7 @@ std::shared_ptr<void> WriteScope::closeWhileBoxWaits()
         for (const WriteScope* scope : *scopes)
             closed->scopes.emplace_back(scopes, scope);
         scopes->clear();
+        followScopesOf(scopes.get());
     }
     gClosed.push_back(closed.get());
     return std::shared_ptr<void>(closed.get(), [closed](void*) {
@@ -91,6 +94,8 @@ std::shared_ptr<void> WriteScope::closeWhileBoxWaits()
         // Back below any scope opened while the box waited and still open.
         for (auto it = closed->scopes.rbegin(); it != closed->scopes.rend(); ++it)
             it->first->insert(it->first->begin(), it->second);
+        for (const auto& [scopes, scope] : closed->scopes)
+            followScopesOf(scopes.get());
     });
 }
 
