@@ -63,6 +63,19 @@ bool takesWriteLock(const QString& sql)
     return startsWithWord(sql, {QLatin1String("BEGIN")}) && lock.match(sql).hasMatch();
 }
 
+// A read that holds rows or a transaction's advisory lock until the
+// transaction ends.
+bool takesHold(const QString& sql)
+{
+    if (sql.contains(QLatin1String("advisory_xact_lock"), Qt::CaseInsensitive))
+        return true;
+    if (!sql.contains(QLatin1String("FOR "), Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression hold(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+UPDATE|UPDATE|KEY\\s+SHARE|SHARE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return hold.match(sql).hasMatch();
+}
+
 // A plain BEGIN, which on PostgreSQL would take the session's read-only default.
 bool isPlainBegin(const QString& sql)
 {
@@ -1095,10 +1108,10 @@ Connection::Door Connection::doorFor(const QString& sql) const
         return Door::Any;
     if (canWrite())
         return Door::Open;
-    // A save reads and holds its rows in the exchange that carries its
-    // checks, before its permit opens: a row hold needs the write mode.
-    return QStringView(sql).trimmed().endsWith(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive) ? Door::Open
-                                                                                                   : Door::Shut;
+    // A save reads and holds its rows (or its keys) in the exchange that
+    // carries its checks, before its permit opens: a row hold needs the
+    // write mode, and a hold must outlive the read-only savepoint.
+    return takesHold(sql) && inTransaction() ? Door::Open : Door::Shut;
 }
 
 void Connection::throughSqliteDoor(const QString& sql, const std::function<void()>& run)

@@ -201,10 +201,12 @@ public:
     // inside one, which is always begun read-write, a savepoint that makes
     // it read-only stands while no scope is open and is rolled back (only
     // reads ran under it) when one opens. Each statement runs with the door
-    // as it was when it was asked for. A row hold (FOR UPDATE) read before
-    // a permit opens runs read-write: a save reads and holds its rows in
-    // the exchange that carries its checks. The engine's refusal comes out
-    // as the refusal of a change outside any permit (kNoPermit).
+    // as it was when it was asked for. Inside a transaction a read that
+    // takes a hold (FOR UPDATE or SHARE, a transaction's advisory lock)
+    // before a permit opens runs read-write, outside the savepoint: a save
+    // reads and holds its rows in the exchange that carries its checks, and
+    // the hold must last. The engine's refusal comes out as the refusal of
+    // a change outside any permit (kNoPermit).
 
     // The exchanges with the server since the connection was made: each
     // statement sent and its answer read (SQLite: none).

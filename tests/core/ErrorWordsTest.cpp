@@ -111,16 +111,14 @@ TEST_P(ErrorWordsTest, EngineFailuresAreShownInWordsWithTheirCode)
          [&] { conn().select(QStringLiteral("SELECT * FROM tblNoSuchWords"), {}); }, {}},
         {"a missing column", Kind::NotThisVersion, "1", "42703",
          [&] { conn().exec(QStringLiteral("UPDATE tblWords SET NoSuchColumn = 1")); }, {}},
+        // Read-only while a scope is open: the layer's own door stays open.
         {"a read-only database", Kind::ReadOnly, "8", "25006",
          [&] {
-             conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = ON")
-                                  : QStringLiteral("SET default_transaction_read_only = on"));
+             const zavtest::FixtureWrites held(conn());
+             conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("BEGIN READ ONLY"));
              insertWord(7, QStringLiteral("Epsilon"));
          },
-         [&] {
-             conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = OFF")
-                                  : QStringLiteral("SET default_transaction_read_only = off"));
-         }},
+         [&] { conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("ROLLBACK")); }},
         {"the table locked by another writer", Kind::Busy, "5", "55P03",
          [&] {
              zavtest::FixtureConnection(*other).exec(QStringLiteral("BEGIN"));
@@ -273,10 +271,13 @@ TEST_P(ErrorWordsTest, AFullDiskIsShownInWords)
 // The data routines' boxes show the same words.
 TEST_P(ErrorWordsTest, RoutinesShowTheWordsInTheirBoxes)
 {
-    conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("SET default_transaction_read_only = on"));
-    EXPECT_FALSE(SaveZAVSetting(QStringLiteral("SurveySent"), 1));
-    conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = OFF")
-                         : QStringLiteral("SET default_transaction_read_only = off"));
+    {
+        // Read-only while a scope is open: the layer's own door stays open.
+        const zavtest::FixtureWrites held(conn());
+        conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("BEGIN READ ONLY"));
+        EXPECT_FALSE(SaveZAVSetting(QStringLiteral("SurveySent"), 1));
+        conn().exec(sqlite() ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("ROLLBACK"));
+    }
     conn().exec(QStringLiteral("DROP TABLE tblZAV_Settings"));
     EXPECT_EQ(GetZAVSetting(QStringLiteral("PesterMode")), QString());
     const QStringList expected = {
