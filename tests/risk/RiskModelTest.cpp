@@ -21,6 +21,14 @@ namespace {
 
 class RiskModelTest : public RiskTest
 {
+protected:
+    void SetUp() override
+    {
+        RiskTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        storeLoggedInUser(kLevelUser);
+    }
 };
 
 ZAV_INSTANTIATE_DB_TEST(RiskModelTest);
