@@ -48,7 +48,9 @@ private:
 // (the statement goes to the log only). A change whose target is not a
 // table (a database, a role, a grant) needs the whole schema. Reads, BEGIN,
 // COMMIT, ROLLBACK, SAVEPOINT and RELEASE, SET, and what a connection runs
-// on itself when it opens are no changes.
+// on itself when it opens are no changes. Behind this check the engine
+// itself is shut while no scope is open (Connection::canWrite), so that a
+// statement the check takes for a read cannot change stored data either.
 //
 // A scope is opened by a permit only (core/AccessRights.h): a routine that
 // writes first opens the permit that allows it, and the permit, once it has
