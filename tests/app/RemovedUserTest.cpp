@@ -197,6 +197,35 @@ TEST_P(RemovedUserTest, AnInactiveAdministratorIsRefusedTheOpenRoutinesToo)
     EXPECT_TRUE(boxes().isEmpty());
 }
 
+// The look at the user's row costs no exchange with the server of its own:
+// it rides with the save's first query. Each save costs as many exchanges
+// with the user logged in, and checked, as before any login, when nothing
+// of a user is checked.
+TEST_P(RemovedUserTest, TheCheckOfTheUsersRowCostsNoExchangeOfItsOwn)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "no server";
+    db::Connection& main = conn().raw();
+    int round = 0;
+    for (const OpenWrite& w : writes()) {
+        // As a session that has saved before: the tables' descriptions are
+        // known and the statements prepared (on their second run).
+        for (int warm = 0; warm < 2; ++warm)
+            ASSERT_TRUE(w.run(++round)) << w.what << ": " << boxes().join(QLatin1Char('\n')).toStdString();
+        quint64 before = main.roundTrips();
+        ASSERT_TRUE(w.run(++round)) << w.what;
+        const quint64 checked = main.roundTrips() - before;
+        const UserRecord bob = gCurrentUser;
+        gCurrentUser = UserRecord();
+        before = main.roundTrips();
+        ASSERT_TRUE(w.run(++round)) << w.what;
+        const quint64 unchecked = main.roundTrips() - before;
+        gCurrentUser = bob;
+        EXPECT_LE(checked, unchecked) << w.what;
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 ZAV_INSTANTIATE_DB_TEST(RemovedUserTest);
 
 }  // namespace
