@@ -72,7 +72,7 @@ protected:
         insert(QStringLiteral("tblZAV_ImprovementsRegister"),
                {{"SIRID", 1}, {"SIRReference", "IR-1"}, {"SIRDetails", "Stored"}, {"SIRTracking", ""}});
         insert(QStringLiteral("tblRisk_ItemsRegister"),
-               {{"ROItemID", 1}, {"ROReference", "RO-1"}, {"RODetails", "Stored"}, {"ROTracking", ""}});
+               {{"ROItemID", 1}, {"ROReference", "RO-1"}, {"RODetails", "Stored"}, {"ROTracking", ""}, {"fLikelihoodID", 2}});
         // Bob logs in as the User he is stored as.
         logIn(2, QStringLiteral("Bob Stone"), kLevelUser);
     }
@@ -132,6 +132,13 @@ protected:
                  return SaveObjective(0, in, QStringLiteral("Bob Stone"), none).objectiveID > 0;
              },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_ObjectivesTargets")},
+            {"a likelihood chosen in the register's grid",
+             [this](int) {
+                 const int shown =
+                     value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 1")).toInt();
+                 return UpdateROLikelihood(1, shown, shown == 2 ? 3 : 2);
+             },
+             QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 1")},
             {"a job from the vault's search",
              [](int round) {
                  SaveNRVJob(100 + round, QStringLiteral("J-%1").arg(round), QStringLiteral("Bridge"), QString(), true);
