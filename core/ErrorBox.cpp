@@ -37,6 +37,14 @@ bool rowChanged(const std::exception& error)
     return db && db->isRowChanged();
 }
 
+int changedMeanwhileTold = 0;
+
+void noteTold(const std::exception& error)
+{
+    if (rowChanged(error))
+        ++changedMeanwhileTold;
+}
+
 }  // namespace
 
 void ShowError(const QString& title, const std::exception& error, const QString& suffix)
@@ -44,6 +52,7 @@ void ShowError(const QString& title, const std::exception& error, const QString&
     const ErrorInfo info = describeError(error);
     const QString text = rowChanged(error) ? info.description + suffix
                                            : QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix);
+    noteTold(error);
     ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
@@ -55,7 +64,13 @@ QString ErrorTextOld(const std::exception& error)
 
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
 {
+    noteTold(error);
     ui::msgBox(ErrorTextOld(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+int ChangedMeanwhileTold()
+{
+    return changedMeanwhileTold;
 }
 
 }  // namespace zav

@@ -32,6 +32,11 @@ void ShowErrorOld(const QString& title, const std::exception& error, const QStri
 // met is said in words alone, without a number, in both forms.
 QString ErrorTextOld(const std::exception& error);
 
+// How many refusals for another user's change the boxes above have told so
+// far: a window compares the count before and after a save to tell that
+// refusal from one of the user's own values.
+int ChangedMeanwhileTold();
+
 // A step of a menu handler that runs with errors ignored: a failed step
 // leaves the next one to run.
 template <typename Step>
