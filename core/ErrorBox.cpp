@@ -47,13 +47,16 @@ void noteTold(const std::exception& error)
 
 }  // namespace
 
-void ShowError(const QString& title, const std::exception& error, const QString& suffix)
+QString ErrorText(const std::exception& error)
 {
     const ErrorInfo info = describeError(error);
-    const QString text = rowChanged(error) ? info.description + suffix
-                                           : QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix);
+    return rowChanged(error) ? info.description : QStringLiteral("Error (%1) %2").arg(info.number, info.description);
+}
+
+void ShowError(const QString& title, const std::exception& error, const QString& suffix)
+{
     noteTold(error);
-    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    ui::msgBox(ErrorText(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
 QString ErrorTextOld(const std::exception& error)

@@ -24,7 +24,10 @@ ErrorInfo describeError(const std::exception& error);
 // Writes the engine's own text of a failure, and its statement, to the log.
 void logEngineText(const db::DbError& error);
 
-// "Error (<number>) <description>" + suffix, in a warning box.
+// "Error (<number>) <description>", for a routine that hands it to its
+// caller; another user's change met is said in words alone.
+QString ErrorText(const std::exception& error);
+// That text + suffix, in a warning box.
 void ShowError(const QString& title, const std::exception& error, const QString& suffix = QString());
 // The older form "[Error <number>] <description>" + suffix.
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix = QString());

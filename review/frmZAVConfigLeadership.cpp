@@ -59,7 +59,7 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent)
                                     text("Frequency", "Every", 700), text("Period", "Period", 1000),
                                     text("NoticeInDays", "Notice", 700), text("Days", "Unit", 650, true), ConfigActiveColumn()});
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
-    ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 4200),
+    ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 3700),
                                        hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), ConfigActiveColumn()});
 
     ssddMeetingFrequency_ = dropDown("ssddMeetingFrequency", "Period", {"1\tWeeks", "2\tMonths", "4\tYears"}, this);
