@@ -20,6 +20,7 @@
 #include "support/GridTyping.h"
 
 #include <functional>
+#include <memory>
 
 using namespace zav;
 using liststest::ListsDbTest;
@@ -63,7 +64,37 @@ struct KeyedGrid
     const char* name;   // the column the name cell is stored into
     const char* group;  // the rows the grid shows: "fSystemID = 4", or "1 = 1"
     QString typedTail;  // the cells after the name of a typed row
+
+    // A grid under the saver's columns, filled as the dialog fills it or empty.
+    std::unique_ptr<ui::GridModel> model(bool filled) const
+    {
+        auto g = std::make_unique<ui::GridModel>();
+        QList<ui::GridColumn> cols;
+        for (const QString& column : columns)
+            cols << ui::GridColumn{column, column};
+        g->setColumns(cols);
+        if (filled)
+            fill(*g);
+        return g;
+    }
+    // A row typed in with that name.
+    QString typed(const QString& n) const { return QStringLiteral("0\t") + n + typedTail; }
+    // The key and name of the rows the grid shows, as stored.
+    QString storedQuery() const
+    {
+        return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
+            .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table), QLatin1String(group));
+    }
 };
+
+// The row showing that name, -1 for none.
+int rowNamed(const ui::GridModel& g, const QString& n)
+{
+    for (int r = 0; r < g.count(); ++r)
+        if (g.cell(r, 1) == n)
+            return r;
+    return -1;
+}
 
 std::vector<KeyedGrid> keyedGrids()
 {
@@ -95,26 +126,10 @@ TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGiv
         const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
         const QString where = QLatin1String(c.group);
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
-        const auto grid = [&c](bool fill) {
-            auto g = std::make_unique<ui::GridModel>();
-            QList<ui::GridColumn> columns;
-            for (const QString& column : c.columns)
-                columns << ui::GridColumn{column, column};
-            g->setColumns(columns);
-            if (fill)
-                c.fill(*g);
-            return g;
-        };
-        const auto typed = [&c](const QString& n) { return QStringLiteral("0\t") + n + c.typedTail; };
-        const auto stored = [&] {
-            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
-        };
-        const auto rowOf = [](const ui::GridModel& g, const QString& n) {
-            for (int r = 0; r < g.count(); ++r)
-                if (g.cell(r, 1) == n)
-                    return r;
-            return -1;
-        };
+        const auto grid = [&c](bool fill) { return c.model(fill); };
+        const auto typed = [&c](const QString& n) { return c.typed(n); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
+        const auto rowOf = rowNamed;
         // The first user's rows, through the grid into the empty list.
         auto first = grid(false);
         zavtest::AddTypedRows(*first, {typed(QStringLiteral("North")), typed(QStringLiteral("South")),
@@ -179,28 +194,12 @@ TEST_P(ConfigGridsStaleTest, ARefusedSaveReadAgainKeepsTheRestTypedForTheSecondS
     for (const KeyedGrid& c : keyedGrids()) {
         SCOPED_TRACE(c.saver);
         prompt->clear();
-        const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
-        const QString where = QLatin1String(c.group);
+        const QString table = QLatin1String(c.table), name = QLatin1String(c.name), where = QLatin1String(c.group);
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
-        const auto grid = [&c] {
-            auto g = std::make_unique<ui::GridModel>();
-            QList<ui::GridColumn> columns;
-            for (const QString& column : c.columns)
-                columns << ui::GridColumn{column, column};
-            g->setColumns(columns);
-            c.fill(*g);
-            return g;
-        };
-        const auto typed = [&c](const QString& n) { return QStringLiteral("0\t") + n + c.typedTail; };
-        const auto stored = [&] {
-            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
-        };
-        const auto rowOf = [](const ui::GridModel& g, const QString& n) {
-            for (int r = 0; r < g.count(); ++r)
-                if (g.cell(r, 1) == n)
-                    return r;
-            return -1;
-        };
+        const auto grid = [&c] { return c.model(true); };
+        const auto typed = [&c](const QString& n) { return c.typed(n); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
+        const auto rowOf = rowNamed;
         auto first = grid();
         zavtest::AddTypedRows(*first, {typed(QStringLiteral("North")), typed(QStringLiteral("South"))});
         ASSERT_TRUE(c.save(*first)) << shown().join(QLatin1Char('\n')).toStdString();
@@ -275,19 +274,8 @@ TEST_P(ConfigGridsStaleTest, RowsStoredBeforeTheMarksKeepTheirKeysOnceTheUpgrade
         UpgradeSchema(conn(), ZavSchema(), QLatin1String(kSchemaVersion));
         EXPECT_FALSE(PendingSchemaChanges(conn(), ZavSchema(), QLatin1String(kSchemaVersion)).keysUnmarked);
 
-        const auto grid = [&c](bool fill) {
-            auto g = std::make_unique<ui::GridModel>();
-            QList<ui::GridColumn> columns;
-            for (const QString& column : c.columns)
-                columns << ui::GridColumn{column, column};
-            g->setColumns(columns);
-            if (fill)
-                c.fill(*g);
-            return g;
-        };
-        const auto stored = [&] {
-            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
-        };
+        const auto grid = [&c](bool fill) { return c.model(fill); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
         auto stale = grid(true);
         ASSERT_EQ(stale->count(), 3);
         run(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = 3").arg(table, where, key));
