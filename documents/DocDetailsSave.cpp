@@ -167,7 +167,8 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
     } catch (const std::exception& error) {
         ClearConnectionErrors();
         document = before;
-        failure = QString::fromStdString(error.what());
+        // A step's own words, or the database's in words.
+        failure = dynamic_cast<const StepFailed*>(&error) ? QString::fromStdString(error.what()) : ErrorText(error);
         return false;
     }
 }
