@@ -190,19 +190,53 @@ TEST_P(EngineDoorTest, AWriteTheCheckTakesForAReadIsRefusedByTheEngineAndStoredI
 
 TEST_P(EngineDoorTest, AStatementSentPastTheLayerOnItsOwnHandleIsRefusedOutsideAScope)
 {
-    // The door is the session's own: what skips the layer's check meets it.
+    // The door is the session's own: whatever skips the layer's check meets
+    // it, the ways the check was once passed among them.
+    const bool sqlite = engine() == Engine::SQLite;
+    const QStringList tables = bare().tableNames();
+    const auto version = [&] {
+        return sqlite ? scalar(bare(), QStringLiteral("PRAGMA user_version")).toInt() : 0;
+    };
+    const int versionBefore = version();
+    const QStringList sqliteWays = {
+        QStringLiteral("DELETE FROM tblPeople WHERE ID = 1"),
+        QStringLiteral("INSERT INTO tblPeople (ID, Name) VALUES (90, 'Zed')"),
+        QStringLiteral("WITH x AS (SELECT 1) REPLACE INTO tblPeople (ID, Name) VALUES (1, 'Zed')"),
+        QStringLiteral("PRAGMA \"user_version\" = 9"),
+        QStringLiteral("CREATE TABLE tblOther (ID INTEGER)"),
+        QStringLiteral("SELECT zavtest_drop(1)"),
+    };
+    const QStringList postgresWays = {
+        QStringLiteral("DELETE FROM tblPeople WHERE ID = 1"),
+        QStringLiteral("EXPLAIN ANALYZE DELETE FROM tblPeople"),
+        QStringLiteral("SELECT * INTO tblOther FROM tblPeople"),
+        QStringLiteral("DO $$BEGIN DELETE FROM tblPeople; END$$"),
+        QStringLiteral("SELECT setval('tblpeople_seq', 90)"),
+        QStringLiteral("SELECT nextval('tblpeople_seq')"),
+        QStringLiteral("SELECT zavtest_drop(1)"),
+    };
+    if (!sqlite)
+        conn().exec(QStringLiteral("CREATE SEQUENCE tblpeople_seq"));
     bare().select(QStringLiteral("SELECT 1"));
     QSqlDatabase handle = handleOf(bare());
     ASSERT_TRUE(handle.isOpen());
-    {
+    for (const QString& sql : sqlite ? sqliteWays : postgresWays) {
         QSqlQuery q(handle);
-        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 1")));
+        EXPECT_FALSE(q.exec(sql)) << sql.toStdString();
         const QString code = q.lastError().nativeErrorCode();
-        EXPECT_TRUE(code == QString::number(SQLITE_READONLY) || code == QLatin1String("25006")) << code.toStdString();
+        EXPECT_TRUE(code == QString::number(SQLITE_READONLY) || code == QLatin1String("25006"))
+            << sql.toStdString() << ": " << code.toStdString();
     }
-    EXPECT_TRUE(stored(1));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblPeople")), 30);
+    EXPECT_EQ(scalar(bare(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = 1")).toString(),
+              QStringLiteral("Person 1"));
+    EXPECT_EQ(bare().tableNames(), tables);
+    EXPECT_EQ(version(), versionBefore);
+    if (!sqlite) {
+        EXPECT_EQ(scalar(bare(), QStringLiteral("SELECT last_value FROM tblpeople_seq")).toInt(), 1);
+    }
     // SQLite's door follows the scope at once, without a statement.
-    if (engine() == Engine::SQLite) {
+    if (sqlite) {
         const zav::Permit permit = kDropsPeople.openOnly(bare());
         QSqlQuery q(handle);
         EXPECT_TRUE(q.exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 2"))) << q.lastError().text().toStdString();
