@@ -483,6 +483,22 @@ struct Connection::Impl
         return &pgPrepared.insert(text, name).value();
     }
 
+    // Whether to prepare `text` in the exchange that runs it: on its second
+    // run, as pgStatement() does in an exchange of its own.
+    bool prepareAlong(const QByteArray& text, const QString& sql)
+    {
+        if (isSchemaChange(sql) || PQtransactionStatus(pg) == PQTRANS_INERROR
+            || startsWithWord(sql, {QLatin1String("BEGIN"), QLatin1String("COMMIT"), QLatin1String("END"),
+                                    QLatin1String("ROLLBACK"), QLatin1String("SAVEPOINT"), QLatin1String("RELEASE")}))
+            return false;
+        if (pgSeen.contains(text))
+            return true;
+        if (pgSeen.size() >= 4 * kStatementCacheSize)
+            pgSeen.clear();
+        pgSeen.insert(text);
+        return false;
+    }
+
     void finalizeAll()
     {
         for (sqlite3_stmt* st : std::as_const(statements))
@@ -720,9 +736,12 @@ struct Connection::Impl
         const QByteArray instead = doorBefore(sql, door, frames);
         const bool shut = door == Connection::Door::Shut;
         if (!frames.empty()) {
-            // The door's switch goes in the same exchange.
+            // The door's switch goes in the same exchange; a text run again
+            // is prepared in it too, as on its own it would be.
+            const QByteArray text = instead.isEmpty() ? pgText(sql) : instead;
+            const bool prepare = !pgPrepared.contains(text) && prepareAlong(text, sql);
             openStream();
-            sendIntoStream(sql, instead, params, false, frames, shut);
+            sendIntoStream(sql, instead, params, prepare, frames, shut);
             PgAnswers answers;
             finishStream(answers);
             std::swap(res.r, answers.r.front());
