@@ -429,6 +429,9 @@ TEST_F(ServerLevelsTest, AServerWithTwoGroupsGetsOnePerLevelAndTheOfficerHisGrou
                                 "WITH CHECK (coalesce(zavaccesslevel, 0) = 0)"));
     }
     ASSERT_FALSE(LevelGroupDifferences(pg).isEmpty());
+    // Its users' group may delete actions, which the program lets nobody do.
+    EXPECT_TRUE(LevelGroupDifferences(pg).contains(
+        QStringLiteral("The group zav_users does not hold its level's rights on the table tblzav_actionsregister.")));
 
     // An ordinary user's start changes nothing of it.
     const ChildRun before = startAs(user);
