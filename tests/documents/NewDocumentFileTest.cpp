@@ -68,7 +68,7 @@ protected:
             return;
         DetectOfficeVersions();
         sys::setProgramDataFolder(QStringLiteral(ZAV_BUILD_DATA_DIR));
-        // The records root as the set-up advises it: the team's group, 2775.
+        // The records root, marked as the set-up leaves it; its documents folder root's alone.
         root_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/zavrecords-XXXXXX"));
         useRecordsRoot(root_->path());
         gDocInfoRecordsPath = gRecordsPath + QStringLiteral("Documented Information/");
