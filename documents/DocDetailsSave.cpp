@@ -184,7 +184,8 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
         if (file)
             file->takeBack();
         document = before;
-        failure = QString::fromStdString(error.what());
+        // A step's own words, or the database's in words.
+        failure = dynamic_cast<const StepFailed*>(&error) ? QString::fromStdString(error.what()) : ErrorText(error);
         return false;
     }
 }

@@ -68,12 +68,10 @@ bool failedWrite(const QString& title, const std::exception& error)
 bool writeColumn(const OpenRoutine& routine, const QString& title, const QString& table, const QVariantMap& key,
                  const QString& column, const QVariant& read, const QVariant& value)
 {
-    const Permit permit = routine.open();
-    if (!permit)
-        return false;
     try {
-        UpdateColumnAsRead(gMainConnection(), table, key, column, read, value);
-        return true;
+        bool refused = false;
+        UpdateColumnAsRead(routine, gMainConnection(), table, key, column, read, value, refused);
+        return !refused;
     } catch (const std::exception& error) {
         return failedWrite(title, error);
     }
