@@ -119,7 +119,8 @@ QString GetDocumentTypesString()
 const LevelLimit kSaveDocumentTypes{"SaveDocumentTypes", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes"}};
 const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator, Writes{"tblZAV_DocInfoThemesList", "tblZAV_KeysGiven"}};
-const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator, Writes{"tblZAV_DocInfoNRVSourced"}};
+const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator,
+                                          Writes{"tblZAV_DocInfoNRVSourced"}.deletingFrom({"tblZAV_DocInfoNRVSourced"})};
 
 bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {

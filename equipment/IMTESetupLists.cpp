@@ -24,7 +24,8 @@ const LevelLimit kSaveIMTETypes{"SaveIMTETypes", kLevelOfficer, Writes{"tblIMTE_
 const LevelLimit kSaveIMTEServiceTypes{"SaveIMTEServiceTypes", kLevelOfficer, Writes{"tblIMTE_ServiceTypes", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveIMTESuppliers{"SaveIMTESuppliers", kLevelOfficer, Writes{"tblIMTE_SuppliersList", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveIMTESupplierParameter{"SaveIMTESupplierParameter", kLevelOfficer, Writes{"tblIMTE_SuppliersList"}};
-const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer, Writes{"tblIMTE_PreferredSuppliers"}};
+const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer,
+                                              Writes{"tblIMTE_PreferredSuppliers"}.deletingFrom({"tblIMTE_PreferredSuppliers"})};
 
 QString trueFalse(const QVariant& flag)
 {

@@ -305,7 +305,8 @@ bool riskItemOpen(const QVariant& riskID)
 }  // namespace
 
 const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
-                                      "the register panel offers every level the delete of an open item's impact", Writes{"tblRisk_Impacts"},
+                                      "the register panel offers every level the delete of an open item's impact",
+                                      Writes{"tblRisk_Impacts"}.deletingFrom({"tblRisk_Impacts"}),
                                       riskItemOpen,
                                       "The impacts of a closed Risk/Opportunity cannot be deleted: nothing was "
                                       "deleted."};

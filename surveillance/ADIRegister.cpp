@@ -150,7 +150,7 @@ void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
 
 // The register's raw writer, which no window calls: at the level of the
 // plan generator that does.
-const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer, Writes{"tblADI_Register"}};
+const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer, Writes{"tblADI_Register"}.deletingFrom({"tblADI_Register"})};
 
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {

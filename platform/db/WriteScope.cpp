@@ -11,7 +11,8 @@
 
 namespace zav::db {
 
-ScopeTables::ScopeTables(QString routine, QStringList tables) : routine_(std::move(routine)), tables_(std::move(tables))
+ScopeTables::ScopeTables(QString routine, QStringList tables, QStringList deletes)
+    : routine_(std::move(routine)), tables_(std::move(tables)), deletes_(std::move(deletes))
 {
 }
 
@@ -25,6 +26,21 @@ ScopeTables ScopeTables::wholeSchema(QString routine)
 bool ScopeTables::covers(const QString& table) const
 {
     return whole_ || tables_.contains(table, Qt::CaseInsensitive);
+}
+
+bool ScopeTables::coversDelete(const QString& table) const
+{
+    return whole_ || deletes_.contains(table, Qt::CaseInsensitive);
+}
+
+bool ScopeTables::covers(const TablesChanged& changed) const
+{
+    if (whole_)
+        return true;
+    return changed.named && !changed.tables.isEmpty()
+        && std::all_of(changed.tables.begin(), changed.tables.end(), [this](const QString& t) { return covers(t); })
+        && std::all_of(changed.deleted.begin(), changed.deleted.end(),
+                       [this](const QString& t) { return coversDelete(t); });
 }
 
 namespace {
@@ -563,6 +579,7 @@ private:
         } else if (t.is(QLatin1String("DELETE"))) {
             named = is(i, end, QLatin1String("FROM")) && tableAt(++i, end, out);
             if (named) {
+                out.deleted << out.tables.back();
                 skipWords(i, end, {QLatin1String("ONLY")});
                 named = queryReadsIgnoringInto(i, end);
             }
@@ -600,9 +617,11 @@ private:
                 if (drop && is(i, end, QLatin1String("IF")))
                     i += 2;
                 skipWords(i, end, {QLatin1String("ONLY")});
+                const qsizetype first = out.tables.size();
                 named = tableAt(i, end, out);
                 while (named && i < end && s_[i].isMark(','))
                     named = tableAt(++i, end, out);
+                out.deleted << out.tables.mid(first);
                 // CASCADE reaches tables it does not name.
                 if (is(i, end, QLatin1String("CASCADE")))
                     named = false;
@@ -649,9 +668,11 @@ TablesChanged TablesChangedBy(const QString& sql, Engine engine)
     for (const Statement& s : reader.statements()) {
         const TablesChanged one = Classifier(s, engine).targets();
         out.tables << one.tables;
+        out.deleted << one.deleted;
         out.named = out.named && one.named;
     }
     out.tables.removeDuplicates();
+    out.deleted.removeDuplicates();
     return out;
 }
 

@@ -1299,9 +1299,18 @@ TEST(LevelTable, EveryTableASourceWritesByNameIsDeclaredBesideIt)
     static const QRegularExpression written(QStringLiteral(
         R"re((?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(tbl\w+)|(?:RowSave\w*|UpdateColumnAsRead|DeleteRowAsRead)\s*\([^;]*?QStringLiteral\("(tbl\w+)")re"),
         QRegularExpression::CaseInsensitiveOption);
+    // A delete, by statement or row, names its table among those the permit
+    // declares deleting from (the server's groups get DELETE only there).
+    static const QRegularExpression deleting(QStringLiteral(R"re(\.deletingFrom\(\{([^}]*)\}\))re"));
+    static const QRegularExpression deleted(QStringLiteral(
+        R"re(DELETE\s+FROM\s+(tbl\w+)|DeleteRowAsRead\s*\([^;]*?QStringLiteral\("(tbl\w+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList declaredAnywhere;
-    for (const DeclaredRoutine& routine : DeclaredRoutines())
+    QStringList deletesAnywhere;
+    for (const DeclaredRoutine& routine : DeclaredRoutines()) {
         declaredAnywhere << routine.tables;
+        deletesAnywhere << routine.deletes;
+    }
     int files = 0;
     for (const QString& folder : QStringLiteral(ZAV_AREA_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const QDir dir(folder);
@@ -1322,6 +1331,19 @@ TEST(LevelTable, EveryTableASourceWritesByNameIsDeclaredBesideIt)
                 EXPECT_TRUE(among.contains(table, Qt::CaseInsensitive))
                     << dir.dirName().toStdString() << "/" << name.toStdString() << " writes " << table.toStdString()
                     << (declared.isEmpty() ? ", which no permit declares" : ", which no permit of its declares");
+            }
+            QStringList deletes;
+            for (auto d = deleting.globalMatch(text); d.hasNext();)
+                for (auto t = quoted.globalMatch(d.next().captured(1)); t.hasNext();)
+                    deletes << t.next().captured(1);
+            for (auto w = deleted.globalMatch(text); w.hasNext();) {
+                const QRegularExpressionMatch m = w.next();
+                const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                const QStringList& among = declared.isEmpty() ? deletesAnywhere : deletes;
+                EXPECT_TRUE(among.contains(table, Qt::CaseInsensitive))
+                    << dir.dirName().toStdString() << "/" << name.toStdString() << " deletes from "
+                    << table.toStdString() << ", which no permit" << (declared.isEmpty() ? "" : " of its")
+                    << " declares deleting from";
             }
             ++files;
         }
