@@ -108,27 +108,20 @@ public:
 
     qint64 highest() const { return given_; }
 
-    // A key for a new row from `wanted` up: one no other writer now adding
-    // holds and above every key given. On the server the highest given is
-    // read again once the number is held, so that a writer that gave it and
-    // has just ended is seen.
-    qint64 claim(qint64 wanted)
+    // Keys for new rows, one per wanted key (ascending): each one no other
+    // writer now adding holds and above every key given, claimed together.
+    // On the server the highest given is read again once the numbers are
+    // held, so that a writer that gave one and has just ended is seen.
+    std::vector<qint64> claim(std::vector<qint64> wanted)
     {
-        qint64 key = std::max(wanted, given_ + 1);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            wanted[i] = std::max(wanted[i], (i ? wanted[i - 1] : given_) + 1);
         if (conn_.engine() != db::Engine::PostgreSQL)
-            return key;
-        for (int tries = 0; tries < 10000; ++tries) {
-            if (!db::reserveNewKey(conn_, table_, reserveGroup_, key)) {
-                ++key;
-                continue;
-            }
-            const qint64 now = read();
-            if (now < key)
-                return key;
-            given_ = now;
-            key = now + 1;
-        }
-        throw db::DbError(QStringLiteral("55P03"), QStringLiteral("No free number could be found for a new row of %1.").arg(table_));
+            return wanted;
+        return db::reserveNewKeys(conn_, table_, reserveGroup_, wanted, [this] {
+            given_ = std::max(given_, read());
+            return given_;
+        });
     }
 
     void used(qint64 key) { used_ = std::max(used_, key); }
@@ -325,6 +318,32 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         RowValues values(conn, saver);
         std::vector<ShownAs> shownAs;
         std::vector<int> shownIn;
+        // The rows that will be added, and their keys claimed together: an
+        // empty table takes its keys from the rows' places.
+        const auto isNew = [&](int row) {
+            if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
+                return false;
+            const qint64 id = keyCell(grid, row, saver.idCell);
+            if (!tableWasEmpty && id != 0 && positions.contains(id))
+                return false;
+            return !(id != 0 && id <= keysBefore);
+        };
+        std::vector<std::pair<qint64, int>> wanted;  // key, row
+        for (int step = 0; step < rows; ++step) {
+            const int row = saver.lastRowFirst ? rows - 1 - step : step;
+            if (isNew(row))
+                wanted.push_back({tableWasEmpty ? placeBase + row + 1 : nextKey + qint64(wanted.size()), row});
+        }
+        std::sort(wanted.begin(), wanted.end());
+        QHash<int, qint64> newKeys;
+        if (!wanted.empty()) {
+            std::vector<qint64> asked;
+            for (const auto& w : wanted)
+                asked.push_back(w.first);
+            const std::vector<qint64> claimed = keys.claim(asked);
+            for (size_t i = 0; i < wanted.size(); ++i)
+                newKeys.insert(wanted[i].second, claimed[i]);
+        }
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -360,10 +379,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     rs.addNew();
                     if (grouped)
                         rs.setValue(saver.groupColumn, saver.groupValue);
-                    // An empty table takes its keys from the rows' places.
-                    const qint64 key = keys.claim(tableWasEmpty ? placeBase + row + 1 : nextKey);
-                    if (!tableWasEmpty)
-                        nextKey = key + 1;
+                    const qint64 key = newKeys.value(row, nextKey);
                     rs.setValue(saver.keyColumn, key);
                     saver.writeRow(grid, row, rs);
                     if (!saver.rankColumn.isEmpty())
@@ -380,6 +396,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                             const int loadedRow = loadedRows.rowOf(id);
                             throw changedMeanwhile(saver, loadedRows.grid, loadedRow < 0 ? row : loadedRow);
                         });
+                    else if (!found && !rowByRow)
+                        rs.insertAlongWithNext();
                     else
                         rs.update();
                 } catch (const db::DbError& error) {

@@ -366,3 +366,123 @@ TEST_P(KeysTest, RetryInsideATransactionLeavesTheTransactionUsable)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows added in one transaction under keys reserved together, each insert
+// sent along with the next exchange.
+void addTogether(Connection& c, const std::vector<std::pair<int, QString>>& people, int* exchanges = nullptr)
+{
+    Transaction tx(c);
+    Recordset rs;
+    rs.open(c, kNoRows);
+    std::vector<qint64> wanted;
+    const qint64 next = nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID"));
+    for (size_t i = 0; i < people.size(); ++i)
+        wanted.push_back(people[i].first > 0 ? people[i].first : next + qint64(i));
+    const quint64 before = c.roundTrips();
+    const std::vector<qint64> keys = reserveNewKeys(c, QStringLiteral("tblPeople"), {}, wanted);
+    for (size_t i = 0; i < people.size(); ++i) {
+        rs.addNew();
+        rs.setValue("ID", keys[i]);
+        rs.setValue("Name", people[i].second);
+        rs.insertAlongWithNext();
+    }
+    tx.commit();
+    if (exchanges)
+        *exchanges = int(c.roundTrips() - before);
+}
+
+}  // namespace
+
+TEST_P(KeysTest, KeysReservedTogetherSkipThoseHeldStoredOrGiven)
+{
+    dbtest::createPeople(conn());
+    dbtest::addPerson(conn(), 3, QStringLiteral("stored"));
+    if (engine() == Engine::SQLite) {
+        // One writer at a time: the keys are the ones wanted.
+        EXPECT_EQ(reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {4, 5, 6}), (std::vector<qint64>{4, 5, 6}));
+        return;
+    }
+    auto other = openSecond();
+    Transaction holding(*other);
+    ASSERT_TRUE(reserveNewKey(*other, QStringLiteral("tblPeople"), {}, 5));
+    Transaction tx(conn());
+    conn().tableInfo(QStringLiteral("tblPeople"));
+    const quint64 before = conn().roundTrips();
+    // 3 is stored, 5 held by the other writer, 6 and below given.
+    const std::vector<qint64> keys =
+        reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {2, 3, 5, 7, 8}, [] { return qint64(1); });
+    EXPECT_EQ(keys, (std::vector<qint64>{2, 9, 10, 7, 8}));
+    // The reservation and the reads after it, then once more for the two
+    // taken.
+    EXPECT_EQ(conn().roundTrips() - before, 2u);
+    // What this writer reserved the other one cannot take.
+    for (qint64 key : {2, 7, 8, 9, 10})
+        EXPECT_FALSE(reserveNewKey(*other, QStringLiteral("tblPeople"), {}, key)) << key;
+    EXPECT_EQ(reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {4}, [] { return qint64(20); }),
+              (std::vector<qint64>{21}));
+}
+
+TEST_P(KeysTest, RowsAddedTogetherCostOneExchangeForTheirKeysWhateverTheirNumber)
+{
+    dbtest::createPeople(conn());
+    std::vector<int> exchanges;
+    int id = 0;
+    for (const int n : {2, 30, 300}) {
+        std::vector<std::pair<int, QString>> people;
+        for (int i = 0; i < n; ++i)
+            people.push_back({0, QStringLiteral("p%1").arg(++id)});
+        int spent = 0;
+        addTogether(conn(), people, &spent);
+        exchanges.push_back(spent);
+    }
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), id);
+    for (int i = 1; i <= id; ++i)
+        EXPECT_EQ(nameOf(i), QStringLiteral("p%1").arg(i));
+    if (engine() == Engine::PostgreSQL) {
+        // The keys, the inserts, the commit.
+        EXPECT_LE(exchanges.front(), 3);
+        EXPECT_EQ(exchanges.at(1), exchanges.front());
+        EXPECT_EQ(exchanges.back(), exchanges.front());
+    } else {
+        EXPECT_EQ(exchanges, (std::vector<int>{0, 0, 0}));
+    }
+}
+
+TEST_P(KeysTest, WritersAddingManyRowsTogetherNeverShareAKey)
+{
+    dbtest::createPeople(conn());
+    const ConnectionParams p = params();
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 10;
+    constexpr int kRows = 12;
+    std::mutex mutex;
+    QStringList errors;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            try {
+                Connection c;
+                zavtest::FixtureWrites writes(c);
+                if (!c.open(p))
+                    throw c.lastError();
+                for (int i = 0; i < kRounds; ++i) {
+                    std::vector<std::pair<int, QString>> people;
+                    for (int r = 0; r < kRows; ++r)
+                        people.push_back({0, QStringLiteral("w%1-%2-%3").arg(w).arg(i).arg(r)});
+                    addTogether(c, people);
+                }
+            } catch (const DbError& e) {
+                std::lock_guard lock(mutex);
+                errors << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds * kRows);
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT COUNT(DISTINCT Name) FROM tblPeople")).toInt(),
+              kWriters * kRounds * kRows);
+}
