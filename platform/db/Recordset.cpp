@@ -891,7 +891,7 @@ void Recordset::insertAlongWithNext()
     requireOpen();
     prepareWrites();
     if (editMode_ != EditMode::Add || connection_->engine() != Engine::PostgreSQL || !connection_->inTransaction()
-        || counterField_ < 0 || !store_.value(editRow_, counterField_).isValid()) {
+        || (counterField_ >= 0 && !store_.value(editRow_, counterField_).isValid())) {
         update();
         return;
     }
@@ -900,7 +900,8 @@ void Recordset::insertAlongWithNext()
     for (int f = 0; f < names_.size(); ++f)
         if (fieldToColumn_[size_t(f)] >= 0)
             checkDefinedValue(checkedDefs_[size_t(f)], store_.value(editRow_, f));
-    touched_[size_t(counterField_)] = 1;
+    if (counterField_ >= 0)
+        touched_[size_t(counterField_)] = 1;
     QVariantList params;
     const QString sql = insertText(editRow_, params);
     connection_->execAlongWithNext(sql, params);

@@ -134,10 +134,10 @@ public:
     // of update() is thrown). A new row is inserted at once.
     void updateAlongWithNext(std::function<void()> refused = {});
     // A new row whose key counter holds a key reserved by reserveNewKeys in
-    // the open transaction: its INSERT costs no exchange of its own either
-    // (no reservation, savepoint or retry of its own), and a clash on any
-    // unique index fails the exchange that sends it. Anything else, and
-    // SQLite, as update().
+    // the open transaction (or whose key has no counter): its INSERT costs
+    // no exchange of its own either (no reservation, savepoint or retry of
+    // its own), and a clash on any unique index fails the exchange that
+    // sends it. Anything else, and SQLite, as update().
     void insertAlongWithNext();
     void cancelUpdate();
     void deleteCurrent();
