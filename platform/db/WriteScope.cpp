@@ -1,5 +1,7 @@
 #include "platform/db/WriteScope.h"
 
+#include <QHash>
+
 #include "platform/db/Connection.h"
 
 #include <QStringView>
@@ -628,13 +630,43 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What a statement text changes, read once per text: a save of many rows
+// sends the same few texts again and again. Each thread its own.
+struct Judged
+{
+    bool changes = false;
+    TablesChanged tables;
+};
+
+const Judged& judged(const QString& sql, Engine engine)
+{
+    thread_local QHash<QString, Judged> known[2];
+    QHash<QString, Judged>& texts = known[engine == Engine::PostgreSQL ? 1 : 0];
+    const auto it = texts.constFind(sql);
+    if (it != texts.constEnd())
+        return it.value();
+    if (texts.size() >= 256)
+        texts.clear();
+    Judged out;
+    Reader reader(sql, engine);
+    for (const Statement& s : reader.statements()) {
+        Classifier classifier(s, engine);
+        out.changes = out.changes || !classifier.isRead();
+        const TablesChanged one = classifier.targets();
+        out.tables.tables << one.tables;
+        out.tables.named = out.tables.named && one.named;
+    }
+    out.tables.tables.removeDuplicates();
+    return texts.insert(sql, out).value();
+}
+
+}  // namespace
+
 bool ChangesStoredData(const QString& sql, Engine engine)
 {
-    Reader reader(sql, engine);
-    for (const Statement& s : reader.statements())
-        if (!Classifier(s, engine).isRead())
-            return true;
-    return false;
+    return judged(sql, engine).changes;
 }
 
 bool ChangesStoredData(const QString& sql)
@@ -644,15 +676,7 @@ bool ChangesStoredData(const QString& sql)
 
 TablesChanged TablesChangedBy(const QString& sql, Engine engine)
 {
-    TablesChanged out;
-    Reader reader(sql, engine);
-    for (const Statement& s : reader.statements()) {
-        const TablesChanged one = Classifier(s, engine).targets();
-        out.tables << one.tables;
-        out.named = out.named && one.named;
-    }
-    out.tables.removeDuplicates();
-    return out;
+    return judged(sql, engine).tables;
 }
 
 }  // namespace zav::db
