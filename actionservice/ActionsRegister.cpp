@@ -494,6 +494,8 @@ void UpdateActionAlerts(bool isNew, int actionID, const QString& newPriority, co
     if (actionID < 1)
         return;
     const Permit permit = kOpenUpdateActionAlerts.open();
+    if (!permit)
+        return;
     if (isNew) {
         if (newPriority == QLatin1String("Critical"))
             AlertActionUsers(actionID, priorityNumber(newPriority), 0, QStringLiteral("SET"));

@@ -79,21 +79,25 @@ bool SaveISOCertificate(int officeID, int systemID, const QString& scope, const 
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
         const QVariantMap key{{QStringLiteral("fOfficeID"), officeID}, {QStringLiteral("fSystemID"), systemID}};
+        // No row shown for these ids: one added meanwhile is another user's.
+        if (read.row.isEmpty())
+            read.row = {{QStringLiteral("fOfficeID"), officeID},
+                        {QStringLiteral("fSystemID"), systemID},
+                        {QStringLiteral("CertificateScope"), QVariant()},
+                        {QStringLiteral("CertificateExpiry"), QVariant()}};
         if (scope.trimmed().isEmpty()) {
-            db::Recordset rs;
-            rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_ISOCertification WHERE fOfficeID = ? AND fSystemID = ?"),
-                    {officeID, systemID});
-            if (rs.eof())
+            // Removed only as shown: one renewed meanwhile stays, named by
+            // the scope the window showed.
+            const QString shown = read.value(QStringLiteral("CertificateScope")).toString().trimmed();
+            if (!DeleteRowAsRead(conn, QStringLiteral("tblZAV_ISOCertification"), key, read,
+                                 ChangedBeforeDeleteText(shown.isEmpty() ? QStringLiteral("The ISO certificate")
+                                                                         : QStringLiteral("The ISO certificate \"%1\"")
+                                                                               .arg(shown)))) {
+                read = RowAsRead();
                 return true;
-            rs.deleteCurrent();
+            }
             read = RowAsRead();
         } else {
-            // No row shown for these ids: one added meanwhile is another user's.
-            if (read.row.isEmpty())
-                read.row = {{QStringLiteral("fOfficeID"), officeID},
-                            {QStringLiteral("fSystemID"), systemID},
-                            {QStringLiteral("CertificateScope"), QVariant()},
-                            {QStringLiteral("CertificateExpiry"), QVariant()}};
             RowSave save(conn, QStringLiteral("tblZAV_ISOCertification"), key, read);
             save.rs().setValue(QStringLiteral("CertificateScope"), scope);
             save.rs().setValue(QStringLiteral("CertificateExpiry"), expiry.isValid() ? QVariant(expiry) : QVariant());

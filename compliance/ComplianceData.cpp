@@ -345,7 +345,7 @@ int SaveISORequirement(const RequirementInput& input, RequirementRowsAsRead& rea
     }
 }
 
-bool DeleteISORequirement(int requirementID)
+bool DeleteISORequirement(int requirementID, const RequirementRowsAsRead& read)
 {
     if (requirementID <= 0)
         return true;
@@ -355,7 +355,23 @@ bool DeleteISORequirement(int requirementID)
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
-        conn.exec(QStringLiteral("DELETE FROM tblZAV_ISORequirements WHERE ISORequirementID = ?"), {requirementID});
+        const QString title = read.requirement.value(QStringLiteral("RequirementTitle")).toString().trimmed();
+        const QString changed = ChangedBeforeDeleteText(title.isEmpty() ? QStringLiteral("The ISO requirement")
+                                                                        : QStringLiteral("The ISO requirement \"%1\"").arg(title));
+        DeleteRowAsRead(conn, QStringLiteral("tblZAV_ISORequirements"),
+                        {{QStringLiteral("ISORequirementID"), requirementID}}, read.requirement, changed);
+        // Its clause numbers as the matrix showed them; one the matrix did
+        // not show is another user's.
+        for (int system = 1; system <= 3; ++system) {
+            const QVariantMap key{{QStringLiteral("fRequirementID"), requirementID},
+                                  {QStringLiteral("fZAVSystemID"), system}};
+            RowAsRead clause = read.clauses[size_t(system - 1)];
+            if (clause.row.isEmpty())
+                clause.row = key;
+            DeleteRowAsRead(conn, QStringLiteral("tblZAV_ISOClauses"), key, clause, changed);
+        }
+        // What is left of its clauses (none of systems 1 to 3) and its
+        // document links go with it.
         conn.exec(QStringLiteral("DELETE FROM tblZAV_ISOClauses WHERE fRequirementID = ?"), {requirementID});
         conn.exec(QStringLiteral("DELETE FROM tblZAV_ISOResponse WHERE fISORequirementID = ?"), {requirementID});
         transaction.commit();

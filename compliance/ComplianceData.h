@@ -85,9 +85,11 @@ QHash<int, RequirementRowsAsRead> ReadISORequirementRows();
 // changedMeanwhile). Administrators only; a requirement needs its title.
 // Returns the id, 0 when nothing was stored (after a box).
 int SaveISORequirement(const RequirementInput& input, RequirementRowsAsRead& read);
-// Deletes a requirement with its clause rows and links, all or nothing.
-// Administrators only. False after a box.
-bool DeleteISORequirement(int requirementID);
+// Deletes a requirement with its clause rows and links, all or nothing,
+// against its rows as the matrix read them: one another user changed
+// meanwhile stays, and a box names it by its title. Administrators only.
+// False after a box.
+bool DeleteISORequirement(int requirementID, const RequirementRowsAsRead& read);
 
 // One document of the link dialog's list.
 struct ComplianceDocumentItem

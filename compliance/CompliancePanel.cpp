@@ -480,7 +480,7 @@ void CompliancePanelView::deleteCurrentRow()
     gbComplianceRowChanged_ = false;
     grid.gridModel()->removeItem(row);
     const int deleted = std::exchange(glDeletedRequirementID_, 0);
-    if (deleted > 0 && !DeleteISORequirement(deleted)) {
+    if (deleted > 0 && !DeleteISORequirement(deleted, rowsAsRead_.value(deleted))) {
         // Still stored: it shows again.
         reloadMatrix(deleted);
         if (requirementRows() > 0)

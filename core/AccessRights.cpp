@@ -7,6 +7,8 @@
 #include "platform/db/WriteScope.h"
 #include "platform/ui/Prompt.h"
 
+#include <optional>
+
 
 namespace zav {
 
@@ -27,6 +29,10 @@ const char* const kLevelUnreadWords =
     "or the database server cannot be reached. Please try again later; if this goes on, ask your "
     "administrator to check the database server.";
 
+const char* const kRemovedWords =
+    "Your user account is no longer active in Zavora, so nothing was changed. If you should still have access, "
+    "please ask your administrator.";
+
 QString storedLevelQuery(const db::Connection& conn)
 {
     return QStringLiteral("SELECT ZAVAccessLevel FROM tblZAV_UserAccess WHERE UserID = ? AND ")
@@ -38,6 +44,11 @@ QString storedLevelQuery(const db::Connection& conn)
 QString StoredLevelUnread()
 {
     return gLevelUnread;
+}
+
+QString RemovedUserRefusal()
+{
+    return QString::fromLatin1(kRemovedWords);
 }
 
 StoredLevelAlong::StoredLevelAlong(db::Connection& connection) : connection_(connection)
@@ -203,8 +214,10 @@ LevelLimit::LevelLimit(const char* routine, int level, Writes writes)
 Permit LevelLimit::grantedOrNot(int stored) const
 {
     const QString unread = StoredLevelUnread();
-    Permit permit = stored >= level_ ? Permit::granted(routine_, writes_)
-                                     : Permit::refused(unread.isEmpty() ? AccessLevelRefusal(level_) : unread);
+    const QString short_ = !unread.isEmpty()                          ? unread
+                           : stored < 0 && gCurrentUser.UserID > 0 ? RemovedUserRefusal()
+                                                                   : AccessLevelRefusal(level_);
+    Permit permit = stored >= level_ ? Permit::granted(routine_, writes_) : Permit::refused(short_);
     permit.storedLevel_ = stored;
     return permit;
 }
@@ -259,7 +272,7 @@ QMap<QString, int> LevelLimitedRoutines()
 }
 
 OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes)
-    : routine_(QString::fromLatin1(routine)), writes_(std::move(writes))
+    : routine_(QString::fromLatin1(routine)), writes_(std::move(writes)), checksUser_(!writes_.isWholeSchema())
 {
     declare(routine_, -1, QString::fromLatin1(reason), writes_);
 }
@@ -267,16 +280,49 @@ OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes)
 OpenRoutine::OpenRoutine(const char* routine, const char* reason, Writes writes, Condition condition,
                          const char* refusal)
     : routine_(QString::fromLatin1(routine)), writes_(std::move(writes)), condition_(std::move(condition)),
-      refusal_(QString::fromLatin1(refusal))
+      refusal_(QString::fromLatin1(refusal)),
+      checksUser_(!writes_.isWholeSchema() && !administratorsOnly(condition_))
 {
     declare(routine_, -1, QString::fromLatin1(reason), writes_, administratorsOnly(condition_));
 }
 
+bool OpenRoutine::allowed(const StoredLevelAlong* stored, const QVariant& record, Permit& refusal) const
+{
+    std::optional<StoredLevelAlong> own;
+    const bool checksUser = checksUser_ && gCurrentUser.UserID > 0;
+    if (checksUser && !stored)
+        stored = &own.emplace(gMainConnection());
+    // The condition's query, if it makes one, carries the read of the row.
+    const bool holds = !condition_ || condition_(record);
+    if (checksUser && stored->level() < 0) {
+        const QString unread = StoredLevelUnread();
+        const QString why = unread.isEmpty() ? RemovedUserRefusal() : unread;
+        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
+        refusal = Permit::refused(why);
+        refusal.told_ = true;
+        return false;
+    }
+    if (!holds) {
+        refusal = Permit::refused(refusal_);
+        return false;
+    }
+    return true;
+}
+
+Permit OpenRoutine::checked(const StoredLevelAlong* stored, const QVariant& record) const
+{
+    Permit refusal;
+    return allowed(stored, record, refusal) ? Permit::granted(routine_, writes_) : std::move(refusal);
+}
+
 Permit OpenRoutine::open(const QVariant& record) const
 {
-    if (condition_ && !condition_(record))
-        return Permit::refused(refusal_);
-    return Permit::granted(routine_, writes_);
+    return checked(nullptr, record);
+}
+
+Permit OpenRoutine::open(const StoredLevelAlong& stored, const QVariant& record) const
+{
+    return checked(&stored, record);
 }
 
 Permit OpenRoutine::openOn(db::Connection& connection, const Permit* caller) const
@@ -290,9 +336,9 @@ Permit OpenRoutine::openOn(db::Connection& connection, const Permit* caller) con
 
 Permit OpenRoutine::openOnly(db::Connection& connection, const QVariant& record) const
 {
-    if (condition_ && !condition_(record))
-        return Permit::refused(refusal_);
     Permit permit;
+    if (!allowed(nullptr, record, permit))
+        return permit;
     permit.granted_ = true;
     permit.routine_ = routine_;
     permit.tables_ = writes_.tables();

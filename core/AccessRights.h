@@ -32,6 +32,9 @@ int StoredAccessLevel();
 // Why the last StoredAccessLevel() could not read the level (a lost
 // connection, in words); empty when it read it.
 QString StoredLevelUnread();
+// What a logged-in user is told whose stored row is inactive or gone: he
+// changes nothing, at any level, through any routine.
+QString RemovedUserRefusal();
 
 // True when the logged-in user's stored level is at least `level`
 // (kLevelOfficer or kLevelAdministrator). Otherwise a box titled `title`
@@ -85,6 +88,9 @@ public:
 
     explicit operator bool() const { return granted_; }
     const QString& refusal() const { return refusal_; }
+    // Whether the permit showed its refusal in a box itself (a removed
+    // user's), so that the routine shows none of its own.
+    bool told() const { return told_; }
     // The stored level a LevelLimit's permit was checked against; -1 for
     // an open one.
     int storedLevel() const { return storedLevel_; }
@@ -101,6 +107,7 @@ private:
     static Permit refused(const QString& why);
 
     bool granted_ = false;
+    bool told_ = false;
     int storedLevel_ = -1;
     QString refusal_;
     QString routine_;
@@ -187,6 +194,13 @@ QStringList ChangedBoxesAsRead(const RowAsRead& read, const QList<std::pair<QStr
 // condition (such as "before any user is stored", or "an open item's"), the
 // permit checks it, of the record the routine names, and is refused with
 // `refusal` when it does not hold.
+// Every level is not every user: a logged-in user whose stored row is
+// inactive or gone is refused (RemovedUserRefusal, in a box the permit
+// shows). That row is read along with the condition's own query, or with
+// the save's first query where the routine passes a StoredLevelAlong, so
+// the check costs no exchange of its own there. Before login, the set-up's
+// first account ("before any user is stored"), a condition that reads the
+// stored level itself and the routines that make the schema check no row.
 class OpenRoutine
 {
 public:
@@ -194,6 +208,9 @@ public:
     OpenRoutine(const char* routine, const char* reason, Writes writes);
     OpenRoutine(const char* routine, const char* reason, Writes writes, Condition condition, const char* refusal);
     Permit open(const QVariant& record = {}) const;
+    // The same against the stored row read along with the save's own first
+    // query.
+    Permit open(const StoredLevelAlong& stored, const QVariant& record = {}) const;
     // For a step that writes through `connection` on its caller's work:
     // under the permit the caller hands on when it is granted (no caller:
     // nullptr), else as open(), covering `connection` too.
@@ -203,10 +220,15 @@ public:
     Permit openOnly(db::Connection& connection, const QVariant& record = {}) const;
 
 private:
+    bool allowed(const StoredLevelAlong* stored, const QVariant& record, Permit& refusal) const;
+    Permit checked(const StoredLevelAlong* stored, const QVariant& record) const;
+
     QString routine_;
     Writes writes_;
     Condition condition_;
     QString refusal_;
+    // Whether the logged-in user's stored row is checked (see above).
+    bool checksUser_ = true;
 };
 
 // The condition of the set-up's first steps: no user is stored yet.

@@ -122,6 +122,46 @@ int NewerChangesMet()
 }
 
 
+QString ChangedBeforeDeleteText(const QString& record)
+{
+    return QStringLiteral("%1 was changed by another user after it was shown, so it was not deleted. It is shown "
+                          "again as stored now.")
+        .arg(record);
+}
+
+bool DeleteRowAsRead(db::Connection& connection, const QString& table, const QVariantMap& key, const RowAsRead& read,
+                     const QString& changedText)
+{
+    QVariantList params;
+    const QString sql = selectRow(connection, table, key, params);
+    db::Recordset rs;
+    rs.open(connection, sql, params);
+    if (rs.eof())
+        return false;
+    if (read.row.isEmpty())
+        throw notRead();
+    const auto changed = [&changedText] {
+        ++gNewerChangesMet;
+        return db::DbError(QString::fromLatin1(db::errc::kRowNotFound), changedText);
+    };
+    // Every column as the window read it; the delete itself then goes
+    // against the row as read now, so a change in between is refused too.
+    const QVariantMap stored = rs.rowValues();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const auto shown = findField(read.row, it.key());
+        if (shown == read.row.cend() || !SameValueShown(it.value(), shown.value(), ShownAsIn(table, it.key())))
+            throw changed();
+    }
+    try {
+        rs.deleteCurrent();
+    } catch (const db::DbError& error) {
+        if (error.isRowChanged())
+            throw changed();
+        throw;
+    }
+    return true;
+}
+
 RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const QString& table)
 {
     RowAsRead read;

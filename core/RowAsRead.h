@@ -62,6 +62,17 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
 
+// Deletes the row of `table` whose key columns hold `key` only while it is
+// stored as `read` shows it: a row another user changed meanwhile is kept
+// and DbError (isRowChanged()) is thrown with `changedText`, words that name
+// the record. False when no such row is stored (removed already); a row
+// never read is not deleted (DbError 3001).
+bool DeleteRowAsRead(db::Connection& connection, const QString& table, const QVariantMap& key, const RowAsRead& read,
+                     const QString& changedText);
+// The words of that refusal for `record` (its register's words: "The impact
+// on Safety"): not deleted, shown again as stored.
+QString ChangedBeforeDeleteText(const QString& record);
+
 // How many saves of this process met another user's change meanwhile
 // (refused, isRowChanged()): a window compares it before and after its save
 // to tell a refusal for a newer change from any other failure.

@@ -89,11 +89,14 @@ bool SaveTrackingLog(const TrackingColumn& where, int id, const QString& shown, 
     const QString text = ReplaceTabs(shown, QStringLiteral(" "));
     if (AddedLogLines(read.value(where.column()).toString(), text).isEmpty())
         return true;
-    const Permit permit = kOpenSaveTrackingLog.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        const StoredLevelAlong stored(conn);
         RowSave save(conn, where.table(), where.keyColumn(), id, read, where.goneText(), RowHold::Held);
+        const Permit permit = kOpenSaveTrackingLog.open(stored);
+        if (!permit)
+            return false;
         save.appendToLog(where.column(), text);
         save.update();
         transaction.commit();

@@ -139,7 +139,8 @@ bool saveItem(IMTEItemRecord& record, IMTEItemRowRead& read, const ui::GridModel
         read.row = readBefore;
         if (serviceRead)
             RestoreIMTEServiceRecordsRead(*serviceRead, serviceBefore);
-        ui::msgBox(refused.why(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        if (!refused.why().isEmpty())
+            ui::msgBox(refused.why(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
     } catch (const std::exception& error) {
         record.ItemID = before;
         // Undone with the transaction: the row stays as the dialog read it,
@@ -174,13 +175,14 @@ int UpdateIMTENotification(int itemID, int stage, IMTEItemRowRead& read)
 {
     const QString column = QStringLiteral("NotificationSent");
     read.changedMeanwhile = false;
-    const Permit permit = kOpenUpdateIMTENotification.open();
     try {
         db::Connection& conn = gMainConnection();
+        const StoredLevelAlong user(conn);
         const QVariant stored =
             db::scalar(conn, QStringLiteral("SELECT NotificationSent FROM ") + kTable + QStringLiteral(" WHERE ItemID = ?"),
                        {itemID});
-        if (!stored.isValid())
+        const Permit permit = kOpenUpdateIMTENotification.open(user);
+        if (!permit || !stored.isValid())
             return -1;
         // Another user who stored this stage meanwhile did what this write does.
         if (stored.toInt() != stage
@@ -223,6 +225,8 @@ QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& 
 {
     const QString column = QStringLiteral("HolderHistory");
     const Permit permit = kOpenStoreIMTEItemHistory.open();
+    if (!permit)
+        return QString();
     try {
         if (!UpdateColumnAsRead(gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column),
                                 history))

@@ -192,11 +192,12 @@ const LevelLimit kSaveOthersIMTEServiceRecords{"SaveIMTEServiceRecords (an item 
 
 namespace {
 
-// The holder's permit, else the level's; refused, `why` holds the words.
+// The holder's permit, else the level's; refused, `why` holds the words
+// (none when the permit showed them already).
 Permit openForItem(const OpenRoutine& holder, int itemID, QString& why)
 {
     Permit permit = holder.open(itemID);
-    if (permit)
+    if (permit || permit.told())
         return permit;
     permit = kSaveOthersIMTEServiceRecords.openTelling(why);
     if (!permit && StoredLevelUnread().isEmpty())
@@ -338,7 +339,8 @@ bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString
     QString why;
     const Permit permit = openForItem(kOpenSaveIMTEServiceRecords, itemID, why);
     if (!permit) {
-        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        if (!why.isEmpty())
+            ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return false;
     }
     try {

@@ -231,7 +231,7 @@ Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read, const db::Row
                         const StoredLevelAlong& level)
 {
     if (read.row.isEmpty())
-        return kOpenSaveImprovementRequestRow.open();
+        return kOpenSaveImprovementRequestRow.open(level);
     // A User's dialog leaves him these, and his notes; the rest it hides or
     // locks.
     QStringList answer{QStringLiteral("sscboDepartment"), QStringLiteral("dtpRaisedOn"),
@@ -270,7 +270,7 @@ Permit sirChangeAllowed(const SIRValues& v, const RowAsRead& read, const db::Row
     const QString title = QStringLiteral("ZAV - Save Improvement Request");
     if (locked)
         return kSaveSIRLockedFields.open(title, level);
-    return beyondAnswer ? kSaveSIRBeyondAnswer.open(title, level) : kOpenSaveImprovementRequestRow.open();
+    return beyondAnswer ? kSaveSIRBeyondAnswer.open(title, level) : kOpenSaveImprovementRequestRow.open(level);
 }
 
 }  // namespace

@@ -210,11 +210,14 @@ const OpenRoutine kOpenSaveNRVJob{"SaveNRVJob", "takes in the job any user picks
 void SaveNRVJob(int projectID, const QString& projectNumber, const QString& projectName, const QString& clientName,
                 bool active)
 {
-    const Permit permit = kOpenSaveNRVJob.open();
     try {
+        const StoredLevelAlong stored(gMainConnection());
         db::Recordset rs;
         rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblZAV_Jobs WHERE ProjectID = ?"), {projectID});
         if (!rs.eof())
+            return;
+        const Permit permit = kOpenSaveNRVJob.open(stored);
+        if (!permit)
             return;
         // The job keeps the vault's id: never renumbered.
         rs.setKeyCounter(QString());

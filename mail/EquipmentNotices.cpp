@@ -195,6 +195,8 @@ public:
         if (pending_.isEmpty())
             return;
         const Permit permit = kOpenSendIMTEServiceNotices.open();
+        if (!permit)
+            return;
         try {
             db::Transaction transaction(gMainConnection());
             for (const Listed& l : std::as_const(pending_)) {

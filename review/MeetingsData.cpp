@@ -645,7 +645,7 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
         Permit permit = kOpenSaveMeetingAttendees.open(meetingID);
         if (permit)
             plannedHere().remove(meetingID);
-        else
+        else if (!permit.told())
             permit = (meetingIsPast(conn, meetingID) ? kReplacePastMeetingAttendees : kReplaceMeetingAttendees)
                          .open(QStringLiteral("ZAV - Save Meeting Attendees"));
         if (!permit)

@@ -155,13 +155,16 @@ ObjectiveSaved SaveObjective(int objectiveID, const ObjectiveInput& input, const
     const auto onTop = [&](const QString& line) { lines.prepend(line); };
     try {
         db::Connection& conn = gMainConnection();
-        Permit permit = kOpenSaveObjective.open();
+        const StoredLevelAlong stored(conn);
         const bool adding = objectiveID <= 0
                             || ReadStoredRow(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
                                              objectiveID)
                                    .isEmpty();
         RowSave save(conn, QStringLiteral("tblZAV_ObjectivesTargets"), QStringLiteral("ObjectiveID"),
                      adding ? 0 : objectiveID, read, QStringLiteral("The objective no longer exists."));
+        Permit permit = kOpenSaveObjective.open(stored);
+        if (!permit)
+            return saved;
         db::Recordset& rs = save.rs();
         const bool completedAsRead = !adding && !save.asRead(QStringLiteral("DateCompleted")).toString().isEmpty();
         if (adding) {

@@ -69,6 +69,8 @@ bool writeColumn(const OpenRoutine& routine, const QString& title, const QString
                  const QString& column, const QVariant& read, const QVariant& value)
 {
     const Permit permit = routine.open();
+    if (!permit)
+        return false;
     try {
         UpdateColumnAsRead(gMainConnection(), table, key, column, read, value);
         return true;
@@ -310,20 +312,19 @@ const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
                                       "The impacts of a closed Risk/Opportunity cannot be deleted: nothing was "
                                       "deleted."};
 
-bool DeleteROImpact(int riskID, int criteriaID)
+bool DeleteROImpact(int riskID, int criteriaID, const QString& criteria, const RowAsRead& read)
 {
     const Permit permit = kOpenDeleteROImpact.open(riskID);
     if (!permit) {
-        ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation,
+        if (!permit.told())
+            ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation,
                    QStringLiteral("ZAV - Delete Risk/Opportunity Impact"));
         return false;
     }
     try {
-        db::Recordset rs;
-        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ? AND fCriteriaID = ?"),
-                {riskID, criteriaID});
-        if (!rs.eof())
-            rs.deleteCurrent();
+        DeleteRowAsRead(gMainConnection(), QStringLiteral("tblRisk_Impacts"),
+                        {{QStringLiteral("fROItemID"), riskID}, {QStringLiteral("fCriteriaID"), criteriaID}}, read,
+                        ChangedBeforeDeleteText(QStringLiteral("The impact on %1").arg(criteria)));
         return true;
     } catch (const std::exception& error) {
         return failedWrite(QStringLiteral("ZAV - Delete Risk/Opportunity Impact"), error);
@@ -385,6 +386,8 @@ void UpdateROTracking(int riskID, const QString& text)
     if (riskID <= 0)
         return;
     const Permit permit = kOpenUpdateROTracking.open();
+    if (!permit)
+        return;
     try {
         PrependROTracking(gMainConnection(), riskID, text);
     } catch (const std::exception& error) {
@@ -396,10 +399,13 @@ bool UpdateROTracking(int riskID, const QString& text, RowAsRead& read)
 {
     if (riskID <= 0)
         return true;
-    const Permit permit = kOpenUpdateROTracking.open();
     try {
+        const StoredLevelAlong stored(gMainConnection());
         RowSave save(gMainConnection(), QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), riskID,
                      read, QStringLiteral("The Risk/Opportunity no longer exists."));
+        const Permit permit = kOpenUpdateROTracking.open(stored);
+        if (!permit)
+            return false;
         save.rs().setValue(QStringLiteral("ROTracking"),
                            trackingLine(text) + read.value(QStringLiteral("ROTracking")).toString());
         save.update();
@@ -424,6 +430,20 @@ RowAsRead ReadROImpactRow(int riskID, int criteriaID)
     return read;
 }
 
+QHash<int, RowAsRead> ReadROImpactRows(int riskID)
+{
+    QHash<int, RowAsRead> rows;
+    try {
+        db::Recordset rs;
+        rs.open(gMainConnection(), QStringLiteral("SELECT * FROM tblRisk_Impacts WHERE fROItemID = ?"), {riskID});
+        for (; !rs.eof(); rs.moveNext())
+            rows[rs.value(QStringLiteral("fCriteriaID")).toInt()].row = rs.rowValues();
+    } catch (const std::exception&) {
+        rows.clear();
+    }
+    return rows;
+}
+
 const OpenRoutine kOpenSaveROImpact{"SaveROImpact",
                                     "every level records and edits an item's impacts in their dialog, which locks nothing", Writes{"tblRisk_Impacts", "tblRisk_ItemsRegister"}};
 
@@ -431,13 +451,16 @@ ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userN
 {
     // Undone with the transaction: the row stays as the dialog read it.
     const RowAsRead before = read;
-    const Permit permit = kOpenSaveROImpact.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        const StoredLevelAlong stored(conn);
         RowSave save(conn, QStringLiteral("tblRisk_Impacts"),
                      {{QStringLiteral("fROItemID"), input.riskID}, {QStringLiteral("fCriteriaID"), input.criteriaID}},
                      read);
+        const Permit permit = kOpenSaveROImpact.open(stored);
+        if (!permit)
+            return ImpactSaveResult::Failed;
         db::Recordset& rs = save.rs();
         const bool added = save.adding();
         rs.setValue(QStringLiteral("IsOpportunity"), input.isOpportunity ? 1 : 0);

@@ -77,8 +77,10 @@ bool ImpactExists(int riskID, int criteriaID);
 // nothing for an id below 1 or a missing row, and reports a failure with the
 // error's description (titles "ZAV - Delete Risk/Opportunity Impact", "ZAV -
 // Update Risk/Opportunity Likelihood", "... Residual Risk", "ZAV - Update
-// Impact Consequence"); false then comes back.
-bool DeleteROImpact(int riskID, int criteriaID);
+// Impact Consequence"); false then comes back. The delete goes against the
+// impact as the grid read it (ReadROImpactRows): one another user changed
+// meanwhile stays, and a box names it by its criterion, `criteria`.
+bool DeleteROImpact(int riskID, int criteriaID, const QString& criteria, const RowAsRead& read);
 bool UpdateROLikelihood(int riskID, int readID, int likelihoodID);
 bool UpdateROResidualRisk(int riskID, int readLevel, int level);
 bool UpdateImpactConsequence(int riskID, int criteriaID, int readID, int consequenceID);
@@ -122,6 +124,9 @@ ImpactSaveResult SaveROImpact(const RiskImpactInput& input, const QString& userN
 // The stored impact of the item on the criterion as a dialog reads it; an
 // empty row when there is none.
 RowAsRead ReadROImpactRow(int riskID, int criteriaID);
+// Every stored impact of the item as the panel's grid reads them, by
+// criterion; empty when they cannot be read (a delete then refuses).
+QHash<int, RowAsRead> ReadROImpactRows(int riskID);
 
 // The rows of the impact dialog's document list: the blank row, then the
 // impact's own document, so that an impact keeps its document (QADocID,

@@ -75,6 +75,8 @@ bool UpdateRiskAction(int riskID, const QString& column, const QVariant& asRead,
     if (riskID <= 0)
         return true;
     const Permit permit = kOpenUpdateRiskAction.open();
+    if (!permit)
+        return false;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);

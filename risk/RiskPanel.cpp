@@ -270,6 +270,9 @@ void RiskPanelView::reloadImpacts(int selectCriteriaID)
         impacts.removeAll();
         return;
     }
+    // Read before the grid is filled: a change stored in between is another
+    // user's, and a delete refuses it.
+    impactsAsRead_ = ReadROImpactRows(currentCell(kROID).toInt());
     const int row = GetROImpacts(*impacts.gridModel(), currentCell(kROID).toInt(),
                                  currentCell(QStringLiteral("LikelihoodID")).toInt(), gRiskFilter, gRiskImpactsSortOrder,
                                  selectCriteriaID);
@@ -475,7 +478,7 @@ void RiskPanelView::DeleteImpact()
     const QString criteria = ssgrdRiskImpacts_->cell(row, QStringLiteral("Criteria"));
     const int criteriaID = ssgrdRiskImpacts_->cell(row, QStringLiteral("CriteriaID")).toInt();
     // The line is written once the impact is gone, never for one that stays.
-    if (DeleteROImpact(riskID, criteriaID))
+    if (DeleteROImpact(riskID, criteriaID, criteria, impactsAsRead_.value(criteriaID)))
         UpdateROTracking(riskID, QStringLiteral("Impact relating to ") + criteria + QStringLiteral(" deleted by ")
                                      + gCurrentUser.UserName);
     ignoringErrors([this, riskID] { rereadTracking(riskID); });

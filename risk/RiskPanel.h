@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowAsRead.h"
 #include "platform/ui/WidgetForward.h"
 #include "shell/ShellRegistry.h"
 
@@ -93,6 +94,8 @@ private:
     // Residual levels this panel wrote in place since the grid was filled,
     // by item: the level as stored that the next in-place write matches.
     QHash<int, int> residualWritten_;
+    // The impacts of the current item as its grid shows them, by criterion.
+    QHash<int, RowAsRead> impactsAsRead_;
     ui::DataGrid* ssgrdRiskImpacts_ = nullptr;
     ui::DataGrid* ssgrdRiskActions_ = nullptr;
     ui::DataDropDown* ssddLikelihoods_ = nullptr;

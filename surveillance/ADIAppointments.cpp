@@ -225,9 +225,12 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
             if (!read)
                 throw db::DbError(QStringLiteral("3001"),
                                   QStringLiteral("The appointment was not read before this change: nothing was stored."));
-            const Permit permit = kOpenEditADIAppointment.open();
+            const StoredLevelAlong stored(conn);
             RowSave save(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"), appointmentID,
                          *read, QStringLiteral("The appointment no longer exists."));
+            const Permit permit = kOpenEditADIAppointment.open(stored);
+            if (!permit)
+                return false;
             writeValues(save.rs(), v);
             save.update();
         }

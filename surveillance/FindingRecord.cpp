@@ -65,6 +65,7 @@ bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
 {
     try {
         db::Connection& conn = gMainConnection();
+        const StoredLevelAlong user(conn);
         // An id no row has (a finding removed meanwhile) is added again.
         const bool stored =
             record.FindingID > 0
@@ -77,12 +78,14 @@ bool SaveADIFinding(ADIFindingRecord& record, RowAsRead& read)
         const bool adding = save.adding();
         Permit permit;
         if (adding) {
-            permit = kOpenSaveADIFinding.open();
+            permit = kOpenSaveADIFinding.open(user);
+            if (!permit)
+                return false;
             rs.setValue(QStringLiteral("FindingID"),
                         db::nextKey(conn, QStringLiteral("tblADI_Findings"), QStringLiteral("FindingID")));
         } else {
             const bool moved = save.asRead(QStringLiteral("fADIID")).toInt() != record.ADIID;
-            permit = (moved ? kMoveADIFinding : kSaveADIFinding).open(QStringLiteral("ZAV - Save Finding"));
+            permit = (moved ? kMoveADIFinding : kSaveADIFinding).open(QStringLiteral("ZAV - Save Finding"), user);
             if (!permit)
                 return false;
         }

@@ -141,6 +141,8 @@ const OpenRoutine kOpenSynchNRVUsers{"SynchNRVUsers",
 void SynchNRVUsers()
 {
     const Permit permit = kOpenSynchNRVUsers.open();
+    if (!permit)
+        return;
     const QString listTitle = QStringLiteral("ZAV - Synch NRV User List");
     const QString server = GetZAVSetting(QStringLiteral("UseNRVServerName"));
     if (server.isEmpty()) {

@@ -52,16 +52,19 @@ void alertUsers(const OpenRoutine& routine, Item item, int itemID, int level, in
     if (!set && mode != QLatin1String("CLEAR"))
         return;
     const QString column = itemColumn(item);
-    const Permit permit = routine.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);
+        const StoredLevelAlong stored(conn);
         db::Recordset rows;
         if (set || userID < 1)
             rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE %1 = ?").arg(column), {itemID});
         else
             rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE %1 = ? AND fUserID = ?").arg(column),
                       {itemID, userID});
+        const Permit permit = routine.open(stored);
+        if (!permit)
+            return;
         deleteAllRows(rows);
         if (set) {
             const QString threshold =
@@ -104,12 +107,15 @@ void AlertIRAdminUsers(int sirID)
     if (sirID < 1)
         return;
     const QString title = QStringLiteral("ZAV - IR Alert Admin Users");
-    const Permit permit = kOpenAlertIRAdminUsers.open();
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction tx(conn);
+        const StoredLevelAlong stored(conn);
         db::Recordset rows;
         rows.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAlerts WHERE fSIRID = ?"), {sirID});
+        const Permit permit = kOpenAlertIRAdminUsers.open(stored);
+        if (!permit)
+            return;
         db::Recordset admins;
         admins.open(conn,
                     QStringLiteral("SELECT UserID FROM tblZAV_UserAccess WHERE ZAVAccessLevel = 2 AND Active <> 0"

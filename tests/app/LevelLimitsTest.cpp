@@ -902,7 +902,7 @@ protected:
              count("tblZAV_ISORequirements")},
             {"UpdateISOComplianceDocument", [] { UpdateISOComplianceDocument(902, 5, QStringLiteral("ADD")); },
              count("tblZAV_ISOResponse")},
-            {"DeleteISORequirement", [] { DeleteISORequirement(901); }, count("tblZAV_ISORequirements")},
+            {"DeleteISORequirement", [] { DeleteISORequirement(901, ReadISORequirementRows().value(901)); }, count("tblZAV_ISORequirements")},
             {"AddCertificatePicture", [this] { AddCertificatePicture(home_ + QStringLiteral("/certificate.jpg")); },
              QString(), false, [] { return QVariant(int(CertificateSlotsInUse().size())); }},
             {"RemoveCertificatePicture", [] { RemoveCertificatePicture(7); }, QString(), false,

@@ -114,6 +114,53 @@ TEST_P(CertificatesTest, ASaveNeverWritesOverAnotherUsersChange)
               QStringLiteral("Theirs"));
 }
 
+// A blank scope deletes the certificate only as the window showed it: one
+// another Administrator renewed after it was shown (on his own connection)
+// stays, and the box names it by the scope shown; read again, it goes.
+TEST_P(CertificatesTest, ABlankScopeDeletesOnlyTheCertificateAsShown)
+{
+    addCertificate(5, 2, QStringLiteral("Design"), QStringLiteral("2028-01-31"));
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* after;
+    } cases[] = {
+        {"renewed", "UPDATE tblZAV_ISOCertification SET CertificateExpiry = '2031-01-31'", "5|2|Design|2031-01-31"},
+        {"its scope rewritten", "UPDATE tblZAV_ISOCertification SET CertificateScope = 'Design and build'",
+         "5|2|Design and build|2031-01-31"},
+    };
+    for (const auto& c : cases) {
+        prompt().clear();
+        RowAsRead read = ReadISOCertificateRow(5, 2);
+        const QString scope = read.value(QStringLiteral("CertificateScope")).toString();
+        {
+            const std::unique_ptr<db::Connection> other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            other->exec(QString::fromLatin1(c.sql));
+        }
+        EXPECT_FALSE(SaveISOCertificate(5, 2, QString(), QDate(2028, 1, 1), read)) << c.what;
+        EXPECT_EQ(stored(), QStringList{QString::fromLatin1(c.after)}) << c.what;
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Get ISO Certificate|The ISO certificate \"%1\" was changed "
+                                                      "by another user after it was shown, so it was not deleted. It is "
+                                                      "shown again as stored now.")
+                                           .arg(scope)})
+            << c.what;
+        // The window shows it again as stored.
+        EXPECT_EQ(shown(5, 2), QString::fromLatin1(c.after).section(QLatin1Char('|'), 2)) << c.what;
+    }
+    RowAsRead read = ReadISOCertificateRow(5, 2);
+    EXPECT_TRUE(SaveISOCertificate(5, 2, QString(), QDate(2028, 1, 1), read));
+    EXPECT_TRUE(stored().isEmpty());
+    // Shown none, one added meanwhile is another user's.
+    RowAsRead none = ReadISOCertificateRow(5, 2);
+    addCertificate(5, 2, QStringLiteral("Build"), QStringLiteral("2029-01-31"));
+    prompt().clear();
+    EXPECT_FALSE(SaveISOCertificate(5, 2, QString(), QDate(2028, 1, 1), none));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("5|2|Build|2029-01-31")});
+    EXPECT_EQ(boxes().size(), 1);
+}
+
 TEST_P(CertificatesTest, PicturesFillTheFirstFreeSlotAndOldOnesAreTakenOver)
 {
     const QString root = zavtest::currentHome().path();

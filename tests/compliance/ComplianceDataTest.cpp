@@ -277,21 +277,70 @@ TEST_P(MatrixTest, ADeleteTakesTheClausesAndLinksWithItOrNothingAtAll)
     link(1, 10);
     link(1, -40);
     link(2, 10);
-    EXPECT_TRUE(DeleteISORequirement(1));
+    const QHash<int, RequirementRowsAsRead> shown = ReadISORequirementRows();
+    EXPECT_TRUE(DeleteISORequirement(1, shown.value(1)));
     EXPECT_EQ(storedRequirements(), QStringList{QStringLiteral("2|Second||||")});
     EXPECT_EQ(storedLinks(), QStringList{QStringLiteral("2|10")});
     // A row never saved deletes nothing.
-    EXPECT_TRUE(DeleteISORequirement(0));
+    EXPECT_TRUE(DeleteISORequirement(0, {}));
 
     logInAs(kLevelOfficer);
-    EXPECT_FALSE(DeleteISORequirement(2));
+    EXPECT_FALSE(DeleteISORequirement(2, shown.value(2)));
     logInAs(kLevelAdministrator);
     // A step that fails undoes the steps before it.
     conn().exec(QStringLiteral("DROP TABLE tblZAV_ISOResponse"));
-    EXPECT_FALSE(DeleteISORequirement(2));
+    EXPECT_FALSE(DeleteISORequirement(2, shown.value(2)));
     EXPECT_EQ(storedRequirements(), QStringList{QStringLiteral("2|Second||||")});
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_TRUE(boxes()[1].startsWith(QStringLiteral("ZAV - Delete ISO Requirement|Error ("))) << boxes()[1].toStdString();
+}
+
+// A requirement is deleted only as the matrix showed it: one another
+// Administrator changed after it was shown (its title, a clause number, a
+// clause row added) stays with its clauses and links, and the box names it
+// by the title shown; the matrix then shows it as stored. Read again, it goes.
+TEST_P(MatrixTest, ADeleteGoesOnlyAgainstTheRequirementAsShown)
+{
+    addRequirement(1, QStringLiteral("Guarding"), QString(), {QStringLiteral("7.1"), QStringLiteral(""), QString()});
+    link(1, 10);
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* after;
+    } cases[] = {
+        {"its title", "UPDATE tblZAV_ISORequirements SET RequirementTitle = 'Guarding and fencing'",
+         "1|Guarding and fencing||7.1||<null>"},
+        {"a clause number", "UPDATE tblZAV_ISOClauses SET ISOClauseNos = '8.2' WHERE fZAVSystemID = 1",
+         "1|Guarding and fencing||8.2||<null>"},
+        {"a clause added", "INSERT INTO tblZAV_ISOClauses (fRequirementID, fZAVSystemID, fOfficeLocationID, "
+                           "ISOClauseNos) VALUES (1, 3, 0, '6.1')",
+         "1|Guarding and fencing||8.2||6.1"},
+    };
+    for (const auto& c : cases) {
+        prompt().clear();
+        const RequirementRowsAsRead shown = ReadISORequirementRows().value(1);
+        const QString title = shown.requirement.value(QStringLiteral("RequirementTitle")).toString();
+        {
+            const std::unique_ptr<db::Connection> other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            other->exec(QString::fromLatin1(c.sql));
+        }
+        EXPECT_FALSE(DeleteISORequirement(1, shown)) << c.what;
+        EXPECT_EQ(storedRequirements(), QStringList{QString::fromLatin1(c.after)}) << c.what;
+        EXPECT_EQ(storedLinks(), QStringList{QStringLiteral("1|10")}) << c.what;
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("ZAV - Delete ISO Requirement|The ISO requirement \"%1\" was "
+                                                      "changed by another user after it was shown, so it was not "
+                                                      "deleted. It is shown again as stored now.")
+                                           .arg(title)})
+            << c.what;
+        GetISOComplianceMatrix(grid, 1);
+        ASSERT_EQ(grid.count(), 1) << c.what;
+        EXPECT_EQ(grid.cell(0, QStringLiteral("RequirementTitle")), QStringLiteral("Guarding and fencing")) << c.what;
+    }
+    EXPECT_TRUE(DeleteISORequirement(1, ReadISORequirementRows().value(1)));
+    EXPECT_TRUE(storedRequirements().isEmpty());
+    EXPECT_TRUE(storedLinks().isEmpty());
 }
 
 TEST_P(MatrixTest, LinksAreAddedOnceAndRemovedByAdministratorsOnly)

@@ -23,6 +23,16 @@ void NoticesTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     logIn(1, QStringLiteral("Admin Ann"), 2);
+    // Stored active, so that the routines open to every level let her
+    // write; as a User with no alerts, so that no list of users and no
+    // level-limited routine counts her.
+    insert(QStringLiteral("tblZAV_UserAccess"), {{"UserID", 1},
+                                                {"UserName", "Admin Ann"},
+                                                {"NRVUserID", 0},
+                                                {"ZAVAccessLevel", 0},
+                                                {"RiskAlertLevel", -1},
+                                                {"PriorityAlertLevel", -1},
+                                                {"Active", 1}});
     zav::InstallImprovementActionParents();
     zav::InstallIncidentActionParents();
     zav::InstallRiskActionParents();

@@ -97,6 +97,7 @@ protected:
         RiskTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        storeLoggedInUser(zav::kLevelUser);
         SetHelpContextHandler([this](int id) { helpIds << id; });
         gConfigTabDirty.fill(0);
     }
@@ -440,6 +441,8 @@ TEST_P(RiskDialogsTest, EditingKeepsARetiredCriterionAndAFailedSaveKeepsTheDialo
 TEST_P(RiskDialogsTest, RiskAccessTabGrantsAndRemovesTypes)
 {
     gCipherKey = QStringLiteral("Zav3Test");
+    // A database with no user yet: Ann's is its first account.
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess"));
     UserRecord ann;
     ann.UserName = QStringLiteral("Ann Admin");
     ann.NTUserName = QStringLiteral("ann");

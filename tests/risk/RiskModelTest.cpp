@@ -21,6 +21,14 @@ namespace {
 
 class RiskModelTest : public RiskTest
 {
+protected:
+    void SetUp() override
+    {
+        RiskTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        storeLoggedInUser(kLevelUser);
+    }
 };
 
 ZAV_INSTANTIATE_DB_TEST(RiskModelTest);
@@ -245,8 +253,9 @@ TEST_P(RiskModelTest, InPlaceWritesChangeOneColumnAndIgnoreMissingRows)
     EXPECT_EQ(value(QStringLiteral("SELECT RODetails FROM tblRisk_ItemsRegister WHERE ROItemID = 9")).toString(),
               QStringLiteral("Item 9"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_Impacts")), 1);
-    EXPECT_TRUE(DeleteROImpact(9, 1));
-    EXPECT_TRUE(DeleteROImpact(9, 1)) << "deleted already: nothing, no message";
+    const RowAsRead shown = ReadROImpactRows(9).value(1);
+    EXPECT_TRUE(DeleteROImpact(9, 1, QStringLiteral("Safety"), shown));
+    EXPECT_TRUE(DeleteROImpact(9, 1, QStringLiteral("Safety"), shown)) << "deleted already: nothing, no message";
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblRisk_Impacts")), 0);
     EXPECT_EQ(prompt().boxCount(), 0);
 
@@ -344,6 +353,38 @@ TEST_P(RiskModelTest, ImpactSaveWritesTheRowAndItsTrackingLineTogether)
     EXPECT_FALSE(ImpactExists(9, 3));
     ASSERT_EQ(prompt().boxCount(), 1);
     EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Save Risk/Opportunity Impact"));
+}
+
+// The panel deletes an impact only as its grid read it: one another user
+// rewrote after it was shown (on his own connection) stays, and the box
+// names it by its criterion; the grid, read again, shows it as stored.
+TEST_P(RiskModelTest, AnImpactIsDeletedOnlyAsTheGridShowedIt)
+{
+    addImpact(9, 1, 2);
+    const char* const changes[] = {"UPDATE tblRisk_Impacts SET Mitigation = 'Theirs' WHERE fROItemID = 9",
+                                   "UPDATE tblRisk_Impacts SET fConsequenceID = 4 WHERE fROItemID = 9"};
+    for (const char* change : changes) {
+        prompt().clear();
+        const RowAsRead shown = ReadROImpactRows(9).value(1);
+        {
+            const std::unique_ptr<db::Connection> other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            other->exec(QString::fromLatin1(change));
+        }
+        EXPECT_FALSE(DeleteROImpact(9, 1, QStringLiteral("Cost"), shown)) << change;
+        EXPECT_TRUE(ImpactExists(9, 1)) << change;
+        ASSERT_EQ(prompt().boxCount(), 1) << change;
+        EXPECT_EQ(prompt().lastBox().title, QStringLiteral("ZAV - Delete Risk/Opportunity Impact"));
+        EXPECT_EQ(prompt().lastBox().text,
+                  QStringLiteral("The impact on Cost was changed by another user after it was shown, so it was not "
+                                 "deleted. It is shown again as stored now."));
+    }
+    EXPECT_EQ(ReadROImpactRows(9).value(1).value(QStringLiteral("Mitigation")).toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(ReadROImpactRows(9).value(1).value(QStringLiteral("fConsequenceID")).toInt(), 4);
+    prompt().clear();
+    EXPECT_TRUE(DeleteROImpact(9, 1, QStringLiteral("Cost"), ReadROImpactRows(9).value(1)));
+    EXPECT_FALSE(ImpactExists(9, 1));
+    EXPECT_EQ(prompt().boxCount(), 0);
 }
 
 // The impact dialog writes against the impact as it read it.

@@ -41,6 +41,7 @@ protected:
         RiskTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        storeLoggedInUser(zav::kLevelUser);
         ClearShellRegistry();
         ResetShellGlobals();
         riskPanelHooks() = {};

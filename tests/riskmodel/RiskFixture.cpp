@@ -30,6 +30,7 @@ void RiskTest::SetUp()
 
 void RiskTest::storeLoggedInUser(int level)
 {
+    conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess WHERE UserID = ?"), {zav::gCurrentUser.UserID});
     insert(QStringLiteral("tblZAV_UserAccess"), {{"UserID", zav::gCurrentUser.UserID},
                                                 {"UserName", zav::gCurrentUser.UserName},
                                                 {"PriorityAlertLevel", -1},

@@ -19,7 +19,8 @@ protected:
                    const QString& details = QStringLiteral("details"));
     QString tracking(int item);
     // The logged-in user as stored, with this level, for the routines that
-    // check the level stored.
+    // check the level stored (kLevelUser: for the routines open to every
+    // level, which a user not stored is refused).
     void storeLoggedInUser(int level = zav::kLevelAdministrator);
     // Makes the engine refuse updates (or inserts) of a table's rows that
     // meet the condition (SQL on NEW).
