@@ -59,8 +59,9 @@ using zav::db::Engine;
 constexpr int kRows = 2000;
 const char* const kPgDatabase = "zavbench_incidents";
 constexpr int kSavingUser = 900;
-const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Code = $1, Classification1 = $2, Description = $3, "
-                            "fSystemID = $4, fTypeID = $5, Active = $6 WHERE ID = $7";
+// The least work that gives the save's result: each row's one changed
+// field written by its key.
+const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Description = $1 WHERE ID = $2";
 
 QTemporaryDir& folder()
 {
@@ -189,16 +190,9 @@ void bareSave(benchmark::State& state, Engine engine)
             const int round = nextRound();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (int id = 1; id <= kRows; ++id) {
-                const QByteArray code = text(QStringLiteral("C%1").arg(id));
-                const QByteArray name = text(QStringLiteral("Classification %1").arg(id));
                 const QByteArray about = text(description(round, id));
-                sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 3, about.constData(), int(about.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(stmt, 4, 2 + id % 2);
-                sqlite3_bind_int(stmt, 5, id % 4);
-                sqlite3_bind_int(stmt, 6, 1);
-                sqlite3_bind_int(stmt, 7, id);
+                sqlite3_bind_text(stmt, 1, about.constData(), int(about.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(stmt, 2, id);
                 if (sqlite3_step(stmt) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
                 changed += sqlite3_changes(db);
@@ -220,9 +214,7 @@ void bareSave(benchmark::State& state, Engine engine)
             std::vector<std::vector<QByteArray>> rows;
             rows.reserve(kRows);
             for (int id = 1; id <= kRows; ++id)
-                rows.push_back({text(QStringLiteral("C%1").arg(id)), text(QStringLiteral("Classification %1").arg(id)),
-                                text(description(round, id)), QByteArray::number(2 + id % 2), QByteArray::number(id % 4),
-                                QByteArray("1"), QByteArray::number(id)});
+                rows.push_back({text(description(round, id)), QByteArray::number(id)});
             QString why;
             changed = PipelinedWrites(pg, kUpdate, rows, &why);
             if (changed != kRows) {
