@@ -295,18 +295,10 @@ TEST_P(IMTEItemStoreTest, AServiceSaveOfManyRecordsCostsTheExchangesOfAFew)
     // The first of each made the statements known.
     added.erase(added.begin());
     edited.erase(edited.begin());
-    if (engine() == db::Engine::PostgreSQL) {
-        // The permits' look-ups, the rows read, the keys claimed (new
-        // records), the writes, the commit.
-        for (const auto* spent : {&added, &edited}) {
-            EXPECT_LE(spent->front(), 9u) << (spent == &added ? "added" : "edited");
-            EXPECT_EQ(spent->at(1), spent->front());
-            EXPECT_EQ(spent->back(), spent->front());
-        }
-    } else {
-        EXPECT_EQ(added, (std::vector<quint64>{0, 0, 0}));
-        EXPECT_EQ(edited, (std::vector<quint64>{0, 0, 0}));
-    }
+    // The permits' look-ups, the rows read, the keys claimed (new records),
+    // the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), added, 9);
+    zavtest::ExpectExchangesHeld(engine(), edited, 9);
 
     // Record 20 of 30 changed meanwhile: nothing of the save stays, the
     // record is marked for the dialog to show.

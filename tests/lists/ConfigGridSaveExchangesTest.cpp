@@ -84,15 +84,9 @@ TEST_P(ConfigGridSaveExchangesTest, ASaveOfManyRowsCostsTheExchangesOfAFewWhatev
         for (int id = 1; id <= n; ++id)
             EXPECT_EQ(now.at(id - 1), QStringLiteral("%1|Site %1 (warm) (warmer) (renamed)").arg(id));
     }
-    if (engine() == db::Engine::PostgreSQL) {
-        // The level looked up, the rows and the keys given read, the writes
-        // with their checks, the commit.
-        EXPECT_LE(exchanges.front(), 6u);
-        EXPECT_EQ(exchanges.at(1), exchanges.front());
-        EXPECT_EQ(exchanges.back(), exchanges.front());
-    } else {
-        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
-    }
+    // The level looked up, the rows and the keys given read, the writes
+    // with their checks, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -131,15 +125,9 @@ TEST_P(ConfigGridSaveExchangesTest, NewRowsCostTheExchangesOfAFewWhateverTheirNu
         EXPECT_EQ(now.mid(5), wanted);
         EXPECT_GT(first, 5);
     }
-    if (engine() == db::Engine::PostgreSQL) {
-        // The level looked up, the rows and the keys given read, the keys
-        // claimed, the writes with the commit.
-        EXPECT_LE(exchanges.front(), 7u);
-        EXPECT_EQ(exchanges.at(1), exchanges.front());
-        EXPECT_EQ(exchanges.back(), exchanges.front());
-    } else {
-        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
-    }
+    // The level looked up, the rows and the keys given read, the keys
+    // claimed, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 

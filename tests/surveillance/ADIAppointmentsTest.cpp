@@ -156,15 +156,9 @@ TEST_P(ADIAppointmentsTest, MakingManyAppointmentsCostsTheExchangesOfAFew)
     }
     // The first two made the statements known.
     exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
-    if (engine() == db::Engine::PostgreSQL) {
-        // The level and the activity looked up, the highest key, the keys
-        // claimed, the rows, the commit.
-        EXPECT_LE(exchanges.front(), 7u);
-        EXPECT_EQ(exchanges.at(1), exchanges.front());
-        EXPECT_EQ(exchanges.back(), exchanges.front());
-    } else {
-        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
-    }
+    // The level and the activity looked up, the highest key, the keys
+    // claimed, the rows, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
     EXPECT_FALSE(main.inTransaction());
 }
 

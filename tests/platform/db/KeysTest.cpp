@@ -3,6 +3,7 @@
 #include "support/DbFixture.h"
 
 #include <QSet>
+#include <functional>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -48,6 +49,32 @@ protected:
     int count(const QString& table)
     {
         return scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+    // Runs `write` on `writers` threads at once, each on a connection of
+    // its own; the texts of their failures.
+    QStringList atOnce(int writers, const std::function<void(Connection&, int writer)>& write)
+    {
+        const ConnectionParams p = params();
+        std::mutex mutex;
+        QStringList errors;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([&, w] {
+                try {
+                    Connection c;
+                    zavtest::FixtureWrites writes(c);
+                    if (!c.open(p))
+                        throw c.lastError();
+                    write(c, w);
+                } catch (const DbError& e) {
+                    std::lock_guard lock(mutex);
+                    errors << QString::fromUtf8(e.what());
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        return errors;
     }
 };
 
@@ -162,39 +189,23 @@ TEST_P(KeysTest, WriterBesideAnOpenTransactionKeepsItsRow)
 TEST_P(KeysTest, ManyWritersAtOnceAllKeepTheirRows)
 {
     dbtest::createPeople(conn());
-    const ConnectionParams p = params();
     constexpr int kWriters = 4;
     constexpr int kRows = 25;
     std::mutex mutex;
     QList<QPair<int, QString>> saved;
-    QStringList errors;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            try {
-                Connection c;
-                zavtest::FixtureWrites writes(c);
-                if (!c.open(p))
-                    throw c.lastError();
-                Recordset rs;
-                rs.open(c, kNoRows);
-                for (int i = 0; i < kRows; ++i) {
-                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
-                    rs.addNew();
-                    rs.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
-                    rs.setValue("Name", name);
-                    rs.update();
-                    std::lock_guard lock(mutex);
-                    saved.append({rs.value("ID").toInt(), name});
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread& t : writers)
-        t.join();
+    const QStringList errors = atOnce(kWriters, [&](Connection& c, int w) {
+        Recordset rs;
+        rs.open(c, kNoRows);
+        for (int i = 0; i < kRows; ++i) {
+            const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+            rs.addNew();
+            rs.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+            rs.setValue("Name", name);
+            rs.update();
+            std::lock_guard lock(mutex);
+            saved.append({rs.value("ID").toInt(), name});
+        }
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(saved.size(), kWriters * kRows);
     QSet<int> keys;
@@ -212,44 +223,27 @@ TEST_P(KeysTest, WritersInTransactionsAtOnceNeverCollide)
     // as a record and its lines are added.
     dbtest::createPeople(conn());
     createFolders();
-    const ConnectionParams p = params();
     constexpr int kWriters = 6;
     constexpr int kRounds = 20;
-    std::mutex mutex;
-    QStringList errors;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            try {
-                Connection c;
-                zavtest::FixtureWrites writes(c);
-                if (!c.open(p))
-                    throw c.lastError();
-                for (int i = 0; i < kRounds; ++i) {
-                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
-                    Transaction tx(c);
-                    Recordset people, folders;
-                    people.open(c, kNoRows);
-                    people.addNew();
-                    people.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
-                    people.setValue("Name", name);
-                    people.update();
-                    folders.open(c, QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = 0"));
-                    folders.setKeyCounter(QStringLiteral("RecordsFolderID"));
-                    folders.addNew();
-                    folders.setValue("RecordTypeID", 1);
-                    folders.setValue("Name", name);
-                    folders.update();
-                    tx.commit();
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread& t : writers)
-        t.join();
+    const QStringList errors = atOnce(kWriters, [](Connection& c, int w) {
+        for (int i = 0; i < kRounds; ++i) {
+            const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+            Transaction tx(c);
+            Recordset people, folders;
+            people.open(c, kNoRows);
+            people.addNew();
+            people.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+            people.setValue("Name", name);
+            people.update();
+            folders.open(c, QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = 0"));
+            folders.setKeyCounter(QStringLiteral("RecordsFolderID"));
+            folders.addNew();
+            folders.setValue("RecordTypeID", 1);
+            folders.setValue("Name", name);
+            folders.update();
+            tx.commit();
+        }
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds);
     EXPECT_EQ(count(QStringLiteral("tblFolders")), 3 + kWriters * kRounds);
@@ -371,7 +365,7 @@ namespace {
 
 // Rows added in one transaction under keys reserved together, each insert
 // sent along with the next exchange.
-void addTogether(Connection& c, const std::vector<std::pair<int, QString>>& people, int* exchanges = nullptr)
+void addTogether(Connection& c, const std::vector<std::pair<int, QString>>& people, quint64* exchanges = nullptr)
 {
     Transaction tx(c);
     Recordset rs;
@@ -390,7 +384,7 @@ void addTogether(Connection& c, const std::vector<std::pair<int, QString>>& peop
     }
     tx.commit();
     if (exchanges)
-        *exchanges = int(c.roundTrips() - before);
+        *exchanges = c.roundTrips() - before;
 }
 
 }  // namespace
@@ -427,60 +421,37 @@ TEST_P(KeysTest, KeysReservedTogetherSkipThoseHeldStoredOrGiven)
 TEST_P(KeysTest, RowsAddedTogetherCostOneExchangeForTheirKeysWhateverTheirNumber)
 {
     dbtest::createPeople(conn());
-    std::vector<int> exchanges;
+    std::vector<quint64> exchanges;
     int id = 0;
     for (const int n : {2, 30, 300}) {
         std::vector<std::pair<int, QString>> people;
         for (int i = 0; i < n; ++i)
             people.push_back({0, QStringLiteral("p%1").arg(++id)});
-        int spent = 0;
+        quint64 spent = 0;
         addTogether(conn(), people, &spent);
         exchanges.push_back(spent);
     }
     EXPECT_EQ(count(QStringLiteral("tblPeople")), id);
     for (int i = 1; i <= id; ++i)
         EXPECT_EQ(nameOf(i), QStringLiteral("p%1").arg(i));
-    if (engine() == Engine::PostgreSQL) {
-        // The keys, the inserts, the commit.
-        EXPECT_LE(exchanges.front(), 3);
-        EXPECT_EQ(exchanges.at(1), exchanges.front());
-        EXPECT_EQ(exchanges.back(), exchanges.front());
-    } else {
-        EXPECT_EQ(exchanges, (std::vector<int>{0, 0, 0}));
-    }
+    // The keys, the inserts, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 3);
 }
 
 TEST_P(KeysTest, WritersAddingManyRowsTogetherNeverShareAKey)
 {
     dbtest::createPeople(conn());
-    const ConnectionParams p = params();
     constexpr int kWriters = 6;
     constexpr int kRounds = 10;
     constexpr int kRows = 12;
-    std::mutex mutex;
-    QStringList errors;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            try {
-                Connection c;
-                zavtest::FixtureWrites writes(c);
-                if (!c.open(p))
-                    throw c.lastError();
-                for (int i = 0; i < kRounds; ++i) {
-                    std::vector<std::pair<int, QString>> people;
-                    for (int r = 0; r < kRows; ++r)
-                        people.push_back({0, QStringLiteral("w%1-%2-%3").arg(w).arg(i).arg(r)});
-                    addTogether(c, people);
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread& t : writers)
-        t.join();
+    const QStringList errors = atOnce(kWriters, [](Connection& c, int w) {
+        for (int i = 0; i < kRounds; ++i) {
+            std::vector<std::pair<int, QString>> people;
+            for (int r = 0; r < kRows; ++r)
+                people.push_back({0, QStringLiteral("w%1-%2-%3").arg(w).arg(i).arg(r)});
+            addTogether(c, people);
+        }
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds * kRows);
     EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT COUNT(DISTINCT Name) FROM tblPeople")).toInt(),
