@@ -103,10 +103,19 @@ public:
                               QStringLiteral("The keys of %1 are not among those the grids give.").arg(saver.table));
         if (!saver.groupColumn.isEmpty())
             reserveGroup_.insert(saver.groupColumn, saver.groupValue);
-        given_ = read();
+        // Read with the save's first query.
+        marked_ = conn_.selectAlongWithNext(KeyGivenMarkQuery(), {table_, group_});
     }
 
-    qint64 highest() const { return given_; }
+    // Once the save's first query has run.
+    qint64 highest()
+    {
+        if (marked_) {
+            given_ = marked_->rowCount() > 0 ? marked_->value(0, 0).toLongLong() : 0;
+            marked_.reset();
+        }
+        return given_;
+    }
 
     // Keys for new rows, one per wanted key (ascending): each one no other
     // writer now adding holds and above every key given, claimed together.
@@ -114,6 +123,7 @@ public:
     // held, so that a writer that gave one and has just ended is seen.
     std::vector<qint64> claim(std::vector<qint64> wanted)
     {
+        highest();
         for (size_t i = 0; i < wanted.size(); ++i)
             wanted[i] = std::max(wanted[i], (i ? wanted[i - 1] : given_) + 1);
         if (conn_.engine() != db::Engine::PostgreSQL)
@@ -129,7 +139,7 @@ public:
     // Within the save's transaction, with the rows it added.
     void store()
     {
-        if (used_ <= given_)
+        if (used_ <= highest())
             return;
         // Goes with the rows' writes.
         conn_.execAlongWithNext(KeyGivenMarkText(), {table_.toLower(), group_, qlonglong(used_)});
@@ -143,6 +153,7 @@ private:
     QString table_;
     QString group_;
     QVariantMap reserveGroup_;
+    std::shared_ptr<const db::RowStore> marked_;
     qint64 given_ = 0;
     qint64 used_ = 0;
 };
@@ -276,6 +287,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        KeysGiven keys(conn, saver);
         db::Recordset rs;
         const bool grouped = !saver.groupColumn.isEmpty();
         if (grouped) {
@@ -287,7 +299,6 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
         }
         const bool tableWasEmpty = rs.eof();
-        KeysGiven keys(conn, saver);
         qint64 nextKey = std::max(tableWasEmpty ? 0 : rs.value(saver.keyColumn).toLongLong(), keys.highest()) + 1;
         // Keys by the rows' places count on from the keys given before.
         const qint64 placeBase = keys.highest();
