@@ -4,6 +4,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -92,12 +93,15 @@ bool frmZAVConfigActions::saveTab(int tab)
         return true;
     editor_->removeNewRow();
     ui::GridModel& model = *ssgrdActionsTypeList_->gridModel();
-    const bool saved = SaveActionTypes(model);
-    // A refused save leaves the edits on screen for the user to correct.
-    if (saved)
-        GetActionTypes(*ssgrdActionsTypeList_, -1, QString(), false, false, false);
+    const GridSaveRefusal refusal(model, kTypeID);
+    const auto reload = [this] { GetActionTypes(*ssgrdActionsTypeList_, -1, QString(), false, false, false); };
+    if (!SaveActionTypes(model)) {
+        ShowRefusedConfigGrid(*editor_, refusal, reload);
+        return false;
+    }
+    reload();
     editor_->refreshNewRow();
-    return saved;
+    return true;
 }
 
 void frmZAVConfigActions::cmdSave_Click()

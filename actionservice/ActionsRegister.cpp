@@ -418,11 +418,19 @@ int SaveActionRow(int actionID, const ActionValues& v, int issuerID, ActionRowRe
 {
     const auto clean = [](const QString& t) { return ReplaceTabs(t, QStringLiteral(" ")); };
     try {
-        const Permit permit = actionChangeAllowed(v, read);
-        if (!permit)
+        // A stored action's rules are checked before anything is read; a new
+        // one's user row rides with the save's own read.
+        const bool stored = !read.row.isEmpty();
+        Permit permit;
+        if (stored && !(permit = actionChangeAllowed(v, read)))
             return 0;
+        std::optional<StoredLevelAlong> user;
+        if (!stored)
+            user.emplace(gMainConnection());
         RowSave save(gMainConnection(), QStringLiteral("tblZAV_ActionsRegister"), QStringLiteral("ActionID"), actionID,
                      read, QStringLiteral("The action no longer exists."));
+        if (!stored && !(permit = kOpenSaveActionRow.open(*user)))
+            return 0;
         db::Recordset& rs = save.rs();
         // The assignee as the window read it.
         const QVariant byWhoRead = actionID < 1 ? QVariant() : save.asRead(QStringLiteral("ByWho"));

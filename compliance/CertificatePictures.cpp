@@ -51,9 +51,8 @@ int twipsOf(const QWidget* widget, int pixels)
     return ui::pixelsToTwips(pixels, widget->logicalDpiY());
 }
 
-// A framed picture with a plus at its corner: what the button adds. The
-// standard icons hold none that says "add a picture" (a new folder or a new
-// document says something else).
+// A certificate with its seal, and a plus: the button adds a certificate's
+// picture. A picture or a page with a plus alone reads as "new".
 QIcon addPictureIcon()
 {
     QIcon icon;
@@ -63,22 +62,30 @@ QIcon addPictureIcon()
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal u = size / 16.0;
-        const QRectF frame(0.5 * u, 2.5 * u, 12 * u, 10 * u);
+        // The certificate: a sheet with a border and two lines of text.
         p.setPen(QPen(QColor(70, 70, 70), u));
-        p.setBrush(QColor(214, 234, 248));
-        p.drawRect(frame);
+        p.setBrush(QColor(255, 250, 230));
+        p.drawRect(QRectF(0.5 * u, 1.5 * u, 13 * u, 10 * u));
+        p.setPen(QPen(QColor(150, 150, 150), u));
+        p.drawLine(QPointF(2.5 * u, 4.5 * u), QPointF(11.5 * u, 4.5 * u));
+        p.drawLine(QPointF(2.5 * u, 7 * u), QPointF(7 * u, 7 * u));
+        // Its seal with two ribbons below.
         p.setPen(Qt::NoPen);
+        p.setBrush(QColor(192, 0, 0));
+        p.drawPolygon(QPolygonF({QPointF(8 * u, 10 * u), QPointF(7.5 * u, 15 * u), QPointF(9 * u, 14 * u),
+                                 QPointF(10 * u, 10.5 * u)}));
+        p.drawPolygon(QPolygonF({QPointF(12 * u, 10 * u), QPointF(12.5 * u, 15 * u), QPointF(11 * u, 14 * u),
+                                 QPointF(10 * u, 10.5 * u)}));
+        p.setPen(QPen(QColor(160, 110, 0), 0.75 * u));
         p.setBrush(QColor(243, 196, 15));
-        p.drawEllipse(QPointF(9.5 * u, 5.5 * u), 1.5 * u, 1.5 * u);
-        p.setBrush(QColor(46, 134, 73));
-        p.drawPolygon(QPolygonF({QPointF(1 * u, 12 * u), QPointF(5 * u, 6.5 * u), QPointF(8.5 * u, 12 * u)}));
-        // The plus, white-edged so that it reads over the frame.
-        p.setPen(QPen(Qt::white, 4 * u, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12.5 * u, 9.5 * u), QPointF(12.5 * u, 14.5 * u));
-        p.drawLine(QPointF(10 * u, 12 * u), QPointF(15 * u, 12 * u));
-        p.setPen(QPen(QColor(0, 128, 0), 2 * u, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12.5 * u, 9.5 * u), QPointF(12.5 * u, 14.5 * u));
-        p.drawLine(QPointF(10 * u, 12 * u), QPointF(15 * u, 12 * u));
+        p.drawEllipse(QPointF(10 * u, 9 * u), 2.5 * u, 2.5 * u);
+        // The plus at the top corner, white-edged so that it reads over the sheet.
+        p.setPen(QPen(Qt::white, 3.5 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13 * u, 0.75 * u), QPointF(13 * u, 5.25 * u));
+        p.drawLine(QPointF(10.75 * u, 3 * u), QPointF(15.25 * u, 3 * u));
+        p.setPen(QPen(QColor(0, 128, 0), 1.75 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13 * u, 0.75 * u), QPointF(13 * u, 5.25 * u));
+        p.drawLine(QPointF(10.75 * u, 3 * u), QPointF(15.25 * u, 3 * u));
         p.end();
         icon.addPixmap(pixmap);
     }

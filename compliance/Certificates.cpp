@@ -60,7 +60,8 @@ ISOCertificate GetISOCertificate(int officeID, int systemID)
     return certificate;
 }
 
-const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator, Writes{"tblZAV_ISOCertification"}};
+const LevelLimit kSaveISOCertificate{"SaveISOCertificate", kLevelAdministrator,
+                                     Writes{"tblZAV_ISOCertification"}.deletingFrom({"tblZAV_ISOCertification"})};
 
 RowAsRead ReadISOCertificateRow(int officeID, int systemID)
 {

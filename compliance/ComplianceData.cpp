@@ -51,8 +51,9 @@ const QString kDeleteTitle = QStringLiteral("ZAV - Delete ISO Requirement");
 const QString kLinkTitle = QStringLiteral("ZAV - Update ISO Compliance Document");
 
 const LevelLimit kSaveISORequirement{"SaveISORequirement", kLevelAdministrator, Writes{"tblZAV_ISOClauses", "tblZAV_ISORequirements"}};
-const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator, Writes{"tblZAV_ISOClauses", "tblZAV_ISORequirements", "tblZAV_ISOResponse"}};
-const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator, Writes{"tblZAV_ISOResponse"}};
+const LevelLimit kDeleteISORequirement{"DeleteISORequirement", kLevelAdministrator, Writes{"tblZAV_ISOClauses", "tblZAV_ISORequirements", "tblZAV_ISOResponse"}.deletingFrom({"tblZAV_ISOClauses", "tblZAV_ISORequirements", "tblZAV_ISOResponse"})};
+const LevelLimit kUpdateISOComplianceDocument{"UpdateISOComplianceDocument", kLevelAdministrator,
+                                              Writes{"tblZAV_ISOResponse"}.deletingFrom({"tblZAV_ISOResponse"})};
 
 }  // namespace
 

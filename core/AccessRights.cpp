@@ -125,8 +125,8 @@ QMap<QString, DeclaredRoutine>& declared()
 void declare(const QString& routine, int level, const QString& reason, const Writes& writes,
              bool administratorsOnly = false)
 {
-    declared().insert(routine,
-                      DeclaredRoutine{level, reason, writes.tables(), writes.isWholeSchema(), administratorsOnly});
+    declared().insert(routine, DeclaredRoutine{level, reason, writes.tables(), writes.deletes(), writes.isWholeSchema(),
+                                               administratorsOnly});
 }
 
 // Conditions that only an Administrator, or the set-up before any user, meets.
@@ -142,6 +142,18 @@ Writes::Writes(std::initializer_list<const char*> tables)
 {
     for (const char* table : tables)
         tables_ << QString::fromLatin1(table);
+}
+
+Writes Writes::deletingFrom(std::initializer_list<const char*> tables) const
+{
+    Writes more = *this;
+    for (const char* table : tables) {
+        const QString name = QString::fromLatin1(table);
+        more.deletes_ << name;
+        if (!more.tables_.contains(name))
+            more.tables_ << name;
+    }
+    return more;
 }
 
 Writes Writes::filesOnly()
@@ -167,6 +179,7 @@ Permit Permit::granted(const QString& routine, const Writes& writes)
     permit.granted_ = true;
     permit.routine_ = routine;
     permit.tables_ = writes.tables();
+    permit.deletes_ = writes.deletes();
     permit.wholeSchema_ = writes.isWholeSchema();
     permit.cover(gMainConnection());
     return permit;
@@ -187,7 +200,7 @@ void Permit::cover(db::Connection& connection)
         if (scope->covers(connection))
             return;
     scopes_.push_back(std::make_unique<db::WriteScope>(
-        connection, wholeSchema_ ? db::ScopeTables::wholeSchema(routine_) : db::ScopeTables(routine_, tables_),
+        connection, wholeSchema_ ? db::ScopeTables::wholeSchema(routine_) : db::ScopeTables(routine_, tables_, deletes_),
         db::WriteScope::Key{}));
 }
 
@@ -200,6 +213,7 @@ Permit Permit::handedOn(db::Connection& connection) const
     step.storedLevel_ = storedLevel_;
     step.routine_ = routine_;
     step.tables_ = tables_;
+    step.deletes_ = deletes_;
     step.wholeSchema_ = wholeSchema_;
     step.cover(connection);
     return step;
@@ -342,6 +356,7 @@ Permit OpenRoutine::openOnly(db::Connection& connection, const QVariant& record)
     permit.granted_ = true;
     permit.routine_ = routine_;
     permit.tables_ = writes_.tables();
+    permit.deletes_ = writes_.deletes();
     permit.wholeSchema_ = writes_.isWholeSchema();
     permit.cover(connection);
     return permit;

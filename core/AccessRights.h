@@ -49,19 +49,26 @@ QString AccessLevelRefusal(int level);
 // The set-up, an upgrade or a migration, which make the schema itself,
 // declare Writes::wholeSchema(); no other routine does. A routine whose
 // level guards files only, never the database, declares Writes::filesOnly().
+// A routine that takes rows out of a table says so as well, and may delete
+// from no other (the server's groups get DELETE only where it is declared):
+//   Writes{"tblRisk_Impacts"}.deletingFrom({"tblRisk_Impacts"})
 class Writes
 {
 public:
     Writes(std::initializer_list<const char*> tables);
     static Writes wholeSchema();
     static Writes filesOnly();
+    // These tables are written too.
+    Writes deletingFrom(std::initializer_list<const char*> tables) const;
     const QStringList& tables() const { return tables_; }
+    const QStringList& deletes() const { return deletes_; }
     bool isWholeSchema() const { return whole_; }
 
 private:
     friend class Permit;
     Writes() = default;
     QStringList tables_;
+    QStringList deletes_;
     bool whole_ = false;
 };
 
@@ -112,6 +119,7 @@ private:
     QString refusal_;
     QString routine_;
     QStringList tables_;
+    QStringList deletes_;
     bool wholeSchema_ = false;
     std::vector<std::unique_ptr<db::WriteScope>> scopes_;
 };
@@ -248,6 +256,7 @@ struct DeclaredRoutine
     int level = -1;
     QString reason;
     QStringList tables;
+    QStringList deletes;  // of those, the ones it deletes from
     bool wholeSchema = false;
     // An OpenRoutine whose condition only an Administrator or the set-up
     // before any user meets (AdministratorStored, NoUserStored).

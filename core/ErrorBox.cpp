@@ -37,14 +37,26 @@ bool rowChanged(const std::exception& error)
     return db && db->isRowChanged();
 }
 
+int changedMeanwhileTold = 0;
+
+void noteTold(const std::exception& error)
+{
+    if (rowChanged(error))
+        ++changedMeanwhileTold;
+}
+
 }  // namespace
+
+QString ErrorText(const std::exception& error)
+{
+    const ErrorInfo info = describeError(error);
+    return rowChanged(error) ? info.description : QStringLiteral("Error (%1) %2").arg(info.number, info.description);
+}
 
 void ShowError(const QString& title, const std::exception& error, const QString& suffix)
 {
-    const ErrorInfo info = describeError(error);
-    const QString text = rowChanged(error) ? info.description + suffix
-                                           : QStringLiteral("Error (%1) %2%3").arg(info.number, info.description, suffix);
-    ui::msgBox(text, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    noteTold(error);
+    ui::msgBox(ErrorText(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
 }
 
 QString ErrorTextOld(const std::exception& error)
@@ -55,7 +67,13 @@ QString ErrorTextOld(const std::exception& error)
 
 void ShowErrorOld(const QString& title, const std::exception& error, const QString& suffix)
 {
+    noteTold(error);
     ui::msgBox(ErrorTextOld(error) + suffix, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+}
+
+int ChangedMeanwhileTold()
+{
+    return changedMeanwhileTold;
 }
 
 }  // namespace zav

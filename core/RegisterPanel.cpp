@@ -55,11 +55,11 @@ RegisterPanel::RegisterPanel(RegisterPanelSetup setup, QWidget& content, QVBoxLa
     filter_->setContextMenuPolicy(Qt::PreventContextMenu);
     filter_->installEventFilter(this);
     top_->addWidget(filter_);
-    auto* caption = new QLabel(QString(setup_.gridCaption).replace(QStringLiteral("&&"), QStringLiteral("&")), &content);
-    caption->setObjectName(setup_.captionName.isEmpty() ? setup_.gridName + QStringLiteral("Caption")
-                                                        : setup_.captionName);
-    caption->setAlignment(Qt::AlignCenter);
-    top_->addWidget(caption, 1);
+    caption_ = new QLabel(QString(setup_.gridCaption).replace(QStringLiteral("&&"), QStringLiteral("&")), &content);
+    caption_->setObjectName(setup_.captionName.isEmpty() ? setup_.gridName + QStringLiteral("Caption")
+                                                         : setup_.captionName);
+    caption_->setAlignment(Qt::AlignCenter);
+    top_->addWidget(caption_, 1);
     search_ = new QLineEdit(&content);
     search_->setObjectName(setup_.searchBoxName);
     search_->setFixedWidth(ui::twipsToPixels(setup_.searchWidthTwips, content.logicalDpiX()));
@@ -285,6 +285,10 @@ void ShowSortArrow(ui::DataGrid& grid, const RegisterDescription& description, c
 
 void RegisterPanel::showCount()
 {
+    // Every reload passes here: the caption says whether a filter holds.
+    if (setup_.filterOn)
+        caption_->setText(QString(setup_.gridCaption).replace(QStringLiteral("&&"), QStringLiteral("&"))
+                          + (setup_.filterOn() ? QStringLiteral(" - FILTER ON") : QString()));
     const int row = grid_->rowCount() == 0 ? -1 : grid_->currentRow();
     count_->setText(setup_.countText ? setup_.countText(row, grid_->rowCount()) : ItemCountText(row, grid_->rowCount()));
 }

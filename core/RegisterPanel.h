@@ -61,6 +61,9 @@ struct RegisterPanelSetup
     // The filter button: its dialog (modal) and its reset.
     std::function<void()> showFilter;
     std::function<void()> resetFilter;
+    // Whether the filter lets the grid show other than the register's
+    // defaults (optional): the caption then says so after each reload.
+    std::function<bool()> filterOn;
     // In place of showFilter, a dialog that says whether the list is to be
     // reloaded (true when the user ran the filter).
     std::function<bool()> runFilter;
@@ -182,6 +185,7 @@ private:
     QLineEdit* search_ = nullptr;
     QToolButton* searchImage_ = nullptr;
     QPushButton* filter_ = nullptr;
+    QLabel* caption_ = nullptr;
     QHBoxLayout* top_ = nullptr;
     QWidget& content_;
     QVBoxLayout& layout_;

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace zav {
 
 namespace {
@@ -194,13 +196,18 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
     return read;
 }
 
-bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
-                        const QString& column, const QVariant& read, const QVariant& value)
+namespace {
+
+bool updateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
+                        const QString& column, const QVariant& read, const QVariant& value,
+                        const std::function<bool()>& mayWrite)
 {
     QVariantList params;
     const QString sql = selectRow(connection, table, key, params);
     db::Recordset rs;
     rs.open(connection, sql, params);
+    if (mayWrite && !mayWrite())
+        return false;
     if (rs.eof())
         return false;
     const QVariant stored = rs.value(column);
@@ -223,6 +230,28 @@ bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const 
         throw;
     }
     return true;
+}
+
+}  // namespace
+
+bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
+                        const QString& column, const QVariant& read, const QVariant& value)
+{
+    return updateColumnAsRead(connection, table, key, column, read, value, {});
+}
+
+bool UpdateColumnAsRead(const OpenRoutine& routine, db::Connection& connection, const QString& table,
+                        const QVariantMap& key, const QString& column, const QVariant& read, const QVariant& value,
+                        bool& refused)
+{
+    const StoredLevelAlong user(connection);
+    Permit permit;
+    refused = false;
+    return updateColumnAsRead(connection, table, key, column, read, value, [&] {
+        permit = routine.open(user);
+        refused = !permit;
+        return bool(permit);
+    });
 }
 
 RowSave::RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,

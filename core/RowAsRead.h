@@ -12,6 +12,8 @@
 // to write a stored row without it.
 namespace zav {
 
+class OpenRoutine;
+
 namespace db {
 class Connection;
 class Recordset;
@@ -61,6 +63,12 @@ RowAsRead RowAsReadOf(db::Connection& connection, const db::Recordset& rs, const
 // to this very value is no conflict. False when there is no such row.
 bool UpdateColumnAsRead(db::Connection& connection, const QString& table, const QVariantMap& key,
                         const QString& column, const QVariant& read, const QVariant& value);
+// The same under the permit of `routine`, opened once the row is read, so
+// that the look at the user's row rides with that read. Refused, nothing is
+// written, `refused` is set and the result is false.
+bool UpdateColumnAsRead(const OpenRoutine& routine, db::Connection& connection, const QString& table,
+                        const QVariantMap& key, const QString& column, const QVariant& read, const QVariant& value,
+                        bool& refused);
 
 // Deletes the row of `table` whose key columns hold `key` only while it is
 // stored as `read` shows it: a row another user changed meanwhile is kept

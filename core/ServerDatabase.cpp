@@ -78,21 +78,31 @@ const NarrowedTable* findNarrowed(const QString& table)
     return nullptr;
 }
 
-// The tables a level's routines write, as their permits declare them: a
-// LevelLimit's from its level up, an OpenRoutine's at every level unless
-// only an Administrator or the set-up meets its condition. The set-up's,
-// an upgrade's and a migration's whole schema is the owner's.
-const QSet<QString>& tablesWrittenAt(int level)
+// The tables a level's routines write, and those they delete from, as their
+// permits declare them: a LevelLimit's from its level up, an OpenRoutine's
+// at every level unless only an Administrator or the set-up meets its
+// condition. The set-up's, an upgrade's and a migration's whole schema is
+// the owner's.
+struct LevelTables
+{
+    QSet<QString> written;
+    QSet<QString> deleted;
+};
+
+const LevelTables& tablesAt(int level)
 {
     static const auto byLevel = [] {
-        std::array<QSet<QString>, 3> sets;
+        std::array<LevelTables, 3> sets;
         for (const DeclaredRoutine& r : DeclaredRoutines()) {
             if (r.wholeSchema)
                 continue;
             const int from = r.level >= 0 ? r.level : r.administratorsOnly ? kLevelAdministrator : kLevelUser;
-            for (int l = std::clamp(from, kLevelUser, kLevelAdministrator); l <= kLevelAdministrator; ++l)
+            for (int l = std::clamp(from, kLevelUser, kLevelAdministrator); l <= kLevelAdministrator; ++l) {
                 for (const QString& table : r.tables)
-                    sets[size_t(l)] << table.toLower();
+                    sets[size_t(l)].written << table.toLower();
+                for (const QString& table : r.deletes)
+                    sets[size_t(l)].deleted << table.toLower();
+            }
         }
         return sets;
     }();
@@ -101,7 +111,12 @@ const QSet<QString>& tablesWrittenAt(int level)
 
 bool levelWrites(int level, const QString& table)
 {
-    return tablesWrittenAt(level).contains(table.toLower());
+    return tablesAt(level).written.contains(table.toLower());
+}
+
+bool levelDeletes(int level, const QString& table)
+{
+    return tablesAt(level).deleted.contains(table.toLower());
 }
 
 bool roleExists(db::Connection& c, const QString& role)
@@ -258,7 +273,8 @@ GroupTableRights LevelTableRights(int level, const QString& table)
 {
     GroupTableRights rights;
     if (level >= kLevelAdministrator || (!findNarrowed(table) && levelWrites(level, table))) {
-        rights.insert = rights.update = rights.remove = true;
+        rights.insert = rights.update = true;
+        rights.remove = level >= kLevelAdministrator || levelDeletes(level, table);
         return rights;
     }
     if (const NarrowedTable* t = findNarrowed(table); t && levelWrites(level, table)) {

@@ -65,7 +65,8 @@ struct GroupTableRights
 
 // The rights of a level's group on a table: what that level's routines
 // write there, as their permits declare it (DeclaredRoutines, counted in the
-// program with every area loaded); read only where none does.
+// program with every area loaded), and DELETE only where one declares
+// deleting from it; read only where none writes.
 // Administrators write every table (their group owns them). On
 // tblZAV_UserAccess and tblZAV_Settings, the tables that decide who may do
 // what, the lower levels write only the columns their own work writes (the

@@ -10,6 +10,8 @@
 #include "platform/ui/Prompt.h"
 #include "core/schema/ZavSchema.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace zav {
@@ -102,6 +104,21 @@ QString shownForm(const QString& column, const QVariant& stored)
 
 }  // namespace
 
+QString SettingName(const QString& column)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("sirreferenceprefix"), QStringLiteral("NCRs/Improvements reference prefix")},
+        {QStringLiteral("ihreferenceprefix"), QStringLiteral("Incidents/Hazards reference prefix")},
+        {QStringLiteral("riskreferenceprefix"), QStringLiteral("Risks/Opportunities reference prefix")},
+        {QStringLiteral("adireferenceprefix"), QStringLiteral("Audits/Drills/Inspections reference prefix")},
+        {QStringLiteral("imteprenotify"), QStringLiteral("Pre-Notify IMTE by")},
+        {QStringLiteral("pestermode"), QStringLiteral("ZAV Restricted Mode")},
+        {QStringLiteral("usenrvservername"), QStringLiteral("NRV Server Name")},
+        {QStringLiteral("usenrvvaultname"), QStringLiteral("NRV Vault Name")},
+    };
+    return names.value(column.toLower(), column);
+}
+
 bool SaveZAVSettings(const QList<SettingChange>& changes)
 {
     const QString title = QStringLiteral("ZAV - Save ZAV Setting");
@@ -135,7 +152,7 @@ bool SaveZAVSettings(const QList<SettingChange>& changes)
         rs.open(conn, kSettingsQuery);
         if (rs.eof()) {
             ui::msgBox(QStringLiteral("The settings of this database were not found, so \"%1\" was not saved.")
-                           .arg(changed.first().column),
+                           .arg(SettingName(changed.first().column)),
                        ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
             return false;
         }
@@ -146,7 +163,7 @@ bool SaveZAVSettings(const QList<SettingChange>& changes)
                 ui::msgBox(QStringLiteral("Another user changed the setting \"%1\" meanwhile, so your change was not "
                                           "saved. It now shows the value stored now; change it again if it should "
                                           "still change.")
-                               .arg(c.column),
+                               .arg(SettingName(c.column)),
                            ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
                 for (const SettingChange& d : changed)
                     *d.shown = shownForm(d.column, rs.value(d.column));

@@ -40,6 +40,10 @@ struct SettingChange
 };
 bool SaveZAVSettings(const QList<SettingChange>& changes);
 
+// A setting as the settings dialog names it in its boxes ("Pre-Notify
+// IMTE by" for IMTEPreNotify); a setting it does not show, by its column.
+QString SettingName(const QString& column);
+
 // Loads the settings kept in memory into the record.
 void RetrieveSettings(SettingsRecord& record);
 

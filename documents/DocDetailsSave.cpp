@@ -96,7 +96,7 @@ bool StoreVariantName(const DocumentRecord& d, DocumentRowsAsRead& read)
 }
 
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
-                     QString& failure)
+                     QString& failure, NewVersionFile* file)
 {
     const Permit permit = kAddDocumentRows.openTelling(failure);
     if (!permit)
@@ -105,6 +105,19 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
     const QString user = gCurrentUser.UserName;
     try {
         db::Transaction transaction(gMainConnection());
+        // Last before the commit: the rows are stored with their file or not at all.
+        const auto placeFile = [&] {
+            QString why;
+            if (!file || file->place(document, why))
+                return;
+            if (file->folder().isEmpty())
+                throw StepFailed(QStringLiteral("Nothing was stored: the file of the new Version could not be "
+                                                "recorded.\r\n\r\n")
+                                 + why);
+            throw StepFailed(QStringLiteral("Nothing was stored: the file of the new Version could not be put in "
+                                            "the folder %1.\r\n\r\n%2")
+                                 .arg(file->folder(), why));
+        };
         QString note;
         if (mode == kNewDocument) {
             const int id = AddDocument(document);
@@ -139,6 +152,7 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
             const QString history = DocHistoryText(sys::today(), note, historyLog);
             if (GetOrSetDocumentField(document.CatalogueID, QStringLiteral("HistoryLog"), history) != history)
                 fail("The Document's history could not be stored.", QString());
+            placeFile();
             transaction.commit();
             storedHistory = history;
             return true;
@@ -161,13 +175,17 @@ bool AddDocumentRows(DocumentRecord& document, short mode, const QString& histor
                                 {{QStringLiteral("CatalogueID"), document.CatalogueID}}, QStringLiteral("HistoryLog"),
                                 stored, history))
             fail("The Document's history could not be stored.", QString());
+        placeFile();
         transaction.commit();
         storedHistory = history;
         return true;
     } catch (const std::exception& error) {
         ClearConnectionErrors();
+        if (file)
+            file->takeBack();
         document = before;
-        failure = QString::fromStdString(error.what());
+        // A step's own words, or the database's in words.
+        failure = dynamic_cast<const StepFailed*>(&error) ? QString::fromStdString(error.what()) : ErrorText(error);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentRecord.h"
 #include "documents/DocumentRegister.h"
+#include "documents/VersionFile.h"
 
 #include <QString>
 
@@ -19,9 +20,11 @@ namespace zav {
 // `storedHistory` holds the document's history as stored; on failure
 // nothing is stored, the record is as it was and `failure` says what went
 // wrong in the words of the step and of its cause. Below ZAV Officer as
-// stored nothing is added.
+// stored nothing is added. With `file` (prepared), the new version's file is
+// put in place and recorded in the same transaction, last before it commits:
+// when it cannot be, nothing is stored and `failure` names the folder.
 bool AddDocumentRows(DocumentRecord& document, short mode, const QString& historyLog, QString& storedHistory,
-                     QString& failure);
+                     QString& failure, NewVersionFile* file = nullptr);
 
 // Stores the variant's name for this document when it differs from the name
 // as read (read.variantName) and is neither blank nor the name its type gives

@@ -134,7 +134,7 @@ QString gLastAddFailure;
 
 int failedAdd(const std::exception& error)
 {
-    gLastAddFailure = QString::fromStdString(error.what());
+    gLastAddFailure = ErrorText(error);
     ClearConnectionErrors();
     return -1;
 }

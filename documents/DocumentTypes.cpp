@@ -119,7 +119,8 @@ QString GetDocumentTypesString()
 const LevelLimit kSaveDocumentTypes{"SaveDocumentTypes", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveDocumentTypeParameter{"SaveDocumentTypeParameter", kLevelAdministrator, Writes{"tblZAV_DocInfoTypes"}};
 const LevelLimit kSaveDocumentThemes{"SaveDocumentThemes", kLevelAdministrator, Writes{"tblZAV_DocInfoThemesList", "tblZAV_KeysGiven"}};
-const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator, Writes{"tblZAV_DocInfoNRVSourced"}};
+const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdministrator,
+                                          Writes{"tblZAV_DocInfoNRVSourced"}.deletingFrom({"tblZAV_DocInfoNRVSourced"})};
 
 bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {
@@ -186,7 +187,7 @@ bool openAsRead(db::Recordset& rs, int docTypeID, const QString& columnName, con
     const bool flag = columnName == QLatin1String("Active") || columnName == QLatin1String("OpenAsPDF");
     const QVariant shown = flag ? parameterValue(columnName, asRead) : asRead;
     if (!StoredAsShown(rs.value(columnName), shown, flag ? ShownAs::Tick : ShownAs::AsItStands))
-        throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
+        throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank), false);
     return true;
 }
 
@@ -216,7 +217,7 @@ bool SaveDocumentTypeParameter(int docTypeID, const QString& columnName, const Q
         } catch (const db::DbError& error) {
             // Changed by another user between the read and the write.
             if (error.isRowChanged())
-                throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank));
+                throw RowChangedMeanwhile(ReplaceTabs(rs.text(QStringLiteral("DocType")), kBlank), false);
             throw;
         }
         return true;

@@ -133,8 +133,7 @@ QString CreateOfficeDocument(const QString& kind, const QString& basePath)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             why = file.errorString();
     } else {
-        // The blank package of the kind, shipped with the program.
-        const QString blank = sys::programDataFolder() + QStringLiteral("/Templates/") + kind + extension;
+        const QString blank = BlankOfficeDocumentPath(kind);
         if (!QFileInfo(blank).isFile())
             why = QStringLiteral("The blank %1 document of Zavora is not installed:\r\n%2").arg(kind, blank);
         else if (sys::replaceFile(blank, target, &why))
@@ -147,6 +146,14 @@ QString CreateOfficeDocument(const QString& kind, const QString& basePath)
         return QString();
     }
     return target;
+}
+
+QString BlankOfficeDocumentPath(const QString& kind)
+{
+    const QString extension = OfficeKindExtension(kind);
+    if (kind == QLatin1String("Notepad") || extension.isEmpty())
+        return QString();
+    return sys::programDataFolder() + QStringLiteral("/Templates/") + kind + extension;
 }
 
 void ResetOfficeDocumentMessages()

@@ -45,6 +45,9 @@ QString OfficeKindExtension(const QString& kind);
 // file already there, untouched. "" when nothing could be made, after a box
 // that is shown once in a run of the program.
 QString CreateOfficeDocument(const QString& kind, const QString& basePath);
+// The blank document of the kind shipped with the program ("" for Notepad,
+// whose new file is empty); it may be missing.
+QString BlankOfficeDocumentPath(const QString& kind);
 // For tests: the next failure shows its box again.
 void ResetOfficeDocumentMessages();
 

@@ -26,6 +26,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <optional>
 
 namespace zav {
 
@@ -64,87 +67,6 @@ bool mayOverwrite(const QString& target)
     return ui::msgBox(QStringLiteral("A filename already exists for this Document.\r\nDo you wish to overwrite it?"),
                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Document File Exists"))
         == ui::Answer::Yes;
-}
-
-class Recorder
-{
-public:
-    Recorder(DocumentRecord& document, QWidget* owner) : d_(document), owner_(owner) {}
-
-    // The file put in place and its record on the version row are one: when
-    // the row cannot take it, the file goes again and the user is told.
-    bool file(const QString& path)
-    {
-        const QString type = GetPathPart(path, QStringLiteral("FILETYPE"));
-        const double size = double(QFileInfo(path).size()) / 1000.0;
-        if (!record(QString(), type, size)) {
-            SetDocumentFileAttributes(path, kAttrNormal);
-            QFile::remove(path);
-            return false;
-        }
-        d_.FileType = type;
-        d_.FileSize = QVariant(size).toString();
-        return true;
-    }
-    bool link(const QString& target, const QString& kind)
-    {
-        const QFileInfo info(target);
-        QVariant size;
-        if (kind == QLatin1String("FLDR"))
-            size = double(folderBytes(target)) / 1000.0;
-        else if (info.isFile())
-            size = double(info.size()) / 1000.0;
-        if (!record(target, kind, size))
-            return false;
-        d_.ExternalPath = target;
-        d_.FileType = kind;
-        if (size.isValid())
-            d_.FileSize = size.toString();
-        return true;
-    }
-    void open(const QString& target) { ShellOpenFile(owner_, target, kShowMaximized); }
-
-private:
-    bool record(const QString& external, const QString& type, const QVariant& size)
-    {
-        if (docshared::storeVersionFile(d_.CatalogueID, d_.VariantLevel, d_.VersionLevel, external, type, size))
-            return true;
-        warn(QStringLiteral("The file of this Version could not be recorded in the register, so it was not kept:"
-                            " the Version has no file yet."),
-             QStringLiteral("ZAV - Create Document"));
-        return false;
-    }
-
-    DocumentRecord& d_;
-    QWidget* owner_;
-};
-
-// A copy of a file into the version's place: asked about first when the
-// target exists; attributes by the status; the profile written when asked.
-void copyIn(DocumentRecord& d, Recorder& record, const QString& source, const QString& base, int controlledAttributes,
-            bool writeProfile, const QString& failure, const QString& failureTitle)
-{
-    const QString target = base + GetPathPart(source, QStringLiteral("FILETYPE"));
-    if (!mayOverwrite(target))
-        return;
-    // The old file stays until a whole, checked copy takes its place; the
-    // profile goes into the copy before that, so that what is renamed in is
-    // the file the row will name.
-    sys::FileReplacement copy;
-    if (!copy.prepare(source, target)) {
-        warn(failure + QStringLiteral("\r\n\r\n") + copy.error(), failureTitle);
-        return;
-    }
-    if (writeProfile)
-        WriteDocumentOfficeProperties(d, copy.stagedPath(), target);
-    SetDocumentFileAttributes(copy.stagedPath(),
-                              isControlledStatus(d.WorkStatus) ? controlledAttributes : kAttrNormal);
-    if (!copy.commit()) {
-        warn(failure + QStringLiteral("\r\n\r\n") + copy.error(), failureTitle);
-        return;
-    }
-    if (record.file(target))
-        record.open(target);
 }
 
 QString cleanTypedPath(const QString& typed)
@@ -198,9 +120,14 @@ namespace {
 // be: the version row then takes no file either, and the file is not kept.
 bool versionStoredApproved(const DocumentRecord& d)
 {
+    db::Connection& conn = gMainConnection();
+    // Within the rows' transaction a failed read is undone alone.
+    std::optional<db::Transaction> read;
+    if (conn.inTransaction())
+        read.emplace(conn);
     try {
         const QVariant status =
-            db::scalar(gMainConnection(),
+            db::scalar(conn,
                        QStringLiteral("SELECT fWorkStatusID FROM tblZAV_DocInfoRegisterVersions WHERE fCatalogueID = ? "
                                       "AND fVariantLevelID = ? AND VersionLevel = ?"),
                        {d.CatalogueID, d.VariantLevel, d.VersionLevel});
@@ -255,114 +182,240 @@ bool VersionFolderReady(const DocumentRecord& d, const QString& title)
     return QFileInfo(folder).isDir() || !CreateFolderPath(folder).isEmpty();
 }
 
+namespace {
+
+const char* const kNotRecorded =
+    "The file of this Version could not be recorded in the register, so it was not kept: the Version has no file yet.";
+
+}  // namespace
+
+NewVersionFile::NewVersionFile(VersionFileSource source, QWidget* owner) : source_(std::move(source)), owner_(owner) {}
+
+NewVersionFile::~NewVersionFile() = default;
+
+bool NewVersionFile::prepare()
+{
+    const QString importTitle = QStringLiteral("ZAV - Import Document");
+    const auto copyOf = [&](const QString& path, int controlled, bool profile, const QString& failure,
+                            const QString& title) {
+        from_ = path;
+        extension_ = GetPathPart(path, QStringLiteral("FILETYPE"));
+        controlled_ = controlled;
+        profile_ = profile;
+        failure_ = failure;
+        failureTitle_ = title;
+        return true;
+    };
+    const auto linkTo = [&](const QString& target, const QString& kind) {
+        linkTo_ = target;
+        linkKind_ = kind;
+        return true;
+    };
+    const auto refuse = [](const QString& text, const QString& title) {
+        warn(text, title);
+        return false;
+    };
+    const QString invalid = QStringLiteral("Please select a valid file or Folder.");
+    switch (source_.option) {
+    case kSourceNewOffice: {
+        const QString kind = source_.officeKind;
+        const QString title = QStringLiteral("ZAV - Create Blank Office Document");
+        if (OfficeKindExtension(kind).isEmpty())
+            return refuse(QStringLiteral("Zavora cannot create a new document of this kind (%1).").arg(kind),
+                          QStringLiteral("DVX - Create Office Template"));
+        const QString failure = QStringLiteral("A new %1 document could not be created.").arg(kind);
+        if (kind == QLatin1String("Notepad")) {
+            empty_ = std::make_unique<QTemporaryFile>();
+            if (!empty_->open())
+                return refuse(failure + QStringLiteral("\r\n\r\n") + empty_->errorString(), title);
+            copyOf(empty_->fileName(), kAttrNormal, false, failure, title);
+            extension_ = QStringLiteral(".txt");
+            return true;
+        }
+        const QString blank = BlankOfficeDocumentPath(kind);
+        if (!QFileInfo(blank).isFile())
+            return refuse(QStringLiteral("The blank %1 document of Zavora is not installed:\r\n%2").arg(kind, blank), title);
+        // A new document stays writable whatever its status: it is yet to be written.
+        return copyOf(blank, kAttrNormal, true, failure, title);
+    }
+    case kSourceTemplate: {
+        const QString title = QStringLiteral("ZAV - New Document");
+        if (!QFileInfo(source_.templatePath).isFile())
+            return refuse(QStringLiteral("The Template file for this Document Type could not be found."), title);
+        SetDocumentFileAttributes(source_.templatePath, kAttrHiddenReadOnly);
+        return copyOf(source_.templatePath, kAttrHiddenReadOnly, true,
+                      QStringLiteral("The Template file for this Document Type could not be copied."), title);
+    }
+    case kSourceCopy: {
+        const QString external = source_.selectedExternalPath;
+        const QString failure = QStringLiteral("Source file could not be copied.");
+        if (IsWebAddress(external))
+            return linkTo(external, QStringLiteral("URL"));
+        if (!external.isEmpty()) {
+            const QFileInfo info(external);
+            if (info.isFile())
+                return copyOf(external, kAttrReadOnly, false, failure, importTitle);
+            if (info.isDir())
+                return linkTo(external, QStringLiteral("FLDR"));
+            return refuse(invalid, importTitle);
+        }
+        const QString own = source_.selectedFilePath ? source_.selectedFilePath() : QString();
+        const QFileInfo info(own);
+        if (!own.isEmpty() && info.isFile())
+            return copyOf(own, kAttrHiddenReadOnly, true, failure, importTitle);
+        if (!own.isEmpty() && info.isDir())
+            return linkTo(own, QStringLiteral("FLDR"));
+        return refuse(QStringLiteral("The selected ZAV Document is not valid."), QStringLiteral("ZAV - Copy Document"));
+    }
+    case kSourceImport: {
+        const QString path = cleanTypedPath(source_.typedPath);
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.isFile())
+            return copyOf(path, kAttrReadOnly, true, QStringLiteral("Source file could not be copied."), importTitle);
+        if (!path.isEmpty() && info.isDir())
+            return linkTo(path, QStringLiteral("FLDR"));
+        return refuse(invalid, importTitle);
+    }
+    case kSourceLink: {
+        const QString path = cleanTypedPath(source_.typedPath);
+        const QFileInfo info(path);
+        if (IsWebAddress(path))
+            return linkTo(path, QStringLiteral("URL"));
+        if (!path.isEmpty() && info.isFile())
+            return linkTo(path, GetPathPart(path, QStringLiteral("FILETYPE")));
+        if (!path.isEmpty() && info.isDir())
+            return linkTo(path, QStringLiteral("FLDR"));
+        return refuse(invalid, QStringLiteral("ZAV - Link Document"));
+    }
+    default:
+        return refuse(QStringLiteral("Please select a valid file, Folder or Web address."),
+                      QStringLiteral("ZAV - Create Document"));
+    }
+}
+
+bool NewVersionFile::place(DocumentRecord& d, QString& why)
+{
+    existing_.clear();
+    folder_.clear();
+    const Permit permit = (versionStoredApproved(d) ? kCreateApprovedVersionFile : kCreateVersionFile).openTelling(why);
+    if (!permit)
+        return false;
+    failureTitle_ = isLink() || failureTitle_.isEmpty() ? QStringLiteral("ZAV - Create Document") : failureTitle_;
+    if (isLink()) {
+        const QFileInfo info(linkTo_);
+        QVariant size;
+        if (linkKind_ == QLatin1String("FLDR"))
+            size = double(folderBytes(linkTo_)) / 1000.0;
+        else if (info.isFile())
+            size = double(info.size()) / 1000.0;
+        if (!docshared::storeVersionFile(d.CatalogueID, d.VariantLevel, d.VersionLevel, linkTo_, linkKind_, size)) {
+            why = QString::fromLatin1(kNotRecorded);
+            return false;
+        }
+        d.ExternalPath = linkTo_;
+        d.FileType = linkKind_;
+        if (size.isValid())
+            d.FileSize = size.toString();
+        return true;
+    }
+    folder_ = gDocInfoRecordsPath + QStringLiteral("Folder %1").arg(d.FolderNo);
+    if (const QString fault = VersionFolderFault(d); !fault.isEmpty()) {
+        why = fault;
+        return false;
+    }
+    if (!QFileInfo(folder_).isDir() && CreateFolderPath(folder_).isEmpty()) {
+        why = QStringLiteral("The folder %1 could not be made.").arg(folder_);
+        return false;
+    }
+    const QString target = VersionFileBase(d) + extension_;
+    if (QFileInfo::exists(target) && target != overwrite_) {
+        existing_ = target;
+        why = QStringLiteral("A filename already exists for this Document:\r\n%1").arg(target);
+        return false;
+    }
+    // The old file stays until a whole, checked copy takes its place.
+    sys::FileReplacement copy;
+    if (!copy.prepare(from_, target) || !copy.commit()) {
+        why = failure_ + QStringLiteral("\r\n\r\n") + copy.error();
+        return false;
+    }
+    placed_ = target;
+    const QString type = GetPathPart(target, QStringLiteral("FILETYPE"));
+    const double size = double(QFileInfo(target).size()) / 1000.0;
+    if (!docshared::storeVersionFile(d.CatalogueID, d.VariantLevel, d.VersionLevel, QString(), type, size)) {
+        takeBack();
+        failureTitle_ = QStringLiteral("ZAV - Create Document");
+        why = QString::fromLatin1(kNotRecorded);
+        return false;
+    }
+    d.FileType = type;
+    d.FileSize = QVariant(size).toString();
+    return true;
+}
+
+void NewVersionFile::takeBack()
+{
+    if (placed_.isEmpty())
+        return;
+    SetDocumentFileAttributes(placed_, kAttrNormal);
+    QFile::remove(placed_);
+    placed_.clear();
+}
+
+void NewVersionFile::finish(const DocumentRecord& d)
+{
+    if (isLink()) {
+        ShellOpenFile(owner_, linkTo_, kShowMaximized);
+        return;
+    }
+    if (placed_.isEmpty())
+        return;
+    if (profile_)
+        WriteDocumentOfficeProperties(d, placed_);
+    SetDocumentFileAttributes(placed_, isControlledStatus(d.WorkStatus) ? controlled_ : kAttrNormal);
+    ShellOpenFile(owner_, placed_, kShowMaximized);
+}
+
 void CreateVersionFile(DocumentRecord& d, const VersionFileSource& source, QWidget* owner)
 {
-    const Permit permit = (versionStoredApproved(d) ? kCreateApprovedVersionFile : kCreateVersionFile)
-                              .open(QStringLiteral("ZAV - Create Document"));
+    const QString title = QStringLiteral("ZAV - Create Document");
+    const Permit permit = (versionStoredApproved(d) ? kCreateApprovedVersionFile : kCreateVersionFile).open(title);
     if (!permit)
         return;
     // A link keeps nothing in the records folder; a file is kept only where
     // the records folder is there and this account can write the version's
     // folder (made under the root, never the root itself).
-    if (source.option != kSourceLink && !VersionFolderReady(d, QStringLiteral("ZAV - Create Document")))
+    if (source.option != kSourceLink && !VersionFolderReady(d, title))
         return;
-    const QString base = VersionFileBase(d);
-    Recorder record(d, owner);
-    const QString importTitle = QStringLiteral("ZAV - Import Document");
-
-    switch (source.option) {
-    case kSourceNewOffice: {
-        const QString path = CreateOfficeDocument(source.officeKind, base);
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
-            WriteDocumentOfficeProperties(d, path);
-            if (record.file(path))
-                record.open(path);
-        } else {
-            warn(QStringLiteral("The new ZAV Document was created ok but the Office file was not created!"),
-                 QStringLiteral("ZAV - Create Office Document File"));
+    NewVersionFile file(source, owner);
+    if (!file.prepare())
+        return;
+    for (;;) {
+        QString why;
+        bool placed = false;
+        try {
+            db::Transaction transaction(gMainConnection());
+            placed = file.place(d, why);
+            if (placed)
+                transaction.commit();
+        } catch (const std::exception&) {
+            ClearConnectionErrors();
+            file.takeBack();
+            placed = false;
+            why = QString::fromLatin1(kNotRecorded);
         }
-        return;
-    }
-    case kSourceTemplate: {
-        const QString title = QStringLiteral("ZAV - New Document");
-        if (!QFileInfo(source.templatePath).isFile()) {
-            warn(QStringLiteral("The Template file for this Document Type could not be found."), title);
+        if (placed)
+            break;
+        if (file.existing().isEmpty()) {
+            warn(why, file.failureTitle());
             return;
         }
-        SetDocumentFileAttributes(source.templatePath, kAttrHiddenReadOnly);
-        copyIn(d, record, source.templatePath, base, kAttrHiddenReadOnly, true,
-               QStringLiteral("The Template file for this Document Type could not be copied."), title);
-        return;
-    }
-    case kSourceCopy: {
-        const QString external = source.selectedExternalPath;
-        if (IsWebAddress(external)) {
-            if (record.link(external, QStringLiteral("URL")))
-                record.open(external);
+        // Asked with nothing held; a No ends it quietly.
+        if (!mayOverwrite(file.existing()))
             return;
-        }
-        if (!external.isEmpty()) {
-            const QFileInfo info(external);
-            if (info.isFile()) {
-                copyIn(d, record, external, base, kAttrReadOnly, false, QStringLiteral("Source file could not be copied."),
-                       importTitle);
-            } else if (info.isDir()) {
-                if (record.link(external, QStringLiteral("FLDR")))
-                    record.open(external);
-            } else {
-                warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
-            }
-            return;
-        }
-        const QString own = source.selectedFilePath ? source.selectedFilePath() : QString();
-        const QFileInfo info(own);
-        if (!own.isEmpty() && info.isFile()) {
-            copyIn(d, record, own, base, kAttrHiddenReadOnly, true, QStringLiteral("Source file could not be copied."),
-                   importTitle);
-        } else if (!own.isEmpty() && info.isDir()) {
-            if (record.link(own, QStringLiteral("FLDR")))
-                record.open(own);
-        } else {
-            warn(QStringLiteral("The selected ZAV Document is not valid."), QStringLiteral("ZAV - Copy Document"));
-        }
-        return;
+        file.overwrite(file.existing());
     }
-    case kSourceImport: {
-        const QString path = cleanTypedPath(source.typedPath);
-        const QFileInfo info(path);
-        if (!path.isEmpty() && info.isFile()) {
-            copyIn(d, record, path, base, kAttrReadOnly, true, QStringLiteral("Source file could not be copied."),
-                   importTitle);
-        } else if (!path.isEmpty() && info.isDir()) {
-            if (record.link(path, QStringLiteral("FLDR")))
-                record.open(path);
-        } else {
-            warn(QStringLiteral("Please select a valid file or Folder."), importTitle);
-        }
-        return;
-    }
-    case kSourceLink: {
-        const QString path = cleanTypedPath(source.typedPath);
-        const QFileInfo info(path);
-        bool recorded = false;
-        if (IsWebAddress(path)) {
-            recorded = record.link(path, QStringLiteral("URL"));
-        } else if (!path.isEmpty() && info.isFile()) {
-            recorded = record.link(path, GetPathPart(path, QStringLiteral("FILETYPE")));
-        } else if (!path.isEmpty() && info.isDir()) {
-            recorded = record.link(path, QStringLiteral("FLDR"));
-        } else {
-            warn(QStringLiteral("Please select a valid file or Folder."), QStringLiteral("ZAV - Link Document"));
-            return;
-        }
-        if (recorded)
-            record.open(path);
-        return;
-    }
-    default:
-        warn(QStringLiteral("Please select a valid file, Folder or Web address."), QStringLiteral("ZAV - Create Document"));
-        return;
-    }
+    file.finish(d);
 }
 
 void PreviewTemplate(const QString& templatePath, QWidget* owner)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -54,6 +55,57 @@ QString VersionFolderFault(const DocumentRecord& document);
 // The same said in a box titled `title`; else the folder made when missing.
 // True when the version's folder is there to take its file.
 bool VersionFolderReady(const DocumentRecord& document, const QString& title);
+
+// The file of a version made with its rows, whole or not at all: the source
+// is checked before anything is stored (prepare, which may show boxes), the
+// file put in place through a checked temporary file and recorded on the
+// version row inside the rows' transaction, before it commits (place, which
+// shows nothing), and taken back when that transaction does not commit.
+// After the commit finish() writes the profile into it, gives it its
+// read-only state by the version's status and opens it.
+class NewVersionFile
+{
+public:
+    NewVersionFile(VersionFileSource source, QWidget* owner);
+    ~NewVersionFile();
+    NewVersionFile(const NewVersionFile&) = delete;
+    NewVersionFile& operator=(const NewVersionFile&) = delete;
+
+    // False, after a box, when the source cannot give a file or a link.
+    bool prepare();
+    bool isLink() const { return !linkKind_.isEmpty(); }
+    // In the rows' transaction, for the version the record now names. False
+    // with `why` in words naming the folder or the cause, and nothing placed.
+    bool place(DocumentRecord& document, QString& why);
+    // The folder the last place() was to write ("" for a link), and the
+    // title of the box its failure is told in.
+    const QString& folder() const { return folder_; }
+    const QString& failureTitle() const { return failureTitle_; }
+    // The file that stopped place() because it was there already ("" for
+    // none); overwrite() lets the next place() replace that one.
+    const QString& existing() const { return existing_; }
+    void overwrite(const QString& path) { overwrite_ = path; }
+    // The rows' transaction did not commit: the file placed goes again.
+    void takeBack();
+    void finish(const DocumentRecord& document);
+
+private:
+    VersionFileSource source_;
+    QWidget* owner_;
+    QString from_;      // the file copied in
+    QString linkKind_;  // a link's FileType instead of a copy
+    QString linkTo_;
+    QString extension_;
+    QString failure_;
+    QString failureTitle_;
+    QString folder_;
+    int controlled_ = 0;  // attributes of a controlled status
+    bool profile_ = false;
+    QString existing_;
+    QString overwrite_;
+    QString placed_;
+    std::unique_ptr<class QTemporaryFile> empty_;
+};
 
 // Puts the file of the version the record names in place (or links it),
 // records FileType, SizeOnDisk and ExternalPath on the version row (in one

@@ -2,13 +2,14 @@
 
 #include "core/FileServices.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentTemplates.h"
 #include "documents/DocumentTypes.h"
-#include "core/TextHelpers.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -360,8 +361,9 @@ bool frmZAVConfigDocInfo::saveTab(int tab)
         typesEditor_->removeNewRow();
         ConfigGridOutcome outcome;
         ui::DataGrid& g = *ssgrdDocumentTypes_;
+        const GridSaveRefusal refusal(*g.gridModel(), kTypeID);
         if (!SaveDocumentTypes(*g.gridModel(), &outcome)) {
-            typesEditor_->refreshNewRow();
+            ShowRefusedConfigGrid(*typesEditor_, refusal, [this] { fillTypes(QString()); });
             return false;
         }
         if (addedTypeRow_ >= 0)
@@ -385,8 +387,9 @@ bool frmZAVConfigDocInfo::saveTab(int tab)
     }
     case kThemesTab: {
         themesEditor_->removeNewRow();
+        const GridSaveRefusal refusal(*ssgrdDocumentThemes_->gridModel(), kThemeID);
         if (!SaveDocumentThemes(*ssgrdDocumentThemes_->gridModel())) {
-            themesEditor_->refreshNewRow();
+            ShowRefusedConfigGrid(*themesEditor_, refusal, [this] { fillThemes(QString()); });
             return false;
         }
         const int row = ssgrdDocumentThemes_->currentRow();
@@ -402,8 +405,13 @@ bool frmZAVConfigDocInfo::saveTab(int tab)
             txtFilterCategoryList_->clear();
             fillCategories();
         }
-        if (!SaveLinkedNRVCategories(model))
+        const GridSaveRefusal refusal(model, kCategoryID);
+        if (!SaveLinkedNRVCategories(model)) {
+            // The links as stored now, with the ticks not refused on them.
+            if (refusal.changedMeanwhile())
+                fillCategories();
             return false;
+        }
         fillCategories();
         categoriesTyped_ = TypedSinceLoaded();
         // The documents panel builds its list again from the linked categories.

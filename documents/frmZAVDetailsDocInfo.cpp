@@ -678,18 +678,33 @@ bool frmZAVDetailsDocInfo::saveCreation()
             return false;
         }
     }
+    // The file is checked first and put in place with the rows, in their
+    // transaction: a document is stored with its file or not at all.
+    NewVersionFile file(chosenFileSource(), this);
+    if (!file.prepare())
+        return false;
+    const QString log = ReplaceTabs(ui::plainTextCrLf(txtDocHistory_), QStringLiteral(" "));
     QString history;
     QString failure;
-    if (!AddDocumentRows(d, mode, ReplaceTabs(ui::plainTextCrLf(txtDocHistory_), QStringLiteral(" ")), history, failure)) {
+    while (!AddDocumentRows(d, mode, log, history, failure, &file)) {
+        // Asked with nothing held; the save then runs again.
+        if (!file.existing().isEmpty()
+            && ui::msgBox(QStringLiteral("A filename already exists for this Document.\r\nDo you wish to overwrite it?"),
+                          ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ZAV - Document File Exists"))
+                   == ui::Answer::Yes) {
+            file.overwrite(file.existing());
+            continue;
+        }
         const QString title = mode == kNewDocument  ? QStringLiteral("ZAV - New Document")
                               : mode == kNewVariant ? QStringLiteral("ZAV - New Document Variant")
                                                     : QStringLiteral("ZAV - New Document Version");
-        ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        if (file.existing().isEmpty())
+            ui::msgBox(failure, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
         return false;
     }
     d.Subject = history;
     showHistory(history);
-    CreateDocumentFile();
+    file.finish(d);
     cycle_->setUnsavedChanges(false);
     done(QDialog::Accepted);
     return true;
@@ -700,7 +715,7 @@ void frmZAVDetailsDocInfo::WriteOfficeProperties(const QString& path)
     WriteDocumentOfficeProperties(gCurrentDocument, path);
 }
 
-void frmZAVDetailsDocInfo::CreateDocumentFile()
+VersionFileSource frmZAVDetailsDocInfo::chosenFileSource() const
 {
     VersionFileSource source;
     source.option = chosenSource();
@@ -713,7 +728,7 @@ void frmZAVDetailsDocInfo::CreateDocumentFile()
         source.selectedFilePath = [grid, row] { return GetDocumentFilePath(*grid, row, false, true); };
     }
     source.typedPath = txtExternalPathUrl_->toPlainText();
-    CreateVersionFile(gCurrentDocument, source, this);
+    return source;
 }
 
 // ---------------------------------------------------------------- commands

@@ -2,6 +2,7 @@
 
 #include "core/DetailsDialog.h"
 #include "documents/DocumentRegister.h"
+#include "documents/VersionFile.h"
 #include "platform/ui/WidgetForward.h"
 
 #include <QList>
@@ -57,7 +58,7 @@ private:
     void UpdateDocSaveEnabled();
     bool saveRule() const;
     void WriteOfficeProperties(const QString& path);
-    void CreateDocumentFile();
+    VersionFileSource chosenFileSource() const;
 
     // Events.
     void docTypeChosen();

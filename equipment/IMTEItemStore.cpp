@@ -224,12 +224,10 @@ const OpenRoutine kOpenStoreIMTEItemHistory{"GetIMTEItemHistory",
 QString GetIMTEItemHistory(int itemID, const QString& history, IMTEItemRowRead& read)
 {
     const QString column = QStringLiteral("HolderHistory");
-    const Permit permit = kOpenStoreIMTEItemHistory.open();
-    if (!permit)
-        return QString();
     try {
-        if (!UpdateColumnAsRead(gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}}, column, read.value(column),
-                                history))
+        bool refused = false;
+        if (!UpdateColumnAsRead(kOpenStoreIMTEItemHistory, gMainConnection(), kTable, {{QStringLiteral("ItemID"), itemID}},
+                                column, read.value(column), history, refused))
             return QString();
         read.setValue(column, history);
         return history;

@@ -178,17 +178,21 @@ const char* const kNotHeld = "Only the holder of this item, a ZAV Officer or an 
 
 }  // namespace
 
+// A save writes the records and their outcomes, and deletes those the user took out.
 const OpenRoutine kOpenWriteIMTEServiceRecords{"WriteIMTEServiceRecords",
                                                "every level records the services of the items he holds",
-                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}, heldByUser,
+                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}
+                                                   .deletingFrom({"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}), heldByUser,
                                                kNotHeld};
 const OpenRoutine kOpenSaveIMTEServiceRecords{"SaveIMTEServiceRecords",
                                               "every level records the services of the items he holds",
-                                              Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}, heldByUser,
+                                              Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}
+                                                   .deletingFrom({"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}), heldByUser,
                                               kNotHeld};
 // Of an item that another user holds, or nobody.
 const LevelLimit kSaveOthersIMTEServiceRecords{"SaveIMTEServiceRecords (an item another user holds)", kLevelOfficer,
-                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}};
+                                               Writes{"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"}
+                                                   .deletingFrom({"tblIMTE_ServiceRecords", "tblIMTE_ServiceValues"})};
 
 namespace {
 

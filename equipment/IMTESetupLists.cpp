@@ -24,7 +24,8 @@ const LevelLimit kSaveIMTETypes{"SaveIMTETypes", kLevelOfficer, Writes{"tblIMTE_
 const LevelLimit kSaveIMTEServiceTypes{"SaveIMTEServiceTypes", kLevelOfficer, Writes{"tblIMTE_ServiceTypes", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveIMTESuppliers{"SaveIMTESuppliers", kLevelOfficer, Writes{"tblIMTE_SuppliersList", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveIMTESupplierParameter{"SaveIMTESupplierParameter", kLevelOfficer, Writes{"tblIMTE_SuppliersList"}};
-const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer, Writes{"tblIMTE_PreferredSuppliers"}};
+const LevelLimit kUpdateIMTEPreferredSupplier{"UpdateIMTEPreferredSupplier", kLevelOfficer,
+                                              Writes{"tblIMTE_PreferredSuppliers"}.deletingFrom({"tblIMTE_PreferredSuppliers"})};
 
 QString trueFalse(const QVariant& flag)
 {
@@ -60,7 +61,8 @@ void checkIntervalAsLoaded(const ui::GridModel& grid, int row, int typeID)
         return;
     throw db::DbError(QLatin1String(db::errc::kRowNotFound),
                       QStringLiteral("Another user changed the service interval of %1 to %2 %3 meanwhile: nothing was "
-                                     "stored. Please open the list again.")
+                                     "stored. The list now shows what is stored, with the rest of your changes kept: "
+                                     "check them and press Save again.")
                           .arg(ReplaceTabs(grid.loadedCell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")))
                           .arg(DecodeServiceInterval(days))
                           .arg(GetServiceIntervalUnit(days)));

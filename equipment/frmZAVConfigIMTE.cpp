@@ -10,6 +10,7 @@
 #include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
 #include "lists/DocumentLists.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
@@ -459,21 +460,27 @@ bool frmZAVConfigIMTE::saveTab(int tab, bool recalculate)
     switch (tab) {
     case kItemTypesTab: {
         typesEditor_->removeNewRow();
-        const bool saved = SaveIMTETypes(*ssgrdIMTETItemTypes_->gridModel(), recalculate);
-        if (!saved) {
-            typesEditor_->refreshNewRow();
+        const GridSaveRefusal refusal(*ssgrdIMTETItemTypes_->gridModel(), QStringLiteral("ItemTypeID"));
+        const auto reload = [this] { GetIMTETypes(*ssgrdIMTETItemTypes_, false, false, QString()); };
+        if (!SaveIMTETypes(*ssgrdIMTETItemTypes_->gridModel(), recalculate)) {
+            ShowRefusedConfigGrid(*typesEditor_, refusal, reload);
             return false;
         }
-        GetIMTETypes(*ssgrdIMTETItemTypes_, false, false, QString());
+        reload();
         typesEditor_->refreshNewRow();
         GetIMTETypes(*sscboItemType_, false, false, ssgrdIMTETItemTypes_->cell(0, QStringLiteral("ItemTypeName")));
         return true;
     }
     case kProvidersTab: {
         providersEditor_->removeNewRow();
-        const bool saved = SaveIMTESuppliers(*ssgrdServiceProviders_->gridModel());
-        if (!saved) {
-            providersEditor_->refreshNewRow();
+        const GridSaveRefusal refusal(*ssgrdServiceProviders_->gridModel(), QStringLiteral("SupplierID"));
+        if (!SaveIMTESuppliers(*ssgrdServiceProviders_->gridModel())) {
+            ShowRefusedConfigGrid(*providersEditor_, refusal, [this] {
+                GetIMTESuppliersList(*ssgrdServiceProviders_, false, false, false, QString());
+                providerFlagsRead_.clear();
+                fillSupplierList();
+                fillPreferred();
+            });
             return false;
         }
         LoadConfigIMTEGrids();
@@ -481,12 +488,13 @@ bool frmZAVConfigIMTE::saveTab(int tab, bool recalculate)
     }
     case kServiceTypesTab: {
         servicesEditor_->removeNewRow();
-        const bool saved = SaveIMTEServiceTypes(*ssgrdIMTEServiceTypes_->gridModel());
-        if (!saved) {
-            servicesEditor_->refreshNewRow();
+        const GridSaveRefusal refusal(*ssgrdIMTEServiceTypes_->gridModel(), QStringLiteral("ServiceID"));
+        const auto reload = [this] { GetIMTEServiceTypes(*ssgrdIMTEServiceTypes_, false, false, QString()); };
+        if (!SaveIMTEServiceTypes(*ssgrdIMTEServiceTypes_->gridModel())) {
+            ShowRefusedConfigGrid(*servicesEditor_, refusal, reload);
             return false;
         }
-        GetIMTEServiceTypes(*ssgrdIMTEServiceTypes_, false, false, QString());
+        reload();
         servicesEditor_->refreshNewRow();
         return true;
     }

@@ -9,6 +9,7 @@
 #include "actionservice/frmZAVPopupActions.h"
 #include "core/CellStyles.h"
 #include "core/ConfigStores.h"
+#include "core/Connections.h"
 #include "core/ErrorBox.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -104,6 +105,7 @@ ImprovementsPanelView::ImprovementsPanelView(frmZAV& dashboard, QWidget& content
         SaveRegSetting(QString(), QStringLiteral("ProjectNo"));
         ResetSIRFilter();
     };
+    setup.filterOn = [] { return SIRFilterIsOn(gSIRFilter, gMainConnection().dialect()); };
     setup.showRow = [this](int) { showCurrentRequest(); };
     setup.doubleClick = [this] { ssgrdSIR_DblClick(); };
     setup.contextMenu = [this](const QPoint& pos) { ssgrdSIR_ContextMenu(pos); };

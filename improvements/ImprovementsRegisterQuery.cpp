@@ -220,6 +220,22 @@ void ResetSIRFilter()
     ResetSIRFilter(gSIRFilter);
 }
 
+bool SIRFilterIsOn(const SIRFilter& filter, const db::SqlDialect& dialect)
+{
+    SIRFilter defaults = filter;
+    ResetSIRFilter(defaults);
+    const auto conditions = [&dialect](const SIRFilter& f, QVariantList& values) {
+        QueryParams params;
+        return params.finish(SIRRegisterConditions(f, dialect, params), values);
+    };
+    try {
+        QVariantList mine, theirs;
+        return conditions(filter, mine) != conditions(defaults, theirs) || mine != theirs;
+    } catch (const std::exception&) {
+        return true;  // a criterion the loader refuses is a criterion all the same
+    }
+}
+
 QString SIRRegisterConditions(const SIRFilter& f, const db::SqlDialect& d, QueryParams& params)
 {
     QStringList where;

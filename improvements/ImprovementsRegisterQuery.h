@@ -30,6 +30,9 @@ void ResetSIRFilter(SIRFilter& filter);
 // Typed texts are bound (see QueryParams): the statement comes with the
 // values of its "?".
 QString SIRRegisterConditions(const SIRFilter& filter, const db::SqlDialect& dialect, QueryParams& params);
+// Whether the filter makes the register show other rows than its defaults
+// (ResetSIRFilter) do: its conditions differ from theirs.
+bool SIRFilterIsOn(const SIRFilter& filter, const db::SqlDialect& dialect);
 QString SIRRegisterQuery(const SIRFilter& filter, const QString& sortText, const db::SqlDialect& dialect,
                          bool vaultDocuments, QVariantList& params);
 

@@ -4,6 +4,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -163,13 +164,14 @@ bool frmZAVConfigSIR::saveTab(int tab)
     default: return true;  // the statuses are never written
     }
     editor->removeNewRow();
-    const bool saved = save(*editor->grid()->gridModel());
-    // A refused save leaves the edits on screen for the user to correct.
-    if (saved)
-        (this->*refill)();
-    else
-        editor->refreshNewRow();
-    return saved;
+    ui::GridModel& model = *editor->grid()->gridModel();
+    const GridSaveRefusal refusal(model, editor->grid()->columnName(0));
+    if (!save(model)) {
+        ShowRefusedConfigGrid(*editor, refusal, [this, refill] { (this->*refill)(); });
+        return false;
+    }
+    (this->*refill)();
+    return true;
 }
 
 void frmZAVConfigSIR::cmdSave_Click()

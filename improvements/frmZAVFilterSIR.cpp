@@ -63,9 +63,9 @@ void frmZAVFilterSIR::build()
     for (int i = 0; i < kSIRLevelBoxes; ++i)
         levels << SIRLevelBoxName(i);
     levelRow_->setNames(levels);
-    // The hover labels start under the first status and the last level.
+    // The status label starts under the first status; the level boxes carry
+    // their names, so their label shows only once the mouse was over one.
     statusRow_->point(0);
-    levelRow_->point(kSIRLevelBoxes - 1);
     declareFields();
     connectInputs();
 }

@@ -182,8 +182,11 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
 {
     const AIHRowRead before = read;
     try {
-        const Permit permit = aihChangeAllowed(v, read);
-        if (!permit)
+        // A stored item's rules are checked before anything is read; a new
+        // one's user row rides with the save's own read.
+        const bool checked = !read.row.isEmpty();
+        Permit permit;
+        if (checked && !(permit = aihChangeAllowed(v, read)))
             return 0;
         QString reference = v.reference.trimmed();
         const bool adding = id < 1;
@@ -191,8 +194,13 @@ int SaveAIHItem(int id, const AIHValues& v, AIHRowRead& read)
         db::Transaction transaction(conn);
         const bool tracked = !adding && !AddedLogLines(read.value(QStringLiteral("IHTracking")).toString(),
                                                        clean(v.tracking)).isEmpty();
+        std::optional<StoredLevelAlong> user;
+        if (!checked)
+            user.emplace(conn);
         RowSave save(conn, kTable, QStringLiteral("IHID"), id, read, kAIHTrackingLog.goneText(),
                      tracked ? RowHold::Held : RowHold::Free);
+        if (!checked && !(permit = kOpenSaveAIHItem.open(*user)))
+            return 0;
         db::Recordset& rs = save.rs();
         // An empty box over a Null is nothing typed: the column stays as it is.
         const auto setText = [&](const char* column, const QString& value) {

@@ -7,6 +7,7 @@
 #include "lists/ConfigGridSaver.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
@@ -356,6 +357,7 @@ bool frmZAVConfigHSE::saveTab(int tab)
         grid->setCurrentRow(0);
     editor->removeNewRow();
     const ui::GridModel& model = *grid->gridModel();
+    const GridSaveRefusal refusal(model, idColumn);
     ConfigGridOutcome outcome;
     bool saved = false;
     switch (tab) {
@@ -363,12 +365,19 @@ bool frmZAVConfigHSE::saveTab(int tab)
     case kSeveritiesTab: saved = SaveAIHSeverities(model, systemOf(sscboSystem1_), &outcome); break;
     default: saved = SaveAIHClassifications(model, &outcome); break;
     }
-    if (saved && outcome.refusedRows.isEmpty()) {
+    const auto reload = [this, tab, grid] {
         switch (tab) {
         case kTypesTab: loadTypes(); break;
         case kSeveritiesTab: loadSeverities(); break;
         default: loadClassifications(grid->cell(grid->currentRow(), kID).toInt()); break;
         }
+    };
+    if (!saved) {
+        ShowRefusedConfigGrid(*editor, refusal, reload);
+        return false;
+    }
+    if (outcome.refusedRows.isEmpty()) {
+        reload();
         return true;
     }
     // The rows stored keep their new keys, so that the next Save, once the

@@ -1,6 +1,8 @@
 #include "lists/ConfigDialogBase.h"
 
+#include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -101,6 +103,18 @@ void CopyDropDownKey(ui::DataGrid& grid, const ui::DataDropDown& dropDown, int r
     const int chosen = dropDown.findValue(grid.cell(row, shownColumn));
     if (chosen >= 0)
         grid.setCell(row, keyColumn, dropDown.cellText(chosen, QStringLiteral("ID")));
+}
+
+void ShowRefusedConfigGrid(ConfigGridEditor& editor, const GridSaveRefusal& refusal,
+                           const std::function<void()>& reload)
+{
+    if (refusal.changedMeanwhile()) {
+        reload();
+        // The reload may have put the line back: the rows typed go above it.
+        editor.removeNewRow();
+        refusal.putTypedAgain(*editor.grid()->gridModel());
+    }
+    editor.refreshNewRow();
 }
 
 }  // namespace zav

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QTabWidget;
 
@@ -16,7 +17,9 @@ class DataDropDown;
 class DataGrid;
 }  // namespace ui
 
+class ConfigGridEditor;
 class ConfigTabState;
+class GridSaveRefusal;
 
 // What a register's configuration dialog is made of beside its own lists:
 // the frame (form name, title, fixed size in twips), the button bar with
@@ -72,5 +75,12 @@ bool StampNewConfigRow(ui::DataGrid& grid, int row, const QString& keyColumn);
 // goes into `keyColumn` of the row.
 void CopyDropDownKey(ui::DataGrid& grid, const ui::DataDropDown& dropDown, int row, int column,
                      const QString& shownColumn, const QString& keyColumn);
+
+// After a grid's save was refused (the refusal taken right before it):
+// refused for another user's change, `reload` reads the list again and what
+// else the user typed is put on it again, still to save; refused for his own
+// values, the grid stays as typed. The new-row line is back either way.
+void ShowRefusedConfigGrid(ConfigGridEditor& editor, const GridSaveRefusal& refusal,
+                           const std::function<void()>& reload);
 
 }  // namespace zav

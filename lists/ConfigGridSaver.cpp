@@ -469,12 +469,13 @@ bool StoredAsShown(const QVariant& stored, const QVariant& shown, ShownAs as)
     return SameValueShown(stored, shown, as);
 }
 
-db::DbError RowChangedMeanwhile(const QString& rowName)
+db::DbError RowChangedMeanwhile(const QString& rowName, bool listReadAgain)
 {
-    return db::DbError(QLatin1String(db::errc::kRowNotFound),
-                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the list "
-                                      "again.")
-                           .arg(rowName));
+    QString text = QStringLiteral("Another user changed %1 meanwhile: nothing was stored.").arg(rowName);
+    if (listReadAgain)
+        text += QStringLiteral(" The list now shows what is stored, with the rest of your changes kept: check them "
+                               "and press Save again.");
+    return db::DbError(QLatin1String(db::errc::kRowNotFound), text);
 }
 
 bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver)

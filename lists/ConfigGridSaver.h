@@ -89,7 +89,9 @@ struct ConfigGridSaver
 // newer change by another user stays), and only while the stored row still
 // holds those cells as the grid showed them: a row another user changed
 // there meanwhile is reported, "Another user changed <row> meanwhile:
-// nothing was stored. Please open the list again.", and nothing is stored.
+// nothing was stored. The list now shows what is stored, with the rest of
+// your changes kept: ...", and nothing is stored (the dialog reads the list
+// again, see GridSaveRefusal).
 // A row whose id cell names a row no longer stored (deleted meanwhile) is
 // reported the same way, and nothing is stored: it is never put back. Any
 // other row (id 0) is added. Keys are never given twice: new rows count on
@@ -110,9 +112,12 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& saver);
 // For a grid saver that writes its rows by other means (one that also
 // deletes): whether a stored value is the one the grid showed
 // (SameValueShown; a flag's cell shown as a tick), and the refusal of a row
-// another user changed meanwhile, named as the grid showed it.
+// another user changed meanwhile, named as the grid showed it: for a whole
+// grid's save, after which the dialog reads the list again and keeps the
+// rest of the user's changes on it, or (`listReadAgain` false) for one cell
+// stored on its own.
 bool StoredAsShown(const QVariant& stored, const QVariant& shown, ShownAs as = ShownAs::AsItStands);
-db::DbError RowChangedMeanwhile(const QString& rowName);
+db::DbError RowChangedMeanwhile(const QString& rowName, bool listReadAgain = true);
 
 // A grid cell as a flag: 1 when ticked, else 0.
 int FlagCell(const QString& cell);

@@ -1,6 +1,9 @@
 #include "lists/TypedSinceLoaded.h"
 
+#include "core/ErrorBox.h"
 #include "platform/ui/GridModel.h"
+
+#include <utility>
 
 namespace zav {
 
@@ -86,6 +89,21 @@ bool TypedOutOfSight(const TypedSinceLoaded& kept, const ui::GridModel& grid, co
 bool AnythingTyped(const TypedSinceLoaded& typed)
 {
     return !typed.addedRows.isEmpty() || !typed.changedCells.isEmpty();
+}
+
+GridSaveRefusal::GridSaveRefusal(const ui::GridModel& grid, QString keyCell)
+    : typed_(TypedInto(grid, keyCell)), keyCell_(std::move(keyCell)), toldBefore_(ChangedMeanwhileTold())
+{
+}
+
+bool GridSaveRefusal::changedMeanwhile() const
+{
+    return ChangedMeanwhileTold() != toldBefore_;
+}
+
+int GridSaveRefusal::putTypedAgain(ui::GridModel& grid) const
+{
+    return PutTypedAgain(grid, typed_, keyCell_);
 }
 
 }  // namespace zav

@@ -45,4 +45,27 @@ void KeepTyped(TypedSinceLoaded& kept, const ui::GridModel& grid, const QString&
 // Whether something kept was typed into a row the grid does not show.
 bool TypedOutOfSight(const TypedSinceLoaded& kept, const ui::GridModel& grid, const QString& keyCell);
 
+// What a refused save of a configuration grid leaves on it. Made right
+// before the save, it takes what the user typed. When the save was refused
+// because another user changed the list meanwhile, the list is to be shown
+// as stored now, with the rest of his work put on it again for a second
+// Save (putTypedAgain after the list was read again); a save refused for his
+// own values (a bad value, a lost connection) leaves the grid as typed, for
+// him to mend.
+class GridSaveRefusal
+{
+public:
+    GridSaveRefusal(const ui::GridModel& grid, QString keyCell);
+
+    // After the save: whether it was refused for another user's change.
+    bool changedMeanwhile() const;
+    // On the grid read again: see PutTypedAgain.
+    int putTypedAgain(ui::GridModel& grid) const;
+
+private:
+    TypedSinceLoaded typed_;
+    QString keyCell_;
+    int toldBefore_ = 0;
+};
+
 }  // namespace zav

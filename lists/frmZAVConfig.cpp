@@ -1,19 +1,19 @@
 #include "lists/frmZAVConfig.h"
 
-#include "lists/TypedSinceLoaded.h"
-
-#include "lists/ConfigButtonBar.h"
 #include "core/Globals.h"
 #include "core/RecordsLocation.h"
 #include "lists/AppearanceImages.h"
+#include "lists/ConfigButtonBar.h"
+#include "lists/ConfigDialogBase.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/TypedSinceLoaded.h"
 #include "lists/frmZAVConfigCommon.h"
-#include "platform/ui/FormSize.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FormSize.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
@@ -436,14 +436,9 @@ bool frmZAVConfig::saveListsTab(int tab)
     ui::GridModel& model = *grid->gridModel();
     ConfigGridEditor* editor = tabs[tab].editor;
     editor->removeNewRow();
-    // Refused, the list shows the rows as stored now, with what the user
-    // typed that the refusal did not concern put on it again, still to save.
-    const char* keyCells[] = {"LocationID", "DepartmentID", "ProjectID"};
-    const TypedSinceLoaded typed = tab < 3 ? TypedInto(model, QLatin1String(keyCells[tab])) : TypedSinceLoaded();
-    const auto keepTyped = [&] {
-        if (tab < 3)
-            PutTypedAgain(model, typed, QLatin1String(keyCells[tab]));
-    };
+    const char* keyCells[] = {"LocationID", "DepartmentID", "ProjectID", "FolderID"};
+    const GridSaveRefusal refusal(model, QLatin1String(keyCells[tab]));
+    std::function<void()> reload;
     bool saved = false;
     switch (tab) {
     case 0: {
@@ -454,22 +449,16 @@ bool frmZAVConfig::saveListsTab(int tab)
         if (model.count() > 0 && !anyActive)
             model.setCell(0, QStringLiteral("Active"), ui::GridModel::checkText(true));
         saved = SaveLocations(model);
-        GetLocations(*grid, 0, QString(), false, false, false);
-        if (!saved)
-            keepTyped();
+        reload = [grid] { GetLocations(*grid, 0, QString(), false, false, false); };
         break;
     }
     case 1:
         saved = SaveDepartments(model);
-        GetDepartments(*grid, 0, QString(), false, false);
-        if (!saved)
-            keepTyped();
+        reload = [grid] { GetDepartments(*grid, 0, QString(), false, false); };
         break;
     case 2:
         saved = SaveJobsProjects(model);
-        GetProjects(*grid, 0, QString(), false, false);
-        if (!saved)
-            keepTyped();
+        reload = [grid] { GetProjects(*grid, 0, QString(), false, false); };
         break;
     case 3:
         // Only an Administrator changes the sub-folders every record gets.
@@ -478,12 +467,18 @@ bool frmZAVConfig::saveListsTab(int tab)
             break;
         }
         saved = SaveRecordsFolders(model, subFolderType());
-        if (saved) {
+        reload = [this, grid, &model] {
             GetRecordsFolders(model, subFolderType(), false);
             grid->setCurrentRow(0);
-        }
+        };
         break;
     }
+    if (!saved) {
+        ShowRefusedConfigGrid(*editor, refusal, reload);
+        return false;
+    }
+    if (reload)
+        reload();
     editor->refreshNewRow();
     return saved;
 }

@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "core/Names.h"
+#include "lists/TypedSinceLoaded.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
 #include "lists/UserAccessRules.h"
@@ -525,9 +526,12 @@ bool frmZAVConfig::saveUsersTab(int tab)
                    ui::Buttons::OKCancel, ui::Icon::Question, title) != ui::Answer::OK)
         return false;
     usersEditor_->removeNewRow();
-    // A refused save keeps the edits on screen and the tab changed.
-    if (!SaveUsersSettings(*grid->gridModel()))
+    const GridSaveRefusal refusal(*grid->gridModel(), QStringLiteral("UserID"));
+    // A refused save keeps the tab changed.
+    if (!SaveUsersSettings(*grid->gridModel())) {
+        ShowRefusedConfigGrid(*usersEditor_, refusal, [this] { reloadUserLists(); });
         return false;
+    }
     reloadUserLists();
     return true;
 }

@@ -631,12 +631,16 @@ bool newMeetingOfUser(const QVariant& meetingID)
 // A new meeting's first attendees are stored by whoever saved it; the
 // attendees of any other meeting are set as the dialog's ">>" and "<<"
 // change them.
-const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
+// The save replaces the meeting's attendees: it deletes those stored.
+const LevelLimit kReplaceMeetingAttendees{"SaveMeetingAttendees (replacing stored ones)", kLevelOfficer,
+                                          Writes{"tblZAV_MeetingAttendees"}.deletingFrom({"tblZAV_MeetingAttendees"})};
 const LevelLimit kReplacePastMeetingAttendees{"SaveMeetingAttendees (replacing stored ones, held or cancelled)",
-                                              kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
+                                              kLevelAdministrator,
+                                              Writes{"tblZAV_MeetingAttendees"}.deletingFrom({"tblZAV_MeetingAttendees"})};
 const OpenRoutine kOpenSaveMeetingAttendees{"SaveMeetingAttendees (a new meeting's first)",
                                             "whoever saved the new meeting stores its first attendees",
-                                            Writes{"tblZAV_MeetingAttendees"}, newMeetingOfUser, ""};
+                                            Writes{"tblZAV_MeetingAttendees"}.deletingFrom({"tblZAV_MeetingAttendees"}),
+                                            newMeetingOfUser, ""};
 
 bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 {
@@ -675,9 +679,11 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
 const LevelLimit kUpdateMeetingAttendee{"UpdateMeetingAttendee", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
 // Attendees come and go at ZAV Officer while the meeting is pending, at
 // Administrator once it was held or cancelled.
-const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer, Writes{"tblZAV_MeetingAttendees"}};
+const LevelLimit kChangeMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE)", kLevelOfficer,
+                                         Writes{"tblZAV_MeetingAttendees"}.deletingFrom({"tblZAV_MeetingAttendees"})};
 const LevelLimit kChangePastMeetingAttendees{"UpdateMeetingAttendee (ADD or REMOVE, held or cancelled)",
-                                             kLevelAdministrator, Writes{"tblZAV_MeetingAttendees"}};
+                                             kLevelAdministrator,
+                                             Writes{"tblZAV_MeetingAttendees"}.deletingFrom({"tblZAV_MeetingAttendees"})};
 
 bool UpdateMeetingAttendee(int meetingID, int userID, const QString& mode, const std::optional<QVariant>& value,
                            const std::optional<QVariant>& asRead)

@@ -4,6 +4,7 @@
 #include "lists/ConfigState.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -58,7 +59,7 @@ frmZAVConfigLeadership::frmZAVConfigLeadership(QWidget* parent)
                                     text("Frequency", "Every", 700), text("Period", "Period", 1000),
                                     text("NoticeInDays", "Notice", 700), text("Days", "Unit", 650, true), ConfigActiveColumn()});
     ssgrdActionsTypeList_ = named<ui::DataGrid>("ssgrdActionsTypeList", QStringLiteral("ssgrdActionsTypeList"));
-    ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 4200),
+    ssgrdActionsTypeList_->setColumns({hidden("ActionTypeID"), text("ActionType", "Action Type", 3700),
                                        hidden("ArisingFromID"), text("ArisingFrom", "Arising From", 2600), ConfigActiveColumn()});
 
     ssddMeetingFrequency_ = dropDown("ssddMeetingFrequency", "Period", {"1\tWeeks", "2\tMonths", "4\tYears"}, this);
@@ -145,13 +146,20 @@ bool frmZAVConfigLeadership::saveTab(int tab)
     ConfigGridEditor* editor = meetings ? meetingTypesEditor_ : actionTypesEditor_;
     editor->removeNewRow();
     const ui::GridModel& model = *editor->grid()->gridModel();
+    const GridSaveRefusal refusal(model, meetings ? QStringLiteral("TypeID") : QStringLiteral("ActionTypeID"));
     const bool saved = meetings ? SaveMeetingTypes(model) : SaveActionTypes(model);
-    // Refused rows are dropped: the grid shows what the table holds.
-    if (meetings)
-        fillMeetingTypes();
-    else
-        fillActionTypes();
-    return saved;
+    const auto reload = [this, meetings] {
+        if (meetings)
+            fillMeetingTypes();
+        else
+            fillActionTypes();
+    };
+    if (!saved) {
+        ShowRefusedConfigGrid(*editor, refusal, reload);
+        return false;
+    }
+    reload();
+    return true;
 }
 
 void frmZAVConfigLeadership::cmdSave_Click()

@@ -25,7 +25,8 @@ const LevelLimit kSaveROTreatments{"SaveROTreatments", kLevelOfficer, Writes{"tb
 const LevelLimit kSaveROControlLevels{"SaveROControlLevels", kLevelOfficer, Writes{"tblRisk_ControlLevels", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveROCriteria{"SaveROCriteria", kLevelOfficer, Writes{"tblRisk_Criteria", "tblZAV_KeysGiven"}};
 // Risk access is granted on the user-access page, by Administrators only.
-const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrator, Writes{"tblRisk_UserAccess"}};
+const LevelLimit kSaveUserROTypeAccess{"SaveUserROTypeAccess", kLevelAdministrator,
+                                       Writes{"tblRisk_UserAccess"}.deletingFrom({"tblRisk_UserAccess"})};
 
 QString cleanCell(const ui::GridModel& grid, int row, const QString& cell)
 {

@@ -68,12 +68,10 @@ bool failedWrite(const QString& title, const std::exception& error)
 bool writeColumn(const OpenRoutine& routine, const QString& title, const QString& table, const QVariantMap& key,
                  const QString& column, const QVariant& read, const QVariant& value)
 {
-    const Permit permit = routine.open();
-    if (!permit)
-        return false;
     try {
-        UpdateColumnAsRead(gMainConnection(), table, key, column, read, value);
-        return true;
+        bool refused = false;
+        UpdateColumnAsRead(routine, gMainConnection(), table, key, column, read, value, refused);
+        return !refused;
     } catch (const std::exception& error) {
         return failedWrite(title, error);
     }
@@ -307,7 +305,8 @@ bool riskItemOpen(const QVariant& riskID)
 }  // namespace
 
 const OpenRoutine kOpenDeleteROImpact{"DeleteROImpact",
-                                      "the register panel offers every level the delete of an open item's impact", Writes{"tblRisk_Impacts"},
+                                      "the register panel offers every level the delete of an open item's impact",
+                                      Writes{"tblRisk_Impacts"}.deletingFrom({"tblRisk_Impacts"}),
                                       riskItemOpen,
                                       "The impacts of a closed Risk/Opportunity cannot be deleted: nothing was "
                                       "deleted."};

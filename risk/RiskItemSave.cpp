@@ -17,6 +17,8 @@
 #include "risk/RiskDetailsRules.h"
 #include "risk/RiskItems.h"
 
+#include <optional>
+
 
 namespace zav {
 
@@ -190,16 +192,23 @@ RiskSaveResult SaveRiskOpportunityRow(int id, const RiskValues& v, const UserRec
 {
     const QString title = QStringLiteral("ZAV - Save Risk/Opportunity");
     const bool adding = id < 1;
-    const Permit permit = adding ? kOpenSaveRiskOpportunityRow.open() : riskChangeAllowed(v, read);
-    if (!permit)
+    // A stored item's rules are checked before anything is read; a new
+    // one's user row rides with the save's own read.
+    Permit permit;
+    if (!adding && !(permit = riskChangeAllowed(v, read)))
         return {};
     // Undone with the transaction: the row stays as the dialog read it.
     const RowAsRead before = read;
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        std::optional<StoredLevelAlong> userRow;
+        if (adding)
+            userRow.emplace(conn);
         RowSave save(conn, QStringLiteral("tblRisk_ItemsRegister"), QStringLiteral("ROItemID"), id, read,
                      QStringLiteral("The Risk/Opportunity no longer exists."), RowHold::Held);
+        if (adding && !(permit = kOpenSaveRiskOpportunityRow.open(*userRow)))
+            return {};
         db::Recordset& rs = save.rs();
 
         const QDate today = sys::today();

@@ -3,6 +3,7 @@
 #include "lists/ConfigButtonBar.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridModel.h"
@@ -248,6 +249,7 @@ bool frmZAVConfigRisk::saveTab(int tab)
     editor->removeNewRow();
     ui::DataGrid* grid = editor->grid();
     ui::GridModel& model = *grid->gridModel();
+    const GridSaveRefusal refusal(model, grid->columnName(0));
     bool saved = false;
     switch (tab) {
     case kTabCriteria: saved = SaveROCriteria(model); break;
@@ -256,8 +258,7 @@ bool frmZAVConfigRisk::saveTab(int tab)
     case kTabTreatments: saved = SaveROTreatments(model); break;
     default: break;
     }
-    // A refused save keeps the edits on screen; a stored one is shown as stored.
-    if (saved) {
+    const auto reload = [tab, grid] {
         switch (tab) {
         case kTabCriteria: GetROCriteria(*grid, false, false); break;
         case kTabClassifications: GetROClassifications(*grid, false, false); break;
@@ -265,9 +266,14 @@ bool frmZAVConfigRisk::saveTab(int tab)
         case kTabTreatments: GetROTreatments(*grid, false, false); break;
         default: break;
         }
+    };
+    if (!saved) {
+        ShowRefusedConfigGrid(*editor, refusal, reload);
+        return false;
     }
+    reload();
     editor->refreshNewRow();
-    return saved;
+    return true;
 }
 
 void frmZAVConfigRisk::cmdSave_Click()

@@ -5,7 +5,8 @@
 # <out>/main-<size>-expanded.png (the screen with the monitor tab expanded,
 # -expanded-register.png over the corrective actions' grid),
 # <out>/main-<size>-config-lists.png and -config-user-access.png (the settings
-# dialog), -mail-settings.png (the user's mail settings),
+# dialog), -config-lists-refused.png and -config-lists-after-refusal.png (a
+# list save another user's change refused), -setting-refused.png, -mail-settings.png (the user's mail settings),
 # -mail-over-dialog.png (a mail window opened from a modal dialog),
 # -mail-meeting.png (a meeting request in the mail window),
 # and the corrective actions: <out>/actions-<size>-panel.png, -details.png,
@@ -15,16 +16,18 @@
 # dialog: <out>/incidents-<size>-filter-<tab>.png and panel 6:
 # <out>/incidents-<size>-panel.png;
 # the improvement-request details dialog:
-# <out>/improvements-<size>-details-<page>.png; the risk model's dialogs:
+# <out>/improvements-<size>-details-<page>.png, its filter
+# -filter-<tab>-screen.png and the panel with a filter run -panel-filtered.png; the risk model's dialogs:
 # <out>/risk-<size>-config-criteria.png, -config-matrix.png, -impact.png and
 # -impact-mitigation.png, the item details -details-<page>.png and
 # -details-new.png, the filter -filter-<page>.png and the dashboard's risk
 # panel -panel.png, sorted by its Identifier heading -panel-sorted.png and
 # -panel-sorted-back.png; the surveillance windows:
 # <out>/surveillance-<size>-panel.png, -finding.png, -config.png,
-# -plan-filter.png and -findings-filter.png; the leadership panel and review
-# dialogs: <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png,
-# -config.png and -config-every-refused.png; the documents dialogs:
+# -activity-<page>.png, -activity-new.png, -plan-filter.png and
+# -findings-filter.png; the leadership panel and review dialogs:
+# <out>/review-<size>-panel.png, -objective.png, -meeting-<page>.png,
+# -config.png, -config-action-types.png and -config-every-refused.png; the documents dialogs:
 # <out>/documents-<size>-details-new.png, -details-new-options.png,
 # -details-profile.png, -config-types.png, -config-types-new.png and
 # -config-themes.png; the ISO compliance panel and its link dialog:

@@ -161,9 +161,10 @@ bool activityClosed(db::Connection& conn, int adiID)
 
 // The dialog's ">>" and "<<": from ZAV Officer, by an Administrator alone
 // once the activity is completed or cancelled.
-const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLevelOfficer, Writes{"tblADI_Appointments"}};
+const LevelLimit kChangeADIAttendees{"UpdateADIAppointment (add or remove)", kLevelOfficer,
+                                     Writes{"tblADI_Appointments"}.deletingFrom({"tblADI_Appointments"})};
 const LevelLimit kChangeClosedADIAttendees{"UpdateADIAppointment (add or remove, completed or cancelled)",
-                                           kLevelAdministrator, Writes{"tblADI_Appointments"}};
+                                           kLevelAdministrator, Writes{"tblADI_Appointments"}.deletingFrom({"tblADI_Appointments"})};
 
 Permit attendeesMayChange(db::Connection& conn, int adiID, const QString& title)
 {
@@ -244,7 +245,7 @@ bool UpdateADIAppointment(int appointmentID, const ADIAppointmentValues& v, RowA
 // The first save of a new activity stores its attendees as the dialog's
 // ">>" would add them: by the same rules.
 const LevelLimit kMakeADIAppointments{"MakeADIAppointments", kLevelOfficer, Writes{"tblADI_Appointments"}};
-const LevelLimit kMakeClosedADIAppointments{"MakeADIAppointments (completed or cancelled)", kLevelAdministrator, Writes{"tblADI_Appointments"}};
+const LevelLimit kMakeClosedADIAppointments{"MakeADIAppointments (completed or cancelled)", kLevelAdministrator, Writes{"tblADI_Appointments"}.deletingFrom({"tblADI_Appointments"})};
 
 bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
 {

@@ -155,7 +155,7 @@ int AdvanceADIPlan(const QDate& target)
 }
 
 // As the activity's save that discontinues it: a stored activity's change.
-const LevelLimit kDiscontinueADISeries{"DiscontinueADISeries", kLevelOfficer, Writes{"tblADI_Appointments", "tblADI_Register"}};
+const LevelLimit kDiscontinueADISeries{"DiscontinueADISeries", kLevelOfficer, Writes{"tblADI_Appointments", "tblADI_Register"}.deletingFrom({"tblADI_Appointments", "tblADI_Register"})};
 
 void DiscontinueADISeries(const ADIRecord& record)
 {

@@ -16,6 +16,8 @@
 #include "platform/sys/Dates.h"
 #include "platform/ui/Prompt.h"
 
+#include <optional>
+
 namespace zav {
 
 int gCurrentADIID = 0;
@@ -148,7 +150,7 @@ void GetADIDetails(int id, ADIRecord& r, RowAsRead* read)
 
 // The register's raw writer, which no window calls: at the level of the
 // plan generator that does.
-const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer, Writes{"tblADI_Register"}};
+const LevelLimit kUpdateADI{"UpdateADI", kLevelOfficer, Writes{"tblADI_Register"}.deletingFrom({"tblADI_Register"})};
 
 int UpdateADI(int id, const ADIRecord& r, RowAsRead& read)
 {
@@ -283,16 +285,24 @@ int SaveADIRow(int id, const ADIValues& v, RowAsRead& read)
         return 0;
     }
     try {
-        const Permit permit = adiChangeAllowed(v, read);
-        if (!permit)
+        // A stored activity's rules are checked before anything is read; a
+        // new one's user row rides with the save's own read.
+        const bool checked = !read.row.isEmpty();
+        Permit permit;
+        if (checked && !(permit = adiChangeAllowed(v, read)))
             return 0;
         db::Connection& conn = gMainConnection();
         // A row gone meanwhile is added again.
         const bool stored = id > 0 && db::scalar(conn, QStringLiteral("SELECT ADIID FROM tblADI_Register WHERE ADIID = ?"),
                                                  {id}).isValid();
         db::Transaction transaction(conn);
+        std::optional<StoredLevelAlong> user;
+        if (!checked)
+            user.emplace(conn);
         RowSave save(conn, QStringLiteral("tblADI_Register"), QStringLiteral("ADIID"), stored ? id : 0, read,
                      QStringLiteral("The activity no longer exists."));
+        if (!checked && !(permit = kOpenSaveADIRow.open(*user)))
+            return 0;
         db::Recordset& rs = save.rs();
         const auto noTabs = [](const QString& text) { return ReplaceTabs(text.trimmed(), QString()); };
         if (save.adding()) {

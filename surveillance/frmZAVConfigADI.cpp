@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 #include "lists/ConfigGridEditor.h"
 #include "lists/ConfigState.h"
+#include "lists/TypedSinceLoaded.h"
 #include "platform/ui/DataDropDown.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WidgetHelpers.h"
@@ -124,15 +125,20 @@ void frmZAVConfigADI::LoadConfigADIGrids()
 {
     state_->setInitialising(true);
     WaitCursor wait;
-    GetADITypes(*ssgrdADITypes_, 0, false, false);
-    scopesShown_.clear();
-    for (int r = 0; r < ssgrdADITypes_->rowCount(); ++r)
-        scopesShown_.insert(ssgrdADITypes_->cell(r, kTypeID).toInt(), ssgrdADITypes_->cell(r, kScope));
+    readTypes();
     editor_->refreshNewRow();
     showScope(ssgrdADITypes_->currentRow());
     state_->loaded(1);
     gbScopeChanged_ = false;
     state_->setInitialising(false);
+}
+
+void frmZAVConfigADI::readTypes()
+{
+    GetADITypes(*ssgrdADITypes_, 0, false, false);
+    scopesShown_.clear();
+    for (int r = 0; r < ssgrdADITypes_->rowCount(); ++r)
+        scopesShown_.insert(ssgrdADITypes_->cell(r, kTypeID).toInt(), ssgrdADITypes_->cell(r, kScope));
 }
 
 void frmZAVConfigADI::showScope(int row)
@@ -185,9 +191,14 @@ void frmZAVConfigADI::cmdSave_Click()
             if (ssgrdADITypes_->cell(r, kTypeID).toInt() == 0 && !ssgrdADITypes_->cell(r, kScope).isEmpty())
                 newScopes << qMakePair(ssgrdADITypes_->cell(r, QStringLiteral("ADIType")).trimmed(),
                                        ssgrdADITypes_->cell(r, kScope));
-        // A refused row is reported by the saver; the reload shows the table
-        // as stored either way.
-        SaveADITypes(*ssgrdADITypes_->gridModel());
+        const GridSaveRefusal refusal(*ssgrdADITypes_->gridModel(), kTypeID);
+        if (!SaveADITypes(*ssgrdADITypes_->gridModel())) {
+            ShowRefusedConfigGrid(*editor_, refusal, [this] { readTypes(); });
+            showScope(ssgrdADITypes_->currentRow());
+            return false;
+        }
+        // A row refused for its name is reported by the saver; the reload
+        // shows the table as stored.
         LoadConfigADIGrids();
         for (const auto& [name, scope] : newScopes)
             for (int r = 0; r < ssgrdADITypes_->rowCount(); ++r)

@@ -40,6 +40,8 @@ private:
     // Stores the scope box for the grid row it was typed for.
     void saveScope(int row);
     void showScope(int row);
+    // The types as stored, with the scopes they showed.
+    void readTypes();
 
     bool gbScopeChanged_ = false;
     QHash<int, QString> scopesShown_;  // each stored type's scope as last read or written

@@ -76,7 +76,8 @@ void users_detail::grantUserTab(db::Connection& conn, int userID, int moduleNo)
 }
 
 // Module rights are granted by Administrators only.
-const LevelLimit kSaveUserZAVTabs{"SaveUserZAVTabs", kLevelAdministrator, Writes{"tblZAV_UserTabAccess"}};
+const LevelLimit kSaveUserZAVTabs{"SaveUserZAVTabs", kLevelAdministrator,
+                                  Writes{"tblZAV_UserTabAccess"}.deletingFrom({"tblZAV_UserTabAccess"})};
 
 void SaveUserZAVTabs(int userID, int moduleNo, const QString& mode)
 {

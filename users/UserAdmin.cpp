@@ -110,8 +110,9 @@ void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset&
         const QString& now = storedNow.at(c);
         if (now != grid.loadedCell(row, column) && now != grid.cell(row, column))
             throw db::DbError(QLatin1String(db::errc::kRowNotFound),
-                              QStringLiteral("Another user changed %1 meanwhile: nothing was stored. Please open the "
-                                             "list again.")
+                              QStringLiteral("Another user changed %1 meanwhile: nothing was stored. The list now "
+                                             "shows what is stored, with the rest of your changes kept: check them and "
+                                             "press Save again.")
                                   .arg(grid.loadedCell(row, QStringLiteral("UserName")).trimmed()));
     }
 }
@@ -397,7 +398,7 @@ bool SaveUserAccess(int userID, const QString& columnName, const QVariant& asRea
                 {QStringLiteral("userrole"), QStringLiteral("user role")}};
             throw db::DbError(QLatin1String(db::errc::kRowNotFound),
                               QStringLiteral("Another user changed the %1 of this user meanwhile: nothing was stored. "
-                                             "Please open the list again.")
+                                             "The list now shows it as stored.")
                                   .arg(captions.value(columnName.toLower(), columnName)));
         }
         rs.setReadValues({{columnName, stored}});

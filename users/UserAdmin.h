@@ -31,7 +31,7 @@ void GetUsersList(ui::DataCombo& combo, bool includeInactive);
 // stored, whatever another administrator wrote meanwhile), only while those
 // cells are still stored as the grid showed them: another administrator's
 // change to one of them refuses the save ("Another user changed <name>
-// meanwhile: nothing was stored. Please open the list again."); a row with
+// meanwhile: nothing was stored. The list now shows what is stored, ..."); a row with
 // UserID 0 (or one no user has) is added with the next id and granted module
 // 12. Account names and addresses are stored enciphered, the level names
 // turned back into numbers (blank alert levels -1); a row without

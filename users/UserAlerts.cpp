@@ -87,8 +87,11 @@ void alertUsers(const OpenRoutine& routine, Item item, int itemID, int level, in
 }  // namespace
 
 // An item's alerts follow its save, or a user's acknowledging, at every level.
-const OpenRoutine kOpenAlertIRUsers{"AlertIRUsers", "the alerts that follow a stored request, at every level", Writes{"tblZAV_UserAlerts"}};
-const OpenRoutine kOpenAlertActionUsers{"AlertActionUsers", "the alerts that follow a stored action, at every level", Writes{"tblZAV_UserAlerts"}};
+// Setting or clearing replaces the item's alerts.
+const OpenRoutine kOpenAlertIRUsers{"AlertIRUsers", "the alerts that follow a stored request, at every level",
+                                    Writes{"tblZAV_UserAlerts"}.deletingFrom({"tblZAV_UserAlerts"})};
+const OpenRoutine kOpenAlertActionUsers{"AlertActionUsers", "the alerts that follow a stored action, at every level",
+                                        Writes{"tblZAV_UserAlerts"}.deletingFrom({"tblZAV_UserAlerts"})};
 const OpenRoutine kOpenAlertIRAdminUsers{"AlertIRAdminUsers",
                                          "the administrators' alert of a new request, which every level raises", Writes{"tblZAV_UserAlerts"}};
 

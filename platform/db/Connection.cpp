@@ -1050,9 +1050,7 @@ const WriteScope* Connection::scopeFor(const QString& sql) const
         const ScopeTables& declared = (*it)->tables();
         if (declared.isWholeSchema())
             return *it;
-        if (changed.named && !changed.tables.isEmpty()
-            && std::all_of(changed.tables.begin(), changed.tables.end(),
-                           [&declared](const QString& t) { return declared.covers(t); }))
+        if (declared.covers(changed))
             return *it;
     }
     return nullptr;

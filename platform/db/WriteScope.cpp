@@ -1,9 +1,8 @@
 #include "platform/db/WriteScope.h"
 
-#include <QHash>
-
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QStringView>
 #include <QThread>
 
@@ -13,7 +12,8 @@
 
 namespace zav::db {
 
-ScopeTables::ScopeTables(QString routine, QStringList tables) : routine_(std::move(routine)), tables_(std::move(tables))
+ScopeTables::ScopeTables(QString routine, QStringList tables, QStringList deletes)
+    : routine_(std::move(routine)), tables_(std::move(tables)), deletes_(std::move(deletes))
 {
 }
 
@@ -27,6 +27,21 @@ ScopeTables ScopeTables::wholeSchema(QString routine)
 bool ScopeTables::covers(const QString& table) const
 {
     return whole_ || tables_.contains(table, Qt::CaseInsensitive);
+}
+
+bool ScopeTables::coversDelete(const QString& table) const
+{
+    return whole_ || deletes_.contains(table, Qt::CaseInsensitive);
+}
+
+bool ScopeTables::covers(const TablesChanged& changed) const
+{
+    if (whole_)
+        return true;
+    return changed.named && !changed.tables.isEmpty()
+        && std::all_of(changed.tables.begin(), changed.tables.end(), [this](const QString& t) { return covers(t); })
+        && std::all_of(changed.deleted.begin(), changed.deleted.end(),
+                       [this](const QString& t) { return coversDelete(t); });
 }
 
 namespace {
@@ -565,6 +580,7 @@ private:
         } else if (t.is(QLatin1String("DELETE"))) {
             named = is(i, end, QLatin1String("FROM")) && tableAt(++i, end, out);
             if (named) {
+                out.deleted << out.tables.back();
                 skipWords(i, end, {QLatin1String("ONLY")});
                 named = queryReadsIgnoringInto(i, end);
             }
@@ -602,9 +618,11 @@ private:
                 if (drop && is(i, end, QLatin1String("IF")))
                     i += 2;
                 skipWords(i, end, {QLatin1String("ONLY")});
+                const qsizetype first = out.tables.size();
                 named = tableAt(i, end, out);
                 while (named && i < end && s_[i].isMark(','))
                     named = tableAt(++i, end, out);
+                out.deleted << out.tables.mid(first);
                 // CASCADE reaches tables it does not name.
                 if (is(i, end, QLatin1String("CASCADE")))
                     named = false;
@@ -656,9 +674,11 @@ const Judged& judged(const QString& sql, Engine engine)
         out.changes = out.changes || !classifier.isRead();
         const TablesChanged one = classifier.targets();
         out.tables.tables << one.tables;
+        out.tables.deleted << one.deleted;
         out.tables.named = out.tables.named && one.named;
     }
     out.tables.tables.removeDuplicates();
+    out.tables.deleted.removeDuplicates();
     return texts.insert(sql, out).value();
 }
 

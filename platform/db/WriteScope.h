@@ -14,26 +14,34 @@ class Permit;
 namespace zav::db {
 
 class Connection;
+struct TablesChanged;
 
 // The tables a scope lets its connection change: those its routine
 // declares, or, for the set-up, an upgrade or a migration that makes the
-// schema itself, the whole schema, said so by name.
+// schema itself, the whole schema, said so by name. Rows are taken out
+// (DELETE, TRUNCATE, DROP TABLE) only of the tables it declares deleting
+// from, so that a routine that adds and edits rows cannot remove them.
 class ScopeTables
 {
 public:
     ScopeTables() = default;  // none
-    ScopeTables(QString routine, QStringList tables);
+    ScopeTables(QString routine, QStringList tables, QStringList deletes = {});
     static ScopeTables wholeSchema(QString routine);
 
     const QString& routine() const { return routine_; }
     const QStringList& tables() const { return tables_; }
+    const QStringList& deletes() const { return deletes_; }
     bool isWholeSchema() const { return whole_; }
     // Case-insensitive, as both engines match names written without quotes.
     bool covers(const QString& table) const;
+    bool coversDelete(const QString& table) const;
+    // Every table the change writes, and deleting from those it deletes from.
+    bool covers(const TablesChanged& changed) const;
 
 private:
     QString routine_;
     QStringList tables_;
+    QStringList deletes_;
     bool whole_ = false;
 };
 
@@ -94,12 +102,14 @@ bool ChangesStoredData(const QString& sql, Engine engine);
 // take it for one.
 bool ChangesStoredData(const QString& sql);
 
-// The tables a change writes, as the engine reads it; `named` is false when
+// The tables a change writes, as the engine reads it, and of those the ones
+// it takes rows out of (DELETE, TRUNCATE, DROP TABLE); `named` is false when
 // some of its targets are not tables that it names (a database, a role, a
 // view, a grant), which only the whole schema covers.
 struct TablesChanged
 {
     QStringList tables;
+    QStringList deleted;
     bool named = true;
 };
 TablesChanged TablesChangedBy(const QString& sql, Engine engine);

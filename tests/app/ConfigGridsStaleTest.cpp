@@ -7,6 +7,7 @@
 #include "lists/ListsFixture.h"
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
+#include "lists/TypedSinceLoaded.h"
 #include "core/RowAsRead.h"
 #include "core/schema/ZavSchema.h"
 #include "platform/db/DbError.h"
@@ -19,6 +20,7 @@
 #include "support/GridTyping.h"
 
 #include <functional>
+#include <memory>
 
 using namespace zav;
 using liststest::ListsDbTest;
@@ -62,7 +64,37 @@ struct KeyedGrid
     const char* name;   // the column the name cell is stored into
     const char* group;  // the rows the grid shows: "fSystemID = 4", or "1 = 1"
     QString typedTail;  // the cells after the name of a typed row
+
+    // A grid under the saver's columns, filled as the dialog fills it or empty.
+    std::unique_ptr<ui::GridModel> model(bool filled) const
+    {
+        auto g = std::make_unique<ui::GridModel>();
+        QList<ui::GridColumn> cols;
+        for (const QString& column : columns)
+            cols << ui::GridColumn{column, column};
+        g->setColumns(cols);
+        if (filled)
+            fill(*g);
+        return g;
+    }
+    // A row typed in with that name.
+    QString typed(const QString& n) const { return QStringLiteral("0\t") + n + typedTail; }
+    // The key and name of the rows the grid shows, as stored.
+    QString storedQuery() const
+    {
+        return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
+            .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table), QLatin1String(group));
+    }
 };
+
+// The row showing that name, -1 for none.
+int rowNamed(const ui::GridModel& g, const QString& n)
+{
+    for (int r = 0; r < g.count(); ++r)
+        if (g.cell(r, 1) == n)
+            return r;
+    return -1;
+}
 
 std::vector<KeyedGrid> keyedGrids()
 {
@@ -94,26 +126,10 @@ TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGiv
         const QString table = QLatin1String(c.table), key = QLatin1String(c.key), name = QLatin1String(c.name);
         const QString where = QLatin1String(c.group);
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
-        const auto grid = [&c](bool fill) {
-            auto g = std::make_unique<ui::GridModel>();
-            QList<ui::GridColumn> columns;
-            for (const QString& column : c.columns)
-                columns << ui::GridColumn{column, column};
-            g->setColumns(columns);
-            if (fill)
-                c.fill(*g);
-            return g;
-        };
-        const auto typed = [&c](const QString& n) { return QStringLiteral("0\t") + n + c.typedTail; };
-        const auto stored = [&] {
-            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
-        };
-        const auto rowOf = [](const ui::GridModel& g, const QString& n) {
-            for (int r = 0; r < g.count(); ++r)
-                if (g.cell(r, 1) == n)
-                    return r;
-            return -1;
-        };
+        const auto grid = [&c](bool fill) { return c.model(fill); };
+        const auto typed = [&c](const QString& n) { return c.typed(n); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
+        const auto rowOf = rowNamed;
         // The first user's rows, through the grid into the empty list.
         auto first = grid(false);
         zavtest::AddTypedRows(*first, {typed(QStringLiteral("North")), typed(QStringLiteral("South")),
@@ -167,6 +183,72 @@ TEST_P(ConfigGridsStaleTest, ARowDeletedMeanwhileIsRefusedNamedAndItsKeyNeverGiv
     }
 }
 
+// Two users on two connections: one renames a row, the other renames it
+// too and adds a row and renames another. His save is refused for the other
+// user's change; the list read again shows the other's name with the rest
+// of his work put on it, and his second Save stores that, the other's
+// name kept. A save refused for his own values is no change meanwhile: his
+// grid stays as typed.
+TEST_P(ConfigGridsStaleTest, ARefusedSaveReadAgainKeepsTheRestTypedForTheSecondSave)
+{
+    for (const KeyedGrid& c : keyedGrids()) {
+        SCOPED_TRACE(c.saver);
+        prompt->clear();
+        const QString table = QLatin1String(c.table), name = QLatin1String(c.name), where = QLatin1String(c.group);
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        const auto grid = [&c] { return c.model(true); };
+        const auto typed = [&c](const QString& n) { return c.typed(n); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
+        const auto rowOf = rowNamed;
+        auto first = grid();
+        zavtest::AddTypedRows(*first, {typed(QStringLiteral("North")), typed(QStringLiteral("South"))});
+        ASSERT_TRUE(c.save(*first)) << shown().join(QLatin1Char('\n')).toStdString();
+
+        auto mine = grid();
+        ASSERT_EQ(mine->count(), 2);
+        ASSERT_TRUE(mine->setCell(rowOf(*mine, QStringLiteral("South")), 1, QStringLiteral("Southern")));
+        ASSERT_TRUE(mine->setCell(rowOf(*mine, QStringLiteral("North")), 1, QStringLiteral("Far North")));
+        zavtest::AddTypedRows(*mine, {typed(QStringLiteral("Central"))});
+
+        db::Connection other;
+        ASSERT_TRUE(other.open(params()));
+        zavtest::FixtureConnection(other).exec(
+            QStringLiteral("UPDATE %1 SET %2 = 'South Bay' WHERE %3 AND %2 = 'South'").arg(table, name, where));
+        other.close();
+
+        const GridSaveRefusal refusal(*mine, c.columns.first());
+        EXPECT_FALSE(c.save(*mine));
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().value(0).contains(QStringLiteral(
+            "Another user changed South meanwhile: nothing was stored. The list now shows what is stored, with the "
+            "rest of your changes kept: check them and press Save again.")))
+            << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|North"), QStringLiteral("2|South Bay")}));
+        ASSERT_TRUE(refusal.changedMeanwhile());
+        c.fill(*mine);
+        EXPECT_EQ(refusal.putTypedAgain(*mine), 1);  // his Southern gives way to the other's name
+        EXPECT_GE(rowOf(*mine, QStringLiteral("South Bay")), 0);
+        EXPECT_GE(rowOf(*mine, QStringLiteral("Far North")), 0);
+        EXPECT_GE(rowOf(*mine, QStringLiteral("Central")), 0);
+        EXPECT_LT(rowOf(*mine, QStringLiteral("Southern")), 0);
+
+        prompt->clear();
+        const GridSaveRefusal none(*mine, c.columns.first());
+        EXPECT_TRUE(c.save(*mine)) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(none.changedMeanwhile());
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("1|Far North"), QStringLiteral("2|South Bay"), QStringLiteral("3|Central")}));
+
+        // A name far longer than a name may be: refused for his own value.
+        auto again = grid();
+        zavtest::AddTypedRows(*again, {typed(QString(300, QLatin1Char('w')))});
+        const GridSaveRefusal own(*again, c.columns.first());
+        EXPECT_FALSE(c.save(*again));
+        EXPECT_FALSE(own.changedMeanwhile()) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored().size(), 3);
+    }
+}
+
 // Rows that came otherwise than through a grid (a new database's first
 // rows, an upgraded or migrated one's) count as given once the upgrade has
 // marked them: one deleted is never put back, and its key, the top one, is
@@ -192,19 +274,8 @@ TEST_P(ConfigGridsStaleTest, RowsStoredBeforeTheMarksKeepTheirKeysOnceTheUpgrade
         UpgradeSchema(conn(), ZavSchema(), QLatin1String(kSchemaVersion));
         EXPECT_FALSE(PendingSchemaChanges(conn(), ZavSchema(), QLatin1String(kSchemaVersion)).keysUnmarked);
 
-        const auto grid = [&c](bool fill) {
-            auto g = std::make_unique<ui::GridModel>();
-            QList<ui::GridColumn> columns;
-            for (const QString& column : c.columns)
-                columns << ui::GridColumn{column, column};
-            g->setColumns(columns);
-            if (fill)
-                c.fill(*g);
-            return g;
-        };
-        const auto stored = [&] {
-            return rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1").arg(key, name, table, where));
-        };
+        const auto grid = [&c](bool fill) { return c.model(fill); };
+        const auto stored = [&] { return rows(c.storedQuery()); };
         auto stale = grid(true);
         ASSERT_EQ(stale->count(), 3);
         run(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = 3").arg(table, where, key));

@@ -1286,4 +1286,69 @@ TEST(LevelTable, EveryDeclarationNamesTheTablesOfTheSchemaItWrites)
     }
 }
 
+TEST(LevelTable, EveryTableASourceWritesByNameIsDeclaredBesideIt)
+{
+    // What no test runs is caught here: a statement or a row save in an
+    // area's source that names a table (INSERT INTO, UPDATE, DELETE FROM,
+    // RowSave, UpdateColumnAsRead, DeleteRowAsRead) writes under a permit
+    // declared in that file, which names the table; a file that declares
+    // none is a step that writes under its caller's permit, and the table
+    // is one some declaration names.
+    static const QRegularExpression declaration(QStringLiteral(R"re(Writes\{([^}]*)\})re"));
+    static const QRegularExpression quoted(QStringLiteral(R"re("(tbl\w+)")re"));
+    static const QRegularExpression written(QStringLiteral(
+        R"re((?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(tbl\w+)|(?:RowSave\w*|UpdateColumnAsRead|DeleteRowAsRead)\s*\([^;]*?QStringLiteral\("(tbl\w+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A delete, by statement or row, names its table among those the permit
+    // declares deleting from (the server's groups get DELETE only there).
+    static const QRegularExpression deleting(QStringLiteral(R"re(\.deletingFrom\(\{([^}]*)\}\))re"));
+    static const QRegularExpression deleted(QStringLiteral(
+        R"re(DELETE\s+FROM\s+(tbl\w+)|DeleteRowAsRead\s*\([^;]*?QStringLiteral\("(tbl\w+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList declaredAnywhere;
+    QStringList deletesAnywhere;
+    for (const DeclaredRoutine& routine : DeclaredRoutines()) {
+        declaredAnywhere << routine.tables;
+        deletesAnywhere << routine.deletes;
+    }
+    int files = 0;
+    for (const QString& folder : QStringLiteral(ZAV_AREA_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            if (text.contains(QLatin1String("Writes::wholeSchema()")))
+                continue;
+            QStringList declared;
+            for (auto d = declaration.globalMatch(text); d.hasNext();)
+                for (auto t = quoted.globalMatch(d.next().captured(1)); t.hasNext();)
+                    declared << t.next().captured(1);
+            for (auto w = written.globalMatch(text); w.hasNext();) {
+                const QRegularExpressionMatch m = w.next();
+                const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                const QStringList& among = declared.isEmpty() ? declaredAnywhere : declared;
+                EXPECT_TRUE(among.contains(table, Qt::CaseInsensitive))
+                    << dir.dirName().toStdString() << "/" << name.toStdString() << " writes " << table.toStdString()
+                    << (declared.isEmpty() ? ", which no permit declares" : ", which no permit of its declares");
+            }
+            QStringList deletes;
+            for (auto d = deleting.globalMatch(text); d.hasNext();)
+                for (auto t = quoted.globalMatch(d.next().captured(1)); t.hasNext();)
+                    deletes << t.next().captured(1);
+            for (auto w = deleted.globalMatch(text); w.hasNext();) {
+                const QRegularExpressionMatch m = w.next();
+                const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                const QStringList& among = declared.isEmpty() ? deletesAnywhere : deletes;
+                EXPECT_TRUE(among.contains(table, Qt::CaseInsensitive))
+                    << dir.dirName().toStdString() << "/" << name.toStdString() << " deletes from "
+                    << table.toStdString() << ", which no permit" << (declared.isEmpty() ? "" : " of its")
+                    << " declares deleting from";
+            }
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 100) << "the areas' sources were not found";
+}
+
 }  // namespace

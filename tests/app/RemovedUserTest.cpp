@@ -72,7 +72,7 @@ protected:
         insert(QStringLiteral("tblZAV_ImprovementsRegister"),
                {{"SIRID", 1}, {"SIRReference", "IR-1"}, {"SIRDetails", "Stored"}, {"SIRTracking", ""}});
         insert(QStringLiteral("tblRisk_ItemsRegister"),
-               {{"ROItemID", 1}, {"ROReference", "RO-1"}, {"RODetails", "Stored"}, {"ROTracking", ""}});
+               {{"ROItemID", 1}, {"ROReference", "RO-1"}, {"RODetails", "Stored"}, {"ROTracking", ""}, {"fLikelihoodID", 2}});
         // Bob logs in as the User he is stored as.
         logIn(2, QStringLiteral("Bob Stone"), kLevelUser);
     }
@@ -132,6 +132,13 @@ protected:
                  return SaveObjective(0, in, QStringLiteral("Bob Stone"), none).objectiveID > 0;
              },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_ObjectivesTargets")},
+            {"a likelihood chosen in the register's grid",
+             [this](int) {
+                 const int shown =
+                     value(QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 1")).toInt();
+                 return UpdateROLikelihood(1, shown, shown == 2 ? 3 : 2);
+             },
+             QStringLiteral("SELECT fLikelihoodID FROM tblRisk_ItemsRegister WHERE ROItemID = 1")},
             {"a job from the vault's search",
              [](int round) {
                  SaveNRVJob(100 + round, QStringLiteral("J-%1").arg(round), QStringLiteral("Bridge"), QString(), true);
@@ -195,6 +202,35 @@ TEST_P(RemovedUserTest, AnInactiveAdministratorIsRefusedTheOpenRoutinesToo)
     SaveNRVJob(300, QStringLiteral("J-300"), QStringLiteral("Quay"), QString(), true);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_Jobs WHERE ProjectID = 300")), 1) << "before any login";
     EXPECT_TRUE(boxes().isEmpty());
+}
+
+// The look at the user's row costs no exchange with the server of its own:
+// it rides with the save's first query. Each save costs as many exchanges
+// with the user logged in, and checked, as before any login, when nothing
+// of a user is checked.
+TEST_P(RemovedUserTest, TheCheckOfTheUsersRowCostsNoExchangeOfItsOwn)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "no server";
+    db::Connection& main = conn().raw();
+    int round = 0;
+    for (const OpenWrite& w : writes()) {
+        // As a session that has saved before: the tables' descriptions are
+        // known and the statements prepared (on their second run).
+        for (int warm = 0; warm < 2; ++warm)
+            ASSERT_TRUE(w.run(++round)) << w.what << ": " << boxes().join(QLatin1Char('\n')).toStdString();
+        quint64 before = main.roundTrips();
+        ASSERT_TRUE(w.run(++round)) << w.what;
+        const quint64 checked = main.roundTrips() - before;
+        const UserRecord bob = gCurrentUser;
+        gCurrentUser = UserRecord();
+        before = main.roundTrips();
+        ASSERT_TRUE(w.run(++round)) << w.what;
+        const quint64 unchecked = main.roundTrips() - before;
+        gCurrentUser = bob;
+        EXPECT_LE(checked, unchecked) << w.what;
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 ZAV_INSTANTIATE_DB_TEST(RemovedUserTest);

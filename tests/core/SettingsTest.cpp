@@ -219,7 +219,7 @@ TEST_P(SettingsTest, ASaveAgainstTheValueShownKeepsAnotherUsersChange)
             ASSERT_EQ(boxes().boxCount(), 1);
             EXPECT_EQ(boxes().lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
             EXPECT_TRUE(boxes().lastBox().text.startsWith(
-                QStringLiteral("Another user changed the setting \"%1\" meanwhile").arg(column)))
+                QStringLiteral("Another user changed the setting \"%1\" meanwhile").arg(SettingName(column))))
                 << boxes().lastBox().text.toStdString();
         }
     }

@@ -419,12 +419,21 @@ TEST_P(DocDetailsDialogTest, NewVariantsAndVersionsGetTheirLevelsAndHistory)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(saveEnabled());
     pick(combo("sscboWorkStatus"), QStringLiteral("DRAFT"));
+    // The copy option has nothing to copy (the row has no file): it says so
+    // and no version is stored without its file.
+    save();
+    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("The selected ZAV Document is not valid."));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(versionField(7, 1, QStringLiteral("0"), "fWorkStatusID"), QString());
+    EXPECT_FALSE(history(7).startsWith(QStringLiteral("16/12/2026 New Version 0")));
+    prompt().queueCancel();  // the file box opens at once; cancelled, the address is typed
+    option(4)->click();
+    get<QPlainTextEdit>(QStringLiteral("txtExternalPathUrl"))->setPlainText(QStringLiteral("https://intranet.acme.example/welding"));
     save();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(versionField(7, 1, QStringLiteral("0"), "fWorkStatusID"), QStringLiteral("0"));
+    EXPECT_EQ(versionField(7, 1, QStringLiteral("0"), "ExternalPath"), QStringLiteral("https://intranet.acme.example/welding"));
     EXPECT_TRUE(history(7).startsWith(QStringLiteral("16/12/2026 New Version 0 created by Olga Officer.\r\n")));
-    // The copy option copied nothing (the row has no file) and said so.
-    EXPECT_EQ(prompt().lastBox().text, QStringLiteral("The selected ZAV Document is not valid."));
 
     loadGrid();
     open(kNewVariant, gridRow(7));

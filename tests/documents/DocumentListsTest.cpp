@@ -240,7 +240,7 @@ TEST_P(DocumentListsTest, ATypeParameterIsWrittenOnlyOverTheValueTheGridShowed)
     EXPECT_FALSE(SaveDocumentTypeParameter(2, QStringLiteral("DocTemplatePath"), QString(), QStringLiteral("/t/Template_2.docx")));
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(boxes().last().toStdString(), QStringLiteral("ZAV - Save Document Type Parameter|Another user changed "
-                                             "Procedure meanwhile: nothing was stored. Please open the list again."
+                                             "Procedure meanwhile: nothing was stored."
                                              "<DocTemplatePath>").toStdString());
     EXPECT_EQ(value(path), QStringLiteral("/t/Template_2.doc"));
     // Over the path shown it is written.

@@ -383,6 +383,43 @@ TEST_P(ConfigSIRDialogTest, ADuplicateNameIsReportedAndTheRestStored)
     EXPECT_EQ(rowOf(kTypes, QStringLiteral("process")), -1) << "the reload shows the lists as stored";
 }
 
+// Another user renamed a scope this one renames too: the save is refused in
+// words, the scopes show as stored now with the rest of what he typed on
+// them (a scope added, another renamed), and his next Save stores that.
+TEST_P(ConfigSIRDialogTest, ARefusedSaveShowsTheListAsStoredAndKeepsTheRestTyped)
+{
+    auto dialog = open();
+    tabs->setCurrentIndex(kScopes.tab);
+    ui::DataGrid* g = grid(kScopes);
+    const QString name = QString::fromLatin1(kScopes.nameColumn);
+    ASSERT_NE(typeIntoCell(g, rowOf(kScopes, QStringLiteral("Quality")), name, QStringLiteral("QA")), nullptr);
+    commitCell(g);
+    ASSERT_NE(typeIntoCell(g, rowOf(kScopes, QStringLiteral("environment")), name, QStringLiteral("Environment")), nullptr);
+    commitCell(g);
+    addEntry(kScopes, QStringLiteral("Energy"));
+    conn().exec(QStringLiteral("UPDATE tblZAV_ImprovementsScope SET ScopeName = 'Quality Assurance' WHERE ScopeID = 1"));
+
+    click("cmdSave");
+    ASSERT_EQ(shown().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown().first(), QStringLiteral("ZAV - Save SIR Scopes|Another user changed Quality meanwhile: nothing was "
+                                              "stored. The list now shows what is stored, with the rest of your changes "
+                                              "kept: check them and press Save again."));
+    EXPECT_EQ(stored(kScopes), (QStringList{QStringLiteral("1|Quality Assurance|1"), QStringLiteral("2|environment|0"),
+                                            QStringLiteral("3|Safety  |1")}));
+    EXPECT_GE(rowOf(kScopes, QStringLiteral("Quality Assurance")), 0) << names(kScopes).join(QLatin1Char(',')).toStdString();
+    EXPECT_GE(rowOf(kScopes, QStringLiteral("Environment")), 0) << names(kScopes).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(rowOf(kScopes, QStringLiteral("Energy")), lastEntry(kScopes)) << "above the new-row line";
+    EXPECT_EQ(rowOf(kScopes, QStringLiteral("QA")), -1);
+    EXPECT_TRUE(saveEnabled());
+
+    prompt->clear();
+    click("cmdSave");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored(kScopes), (QStringList{QStringLiteral("1|Quality Assurance|1"), QStringLiteral("2|Environment|0"),
+                                            QStringLiteral("3|Safety  |1"), QStringLiteral("4|Energy|1")}));
+    EXPECT_FALSE(saveEnabled());
+}
+
 TEST_P(ConfigSIRDialogTest, CancelReloadsEveryList)
 {
     auto dialog = open();

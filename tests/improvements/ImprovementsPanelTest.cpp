@@ -12,6 +12,7 @@
 #include "improvements/ImprovementsPanel.h"
 #include "improvements/ImprovementsRegisterQuery.h"
 #include "improvements/frmZAVPopupSIR.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellRegistry.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace actionstest {
@@ -213,11 +215,15 @@ TEST_P(ImprovementsPanelTest, TheFilterButtonRunsTheDialogAndItsRightClickResets
         zav::gSIRFilter.Flags[zav::SIRFilter::kReference] = true;
     };
     open();
+    auto* caption = board->findChild<QLabel*>(QStringLiteral("ssgrdSIRCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("NCR & Improvements Register")) << "the defaults: no filter";
     auto* button = board->findChild<QPushButton*>(QStringLiteral("cmdSIRFilter"));
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(references(), QStringLiteral("IR-001"));
+    EXPECT_EQ(caption->text(), QStringLiteral("NCR & Improvements Register - FILTER ON"));
 
     zav::SaveRegSetting(QStringLiteral("Perth"), QStringLiteral("Location"));
     zav::SaveRegSetting(QStringLiteral("J-1"), QStringLiteral("ProjectNo"));
@@ -227,6 +233,40 @@ TEST_P(ImprovementsPanelTest, TheFilterButtonRunsTheDialogAndItsRightClickResets
     EXPECT_TRUE(zav::GetRegSetting(QStringLiteral("Location")).isEmpty());
     EXPECT_TRUE(zav::GetRegSetting(QStringLiteral("ProjectNo")).isEmpty());
     EXPECT_FALSE(zav::gSIRFilter.Flags[zav::SIRFilter::kReference]);
+    EXPECT_EQ(caption->text(), QStringLiteral("NCR & Improvements Register"));
+}
+
+// A filter is on when it lets the register show other rows than its
+// defaults do: a switch with its value, the closed requests, fewer levels.
+TEST(SIRFilterIsOn, WhenTheConditionsDifferFromTheDefaults)
+{
+    const auto& d = zav::db::dialectFor(zav::db::Engine::SQLite);
+    struct Case
+    {
+        const char* what;
+        std::function<void(zav::SIRFilter&)> change;
+        bool on;
+    };
+    const Case cases[] = {
+        {"the defaults", [](zav::SIRFilter&) {}, false},
+        {"a switch without its value", [](zav::SIRFilter& f) { f.Flags[zav::SIRFilter::kReference] = true; }, false},
+        {"a switch with its value",
+         [](zav::SIRFilter& f) {
+             f.Flags[zav::SIRFilter::kReference] = true;
+             f.Reference = QStringLiteral("IR");
+         },
+         true},
+        {"the closed too", [](zav::SIRFilter& f) { f.StatusSet = QStringLiteral("01234"); }, true},
+        {"major levels only", [](zav::SIRFilter& f) { f.RiskLevelSet = QStringLiteral("34"); }, true},
+        {"a value without its switch", [](zav::SIRFilter& f) { f.Reference = QStringLiteral("IR"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zav::SIRFilter f;
+        zav::ResetSIRFilter(f);
+        c.change(f);
+        EXPECT_EQ(zav::SIRFilterIsOn(f, d), c.on);
+    }
 }
 
 TEST_P(ImprovementsPanelTest, TheContextMenuOpensTheDetailsThroughItsHook)

@@ -1,17 +1,25 @@
 // Opens the improvement-request details dialog on a database of its own with
-// one issued request, and saves a picture of each of its pages for a look at
-// the layout under a virtual X server (scripts/screenshot.sh). Not a test.
+// one issued request, and saves a picture of each of its pages, of the filter
+// dialog and of the panel with a filter run, for a look at the layout under
+// a virtual X server (scripts/screenshot.sh). Not a test.
 #include "../core/DialogOnScreen.h"
 #include "../shell/PictureSession.h"
 
 #include "improvements/ImprovementsRegister.h"
 #include "improvements/frmZAVDetailsSIR.h"
+#include "improvements/ImprovementsModule.h"
+#include "improvements/ImprovementsPanel.h"
 #include "improvements/frmZAVFilterSIR.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "shell/InstallShell.h"
+#include "shell/frmZAV.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -48,6 +56,9 @@ int main(int argc, char** argv)
     if (!StartPictureSession(argc, argv, prefix, seed))
         return 1;
 
+    zav::InstallShell();
+    zav::InstallImprovementsModule();
+    zav::InstallImprovementsPanel();
     bool saved = true;
     zav::gCurrentSIRID = 5;
     zav::frmZAVDetailsSIR dialog;
@@ -63,6 +74,27 @@ int main(int argc, char** argv)
         dialog.hide();
         zav::frmZAVFilterSIR filter;
         saved = SaveDialogOnScreen(filter, prefix, QStringLiteral("filter")) && saved;
+        filter.close();
+        // The panel with a filter run: its caption says so.
+        zav::frmZAV board;
+        board.resize(board.screen()->availableGeometry().size());
+        board.ShowPanel(4);
+        board.show();
+        const auto settle = [] {
+            QEventLoop loop;
+            QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        settle();
+        // The filter as its dialog's Run leaves it, the panel reloaded by its button.
+        zav::improvementsPanelHooks().showFilter = [](QWidget*) {
+            zav::gSIRFilter.Flags[zav::SIRFilter::kReference] = true;
+            zav::gSIRFilter.Reference = QStringLiteral("NCR");
+        };
+        if (auto* button = board.findChild<QPushButton*>(QStringLiteral("cmdSIRFilter")))
+            button->click();
+        settle();
+        saved = board.grab().save(prefix + QStringLiteral("-panel-filtered.png")) && saved;
         std::fprintf(stderr, saved ? "saved %s-*.png\n" : "could not save %s-*.png\n", argv[1]);
         QApplication::exit(saved ? 0 : 1);
     });

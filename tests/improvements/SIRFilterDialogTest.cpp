@@ -199,11 +199,12 @@ TEST_P(SIRFilterDialogTest, TheDefaultFilterOpensWithItsStatusesAndLevelsAndNoCr
     EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdReset"))->text(), QStringLiteral("Re&set"));
     EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdRun"))->text(), QStringLiteral("&Run"));
 
-    // The hover labels start under the first status and the last level.
+    // The status label starts under the first status; the level boxes show
+    // their names, and no label repeats one before the mouse is over a box.
     EXPECT_EQ(label("lblStatus")->text(), QStringLiteral("Raised"));
-    EXPECT_EQ(label("lblRiskLevel")->text(), QStringLiteral("Catastrophic"));
     EXPECT_NEAR(label("lblStatus")->geometry().center().x(), status(0)->geometry().center().x(), 1);
-    EXPECT_NEAR(label("lblRiskLevel")->geometry().center().x(), level(4)->geometry().center().x(), 1);
+    EXPECT_EQ(level(4)->text(), QStringLiteral("Catastrophic"));
+    EXPECT_TRUE(label("lblRiskLevel")->isHidden());
     const auto tw = [&dialog](int twips) { return ui::twipsToPixels(twips, dialog->logicalDpiX()); };
     EXPECT_TRUE(dialog->width() >= dialog->minimumSizeHint().width() &&
                 dialog->height() >= dialog->minimumSizeHint().height())

@@ -130,8 +130,8 @@ TEST_P(ConfigOptionsDialogTest, TwoAdministratorsKeepEachOthersPrefixes)
     save(*second);
     ASSERT_EQ(prompt->boxes().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(prompt->lastBox().title, QStringLiteral("ZAV - Save ZAV Setting"));
-    EXPECT_TRUE(prompt->lastBox().text.contains(QStringLiteral("Another user changed the setting \"ADIReferencePrefix\" "
-                                                                "meanwhile")))
+    EXPECT_TRUE(prompt->lastBox().text.contains(
+        QStringLiteral("Another user changed the setting \"Audits/Drills/Inspections reference prefix\" meanwhile")))
         << prompt->lastBox().text.toStdString();
     EXPECT_EQ(GetZAVSetting(QStringLiteral("ADIReferencePrefix")), QStringLiteral("AUD-"));
     EXPECT_EQ(child<QLineEdit>(*second, "txtADIRefPrefix")->text(), QStringLiteral("AUD-"));
@@ -334,7 +334,7 @@ TEST_P(ConfigOptionsDialogTest, TheVaultTestDecidesTheVaultLinks)
     QTest::keyClicks(vault, QStringLiteral("my_vault"));
     QTest::mouseClick(child<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
     ASSERT_EQ(prompt->boxCount(), 1) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Another user changed the setting \"UseNRVVaultName\"")));
+    EXPECT_TRUE(prompt->lastBox().text.startsWith(QStringLiteral("Another user changed the setting \"NRV Vault Name\"")));
     EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVServerName")), testServer());
     EXPECT_EQ(GetZAVSetting(QStringLiteral("UseNRVVaultName")), QStringLiteral("their_vault"));
     EXPECT_EQ(server->text(), testServer());

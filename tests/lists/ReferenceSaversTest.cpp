@@ -254,7 +254,8 @@ TEST_P(ReferenceSaversTest, ACellAnotherUserChangedMeanwhileRefusesTheWholeSave)
         model->setCell(2, QStringLiteral("LocationName"), QStringLiteral("Darwin"));
         EXPECT_FALSE(SaveLocations(*model));
         EXPECT_EQ(shown(), QStringList{QStringLiteral("ZAV - Save Locations|Another user changed "
-                                                      "%1 meanwhile: nothing was stored. Please open the list again.")
+                                                      "%1 meanwhile: nothing was stored. The list now shows what is stored, "
+                                                      "with the rest of your changes kept: check them and press Save again.")
                                            .arg(QLatin1String(c.named))});
         EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),
                   before);

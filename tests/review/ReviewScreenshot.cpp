@@ -32,6 +32,8 @@ void seed(zav::db::Connection& conn)
     run("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) VALUES (1, 'Works', 1)");
     run("INSERT INTO tblZAV_MeetingTypes (MeetingTypeID, MeetingType, FrequencyInWeeks, NoticeInDays, Active)"
         " VALUES (1, 'Management Review', 52, 14, 1), (2, 'Safety Committee', 4, 7, 1)");
+    run("INSERT INTO tblZAV_ActionsType (ActionTypeID, ActionType, ArisingFrom, Active)"
+        " VALUES (1, 'Review decision to carry out', 1, 1), (2, 'General follow-up', 0, 1)");
     run("INSERT INTO tblZAV_Meetings (MeetingID, fMeetingTypeID, MeetingName, ScheduledFor, DurationInMinutes,"
         " fSystemID, fLocationID, fDepartmentID, fJobID, Cancelled, Discontinued, NoticeGiven, MinutesSent)"
         " VALUES (1, 1, 'MR 2026 Q2', '2026-06-02 09:00:00', 90, 1, 2, 1, 0, 0, 0, 0, 0),"
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
         {
             zav::frmZAVConfigLeadership config;
             saved = SaveWindowPicture(config, prefix, QStringLiteral("config")) && saved;
+            auto* configTabs = config.findChild<QTabWidget*>();
+            configTabs->setCurrentIndex(1);
+            saved = SaveWindowPicture(config, prefix, QStringLiteral("config-action-types")) && saved;
+            configTabs->setCurrentIndex(0);
             // Letters typed into "Every": the box that refuses them.
             auto* types = config.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdMeetingTypes"));
             QTimer::singleShot(300, [&saved, prefix] {

@@ -61,6 +61,16 @@ const ServerCase kCases[] = {
     {"UPDATE tblZAV_OfficeLocations SET Location = Location WHERE LocationID = 1", kLevelOfficer},
     {"DELETE FROM tblZAV_ISORequirements WHERE 1 = 0", kLevelAdministrator},
     {"INSERT INTO tblZAV_ActionsRegister (ActionID, ActionTitle) VALUES (-1, 'Raised by anyone')", kLevelUser},
+    {"UPDATE tblZAV_ActionsRegister SET ActionTitle = ActionTitle WHERE 1 = 0", kLevelUser},
+    // Rows are deleted only where a routine of the level deletes them: no
+    // routine deletes an action (the administrators' group owns the tables).
+    {"DELETE FROM tblZAV_ActionsRegister WHERE 1 = 0", kLevelAdministrator},
+    {"DELETE FROM tblRisk_Impacts WHERE 1 = 0", kLevelUser},
+    {"DELETE FROM tblZAV_UserAlerts WHERE 1 = 0", kLevelUser},
+    {"DELETE FROM tblIMTE_PreferredSuppliers WHERE 1 = 0", kLevelOfficer},
+    {"DELETE FROM tblADI_Register WHERE 1 = 0", kLevelOfficer},
+    {"UPDATE tblIMTE_PreferredSuppliers SET fSupplierID = fSupplierID WHERE 1 = 0", kLevelOfficer},
+    {"DELETE FROM tblZAV_UserTabAccess WHERE 1 = 0", kLevelAdministrator},
     {"INSERT INTO tblZAV_UserAccess (UserID, NRVUserID, UserName, ZAVAccessLevel, RiskAlertLevel, PriorityAlertLevel, "
      "SendIMTENotifications, Active) VALUES (901, 7, 'Newcomer', 0, -1, -1, 0, 1)",
      kLevelUser},
@@ -419,6 +429,9 @@ TEST_F(ServerLevelsTest, AServerWithTwoGroupsGetsOnePerLevelAndTheOfficerHisGrou
                                 "WITH CHECK (coalesce(zavaccesslevel, 0) = 0)"));
     }
     ASSERT_FALSE(LevelGroupDifferences(pg).isEmpty());
+    // Its users' group may delete actions, which the program lets nobody do.
+    EXPECT_TRUE(LevelGroupDifferences(pg).contains(
+        QStringLiteral("The group zav_users does not hold its level's rights on the table tblzav_actionsregister.")));
 
     // An ordinary user's start changes nothing of it.
     const ChildRun before = startAs(user);

@@ -4,11 +4,17 @@
 #include "PictureSession.h"
 
 #include "actions/ActionsModule.h"
+#include "core/Settings.h"
 #include "core/StartUp.h"
 #include "lists/ConfigState.h"
+#include "lists/ReferenceLists.h"
+#include "lists/ReferenceSavers.h"
 #include "lists/frmZAVConfig.h"
 #include "platform/mail/MailSettingsPage.h"
 #include "platform/mail/MailWindow.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridModel.h"
 #include "shell/InstallShell.h"
 #include "shell/frmZAV.h"
 #include "shell/frmZAVAbout.h"
@@ -19,6 +25,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QEventLoop>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,7 +35,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString prefix;
-    if (!StartPictureSession(argc, argv, prefix))
+    if (!StartPictureSession(argc, argv, prefix, [](zav::db::Connection& conn) {
+            conn.exec(QStringLiteral("INSERT INTO tblZAV_OfficeDepartments (DepartmentID, DepartmentName, Active) "
+                                     "VALUES (1, 'Quality', 1), (2, 'Safety', 1)"));
+        }))
         return 1;
 
     zav::InstallShell();
@@ -59,6 +70,49 @@ int main(int argc, char** argv)
             dialog.show();
             QApplication::processEvents();
             saved = dialog.grab().save(prefix + QStringLiteral("-config-%1.png").arg(QLatin1String(name))) && saved;
+        }
+        // A refused list save: another user renamed the department this one
+        // renames; the box, then the list as stored with the rest kept.
+        {
+            zav::gConfigMode = zav::kConfigLists;
+            zav::frmZAVConfig dialog(zav::frmZAVMain::instance());
+            dialog.show();
+            dialog.findChild<QTabWidget*>(QStringLiteral("sstabConfigLists"))->setCurrentIndex(1);
+            auto* grid = dialog.findChild<zav::ui::DataGrid*>(QStringLiteral("ssgrdDepartmentsList"));
+            zav::ui::GridModel* model = grid->gridModel();
+            const int name = model->columnIndex(QStringLiteral("DepartmentName"));
+            const auto type = [&](int row, const QString& text) { model->setData(model->index(row, name), text, Qt::EditRole); };
+            type(model->findRow(name, QStringLiteral("Quality")), QStringLiteral("QA"));
+            type(model->findRow(name, QStringLiteral("Safety")), QStringLiteral("HSE"));
+            type(model->count() - 1, QStringLiteral("Finance"));
+            zav::ui::GridModel other;
+            other.setColumns(model->columns());
+            zav::GetDepartments(other, 0, QString(), false, false);
+            other.setData(other.index(other.findRow(name, QStringLiteral("Quality")), name), QStringLiteral("Quality Dept"),
+                          Qt::EditRole);
+            zav::SaveDepartments(other);
+            QTimer::singleShot(300, &app, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    saved = box->grab().save(prefix + QStringLiteral("-config-lists-refused.png")) && saved;
+                    box->close();
+                }
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+            QApplication::processEvents();
+            saved = dialog.grab().save(prefix + QStringLiteral("-config-lists-after-refusal.png")) && saved;
+        }
+        // A refused setting: the vault's names another user changed meanwhile.
+        {
+            QString shownServer = QStringLiteral("VAULTSRV01");
+            QString shownVault = QStringLiteral("Main");
+            QTimer::singleShot(300, &app, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    saved = box->grab().save(prefix + QStringLiteral("-setting-refused.png")) && saved;
+                    box->close();
+                }
+            });
+            zav::SaveZAVSettings({{QStringLiteral("UseNRVServerName"), QStringLiteral("VAULTSRV02"), &shownServer},
+                                  {QStringLiteral("UseNRVVaultName"), QStringLiteral("Main"), &shownVault}});
         }
         // Each user's mail settings (File > E-mail Settings).
         QTimer::singleShot(300, &app, [&] {

@@ -78,6 +78,12 @@ int main(int argc, char** argv)
             pages->setCurrentIndex(page);
             picture(activity, QStringLiteral("activity-%1").arg(page));
         }
+        // A new activity: its Identifier may be left blank.
+        zav::gCurrentADIID = 0;
+        {
+            zav::frmZAVDetailsADI fresh;
+            picture(fresh, QStringLiteral("activity-new"));
+        }
         // The filters, each page in turn (the first also under its old name).
         const auto filterPages = [&](QDialog& filter, const QString& name) {
             auto* tabs = filter.findChild<QTabWidget*>(QStringLiteral("SSTab1"));

@@ -21,6 +21,8 @@ const zav::OpenRoutine kWritesPeople{"zavtest::WritesPeople", "a test's routine 
                                      zav::Writes{"tblPeople"}};
 const zav::OpenRoutine kWritesOther{"zavtest::WritesOther", "a test's routine that changes another table",
                                     zav::Writes{"tblOther"}};
+const zav::OpenRoutine kDeletesPeople{"zavtest::DeletesPeople", "a test's routine that deletes from one table",
+                                      zav::Writes{"tblPeople"}.deletingFrom({"tblPeople"})};
 
 class WriteScopeTest : public zavtest::DbTest
 {
@@ -198,6 +200,47 @@ TEST_P(WriteScopeTest, AScopeCoversTheTablesItsRoutineDeclaresAndNoOther)
     EXPECT_FALSE(bare().tableExists(QStringLiteral("tblThird")));
 }
 
+TEST_P(WriteScopeTest, RowsAreDeletedOnlyFromTheTablesItsRoutineDeclaresDeletingFrom)
+{
+    const int before = people();
+    {
+        // A routine that adds and edits rows cannot take them out.
+        const zav::Permit permit = kWritesPeople.openOnly(bare());
+        ASSERT_TRUE(permit);
+        bare().exec(QStringLiteral("UPDATE tblPeople SET Name = 'Kept' WHERE ID = 1"));
+        expectRefused([&] { bare().exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 2")); }, "DELETE");
+        expectRefused([&] { bare().exec(QStringLiteral("delete from \"tblpeople\"")); }, "DELETE, quoted");
+        expectRefused([&] { bare().exec(QStringLiteral("DROP TABLE tblPeople")); }, "DROP TABLE");
+        expectRefused(
+            [&] {
+                Recordset rs;
+                rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 2"));
+                rs.deleteCurrent();
+            },
+            "a recordset's delete");
+        if (engine() == Engine::PostgreSQL) {
+            expectRefused([&] { bare().exec(QStringLiteral("TRUNCATE tblPeople")); }, "TRUNCATE");
+            expectRefused(
+                [&] {
+                    bare().select(QStringLiteral("WITH gone AS (DELETE FROM tblPeople WHERE ID = 2 RETURNING ID) "
+                                                 "SELECT COUNT(*) FROM gone"));
+                },
+                "WITH ... DELETE");
+        }
+        EXPECT_EQ(people(), before);
+    }
+    {
+        // Declared, both ways of deleting pass.
+        const zav::Permit permit = kDeletesPeople.openOnly(bare());
+        bare().exec(QStringLiteral("DELETE FROM tblPeople WHERE ID = 2"));
+        Recordset rs;
+        rs.open(bare(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = 3"));
+        rs.deleteCurrent();
+    }
+    EXPECT_EQ(people(), before - 2);
+    EXPECT_EQ(scalar(bare(), QStringLiteral("SELECT Name FROM tblPeople WHERE ID = 1")).toString(), QStringLiteral("Kept"));
+}
+
 TEST(ChangesStoredData, NamesTheTablesAChangeWrites)
 {
     struct Case
@@ -205,20 +248,22 @@ TEST(ChangesStoredData, NamesTheTablesAChangeWrites)
         const char* sql;
         QStringList tables;
         bool named;
+        QStringList deleted = {};
     } cases[] = {
         {"INSERT INTO tblA (x) VALUES (1)", {"tblA"}, true},
         {"insert or replace into \"tblA\" values (1)", {"tblA"}, true},
         {"REPLACE INTO tblA VALUES (1)", {"tblA"}, true},
         {"UPDATE ONLY public.tblA SET x = 1", {"tblA"}, true},
-        {"DELETE FROM tblA WHERE x IN (SELECT y FROM tblB)", {"tblA"}, true},
-        {"WITH d AS (DELETE FROM tblB RETURNING *) INSERT INTO tblA SELECT * FROM d", {"tblB", "tblA"}, true},
+        {"DELETE FROM tblA WHERE x IN (SELECT y FROM tblB)", {"tblA"}, true, {"tblA"}},
+        {"WITH d AS (DELETE FROM tblB RETURNING *) INSERT INTO tblA SELECT * FROM d", {"tblB", "tblA"}, true, {"tblB"}},
         {"CREATE TABLE IF NOT EXISTS tblA (x INTEGER)", {"tblA"}, true},
         {"CREATE UNIQUE INDEX tblA_u1 ON tblA (x)", {"tblA"}, true},
         {"ALTER TABLE tblA ADD COLUMN y INTEGER", {"tblA"}, true},
-        {"DROP TABLE IF EXISTS tblA, tblB", {"tblA", "tblB"}, true},
-        {"TRUNCATE tblA", {"tblA"}, true},
+        {"DROP TABLE IF EXISTS tblA, tblB", {"tblA", "tblB"}, true, {"tblA", "tblB"}},
+        {"TRUNCATE tblA", {"tblA"}, true, {"tblA"}},
+        {"UPDATE tblA SET x = 1; DELETE FROM tblB", {"tblA", "tblB"}, true, {"tblB"}},
         {"ALTER TABLE tblA RENAME TO tblB", {"tblA"}, false},
-        {"DROP TABLE tblA CASCADE", {"tblA"}, false},
+        {"DROP TABLE tblA CASCADE", {"tblA"}, false, {"tblA"}},
         {"CREATE DATABASE zav", {}, false},
         {"GRANT SELECT ON tblA TO x", {}, false},
         {"INSERT INTO tblA VALUES (nextval('s'))", {"tblA"}, false},
@@ -228,6 +273,7 @@ TEST(ChangesStoredData, NamesTheTablesAChangeWrites)
             const TablesChanged changed = TablesChangedBy(QString::fromLatin1(c.sql), engine);
             EXPECT_EQ(changed.tables, c.tables) << c.sql;
             EXPECT_EQ(changed.named, c.named) << c.sql;
+            EXPECT_EQ(changed.deleted, c.deleted) << c.sql;
         }
     }
     // SQLite's own quotes.
