@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/UserAccountsHold.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/WriteScope.h"
 #include "platform/ui/Prompt.h"
 
@@ -103,6 +104,18 @@ QString AccessLevelRefusal(int level)
                                                      : QStringLiteral("an Administrator or a ZAV Officer");
     return QStringLiteral("Only %1 can make this change. Your access level does not allow it.").arg(who);
 }
+
+namespace {
+
+// A refusal met inside a save's transaction is told once it has ended.
+void tellRefusal(const QString& why, const QString& title)
+{
+    db::Transaction::whenEnded(gMainConnection(), [why, title] {
+        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+    });
+}
+
+}  // namespace
 
 bool CheckAccessLevel(int level, const QString& title)
 {
@@ -241,7 +254,7 @@ Permit LevelLimit::open(const QString& title) const
     QString why;
     Permit permit = openTelling(why);
     if (!permit)
-        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        tellRefusal(why, title);
     return permit;
 }
 
@@ -263,7 +276,7 @@ Permit LevelLimit::open(const QString& title, const StoredLevelAlong& stored) co
 {
     Permit permit = grantedOrNot(stored.level());
     if (!permit)
-        ui::msgBox(permit.refusal(), ui::Buttons::OKOnly, ui::Icon::Exclamation, title);
+        tellRefusal(permit.refusal(), title);
     return permit;
 }
 
@@ -311,7 +324,7 @@ bool OpenRoutine::allowed(const StoredLevelAlong* stored, const QVariant& record
     if (checksUser && stored->level() < 0) {
         const QString unread = StoredLevelUnread();
         const QString why = unread.isEmpty() ? RemovedUserRefusal() : unread;
-        ui::msgBox(why, ui::Buttons::OKOnly, ui::Icon::Exclamation, QStringLiteral("Zavora"));
+        tellRefusal(why, QStringLiteral("Zavora"));
         refusal = Permit::refused(why);
         refusal.told_ = true;
         return false;

@@ -611,8 +611,6 @@ bool frmZAVDetailsIMTE::SaveIMTEItemDetails()
         return false;
     }
     r = next;
-    // Stored now: the item is edited from here on.
-    setWindowTitle(QStringLiteral("ZAV - Edit IMTE Item"));
     gbIntervalChanged_ = false;
     gbSuppressChange_ = true;
     txtItemService_[3]->setText(r.NextService);

@@ -369,8 +369,6 @@ bool frmZAVDetailsRiskImpact::cmdSave_Click()
         return false;
     }
     savedCriteria_ = criteriaID;
-    // Stored now: the impact is edited from here on.
-    setWindowTitle(QStringLiteral("ZAV - Edit Risk/Opportunity Impact"));
     return true;
 }
 

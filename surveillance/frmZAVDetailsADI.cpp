@@ -140,8 +140,8 @@ void frmZAVDetailsADI::build()
                              ui::gridColumn("SystemName", "System", 2400)},
                             "SystemName");
     auto* top = new QGridLayout(header);
-    // Not required: left blank, the activity is given a reference.
     top->addWidget(new QLabel(QStringLiteral("Identifier:")), 0, 0);
+    top->addWidget(requiredMark(), 0, 1);
     top->addWidget(txtADIReference_, 0, 2);
     top->addWidget(lblReferenceHint_, 0, 3);
     top->addWidget(new QLabel(QStringLiteral("Surveillance Type:")), 1, 0);
@@ -525,8 +525,6 @@ bool frmZAVDetailsADI::save()
         if (id == 0)
             return false;
         gCurrentADIID = id;
-        // Stored now: the activity is edited from here on.
-        setWindowTitle(QStringLiteral("ZAV - Edit Surveillance Activity"));
         GetADIDetails(gCurrentADIID, mADI);
         MakeADIAppointments(mADI.ADIID, *ssgrdAppointmentsList_->gridModel());
         SaveRegSetting(sscboLocation_->currentText().trimmed(), QStringLiteral("CreateLocation"));

@@ -1,5 +1,7 @@
 #include "platform/db/Transaction.h"
 
+#include <vector>
+
 namespace zav::db {
 
 namespace {
@@ -7,7 +9,45 @@ QString savepointName(int level)
 {
     return QStringLiteral("zav_tx%1").arg(level);
 }
+
+struct Waiting
+{
+    const Connection* connection;
+    std::function<void()> told;
+};
+thread_local std::vector<Waiting> waiting;
 }  // namespace
+
+void Transaction::whenEnded(Connection& connection, std::function<void()> told)
+{
+    if (connection.transactionDepth_ == 0) {
+        told();
+        return;
+    }
+    waiting.push_back({&connection, std::move(told)});
+}
+
+void Transaction::ended()
+{
+    if (savepoint_)
+        return;
+    std::vector<Waiting> now;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (it->connection == &connection_) {
+            now.push_back(std::move(*it));
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // It may run while an exception leaves the transaction: nothing escapes.
+    for (const Waiting& w : now) {
+        try {
+            w.told();
+        } catch (...) {
+        }
+    }
+}
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
@@ -35,8 +75,14 @@ Transaction::Transaction(Connection& connection) : connection_(connection)
 
 Transaction::~Transaction()
 {
-    if (!isActive())
+    if (!isActive()) {
+        // Lost with its connection: what waited for its end is due now.
+        if (active_) {
+            active_ = false;
+            ended();
+        }
         return;
+    }
     try {
         finish(false);
     } catch (const DbError&) {
@@ -71,6 +117,11 @@ void Transaction::finish(bool commit)
                       QStringLiteral("An inner transaction is still open."));
     active_ = false;
     connection_.transactionDepth_ = level_ - 1;
+    struct EndedGuard
+    {
+        Transaction& t;
+        ~EndedGuard() { t.ended(); }
+    } endedGuard{*this};
     const QString sp = savepointName(level_);
     auto undo = [&] {
         if (savepoint_) {

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <functional>
+
 namespace zav::db {
 
 // A transaction on one connection: begun on construction, rolled back on
@@ -26,8 +28,15 @@ public:
     void rollback();
     bool isActive() const;
 
+    // Runs `told` once the outermost Transaction open on `connection` has
+    // ended, committed or not, or now when none is open: a box that waits
+    // for the user must not keep other desks out (SQLite's write lock, the
+    // server's row holds) while it waits.
+    static void whenEnded(Connection& connection, std::function<void()> told);
+
 private:
     void finish(bool commit);
+    void ended();
 
     Connection& connection_;
     int level_ = 0;

@@ -4,7 +4,10 @@
 // with no box up, and nothing is stored. After the box the routine goes on
 // under its own permit.
 #include "core/AccessRights.h"
+#include "actionservice/ActionsRegister.h"
 #include "core/Globals.h"
+#include "core/RowAsRead.h"
+#include "improvements/ImprovementsRegister.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -120,6 +123,85 @@ TEST_P(BoxWaitsTest, AnAdministratorsAccountIsRefusedWhileARoutinesBoxWaits)
     account.UserName = QStringLiteral("Mallory 0");
     account.NTUserName = QStringLiteral("mallory0");
     EXPECT_GT(NewUserAccount(account), 0) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// A refusal met inside a save's transaction (the user's row read along with
+// the save's own first read) is told once that transaction has ended: while
+// its box waits nothing of the save is open, and another desk stores.
+TEST_P(BoxWaitsTest, ARefusalMetInASavesTransactionIsToldAfterIt)
+{
+    insert(QStringLiteral("tblZAV_ImprovementsRegister"),
+           {{"SIRID", 1}, {"SIRReference", "IR-1"}, {"SIRDetails", "Stored"}, {"SIRTracking", ""}});
+    addUser(2, QStringLiteral("Bob Stone"), QString(), kLevelUser);
+    logIn(2, QStringLiteral("Bob Stone"), kLevelUser);
+    {
+        const std::unique_ptr<db::Connection> desk = openSecond();
+        zavtest::FixtureWrites writes(*desk);
+        desk->exec(QStringLiteral("UPDATE tblZAV_UserAccess SET Active = 0 WHERE UserID = 2"));
+    }
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+    } saves[] = {
+        {"a new request",
+         [] {
+             SIRValues v;
+             v.reference = QStringLiteral("IR-2");
+             v.raisedOn = QDate(2026, 3, 15);
+             v.details = QStringLiteral("Guard missing");
+             v.locationID = 2;
+             v.departmentID = 4;
+             v.systemID = 1;
+             v.statusID = 1;
+             RowAsRead none;
+             SaveImprovementRequestRow(0, v, 2, none);
+         }},
+        {"a new action",
+         [] {
+             ActionValues v;
+             v.ModuleNo = 4;
+             v.DateRaised = QStringLiteral("2026-03-15");
+             v.SystemID = 1;
+             v.LocationID = 2;
+             v.DepartmentID = 4;
+             v.ActionTitle = QStringLiteral("Fit a guard");
+             v.ActionTypeID = 1;
+             RowAsRead none;
+             SaveActionRow(0, v, 2, none);
+         }},
+    };
+    int round = 0;
+    for (const auto& save : saves) {
+        ++round;
+        bool inTransaction = true;
+        QString otherDesk;
+        auto waiting = std::make_unique<WaitingPrompt>([&] {
+            inTransaction = conn().raw().inTransaction();
+            try {
+                const std::unique_ptr<db::Connection> desk = openSecond();
+                zavtest::FixtureWrites writes(*desk);
+                desk->exec(QStringLiteral("UPDATE tblZAV_ImprovementsRegister SET SIRDetails = ? WHERE SIRID = 1"),
+                           {QStringLiteral("Other desk %1").arg(round)});
+            } catch (const db::DbError& e) {
+                otherDesk = e.description();
+            }
+        });
+        WaitingPrompt& prompt = *waiting;
+        std::unique_ptr<ui::Prompt> previous = ui::setPrompt(std::move(waiting));
+        save.run();
+        const QStringList texts = prompt.texts();
+        ui::setPrompt(std::move(previous));
+
+        EXPECT_EQ(texts, QStringList{QStringLiteral("Zavora|") + RemovedUserRefusal()}) << save.what;
+        EXPECT_FALSE(inTransaction) << save.what << ": its transaction was open while the box waited";
+        EXPECT_TRUE(otherDesk.isEmpty()) << save.what << ": " << otherDesk.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT SIRDetails FROM tblZAV_ImprovementsRegister WHERE SIRID = 1")).toString(),
+                  QStringLiteral("Other desk %1").arg(round))
+            << save.what;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ActionsRegister")), 0);
 }
 
 ZAV_INSTANTIATE_DB_TEST(BoxWaitsTest);

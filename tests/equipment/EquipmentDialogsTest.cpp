@@ -131,7 +131,6 @@ TEST_P(ItemDialogTest, ANewItemIsSavedWithItsTypesIntervalAndDates)
     EXPECT_EQ(itemField(1, "PurchaseDate").toString(), iso(today()));
     EXPECT_EQ(itemField(1, "NextServiceDue").toString(), iso(today().addDays(365)));
     EXPECT_EQ(itemField(1, "ServiceDays").toInt(), 0) << "it follows its type";
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - Edit IMTE Item")) << "stored now";
     EXPECT_FALSE(saveEnabled());
     EXPECT_TRUE(get<QPushButton>("cmdNotify")->isEnabled());
 }

@@ -359,7 +359,7 @@ TEST_P(RiskDialogsTest, NewImpactIsAssessedOnTheMatrixOfItsKindAndSaved)
     click(w, "cmdSave");
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(w.isVisible()) << "the dialog stays open";
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZAV - Edit Risk/Opportunity Impact")) << "stored now";
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZAV - New Risk/Opportunity Impact")) << "the caption stays while open";
     RiskImpactRecord r;
     GetImpactDetails(9, 3, 2, r);
     EXPECT_EQ(r.ImpactDetails, QStringLiteral("Staffleave"));

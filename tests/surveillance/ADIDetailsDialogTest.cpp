@@ -138,7 +138,7 @@ TEST_P(ADIDetailsDialogTest, ANewActivityIsNumberedStoredWithItsAppointmentsAndS
     save();
     EXPECT_EQ(gCurrentADIID, 1);
     EXPECT_FALSE(saveEnabled());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - Edit Surveillance Activity")) << "stored now";
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZAV - New Surveillance Activity")) << "the caption stays while open";
     EXPECT_EQ(get<QLineEdit>("txtADIReference")->text(), QStringLiteral("ADI-27-0001"));
     EXPECT_EQ(field(1, QStringLiteral("ADICompany")).toString(), QStringLiteral("AcmeSafety"));
     EXPECT_EQ(field(1, QStringLiteral("fLocationID")).toInt(), 3);
