@@ -356,8 +356,25 @@ void fillRegisters(Connection& c)
 
 bool openRegisters(Engine engine, ConnectionParams* params, QString* why)
 {
-    return openMain(engine, params, why, "zavbench_renumber", "4 registers of 100,000 rows", fillRegisters,
-                    QStringLiteral("renumber.db"));
+    if (!openMain(engine, params, why, "zavbench_renumber", "4 registers of 100,000 rows", fillRegisters,
+                  QStringLiteral("renumber.db")))
+        return false;
+    // Every round renumbers references that are not yet in the series, as
+    // the first one did: after a round the references stand as renumbered,
+    // and another round would write each row's reference again unchanged.
+    // Untimed, the same for both sides; the engine then tidies up, so that
+    // no round reads the rows another round left behind.
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    for (const Renumbered& r : kRenumbered)
+        zavbench::SeedConnection(main).exec(QStringLiteral("UPDATE %1 SET %2 = 'OLD-' || %3")
+                                                .arg(QLatin1String(r.table), QLatin1String(r.reference), QLatin1String(r.key)));
+    if (engine == Engine::PostgreSQL) {
+        for (const Renumbered& r : kRenumbered)
+            zavbench::SeedConnection(main).exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(r.table)));
+    } else {
+        zavbench::SeedConnection(main).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return true;
 }
 
 void renumber(benchmark::State& state, Engine engine)

@@ -59,8 +59,9 @@ using zav::db::Engine;
 constexpr int kRows = 2000;
 const char* const kPgDatabase = "zavbench_incidents";
 constexpr int kSavingUser = 900;
-const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Code = $1, Classification1 = $2, Description = $3, "
-                            "fSystemID = $4, fTypeID = $5, Active = $6 WHERE ID = $7";
+// The least work that gives the save's result: each row's one changed
+// field written by its key, only while it holds the value as loaded.
+const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Description = $1 WHERE ID = $2 AND Description = $3";
 
 QTemporaryDir& folder()
 {
@@ -108,6 +109,19 @@ QString description(int round, int id)
     return QStringLiteral("Changed in round %1 for row %2").arg(round).arg(id);
 }
 
+// The round whose descriptions an engine's rows hold now; 0 as first written.
+int& lastRound(Engine engine)
+{
+    static int rounds[2] = {0, 0};
+    return rounds[engine == Engine::PostgreSQL ? 1 : 0];
+}
+
+QString storedDescription(Engine engine, int id)
+{
+    const int round = lastRound(engine);
+    return round == 0 ? QStringLiteral("As first written") : description(round, id);
+}
+
 void layerSave(benchmark::State& state, Engine engine)
 {
     ConnectionParams params;
@@ -147,6 +161,7 @@ void layerSave(benchmark::State& state, Engine engine)
         if (!zav::SaveAIHClassifications(grid))
             break;
         state.PauseTiming();
+        lastRound(engine) = round;
         exchanges = main.roundTrips() - before;
         // The save stored what it was timed for: every row's new text.
         written = zav::db::scalar(main, QStringLiteral("SELECT COUNT(*) FROM tblHSE_IHClassifications1 WHERE Description "
@@ -189,22 +204,18 @@ void bareSave(benchmark::State& state, Engine engine)
             const int round = nextRound();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (int id = 1; id <= kRows; ++id) {
-                const QByteArray code = text(QStringLiteral("C%1").arg(id));
-                const QByteArray name = text(QStringLiteral("Classification %1").arg(id));
                 const QByteArray about = text(description(round, id));
-                sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(stmt, 3, about.constData(), int(about.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(stmt, 4, 2 + id % 2);
-                sqlite3_bind_int(stmt, 5, id % 4);
-                sqlite3_bind_int(stmt, 6, 1);
-                sqlite3_bind_int(stmt, 7, id);
+                const QByteArray was = text(storedDescription(engine, id));
+                sqlite3_bind_text(stmt, 1, about.constData(), int(about.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(stmt, 2, id);
+                sqlite3_bind_text(stmt, 3, was.constData(), int(was.size()), SQLITE_TRANSIENT);
                 if (sqlite3_step(stmt) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
                 changed += sqlite3_changes(db);
                 sqlite3_reset(stmt);
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            lastRound(engine) = round;
         }
         if (changed != kRows * qint64(state.iterations()))
             NotMeasured(state, QStringLiteral("%1 rows written").arg(changed));
@@ -220,11 +231,10 @@ void bareSave(benchmark::State& state, Engine engine)
             std::vector<std::vector<QByteArray>> rows;
             rows.reserve(kRows);
             for (int id = 1; id <= kRows; ++id)
-                rows.push_back({text(QStringLiteral("C%1").arg(id)), text(QStringLiteral("Classification %1").arg(id)),
-                                text(description(round, id)), QByteArray::number(2 + id % 2), QByteArray::number(id % 4),
-                                QByteArray("1"), QByteArray::number(id)});
+                rows.push_back({text(description(round, id)), QByteArray::number(id), text(storedDescription(engine, id))});
             QString why;
             changed = PipelinedWrites(pg, kUpdate, rows, &why);
+            lastRound(engine) = round;
             if (changed != kRows) {
                 NotMeasured(state, QStringLiteral("%1 of %2 rows written: %3").arg(changed).arg(kRows).arg(why));
                 break;

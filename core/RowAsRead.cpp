@@ -256,7 +256,7 @@ bool UpdateColumnAsRead(const OpenRoutine& routine, db::Connection& connection, 
 
 RowSave::RowSave(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
                  RowAsRead& read, const QString& goneText, RowHold hold)
-    : rs_(std::make_unique<db::Recordset>()), read_(read), adding_(key < 1)
+    : owned_(std::make_unique<db::Recordset>()), rs_(owned_.get()), read_(read), adding_(key < 1)
 {
     read_.changedMeanwhile = false;
     QString sql = selectRow(table, keyColumn);
@@ -271,13 +271,31 @@ RowSave::RowSave(db::Connection& connection, const QString& table, const QString
         throw db::DbError(QStringLiteral("3021"), goneText);
     if (read_.row.isEmpty() || !sameFieldKey(fieldOf(read_.row, keyColumn), key))
         throw notRead();
+    takeStoredNow();
+}
+
+RowSave::RowSave(db::Recordset& rs, const QString& keyColumn, qint64 key, RowAsRead& read)
+    : rs_(&rs), read_(read), adding_(key < 1)
+{
+    read_.changedMeanwhile = false;
+    if (adding_) {
+        rs_->addNew();
+        return;
+    }
+    if (read_.row.isEmpty() || !sameFieldKey(fieldOf(read_.row, keyColumn), key))
+        throw notRead();
+    takeStoredNow();
+}
+
+void RowSave::takeStoredNow()
+{
     storedNow_ = rs_->rowValues();
     rs_->setReadValues(read_.row);
 }
 
 RowSave::RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
                  const QString& goneText)
-    : rs_(std::make_unique<db::Recordset>()), read_(read)
+    : owned_(std::make_unique<db::Recordset>()), rs_(owned_.get()), read_(read)
 {
     read_.changedMeanwhile = false;
     QVariantList params;
@@ -299,8 +317,7 @@ RowSave::RowSave(db::Connection& connection, const QString& table, const QVarian
             : db::sameFieldValue(fieldOf(read_.row, it.key()).toLongLong(), it.value().toLongLong());
     if (!sameRow)
         throw notRead();
-    storedNow_ = rs_->rowValues();
-    rs_->setReadValues(read_.row);
+    takeStoredNow();
 }
 
 RowSave::~RowSave() = default;
@@ -346,7 +363,7 @@ void RowSave::appendToLog(const QString& field, const QString& shown)
     rs_->setValue(field, added + now.toString());
 }
 
-void RowSave::update()
+QVariantMap RowSave::written()
 {
     const QVariantMap written = rs_->rowValues();
     // A field another user set meanwhile to the value this save gives it is
@@ -359,22 +376,58 @@ void RowSave::update()
                 rs_->revertValue(it.key());
         }
     }
+    return written;
+}
+
+namespace {
+
+// The row as read once another user's change met this save's: the fields
+// both changed as stored now, the rest as read.
+void takeChangedMeanwhile(RowAsRead& read, const QVariantMap& storedNow, const QVariantMap& written)
+{
+    ++gNewerChangesMet;
+    read.changedMeanwhile = true;
+    for (auto it = read.row.begin(); it != read.row.end(); ++it) {
+        const QVariant now = fieldOf(storedNow, it.key());
+        const QVariant mine = fieldOf(written, it.key());
+        if (!db::sameFieldValue(now, it.value()) && !db::sameFieldValue(mine, it.value()) && !db::sameFieldValue(mine, now))
+            it.value() = now;
+    }
+}
+
+}  // namespace
+
+void RowSave::update()
+{
+    const QVariantMap written = this->written();
     try {
         rs_->update();
     } catch (const db::DbError& error) {
-        if (!adding_ && error.isRowChanged()) {
-            ++gNewerChangesMet;
-            read_.changedMeanwhile = true;
-            for (auto it = read_.row.begin(); it != read_.row.end(); ++it) {
-                const QVariant now = fieldOf(storedNow_, it.key());
-                const QVariant mine = fieldOf(written, it.key());
-                if (!db::sameFieldValue(now, it.value()) && !db::sameFieldValue(mine, it.value())
-                    && !db::sameFieldValue(mine, now))
-                    it.value() = now;
-            }
-        }
+        if (!adding_ && error.isRowChanged())
+            takeChangedMeanwhile(read_, storedNow_, written);
         throw;
     }
+    taken(written);
+}
+
+void RowSave::updateAlongWithNext(std::function<RowAsRead&()> readNow)
+{
+    const QVariantMap written = this->written();
+    if (adding_) {
+        rs_->insertAlongWithNext();
+        taken(written);
+        return;
+    }
+    rs_->updateAlongWithNext([readNow = std::move(readNow), asRead = read_, storedNow = storedNow_, written] {
+        RowAsRead& read = readNow();
+        read = asRead;
+        takeChangedMeanwhile(read, storedNow, written);
+    });
+    taken(written);
+}
+
+void RowSave::taken(const QVariantMap& written)
+{
     const QVariantMap after = rs_->rowValues();
     if (adding_ || read_.row.isEmpty()) {
         read_.row = after;

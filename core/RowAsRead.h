@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 // How a register's save writes a stored row: only against the row as the
@@ -104,6 +105,11 @@ public:
     // missing row is never added: the save throws DbError 3021 with it.
     RowSave(db::Connection& connection, const QString& table, const QVariantMap& key, RowAsRead& read,
             const QString& goneText = QString());
+    // Over `rs`, which read every column of the stored rows of the table
+    // (as the saver of many rows reads them at once), with no read of its
+    // own: on its current row, the stored row of `key`, or with a key below
+    // 1 on a row added to it. `rs` outlives the save.
+    RowSave(db::Recordset& rs, const QString& keyColumn, qint64 key, RowAsRead& read);
     ~RowSave();
     RowSave(const RowSave&) = delete;
     RowSave& operator=(const RowSave&) = delete;
@@ -124,11 +130,22 @@ public:
     // Writes the row (see RowAsRead); throws DbError, isRowChanged() when
     // another user changed a field this save changes too.
     void update();
+    // As update(), but the write costs no exchange of its own: it goes with
+    // the next one (a new row under a key the caller reserved, see
+    // Recordset::insertAlongWithNext). When another user changed a field
+    // this save changes too, then the row as read where it stands then
+    // (`readNow`) is taken as update() takes it and DbError isRowChanged()
+    // fails that exchange; until then `read` holds the row as written.
+    void updateAlongWithNext(std::function<RowAsRead&()> readNow);
 
 private:
     static bool sameFieldKey(const QVariant& value, qint64 key);
+    void takeStoredNow();  // a stored row: held against read.row
+    QVariantMap written();  // what update() writes, less what another user set alike
+    void taken(const QVariantMap& written);  // read.row after the write
 
-    std::unique_ptr<db::Recordset> rs_;
+    std::unique_ptr<db::Recordset> owned_;
+    db::Recordset* rs_ = nullptr;
     RowAsRead& read_;
     bool adding_ = false;
     QVariantMap storedNow_;

@@ -15,6 +15,12 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
 
+#include <QPair>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace zav {
 
 namespace {
@@ -39,8 +45,40 @@ QVariantMap valuesKey(qint64 recordID, int criteria)
     return {{QStringLiteral("fRecordID"), recordID}, {QStringLiteral("fCriteriaID"), criteria}};
 }
 
-void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& grid, int row, RowAsRead& read)
+// The item's stored service records and their outcomes, read at once (each
+// row whole, as the dialog read it), found by their keys.
+struct StoredRecords
 {
+    db::Recordset records;
+    db::Recordset values;
+    QHash<qint64, int> recordAt;               // RecordID -> position
+    QHash<QPair<qint64, int>, int> valueAt;  // (fRecordID, fCriteriaID) -> position
+    qint64 nextKey = 1;                       // above every record stored
+
+    StoredRecords(db::Connection& conn, int itemID)
+    {
+        // The highest key goes with the records' read.
+        const auto highest = conn.selectAlongWithNext(QStringLiteral("SELECT MAX(RecordID) FROM ") + kRecords);
+        records.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE fItemID = ?"), {itemID});
+        values.open(conn,
+                    QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID IN (SELECT RecordID FROM ")
+                        + kRecords + QStringLiteral(" WHERE fItemID = ?)"),
+                    {itemID});
+        values.setTable(kValues);
+        if (highest->rowCount() == 1)
+            nextKey = highest->value(0, 0).toLongLong() + 1;
+        for (int pos = 1; !records.eof(); records.moveNext(), ++pos)
+            recordAt.insert(records.value(QStringLiteral("RecordID")).toLongLong(), pos);
+        for (int pos = 1; !values.eof(); values.moveNext(), ++pos) {
+            const qint64 record = values.value(QStringLiteral("fRecordID")).toLongLong();
+            valueAt.insert({record, values.value(QStringLiteral("fCriteriaID")).toInt()}, pos);
+        }
+    }
+};
+
+void writeValues(StoredRecords& stored, IMTEServiceRecordsRead& all, qint64 recordID, const ui::GridModel& grid, int row)
+{
+    RowAsRead& read = all.values[recordID];
     const int criteria = grid.cell(row, QStringLiteral("CriteriaID")).trimmed().toInt();
     // An outcome the dialog did not read showed none: one added meanwhile
     // with other values is another user's change.
@@ -49,10 +87,22 @@ void writeValues(db::Connection& conn, qint64 recordID, const ui::GridModel& gri
                     {QStringLiteral("fCriteriaID"), criteria},
                     {QStringLiteral("MeasuredValue"), QVariant()},
                     {QStringLiteral("Passed"), 0}};
-    RowSave save(conn, kValues, valuesKey(recordID, criteria), read);
-    save.rs().setValue(QStringLiteral("MeasuredValue"), grid.cell(row, QStringLiteral("MeasuredValue")));
-    save.rs().setValue(QStringLiteral("Passed"), grid.cell(row, QStringLiteral("Result")) == QLatin1String("Passed") ? 1 : 0);
-    save.update();
+    const int at = stored.valueAt.value({recordID, criteria}, 0);
+    db::Recordset& rs = stored.values;
+    std::optional<RowSave> save;
+    if (at > 0) {
+        rs.setAbsolutePosition(at);
+        save.emplace(rs, QStringLiteral("fRecordID"), recordID, read);
+    } else {
+        save.emplace(rs, QStringLiteral("fRecordID"), 0, read);
+        rs.setValue(QStringLiteral("fRecordID"), recordID);
+        rs.setValue(QStringLiteral("fCriteriaID"), criteria);
+    }
+    rs.setValue(QStringLiteral("MeasuredValue"), grid.cell(row, QStringLiteral("MeasuredValue")));
+    rs.setValue(QStringLiteral("Passed"), grid.cell(row, QStringLiteral("Result")) == QLatin1String("Passed") ? 1 : 0);
+    save->updateAlongWithNext([&all, recordID]() -> RowAsRead& { return all.values[recordID]; });
+    if (at <= 0)
+        stored.valueAt.insert({recordID, criteria}, rs.absolutePosition());
 }
 
 // Whether a stored row still holds every field as read (no row: none read).
@@ -174,28 +224,44 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
     if (!permit)
         throw IMTEServiceRecordsRefused(why);
     permit.cover(conn);
-    qint64 next = db::nextKey(conn, kRecords, QStringLiteral("RecordID"));
+    // Every stored record and outcome read at once, the new records' keys
+    // claimed together and every write sent along: a save costs a handful
+    // of exchanges however many rows it writes.
+    StoredRecords stored(conn, itemID);
+    db::Recordset& rs = stored.records;
+    const auto recordOf = [&](int row, qint64* id) {
+        bool ok = false;
+        *id = grid.cell(row, QStringLiteral("RecordID")).trimmed().toLongLong(&ok);
+        // A record deleted meanwhile is added anew.
+        return ok && *id > 0 && stored.recordAt.contains(*id);
+    };
+    std::vector<qint64> keys;
+    {
+        for (int row = 0; row < grid.count(); ++row) {
+            qint64 id = 0;
+            if (!recordOf(row, &id))
+                keys.push_back(stored.nextKey + qint64(keys.size()));
+        }
+        keys = db::reserveNewKeys(conn, kRecords, {}, keys);
+        std::sort(keys.begin(), keys.end());
+    }
+    size_t keysTaken = 0;
     for (int row = 0; row < grid.count(); ++row) {
         const auto cell = [&grid, row](const char* name) { return grid.cell(row, QLatin1String(name)); };
-        bool ok = false;
-        const qint64 id = cell("RecordID").trimmed().toLongLong(&ok);
-        // A record deleted meanwhile is added anew.
-        const bool stored = ok && id > 0
-                            && db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + kRecords
-                                                    + QStringLiteral(" WHERE RecordID = ?"),
-                                          {id})
-                                       .toInt()
-                                   > 0;
-        RowAsRead added;
-        RowAsRead& recordRead = stored ? read.records[id] : added;
-        RowSave save(conn, kRecords, QStringLiteral("RecordID"), stored ? id : 0, recordRead,
-                     QStringLiteral("The service record no longer exists."));
-        db::Recordset& rs = save.rs();
-        const bool adding = save.adding();
+        qint64 id = 0;
+        const bool isStored = recordOf(row, &id);
+        const bool adding = !isStored;
+        if (isStored)
+            rs.setAbsolutePosition(stored.recordAt.value(id));
+        const qint64 recordID = adding ? keys[keysTaken++] : id;
+        RowAsRead& recordRead = read.records[recordID];
+        if (adding)
+            recordRead = RowAsRead();
+        RowSave save(rs, QStringLiteral("RecordID"), adding ? 0 : id, recordRead);
         // A stored row is written with the cells the user changed only.
         const auto changed = [&](const char* name) { return adding || grid.cellChanged(row, QLatin1String(name)); };
         if (adding) {
-            rs.setValue(QStringLiteral("RecordID"), next++);
+            rs.setValue(QStringLiteral("RecordID"), recordID);
             rs.setValue(QStringLiteral("fItemID"), itemID);
         }
         const auto setDate = [&](const char* cellName, const char* columnName) {
@@ -212,60 +278,61 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
             rs.setValue(QStringLiteral("Notes"), cell("Notes"));
         if (changed("ResultsLink"))
             rs.setValue(QStringLiteral("ResultsLink"), cell("ResultsLink"));
-        save.update();
-        const qint64 recordID = rs.value(QStringLiteral("RecordID")).toLongLong();
-        next = std::max(next, recordID + 1);
+        save.updateAlongWithNext([&read, recordID]() -> RowAsRead& { return read.records[recordID]; });
         if (adding)
-            read.records[recordID] = recordRead;
+            stored.recordAt.insert(recordID, rs.absolutePosition());
         const bool outcomeChanged = changed("Result") || changed("DateServiced") || changed("MeasuredValue");
         if (outcomeChanged && !cell("Result").isEmpty() && !IMTEIsoDate(cell("DateServiced")).isEmpty())
-            writeValues(conn, recordID, grid, row, read.values[recordID]);
+            writeValues(stored, read, recordID, grid, row);
     }
-    if (deletedRecordIDs == QLatin1String(";"))
-        return;
-    for (const QString& piece : deletedRecordIDs.mid(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = piece.trimmed().toLongLong(&ok);
-        if (!ok)
-            continue;
-        // The record is held first, so that nobody changes it between the
-        // comparison below and the delete.
-        conn.exec(QStringLiteral("UPDATE ") + kRecords + QStringLiteral(" SET RecordID = RecordID WHERE RecordID = ? AND fItemID = ?"),
-                  {id, itemID});
-        db::Recordset rs;
-        rs.open(conn, QStringLiteral("SELECT * FROM ") + kRecords + QStringLiteral(" WHERE RecordID = ? AND fItemID = ?"),
-                {id, itemID});
-        if (rs.eof())
-            continue;
-        db::Recordset values;
-        values.open(conn, QStringLiteral("SELECT * FROM ") + kValues + QStringLiteral(" WHERE fRecordID = ?"), {id});
-        // A delete is held against the record and its outcome as read, like
-        // an update: another user's change meanwhile refuses it.
-        RowAsRead& recordRead = read.records[id];
-        RowAsRead& valuesRead = read.values[id];
-        if (recordRead.row.isEmpty())
-            throw db::DbError(QStringLiteral("3001"),
-                              QStringLiteral("The service record was not read before this save, so it cannot tell what "
-                                             "another user changed meanwhile: nothing was stored. Please open it again."));
-        const QVariantMap storedRecord = rs.rowValues();
-        const QVariantMap storedValues = values.eof() ? QVariantMap() : values.rowValues();
-        if (!sameRow(recordRead.row, storedRecord) || !sameRow(valuesRead.row, storedValues)) {
-            // Told once, the user's next save deletes it.
-            recordRead.row = storedRecord;
-            recordRead.changedMeanwhile = true;
-            valuesRead.row = storedValues;
-            valuesRead.changedMeanwhile = true;
-            throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                              QStringLiteral("Another user changed the service record of %1 meanwhile, so it was not "
-                                             "deleted. Please look at it again before you delete it.")
-                                  .arg(sys::toShortDate(rs.text(QStringLiteral("DateSent")))));
+    if (deletedRecordIDs != QLatin1String(";")) {
+        // By key: a delete moves the rows after it.
+        const auto moveTo = [](db::Recordset& r, const QString& field, qint64 key) {
+            for (r.moveFirst(); !r.eof(); r.moveNext())
+                if (r.value(field).toLongLong() == key)
+                    return true;
+            return false;
+        };
+        const QString recordKey = QStringLiteral("RecordID");
+        const QString valueKey = QStringLiteral("fRecordID");
+        db::Recordset& values = stored.values;
+        for (const QString& piece : deletedRecordIDs.mid(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 id = piece.trimmed().toLongLong(&ok);
+            if (!ok || !moveTo(rs, recordKey, id))
+                continue;
+            // A delete is held against the record and its outcome as read,
+            // like an update: another user's change meanwhile refuses it.
+            RowAsRead& recordRead = read.records[id];
+            RowAsRead& valuesRead = read.values[id];
+            if (recordRead.row.isEmpty())
+                throw db::DbError(QStringLiteral("3001"),
+                                  QStringLiteral("The service record was not read before this save, so it cannot tell what "
+                                                 "another user changed meanwhile: nothing was stored. Please open it again."));
+            const QVariantMap storedRecord = rs.rowValues();
+            const QVariantMap storedValues = moveTo(values, valueKey, id) ? values.rowValues() : QVariantMap();
+            if (!sameRow(recordRead.row, storedRecord) || !sameRow(valuesRead.row, storedValues)) {
+                // Told once, the user's next save deletes it.
+                recordRead.row = storedRecord;
+                recordRead.changedMeanwhile = true;
+                valuesRead.row = storedValues;
+                valuesRead.changedMeanwhile = true;
+                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                  QStringLiteral("Another user changed the service record of %1 meanwhile, so it was not "
+                                                 "deleted. Please look at it again before you delete it.")
+                                      .arg(sys::toShortDate(rs.text(QStringLiteral("DateSent")))));
+            }
+            // Each against every field as read: a change stored since the
+            // read refuses it.
+            rs.deleteCurrent();
+            while (moveTo(values, valueKey, id))
+                values.deleteCurrent();
+            read.records.remove(id);
+            read.values.remove(id);
         }
-        rs.deleteCurrent();
-        for (; !values.eof(); values.moveNext())
-            values.deleteCurrent();
-        read.records.remove(id);
-        read.values.remove(id);
     }
+    // The answers of what was sent along, so that a refusal fails this call.
+    conn.sendAlongNow();
 }
 
 bool SaveIMTEServiceRecords(int itemID, const ui::GridModel& grid, const QString& deletedRecordIDs,

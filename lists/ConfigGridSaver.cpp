@@ -103,32 +103,35 @@ public:
                               QStringLiteral("The keys of %1 are not among those the grids give.").arg(saver.table));
         if (!saver.groupColumn.isEmpty())
             reserveGroup_.insert(saver.groupColumn, saver.groupValue);
-        given_ = read();
+        // Read with the save's first query.
+        marked_ = conn_.selectAlongWithNext(KeyGivenMarkQuery(), {table_, group_});
     }
 
-    qint64 highest() const { return given_; }
-
-    // A key for a new row from `wanted` up: one no other writer now adding
-    // holds and above every key given. On the server the highest given is
-    // read again once the number is held, so that a writer that gave it and
-    // has just ended is seen.
-    qint64 claim(qint64 wanted)
+    // Once the save's first query has run.
+    qint64 highest()
     {
-        qint64 key = std::max(wanted, given_ + 1);
-        if (conn_.engine() != db::Engine::PostgreSQL)
-            return key;
-        for (int tries = 0; tries < 10000; ++tries) {
-            if (!db::reserveNewKey(conn_, table_, reserveGroup_, key)) {
-                ++key;
-                continue;
-            }
-            const qint64 now = read();
-            if (now < key)
-                return key;
-            given_ = now;
-            key = now + 1;
+        if (marked_) {
+            given_ = marked_->rowCount() > 0 ? marked_->value(0, 0).toLongLong() : 0;
+            marked_.reset();
         }
-        throw db::DbError(QStringLiteral("55P03"), QStringLiteral("No free number could be found for a new row of %1.").arg(table_));
+        return given_;
+    }
+
+    // Keys for new rows, one per wanted key (ascending): each one no other
+    // writer now adding holds and above every key given, claimed together.
+    // On the server the highest given is read again once the numbers are
+    // held, so that a writer that gave one and has just ended is seen.
+    std::vector<qint64> claim(std::vector<qint64> wanted)
+    {
+        highest();
+        for (size_t i = 0; i < wanted.size(); ++i)
+            wanted[i] = std::max(wanted[i], (i ? wanted[i - 1] : given_) + 1);
+        if (conn_.engine() != db::Engine::PostgreSQL)
+            return wanted;
+        return db::reserveNewKeys(conn_, table_, reserveGroup_, wanted, [this] {
+            given_ = std::max(given_, read());
+            return given_;
+        });
     }
 
     void used(qint64 key) { used_ = std::max(used_, key); }
@@ -136,7 +139,7 @@ public:
     // Within the save's transaction, with the rows it added.
     void store()
     {
-        if (used_ <= given_)
+        if (used_ <= highest())
             return;
         // Goes with the rows' writes.
         conn_.execAlongWithNext(KeyGivenMarkText(), {table_.toLower(), group_, qlonglong(used_)});
@@ -150,6 +153,7 @@ private:
     QString table_;
     QString group_;
     QVariantMap reserveGroup_;
+    std::shared_ptr<const db::RowStore> marked_;
     qint64 given_ = 0;
     qint64 used_ = 0;
 };
@@ -283,6 +287,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        KeysGiven keys(conn, saver);
         db::Recordset rs;
         const bool grouped = !saver.groupColumn.isEmpty();
         if (grouped) {
@@ -294,7 +299,6 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             rs.open(conn, QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC").arg(saver.table, saver.keyColumn));
         }
         const bool tableWasEmpty = rs.eof();
-        KeysGiven keys(conn, saver);
         qint64 nextKey = std::max(tableWasEmpty ? 0 : rs.value(saver.keyColumn).toLongLong(), keys.highest()) + 1;
         // Keys by the rows' places count on from the keys given before.
         const qint64 placeBase = keys.highest();
@@ -325,6 +329,32 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         RowValues values(conn, saver);
         std::vector<ShownAs> shownAs;
         std::vector<int> shownIn;
+        // The rows that will be added, and their keys claimed together: an
+        // empty table takes its keys from the rows' places.
+        const auto isNew = [&](int row) {
+            if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
+                return false;
+            const qint64 id = keyCell(grid, row, saver.idCell);
+            if (!tableWasEmpty && id != 0 && positions.contains(id))
+                return false;
+            return !(id != 0 && id <= keysBefore);
+        };
+        std::vector<std::pair<qint64, int>> wanted;  // key, row
+        for (int step = 0; step < rows; ++step) {
+            const int row = saver.lastRowFirst ? rows - 1 - step : step;
+            if (isNew(row))
+                wanted.push_back({tableWasEmpty ? placeBase + row + 1 : nextKey + qint64(wanted.size()), row});
+        }
+        std::sort(wanted.begin(), wanted.end());
+        QHash<int, qint64> newKeys;
+        if (!wanted.empty()) {
+            std::vector<qint64> asked;
+            for (const auto& w : wanted)
+                asked.push_back(w.first);
+            const std::vector<qint64> claimed = keys.claim(asked);
+            for (size_t i = 0; i < wanted.size(); ++i)
+                newKeys.insert(wanted[i].second, claimed[i]);
+        }
 
         for (int step = 0; step < rows; ++step) {
             const int row = saver.lastRowFirst ? rows - 1 - step : step;
@@ -360,10 +390,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                     rs.addNew();
                     if (grouped)
                         rs.setValue(saver.groupColumn, saver.groupValue);
-                    // An empty table takes its keys from the rows' places.
-                    const qint64 key = keys.claim(tableWasEmpty ? placeBase + row + 1 : nextKey);
-                    if (!tableWasEmpty)
-                        nextKey = key + 1;
+                    const qint64 key = newKeys.value(row, nextKey);
                     rs.setValue(saver.keyColumn, key);
                     saver.writeRow(grid, row, rs);
                     if (!saver.rankColumn.isEmpty())
@@ -380,6 +407,8 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                             const int loadedRow = loadedRows.rowOf(id);
                             throw changedMeanwhile(saver, loadedRows.grid, loadedRow < 0 ? row : loadedRow);
                         });
+                    else if (!found && !rowByRow)
+                        rs.insertAlongWithNext();
                     else
                         rs.update();
                 } catch (const db::DbError& error) {

@@ -62,11 +62,14 @@ QString KeyGroupName(const QString& groupColumn, const QVariant& groupValue)
     return groupColumn.isEmpty() ? QString() : groupColumn.toLower() + QLatin1Char('=') + groupValue.toString();
 }
 
+QString KeyGivenMarkQuery()
+{
+    return QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = ? AND KeyGroup = ?");
+}
+
 qint64 KeyGivenMark(db::Connection& connection, const QString& table, const QString& group)
 {
-    return db::scalar(connection, QStringLiteral("SELECT HighestKey FROM tblZAV_KeysGiven WHERE TableName = ? AND KeyGroup = ?"),
-                      {table.toLower(), group})
-        .toLongLong();
+    return db::scalar(connection, KeyGivenMarkQuery(), {table.toLower(), group}).toLongLong();
 }
 
 QString KeyGivenMarkText()

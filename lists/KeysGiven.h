@@ -32,6 +32,9 @@ QString KeyGroupName(const QString& groupColumn, const QVariant& groupValue);
 
 // The highest key given in the table (or group) as marked; 0 when unmarked.
 qint64 KeyGivenMark(db::Connection& connection, const QString& table, const QString& group);
+// The query KeyGivenMark runs (table in lower case, group), for a saver that
+// sends it along with its own first query.
+QString KeyGivenMarkQuery();
 // Raises the mark to `key`; a higher one stays.
 void RaiseKeyGivenMark(db::Connection& connection, const QString& table, const QString& group, qint64 key);
 // The statement RaiseKeyGivenMark sends (table in lower case, group, key),

@@ -11,6 +11,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/GridModel.h"
 
+#include <QHash>
+
+#include <memory>
+
 namespace zav {
 
 namespace {
@@ -143,10 +147,25 @@ bool SaveSIRClassifications(const ui::GridModel& grid)
     s.table = QStringLiteral("tblZAV_ImprovementsClassification");
     s.keyColumn = QStringLiteral("ClassificationID");
     s.idCell = QStringLiteral("SIRClassificationID");
-    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
+    // Each type named is looked up once a save. The rows' writes wait to go
+    // with the save's next exchange: they are sent before a look-up, so that
+    // their refusal is the save's to tell, not the look-up's.
+    auto types = std::make_shared<QHash<QString, int>>();
+    s.writeRow = [types](const ui::GridModel& g, int row, db::Recordset& rs) {
         rs.setValue(QStringLiteral("ClassificationName"), cleanName(g, row, QStringLiteral("SIRClassification")));
         const QString type = g.cell(row, QStringLiteral("SIRType"));
-        rs.setValue(QStringLiteral("fSIRTypeID"), type.trimmed().isEmpty() ? 0 : GetSIRType(type));
+        int typeID = 0;
+        if (!type.trimmed().isEmpty()) {
+            const auto known = types->constFind(type);
+            if (known != types->constEnd()) {
+                typeID = known.value();
+            } else {
+                gMainConnection().sendAlongNow();
+                typeID = GetSIRType(type);
+                types->insert(type, typeID);
+            }
+        }
+        rs.setValue(QStringLiteral("fSIRTypeID"), typeID);
         rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
     };
     s.duplicateText = [](const ui::GridModel& g, int row) {

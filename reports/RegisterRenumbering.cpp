@@ -124,9 +124,15 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
     // row renumbered before it lets it go first. The writes go to the server
     // in one exchange with the transaction's next.
     QHash<QString, qsizetype> takenBy;
-    takenBy.reserve(renumbered.size());
-    for (qsizetype i = 0; i < renumbered.size(); ++i)
-        takenBy.insert(renumbered.at(i).toLower(), i);
+    const auto takenAt = [&](const QString& current, qsizetype i) {
+        // Made once a row holds a reference of the series.
+        if (takenBy.isEmpty()) {
+            takenBy.reserve(renumbered.size());
+            for (qsizetype k = 0; k < renumbered.size(); ++k)
+                takenBy.insert(renumbered.at(k).toLower(), k);
+        }
+        return takenBy.value(current.toLower(), i);
+    };
     const QString release = QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3")
                                 .arg(d.quoteIdentifier(table), reference, where.join(QStringLiteral(" AND ")));
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
@@ -137,7 +143,7 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
         const QString current = rows.value(row[referenceColumn]).toString();
         if (!current.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        if (takenBy.value(current.toLower(), i) >= i)
+        if (current == renumbered.at(i) || takenAt(current, i) >= i)
             continue;
         params.clear();
         for (int k = 1; k < referenceColumn; ++k)
@@ -146,6 +152,9 @@ void renumber(db::Connection& connection, const RenumberedRegister& r)
     }
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {
         const db::RowStore::Cell* row = rows.row(i);
+        // A reference already in its place stays: no row lets it go.
+        if (rows.value(row[referenceColumn]).toString() == renumbered.at(i))
+            continue;
         params.clear();
         params << renumbered.at(i);
         for (int k = 1; k < referenceColumn; ++k)

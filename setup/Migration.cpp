@@ -353,9 +353,11 @@ bool isAscii(const char* bytes, qsizetype size)
 // A row's digest from its values as the layer reads them (their kind, size
 // and bytes), alike for the file and the server exactly when they hold the
 // same values.
-QByteArray rowDigest(const db::RowStore& rows, qsizetype r, QCryptographicHash& hash)
+QByteArray rowDigest(const db::RowStore& rows, qsizetype r, QCryptographicHash& hash, QByteArray& row)
 {
     hash.reset();
+    // The row's cells in one piece, digested at once.
+    row.clear();
     const db::RowStore::Cell* cells = rows.row(r);
     for (int c = 0; c < rows.columnCount(); ++c) {
         const db::RowStore::Cell& cell = cells[c];
@@ -408,10 +410,11 @@ QByteArray rowDigest(const db::RowStore& rows, qsizetype r, QCryptographicHash& 
         }
         }
         const qint64 size = data.size();
-        hash.addData(QByteArrayView(&kind, 1));
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        hash.addData(data);
+        row.append(kind);
+        row.append(reinterpret_cast<const char*>(&size), sizeof size);
+        row.append(data);
     }
+    hash.addData(row);
     return hash.result();
 }
 
@@ -421,8 +424,9 @@ std::vector<QByteArray> rowDigests(const db::RowStore& rows)
     std::vector<QByteArray> out;
     out.reserve(size_t(rows.rowCount()));
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray row;
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
-        out.push_back(rowDigest(rows, r, hash));
+        out.push_back(rowDigest(rows, r, hash, row));
     std::sort(out.begin(), out.end());
     return out;
 }

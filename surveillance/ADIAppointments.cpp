@@ -19,6 +19,9 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <vector>
+
 namespace zav {
 
 namespace {
@@ -258,19 +261,25 @@ bool MakeADIAppointments(int adiID, const ui::GridModel& grid)
         db::Transaction transaction(conn);
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblADI_Appointments WHERE AppointmentID = -1"));
-        qint64 key = db::nextKey(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"));
+        // The keys claimed together and the rows sent along: a handful of
+        // exchanges however many attendees.
+        const qint64 first = db::nextKey(conn, QStringLiteral("tblADI_Appointments"), QStringLiteral("AppointmentID"));
+        std::vector<qint64> keys;
+        for (int row = 0; row < grid.count(); ++row)
+            keys.push_back(first + row);
+        keys = db::reserveNewKeys(conn, QStringLiteral("tblADI_Appointments"), {}, keys);
+        std::sort(keys.begin(), keys.end());
         for (int row = 0; row < grid.count(); ++row) {
             const QDateTime at = ADIAppointmentDateTime(grid.cell(row, QStringLiteral("Date")), grid.cell(row, QStringLiteral("Time")));
             rs.addNew();
-            rs.setValue(QStringLiteral("AppointmentID"), key);
+            rs.setValue(QStringLiteral("AppointmentID"), keys[size_t(row)]);
             rs.setValue(QStringLiteral("fADIID"), adiID);
             rs.setValue(QStringLiteral("fUserID"), grid.cell(row, QStringLiteral("UserID")).toInt());
             rs.setValue(QStringLiteral("AppointmentDateTime"),
                         sys::isoDateTime(at.isValid() ? at : sys::now()));
             rs.setValue(QStringLiteral("DurationHrs"), grid.cell(row, QStringLiteral("Duration")).toDouble());
             rs.setValue(QStringLiteral("AttendedOK"), ui::GridModel::isCheckedText(grid.cell(row, QStringLiteral("Done"))) ? 1 : 0);
-            rs.update();
-            key = rs.value(QStringLiteral("AppointmentID")).toLongLong() + 1;
+            rs.insertAlongWithNext();
         }
         transaction.commit();
         return true;

@@ -6,6 +6,7 @@
 #include <QAnyStringView>
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -830,19 +831,23 @@ void Recordset::savePending()
         update();
 }
 
+void Recordset::refreshChecks()
+{
+    if (checkedGeneration_ == checkedColumnsGeneration())
+        return;
+    checkedGeneration_ = checkedColumnsGeneration();
+    checkedDefs_.assign(size_t(names_.size()), nullptr);
+    for (int f = 0; f < names_.size(); ++f)
+        if (fieldToColumn_[size_t(f)] >= 0)
+            checkedDefs_[size_t(f)] = checkedColumn(info_.name, info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
+}
+
 void Recordset::update()
 {
     requireOpen();
     if (editMode_ == EditMode::None)
         return;
-    if (checkedGeneration_ != checkedColumnsGeneration()) {
-        checkedGeneration_ = checkedColumnsGeneration();
-        checkedDefs_.assign(size_t(names_.size()), nullptr);
-        for (int f = 0; f < names_.size(); ++f)
-            if (fieldToColumn_[size_t(f)] >= 0)
-                checkedDefs_[size_t(f)] =
-                    checkedColumn(info_.name, info_.columns[size_t(fieldToColumn_[size_t(f)])].name);
-    }
+    refreshChecks();
     const bool adding = editMode_ == EditMode::Add;
     written_.assign(size_t(names_.size()), 0);
     bool anyWritten = false;
@@ -881,6 +886,30 @@ void Recordset::updateAlongWithNext(std::function<void()> refused)
     refused_ = nullptr;
 }
 
+void Recordset::insertAlongWithNext()
+{
+    requireOpen();
+    prepareWrites();
+    if (editMode_ != EditMode::Add || connection_->engine() != Engine::PostgreSQL || !connection_->inTransaction()
+        || (counterField_ >= 0 && !store_.value(editRow_, counterField_).isValid())) {
+        update();
+        return;
+    }
+    // The checks update() makes of what a new row holds.
+    refreshChecks();
+    for (int f = 0; f < names_.size(); ++f)
+        if (fieldToColumn_[size_t(f)] >= 0)
+            checkDefinedValue(checkedDefs_[size_t(f)], store_.value(editRow_, f));
+    if (counterField_ >= 0)
+        touched_[size_t(counterField_)] = 1;
+    QVariantList params;
+    const QString sql = insertText(editRow_, params);
+    connection_->execAlongWithNext(sql, params);
+    editMode_ = EditMode::None;
+    editRow_ = -1;
+    original_.clear();
+}
+
 void Recordset::cancelUpdate()
 {
     requireOpen();
@@ -911,6 +940,24 @@ bool Recordset::keyTaken(const std::vector<QVariant>& key)
                             .arg(Connection::quoteExact(info_.name), keyWhere())
         + connection_->dialect().limit(1);
     return !connection_->select(sql, params).cells.empty();
+}
+
+QString Recordset::insertText(int row, QVariantList& params) const
+{
+    QString cols, marks;
+    for (int f = 0; f < names_.size(); ++f) {
+        if (!touched_[size_t(f)])
+            continue;
+        if (!params.isEmpty()) {
+            cols += QLatin1String(", ");
+            marks += QLatin1String(", ");
+        }
+        cols += quotedColumns_[size_t(f)];
+        marks += QLatin1Char('?');
+        params << store_.value(row, f);
+    }
+    return params.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable_)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable_, cols, marks);
 }
 
 void Recordset::insertRow(int row)
@@ -948,22 +995,8 @@ void Recordset::insertRow(int row)
         reserveKey(row, groupOf());
 
     for (int attempt = 0;; ++attempt) {
-        QString cols, marks;
         QVariantList params;
-        for (int f = 0; f < names_.size(); ++f) {
-            if (!touched_[size_t(f)])
-                continue;
-            if (!params.isEmpty()) {
-                cols += QLatin1String(", ");
-                marks += QLatin1String(", ");
-            }
-            cols += quotedColumns_[size_t(f)];
-            marks += QLatin1Char('?');
-            params << data(f);
-        }
-        const QString sql = params.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable_)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable_, cols, marks);
+        const QString sql = insertText(row, params);
         // A failed statement spoils the caller's transaction (on PostgreSQL
         // for the engine, on both for Transaction::commit()); the savepoint
         // undoes a clash that the retry then handles.
@@ -1002,18 +1035,124 @@ void Recordset::insertRow(int row)
     }
 }
 
+namespace {
+
+// A reservation names the table, the group of a composite key and the
+// number; two names that hash alike only make a writer skip a number.
+QString reservationName(const TableInfo& info, const QVariantMap& group)
+{
+    QString name = info.name.toLower();
+    for (auto it = group.cbegin(); it != group.cend(); ++it)
+        name += QLatin1Char('\x1f') + it.key().toLower() + QLatin1Char('=') + it.value().toString();
+    return name;
+}
+
+QString keyArray(const std::vector<qint64>& keys)
+{
+    QString text = QStringLiteral("{");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        text += QString::number(keys[i]);
+    }
+    return text + QLatin1Char('}');
+}
+
+}  // namespace
+
 bool reserveNewKey(Connection& connection, const QString& table, const QVariantMap& group, qint64 key)
 {
     if (connection.engine() != Engine::PostgreSQL)
         return true;
-    // The reservation names the table, the group of a composite key and the
-    // number; two names that hash alike only make a writer skip a number.
-    QString name = connection.tableInfo(table).name.toLower();
-    for (auto it = group.cbegin(); it != group.cend(); ++it)
-        name += QLatin1Char('\x1f') + it.key().toLower() + QLatin1Char('=') + it.value().toString();
+    const QString name = reservationName(connection.tableInfo(table), group);
     const QString sql = QStringLiteral("SELECT pg_try_advisory_xact_lock((hashtext(?)::bigint << 32) "
                                        "+ (CAST(? AS bigint) & 4294967295))");
     return scalar(connection, sql, {name, qlonglong(key)}).toBool();
+}
+
+std::vector<qint64> reserveNewKeys(Connection& connection, const QString& table, const QVariantMap& group,
+                                   const std::vector<qint64>& wanted, const std::function<qint64()>& given)
+{
+    std::vector<qint64> keys = wanted;
+    if (connection.engine() != Engine::PostgreSQL || keys.empty())
+        return keys;
+    const TableInfo& info = connection.tableInfo(table);
+    const QString name = reservationName(info, group);
+    if (info.primaryKey.empty())
+        throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("%1 has no key.").arg(info.name));
+    // The counter: the key column that is not in the group.
+    QString counter;
+    for (int column : info.primaryKey) {
+        const QString& c = info.columns[size_t(column)].name;
+        bool grouped = false;
+        for (auto it = group.cbegin(); it != group.cend(); ++it)
+            grouped = grouped || it.key().compare(c, Qt::CaseInsensitive) == 0;
+        if (!grouped)
+            counter = c;
+    }
+    // The keys asked that are stored, each with the highest stored.
+    QString inGroup;
+    QVariantList groupParams;
+    for (auto it = group.cbegin(); it != group.cend(); ++it) {
+        const int i = info.indexOf(it.key());
+        if (i < 0)
+            throw DbError(QString::fromLatin1(errc::kNoSuchField),
+                          QStringLiteral("The table %1 has no column %2.").arg(info.name, it.key()));
+        const QString column = Connection::quoteExact(info.columns[size_t(i)].name);
+        if (it.value().isValid() && !it.value().isNull()) {
+            inGroup += QLatin1String(" AND ") + column + QLatin1String(" = ?");
+            groupParams << it.value();
+        } else {
+            inGroup += QLatin1String(" AND ") + column + QLatin1String(" IS NULL");
+        }
+    }
+    const QString quotedCounter = Connection::quoteExact(counter);
+    const QString quotedTable = Connection::quoteExact(info.name);
+    const QString stored = QStringLiteral("SELECT %1, (SELECT MAX(%1) FROM %2 WHERE 1 = 1%3) FROM %2 "
+                                          "WHERE %1 = ANY(CAST(? AS bigint[]))%3")
+                               .arg(quotedCounter, quotedTable, inGroup);
+    // Each key as reserveNewKey takes it; the stored rows and what was given
+    // are read after the reservation, by statements of their own, so that a
+    // writer that held a key and has just ended is seen.
+    const QString lock = QStringLiteral("SELECT k FROM unnest(CAST(? AS bigint[])) AS k WHERE "
+                                        "pg_try_advisory_xact_lock((hashtext(?)::bigint << 32) + (k & 4294967295))");
+    std::vector<size_t> pending(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        pending[i] = i;
+    qint64 top = *std::max_element(keys.begin(), keys.end());
+    for (int tries = 0; tries < 100; ++tries) {
+        std::vector<qint64> asked;
+        for (size_t i : pending)
+            asked.push_back(keys[i]);
+        const QString array = keyArray(asked);
+        const auto locked = connection.selectAlongWithNext(lock, {array, name});
+        QVariantList storedParams = groupParams;
+        storedParams << array << groupParams;
+        const auto taken = connection.selectAlongWithNext(stored, storedParams);
+        const qint64 floor = given ? given() : 0;
+        connection.sendAlongNow();
+        QSet<qint64> free;
+        for (qsizetype r = 0; r < locked->rowCount(); ++r)
+            free.insert(locked->value(r, 0).toLongLong());
+        qint64 highestStored = 0;
+        for (qsizetype r = 0; r < taken->rowCount(); ++r) {
+            free.remove(taken->value(r, 0).toLongLong());
+            highestStored = std::max(highestStored, taken->value(r, 1).toLongLong());
+        }
+        std::vector<size_t> again;
+        for (size_t i : pending)
+            if (!free.contains(keys[i]) || keys[i] <= floor)
+                again.push_back(i);
+        if (again.empty())
+            return keys;
+        // Above every key tried and stored: each taken number belongs to a
+        // writer now adding or is stored.
+        top = std::max({top, floor, highestStored});
+        for (size_t i : again)
+            keys[i] = ++top;
+        pending = std::move(again);
+    }
+    throw DbError(QStringLiteral("55P03"), QStringLiteral("No free number could be found for a new row of %1.").arg(info.name));
 }
 
 void Recordset::reserveKey(int row, const QVariantMap& group)

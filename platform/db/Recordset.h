@@ -133,6 +133,12 @@ public:
     // finds no row as read, `refused` runs then (it throws; else the DbError
     // of update() is thrown). A new row is inserted at once.
     void updateAlongWithNext(std::function<void()> refused = {});
+    // A new row whose key counter holds a key reserved by reserveNewKeys in
+    // the open transaction (or whose key has no counter): its INSERT costs
+    // no exchange of its own either (no reservation, savepoint or retry of
+    // its own), and a clash on any unique index fails the exchange that
+    // sends it. Anything else, and SQLite, as update().
+    void insertAlongWithNext();
     void cancelUpdate();
     void deleteCurrent();
     bool editPending() const { return editMode_ != EditMode::None; }
@@ -161,7 +167,9 @@ private:
     void savePending();
     void requireOpen() const;
     void prepareWrites();
+    void refreshChecks();  // the column checks, when they changed
     void insertRow(int row);
+    QString insertText(int row, QVariantList& params) const;  // of the touched fields
     void updateRow(int row, const std::vector<char>& written);
     const QString& updateText(const std::vector<char>& written);
     void beginEdit(int row);
@@ -233,6 +241,14 @@ qint64 nextKey(Connection& connection, const QString& table, const QString& keyC
 // another writer's open transaction holds it. Always true on SQLite, which
 // has one writer at a time.
 bool reserveNewKey(Connection& connection, const QString& table, const QVariantMap& group, qint64 key);
+// The keys of many new rows reserved as reserveNewKey reserves one, in one
+// exchange when nothing clashes: per wanted key (ascending, distinct) the key
+// itself when no other writer's open transaction holds it, no stored row of
+// the group has it and it is above what `given` (optional; a query run after
+// the reservation, in its exchange) says was given; else a free key above
+// every wanted one. SQLite: the wanted keys.
+std::vector<qint64> reserveNewKeys(Connection& connection, const QString& table, const QVariantMap& group,
+                                   const std::vector<qint64>& wanted, const std::function<qint64()>& given = {});
 
 // Whether two field values are the same value: NULL only equals NULL, numbers
 // compare by value, texts exactly (letter case counting), other values of the

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QStringView>
 #include <QThread>
 
@@ -652,13 +653,45 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What a statement text changes, read once per text: a save of many rows
+// sends the same few texts again and again. Each thread its own.
+struct Judged
+{
+    bool changes = false;
+    TablesChanged tables;
+};
+
+const Judged& judged(const QString& sql, Engine engine)
+{
+    thread_local QHash<QString, Judged> known[2];
+    QHash<QString, Judged>& texts = known[engine == Engine::PostgreSQL ? 1 : 0];
+    const auto it = texts.constFind(sql);
+    if (it != texts.constEnd())
+        return it.value();
+    if (texts.size() >= 256)
+        texts.clear();
+    Judged out;
+    Reader reader(sql, engine);
+    for (const Statement& s : reader.statements()) {
+        Classifier classifier(s, engine);
+        out.changes = out.changes || !classifier.isRead();
+        const TablesChanged one = classifier.targets();
+        out.tables.tables << one.tables;
+        out.tables.deleted << one.deleted;
+        out.tables.named = out.tables.named && one.named;
+    }
+    out.tables.tables.removeDuplicates();
+    out.tables.deleted.removeDuplicates();
+    return texts.insert(sql, out).value();
+}
+
+}  // namespace
+
 bool ChangesStoredData(const QString& sql, Engine engine)
 {
-    Reader reader(sql, engine);
-    for (const Statement& s : reader.statements())
-        if (!Classifier(s, engine).isRead())
-            return true;
-    return false;
+    return judged(sql, engine).changes;
 }
 
 bool ChangesStoredData(const QString& sql)
@@ -668,17 +701,7 @@ bool ChangesStoredData(const QString& sql)
 
 TablesChanged TablesChangedBy(const QString& sql, Engine engine)
 {
-    TablesChanged out;
-    Reader reader(sql, engine);
-    for (const Statement& s : reader.statements()) {
-        const TablesChanged one = Classifier(s, engine).targets();
-        out.tables << one.tables;
-        out.deleted << one.deleted;
-        out.named = out.named && one.named;
-    }
-    out.tables.removeDuplicates();
-    out.deleted.removeDuplicates();
-    return out;
+    return judged(sql, engine).tables;
 }
 
 }  // namespace zav::db

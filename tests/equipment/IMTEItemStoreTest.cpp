@@ -257,6 +257,67 @@ TEST_P(IMTEItemStoreTest, ServiceRecordsSaveLoadAndDeleteWithTheirOutcome)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues")), 0);
 }
 
+// A save of many service records costs the exchanges of a few: the stored
+// rows read at once, the new ones' keys claimed together, every write sent
+// along; one record another user changed meanwhile still undoes it all.
+TEST_P(IMTEItemStoreTest, AServiceSaveOfManyRecordsCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> added, edited;
+    int item = 0;
+    for (const int n : {2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        addItem(++item, 1, QStringLiteral("G-%1").arg(item));
+        grid_.removeAll();
+        for (int i = 0; i < n; ++i)
+            row("0", "01/03/2024", "05/03/2024", "06/03/2024", "Calib Co", "Passed");
+        quint64 before = main.roundTrips();
+        ASSERT_TRUE(saveRecords(item)) << boxes().join(QLatin1Char('\n')).toStdString();
+        added.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1").arg(item)), n);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues v JOIN tblIMTE_ServiceRecords r "
+                                       "ON r.RecordID = v.fRecordID WHERE r.fItemID = %1 AND v.Passed = 1").arg(item)),
+                  n);
+        loadRecords(item);
+        ASSERT_EQ(grid_.count(), n);
+        for (int r = 0; r < n; ++r) {
+            grid_.setCell(r, "SupplierName", QStringLiteral("Lab %1").arg(r));
+            grid_.setCell(r, "Result", QStringLiteral("Failed"));
+        }
+        before = main.roundTrips();
+        ASSERT_TRUE(saveRecords(item)) << boxes().join(QLatin1Char('\n')).toStdString();
+        edited.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1 AND InspectorName LIKE 'Lab %'").arg(item)), n);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues v JOIN tblIMTE_ServiceRecords r "
+                                       "ON r.RecordID = v.fRecordID WHERE r.fItemID = %1 AND v.Passed = 0").arg(item)),
+                  n);
+    }
+    // The first of each made the statements known.
+    added.erase(added.begin());
+    edited.erase(edited.begin());
+    // The permits' look-ups, the rows read, the keys claimed (new records),
+    // the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), added, 9);
+    zavtest::ExpectExchangesHeld(engine(), edited, 9);
+
+    // Record 20 of 30 changed meanwhile: nothing of the save stays, the
+    // record is marked for the dialog to show.
+    loadRecords(3);
+    ASSERT_EQ(grid_.count(), 30);
+    qint64 refused = 0;
+    for (int r = 0; r < grid_.count(); ++r) {
+        grid_.setCell(r, "SupplierName", QStringLiteral("Mine"));
+        if (r == 20)
+            refused = grid_.cell(r, "RecordID").toLongLong();
+    }
+    conn().exec(QStringLiteral("UPDATE tblIMTE_ServiceRecords SET InspectorName = 'Theirs' WHERE RecordID = ?"), {refused});
+    EXPECT_FALSE(saveRecords(3));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE InspectorName = 'Mine'")), 0);
+    EXPECT_TRUE(records_.records[refused].changedMeanwhile);
+    EXPECT_EQ(records_.records[refused].value(QStringLiteral("InspectorName")).toString(), QStringLiteral("Theirs"));
+    EXPECT_FALSE(main.inTransaction());
+}
+
 TEST_P(IMTEItemStoreTest, TheStageIsWrittenOnlyOverTheStageRead)
 {
     addItem(1, 1, QStringLiteral("G-1"));

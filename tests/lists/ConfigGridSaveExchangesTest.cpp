@@ -6,6 +6,7 @@
 #include "lists/ReferenceLists.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/ui/GridModel.h"
+#include "support/GridTyping.h"
 
 using namespace zav;
 using liststest::ListsDbTest;
@@ -83,15 +84,50 @@ TEST_P(ConfigGridSaveExchangesTest, ASaveOfManyRowsCostsTheExchangesOfAFewWhatev
         for (int id = 1; id <= n; ++id)
             EXPECT_EQ(now.at(id - 1), QStringLiteral("%1|Site %1 (warm) (warmer) (renamed)").arg(id));
     }
-    if (engine() == db::Engine::PostgreSQL) {
-        // The level looked up, the rows and the keys given read, the writes
-        // with their checks, the commit.
-        EXPECT_LE(exchanges.front(), 6u);
-        EXPECT_EQ(exchanges.at(1), exchanges.front());
-        EXPECT_EQ(exchanges.back(), exchanges.front());
-    } else {
-        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
+    // The level looked up, the rows and the keys given read, the writes
+    // with their checks, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// New rows claim their keys together and go with the other writes.
+TEST_P(ConfigGridSaveExchangesTest, NewRowsCostTheExchangesOfAFewWhateverTheirNumber)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int added = 0;
+    // As a session that has saved before: the statements are known.
+    for (const int n : {0, 3, 40, 400}) {
+        SCOPED_TRACE(n);
+        auto grid = locations(5);
+        QStringList typed;
+        for (int i = 0; i < n; ++i)
+            typed << QStringLiteral("0\tAnnex %1\t-1").arg(++added);
+        zavtest::AddTypedRows(*grid, typed);
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+        if (n == 0) {
+            grid = locations(5);
+            zavtest::AddTypedRows(*grid, {QStringLiteral("0\tWarm\t-1")});
+            ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_FALSE(main.inTransaction());
+        const QStringList now = stored();
+        ASSERT_EQ(now.size(), 5 + n);
+        // Under keys above every key given before, each once, in the
+        // rows' order.
+        QStringList wanted;
+        const int first = rows(QStringLiteral("SELECT MIN(LocationID) FROM tblZAV_OfficeLocations WHERE LocationID > 5")).value(0).toInt();
+        for (int i = 0; i < n; ++i)
+            wanted << QStringLiteral("%1|Annex %2").arg(first + i).arg(added - n + 1 + i);
+        EXPECT_EQ(now.mid(5), wanted);
+        EXPECT_GT(first, 5);
     }
+    // The level looked up, the rows and the keys given read, the keys
+    // claimed, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 

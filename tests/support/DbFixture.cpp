@@ -75,6 +75,18 @@ ConnectionParams testServer(const QString& database)
                                       qEnvironmentVariableIntValue("ZAV_TEST_PGPORT"), database);
 }
 
+void ExpectExchangesHeld(Engine engine, const std::vector<quint64>& exchanges, quint64 atMost)
+{
+    ASSERT_FALSE(exchanges.empty());
+    if (engine != Engine::PostgreSQL) {
+        EXPECT_EQ(exchanges, std::vector<quint64>(exchanges.size(), 0));
+        return;
+    }
+    EXPECT_LE(exchanges.front(), atMost);
+    for (size_t i = 1; i < exchanges.size(); ++i)
+        EXPECT_EQ(exchanges[i], exchanges.front()) << "save " << i + 1;
+}
+
 std::string dbEngineName(const ::testing::TestParamInfo<Engine>& info)
 {
     return zav::db::engineName(info.param).toStdString();

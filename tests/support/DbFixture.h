@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/AccessRights.h"
 #include "platform/db/Connection.h"
 
@@ -112,6 +114,10 @@ private:
 zav::db::ConnectionParams testServer(const QString& database);
 
 std::string dbEngineName(const ::testing::TestParamInfo<zav::db::Engine>& info);
+
+// The exchanges of saves of more and more rows, one figure a save: on the
+// server the same for each and at most `atMost`, none on SQLite.
+void ExpectExchangesHeld(zav::db::Engine engine, const std::vector<quint64>& exchanges, quint64 atMost);
 
 }  // namespace zavtest
 

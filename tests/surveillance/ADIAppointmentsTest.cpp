@@ -132,6 +132,36 @@ TEST_P(ADIAppointmentsTest, MakeStoresTheNewActivitysGridInOrder)
     EXPECT_EQ(stored().size(), 4);
 }
 
+// The keys claimed together and the rows sent along: the same exchanges for
+// a few attendees as for many, every row once under its own key.
+TEST_P(ADIAppointmentsTest, MakingManyAppointmentsCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int made = 0, second = 0;
+    for (const int n : {1, 3, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        QStringList rows;
+        for (int i = 0; i < n; ++i)
+            rows << QStringLiteral("0\t%1\tUma User\t\tFitter\t05/05/2021\t8:00 AM\t1\t0\t0\t0").arg(1 + i % 2);
+        grid.setRows(rows);
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(MakeADIAppointments(3, grid));
+        exchanges.push_back(main.roundTrips() - before);
+        made += n;
+        second += n / 2;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments")), made);
+        EXPECT_EQ(count(QStringLiteral("SELECT DISTINCT AppointmentID FROM tblADI_Appointments")), made);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments WHERE fUserID = 2")), second);
+    }
+    // The first two made the statements known.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level and the activity looked up, the highest key, the keys
+    // claimed, the rows, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
+    EXPECT_FALSE(main.inTransaction());
+}
+
 TEST(ADIAppointmentTimes, ReadAndShow)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

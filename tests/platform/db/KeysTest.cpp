@@ -3,6 +3,7 @@
 #include "support/DbFixture.h"
 
 #include <QSet>
+#include <functional>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -48,6 +49,32 @@ protected:
     int count(const QString& table)
     {
         return scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+    // Runs `write` on `writers` threads at once, each on a connection of
+    // its own; the texts of their failures.
+    QStringList atOnce(int writers, const std::function<void(Connection&, int writer)>& write)
+    {
+        const ConnectionParams p = params();
+        std::mutex mutex;
+        QStringList errors;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([&, w] {
+                try {
+                    Connection c;
+                    zavtest::FixtureWrites writes(c);
+                    if (!c.open(p))
+                        throw c.lastError();
+                    write(c, w);
+                } catch (const DbError& e) {
+                    std::lock_guard lock(mutex);
+                    errors << QString::fromUtf8(e.what());
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        return errors;
     }
 };
 
@@ -162,39 +189,23 @@ TEST_P(KeysTest, WriterBesideAnOpenTransactionKeepsItsRow)
 TEST_P(KeysTest, ManyWritersAtOnceAllKeepTheirRows)
 {
     dbtest::createPeople(conn());
-    const ConnectionParams p = params();
     constexpr int kWriters = 4;
     constexpr int kRows = 25;
     std::mutex mutex;
     QList<QPair<int, QString>> saved;
-    QStringList errors;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            try {
-                Connection c;
-                zavtest::FixtureWrites writes(c);
-                if (!c.open(p))
-                    throw c.lastError();
-                Recordset rs;
-                rs.open(c, kNoRows);
-                for (int i = 0; i < kRows; ++i) {
-                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
-                    rs.addNew();
-                    rs.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
-                    rs.setValue("Name", name);
-                    rs.update();
-                    std::lock_guard lock(mutex);
-                    saved.append({rs.value("ID").toInt(), name});
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread& t : writers)
-        t.join();
+    const QStringList errors = atOnce(kWriters, [&](Connection& c, int w) {
+        Recordset rs;
+        rs.open(c, kNoRows);
+        for (int i = 0; i < kRows; ++i) {
+            const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+            rs.addNew();
+            rs.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+            rs.setValue("Name", name);
+            rs.update();
+            std::lock_guard lock(mutex);
+            saved.append({rs.value("ID").toInt(), name});
+        }
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(saved.size(), kWriters * kRows);
     QSet<int> keys;
@@ -212,44 +223,27 @@ TEST_P(KeysTest, WritersInTransactionsAtOnceNeverCollide)
     // as a record and its lines are added.
     dbtest::createPeople(conn());
     createFolders();
-    const ConnectionParams p = params();
     constexpr int kWriters = 6;
     constexpr int kRounds = 20;
-    std::mutex mutex;
-    QStringList errors;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            try {
-                Connection c;
-                zavtest::FixtureWrites writes(c);
-                if (!c.open(p))
-                    throw c.lastError();
-                for (int i = 0; i < kRounds; ++i) {
-                    const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
-                    Transaction tx(c);
-                    Recordset people, folders;
-                    people.open(c, kNoRows);
-                    people.addNew();
-                    people.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
-                    people.setValue("Name", name);
-                    people.update();
-                    folders.open(c, QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = 0"));
-                    folders.setKeyCounter(QStringLiteral("RecordsFolderID"));
-                    folders.addNew();
-                    folders.setValue("RecordTypeID", 1);
-                    folders.setValue("Name", name);
-                    folders.update();
-                    tx.commit();
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        });
-    }
-    for (std::thread& t : writers)
-        t.join();
+    const QStringList errors = atOnce(kWriters, [](Connection& c, int w) {
+        for (int i = 0; i < kRounds; ++i) {
+            const QString name = QStringLiteral("w%1-%2").arg(w).arg(i);
+            Transaction tx(c);
+            Recordset people, folders;
+            people.open(c, kNoRows);
+            people.addNew();
+            people.setValue("ID", nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID")));
+            people.setValue("Name", name);
+            people.update();
+            folders.open(c, QStringLiteral("SELECT * FROM tblFolders WHERE RecordTypeID = 0"));
+            folders.setKeyCounter(QStringLiteral("RecordsFolderID"));
+            folders.addNew();
+            folders.setValue("RecordTypeID", 1);
+            folders.setValue("Name", name);
+            folders.update();
+            tx.commit();
+        }
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds);
     EXPECT_EQ(count(QStringLiteral("tblFolders")), 3 + kWriters * kRounds);
@@ -366,3 +360,100 @@ TEST_P(KeysTest, RetryInsideATransactionLeavesTheTransactionUsable)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows added in one transaction under keys reserved together, each insert
+// sent along with the next exchange.
+void addTogether(Connection& c, const std::vector<std::pair<int, QString>>& people, quint64* exchanges = nullptr)
+{
+    Transaction tx(c);
+    Recordset rs;
+    rs.open(c, kNoRows);
+    std::vector<qint64> wanted;
+    const qint64 next = nextKey(c, QStringLiteral("tblPeople"), QStringLiteral("ID"));
+    for (size_t i = 0; i < people.size(); ++i)
+        wanted.push_back(people[i].first > 0 ? people[i].first : next + qint64(i));
+    const quint64 before = c.roundTrips();
+    const std::vector<qint64> keys = reserveNewKeys(c, QStringLiteral("tblPeople"), {}, wanted);
+    for (size_t i = 0; i < people.size(); ++i) {
+        rs.addNew();
+        rs.setValue("ID", keys[i]);
+        rs.setValue("Name", people[i].second);
+        rs.insertAlongWithNext();
+    }
+    tx.commit();
+    if (exchanges)
+        *exchanges = c.roundTrips() - before;
+}
+
+}  // namespace
+
+TEST_P(KeysTest, KeysReservedTogetherSkipThoseHeldStoredOrGiven)
+{
+    dbtest::createPeople(conn());
+    dbtest::addPerson(conn(), 3, QStringLiteral("stored"));
+    if (engine() == Engine::SQLite) {
+        // One writer at a time: the keys are the ones wanted.
+        EXPECT_EQ(reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {4, 5, 6}), (std::vector<qint64>{4, 5, 6}));
+        return;
+    }
+    auto other = openSecond();
+    Transaction holding(*other);
+    ASSERT_TRUE(reserveNewKey(*other, QStringLiteral("tblPeople"), {}, 5));
+    Transaction tx(conn());
+    conn().tableInfo(QStringLiteral("tblPeople"));
+    const quint64 before = conn().roundTrips();
+    // 3 is stored, 5 held by the other writer, 6 and below given.
+    const std::vector<qint64> keys =
+        reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {2, 3, 5, 7, 8}, [] { return qint64(1); });
+    EXPECT_EQ(keys, (std::vector<qint64>{2, 9, 10, 7, 8}));
+    // The reservation and the reads after it, then once more for the two
+    // taken.
+    EXPECT_EQ(conn().roundTrips() - before, 2u);
+    // What this writer reserved the other one cannot take.
+    for (qint64 key : {2, 7, 8, 9, 10})
+        EXPECT_FALSE(reserveNewKey(*other, QStringLiteral("tblPeople"), {}, key)) << key;
+    EXPECT_EQ(reserveNewKeys(conn(), QStringLiteral("tblPeople"), {}, {4}, [] { return qint64(20); }),
+              (std::vector<qint64>{21}));
+}
+
+TEST_P(KeysTest, RowsAddedTogetherCostOneExchangeForTheirKeysWhateverTheirNumber)
+{
+    dbtest::createPeople(conn());
+    std::vector<quint64> exchanges;
+    int id = 0;
+    for (const int n : {2, 30, 300}) {
+        std::vector<std::pair<int, QString>> people;
+        for (int i = 0; i < n; ++i)
+            people.push_back({0, QStringLiteral("p%1").arg(++id)});
+        quint64 spent = 0;
+        addTogether(conn(), people, &spent);
+        exchanges.push_back(spent);
+    }
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), id);
+    for (int i = 1; i <= id; ++i)
+        EXPECT_EQ(nameOf(i), QStringLiteral("p%1").arg(i));
+    // The keys, the inserts, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 3);
+}
+
+TEST_P(KeysTest, WritersAddingManyRowsTogetherNeverShareAKey)
+{
+    dbtest::createPeople(conn());
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 10;
+    constexpr int kRows = 12;
+    const QStringList errors = atOnce(kWriters, [](Connection& c, int w) {
+        for (int i = 0; i < kRounds; ++i) {
+            std::vector<std::pair<int, QString>> people;
+            for (int r = 0; r < kRows; ++r)
+                people.push_back({0, QStringLiteral("w%1-%2-%3").arg(w).arg(i).arg(r)});
+            addTogether(c, people);
+        }
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("tblPeople")), kWriters * kRounds * kRows);
+    EXPECT_EQ(scalar(conn(), QStringLiteral("SELECT COUNT(DISTINCT Name) FROM tblPeople")).toInt(),
+              kWriters * kRounds * kRows);
+}
