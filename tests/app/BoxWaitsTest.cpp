@@ -3,11 +3,10 @@
 // Administrator's account as a User or a ZAV Officer, is refused as it is
 // with no box up, and nothing is stored. After the box the routine goes on
 // under its own permit.
+#include "NewRecords.h"
 #include "core/AccessRights.h"
-#include "actionservice/ActionsRegister.h"
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
-#include "improvements/ImprovementsRegister.h"
 #include "lists/ReferenceSavers.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Prompt.h"
@@ -146,29 +145,13 @@ TEST_P(BoxWaitsTest, ARefusalMetInASavesTransactionIsToldAfterIt)
     } saves[] = {
         {"a new request",
          [] {
-             SIRValues v;
-             v.reference = QStringLiteral("IR-2");
-             v.raisedOn = QDate(2026, 3, 15);
-             v.details = QStringLiteral("Guard missing");
-             v.locationID = 2;
-             v.departmentID = 4;
-             v.systemID = 1;
-             v.statusID = 1;
              RowAsRead none;
-             SaveImprovementRequestRow(0, v, 2, none);
+             SaveImprovementRequestRow(0, zavtest::NewRequestValues(QStringLiteral("IR-2")), 2, none);
          }},
         {"a new action",
          [] {
-             ActionValues v;
-             v.ModuleNo = 4;
-             v.DateRaised = QStringLiteral("2026-03-15");
-             v.SystemID = 1;
-             v.LocationID = 2;
-             v.DepartmentID = 4;
-             v.ActionTitle = QStringLiteral("Fit a guard");
-             v.ActionTypeID = 1;
              RowAsRead none;
-             SaveActionRow(0, v, 2, none);
+             SaveActionRow(0, zavtest::NewActionValues(), 2, none);
          }},
     };
     int round = 0;

@@ -2,11 +2,10 @@
 // logged in writes nothing more: every routine open to every level refuses
 // him in words, whatever his level was at the login, and stores nothing.
 // Made active again, the same routines store.
-#include "actionservice/ActionsRegister.h"
 #include "core/AccessRights.h"
 #include "core/Globals.h"
 #include "core/RowAsRead.h"
-#include "improvements/ImprovementsRegister.h"
+#include "NewRecords.h"
 #include "lists/ReferenceSavers.h"
 #include "review/ObjectivesData.h"
 #include "risk/RiskImpacts.h"
@@ -19,37 +18,6 @@
 using namespace zav;
 
 namespace {
-
-SIRValues request(const QString& reference)
-{
-    SIRValues v;
-    v.reference = reference;
-    v.raisedOn = QDate(2026, 3, 15);
-    v.raisedBy = QStringLiteral("Bob Stone");
-    v.details = QStringLiteral("Guard missing");
-    v.riskLevel = QStringLiteral("Major");
-    v.locationID = 2;
-    v.departmentID = 4;
-    v.systemID = 1;
-    v.statusID = 1;
-    v.statusName = QStringLiteral("Raised");
-    return v;
-}
-
-ActionValues action()
-{
-    ActionValues v;
-    v.ModuleNo = 4;
-    v.DateRaised = QStringLiteral("2026-03-15");
-    v.SystemID = 1;
-    v.LocationID = 2;
-    v.DepartmentID = 4;
-    v.ActionTitle = QStringLiteral("Fit a guard");
-    v.ActionDescription = QStringLiteral("On the press");
-    v.ActionTypeID = 1;
-    v.Priority = QStringLiteral("Medium");
-    return v;
-}
 
 struct OpenWrite
 {
@@ -91,7 +59,7 @@ protected:
             {"a new request",
              [](int round) {
                  RowAsRead none;
-                 return SaveImprovementRequestRow(0, request(QStringLiteral("IR-%1").arg(10 + round)), 2, none) > 0;
+                 return SaveImprovementRequestRow(0, zavtest::NewRequestValues(QStringLiteral("IR-%1").arg(10 + round)), 2, none) > 0;
              },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_ImprovementsRegister")},
             {"his notes in a request's tracking log",
@@ -109,7 +77,7 @@ protected:
             {"a new action",
              [](int) {
                  RowAsRead none;
-                 return SaveActionRow(0, action(), 2, none) > 0;
+                 return SaveActionRow(0, zavtest::NewActionValues(), 2, none) > 0;
              },
              QStringLiteral("SELECT COUNT(*) FROM tblZAV_ActionsRegister")},
             {"a new finding",
@@ -193,7 +161,7 @@ TEST_P(RemovedUserTest, AnInactiveAdministratorIsRefusedTheOpenRoutinesToo)
     logIn(1, QStringLiteral("Ann Admin"), kLevelAdministrator);
     asAdministrator(QStringLiteral("UPDATE tblZAV_UserAccess SET Active = 0 WHERE UserID = 1"));
     RowAsRead none;
-    EXPECT_EQ(SaveImprovementRequestRow(0, request(QStringLiteral("IR-9")), 1, none), 0);
+    EXPECT_EQ(SaveImprovementRequestRow(0, zavtest::NewRequestValues(QStringLiteral("IR-9")), 1, none), 0);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Zavora|") + RemovedUserRefusal()});
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister")), 1);
 
