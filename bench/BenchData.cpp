@@ -6,11 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Slots.h"
+#include "../tests/platform/excel/XlsxReader.h"
 
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -285,20 +288,91 @@ void RowWriter::flush()
     rows_.clear();
 }
 
+bool OnDatabase(zav::db::Connection& connection, const zav::db::ConnectionParams& params)
+{
+    if (!connection.isOpen() || connection.engine() != params.engine)
+        return false;
+    try {
+        if (params.engine == zav::db::Engine::SQLite) {
+            // seq, name, file of each database the session has attached.
+            const zav::db::RowSet list = connection.select(QStringLiteral("PRAGMA database_list"));
+            const qsizetype fields = list.names.size();
+            const QString wanted = QFileInfo(params.sqliteFile).canonicalFilePath();
+            for (qsizetype r = 0; r < list.rowCount(); ++r)
+                if (list.cells[size_t(r * fields + 1)].toString() == QLatin1String("main"))
+                    return !wanted.isEmpty()
+                        && QFileInfo(list.cells[size_t(r * fields + 2)].toString()).canonicalFilePath() == wanted;
+            return false;
+        }
+        const zav::db::RowSet on = connection.select(QStringLiteral("SELECT current_database(), inet_server_port()"));
+        if (on.rowCount() != 1 || on.cells[0].toString() != params.database)
+            return false;
+        return params.port == 0 || !on.cells[1].isValid() || on.cells[1].toInt() == params.port;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool openMainOn(const zav::db::ConnectionParams& params)
 {
     zav::db::Connection& main = zav::db::slot(zav::db::kMainSlot);
     const zav::db::ConnectionParams& open = main.params();
-    if (main.isOpen() && open.engine == params.engine && open.sqliteFile == params.sqliteFile
-        && open.database == params.database && open.host == params.host && open.port == params.port)
-        return true;
-    main.close();
-    return main.open(params);
+    if (!(main.isOpen() && open.engine == params.engine && open.sqliteFile == params.sqliteFile
+          && open.database == params.database && open.host == params.host && open.port == params.port)) {
+        main.close();
+        if (!main.open(params))
+            return false;
+    }
+    return OnDatabase(main, params);
 }
 
 void NotMeasured(benchmark::State& state, const QString& what)
 {
     state.SkipWithError((QLatin1String(kNotMeasured) + what).toStdString().c_str());
+}
+
+long long WorkbookRows(const QString& path, const QString& sheet, int from, int to, QString* why)
+{
+    if (!QFileInfo::exists(path)) {
+        *why = QStringLiteral("no file %1").arg(path);
+        return -1;
+    }
+    const zavtest::XlsxBook book(path);
+    if (!book.isOpen() || book.sheetNames().isEmpty()) {
+        *why = QStringLiteral("%1 is not a whole workbook").arg(path);
+        return -1;
+    }
+    const QString name = sheet.isEmpty() ? book.sheetNames().front() : sheet;
+    if (!book.sheetNames().contains(name)) {
+        *why = QStringLiteral("%1 has no sheet \"%2\"").arg(path, name);
+        return -1;
+    }
+    const zavtest::XSheet read = book.sheet(name);
+    QSet<int> rows;
+    for (auto it = read.cells.begin(); it != read.cells.end(); ++it) {
+        if (it.value().value.isEmpty())
+            continue;
+        qsizetype digits = 0;
+        while (digits < it.key().size() && it.key().at(digits).isLetter())
+            ++digits;
+        const int row = QStringView(it.key()).mid(digits).toInt();
+        if (row >= from && row <= to)
+            rows.insert(row);
+    }
+    return rows.size();
+}
+
+bool CheckWorkbook(benchmark::State& state, const QString& path, const QString& sheet, int from, long long rows)
+{
+    QString why;
+    const long long found = rows > 0 ? WorkbookRows(path, sheet, from, from + int(rows) - 1, &why) : 0;
+    if (found < 0)
+        NotMeasured(state, why);
+    else if (rows <= 0 || found != rows)
+        NotMeasured(state, QStringLiteral("%1 holds %2 of %3 rows").arg(path).arg(found).arg(rows));
+    else
+        return true;
+    return false;
 }
 
 long long PipelinedWrites(pg_conn* pg, const char* sql, const std::vector<std::vector<QByteArray>>& rows, QString* why)

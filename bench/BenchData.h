@@ -105,14 +105,29 @@ bool benchDatabase(zav::db::Engine engine, const QString& sqliteFile, const QStr
 
 // Opens the main connection on the database of `params`, unless it is open
 // there already (a fixture reads the database it filled, never another
-// benchmark's). False when it cannot be opened.
+// benchmark's), and asks the engine which database the session is on.
+// False when it cannot be opened or is on another.
 bool openMainOn(const zav::db::ConnectionParams& params);
+// Whether the open connection's session is on the database of `params`, as
+// the engine itself names it (the file SQLite has open; the server's port
+// and current_database()), not as the connection was asked to open.
+bool OnDatabase(zav::db::Connection& connection, const zav::db::ConnectionParams& params);
 
 // A benchmark that did not measure what it names (no rows, another count of
 // rows, no file): it is marked failed with kNotMeasured and `what`, and the
 // run ends with the list of them and a failing exit status.
 inline constexpr const char* kNotMeasured = "NOT MEASURED: ";
 void NotMeasured(benchmark::State& state, const QString& what);
+
+// The rows of a saved workbook's sheet (the first when `sheet` is empty)
+// from row `from` to row `to` (1-based) that hold a value, read back whole
+// with the tests' reader; -1, with the reason, when the file is missing, is
+// not a whole workbook or has no such sheet.
+long long WorkbookRows(const QString& path, const QString& sheet, int from, int to, QString* why);
+// Whether the workbook at `path` holds `rows` rows of values from row `from`
+// on, none missing; otherwise (or with no rows at all) the benchmark is
+// marked NotMeasured.
+bool CheckWorkbook(benchmark::State& state, const QString& path, const QString& sheet, int from, long long rows);
 
 // The least work of a save of many rows on the server: BEGIN, one prepared
 // statement run for each row's values, COMMIT, all in one exchange

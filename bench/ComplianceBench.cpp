@@ -1,5 +1,5 @@
 // The ISO compliance matrix at 100,000 requirements and its workbook at
-// 20,000.
+// 20,000, each side's saved file read back with every requirement's row.
 #include "ComplianceBench.h"
 
 #include "compliance/ComplianceData.h"
@@ -32,6 +32,8 @@ constexpr int kRequirements = 100000;
 constexpr int kDocuments = 20000;
 constexpr int kVersionsPerDocument = 4;
 constexpr int kWorkbookRows = 20000;
+// Below the title, the thin rows and the headings (row 5).
+constexpr int kWorkbookFirstRow = 6;
 
 void fill(Connection& c)
 {
@@ -125,6 +127,7 @@ void BM_ComplianceWorkbookModel(benchmark::State& state)
         // As the reports save (saveReport).
         book.close(path);
     }
+    CheckWorkbook(state, path, QString(), kWorkbookFirstRow, kWorkbookRows);
 }
 
 void BM_ComplianceWorkbookDirect(benchmark::State& state)
@@ -200,6 +203,7 @@ void BM_ComplianceWorkbookDirect(benchmark::State& state)
         worksheet_set_selection(ws, 4, 0, 4, 0);
         workbook_close(wb);
     }
+    CheckWorkbook(state, QFile::decodeName(path), QString(), kWorkbookFirstRow, kWorkbookRows);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //   over ten years, beside the same statements through the engine's own
 //   client in one transaction.
 // SQLite always, PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT. Memory
-// is the peak growth of the resident set while the program works.
+// is the peak growth of the resident set while the program works. Each side
+// is held to what it names: the rows read, the workbook saved and read back
+// whole, every reference renumbered as stored.
 #include "DocumentReportsBench.h"
 #include "BenchData.h"
 #include "RegisterBench.h"
@@ -55,6 +57,9 @@ using zav::db::Engine;
 constexpr int kDocumentRows = 20000;
 constexpr int kVersions = 100000;
 constexpr int kRegisterRows = 100000;
+constexpr int kInForce = kVersions / 4;
+// The report sheets' headings are in row 5.
+constexpr int kReportFirstRow = 6;
 
 QTemporaryDir& folder()
 {
@@ -221,6 +226,15 @@ bool openVersions(Engine engine, ConnectionParams* params, QString* why)
                     QStringLiteral("review.db"));
 }
 
+// Every version in force read: one of each four the fill made.
+bool checkInForce(benchmark::State& state, long long rows)
+{
+    if (rows == kInForce)
+        return true;
+    NotMeasured(state, QStringLiteral("%1 of the %2 versions in force read").arg(rows).arg(kInForce));
+    return false;
+}
+
 void reviewQuery(benchmark::State& state, Engine engine)
 {
     ConnectionParams params;
@@ -235,6 +249,7 @@ void reviewQuery(benchmark::State& state, Engine engine)
         zav::reports::QueryDocumentVersionsInForce(zav::db::slot(zav::db::kMainSlot), versions);
         rows = versions.rowCount();
     });
+    checkInForce(state, rows);
     state.counters["rows"] = double(rows);
 }
 
@@ -279,6 +294,7 @@ void reviewQueryClient(benchmark::State& state, Engine engine)
         });
         PQfinish(pg);
     }
+    checkInForce(state, rows);
     state.counters["rows"] = double(rows);
 }
 
@@ -377,6 +393,22 @@ bool openRegisters(Engine engine, ConnectionParams* params, QString* why)
     return true;
 }
 
+// Every row renumbered, as stored: the old references are gone. The rows
+// that are.
+long long checkRenumbered(benchmark::State& state)
+{
+    Connection& main = zav::db::slot(zav::db::kMainSlot);
+    long long renumbered = 0;
+    for (const Renumbered& r : kRenumbered)
+        renumbered += zav::db::scalar(main, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?")
+                                                .arg(QLatin1String(r.table), QLatin1String(r.reference)),
+                                      {QLatin1String(r.prefix) + QLatin1Char('%')})
+                          .toLongLong();
+    if (renumbered != 4LL * kRegisterRows)
+        NotMeasured(state, QStringLiteral("%1 of %2 rows renumbered").arg(renumbered).arg(4LL * kRegisterRows));
+    return renumbered;
+}
+
 void renumber(benchmark::State& state, Engine engine)
 {
     ConnectionParams params;
@@ -401,15 +433,7 @@ void renumber(benchmark::State& state, Engine engine)
             state.SkipWithError("the renumbering failed");
         exchanges = main.roundTrips() - before;
     });
-    // Every row renumbered: the old references are gone.
-    long long renumbered = 0;
-    for (const Renumbered& r : kRenumbered)
-        renumbered += zav::db::scalar(main, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?")
-                                                .arg(QLatin1String(r.table), QLatin1String(r.reference)),
-                                      {QLatin1String(r.prefix) + QLatin1Char('%')})
-                          .toLongLong();
-    if (renumbered != 4LL * kRegisterRows)
-        NotMeasured(state, QStringLiteral("%1 of %2 rows renumbered").arg(renumbered).arg(4LL * kRegisterRows));
+    const long long renumbered = checkRenumbered(state);
     state.counters["rows"] = double(renumbered);
     state.counters["exchanges"] = double(exchanges);
 }
@@ -521,7 +545,7 @@ void renumberClient(benchmark::State& state, Engine engine)
             NotMeasured(state, QStringLiteral("%1 rows renumbered: %2").arg(changed).arg(failed));
         PQfinish(pg);
     }
-    state.counters["rows"] = 4.0 * kRegisterRows;
+    state.counters["rows"] = double(checkRenumbered(state));
     // The reads and one pipeline on the server; none in process.
     state.counters["exchanges"] = engine == Engine::PostgreSQL ? 5 : 0;
 }
@@ -536,24 +560,30 @@ void RegisterDocumentReportsBenchmarks()
             RegisterFixture& f = registerFixture();
             zav::ui::ScopedScriptedPrompt prompt;
             const QString path = folder().path() + QStringLiteral("/documents-model.xlsx");
+            // What is read back is this round's file.
+            QFile::remove(path);
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentsRegister(book, *f.grid, false);
                 // As the reports save (saveReport).
                 book.close(path);
             });
+            CheckWorkbook(s, path, QString(), kReportFirstRow, kDocumentRows);
         },
         "BM_ReportDirectDocumentsRegister",
         [](benchmark::State& s) {
             RegisterFixture& f = registerFixture();
             const QString path = folder().path() + QStringLiteral("/documents-direct.xlsx");
+            QFile::remove(path);
             timed(s, [&] { WriteFloorSheet(f.copy, path); });
+            CheckWorkbook(s, path, QString(), f.copy.firstRow, kDocumentRows);
         });
     RegisterPair(
         "BM_ReportDocumentReview",
         [](benchmark::State& s) {
             ReviewFixture& f = reviewFixture();
             const QString path = folder().path() + QStringLiteral("/review-model.xlsx");
+            QFile::remove(path);
             timed(s, [&] {
                 zav::excel::Workbook book;
                 zav::reports::WriteDocumentReviewStatus(book, f.versions);
@@ -561,12 +591,16 @@ void RegisterDocumentReportsBenchmarks()
                 book.close(path);
             });
             s.counters["rows"] = double(f.versions.rowCount());
+            if (checkInForce(s, f.versions.rowCount()))
+                CheckWorkbook(s, path, QString(), kReportFirstRow, kInForce);
         },
         "BM_ReportDirectDocumentReview",
         [](benchmark::State& s) {
             ReviewFixture& f = reviewFixture();
             const QString path = folder().path() + QStringLiteral("/review-direct.xlsx");
+            QFile::remove(path);
             timed(s, [&] { WriteFloorSheet(f.copy, path); });
+            CheckWorkbook(s, path, QString(), f.copy.firstRow, kInForce);
         });
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const std::string suffix = zav::db::engineName(engine).toStdString();

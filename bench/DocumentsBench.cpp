@@ -17,6 +17,7 @@
 #include "lists/DocumentLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -42,6 +43,8 @@ constexpr int kDocuments = 100000;
 constexpr int kVersionsPerDocument = 3;
 constexpr int kTypes = 20;
 constexpr int kWorkbookRows = 20000;
+// Below the title and the headings (row 3).
+constexpr int kWorkbookFirstRow = 4;
 
 const char* const kWords[] = {"pump",   "valve",  "crane",   "ladder", "scaffold", "boiler", "forklift", "welding",
                               "audit",  "permit", "training", "waste",  "noise",    "dust",   "fire",     "chemical",
@@ -203,6 +206,18 @@ RegisterLoad searchKeystroke()
         a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
         return leastCollapsed(a, d);
     };
+    // The list is the panel's grid's.
+    load.shown = [] { return qsizetype(documentsPanel().grid()->rowCount()); };
+    return load;
+}
+
+RegisterLoad linkable()
+{
+    RegisterLoad load{QStringLiteral("linkable"), QStringLiteral("GetLinkableDocumentsList, approved documents"),
+                      [](zav::ui::GridModel& m) { zav::GetLinkableDocumentsList(m, 0, true, true); },
+                      [](const zav::db::SqlDialect& d) { return zav::LinkableDocumentsQuery(0, true, d); }};
+    // The blank row first.
+    load.addedRows = 1;
     return load;
 }
 
@@ -269,7 +284,12 @@ void BM_DocumentsWorkbookModel(benchmark::State& state)
             state.SkipWithError("the workbook was not saved");
             break;
         }
+        state.PauseTiming();
+        const bool whole = CheckWorkbook(state, path, QString(), kWorkbookFirstRow, kWorkbookRows);
+        state.ResumeTiming();
         QFile::remove(path);
+        if (!whole)
+            break;
     }
     state.counters["peakMB"] = peak;
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -356,6 +376,7 @@ void BM_DocumentsWorkbookDirect(benchmark::State& state)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
+    CheckWorkbook(state, QFile::decodeName(path), QString(), kWorkbookFirstRow, kWorkbookRows);
 }
 
 }  // namespace
@@ -378,9 +399,7 @@ RegisterBench DocumentsRegisterBench()
             documentLoad("colWord", "RetrieveDocumentList collapsed, keyword \"pump\"", 0, "DEFAULT", true),
             documentLoad("expWord", "RetrieveDocumentList expanded, keyword \"pump\"", 1, "DEFAULT", true),
             searchKeystroke(),
-            RegisterLoad{QStringLiteral("linkable"), QStringLiteral("GetLinkableDocumentsList, approved documents"),
-                         [](zav::ui::GridModel& m) { zav::GetLinkableDocumentsList(m, 0, true, true); },
-                         [](const zav::db::SqlDialect& d) { return zav::LinkableDocumentsQuery(0, true, d); }},
+            linkable(),
         };
     };
     return b;

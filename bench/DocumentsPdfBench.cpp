@@ -1,6 +1,7 @@
 // The PDF hand-out of Save As: the tagged documents copied and converted by
 // LibreOffice in one run with each PDF checked, beside one bare LibreOffice
-// run over the same files.
+// run over the same files. Each side must have made a whole PDF of every
+// file.
 #include "DocumentsPdfBench.h"
 
 #include "BenchData.h"
@@ -41,6 +42,19 @@ struct PdfSet
     zav::ui::GridModel grid;
     bool ready = false;
 };
+
+// The PDFs in the folder that are whole enough to be one: not empty, and
+// opening with the format's header.
+int pdfsIn(const QString& folder)
+{
+    int whole = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        QFile pdf(file.filePath());
+        if (file.size() > 0 && pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-")
+            ++whole;
+    }
+    return whole;
+}
 
 PdfSet& pdfSet()
 {
@@ -111,9 +125,12 @@ void BM_SaveTaggedAsPdf(benchmark::State& state)
         prompt->queueText(out.path() + QStringLiteral("/saved"));
         zav::SaveTaggedDocumentsAs(set.grid);
         const int made = int(QDir(out.path() + QStringLiteral("/saved")).entryList({QStringLiteral("*.pdf")}).size());
-        state.counters["pdfs"] = made;
-        if (made != set.files.size()) {
-            state.SkipWithError("not every document was saved as PDF");
+        state.PauseTiming();
+        const int whole = pdfsIn(out.path() + QStringLiteral("/saved"));
+        state.ResumeTiming();
+        state.counters["pdfs"] = whole;
+        if (made != set.files.size() || whole != made) {
+            NotMeasured(state, QStringLiteral("%1 whole PDFs of %2 saved for %3 documents").arg(whole).arg(made).arg(set.files.size()));
             break;
         }
     }
@@ -140,9 +157,12 @@ void BM_SofficeAllAtOnce(benchmark::State& state)
         p.start();
         p.waitForFinished(-1);
         const int made = int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size());
-        state.counters["pdfs"] = made;
-        if (made != set.files.size()) {
-            state.SkipWithError("LibreOffice did not convert every file");
+        state.PauseTiming();
+        const int whole = pdfsIn(out.path());
+        state.ResumeTiming();
+        state.counters["pdfs"] = whole;
+        if (made != set.files.size() || whole != made) {
+            NotMeasured(state, QStringLiteral("%1 whole PDFs of %2 converted from %3 files").arg(whole).arg(made).arg(set.files.size()));
             break;
         }
     }

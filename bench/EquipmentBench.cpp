@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/Connections.h"
 #include "core/Globals.h"
 #include "core/schema/ZavSchema.h"
 #include "equipment/EquipmentGrid.h"
@@ -117,18 +118,36 @@ RegisterBench EquipmentRegisterBench()
                     .pgDatabase = QStringLiteral("zavbench_imte"), .items = kItems, .fill = fill,
                     .columns = zav::EquipmentGrid().gridColumns(), .loads = loads};
     zav::gIMTEPreNotify = 14;
-    b.checks << std::pair<QString, std::function<void()>>(
-        QStringLiteral("CheckOutstandingIMTEItems(-1)"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIMTEItems(-1)); });
-    b.checkStatements.insert(QStringLiteral("CheckOutstandingIMTEItems(-1)"), [](const zav::db::SqlDialect& d) {
+    // What the checks found in their last call.
+    static bool outstanding = false;
+    static int listed = -1;
+    const QString check = QStringLiteral("CheckOutstandingIMTEItems(-1)");
+    b.checks << std::pair<QString, std::function<void()>>(check, [] {
+        outstanding = zav::CheckOutstandingIMTEItems(-1);
+        benchmark::DoNotOptimize(outstanding);
+    });
+    b.checkStatements.insert(check, [](const zav::db::SqlDialect& d) {
         return QStringList{zav::CheckOutstandingIMTEQuery(-1, d, now(), 14)};
     });
-    b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("GetOutstandingIMTEItems"), [] {
+    // A third of the items are due: the batch would list some.
+    b.checkMeasured.insert(check, [] { return outstanding ? QString() : QStringLiteral("no item found due"); });
+    const QString holder = QStringLiteral("GetOutstandingIMTEItems");
+    b.checks << std::pair<QString, std::function<void()>>(holder, [] {
         zav::ui::GridModel grid;
         grid.setColumns(zav::EquipmentGrid().gridColumns());
-        benchmark::DoNotOptimize(zav::GetOutstandingIMTEItems(grid, kBusyHolder));
+        listed = zav::GetOutstandingIMTEItems(grid, kBusyHolder);
+        benchmark::DoNotOptimize(listed);
     });
-    b.checkStatements.insert(QStringLiteral("GetOutstandingIMTEItems"), [](const zav::db::SqlDialect& d) {
+    b.checkStatements.insert(holder, [](const zav::db::SqlDialect& d) {
         return QStringList{zav::OutstandingIMTEQuery(kBusyHolder, d, now(), 14)};
+    });
+    b.checkMeasured.insert(holder, [] {
+        QString why;
+        const qint64 due = MainStatementRows(
+            zav::OutstandingIMTEQuery(kBusyHolder, zav::gMainConnection().dialect(), now(), 14), &why);
+        if (due <= 0 || listed != due)
+            return QStringLiteral("%1 items listed of the holder's %2 due %3").arg(listed).arg(due).arg(why);
+        return QString();
     });
     return b;
 }

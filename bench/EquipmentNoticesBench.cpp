@@ -33,6 +33,7 @@ constexpr int kItemsPerHolder = 20;
 constexpr int kTypes = 50;
 constexpr int kSuppliers = 20;
 constexpr int kPreNotify = 14;
+constexpr int kBatchUser = 900;
 // The day the batch runs on; the items' dates are counted from it.
 const QDateTime kNow(QDate(2026, 1, 15), QTime(9, 0));
 
@@ -64,6 +65,9 @@ void fill(Connection& c)
     zav::ZavSchema().create(c);
     zav::db::Transaction t(c);
     BenchPick pick;
+    // The user who runs the batch: its stages are written under his permit.
+    WriteRows(c, "tblZAV_UserAccess", {"UserID", "UserName", "ZAVAccessLevel", "Active"}, 1,
+              [](int) { return QVariantList{kBatchUser, QStringLiteral("Bench User"), 0, 1}; });
     WritePlaces(c, 5, 5, 200);
     WriteRows(c, "tblIMTE_ItemTypes",
               {"ItemTypeID", "ItemTypeName", "Category", "fServiceTypeRequired", "RecommendedInterval",
@@ -132,14 +136,33 @@ void resetStages()
     zavbench::SeedConnection(zav::gMainConnection()).exec(QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = 0 WHERE NotificationSent <> 0"));
 }
 
+// The rows the last selection read.
+qint64 selected = -1;
+
 void readSelection()
 {
     zav::db::Recordset rs;
     rs.open(zav::gMainConnection(), zav::IMTEServiceNoticesQuery(zav::gMainConnection().dialect(), kNow, kPreNotify));
     const int fields = rs.fieldCount();
-    for (; !rs.eof(); rs.moveNext())
+    selected = 0;
+    for (; !rs.eof(); rs.moveNext(), ++selected)
         for (int f = 0; f < fields; ++f)
             benchmark::DoNotOptimize(rs.value(f));
+}
+
+// The rows the selection gives now, counted by the engine.
+qint64 dueItems(QString* why)
+{
+    return MainStatementRows(zav::IMTEServiceNoticesQuery(zav::gMainConnection().dialect(), kNow, kPreNotify), why);
+}
+
+QString selectedEveryRow()
+{
+    QString why;
+    const qint64 due = dueItems(&why);
+    if (due <= 0 || selected != due)
+        return QStringLiteral("%1 items read of the %2 due %3").arg(selected).arg(due).arg(why);
+    return QString();
 }
 
 RegisterBench& bench()
@@ -155,7 +178,8 @@ RegisterBench& bench()
         .checks = {{QStringLiteral("selection"), readSelection}},
         .checkStatements = {{QStringLiteral("selection"), [](const zav::db::SqlDialect& d) {
                                  return QStringList{zav::IMTEServiceNoticesQuery(d, kNow, kPreNotify)};
-                             }}}};
+                             }}},
+        .checkMeasured = {{QStringLiteral("selection"), selectedEveryRow}}};
     return b;
 }
 
@@ -165,17 +189,32 @@ void batchRun(benchmark::State& state, Engine engine)
         return;
     zav::sys::FixedClock clock(kNow);
     zav::gIMTEPreNotify = kPreNotify;
+    zav::gCurrentUser = zav::UserRecord();
+    zav::gCurrentUser.UserID = kBatchUser;
     zav::ui::ScopedScriptedPrompt prompt;
     resetStages();
+    QString why;
+    const qint64 due = dueItems(&why);
+    const qsizetype before = DeliveredNotices(token(engine));
     int sent = 0;
     for (auto _ : state)
         sent = zav::SendIMTEServiceNotices(zav::notices::kSendNow);
+    const qsizetype delivered = DeliveredNotices(token(engine)) - before;
     const int told = zav::db::scalar(zav::gMainConnection(),
                                      QStringLiteral("SELECT COUNT(*) FROM tblIMTE_ItemsRegister WHERE NotificationSent <> 0"))
                          .toInt();
     resetStages();
+    // A message to each holder, arrived, and every due item's stage stored.
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    else if (sent != holders() || delivered != sent || due <= 0 || told != due)
+        NotMeasured(state, QStringLiteral("%1 messages to %2 holders, %3 arrived, %4 of %5 due items told %6")
+                               .arg(sent)
+                               .arg(holders())
+                               .arg(delivered)
+                               .arg(told)
+                               .arg(due)
+                               .arg(why));
     state.counters["messages"] = sent;
     state.counters["items"] = told;
 }

@@ -4,6 +4,7 @@
 // written through the workbook model and saved; beside it libxlsxwriter
 // writing the same cells directly with formats made beforehand. Memory is the
 // process's peak resident set while the model's report is built and saved.
+// Each side's saved file is read back: a whole workbook with every data row.
 #include "BenchData.h"
 #include "ReportFloor.h"
 #include "platform/excel/Workbook.h"
@@ -25,6 +26,7 @@ constexpr int kRows = 20000;
 constexpr int kColumns = 30;
 constexpr int kHeadingRow = 6;  // 1-based
 constexpr int kFirstRow = 7;
+const char* const kSheet = "Risks and Opportunities";
 
 enum class Kind { Reference, Text, Long, Date, Flag, Level, Number };
 
@@ -131,7 +133,7 @@ void buildReport(zav::excel::Workbook& book)
     using namespace zav::excel;
     const Data& d = data();
     Worksheet& sheet = book.activeSheet();
-    sheet.setName(QStringLiteral("Risks and Opportunities"));
+    sheet.setName(QString::fromLatin1(kSheet));
     sheet.range(QStringLiteral("A2")).setText(QStringLiteral("RISKS & OPPORTUNITIES REGISTER"));
     sheet.range(QStringLiteral("A2")).font().setSize(20);
     sheet.range(QStringLiteral("A2")).font().setBold(true);
@@ -241,6 +243,7 @@ void BM_ExcelReportModel(benchmark::State& state)
 {
     data();
     QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/model.xlsx");
     double peak = 0;
     for (auto _ : state) {
         resetPeak();
@@ -249,11 +252,12 @@ void BM_ExcelReportModel(benchmark::State& state)
             zav::excel::Workbook book;
             buildReport(book);
             // As saveReport saves a report.
-            book.close(dir.path() + QStringLiteral("/model.xlsx"));
+            book.close(path);
         }
         peak = std::max(peak, peakMB() - before);
     }
     state.counters["peakMB"] = peak;
+    zavbench::CheckWorkbook(state, path, QString::fromLatin1(kSheet), kFirstRow, kRows);
 }
 
 // The same sheet through libxlsxwriter, every format made before the cells.
@@ -270,7 +274,7 @@ void BM_ExcelReportDirect(benchmark::State& state)
         lxw_workbook_options options{};
         options.tmpdir = const_cast<char*>(tmp.constData());
         lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Risks and Opportunities");
+        lxw_worksheet* ws = workbook_add_worksheet(wb, kSheet);
         const auto [title, heading, small] = zavbench::AddFloorLooks(wb);
         // Per column: first data row (no top line) and the others.
         std::vector<lxw_format*> first(kColumns), other(kColumns);
@@ -369,6 +373,7 @@ void BM_ExcelReportDirect(benchmark::State& state)
         peak = std::max(peak, peakMB() - before);
     }
     state.counters["peakMB"] = peak;
+    zavbench::CheckWorkbook(state, QFile::decodeName(path), QString::fromLatin1(kSheet), kFirstRow, kRows);
 }
 
 }  // namespace

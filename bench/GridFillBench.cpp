@@ -1,7 +1,7 @@
 // Filling a DataGrid with the 100,000 rows of a register: the rows are read
 // through the recordset, turned into the program's TAB-separated list rows,
 // set into the grid and painted once. Memory is the growth of the resident
-// set while the filled grid is alive.
+// set while the filled grid is alive. The grid must hold every row.
 #include "BenchData.h"
 
 #include "platform/db/Connection.h"
@@ -55,6 +55,7 @@ void BM_DataGridFill(benchmark::State& state)
     QList<zav::ui::GridColumn> columns;
     const QStringList prepared = listRows(connection, columns);
     double grownMB = 0;
+    int filled = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QStringList rows = prepared;
@@ -69,14 +70,19 @@ void BM_DataGridFill(benchmark::State& state)
             grid.show();
             QApplication::processEvents();
             grid.viewport()->repaint();
-            benchmark::DoNotOptimize(grid.rowCount());
+            filled = grid.rowCount();
+            benchmark::DoNotOptimize(filled);
             state.PauseTiming();
             grownMB = std::max(grownMB, double(zavbench::residentBytes() - before) / (1024.0 * 1024.0));
             state.ResumeTiming();
         }
         QApplication::processEvents();
+        if (filled != kRows)
+            break;
     }
-    state.counters["rows"] = kRows;
+    if (filled != kRows)
+        zavbench::NotMeasured(state, QStringLiteral("a grid of %1 rows for %2 filled").arg(filled).arg(kRows));
+    state.counters["rows"] = filled;
     state.counters["memory_MB"] = grownMB;
 }
 BENCHMARK(BM_DataGridFill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -90,6 +96,7 @@ void BM_RegisterToGrid(benchmark::State& state)
         return;
     }
     double grownMB = 0;
+    int filled = 0;
     for (auto _ : state) {
         const long long before = zavbench::residentBytes();
         {
@@ -102,11 +109,17 @@ void BM_RegisterToGrid(benchmark::State& state)
             grid.show();
             QApplication::processEvents();
             grid.viewport()->repaint();
-            benchmark::DoNotOptimize(grid.rowCount());
+            filled = grid.rowCount();
+            benchmark::DoNotOptimize(filled);
             grownMB = std::max(grownMB, double(zavbench::residentBytes() - before) / (1024.0 * 1024.0));
         }
         QApplication::processEvents();
+        if (filled != kRows)
+            break;
     }
+    if (filled != kRows)
+        zavbench::NotMeasured(state, QStringLiteral("a grid of %1 rows for the %2 read").arg(filled).arg(kRows));
+    state.counters["rows"] = filled;
     state.counters["memory_MB"] = grownMB;
 }
 BENCHMARK(BM_RegisterToGrid)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -167,9 +167,15 @@ RegisterBench ImprovementsRegisterBench()
                     .title = QStringLiteral("improvement-request register, GetSIRRegister"),
                     .pgDatabase = QStringLiteral("zavbench_sir"), .items = kRequests, .fill = fill,
                     .columns = zav::ImprovementsGrid().gridColumns(), .loads = loads};
-    // The monitor's check of one of the eight people issued requests.
-    b.checks << std::pair<QString, std::function<void()>>(
-        QStringLiteral("CheckOutstandingIRs"), [] { benchmark::DoNotOptimize(zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false)); });
+    // The monitor's check of one of the eight people issued requests, who
+    // has some waiting.
+    static bool waiting = false;
+    b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("CheckOutstandingIRs"), [] {
+        waiting = zav::CheckOutstandingIRs(QStringLiteral("Tanaka Yui"), false);
+        benchmark::DoNotOptimize(waiting);
+    });
+    b.checkMeasured.insert(QStringLiteral("CheckOutstandingIRs"),
+                           [] { return waiting ? QString() : QStringLiteral("no request found waiting"); });
     return b;
 }
 

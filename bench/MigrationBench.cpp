@@ -3,9 +3,11 @@
 // moving the same file into another database of the same server, in the
 // same run. The server comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT; without
 // them, or without pgloader, both benchmarks are skipped with a message.
+// Each side must have moved every register row, table by table.
 #include "core/Connections.h"
 #include "core/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -51,6 +53,42 @@ QString missingServer(Server* server)
     return QString();
 }
 
+// The register rows, table by table.
+struct Share
+{
+    const char* table;
+    int rows;
+};
+const Share kShares[] = {{"tblZAV_ActionsRegister", 40000}, {"tblZAV_ImprovementsRegister", 30000},
+                         {"tblADI_Register", 10000},        {"tblRisk_ItemsRegister", 10000},
+                         {"tblHSE_IncidentsHazardsRegister", 5000}, {"tblZAV_DocInfoRegister", 5000}};
+
+// "" when the server's database holds every register row of the SQLite
+// file, table by table; otherwise what it holds.
+QString everyRowIn(const zav::db::ConnectionParams& params)
+{
+    zav::db::Connection c;
+    if (!c.open(params))
+        return QStringLiteral("cannot open %1").arg(params.database);
+    QStringList missing;
+    qint64 total = 0;
+    try {
+        for (const Share& share : kShares) {
+            // Unquoted, as the program and pgloader name them on the server.
+            const qint64 rows =
+                zav::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(share.table))).toLongLong();
+            total += rows;
+            if (rows != share.rows)
+                missing << QStringLiteral("%1 of %2 rows of %3").arg(rows).arg(share.rows).arg(QLatin1String(share.table));
+        }
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (total != kRows && missing.isEmpty())
+        missing << QStringLiteral("%1 of %2 rows").arg(total).arg(kRows);
+    return missing.join(QStringLiteral(", "));
+}
+
 QTemporaryDir& folder()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zavbench-migration-XXXXXX"));
@@ -69,14 +107,7 @@ QString databaseFolder()
         zav::db::Connection c;
         if (!c.open(zav::db::ConnectionParams::sqlite(path + QStringLiteral("/ZAV.db"))))
             return QString();
-        struct Share
-        {
-            const char* table;
-            int rows;
-        };
-        const Share shares[] = {{"tblZAV_ActionsRegister", 40000}, {"tblZAV_ImprovementsRegister", 30000},
-                                {"tblADI_Register", 10000},        {"tblRisk_ItemsRegister", 10000},
-                                {"tblHSE_IncidentsHazardsRegister", 5000}, {"tblZAV_DocInfoRegister", 5000}};
+        const Share* shares = kShares;
         const char* people[] = {"Smith John", "Okafor Ada", "Novak Petra", "Lindqvist Erik", "Moreau Claire"};
         zavbench::SeedConnection(c).exec(QStringLiteral("BEGIN"));
         for (int i = 1; i <= shares[0].rows; ++i)
@@ -184,6 +215,9 @@ void BM_MigrateToServer(benchmark::State& state)
         }
     }
     zav::db::closeAll();
+    // The last round moved every row.
+    if (const QString missing = everyRowIn(server.params(QStringLiteral("zav"))); !missing.isEmpty())
+        zavbench::NotMeasured(state, QStringLiteral("the server holds %1").arg(missing));
     zavbench::SeedConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS zav WITH (FORCE)"));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -229,17 +263,10 @@ void BM_PgloaderSqlite(benchmark::State& state)
             state.ResumeTiming();
             break;
         }
-        zav::db::Connection check;
-        qint64 moved = -1;
-        if (check.open(server.params(target)))
-            moved = check.select(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblzav_actionsregister) + "
-                                                "(SELECT COUNT(*) FROM tblzav_improvementsregister)"))
-                        .cells.front()
-                        .toLongLong();
-        check.close();
+        const QString missing = everyRowIn(server.params(target));
         state.ResumeTiming();
-        if (moved != 70000) {
-            state.SkipWithError("pgloader did not move every row");
+        if (!missing.isEmpty()) {
+            zavbench::NotMeasured(state, QStringLiteral("pgloader moved %1").arg(missing));
             break;
         }
     }

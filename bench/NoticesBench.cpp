@@ -42,6 +42,7 @@ using zav::db::Engine;
 
 constexpr int kActions = 100000;
 constexpr int kAssignees = 1000;
+constexpr int kOpenActions = kActions / 10;
 constexpr int kUsers = 300;
 const QString kCipherKey = QStringLiteral("zavbench-notices");
 
@@ -185,6 +186,7 @@ void batchRun(benchmark::State& state, Engine engine)
     zav::ui::ScopedScriptedPrompt prompt;
     int sent = 0;
     int rows = 0;
+    const qsizetype before = DeliveredNotices(token(engine));
     for (auto _ : state) {
         zav::ui::GridModel grid;
         grid.setColumns(zav::ActionsGridColumns());
@@ -193,10 +195,21 @@ void batchRun(benchmark::State& state, Engine engine)
         rows = grid.count();
         sent = zav::SendActionBatch(grid, false, zav::notices::kSendNow);
     }
+    // Every open action walked, a request to each assignee, and what was
+    // sent arrived.
+    const qsizetype delivered = DeliveredNotices(token(engine)) - before;
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    else if (rows != kOpenActions || sent != kAssignees || delivered < sent)
+        NotMeasured(state, QStringLiteral("%1 of %2 open actions walked, %3 requests to %4 assignees, %5 messages arrived")
+                               .arg(rows)
+                               .arg(kOpenActions)
+                               .arg(sent)
+                               .arg(kAssignees)
+                               .arg(delivered));
     state.counters["rows"] = rows;
     state.counters["requests"] = sent;
+    state.counters["messages"] = double(delivered);
 }
 
 }  // namespace
@@ -233,13 +246,22 @@ void SendPrebuiltNotices(benchmark::State& state, const QString& token)
     // The settings are read once, as a run reads them.
     const zav::mail::SmtpSettings settings = zav::mail::SmtpSettings::load();
     int failed = 0;
+    const qsizetype before = DeliveredNotices(token);
     for (auto _ : state)
         for (const zav::mail::Message& m : messages)
             if (!zav::mail::send(m, settings).isSent())
                 ++failed;
+    const qsizetype delivered = DeliveredNotices(token) - before;
     if (failed > 0)
         state.SkipWithError("a pre-built message was refused");
+    else if (delivered != messages.size() * state.iterations())
+        NotMeasured(state, QStringLiteral("%1 of %2 messages arrived").arg(delivered).arg(messages.size()));
     state.counters["messages"] = double(messages.size());
+}
+
+qsizetype DeliveredNotices(const QString& token)
+{
+    return mailtest::deliveredNow(qEnvironmentVariable("ZAV_TEST_SMTP_MAILDIR"), token).size();
 }
 
 RegisterBench NoticesRegisterBench()

@@ -23,10 +23,13 @@ void PrintNoticeBatchSummary(const QMap<QString, double>& timesMs, const QMap<QS
 // What the notice batches' floors share: the user's mail settings on the
 // loopback server (false, with the benchmark skipped, without one); the
 // messages delivered there to addresses holding `token`, read back once;
-// and the mail layer sending those pre-built messages again.
+// and the mail layer sending those pre-built messages again, each of which
+// must arrive.
 bool UseBenchSmtpServer(benchmark::State& state);
 const QList<zav::mail::Message>& PrebuiltNotices(const QString& token);
 void SendPrebuiltNotices(benchmark::State& state, const QString& token);
+// The messages delivered so far to addresses holding `token`.
+qsizetype DeliveredNotices(const QString& token);
 
 // The equipment notice batch (EquipmentNoticesBench.cpp), registered and
 // summed up with the corrective-action batch.

@@ -1,7 +1,8 @@
 // Opening a 100,000-row register through the recordset layer and reading every
 // field, against the same query stepped directly through sqlite3's C API,
 // each field read as the engine gives it (integer, double, text bytes) and
-// nothing kept: the ratio is the layer's cost over the engine alone.
+// nothing kept: the ratio is the layer's cost over the engine alone. Each
+// side must have read every row.
 #include "BenchData.h"
 
 #include "platform/db/Connection.h"
@@ -26,14 +27,18 @@ void openAndRead(benchmark::State& state, ReadRow read)
         state.SkipWithError("cannot open the database");
         return;
     }
+    qint64 rows = 0;
     for (auto _ : state) {
         zav::db::Recordset rs;
         rs.open(connection, kQuery);
         qint64 touched = 0;
-        for (; !rs.eof(); rs.moveNext())
+        rows = 0;
+        for (; !rs.eof(); rs.moveNext(), ++rows)
             touched += read(rs);
         benchmark::DoNotOptimize(touched);
     }
+    if (rows != kRows)
+        zavbench::NotMeasured(state, QStringLiteral("%1 of %2 rows read").arg(rows).arg(kRows));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -71,12 +76,15 @@ void BM_SqliteDirectReadAll(benchmark::State& state)
         return;
     }
     const QByteArray sql = kQuery.toUtf8();
+    long long rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        zavbench::stepReadingEveryField(stmt);
+        rows = zavbench::stepReadingEveryField(stmt);
     }
     sqlite3_close(db);
+    if (rows != kRows)
+        zavbench::NotMeasured(state, QStringLiteral("%1 of %2 rows read").arg(rows).arg(kRows));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -58,15 +59,87 @@ bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine
     return true;
 }
 
-void checkRun(benchmark::State& state, const RegisterBench& bench, Engine engine, const std::function<void()>& check)
+// "SELECT COUNT(*)" over the statement, as the engine answers it.
+QByteArray countOf(const QString& sql)
+{
+    QString statement = sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement.chop(1);
+    return (QStringLiteral("SELECT COUNT(*) FROM (") + statement + QStringLiteral(") AS zavbench_counted")).toUtf8();
+}
+
+qint64 statementRows(const ConnectionParams& params, const QString& sql, QString* why)
+{
+    static QHash<QString, qint64> counted;
+    const QString key = params.sqliteFile + QLatin1Char('|') + params.database + QLatin1Char('|') + sql;
+    if (const auto it = counted.constFind(key); it != counted.constEnd())
+        return it.value();
+    const QByteArray count = countOf(sql);
+    qint64 rows = -1;
+    if (params.engine == Engine::SQLite) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        if (openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+                != SQLITE_OK
+            || sqlite3_prepare_v2(db, count.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+        else if (sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int64(stmt, 0);
+        else
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    } else {
+        const QByteArray info =
+            QStringLiteral("host=%1 port=%2 dbname=%3").arg(params.host).arg(params.port).arg(params.database).toUtf8();
+        PGconn* pg = PQconnectdb(info.constData());
+        PGresult* result = PQstatus(pg) == CONNECTION_OK ? PQexec(pg, count.constData()) : nullptr;
+        if (result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
+            rows = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
+        else
+            *why = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(pg));
+        PQclear(result);
+        PQfinish(pg);
+    }
+    if (rows >= 0)
+        counted.insert(key, rows);
+    return rows;
+}
+
+// Whether `rows` are those the statement gives (and some), after `added`
+// rows of the caller's own when it gives any; NotMeasured otherwise, naming
+// `what` was read.
+bool checkRows(benchmark::State& state, const ConnectionParams& params, const QString& sql, qint64 rows,
+               const char* what, int added = 0)
+{
+    QString why;
+    qint64 expected = statementRows(params, sql, &why);
+    if (expected > 0)
+        expected += added;
+    if (expected < 0)
+        NotMeasured(state, QStringLiteral("its statement's rows cannot be counted: %1").arg(why));
+    else if (rows != expected || rows == 0)
+        NotMeasured(state, QStringLiteral("%1 %2 of the %3 its statement gives").arg(rows).arg(QLatin1String(what)).arg(expected));
+    else
+        return true;
+    return false;
+}
+
+void checkRun(benchmark::State& state, const RegisterBench& bench, Engine engine, const QString& name,
+              const std::function<void()>& check)
 {
     if (!openMain(state, bench, engine))
         return;
     zav::ui::ScopedScriptedPrompt prompt;
     for (auto _ : state)
         check();
-    if (!prompt->boxes().isEmpty())
+    if (!prompt->boxes().isEmpty()) {
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    } else if (const auto measured = bench.checkMeasured.value(name)) {
+        const QString instead = measured();
+        if (!instead.isEmpty())
+            NotMeasured(state, instead);
+    }
 }
 
 void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
@@ -81,15 +154,24 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
         load.load(model);
         benchmark::DoNotOptimize(model.count());
     }
+    const qsizetype shown = load.shown ? load.shown() : model.count();
+    state.counters["rows"] = double(shown);
+    const zav::db::SqlDialect& d = zav::db::dialectFor(engine);
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
-    state.counters["rows"] = model.count();
+    else
+        checkRows(state, zav::db::slot(zav::db::kMainSlot).params(),
+                  load.shownStatement ? load.shownStatement(d) : load.sql ? load.sql(d) : load.statements(d).front(), shown,
+                  "rows shown", load.addedRows);
 }
 
 // The statements through the engine's own client, every field of every row
-// read, once per iteration; the rows of the last statement.
+// read, once per iteration; the rows of the last statement. Each statement
+// is held to the rows the engine counts for it, or with `sameRowsAs` (one
+// statement giving the same rows as another) to those of that one.
 void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
-             const std::function<QStringList(const zav::db::SqlDialect&)>& statements)
+             const std::function<QStringList(const zav::db::SqlDialect&)>& statements,
+             const std::function<QString(const zav::db::SqlDialect&)>& sameRowsAs = {})
 {
     ConnectionParams params;
     QString why;
@@ -98,9 +180,12 @@ void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
         return;
     }
     QList<QByteArray> sqls;
-    for (const QString& sql : statements(zav::db::dialectFor(engine)))
+    const QStringList texts = statements(zav::db::dialectFor(engine));
+    for (const QString& sql : texts)
         sqls << sql.toUtf8();
     qint64 rows = 0;
+    // The rows each statement gave in the last iteration.
+    std::vector<qint64> read(size_t(sqls.size()), -1);
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
         if (zavbench::openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
@@ -110,13 +195,14 @@ void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
             return;
         }
         for (auto _ : state) {
-            for (const QByteArray& sql : sqls) {
+            for (qsizetype k = 0; k < sqls.size(); ++k) {
                 sqlite3_stmt* stmt = nullptr;
-                if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                if (sqlite3_prepare_v2(db, sqls[k].constData(), -1, &stmt, nullptr) != SQLITE_OK) {
                     state.SkipWithError(sqlite3_errmsg(db));
                     break;
                 }
                 rows = stepReadingEveryField(stmt);
+                read[size_t(k)] = rows;
             }
         }
         sqlite3_close(db);
@@ -133,14 +219,15 @@ void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
             return;
         }
         for (auto _ : state) {
-            for (const QByteArray& sql : sqls) {
-                PGresult* result = PQexec(pg, sql.constData());
+            for (qsizetype k = 0; k < sqls.size(); ++k) {
+                PGresult* result = PQexec(pg, sqls[k].constData());
                 if (PQresultStatus(result) != PGRES_TUPLES_OK) {
                     state.SkipWithError(PQresultErrorMessage(result));
                     PQclear(result);
                     break;
                 }
                 rows = PQntuples(result);
+                read[size_t(k)] = rows;
                 const int fields = PQnfields(result);
                 qint64 touched = 0;
                 for (int r = 0; r < rows; ++r)
@@ -157,6 +244,11 @@ void bareRun(benchmark::State& state, const RegisterBench& bench, Engine engine,
         PQfinish(pg);
     }
     state.counters["rows"] = double(rows);
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        if (!checkRows(state, params,
+                       sameRowsAs ? sameRowsAs(zav::db::dialectFor(engine)) : texts[k], read[size_t(k)],
+                       "rows read"))
+            break;
 }
 
 void bareLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
@@ -202,6 +294,11 @@ bool OpenRegisterMain(benchmark::State& state, const RegisterBench& bench, Engin
     return openMain(state, bench, engine);
 }
 
+qint64 MainStatementRows(const QString& sql, QString* why)
+{
+    return statementRows(zav::db::slot(zav::db::kMainSlot).params(), sql, why);
+}
+
 QString benchDay(int dayNumber)
 {
     return QDate(2018, 1, 1).addDays(dayNumber).toString(QStringLiteral("yyyy-MM-dd"));
@@ -221,15 +318,21 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench)
                 {"BM_" + key + "BareSql/" + suffix, [bench, engine, load](benchmark::State& s) { bareLoad(s, bench, engine, load); }}};
             if (load.leastWork)
                 runs.push_back({"BM_" + key + "LeastSql/" + suffix, [bench, engine, load](benchmark::State& s) {
-                                    bareRun(s, bench, engine, [&load](const zav::db::SqlDialect& d) {
-                                        return QStringList{load.leastWork(d)};
-                                    });
+                                    // It gives the load's rows, or it is not the least work for them.
+                                    bareRun(
+                                        s, bench, engine,
+                                        [&load](const zav::db::SqlDialect& d) { return QStringList{load.leastWork(d)}; },
+                                        [&load](const zav::db::SqlDialect& d) {
+                                            return load.sql ? load.sql(d) : load.statements(d).front();
+                                        });
                                 }});
             RegisterInterleaved(runs);
         }
         for (const auto& [name, check] : bench.checks) {
             const std::string suffix = (zav::db::engineName(engine) + QLatin1Char('/') + name).toStdString();
-            const BenchRun program = [bench, engine, check](benchmark::State& s) { checkRun(s, bench, engine, check); };
+            const BenchRun program = [bench, engine, name, check](benchmark::State& s) {
+                checkRun(s, bench, engine, name, check);
+            };
             const auto statements = bench.checkStatements.value(name);
             if (!statements)
                 RegisterRounds("BM_" + key + "Check/" + suffix, program);

@@ -17,7 +17,9 @@
 // engine, its loads through the program's loader into a grid model beside
 // the same statement run through the engine's own client (sqlite3's C API,
 // libpq's PQexec) with every row and field read, and the summary of their
-// ratios. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT.
+// ratios. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT. Each side
+// is held to the rows the engine counts for its statement (a load's grid to
+// those of its first), none missing and not none at all.
 namespace zavbench {
 
 struct RegisterLoad
@@ -34,6 +36,14 @@ struct RegisterLoad
     // load's own statement (BM_<key>LeastSql); the load is held to the lower
     // of the two floors.
     std::function<QString(const zav::db::SqlDialect&)> leastWork = {};
+    // The rows the load shows, where it fills another grid than the model
+    // it is given (a panel's own); the model's rows otherwise.
+    std::function<qsizetype()> shown = {};
+    // Where the rows shown are not its statement's own: a statement giving
+    // them (one row a document of a statement of their versions), and the
+    // rows the load puts before them (a blank first row).
+    std::function<QString(const zav::db::SqlDialect&)> shownStatement = {};
+    int addedRows = 0;
 };
 
 struct RegisterBench
@@ -52,6 +62,10 @@ struct RegisterBench
     // the engine's own client (BM_<key>CheckBare); a check without them has
     // no bare figure.
     QMap<QString, std::function<QStringList(const zav::db::SqlDialect&)>> checkStatements = {};
+    // What a check found in its last call set against what the database
+    // holds, by its name, run after its rounds on the register's database:
+    // "" when it found what it names, otherwise what it found instead.
+    QMap<QString, std::function<QString()>> checkMeasured = {};
 };
 
 // A register's loads: "default", "search" and "sortNN" for each column of
@@ -96,6 +110,10 @@ void RegisterRegisterBenchmarks(const RegisterBench& bench);
 // The register's database on the engine as the program's main connection;
 // false, with the benchmark skipped, when it cannot be.
 bool OpenRegisterMain(benchmark::State& state, const RegisterBench& bench, zav::db::Engine engine);
+// The rows a statement gives on the main connection's database, counted by
+// the engine itself through its own client; -1, with the reason, when it
+// cannot be counted. Counted once per statement and database.
+qint64 MainStatementRows(const QString& sql, QString* why);
 void PrintRegisterSummary(const RegisterBench& bench, const QMap<QString, double>& timesMs,
                           const QMap<QString, double>& counters);
 

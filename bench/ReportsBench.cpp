@@ -6,7 +6,8 @@
 // database (SQLite, and PostgreSQL from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT).
 // The cells the libxlsxwriter side writes are read from the report's own
 // workbook first, outside the timing (bench/ReportFloor); memory is the peak
-// growth of the resident set while the report is made and saved.
+// growth of the resident set while the report is made and saved. Each
+// side's saved file is read back, a whole workbook with every data row.
 #include "ReportsBench.h"
 #include "BenchData.h"
 #include "RegisterBench.h"
@@ -233,6 +234,8 @@ void gridReport(benchmark::State& state, const GridCase& c)
     GridFixture& f = gridFixture(c);
     zav::ui::ScopedScriptedPrompt prompt;
     const QString path = folder().path() + QStringLiteral("/%1-model.xlsx").arg(QLatin1String(c.key));
+    // What is read back is this round's file.
+    QFile::remove(path);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();
@@ -246,12 +249,14 @@ void gridReport(benchmark::State& state, const GridCase& c)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
+    CheckWorkbook(state, path, QString(), f.direct.firstRow, kGridRows);
 }
 
 void gridDirect(benchmark::State& state, const GridCase& c)
 {
     GridFixture& f = gridFixture(c);
     const QString path = folder().path() + QStringLiteral("/%1-direct.xlsx").arg(QLatin1String(c.key));
+    QFile::remove(path);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();
@@ -260,6 +265,7 @@ void gridDirect(benchmark::State& state, const GridCase& c)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
+    CheckWorkbook(state, path, QString(), f.direct.firstRow, kGridRows);
 }
 
 // --- the risk register ----------------------------------------------------------------
@@ -303,8 +309,41 @@ struct RiskFixture
 {
     std::unique_ptr<zav::ui::DataGrid> risks;
     std::unique_ptr<zav::ui::DataGrid> impacts;
+    zav::RiskFilter filter;
     FloorSheet direct;
 };
+
+// The report's rows: a row for each impact of each risk the panel lists,
+// every risk having all its impacts listed. -1, with the reason, when the
+// panel does not list the risks its statement gives on the database.
+qint64 riskReportRows(const RiskFixture& f, QString* why)
+{
+    const zav::db::SqlDialect& d = zav::db::slot(zav::db::kMainSlot).dialect();
+    const qint64 listed = MainStatementRows(
+        Inlined(d, [&](QVariantList& params) {
+            return zav::RiskRegisterQuery(f.filter, 0, zav::kDefaultSortOrder, d, params);
+        }),
+        why);
+    if (listed <= 0 || listed != f.risks->rowCount()) {
+        *why = QStringLiteral("the panel lists %1 of the %2 risks its statement gives %3")
+                   .arg(f.risks->rowCount())
+                   .arg(listed)
+                   .arg(*why);
+        return -1;
+    }
+    return listed * kRiskImpacts;
+}
+
+// The saved report of every impact of every risk listed, whole.
+void checkRiskReport(benchmark::State& state, const RiskFixture& f, const QString& path)
+{
+    QString why;
+    const qint64 rows = riskReportRows(f, &why);
+    if (rows < 0)
+        NotMeasured(state, why);
+    else
+        CheckWorkbook(state, path, QString(), f.direct.firstRow, rows);
+}
 
 // The risk panel's grids on the engine's database, with the direct side's
 // cells read from one report; nullptr with the reason when the database
@@ -338,6 +377,7 @@ RiskFixture* riskFixture(Engine engine, QString* why)
     filter.Flags[zav::RiskFilter::kRiskImpacts] = -1;
     filter.Flags[zav::RiskFilter::kOpportunityImpacts] = -1;
     zav::gRiskFilter = filter;
+    f->filter = filter;
     f->risks = std::make_unique<zav::ui::DataGrid>(QStringLiteral("ssgrdRisk"));
     f->risks->setColumns(zav::RiskGrid().gridColumns());
     f->impacts = std::make_unique<zav::ui::DataGrid>(QStringLiteral("ssgrdRiskImpacts"));
@@ -379,6 +419,7 @@ void riskReport(benchmark::State& state, Engine engine)
     }
     zav::ui::ScopedScriptedPrompt prompt;
     const QString path = folder().path() + QStringLiteral("/risk-model.xlsx");
+    QFile::remove(path);
     const zav::reports::RiskPanelControls panel{f->risks.get(), f->impacts.get()};
     double peak = 0;
     for (auto _ : state) {
@@ -393,13 +434,9 @@ void riskReport(benchmark::State& state, Engine engine)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
-    // The report of every risk the database holds, made as a file.
-    const int rows = f->direct.lastRow - 6;
-    state.counters["rows"] = double(rows);
-    if (rows < kRisks)
-        NotMeasured(state, QStringLiteral("a report of %1 rows for %2 risks").arg(rows).arg(kRisks));
-    else if (QFileInfo(path).size() <= 0)
-        NotMeasured(state, QStringLiteral("no report made"));
+    // The report of every risk the database holds, as saved in this round.
+    state.counters["rows"] = double(f->direct.lastRow - f->direct.headingRow);
+    checkRiskReport(state, *f, path);
 }
 
 void riskDirect(benchmark::State& state, Engine engine)
@@ -411,6 +448,7 @@ void riskDirect(benchmark::State& state, Engine engine)
         return;
     }
     const QString path = folder().path() + QStringLiteral("/risk-direct.xlsx");
+    QFile::remove(path);
     double peak = 0;
     for (auto _ : state) {
         resetPeakMemory();
@@ -419,6 +457,7 @@ void riskDirect(benchmark::State& state, Engine engine)
         peak = std::max(peak, peakResidentMB() - before);
     }
     state.counters["peakMB"] = peak;
+    checkRiskReport(state, *f, path);
 }
 
 }  // namespace

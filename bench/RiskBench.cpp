@@ -105,6 +105,13 @@ int likelihoodOf(int item)
     return 1 + item % 5;
 }
 
+// Every impact of every item visited, as the fill made them.
+void checkImpactRows(benchmark::State& state, qint64 rows)
+{
+    if (rows != qint64(kMoves) * kImpacts)
+        NotMeasured(state, QStringLiteral("%1 impacts of the %2 the items visited have").arg(rows).arg(kMoves * kImpacts));
+}
+
 void layerMoves(benchmark::State& state, Engine engine)
 {
     ConnectionParams params;
@@ -136,6 +143,8 @@ void layerMoves(benchmark::State& state, Engine engine)
     }
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
+    else
+        checkImpactRows(state, rows);
     state.counters["rows"] = double(rows);
 }
 
@@ -211,6 +220,7 @@ void bareMoves(benchmark::State& state, Engine engine)
         }
         PQfinish(pg);
     }
+    checkImpactRows(state, rows);
     state.counters["rows"] = double(rows);
 }
 

@@ -14,6 +14,7 @@
 #include "core/schema/ZavSchema.h"
 #include "improvements/ImprovementsRegister.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Slots.h"
 #include "platform/ui/ScriptedPrompt.h"
 
@@ -57,10 +58,18 @@ void BM_ImprovementSaveRoundTrips(benchmark::State& state)
     }
     Connection& main = zav::db::slot(zav::db::kMainSlot);
     main.close();
-    if (!main.open(params)) {
+    if (!main.open(params) || !OnDatabase(main, params)) {
         state.SkipWithError("cannot open the database");
         return;
     }
+    const auto storedAsEdited = [&main] {
+        return zav::db::scalar(main,
+                               QStringLiteral("SELECT COUNT(*) FROM tblZAV_ImprovementsRegister WHERE SIRDetails = ? "
+                                              "AND fSIRStatusID = 2 AND IssuedTo = ?"),
+                               {QStringLiteral("Guard missing on the second press"), QStringLiteral("Bob Stone")})
+            .toLongLong();
+    };
+    const long long editedBefore = storedAsEdited();
     zav::gIsSqlServer = 1;
     zav::gCurrentUser = zav::UserRecord();
     zav::gCurrentUser.UserID = 1;
@@ -95,6 +104,13 @@ void BM_ImprovementSaveRoundTrips(benchmark::State& state)
         edited = main.roundTrips() - before;
         ++saves;
     }
+    // Each round stored its request and then the edit, as read back.
+    const long long stored = storedAsEdited() - editedBefore;
+    if (stored != saves || saves != state.iterations())
+        NotMeasured(state, QStringLiteral("%1 requests stored as edited after %2 of %3 rounds")
+                               .arg(stored)
+                               .arg(saves)
+                               .arg(state.iterations()));
     // The last round's counts, once the session has prepared its statements.
     state.counters["new_round_trips"] = double(added);
     state.counters["new_floor"] = 8;

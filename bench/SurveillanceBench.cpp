@@ -129,11 +129,16 @@ QList<RegisterLoad> loads()
         });
 }
 
+// The activity the last plan row change went to, and the findings it listed.
+int followedActivity = 0;
+int followedFindings = -1;
+
 // A plan row change: the findings of that activity, as the panel loads them.
 void followFindings()
 {
     static int next = 0;
     const int adiID = 1 + (next++ * 7919) % kActivities;
+    followedActivity = adiID;
     zav::ADIFindingsFilter filter;
     zav::ResetADIFindingsFilter(filter);
     filter.ADIID = adiID;
@@ -144,6 +149,19 @@ void followFindings()
     zav::ui::GridModel model;
     model.setColumns(zav::FindingsGrid().gridColumns());
     benchmark::DoNotOptimize(zav::GetADIFindings(model, filter, zav::kDefaultSortOrder, 0));
+    followedFindings = model.count();
+}
+
+// The findings listed are those the activity has.
+QString followedEveryFinding()
+{
+    const qint64 held = zav::db::scalar(zav::db::slot(zav::db::kMainSlot),
+                                        QStringLiteral("SELECT COUNT(*) FROM tblADI_Findings WHERE fADIID = ?"),
+                                        {followedActivity})
+                            .toLongLong();
+    if (followedFindings != held)
+        return QStringLiteral("%1 findings listed of the %2 of activity %3").arg(followedFindings).arg(held).arg(followedActivity);
+    return QString();
 }
 
 RegisterBench bench()
@@ -153,6 +171,7 @@ RegisterBench bench()
                     .pgDatabase = QStringLiteral("zavbench_adi"), .items = kActivities, .fill = fill,
                     .columns = zav::ADIPlanGrid().gridColumns(), .loads = loads};
     b.checks << std::pair<QString, std::function<void()>>(QStringLiteral("FollowFindings"), followFindings);
+    b.checkMeasured.insert(QStringLiteral("FollowFindings"), followedEveryFinding);
     return b;
 }
 
@@ -175,7 +194,7 @@ bool generatorDatabase(benchmark::State& state, Engine engine)
     }
     Connection& main = zav::db::slot(zav::db::kMainSlot);
     main.close();
-    if (!main.open(params)) {
+    if (!main.open(params) || !OnDatabase(main, params)) {
         state.SkipWithError("cannot open the database");
         return false;
     }
@@ -189,6 +208,13 @@ bool generatorDatabase(benchmark::State& state, Engine engine)
 void dropAdded(Connection& c)
 {
     zavbench::SeedConnection(c).exec(QStringLiteral("DELETE FROM tblADI_Register WHERE ADIID > %1").arg(kActivities));
+}
+
+// The activities an advance added, as stored.
+qint64 addedStored(Connection& c)
+{
+    return zav::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM tblADI_Register WHERE ADIID > %1").arg(kActivities))
+        .toLongLong();
 }
 
 QDate advanceTarget()
@@ -209,9 +235,12 @@ void advance(benchmark::State& state, Engine engine)
         state.ResumeTiming();
         added = zav::AdvanceADIPlan(advanceTarget());
     }
+    const qint64 stored = addedStored(c);
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
-    state.counters["rows"] = added;
+    else if (added <= 0 || stored != added)
+        NotMeasured(state, QStringLiteral("%1 activities stored of the %2 the advance added").arg(stored).arg(added));
+    state.counters["rows"] = double(stored);
 }
 
 // The same work through the engine's own client: the latest-per-series
@@ -338,7 +367,10 @@ void insertSame(benchmark::State& state, Engine engine)
         }
         PQfinish(pg);
     }
-    state.counters["rows"] = double(rows.size());
+    const qint64 stored = addedStored(c);
+    if (rows.isEmpty() || stored != rows.size())
+        NotMeasured(state, QStringLiteral("%1 activities stored of the %2 inserted").arg(stored).arg(rows.size()));
+    state.counters["rows"] = double(stored);
 }
 
 }  // namespace

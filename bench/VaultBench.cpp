@@ -98,7 +98,11 @@ void OpenBenchVault()
 {
     zav::db::Connection& vault = zav::db::slot(zav::db::kVaultSlot);
     const zav::db::ConnectionParams main = zav::gMainConnection().params();
-    if (!vault.isOpen() || vault.params().sqliteFile != main.sqliteFile || vault.params().database != main.database)
+    // Compared as asked, not as the engine says: this runs inside the timed
+    // loads, where a question to the engine would be timed with them.
+    const zav::db::ConnectionParams& open = vault.params();
+    if (!vault.isOpen() || open.engine != main.engine || open.sqliteFile != main.sqliteFile
+        || open.database != main.database || open.host != main.host || open.port != main.port)
         vault.open(main);
 }
 
@@ -109,29 +113,41 @@ void openVault()
     OpenBenchVault();
 }
 
+// One row a document of the statement's rows, as the lists show them.
+std::function<QString(const zav::db::SqlDialect&)> oneRowADocument(
+    const std::function<QString(const zav::db::SqlDialect&)>& sql)
+{
+    return [sql](const zav::db::SqlDialect& d) {
+        return QStringLiteral("SELECT DISTINCT CatalogueID FROM (") + sql(d) + QStringLiteral(") AS zavbench_listed");
+    };
+}
+
 RegisterLoad vaultLoad(const char* name, const char* label, const QString& statuses)
 {
     zav::VaultDocumentListQuery query;
     query.categories = allCategories();
     query.workStatuses = statuses;
     query.createdTo = QDate(9999, 12, 31);
-    return RegisterLoad{QString::fromLatin1(name), QString::fromLatin1(label),
-                        [query](zav::ui::GridModel& m) {
-                            openVault();
-                            zav::RetrieveVaultDocumentList(m, query);
-                        },
-                        [query](const zav::db::SqlDialect& d) {
-                            zav::VaultDocumentCriteria c;
-                            c.categories = query.categories;
-                            c.createdFrom = QDateTime(query.createdFrom, QTime(0, 0));
-                            c.createdTo = QDateTime(query.createdTo, QTime(23, 59, 59));
-                            c.workStatusSet = query.workStatuses;
-                            c.sortName = query.sort;
-                            c.pickListColumns = true;
-                            return Inlined(d, [&](QVariantList& params) {
-                                return zav::VaultDocumentListSql(c, d, params);
-                            });
-                        }};
+    const auto sql = [query](const zav::db::SqlDialect& d) {
+        zav::VaultDocumentCriteria c;
+        c.categories = query.categories;
+        c.createdFrom = QDateTime(query.createdFrom, QTime(0, 0));
+        c.createdTo = QDateTime(query.createdTo, QTime(23, 59, 59));
+        c.workStatusSet = query.workStatuses;
+        c.sortName = query.sort;
+        c.pickListColumns = true;
+        return Inlined(d, [&](QVariantList& params) { return zav::VaultDocumentListSql(c, d, params); });
+    };
+    RegisterLoad load{QString::fromLatin1(name), QString::fromLatin1(label),
+                      [query](zav::ui::GridModel& m) {
+                          openVault();
+                          zav::RetrieveVaultDocumentList(m, query);
+                      },
+                      sql};
+    // The pick-list shows each document once, after a blank row.
+    load.shownStatement = oneRowADocument(sql);
+    load.addedRows = query.addBlank ? 1 : 0;
+    return load;
 }
 
 // The documents panel's load: every status but OBSOLETE, every archive
@@ -157,19 +173,22 @@ zav::VaultDocumentCriteria gridCriteria(bool keyword, const QString& sort)
 RegisterLoad gridLoad(const QString& name, const QString& label, bool keyword, int expanded, const QString& sort)
 {
     const zav::VaultDocumentCriteria criteria = gridCriteria(keyword, sort);
-    return RegisterLoad{name, label,
-                        [criteria, expanded](zav::ui::GridModel& m) {
-                            openVault();
-                            zav::VaultDocumentGridArgs args;
-                            args.criteria = criteria;
-                            args.expanded = expanded;
-                            zav::RetrieveVaultDocumentList(m, args);
-                        },
-                        [criteria](const zav::db::SqlDialect& d) {
-                            return Inlined(d, [&](QVariantList& params) {
-                                return zav::VaultDocumentListSql(criteria, d, params);
-                            });
-                        }};
+    const auto sql = [criteria](const zav::db::SqlDialect& d) {
+        return Inlined(d, [&](QVariantList& params) { return zav::VaultDocumentListSql(criteria, d, params); });
+    };
+    RegisterLoad load{name, label,
+                      [criteria, expanded](zav::ui::GridModel& m) {
+                          openVault();
+                          zav::VaultDocumentGridArgs args;
+                          args.criteria = criteria;
+                          args.expanded = expanded;
+                          zav::RetrieveVaultDocumentList(m, args);
+                      },
+                      sql};
+    // Collapsed, the grid shows each document once.
+    if (expanded == 0)
+        load.shownStatement = oneRowADocument(sql);
+    return load;
 }
 
 QList<RegisterLoad> gridLoads()
@@ -213,11 +232,19 @@ RegisterBench VaultDocumentGridBench()
     for (const QString& name : zav::VaultDocumentGridColumns())
         b.columns << zav::ui::GridColumn{name, name, 1440, false};
     b.loads = gridLoads;
+    // Every document read has its certificate text.
+    static int found = 0;
     b.checks = {{QStringLiteral("certificate"), [] {
                      openVault();
+                     found = 0;
                      for (int id = 1; id <= kFieldReads; ++id)
-                         zav::GetVaultDocumentField(id, 1, QStringLiteral("CERTIFICATE"));
+                         if (!zav::GetVaultDocumentField(id, 1, QStringLiteral("CERTIFICATE")).isEmpty())
+                             ++found;
                  }}};
+    b.checkMeasured.insert(QStringLiteral("certificate"), [] {
+        return found == kFieldReads ? QString()
+                                    : QStringLiteral("%1 of %2 certificates read").arg(found).arg(kFieldReads);
+    });
     return b;
 }
 
