@@ -44,7 +44,7 @@ bool database(const RegisterBench& bench, Engine engine, ConnectionParams* param
 
 // The register's database on the engine as the program's main connection;
 // false, with the benchmark skipped, when it cannot be.
-bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine)
+bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine, ConnectionParams* filled = nullptr)
 {
     ConnectionParams params;
     QString why;
@@ -56,6 +56,8 @@ bool openMain(benchmark::State& state, const RegisterBench& bench, Engine engine
         state.SkipWithError("cannot open the database");
         return false;
     }
+    if (filled)
+        *filled = params;
     return true;
 }
 
@@ -144,7 +146,8 @@ void checkRun(benchmark::State& state, const RegisterBench& bench, Engine engine
 
 void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engine, const RegisterLoad& load)
 {
-    if (!openMain(state, bench, engine))
+    ConnectionParams filled;
+    if (!openMain(state, bench, engine, &filled))
         return;
     // A failed load shows a box: it must not wait for an answer here.
     zav::ui::ScopedScriptedPrompt prompt;
@@ -160,7 +163,9 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
     if (!prompt->boxes().isEmpty())
         state.SkipWithError(prompt->boxes().front().text.toStdString().c_str());
     else
-        checkRows(state, zav::db::slot(zav::db::kMainSlot).params(),
+        // Counted on the database the register's fill made, whatever the
+        // main connection is on.
+        checkRows(state, filled,
                   load.shownStatement ? load.shownStatement(d) : load.sql ? load.sql(d) : load.statements(d).front(), shown,
                   "rows shown", load.addedRows);
 }
