@@ -1232,6 +1232,16 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
 
 void Recordset::deleteCurrent()
 {
+    deleteRow(false, {});
+}
+
+void Recordset::deleteAlongWithNext(std::function<void()> refused)
+{
+    deleteRow(true, std::move(refused));
+}
+
+void Recordset::deleteRow(bool along, std::function<void()> refused)
+{
     requireOpen();
     if (editMode_ == EditMode::Add) {
         cancelUpdate();
@@ -1255,10 +1265,20 @@ void Recordset::deleteCurrent()
         sql += matchClauses_[size_t(f)];
         params << store_.value(row, f);
     }
-    if (connection_->exec(sql, params) == 0)
-        throw DbError(QString::fromLatin1(errc::kRowNotFound),
-                      QString::fromLatin1(errc::kRowChangedDeleteText),
-                      sql);
+    const auto notFound = [](const QString& sql) {
+        return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedDeleteText), sql);
+    };
+    if (along) {
+        connection_->execAlongWithNext(sql, params, [sql, notFound, refused = std::move(refused)](int changed) {
+            if (changed != 0)
+                return;
+            if (refused)
+                refused();
+            throw notFound(sql);
+        });
+    } else if (connection_->exec(sql, params) == 0) {
+        throw notFound(sql);
+    }
     deleted_[size_t(row)] = 1;
     visible_.erase(visible_.begin() + pos_);
     onDeleted_ = true;

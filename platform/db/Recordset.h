@@ -141,6 +141,11 @@ public:
     void insertAlongWithNext();
     void cancelUpdate();
     void deleteCurrent();
+    // As deleteCurrent(), but the DELETE costs no exchange of its own: it
+    // goes with the next one (Connection::execAlongWithNext), and when it
+    // finds no row as read, `refused` runs then (it throws; else the DbError
+    // of deleteCurrent() is thrown). The row leaves the recordset at once.
+    void deleteAlongWithNext(std::function<void()> refused = {});
     bool editPending() const { return editMode_ != EditMode::None; }
 
     // --- filter and find ---
@@ -178,6 +183,7 @@ private:
     bool keyTaken(const std::vector<QVariant>& key);
     void reserveKey(int row, const QVariantMap& group);
     QString keyWhere() const;
+    void deleteRow(bool along, std::function<void()> refused);  // deleteCurrent, deleteAlongWithNext
 
     Connection* connection_ = nullptr;
     QString sql_;
