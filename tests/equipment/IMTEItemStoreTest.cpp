@@ -374,7 +374,7 @@ TEST_P(IMTEItemStoreTest, DeletingManyServiceRecordsCostsTheExchangesOfAFew)
     // The first made the statements known.
     exchanges.erase(exchanges.begin());
     // The permits' look-ups, the rows read, the writes and deletes, the commit.
-    zavtest::ExpectExchangesHeld(engine(), exchanges, 9);
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 8);
 
     // Another user changes one of 30 records after the dialog showed them:
     // nothing of the save stays, and the box names that record.
