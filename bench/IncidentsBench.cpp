@@ -10,10 +10,12 @@
 // trend report's own count, one grouped statement per sheet, against it.
 //
 // The incident configuration's level-1 classification grid of 2,000 rows,
-// every row changed, saved through SaveAIHClassifications, beside the same
-// 2,000 UPDATEs run through the engine's own client in one transaction
-// (sqlite3's C API with one prepared statement; on the server one prepared
-// statement in libpq's pipeline, BEGIN to COMMIT in one exchange), in
+// every row changed, saved through SaveAIHClassifications, beside the least
+// work for the same result from the same grid: the changed rows and cells
+// found by their texts beside the texts as loaded, and the same 2,000
+// UPDATEs run through the engine's own client in one transaction (sqlite3's
+// C API with one prepared statement; on the server one prepared statement in
+// libpq's pipeline, BEGIN to COMMIT in one exchange), in
 // turns on one database, the program's session kept open from one save to the
 // next as it is while the program runs. The savers look every grid row up
 // among the rows read; the ratio shows that this stays linear. PostgreSQL comes from ZAV_TEST_PGHOST / ZAV_TEST_PGPORT
@@ -60,8 +62,16 @@ constexpr int kRows = 2000;
 const char* const kPgDatabase = "zavbench_incidents";
 constexpr int kSavingUser = 900;
 // The least work that gives the save's result: each row's one changed
-// field written by its key, only while it holds the value as loaded.
-const char* const kUpdate = "UPDATE tblHSE_IHClassifications1 SET Description = $1 WHERE ID = $2 AND Description = $3";
+// field written by its key, only while it holds the value as loaded, to the
+// letter as the save checks it.
+const char* const kUpdateSqlite =
+    "UPDATE tblHSE_IHClassifications1 SET Description = ? WHERE ID = ? AND Description IS ? COLLATE BINARY";
+const char* const kUpdatePg =
+    "UPDATE tblHSE_IHClassifications1 SET Description = $1 WHERE ID = $2 AND Description IS NOT DISTINCT FROM $3";
+// The grid's columns; the description is the one each round changes.
+const char* const kGridColumns[] = {"ID", "Code", "Classification", "Description", "SystemID",
+                                    "SystemName", "IHTypeID", "IHType", "Active"};
+constexpr int kDescriptionColumn = 3;
 
 QTemporaryDir& folder()
 {
@@ -116,10 +126,63 @@ int& lastRound(Engine engine)
     return rounds[engine == Engine::PostgreSQL ? 1 : 0];
 }
 
-QString storedDescription(Engine engine, int id)
+
+void setUpGrid(zav::ui::GridModel& grid)
 {
-    const int round = lastRound(engine);
-    return round == 0 ? QStringLiteral("As first written") : description(round, id);
+    QList<zav::ui::GridColumn> columns;
+    for (const char* name : kGridColumns)
+        columns << zav::ui::GridColumn{QString::fromLatin1(name), QString()};
+    grid.setColumns(columns);
+    zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+}
+
+// What the user typed: every row's description changed.
+void typeDescriptions(zav::ui::GridModel& grid, int round)
+{
+    for (int r = 0; r < grid.count(); ++r)
+        grid.setCell(r, kDescriptionColumn, description(round, grid.cell(r, 0).toInt()));
+}
+
+// The floor's reading of the grid: the rows the user changed, found by
+// their texts beside the texts as loaded, and in each the changed cell,
+// as (key, text now, text as loaded). False when a row changed another
+// cell, which the floor's one statement does not write.
+bool changedDescriptions(const zav::ui::GridModel& grid, std::vector<std::vector<QByteArray>>& out)
+{
+    out.clear();
+    const QStringList& now = grid.rowTexts();
+    const QStringList& loaded = grid.loadedRowTexts();
+    for (qsizetype r = 0; r < now.size(); ++r) {
+        const QString& row = now.at(r);
+        const QString& was = loaded.at(r);
+        if (row == was)
+            continue;
+        // Both rows' fields side by side, in one pass over each.
+        QStringView key, text, wasText;
+        qsizetype a = 0, b = 0;
+        for (int c = 0;; ++c) {
+            const qsizetype aEnd = row.indexOf(u'\t', a);
+            const qsizetype bEnd = was.indexOf(u'\t', b);
+            const QStringView cell = QStringView(row).mid(a, (aEnd < 0 ? row.size() : aEnd) - a);
+            const QStringView wasCell = QStringView(was).mid(b, (bEnd < 0 ? was.size() : bEnd) - b);
+            if (c == 0)
+                key = cell;
+            if (c == kDescriptionColumn) {
+                text = cell;
+                wasText = wasCell;
+            } else if (cell != wasCell) {
+                return false;
+            }
+            if ((aEnd < 0) != (bEnd < 0))
+                return false;
+            if (aEnd < 0)
+                break;
+            a = aEnd + 1;
+            b = bEnd + 1;
+        }
+        out.push_back({text.toUtf8(), key.toUtf8(), wasText.toUtf8()});
+    }
+    return true;
 }
 
 void layerSave(benchmark::State& state, Engine engine)
@@ -143,19 +206,13 @@ void layerSave(benchmark::State& state, Engine engine)
     zav::gCurrentUser.ZAVAccessLevel = zav::kLevelOfficer;
     zav::ui::ScopedScriptedPrompt prompt;
     zav::ui::GridModel grid;
-    QList<zav::ui::GridColumn> columns;
-    for (const char* name : {"ID", "Code", "Classification", "Description", "SystemID", "SystemName", "IHTypeID",
-                             "IHType", "Active"})
-        columns << zav::ui::GridColumn{QString::fromLatin1(name), QString()};
-    grid.setColumns(columns);
-    zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+    setUpGrid(grid);
     quint64 exchanges = 0;
     long long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int round = nextRound();
-        for (int r = 0; r < grid.count(); ++r)
-            grid.setCell(r, QStringLiteral("Description"), description(round, grid.cell(r, 0).toInt()));
+        typeDescriptions(grid, round);
         const quint64 before = main.roundTrips();
         state.ResumeTiming();
         if (!zav::SaveAIHClassifications(grid))
@@ -188,7 +245,16 @@ void bareSave(benchmark::State& state, Engine engine)
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
-    const auto text = [](const QString& s) { return s.toUtf8(); };
+    // The same grid as the program's, filled and typed into untimed.
+    if (!openMainOn(params)) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    zav::ui::GridModel grid;
+    setUpGrid(grid);
+    std::vector<std::vector<QByteArray>> rows;
+    rows.reserve(kRows);
+    long long changed = 0;
     if (engine == Engine::SQLite) {
         sqlite3* db = nullptr;
         if (zavbench::openSqliteClient(QFile::encodeName(params.sqliteFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
@@ -198,43 +264,55 @@ void bareSave(benchmark::State& state, Engine engine)
             return;
         }
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, QByteArray(kUpdate).replace('$', '?').constData(), -1, &stmt, nullptr);
-        qint64 changed = 0;
+        sqlite3_prepare_v2(db, kUpdateSqlite, -1, &stmt, nullptr);
         for (auto _ : state) {
+            state.PauseTiming();
             const int round = nextRound();
+            typeDescriptions(grid, round);
+            state.ResumeTiming();
+            if (!changedDescriptions(grid, rows)) {
+                NotMeasured(state, QStringLiteral("a row changed more than its description"));
+                break;
+            }
+            changed = 0;
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (int id = 1; id <= kRows; ++id) {
-                const QByteArray about = text(description(round, id));
-                const QByteArray was = text(storedDescription(engine, id));
-                sqlite3_bind_text(stmt, 1, about.constData(), int(about.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(stmt, 2, id);
-                sqlite3_bind_text(stmt, 3, was.constData(), int(was.size()), SQLITE_TRANSIENT);
+            for (const auto& row : rows) {
+                sqlite3_bind_text(stmt, 1, row[0].constData(), int(row[0].size()), SQLITE_STATIC);
+                sqlite3_bind_int64(stmt, 2, row[1].toLongLong());
+                sqlite3_bind_text(stmt, 3, row[2].constData(), int(row[2].size()), SQLITE_STATIC);
                 if (sqlite3_step(stmt) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
                 changed += sqlite3_changes(db);
                 sqlite3_reset(stmt);
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            state.PauseTiming();
             lastRound(engine) = round;
+            // The grid as stored, as the program's is after its save.
+            zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+            state.ResumeTiming();
         }
-        if (changed != kRows * qint64(state.iterations()))
-            NotMeasured(state, QStringLiteral("%1 rows written").arg(changed));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     } else {
         PGconn* pg = connectServerClient(state, params);
         if (!pg)
             return;
-        long long changed = kRows;
         for (auto _ : state) {
+            state.PauseTiming();
             const int round = nextRound();
-            std::vector<std::vector<QByteArray>> rows;
-            rows.reserve(kRows);
-            for (int id = 1; id <= kRows; ++id)
-                rows.push_back({text(description(round, id)), QByteArray::number(id), text(storedDescription(engine, id))});
+            typeDescriptions(grid, round);
+            state.ResumeTiming();
+            if (!changedDescriptions(grid, rows)) {
+                NotMeasured(state, QStringLiteral("a row changed more than its description"));
+                break;
+            }
             QString why;
-            changed = PipelinedWrites(pg, kUpdate, rows, &why);
+            changed = PipelinedWrites(pg, kUpdatePg, rows, &why);
+            state.PauseTiming();
             lastRound(engine) = round;
+            zav::GetIncidentClassifications1(grid, 0, 0, 0, false, false);
+            state.ResumeTiming();
             if (changed != kRows) {
                 NotMeasured(state, QStringLiteral("%1 of %2 rows written: %3").arg(changed).arg(kRows).arg(why));
                 break;
@@ -242,7 +320,9 @@ void bareSave(benchmark::State& state, Engine engine)
         }
         PQfinish(pg);
     }
-    state.counters["rows"] = kRows;
+    if (changed != kRows)
+        NotMeasured(state, QStringLiteral("%1 of %2 rows written").arg(changed).arg(kRows));
+    state.counters["rows"] = double(changed);
     // One exchange on the server: the pipeline; none in process.
     state.counters["exchanges"] = engine == Engine::PostgreSQL ? 1 : 0;
 }

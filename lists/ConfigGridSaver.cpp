@@ -185,10 +185,10 @@ struct LoadedRows
     int rowOf(qint64 key) const { return rowOfKey.value(key, -1); }
 };
 
-qint64 keyCell(const ui::GridModel& grid, int row, const QString& idCell)
+qint64 keyCell(const ui::GridModel& grid, int row, int idColumn)
 {
     bool ok = false;
-    const qint64 id = grid.cell(row, idCell).trimmed().toLongLong(&ok);
+    const qint64 id = QStringView(grid.cell(row, idColumn)).trimmed().toLongLong(&ok);
     return ok ? id : 0;
 }
 
@@ -284,6 +284,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
     const int rows = grid.count();
     if (rows == 0)
         return true;
+    const int idColumn = grid.columnIndex(saver.idCell);
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
@@ -321,11 +322,15 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         loadedRows.grid.setColumns(grid.columns());
         loadedRows.grid.setRows(grid.loadedRowTexts());
         for (int r = 0; r < loadedRows.grid.count(); ++r)
-            if (const qint64 key = keyCell(loadedRows.grid, r, saver.idCell))
+            if (const qint64 key = keyCell(loadedRows.grid, r, idColumn))
                 loadedRows.rowOfKey.insert(key, r);
         std::sort(ranks.begin(), ranks.end());
         for (int place = 0; place < ranks.size(); ++place)
             loadedRows.storedPlace.insert(ranks.at(place).second, place + 1);
+        // Each row's key, read once.
+        std::vector<qint64> ids(size_t(rows), 0);
+        for (int row = 0; row < rows; ++row)
+            ids[size_t(row)] = keyCell(grid, row, idColumn);
         RowValues values(conn, saver);
         std::vector<ShownAs> shownAs;
         std::vector<int> shownIn;
@@ -334,7 +339,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         const auto isNew = [&](int row) {
             if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
                 return false;
-            const qint64 id = keyCell(grid, row, saver.idCell);
+            const qint64 id = ids[size_t(row)];
             if (!tableWasEmpty && id != 0 && positions.contains(id))
                 return false;
             return !(id != 0 && id <= keysBefore);
@@ -366,7 +371,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
                 if (rowByRow)
                     rowTransaction.emplace(conn);
                 bool found = false;
-                const qint64 id = keyCell(grid, row, saver.idCell);
+                const qint64 id = ids[size_t(row)];
                 if (!tableWasEmpty && id != 0 && positions.contains(id)) {
                     // A stored row the user left alone stays as stored.
                     if (!grid.rowChanged(row))

@@ -264,6 +264,9 @@ struct Connection::Impl
     sqlite3* lite = nullptr;
     PGconn* pg = nullptr;
     QHash<QString, sqlite3_stmt*> statements;
+    // The statement run last: a grid's save runs the same text row after row.
+    QString lastText;
+    sqlite3_stmt* lastStatement = nullptr;
     // PostgreSQL: statements prepared in this session, by their text. A text
     // is prepared on its second run, so that one-off statements cost the
     // server nothing; a schema change forgets them all (their plans and
@@ -504,6 +507,8 @@ struct Connection::Impl
         for (sqlite3_stmt* st : std::as_const(statements))
             sqlite3_finalize(st);
         statements.clear();
+        lastText.clear();
+        lastStatement = nullptr;
     }
 
     [[noreturn]] void throwSqlite(int rc, const QString& sql) const
@@ -516,9 +521,13 @@ struct Connection::Impl
     // A prepared statement from the cache, reset and ready to bind.
     sqlite3_stmt* prepareSqlite(const QString& sql)
     {
+        if (lastStatement && sql == lastText)
+            return lastStatement;
         auto it = statements.constFind(sql);
-        if (it != statements.constEnd())
-            return it.value();
+        if (it != statements.constEnd()) {
+            lastText = sql;
+            return lastStatement = it.value();
+        }
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -539,7 +548,8 @@ struct Connection::Impl
         if (statements.size() >= kStatementCacheSize)
             finalizeAll();
         statements.insert(sql, st);
-        return st;
+        lastText = sql;
+        return lastStatement = st;
     }
 
     // Texts and blobs are bound without a copy: `kept` holds them until the
@@ -555,9 +565,25 @@ struct Connection::Impl
                           sql);
         kept.reserve(size_t(params.size()));
         for (int i = 0; i < params.size(); ++i) {
-            const QVariant v = normalizedParam(params.at(i));
-            int rc = SQLITE_OK;
+            const QVariant& given = params.at(i);
             const int idx = i + 1;
+            if (given.typeId() == QMetaType::QString) {
+                // The most common by far: bound without a copy of the value.
+                const auto* text = static_cast<const QString*>(given.constData());
+                if (text->isNull() && given.isNull()) {
+                    if (sqlite3_bind_null(st, idx) != SQLITE_OK)
+                        throwSqlite(SQLITE_ERROR, sql);
+                    continue;
+                }
+                const QByteArray& t = kept.emplace_back(text->toUtf8());
+                if (sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
+                                        SQLITE_STATIC, SQLITE_UTF8)
+                    != SQLITE_OK)
+                    throwSqlite(SQLITE_ERROR, sql);
+                continue;
+            }
+            const QVariant v = normalizedParam(given);
+            int rc = SQLITE_OK;
             if (!v.isValid()) {
                 rc = sqlite3_bind_null(st, idx);
             } else if (isIntegerType(v.typeId())) {
@@ -1323,7 +1349,7 @@ void refuseNulParameters(const QString& sql, const QVariantList& params)
 {
     for (qsizetype i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
-        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar::Null))
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar::Null))
             throw DbError(QString::fromLatin1(errc::kBadArguments),
                           QStringLiteral("The text of parameter %1 holds a NUL character, which cannot be stored "
                                          "or searched for. Remove it and try again.")

@@ -625,14 +625,17 @@ void Recordset::setValue(const QString& name, const QVariant& value)
     prepareWrites();
     if (fieldToColumn_[size_t(c)] < 0)
         throwNotUpdatable(QStringLiteral("the field %1 is not a column of %2").arg(name, table_));
-    if (value.typeId() == QMetaType::QString && value.toString().contains(QChar::Null))
+    if (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->contains(QChar::Null))
         throw DbError(QString::fromLatin1(errc::kBadArguments),
                       QStringLiteral("The text for %1 holds a NUL character, which cannot be stored. "
                                      "Remove it and save again.")
                           .arg(name));
     if (editMode_ == EditMode::None)
         beginEdit(row);
-    store_.setValue(row, c, normalized(value));
+    if (value.typeId() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull())
+        store_.setValue(row, c, value);  // as normalized() would give it
+    else
+        store_.setValue(row, c, normalized(value));
     touched_[size_t(c)] = 1;
 }
 
@@ -642,7 +645,9 @@ void Recordset::beginEdit(int row)
     editRow_ = row;
     original_.assign(store_.row(row), store_.row(row) + names_.size());
     touched_.assign(size_t(names_.size()), 0);
-    readOverride_.assign(size_t(names_.size()), QVariant());
+    // A value set aside counts only where hasOverride_ says so.
+    if (readOverride_.size() != size_t(names_.size()))
+        readOverride_.assign(size_t(names_.size()), QVariant());
     hasOverride_.assign(size_t(names_.size()), 0);
 }
 
@@ -1202,6 +1207,8 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
         throwNotUpdatable(QStringLiteral("the key of %1 is not among the fields read").arg(info_.name));
     QVariantList params;
     QVariantList matched;
+    params.reserve(2 * names_.size() + qsizetype(keyFields_.size()));
+    matched.reserve(names_.size());
     for (int f = 0; f < names_.size(); ++f) {
         if (!written[size_t(f)])
             continue;

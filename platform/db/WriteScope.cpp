@@ -26,12 +26,13 @@ ScopeTables ScopeTables::wholeSchema(QString routine)
 
 bool ScopeTables::covers(const QString& table) const
 {
-    return whole_ || tables_.contains(table, Qt::CaseInsensitive);
+    // Mostly spelt as declared: found without folding.
+    return whole_ || tables_.contains(table) || tables_.contains(table, Qt::CaseInsensitive);
 }
 
 bool ScopeTables::coversDelete(const QString& table) const
 {
-    return whole_ || deletes_.contains(table, Qt::CaseInsensitive);
+    return whole_ || deletes_.contains(table) || deletes_.contains(table, Qt::CaseInsensitive);
 }
 
 bool ScopeTables::covers(const TablesChanged& changed) const
@@ -666,10 +667,20 @@ struct Judged
 const Judged& judged(const QString& sql, Engine engine)
 {
     thread_local QHash<QString, Judged> known[2];
-    QHash<QString, Judged>& texts = known[engine == Engine::PostgreSQL ? 1 : 0];
+    // The text judged last, asked again for its tables right after.
+    thread_local QString lastText[2];
+    thread_local const Judged* last[2] = {nullptr, nullptr};
+    const int e = engine == Engine::PostgreSQL ? 1 : 0;
+    if (last[e] && sql == lastText[e])
+        return *last[e];
+    QHash<QString, Judged>& texts = known[e];
+    // A value's place holds until the next insert, which sets it anew.
+    last[e] = nullptr;
     const auto it = texts.constFind(sql);
-    if (it != texts.constEnd())
-        return it.value();
+    if (it != texts.constEnd()) {
+        lastText[e] = sql;
+        return *(last[e] = &it.value());
+    }
     if (texts.size() >= 256)
         texts.clear();
     Judged out;
@@ -684,7 +695,9 @@ const Judged& judged(const QString& sql, Engine engine)
     }
     out.tables.tables.removeDuplicates();
     out.tables.deleted.removeDuplicates();
-    return texts.insert(sql, out).value();
+    const Judged& stored = texts.insert(sql, out).value();
+    lastText[e] = sql;
+    return *(last[e] = &stored);
 }
 
 }  // namespace

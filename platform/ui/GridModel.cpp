@@ -15,19 +15,52 @@ struct Span
     qsizetype end = -1;
 };
 
+// The tabs of the rows read last, found as far as asked: a save reads a
+// row's cells one after another, and the row as loaded beside it. A row's
+// text is held, so that its address names it until the entry is replaced.
+struct RowTabs
+{
+    QString row;
+    QVarLengthArray<qsizetype, 24> starts;  // of each field found, then one past the end
+    bool whole = false;                     // every field found
+};
+
 Span fieldSpan(const QString& row, int column)
 {
-    qsizetype start = 0;
-    for (int i = 0; i < column; ++i) {
-        const qsizetype tab = row.indexOf(u'\t', start);
-        if (tab < 0)
-            return {};
-        start = tab + 1;
+    if (column < 0) {
+        const qsizetype end = row.indexOf(u'\t');
+        return {0, end < 0 ? row.size() : end};
     }
-    qsizetype end = row.indexOf(u'\t', start);
-    if (end < 0)
-        end = row.size();
-    return {start, end};
+    struct Known
+    {
+        RowTabs rows[2];
+        int next = 0;
+    };
+    thread_local Known known;
+    RowTabs* tabs = nullptr;
+    for (RowTabs& k : known.rows)
+        if (k.row.constData() == row.constData() && k.row.size() == row.size() && !k.starts.isEmpty())
+            tabs = &k;
+    if (!tabs) {
+        tabs = &known.rows[known.next];
+        known.next = 1 - known.next;
+        tabs->row = row;
+        tabs->starts.clear();
+        tabs->starts.append(0);
+        tabs->whole = false;
+    }
+    while (!tabs->whole && tabs->starts.size() < column + 2) {
+        const qsizetype tab = row.indexOf(u'\t', tabs->starts.back());
+        if (tab < 0) {
+            tabs->starts.append(row.size() + 1);
+            tabs->whole = true;
+        } else {
+            tabs->starts.append(tab + 1);
+        }
+    }
+    if (column + 1 >= tabs->starts.size())
+        return {};
+    return {tabs->starts[column], tabs->starts[column + 1] - 1};
 }
 
 QStringView field(const QString& row, int column)
@@ -117,6 +150,18 @@ int GridModel::columnIndex(const QString& name) const
             return i;
     for (int i = 0; i < columns_.size(); ++i) {
         if (columns_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int GridModel::columnIndex(QLatin1StringView name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).name == name)
+            return i;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (QString::compare(columns_.at(i).name, name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -286,6 +331,11 @@ QString GridModel::cell(int row, const QString& columnName) const
     return cell(row, columnIndex(columnName));
 }
 
+QString GridModel::cell(int row, QLatin1StringView columnName) const
+{
+    return cell(row, columnIndex(columnName));
+}
+
 QStringList GridModel::rowCells(int row, const QList<int>& columns) const
 {
     QStringList out(columns.size());
@@ -403,6 +453,10 @@ bool GridModel::isCheckedText(QStringView text)
 {
     // Flags are true when not 0, as the database tests them.
     const QStringView t = text.trimmed();
+    // A whole number is the common cell ("0", "1", "-1"): read without the
+    // slower parse of a decimal.
+    if (t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9')
+        return t.at(0) != u'0';
     if (t.compare(u"True", Qt::CaseInsensitive) == 0)
         return true;
     bool ok = false;

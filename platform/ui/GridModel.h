@@ -60,6 +60,7 @@ public:
     const QList<GridColumn>& columns() const { return columns_; }
     const GridColumn& column(int index) const { return columns_.at(index); }
     int columnIndex(const QString& name) const;  // -1 when no column has the name
+    int columnIndex(QLatin1StringView name) const;
     QString columnName(int index) const;
     void setColumnCaption(int index, const QString& caption);
     void setColumnLocked(int index, bool locked);
@@ -95,6 +96,7 @@ public:
     // false for a row or column that does not exist.
     QString cell(int row, int column) const;
     QString cell(int row, const QString& columnName) const;
+    QString cell(int row, QLatin1StringView columnName) const;
     // The cells of one row at the given columns, in their order, read in
     // one pass over the row: what cell() gives for each.
     QStringList rowCells(int row, const QList<int>& columns) const;

@@ -102,14 +102,60 @@ TEST(GridModel, ACellStoredByOtherMeansCountsAsLoadedAndTheEditCheckKeepsACell)
     EXPECT_EQ(edited.count(), 1);
 }
 
+TEST(GridModel, CellsReadAgainAfterAChangeGiveTheRowAsItIsNow)
+{
+    // A row read cell by cell, changed, and read again; beside it the row as
+    // loaded and a second grid holding the same text.
+    GridModel model;
+    model.setColumns(actionColumns());
+    const QString row = QStringLiteral("12\tFix the guard on the second press\t-1\tAnn Okafor");
+    model.setRows({row, QStringLiteral("13\tShort")});
+    GridModel other;
+    other.setColumns(actionColumns());
+    other.setRows({row});
+    for (int c = 0; c < 4; ++c)
+        (void)model.cell(0, c);
+    ASSERT_TRUE(model.setCell(0, 1, QStringLiteral("Fixed")));
+    ASSERT_TRUE(other.setCell(0, 3, QStringLiteral("Bob")));
+    const struct
+    {
+        int column;
+        const char* now;
+        const char* loaded;
+        const char* other;
+    } cases[] = {
+        {0, "12", "12", "12"},
+        {1, "Fixed", "Fix the guard on the second press", "Fix the guard on the second press"},
+        {2, "-1", "-1", "-1"},
+        {3, "Ann Okafor", "Ann Okafor", "Bob"},
+        {4, "", "", ""},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            const QString name = model.columnName(c.column);
+            EXPECT_EQ(model.cell(0, c.column), QLatin1String(c.now)) << c.column;
+            EXPECT_EQ(model.loadedCell(0, name), QLatin1String(c.loaded)) << c.column;
+            EXPECT_EQ(other.cell(0, c.column), QLatin1String(c.other)) << c.column;
+            EXPECT_EQ(model.cell(1, c.column), c.column == 0 ? QStringLiteral("13")
+                                               : c.column == 1 ? QStringLiteral("Short")
+                                                               : QString())
+                << c.column;
+        }
+    }
+    EXPECT_TRUE(model.cellChanged(0, QStringLiteral("Action")));
+    EXPECT_FALSE(model.cellChanged(0, QStringLiteral("Owner")));
+}
+
 TEST(GridModel, CheckBoxCellsReadManyFormsAndWriteMinusOneOrZero)
 {
     GridModel model;
     model.setColumns(actionColumns());
-    const QStringList texts = {QStringLiteral("-1"),    QStringLiteral("1"),     QStringLiteral("True"),
-                               QStringLiteral("true"),  QStringLiteral("0"),     QString(),
-                               QStringLiteral("False"), QStringLiteral("2"),     QStringLiteral("x")};
-    const bool checked[] = {true, true, true, true, false, false, false, true, false};
+    const QStringList texts = {QStringLiteral("-1"),    QStringLiteral("1"),   QStringLiteral("True"),
+                               QStringLiteral("true"),  QStringLiteral("0"),   QString(),
+                               QStringLiteral("False"), QStringLiteral("2"),   QStringLiteral("x"),
+                               QStringLiteral(" 0 "),   QStringLiteral("9"),   QStringLiteral("0.0"),
+                               QStringLiteral("0.5")};
+    const bool checked[] = {true, true, true, true, false, false, false, true, false, false, true, false, true};
     QStringList rows;
     for (const QString& t : texts)
         rows << QStringLiteral("1\ta\t") + t;
