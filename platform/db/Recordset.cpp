@@ -806,6 +806,7 @@ void Recordset::prepareWrites()
     }
     checkedGeneration_ = -1;
     updateTexts_.clear();
+    lastUpdateText_.clear();
     writesReady_ = true;
 }
 
@@ -1179,10 +1180,13 @@ const QString& Recordset::updateText(const std::vector<char>& written)
 {
     // A grid's save writes the same fields of row after row: the statement
     // is made once per set of fields.
+    if (!lastUpdateText_.isEmpty() && written == lastWritten_)
+        return lastUpdateText_;
     const QByteArray key(written.data(), qsizetype(written.size()));
+    lastWritten_ = written;
     const auto known = updateTexts_.constFind(key);
     if (known != updateTexts_.constEnd())
-        return known.value();
+        return lastUpdateText_ = known.value();
     if (updateTexts_.size() >= 64)
         updateTexts_.clear();
     QString sql = QLatin1String("UPDATE ") + quotedTable_ + QLatin1String(" SET ");
@@ -1198,7 +1202,7 @@ const QString& Recordset::updateText(const std::vector<char>& written)
         where += matchClauses_[size_t(f)];
     }
     sql += QLatin1String(" WHERE ") + where;
-    return updateTexts_.insert(key, sql).value();
+    return lastUpdateText_ = updateTexts_.insert(key, sql).value();
 }
 
 void Recordset::updateRow(int row, const std::vector<char>& written)
@@ -1223,7 +1227,7 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
     const auto notFound = [](const QString& sql) {
         return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedText), sql);
     };
-    if (updateWaits_) {
+    if (updateWaits_ && connection_->sendsAlong()) {
         connection_->execAlongWithNext(sql, params, [sql, notFound, refused = refused_](int changed) {
             if (changed != 0)
                 return;
@@ -1233,8 +1237,11 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
         });
         return;
     }
-    if (connection_->exec(sql, params) == 0)
+    if (connection_->exec(sql, params) == 0) {
+        if (updateWaits_ && refused_)
+            refused_();
         throw notFound(sql);
+    }
 }
 
 void Recordset::deleteCurrent()

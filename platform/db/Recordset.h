@@ -233,6 +233,8 @@ private:
     bool updateWaits_ = false;   // the update being made goes with the next exchange
     std::function<void()> refused_;
     QHash<QByteArray, QString> updateTexts_;  // UPDATE statements by the fields they write
+    std::vector<char> lastWritten_;           // the fields of the statement made last
+    QString lastUpdateText_;
 };
 
 // The next key of a table: the highest existing value of keyColumn + 1, or 1
