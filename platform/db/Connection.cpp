@@ -587,6 +587,11 @@ struct Connection::Impl
                     throwSqlite(SQLITE_ERROR, sql);
                 continue;
             }
+            if ((given.typeId() == QMetaType::Int || given.typeId() == QMetaType::LongLong) && !given.isNull()) {
+                if (sqlite3_bind_int64(st, idx, IntegerOf(given)) != SQLITE_OK)
+                    throwSqlite(SQLITE_ERROR, sql);
+                continue;
+            }
             const QVariant v = normalizedParam(given);
             int rc = SQLITE_OK;
             if (!v.isValid()) {

@@ -1368,13 +1368,13 @@ bool sameFieldValue(const QVariant& a, const QVariant& b)
     const int ta = a.typeId(), tb = b.typeId();
     if (isNumber(ta) && isNumber(tb)) {
         if (isWholeNumber(ta) && isWholeNumber(tb))
-            return a.toLongLong() == b.toLongLong();
+            return IntegerOf(a) == IntegerOf(b);
         return a.toDouble() == b.toDouble();
     }
     if (ta != tb)
         return false;
-    if (ta == QMetaType::QString)
-        return a.toString() == b.toString();  // exact, letter case counting
+    if (ta == QMetaType::QString)  // exact, letter case counting
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
     return a == b;
 }
 
