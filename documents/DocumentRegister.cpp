@@ -743,7 +743,8 @@ bool ApplyCompanyCodeToDocCodes(const QString& companyCode)
             if (code == read)
                 continue;
             rs.setValue(QStringLiteral("DocCode"), code);
-            rs.update();
+            // With the others in one exchange, each against the code as read.
+            rs.updateAlongWithNext();
         }
         transaction.commit();
         return true;

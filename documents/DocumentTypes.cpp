@@ -331,6 +331,14 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        // Every link read at once and every write sent along, each against
+        // the link as read: a save costs the same exchanges however many
+        // categories it changes.
+        db::Recordset rs;
+        rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced"));
+        // The key is the category's own: another user's link of it meanwhile
+        // is a clash, never a link under another number.
+        rs.setKeyCounter(QString());
         for (int row = 0; row < grid.count(); ++row) {
             bool ok = false;
             const qint64 id = grid.cell(row, QStringLiteral("CategoryID")).trimmed().toLongLong(&ok);
@@ -345,8 +353,8 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
             const bool wasLinked = flag("LinkToZAV", true) != 0;
             const bool linked = flag("LinkToZAV", false) != 0;
             const QString name = ReplaceTabs(grid.loadedCell(row, QStringLiteral("CategoryName")), kBlank);
-            db::Recordset rs;
-            rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced WHERE fNRVCategoryID = ?"), {id});
+            const auto refused = [name] { throw RowChangedMeanwhile(name); };
+            rs.setFilter(QStringLiteral("fNRVCategoryID = %1").arg(id));
             const bool stored = !rs.eof();
             const auto storedAsShown = [&] {
                 return StoredAsShown(rs.value(approvedOnly), flag("ApprovedOnly", true), ShownAs::Tick)
@@ -361,7 +369,7 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
                     continue;  // never linked here, or unlinked meanwhile
                 if (!storedAsShown())
                     throw RowChangedMeanwhile(name);
-                rs.deleteCurrent();
+                rs.deleteAlongWithNext(refused);
                 continue;
             }
             if (!wasLinked) {
@@ -375,7 +383,7 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
                 rs.setValue(QStringLiteral("fNRVCategoryID"), id);
                 rs.setValue(approvedOnly, flag("ApprovedOnly", false));
                 rs.setValue(pdf, flag("OpenAsPDF", false));
-                rs.update();
+                rs.insertAlongWithNext();
                 continue;
             }
             if (!stored)
@@ -390,7 +398,7 @@ bool SaveLinkedNRVCategories(const ui::GridModel& grid)
                 rs.setValue(*column, now);
             }
             if (rs.editPending())
-                rs.update();
+                rs.updateAlongWithNext(refused);
         }
         transaction.commit();
         return true;

@@ -311,22 +311,26 @@ void WriteIMTEServiceRecords(db::Connection& conn, int itemID, const ui::GridMod
                                                  "another user changed meanwhile: nothing was stored. Please open it again."));
             const QVariantMap storedRecord = rs.rowValues();
             const QVariantMap storedValues = moveTo(values, valueKey, id) ? values.rowValues() : QVariantMap();
+            const auto changed = [sent = sys::toShortDate(rs.text(QStringLiteral("DateSent")))] {
+                return db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
+                                   QStringLiteral("Another user changed the service record of %1 meanwhile, so it was not "
+                                                  "deleted. Please look at it again before you delete it.")
+                                       .arg(sent));
+            };
             if (!sameRow(recordRead.row, storedRecord) || !sameRow(valuesRead.row, storedValues)) {
                 // Told once, the user's next save deletes it.
                 recordRead.row = storedRecord;
                 recordRead.changedMeanwhile = true;
                 valuesRead.row = storedValues;
                 valuesRead.changedMeanwhile = true;
-                throw db::DbError(QString::fromLatin1(db::errc::kRowNotFound),
-                                  QStringLiteral("Another user changed the service record of %1 meanwhile, so it was not "
-                                                 "deleted. Please look at it again before you delete it.")
-                                      .arg(sys::toShortDate(rs.text(QStringLiteral("DateSent")))));
+                throw changed();
             }
-            // Each against every field as read: a change stored since the
-            // read refuses it.
-            rs.deleteCurrent();
+            // Each against every field as read, sent with the other writes:
+            // a change stored since the read refuses the whole save.
+            const auto refused = [changed] { throw changed(); };
+            rs.deleteAlongWithNext(refused);
             while (moveTo(values, valueKey, id))
-                values.deleteCurrent();
+                values.deleteAlongWithNext(refused);
             read.records.remove(id);
             read.values.remove(id);
         }

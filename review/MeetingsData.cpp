@@ -655,7 +655,9 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
         if (!permit)
             return false;
         db::Transaction transaction(conn);
-        conn.exec(QStringLiteral("DELETE FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
+        // The delete, the read and every attendee's row go to the server
+        // together: a save costs the same exchanges however many attend.
+        conn.execAlongWithNext(QStringLiteral("DELETE FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
         db::Recordset rs;
         rs.open(conn, QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = ?"), {meetingID});
         for (int row = 0; row < grid.count(); ++row) {
@@ -665,7 +667,7 @@ bool SaveMeetingAttendees(const ui::GridModel& grid, int meetingID)
             rs.setValue(QStringLiteral("Chair"), 0);
             rs.setValue(QStringLiteral("Appologies"),
                         ui::GridModel::isCheckedText(grid.cell(row, QStringLiteral("Appologies"))) ? 1 : 0);
-            rs.update();
+            rs.insertAlongWithNext();
         }
         transaction.commit();
         return true;

@@ -11,6 +11,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Dates.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace zav {
@@ -167,26 +169,37 @@ void DiscontinueADISeries(const ADIRecord& record)
         return;
     db::Connection& conn = gMainConnection();
     db::Transaction transaction(conn);
+    const QString series = QStringLiteral(" FROM tblADI_Register WHERE fADITypeID = ? AND fZAVSystemID = ? AND fLocationID = ?"
+                                          " AND fDepartmentID = ? AND fProjectID = ? AND PlannedStart > ?");
+    const QVariantList params{record.ADITypeID, record.SystemID, record.LocationID, record.DepartmentID, record.ProjectID,
+                              sys::isoDate(from)};
+    // The later activities that have findings, read with the activities;
+    // every change then goes with the commit: the same exchanges however
+    // long the series.
+    const auto withFindings = conn.selectAlongWithNext(
+        QStringLiteral("SELECT DISTINCT fADIID FROM tblADI_Findings WHERE fADIID IN (SELECT ADIID") + series
+            + QLatin1Char(')'),
+        params);
     db::Recordset rs;
-    rs.open(conn,
-            QStringLiteral("SELECT * FROM tblADI_Register WHERE fADITypeID = ? AND fZAVSystemID = ? AND fLocationID = ?"
-                           " AND fDepartmentID = ? AND fProjectID = ? AND PlannedStart > ? ORDER BY PlannedStart DESC"),
-            {record.ADITypeID, record.SystemID, record.LocationID, record.DepartmentID, record.ProjectID,
-             sys::isoDate(from)});
-    for (; !rs.eof(); rs.moveNext()) {
+    rs.open(conn, QStringLiteral("SELECT *") + series + QStringLiteral(" ORDER BY PlannedStart DESC"), params);
+    QSet<int> found;
+    for (qsizetype i = 0; i < withFindings->rowCount(); ++i)
+        found.insert(withFindings->value(i, 0).toInt());
+    while (!rs.eof()) {
         const int id = rs.value(QStringLiteral("ADIID")).toInt();
-        if (id == record.ADIID || !(sys::dateFromIso(rs.text(QStringLiteral("PlannedStart"))) > from))
+        if (id == record.ADIID || !(sys::dateFromIso(rs.text(QStringLiteral("PlannedStart"))) > from)) {
+            rs.moveNext();
             continue;
-        const bool started = !rs.text(QStringLiteral("ActualStart")).isEmpty();
-        const bool hasFindings =
-            db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM tblADI_Findings WHERE fADIID = ?"), {id}).toInt() > 0;
-        if (started || hasFindings) {
-            rs.setValue(QStringLiteral("Discontinued"), 1);
-            rs.update();
-        } else {
-            conn.exec(QStringLiteral("DELETE FROM tblADI_Appointments WHERE fADIID = ?"), {id});
-            rs.deleteCurrent();
         }
+        const bool started = !rs.text(QStringLiteral("ActualStart")).isEmpty();
+        if (started || found.contains(id)) {
+            rs.setValue(QStringLiteral("Discontinued"), 1);
+            rs.updateAlongWithNext();
+        } else {
+            conn.execAlongWithNext(QStringLiteral("DELETE FROM tblADI_Appointments WHERE fADIID = ?"), {id});
+            rs.deleteAlongWithNext();
+        }
+        rs.moveNext();
     }
     transaction.commit();
 }

@@ -100,6 +100,15 @@ const QStringList kUsersGridColumns{QStringLiteral("UserID"),         QStringLit
 // A stored user's row is written only while every cell the user edited is
 // still stored as the grid showed it when it was filled (or as he typed it):
 // another administrator's change meanwhile refuses the whole save.
+db::DbError changedMeanwhile(const ui::GridModel& grid, int row)
+{
+    return db::DbError(QLatin1String(db::errc::kRowNotFound),
+                       QStringLiteral("Another user changed %1 meanwhile: nothing was stored. The list now "
+                                      "shows what is stored, with the rest of your changes kept: check them and "
+                                      "press Save again.")
+                           .arg(grid.loadedCell(row, QStringLiteral("UserName")).trimmed()));
+}
+
 void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset& rs)
 {
     const QStringList storedNow = usersGridRow(rs).split(QLatin1Char('\t'));
@@ -109,11 +118,7 @@ void checkEditedAsShown(const ui::GridModel& grid, int row, const db::Recordset&
             continue;
         const QString& now = storedNow.at(c);
         if (now != grid.loadedCell(row, column) && now != grid.cell(row, column))
-            throw db::DbError(QLatin1String(db::errc::kRowNotFound),
-                              QStringLiteral("Another user changed %1 meanwhile: nothing was stored. The list now "
-                                             "shows what is stored, with the rest of your changes kept: check them and "
-                                             "press Save again.")
-                                  .arg(grid.loadedCell(row, QStringLiteral("UserName")).trimmed()));
+            throw changedMeanwhile(grid, row);
     }
 }
 
@@ -286,7 +291,12 @@ bool SaveUsersSettings(const ui::GridModel& grid)
                             !account.trimmed().isEmpty() && ui::GridModel::isCheckedText(cell("Active")) ? 1 : 0);
             if (edited({"AutoSendIMTE"}))
                 rs.setValue(kSendIMTE, ui::GridModel::isCheckedText(cell("AutoSendIMTE")) ? 1 : 0);
-            rs.update();
+            // A stored user's write goes with the others, against the row as
+            // read: an edit of many users costs the exchanges of one.
+            if (added)
+                rs.update();
+            else
+                rs.updateAlongWithNext([error = changedMeanwhile(grid, r)] { throw error; });
             if (added || edited({"NTUserName", "ZAVAccessLevel", "Active"}))
                 addLoginChange(logins, before, loginOf(rs));
             if (added) {

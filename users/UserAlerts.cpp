@@ -65,7 +65,23 @@ void alertUsers(const OpenRoutine& routine, Item item, int itemID, int level, in
         const Permit permit = routine.open(stored);
         if (!permit)
             return;
-        deleteAllRows(rows);
+        // The item's alerts replaced in one go: every delete and every
+        // user's alert goes with the next exchange, however many users it
+        // alerts. A row another writer removed, or stored alike, meanwhile
+        // is no clash.
+        const QStringList keys{QStringLiteral("fUserID"), QStringLiteral("fSIRID"), QStringLiteral("fIHID"),
+                               QStringLiteral("fRiskID"), QStringLiteral("fActionID")};
+        std::vector<int> keyFields;
+        for (const QString& key : keys)
+            keyFields.push_back(rows.fieldIndex(key));
+        const QString remove = QStringLiteral("DELETE FROM tblZAV_UserAlerts WHERE fUserID = ? AND fSIRID = ? AND "
+                                              "fIHID = ? AND fRiskID = ? AND fActionID = ?");
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            QVariantList key;
+            for (int field : keyFields)
+                key << rows.valueAt(row, field);
+            conn.execAlongWithNext(remove, key);
+        }
         if (set) {
             const QString threshold =
                 item == Item::Request ? QStringLiteral("RiskAlertLevel") : QStringLiteral("PriorityAlertLevel");
@@ -75,8 +91,11 @@ void alertUsers(const OpenRoutine& routine, Item item, int itemID, int level, in
                                       " ORDER BY UserID")
                            .arg(threshold),
                        {level});
+            const QString add = QStringLiteral("INSERT INTO tblZAV_UserAlerts (fUserID, fSIRID, fIHID, fRiskID, fActionID)"
+                                               " VALUES (?, ?, 0, 0, ?) ON CONFLICT DO NOTHING");
             for (; !users.eof(); users.moveNext())
-                addAlert(conn, rows, item, itemID, intValue(users, QStringLiteral("UserID")));
+                conn.execAlongWithNext(add, {intValue(users, QStringLiteral("UserID")), item == Item::Request ? itemID : 0,
+                                             item == Item::Action ? itemID : 0});
         }
         tx.commit();
     } catch (const std::exception& error) {

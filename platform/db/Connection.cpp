@@ -41,8 +41,13 @@ QString nextConnectionName()
 bool startsWithWord(const QString& sql, std::initializer_list<QLatin1String> words)
 {
     const QStringView head = QStringView(sql).trimmed();
+    if (head.isEmpty())
+        return false;
+    // Most statements are told apart by their first letter.
+    const char16_t first = head.front().toUpper().unicode();
     for (const QLatin1String word : words)
-        if (head.startsWith(word, Qt::CaseInsensitive))
+        if (!word.isEmpty() && QChar(word.front()).toUpper().unicode() == first
+            && head.startsWith(word, Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -579,6 +584,11 @@ struct Connection::Impl
                 if (sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
                                         SQLITE_STATIC, SQLITE_UTF8)
                     != SQLITE_OK)
+                    throwSqlite(SQLITE_ERROR, sql);
+                continue;
+            }
+            if ((given.typeId() == QMetaType::Int || given.typeId() == QMetaType::LongLong) && !given.isNull()) {
+                if (sqlite3_bind_int64(st, idx, IntegerOf(given)) != SQLITE_OK)
                     throwSqlite(SQLITE_ERROR, sql);
                 continue;
             }
@@ -1560,10 +1570,15 @@ void Connection::sendAlongNow()
         pgTransactionId_ = id.value(0, 0);
 }
 
+bool Connection::sendsAlong() const
+{
+    return d_->pg && inTransaction() && !lostInTransaction_ && !transactionAborted();
+}
+
 void Connection::execAlongWithNext(const QString& sql, const QVariantList& params, std::function<void(int)> answered)
 {
     requireOpen(sql);
-    if (!d_->pg || !inTransaction() || lostInTransaction_ || transactionAborted()) {
+    if (!sendsAlong()) {
         const int changed = exec(sql, params);
         if (answered)
             answered(changed);

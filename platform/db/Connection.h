@@ -158,6 +158,9 @@ public:
                            std::function<void(int changed)> answered = {});
     // Whether changes wait to be sent (execAlongWithNext).
     bool changesWaiting() const;
+    // Whether a change sent along waits for the next exchange; else it runs
+    // at once, its answer given before execAlongWithNext returns.
+    bool sendsAlong() const;
     // PostgreSQL: rows into `table` (a quoted name) through one COPY ...
     // FROM STDIN in its text form (tab between fields, a newline after each
     // row, NULL as \N, backslash, tab, newline and carriage return escaped

@@ -806,6 +806,7 @@ void Recordset::prepareWrites()
     }
     checkedGeneration_ = -1;
     updateTexts_.clear();
+    lastUpdateText_.clear();
     writesReady_ = true;
 }
 
@@ -1179,10 +1180,13 @@ const QString& Recordset::updateText(const std::vector<char>& written)
 {
     // A grid's save writes the same fields of row after row: the statement
     // is made once per set of fields.
+    if (!lastUpdateText_.isEmpty() && written == lastWritten_)
+        return lastUpdateText_;
     const QByteArray key(written.data(), qsizetype(written.size()));
+    lastWritten_ = written;
     const auto known = updateTexts_.constFind(key);
     if (known != updateTexts_.constEnd())
-        return known.value();
+        return lastUpdateText_ = known.value();
     if (updateTexts_.size() >= 64)
         updateTexts_.clear();
     QString sql = QLatin1String("UPDATE ") + quotedTable_ + QLatin1String(" SET ");
@@ -1198,7 +1202,7 @@ const QString& Recordset::updateText(const std::vector<char>& written)
         where += matchClauses_[size_t(f)];
     }
     sql += QLatin1String(" WHERE ") + where;
-    return updateTexts_.insert(key, sql).value();
+    return lastUpdateText_ = updateTexts_.insert(key, sql).value();
 }
 
 void Recordset::updateRow(int row, const std::vector<char>& written)
@@ -1223,7 +1227,7 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
     const auto notFound = [](const QString& sql) {
         return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedText), sql);
     };
-    if (updateWaits_) {
+    if (updateWaits_ && connection_->sendsAlong()) {
         connection_->execAlongWithNext(sql, params, [sql, notFound, refused = refused_](int changed) {
             if (changed != 0)
                 return;
@@ -1233,11 +1237,24 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
         });
         return;
     }
-    if (connection_->exec(sql, params) == 0)
+    if (connection_->exec(sql, params) == 0) {
+        if (updateWaits_ && refused_)
+            refused_();
         throw notFound(sql);
+    }
 }
 
 void Recordset::deleteCurrent()
+{
+    deleteRow(false, {});
+}
+
+void Recordset::deleteAlongWithNext(std::function<void()> refused)
+{
+    deleteRow(true, std::move(refused));
+}
+
+void Recordset::deleteRow(bool along, std::function<void()> refused)
 {
     requireOpen();
     if (editMode_ == EditMode::Add) {
@@ -1262,10 +1279,20 @@ void Recordset::deleteCurrent()
         sql += matchClauses_[size_t(f)];
         params << store_.value(row, f);
     }
-    if (connection_->exec(sql, params) == 0)
-        throw DbError(QString::fromLatin1(errc::kRowNotFound),
-                      QString::fromLatin1(errc::kRowChangedDeleteText),
-                      sql);
+    const auto notFound = [](const QString& sql) {
+        return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedDeleteText), sql);
+    };
+    if (along) {
+        connection_->execAlongWithNext(sql, params, [sql, notFound, refused = std::move(refused)](int changed) {
+            if (changed != 0)
+                return;
+            if (refused)
+                refused();
+            throw notFound(sql);
+        });
+    } else if (connection_->exec(sql, params) == 0) {
+        throw notFound(sql);
+    }
     deleted_[size_t(row)] = 1;
     visible_.erase(visible_.begin() + pos_);
     onDeleted_ = true;
@@ -1341,13 +1368,13 @@ bool sameFieldValue(const QVariant& a, const QVariant& b)
     const int ta = a.typeId(), tb = b.typeId();
     if (isNumber(ta) && isNumber(tb)) {
         if (isWholeNumber(ta) && isWholeNumber(tb))
-            return a.toLongLong() == b.toLongLong();
+            return IntegerOf(a) == IntegerOf(b);
         return a.toDouble() == b.toDouble();
     }
     if (ta != tb)
         return false;
-    if (ta == QMetaType::QString)
-        return a.toString() == b.toString();  // exact, letter case counting
+    if (ta == QMetaType::QString)  // exact, letter case counting
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
     return a == b;
 }
 

@@ -141,6 +141,11 @@ public:
     void insertAlongWithNext();
     void cancelUpdate();
     void deleteCurrent();
+    // As deleteCurrent(), but the DELETE costs no exchange of its own: it
+    // goes with the next one (Connection::execAlongWithNext), and when it
+    // finds no row as read, `refused` runs then (it throws; else the DbError
+    // of deleteCurrent() is thrown). The row leaves the recordset at once.
+    void deleteAlongWithNext(std::function<void()> refused = {});
     bool editPending() const { return editMode_ != EditMode::None; }
 
     // --- filter and find ---
@@ -178,6 +183,7 @@ private:
     bool keyTaken(const std::vector<QVariant>& key);
     void reserveKey(int row, const QVariantMap& group);
     QString keyWhere() const;
+    void deleteRow(bool along, std::function<void()> refused);  // deleteCurrent, deleteAlongWithNext
 
     Connection* connection_ = nullptr;
     QString sql_;
@@ -227,6 +233,8 @@ private:
     bool updateWaits_ = false;   // the update being made goes with the next exchange
     std::function<void()> refused_;
     QHash<QByteArray, QString> updateTexts_;  // UPDATE statements by the fields they write
+    std::vector<char> lastWritten_;           // the fields of the statement made last
+    QString lastUpdateText_;
 };
 
 // The next key of a table: the highest existing value of keyColumn + 1, or 1

@@ -1,4 +1,5 @@
 #include "platform/db/RowStore.h"
+#include "platform/db/Types.h"
 
 #include <QLocale>
 #include <QStringDecoder>
@@ -243,7 +244,7 @@ RowStore::Cell RowStore::makeCell(const QVariant& v)
         c.i = 0;
     } else if (isInteger(v.typeId()) || v.typeId() == QMetaType::Bool) {
         c.kind = Cell::Int;
-        c.i = v.toLongLong();
+        c.i = IntegerOf(v);
     } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         c.kind = Cell::Double;
         c.d = v.toDouble();

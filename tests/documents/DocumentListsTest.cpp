@@ -228,6 +228,91 @@ TEST_P(DocumentListsTest, TypesThemesAndCategories)
     EXPECT_EQ(f.WorkStatusSet, QStringLiteral("46"));
 }
 
+// The links of many categories are read at once and written along, each
+// against the link as read: linking, changing and unlinking them costs the
+// same exchanges however many there are, and one another user changed
+// meanwhile undoes the whole save, named.
+TEST_P(DocumentListsTest, LinkingManyCategoriesCostsTheExchangesOfAFew)
+{
+    addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);
+    logIn(1, QStringLiteral("Ada Admin"), kLevelAdministrator);
+    db::Connection& main = conn();
+    ui::GridModel grid;
+    grid.setColumns(columnsOf({"CategoryID", "LinkToZAV", "CategoryName", "ApprovedOnly", "OpenAsPDF"}));
+    // Category 1000 + i, "Category i", linked or not, its ticks.
+    const auto shown = [&](int n, bool linked, bool ticked) {
+        QStringList rows;
+        const QString tick = ticked ? QStringLiteral("True") : QStringLiteral("0");
+        for (int i = 1; i <= n; ++i)
+            rows << QStringLiteral("%1\t%2\tCategory %3\t%4\t%4").arg(1000 + i).arg(linked ? QStringLiteral("True") : QStringLiteral("0")).arg(i).arg(tick);
+        grid.setRows(rows);
+    };
+    const auto linked = [&](const char* where) {
+        return count(QStringLiteral("SELECT * FROM tblZAV_DocInfoNRVSourced WHERE ") + QLatin1String(where));
+    };
+    const auto save = [&](std::vector<quint64>& exchanges) {
+        const quint64 before = main.roundTrips();
+        EXPECT_TRUE(SaveLinkedNRVCategories(grid)) << boxes().join(QLatin1Char('\n')).toStdString();
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_FALSE(main.inTransaction());
+    };
+    std::vector<quint64> linking, changing, unlinking;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        shown(n, false, false);
+        for (int r = 0; r < n; ++r)
+            grid.setCell(r, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
+        save(linking);
+        EXPECT_EQ(linked("ShowApprovedOnly = 0"), n);
+        shown(n, true, false);
+        for (int r = 0; r < n; ++r) {
+            grid.setCell(r, QStringLiteral("ApprovedOnly"), QStringLiteral("True"));
+            grid.setCell(r, QStringLiteral("OpenAsPDF"), QStringLiteral("True"));
+        }
+        save(changing);
+        EXPECT_EQ(linked("ShowApprovedOnly <> 0 AND OpenAsPDF <> 0"), n);
+        shown(n, true, true);
+        for (int r = 0; r < n; ++r)
+            grid.setCell(r, QStringLiteral("LinkToZAV"), QStringLiteral("False"));
+        save(unlinking);
+        EXPECT_EQ(linked("1 = 1"), 0);
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    for (auto* exchanges : {&linking, &changing, &unlinking}) {
+        exchanges->erase(exchanges->begin(), exchanges->begin() + 2);
+        // The level looked up, the links read, the writes, the commit.
+        zavtest::ExpectExchangesHeld(engine(), *exchanges, 4);
+    }
+
+    // Another user changes one of 30 links after the grid showed them.
+    for (const int refused : {1, 17, 30}) {
+        SCOPED_TRACE(refused);
+        prompt().clear();
+        shown(30, false, false);
+        for (int r = 0; r < 30; ++r)
+            grid.setCell(r, QStringLiteral("LinkToZAV"), QStringLiteral("True"));
+        ASSERT_TRUE(SaveLinkedNRVCategories(grid));
+        shown(30, true, false);
+        {
+            auto other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            ASSERT_EQ(other->exec(QStringLiteral("UPDATE tblZAV_DocInfoNRVSourced SET OpenAsPDF = 1 WHERE fNRVCategoryID = ?"),
+                                  {1000 + refused}),
+                      1);
+        }
+        for (int r = 0; r < 30; ++r)
+            grid.setCell(r, QStringLiteral("LinkToZAV"), QStringLiteral("False"));
+        EXPECT_FALSE(SaveLinkedNRVCategories(grid));
+        EXPECT_EQ(linked("1 = 1"), 30);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().contains(QStringLiteral("Another user changed Category %1 meanwhile").arg(refused)))
+            << boxes().first().toStdString();
+        EXPECT_FALSE(main.inTransaction());
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_DocInfoNRVSourced"));
+    }
+}
+
 TEST_P(DocumentListsTest, ATypeParameterIsWrittenOnlyOverTheValueTheGridShowed)
 {
     addUser(1, QStringLiteral("Ada Admin"), QString(), kLevelAdministrator);

@@ -449,6 +449,36 @@ TEST_P(DocumentRegisterTest, FieldAccess)
     EXPECT_EQ(GetOrSetVersionField(42, 1, QStringLiteral("O'Neil"), QStringLiteral("FileType")), QString());
 }
 
+// The company code goes into every document's code in one go: however many
+// documents there are, the same exchanges.
+TEST_P(DocumentRegisterTest, TheCompanyCodeCostsTheExchangesOfAFewWhateverTheDocuments)
+{
+    addUser(4, QStringLiteral("Ada Admin"), QString(), zav::kLevelAdministrator);
+    logIn(4, QStringLiteral("Ada Admin"), zav::kLevelAdministrator);
+    clearRegister();
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int documents = 0;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        while (documents < n) {
+            ++documents;
+            addDocument(documents, 1, QStringLiteral("XXX-XS-%1").arg(documents), QStringLiteral("Doc %1").arg(documents));
+        }
+        conn().exec(QStringLiteral("UPDATE tblZAV_DocInfoRegister SET DocCode = 'XXX-' || DocTitle"));
+        const quint64 before = main.roundTrips();
+        EXPECT_TRUE(ApplyCompanyCodeToDocCodes(QStringLiteral("ACME"))) << gLastCommandError.toStdString();
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_DocInfoRegister WHERE DocCode LIKE 'ACME-Doc %'")), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the codes read, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 4);
+}
+
 TEST_P(DocumentRegisterTest, CompanyCodeAndRepositoryRebase)
 {
     // Both follow an Administrator's settings.

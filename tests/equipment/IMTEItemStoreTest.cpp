@@ -318,6 +318,91 @@ TEST_P(IMTEItemStoreTest, AServiceSaveOfManyRecordsCostsTheExchangesOfAFew)
     EXPECT_FALSE(main.inTransaction());
 }
 
+// Deleted records go with the other writes, each against the record and its
+// outcome as read: however many the user takes out, the save costs the same
+// exchanges, and one another user changed meanwhile undoes it all, named.
+TEST_P(IMTEItemStoreTest, DeletingManyServiceRecordsCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    // `n` records of the item sent on days after 1 March 2024, each with
+    // its outcome, loaded as the dialog shows them.
+    const auto stored = [&](int item, int n) {
+        addItem(item, 1, QStringLiteral("G-%1").arg(item));
+        grid_.removeAll();
+        for (int i = 0; i < n; ++i) {
+            const QByteArray sent = shown(QDate(2024, 3, 1).addDays(i)).toLatin1();
+            row("0", sent.constData(), sent.constData(), sent.constData(), "Calib Co", "Passed");
+        }
+        ASSERT_TRUE(saveRecords(item)) << boxes().join(QLatin1Char('\n')).toStdString();
+        loadRecords(item);
+        ASSERT_EQ(grid_.count(), n);
+    };
+    const auto records = [&](int item) {
+        return count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1").arg(item));
+    };
+    const auto outcomes = [&](int item) {
+        return count(QStringLiteral("SELECT * FROM tblIMTE_ServiceValues v JOIN tblIMTE_ServiceRecords r "
+                                    "ON r.RecordID = v.fRecordID WHERE r.fItemID = %1").arg(item));
+    };
+    // The grid's rows from `from` on taken out: the save's list of them.
+    const auto takeOut = [&](int from) {
+        QString deleted = QStringLiteral(";");
+        while (grid_.count() > from) {
+            deleted += grid_.cell(from, "RecordID") + QLatin1Char(';');
+            grid_.removeItem(from);
+        }
+        return deleted;
+    };
+    std::vector<quint64> exchanges;
+    int item = 0;
+    for (const int n : {2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        stored(++item, n + 1);
+        if (HasFatalFailure())
+            return;
+        // One kept, its supplier changed.
+        grid_.setCell(0, "SupplierName", QStringLiteral("Kept"));
+        const QString deleted = takeOut(1);
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(saveRecords(item, deleted)) << boxes().join(QLatin1Char('\n')).toStdString();
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_EQ(records(item), 1);
+        EXPECT_EQ(outcomes(item), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE fItemID = %1 AND InspectorName = 'Kept'").arg(item)), 1);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first made the statements known.
+    exchanges.erase(exchanges.begin());
+    // The permits' look-ups, the rows read, the writes and deletes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 8);
+
+    // Another user changes one of 30 records after the dialog showed them:
+    // nothing of the save stays, and the box names that record.
+    for (const int refused : {1, 20, 29}) {
+        SCOPED_TRACE(refused);
+        stored(++item, 30);
+        if (HasFatalFailure())
+            return;
+        prompt().clear();
+        const qint64 id = grid_.cell(refused, "RecordID").toLongLong();
+        const QString sent = grid_.cell(refused, "DateSent");
+        {
+            auto other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            ASSERT_EQ(other->exec(QStringLiteral("UPDATE tblIMTE_ServiceValues SET MeasuredValue = '9' WHERE fRecordID = ?"), {id}), 1);
+        }
+        grid_.setCell(0, "SupplierName", QStringLiteral("Mine"));
+        EXPECT_FALSE(saveRecords(item, takeOut(1)));
+        EXPECT_EQ(records(item), 30);
+        EXPECT_EQ(outcomes(item), 30);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ServiceRecords WHERE InspectorName = 'Mine'")), 0);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().contains(QStringLiteral("Another user changed the service record of %1 meanwhile").arg(sent)))
+            << boxes().first().toStdString();
+        EXPECT_FALSE(main.inTransaction());
+    }
+}
+
 TEST_P(IMTEItemStoreTest, TheStageIsWrittenOnlyOverTheStageRead)
 {
     addItem(1, 1, QStringLiteral("G-1"));

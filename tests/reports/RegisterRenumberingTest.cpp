@@ -99,6 +99,37 @@ TEST_P(RegisterRenumberingTest, TheWorkedReferences)
     EXPECT_EQ(references(kActivities), activities);
 }
 
+// The references are written along: renumbering 3 or 300 rows a register
+// costs the same exchanges.
+TEST_P(RegisterRenumberingTest, RenumberingManyRowsCostsTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int added = 0;
+    for (const int n : {3, 3, 4, 30, 300}) {
+        SCOPED_TRACE(n);
+        for (const Register* r : {&kIncidents, &kRequests}) {
+            for (int id = added + 1; id <= n; ++id)
+                add(*r, id, QDate(2019, 1, 1).addDays(id % 300));
+            conn().exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(QLatin1String(r->table), QLatin1String(r->reference)));
+        }
+        added = std::max(added, n);
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(RenumberRegisterReferences(conn()));
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ImprovementsRegister WHERE SIRReference LIKE 'ORX-SIR-19%'")), n);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblHSE_IncidentsHazardsRegister WHERE IHReference LIKE 'ORX-AIH-19%'")), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up; per register its rows read, its year held, its
+    // rows read again; the writes with the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 13);
+}
+
 TEST_P(RegisterRenumberingTest, ReferencesOfTheNewSeriesAlreadyHeldChangeHands)
 {
     // References are unique: each row's new one is another row's old one.

@@ -455,6 +455,63 @@ TEST_P(ReviewDataTest, SaveMeetingTypesNumbersConvertsAndRefusesTakenNames)
     EXPECT_EQ(value(QStringLiteral("SELECT FrequencyInWeeks FROM tblZAV_MeetingTypes WHERE MeetingTypeID = 1")).toInt(), 52);
 }
 
+// A meeting's attendees are replaced in one go: the delete, the read and
+// every attendee's row cost the same exchanges however many attend, and a
+// row the server refuses leaves the attendees stored before.
+TEST_P(ReviewDataTest, SavingManyAttendeesCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    // Users 1 ... n, those from `apologised` on with apologies.
+    const auto listed = [&](int n, int apologised) {
+        QStringList rows;
+        for (int id = 1; id <= n; ++id)
+            rows << QStringLiteral("0\t%1\tPerson %1\t\t\t%2").arg(id).arg(id >= apologised ? -1 : 0);
+        attendees.setRows(rows);
+    };
+    const auto stored = [&](int meetingID, const char* where) {
+        return count(QStringLiteral("SELECT * FROM tblZAV_MeetingAttendees WHERE fMeetingID = %1 AND ").arg(meetingID)
+                     + QLatin1String(where));
+    };
+    std::vector<quint64> first, replaced;
+    int meeting = 10;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        addMeeting({.id = ++meeting, .name = "Many"});
+        listed(n, n + 1);
+        quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveMeetingAttendees(attendees, meeting)) << boxes().join('\n').toStdString();
+        first.push_back(main.roundTrips() - before);
+        EXPECT_EQ(stored(meeting, "Appologies = 0"), n);
+        listed(n, 2);
+        before = main.roundTrips();
+        ASSERT_TRUE(SaveMeetingAttendees(attendees, meeting)) << boxes().join('\n').toStdString();
+        replaced.push_back(main.roundTrips() - before);
+        EXPECT_EQ(stored(meeting, "Appologies <> 0"), n - 1);
+        EXPECT_EQ(stored(meeting, "1 = 1"), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    first.erase(first.begin(), first.begin() + 2);
+    replaced.erase(replaced.begin(), replaced.begin() + 2);
+    // The permits' look-ups, the meeting looked up, the delete with the
+    // read, the rows, the commit.
+    zavtest::ExpectExchangesHeld(engine(), first, 6);
+    zavtest::ExpectExchangesHeld(engine(), replaced, 6);
+
+    // A user listed twice among 30: nothing of the save stays.
+    listed(30, 31);
+    QStringList rows = attendees.rowTexts();
+    rows << rows.at(14);
+    attendees.setRows(rows);
+    prompt().clear();
+    EXPECT_FALSE(SaveMeetingAttendees(attendees, meeting));
+    EXPECT_EQ(boxes().size(), 1);
+    EXPECT_EQ(stored(meeting, "Appologies <> 0"), 299);
+    EXPECT_EQ(stored(meeting, "1 = 1"), 300);
+    EXPECT_FALSE(main.inTransaction());
+}
+
 TEST_P(ReviewDataTest, AttendeesListedSavedAndUpdated)
 {
     addMeeting({.id = 1, .name = "M"});

@@ -134,6 +134,39 @@ TEST_P(RiskMatrixTest, ConfigurationGridListsTheCellsAndSavesOnlyChangedOnes)
     EXPECT_EQ(prompt().boxCount(), 0);
 }
 
+// The changed cells go to the server together, each against its level as
+// read: a save of the whole matrix costs what a save of two cells costs.
+TEST_P(RiskMatrixTest, ASaveOfManyCellsCostsTheExchangesOfAFew)
+{
+    storeLoggedInUser();
+    db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    for (const int changed : {1, 1, 2, 10, 25}) {
+        SCOPED_TRACE(changed);
+        ui::DataGrid grid;
+        grid.setColumns(ROMatrixGridColumns(false));
+        GetROMatrix(grid, false);
+        ASSERT_EQ(grid.rowCount(), 25);
+        QList<int> wanted;
+        for (int r = 0; r < changed; ++r) {
+            wanted << (grid.cell(r, QStringLiteral("RiskRewardID")).toInt() + 1) % 5;
+            grid.setCell(r, QStringLiteral("RiskRewardID"), QString::number(wanted.last()));
+        }
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveROMatrix(*grid.gridModel(), false));
+        exchanges.push_back(main.roundTrips() - before);
+        for (int r = 0; r < changed; ++r)
+            EXPECT_EQ(GetRiskRewardLevel(false, r / 5 + 1, r % 5 + 1), wanted.at(r)) << r;
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the cells read, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 4);
+    EXPECT_EQ(prompt().boxCount(), 0);
+}
+
 TEST_P(RiskMatrixTest, FailedMatrixSaveIsReportedAndStoresNothing)
 {
     ui::DataGrid grid;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Dates.h"
 #include "surveillance/ADIPlanGenerator.h"
 
 using namespace zav;
@@ -211,6 +212,53 @@ TEST_P(ADIPlanGeneratorTest, DiscontinuingEndsTheLaterPartOfTheSeries)
               (QStringList{"1|0", "2|1", "3|0", "5|1", "6|1", "7|0", "8|0"}));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments WHERE fADIID = 4")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments")), 1);
+}
+
+// However long the later part of the series, discontinuing it costs the
+// same exchanges: the findings read with the activities, every change sent
+// with the commit.
+TEST_P(ADIPlanGeneratorTest, DiscontinuingALongSeriesCostsTheExchangesOfAShortOne)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int project = 0;
+    int next = 0;
+    for (const int n : {3, 3, 6, 30, 300}) {
+        SCOPED_TRACE(n);
+        // Of one job's series: this activity, then n later ones: every
+        // third started, every third with findings, the rest with an
+        // appointment.
+        ++project;
+        const int first = ++next;
+        addActivity({.id = first, .reference = QStringLiteral("S-%1").arg(first), .project = project,
+                     .plannedStart = QStringLiteral("2027-01-04"), .discontinued = 1});
+        for (int i = 1; i <= n; ++i) {
+            const int id = ++next;
+            const QString start = zav::sys::isoDate(QDate(2027, 1, 4).addDays(7 * i));
+            addActivity({.id = id, .reference = QStringLiteral("S-%1").arg(id), .project = project, .plannedStart = start,
+                         .actualStart = i % 3 == 1 ? start : QString()});
+            if (i % 3 == 2)
+                insert(QStringLiteral("tblADI_Findings"), {{"FindingID", id}, {"fADIID", id}});
+            if (i % 3 == 0)
+                insert(QStringLiteral("tblADI_Appointments"), {{"AppointmentID", id}, {"fADIID", id}, {"fUserID", 1}});
+        }
+        ADIRecord r;
+        GetADIDetails(first, r);
+        const quint64 before = main.roundTrips();
+        DiscontinueADISeries(r);
+        exchanges.push_back(main.roundTrips() - before);
+        const QString ofSeries = QStringLiteral(" FROM tblADI_Register WHERE fProjectID = %1").arg(project);
+        EXPECT_EQ(count(QStringLiteral("SELECT *") + ofSeries), 1 + n - n / 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT *") + ofSeries + QStringLiteral(" AND Discontinued <> 0")), 1 + n - n / 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments")), 0);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the activities read with their findings, the
+    // changes with the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 4);
 }
 
 ZAV_INSTANTIATE_DB_TEST(ADIPlanGeneratorTest);

@@ -120,6 +120,39 @@ TEST_P(AlertsTest, SetReplacesTheItemsAlertsByThreshold)
     EXPECT_TRUE(prompt().boxes().isEmpty());
 }
 
+// An item's alerts are replaced in one go: however many users the old and
+// the new alerts reach, the same exchanges.
+TEST_P(AlertsTest, AlertingManyUsersCostsTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int added = 0;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        while (added < n) {
+            ++added;
+            addUser({.id = 100 + added, .name = QStringLiteral("Person %1").arg(added),
+                     .account = QStringLiteral("p%1").arg(added), .risk = 0});
+        }
+        // At level 1 Bea and the people are alerted; at 4 Ada, Cal and Fay too.
+        zav::AlertIRUsers(11, 4, 0, QStringLiteral("SET"));
+        zav::AlertIRUsers(10, 1, 0, QStringLiteral("SET"));
+        const quint64 before = main.roundTrips();
+        zav::AlertIRUsers(10, 4, 0, QStringLiteral("SET"));
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_EQ(alerted("fSIRID", 10).size(), 4 + n);
+        EXPECT_EQ(alerted("fSIRID", 11).size(), 4 + n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The item's alerts read with the level, the users read, the deletes
+    // and the alerts with the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 4);
+    EXPECT_TRUE(prompt().boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(AlertsTest, ClearRemovesOneUsersRowOrAllAndOtherModesNothing)
 {
     zav::AlertIRUsers(11, 4, 0, QStringLiteral("SET"));

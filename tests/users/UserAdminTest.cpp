@@ -160,6 +160,68 @@ TEST_P(UserAdminTest, SaveUsersSettingsWritesTheGridBack)
     EXPECT_NE(row(4), -1);
 }
 
+// An edit of many stored users goes to the server in one go, each row
+// against the row as read: it costs the same exchanges however many rows
+// it writes, and one row another Administrator changed meanwhile undoes
+// the whole save, named.
+TEST_P(UserAdminTest, AnEditOfManyUsersCostsTheExchangesOfAFew)
+{
+    logIn(1);
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int added = 0;
+    // The users of the grid, all but Zoe, given the role `role`.
+    const auto retitle = [&](const QString& role) {
+        for (int r = 0; r < grid_.gridModel()->count(); ++r)
+            if (grid_.cell(r, QStringLiteral("UserID")) != QLatin1String("1"))
+                grid_.setCell(r, QStringLiteral("UserRole"), role);
+    };
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        while (added < n) {
+            ++added;
+            addUser({.id = 100 + added, .name = QStringLiteral("Person %1").arg(added), .account = QStringLiteral("p%1").arg(added)});
+        }
+        zav::GetUsersList(grid_, true);
+        retitle(QStringLiteral("Role %1").arg(n));
+        const quint64 before = main.roundTrips();
+        zav::SaveUsersSettings(*grid_.gridModel());
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_TRUE(prompt().boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserRole = ?"), {QStringLiteral("Role %1").arg(n)}),
+                  n + 3);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the hold, the administrators counted, the key
+    // given, the rows read, the writes with the count after them, the
+    // commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 9);
+
+    // Another Administrator gives one of them a role after the grid showed it.
+    for (const int refused : {1, 150, 300}) {
+        SCOPED_TRACE(refused);
+        prompt().clear();
+        zav::GetUsersList(grid_, true);
+        {
+            auto other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            ASSERT_EQ(other->exec(QStringLiteral("UPDATE tblZAV_UserAccess SET UserRole = 'Theirs' WHERE UserID = ?"),
+                                  {100 + refused}),
+                      1);
+        }
+        retitle(QStringLiteral("Mine"));
+        zav::SaveUsersSettings(*grid_.gridModel());
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE UserRole = 'Mine'")), 0);
+        ASSERT_EQ(prompt().boxCount(), 1);
+        EXPECT_TRUE(prompt().lastBox().text.contains(QStringLiteral("Another user changed Person %1 meanwhile").arg(refused)))
+            << prompt().lastBox().text.toStdString();
+        EXPECT_FALSE(main.inTransaction());
+    }
+}
+
 TEST_P(UserAdminTest, SaveUsersSettingsStoresAllRowsOrNone)
 {
     logIn(1);

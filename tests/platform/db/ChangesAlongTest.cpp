@@ -1,5 +1,5 @@
 // Changes sent along with the next exchange (execAlongWithNext,
-// Recordset::updateAlongWithNext), on both engines: what they store, what
+// Recordset::updateAlongWithNext and deleteAlongWithNext), on both engines: what they store, what
 // they cost in exchanges, and that a refused one stores nothing.
 #include "Helpers.h"
 #include "platform/db/Transaction.h"
@@ -63,9 +63,101 @@ protected:
         tx.commit();
         return c.roundTrips() - before;
     }
+
+    // Deletes every person above `keptUpTo` through a recordset, each
+    // delete sent along; with refusedID another writer renames that one
+    // after the read.
+    quint64 deleteAll(int refusedID = 0, int keptUpTo = 0)
+    {
+        Connection& c = conn().raw();
+        const quint64 before = c.roundTrips();
+        Recordset rs;
+        rs.open(c, QStringLiteral("SELECT * FROM tblPeople ORDER BY ID"));
+        if (refusedID) {
+            auto other = openSecond();
+            zavtest::FixtureWrites writes(*other);
+            other->exec(QStringLiteral("UPDATE tblPeople SET Name = 'Taken meanwhile' WHERE ID = ?"), {refusedID});
+        }
+        Transaction tx(c);
+        while (!rs.eof()) {
+            const int id = rs.value(QStringLiteral("ID")).toInt();
+            if (id <= keptUpTo) {
+                rs.moveNext();
+                continue;
+            }
+            rs.deleteAlongWithNext([id] {
+                throw DbError(QStringLiteral("3021"), QStringLiteral("Person %1 changed meanwhile.").arg(id));
+            });
+            rs.moveNext();
+        }
+        tx.commit();
+        return c.roundTrips() - before;
+    }
 };
 
 ZAV_INSTANTIATE_DB_TEST(ChangesAlongTest);
+
+TEST_P(ChangesAlongTest, ManyDeletesCostTheExchangesOfOneAndLeaveTheRowsKept)
+{
+    std::vector<quint64> exchanges;
+    for (const int n : {4, 60, 3000}) {
+        SCOPED_TRACE(n);
+        conn().exec(QStringLiteral("DELETE FROM tblPeople"));
+        addPeople(n + 2);
+        // The statements known, as in a session that has deleted before.
+        deleteAll(0, n + 1);
+        deleteAll(0, n);
+        exchanges.push_back(deleteAll(0, 2));
+        EXPECT_EQ(names(), (QStringList{QStringLiteral("Person 1"), QStringLiteral("Person 2")}));
+        EXPECT_FALSE(conn().raw().inTransaction());
+    }
+    if (engine() == Engine::PostgreSQL) {
+        // The rows read, the deletes with their checks, the COMMIT.
+        EXPECT_EQ(exchanges, (std::vector<quint64>{3, 3, 3}));
+    } else {
+        EXPECT_EQ(exchanges, (std::vector<quint64>{0, 0, 0}));
+    }
+}
+
+TEST_P(ChangesAlongTest, ADeletedRowChangedMeanwhileIsToldByItsCheckAndNothingIsDeleted)
+{
+    for (const int refused : {1, 150, 300}) {
+        SCOPED_TRACE(refused);
+        conn().exec(QStringLiteral("DELETE FROM tblPeople"));
+        addPeople(300);
+        try {
+            deleteAll(refused);
+            ADD_FAILURE() << "deleted over another writer's change";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Person %1 changed meanwhile.").arg(refused));
+        }
+        EXPECT_FALSE(conn().raw().inTransaction());
+        const QStringList now = names();
+        ASSERT_EQ(now.size(), 300);
+        EXPECT_EQ(now.at(refused - 1), QStringLiteral("Taken meanwhile"));
+        // Without a check of its own the layer's words tell it.
+        {
+            Recordset rs;
+            rs.open(conn().raw(), QStringLiteral("SELECT * FROM tblPeople WHERE ID = ?"), {refused});
+            auto other = openSecond();
+            {
+                zavtest::FixtureWrites writes(*other);
+                other->exec(QStringLiteral("UPDATE tblPeople SET Name = 'Again' WHERE ID = ?"), {refused});
+            }
+            try {
+                Transaction tx(conn().raw());
+                rs.deleteAlongWithNext();
+                tx.commit();
+                ADD_FAILURE() << "deleted over another writer's change";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isRowChanged()) << e.what();
+            }
+        }
+        // The session goes on.
+        deleteAll();
+        EXPECT_EQ(names(), QStringList());
+    }
+}
 
 TEST_P(ChangesAlongTest, ManyChangesCostTheExchangesOfOneAndAreAllStored)
 {
