@@ -21,6 +21,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace zav {
 
 namespace {
@@ -304,18 +307,32 @@ bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
         rs.setKeyCounter(QStringLiteral("RecordsFolderID"));
         const bool noneStored = rs.eof();
         qint64 next = noneStored ? 1 : rs.value(QStringLiteral("RecordsFolderID")).toLongLong() + 1;
+        // The grid row's stored folder, the cursor on it; false for a new one.
+        const auto storedRow = [&](int row) {
+            rs.setFilter(QString());
+            if (noneStored)
+                return false;
+            bool ok = false;
+            const qint64 id = grid.cell(row, QStringLiteral("FolderID")).toLongLong(&ok);
+            if (!ok || id <= 0)
+                return false;
+            rs.setFilter(QStringLiteral("RecordsFolderID = %1").arg(id));
+            return !rs.eof();
+        };
+        // The new folders' numbers claimed together and every write sent
+        // along: a save costs the same exchanges however many rows it writes.
+        std::vector<qint64> keys;
+        for (int row = 0; row < grid.count(); ++row)
+            if (!storedRow(row))
+                keys.push_back(noneStored ? row + 1 : next++);
+        keys = db::reserveNewKeys(connection, QStringLiteral("tblZAV_RecordsFolders"),
+                                  {{QStringLiteral("RecordTypeID"), recordType}}, keys);
+        std::sort(keys.begin(), keys.end());
+        size_t keysTaken = 0;
         for (int row = 0; row < grid.count(); ++row) {
             const QString name = grid.cell(row, QStringLiteral("FolderPath"));
             const int active = isFlagSet(grid.cell(row, QStringLiteral("Active"))) ? 1 : 0;
-            bool matched = false;
-            if (!noneStored) {
-                bool ok = false;
-                const qint64 id = grid.cell(row, QStringLiteral("FolderID")).toLongLong(&ok);
-                if (ok && id > 0) {
-                    rs.setFilter(QStringLiteral("RecordsFolderID = %1").arg(id));
-                    matched = !rs.eof();
-                }
-            }
+            const bool matched = storedRow(row);
             // A stored row is written only where the user changed it, so that
             // another user's change meanwhile stays.
             if (matched && !grid.rowChanged(row)) {
@@ -326,13 +343,16 @@ bool SaveRecordsFolders(const ui::GridModel& grid, int recordType)
                 rs.setFilter(QString());
                 rs.addNew();
                 rs.setValue(QStringLiteral("RecordTypeID"), recordType);
-                rs.setValue(QStringLiteral("RecordsFolderID"), noneStored ? row + 1 : next++);
+                rs.setValue(QStringLiteral("RecordsFolderID"), keys[keysTaken++]);
             }
             if (!matched || grid.cellChanged(row, QStringLiteral("FolderPath")))
                 rs.setValue(QStringLiteral("RecordsFolderName"), name);
             if (!matched || grid.cellChanged(row, QStringLiteral("Active")))
                 rs.setValue(QStringLiteral("Active"), active);
-            rs.update();
+            if (matched)
+                rs.updateAlongWithNext();
+            else
+                rs.insertAlongWithNext();
             rs.setFilter(QString());
         }
         transaction.commit();

@@ -260,7 +260,9 @@ void UpdateIMTEItemServiceDatesIn(db::Connection& conn, int itemTypeID, int newD
         if (ownDays > 0)
             rs.setValue(QStringLiteral("ServiceDays"), 0);
         rs.setValue(QStringLiteral("NotificationSent"), 0);
-        rs.update();
+        // With the save's other writes: a type of many items costs the
+        // exchanges of one.
+        rs.updateAlongWithNext();
     }
 }
 
@@ -273,7 +275,10 @@ bool UpdateIMTEItemServiceDates(int itemTypeID, int newDays)
     if (!permit)
         return false;
     try {
+        // Every item of the type or none.
+        db::Transaction transaction(gMainConnection());
         UpdateIMTEItemServiceDatesIn(gMainConnection(), itemTypeID, newDays);
+        transaction.commit();
         return true;
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("IMTE - Update Item Service Date"), error);

@@ -198,16 +198,20 @@ public:
         if (!permit)
             return;
         try {
-            db::Transaction transaction(gMainConnection());
+            db::Connection& conn = gMainConnection();
+            db::Transaction transaction(conn);
+            // Every stage goes with the commit, each over the stage as read:
+            // however many items were listed, the exchanges of a few.
+            const QString stageColumn = QStringLiteral("NotificationSent");
+            const QString sql = QStringLiteral("UPDATE tblIMTE_ItemsRegister SET NotificationSent = ? WHERE ItemID = ? AND ")
+                + conn.dialect().sameValue(stageColumn, QStringLiteral("?"));
+            const int idField = rs_.fieldIndex(QStringLiteral("ItemID"));
+            const int stageField = rs_.fieldIndex(stageColumn);
             for (const Listed& l : std::as_const(pending_)) {
-                try {
-                    rs_.setAbsolutePosition(l.row + 1);
-                    rs_.setValue(QStringLiteral("NotificationSent"), l.stage);
-                    rs_.update();
-                } catch (const std::exception&) {
-                    if (rs_.editPending())
-                        rs_.cancelUpdate();
-                }
+                const QVariant read = rs_.valueAt(l.row, stageField);
+                if (!read.isNull() && read.toInt() == l.stage)
+                    continue;
+                conn.execAlongWithNext(sql, {l.stage, rs_.valueAt(l.row, idField), read});
             }
             transaction.commit();
         } catch (const std::exception&) {

@@ -57,12 +57,13 @@ void setActionsColumn(db::Connection& conn, int riskID, const QString& column, c
             QStringLiteral("SELECT ActionID, fSystemID FROM tblZAV_ActionsRegister WHERE fRiskID = ?")
                 + (closedToo ? QString() : QStringLiteral(" AND (Closed IS NULL OR Closed = 0)")),
             {riskID});
+    // Held since their read: each write goes with the save's next exchange,
+    // still matched on the type as read, however many actions the risk has.
     for (; !rs.eof(); rs.moveNext()) {
         if (!db::sameFieldValue(rs.value(kActionsRiskType), asRead))
             continue;
-        UpdateColumnAsRead(conn, QStringLiteral("tblZAV_ActionsRegister"),
-                           {{QStringLiteral("ActionID"), rs.value(QStringLiteral("ActionID")).toLongLong()}},
-                           kActionsRiskType, asRead, value);
+        rs.setValue(kActionsRiskType, value);
+        rs.updateAlongWithNext();
     }
 }
 

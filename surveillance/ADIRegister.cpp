@@ -424,7 +424,8 @@ void ADIBatchWriter::flush()
         return;
     const int rows = int(pending_.size() / batchColumns().size());
     const QString one = QLatin1Char('(') + QStringList(batchColumns().size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    connection_.exec(QStringLiteral("INSERT INTO tblADI_Register (%1) VALUES %2")
+    // With the run's next exchange: however many rows, no exchange of their own.
+    connection_.execAlongWithNext(QStringLiteral("INSERT INTO tblADI_Register (%1) VALUES %2")
                          .arg(batchColumns().join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(','))),
                      pending_);
     pending_.clear();

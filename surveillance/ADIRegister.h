@@ -108,9 +108,11 @@ int SaveADIRow(int id, const ADIValues& values, RowAsRead& read);
 
 // Adds many activities in one run (the plan generator's): the next key and
 // each series' next reference read once and counted on, the rows written
-// many to a statement. The caller holds the transaction and calls flush()
-// before it commits; each series counted on is held until then. add() makes the row as UpdateADI adds it and returns
-// its ADIID; add() and flush() throw on any failure.
+// many to a statement, each sent with the transaction's next exchange. The
+// caller holds the transaction and calls flush() before it commits; each
+// series counted on is held until then. add() makes the row as UpdateADI
+// adds it and returns its ADIID; add(), flush() and the exchange that sends
+// the rows throw on any failure.
 class ADIBatchWriter
 {
 public:

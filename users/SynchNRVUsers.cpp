@@ -85,19 +85,37 @@ void copyUsers(const std::vector<SiblingUser>& siblings)
     own.open(conn, QStringLiteral("SELECT * FROM tblZAV_UserAccess ORDER BY UserID DESC"));
     qint64 nextID = own.eof() ? 1 : own.value(QStringLiteral("UserID")).toLongLong() + 1;
 
+    // The own row of a sibling user: linked by its id, else an unlinked row
+    // of the same account. The cursor is on it when there is one.
+    const auto findOwn = [&own](const SiblingUser& s, const QString& account) {
+        own.setFilter(QStringLiteral("NRVUserID = %1").arg(s.id));
+        if (!own.eof() || s.account.isEmpty())
+            return !own.eof();
+        own.setFilter(QStringLiteral("(NRVUserID = 0 OR NRVUserID IS NULL) AND NTUserName = ") + filterLiteral(account),
+                      db::CaseSensitive);
+        return !own.eof();
+    };
+    // The new users' keys claimed together, and every write sent along: a
+    // copy costs the same exchanges however many users it copies.
+    std::vector<qint64> keys;
+    for (const SiblingUser& s : siblings)
+        if (!findOwn(s, encipher(s.account)))
+            keys.push_back(nextID + qint64(keys.size()));
+    own.setFilter(QString());
+    keys = db::reserveNewKeys(conn, QStringLiteral("tblZAV_UserAccess"), {}, keys);
+    std::sort(keys.begin(), keys.end());
+    size_t keysTaken = 0;
+
     for (const SiblingUser& s : siblings) {
         const QString account = encipher(s.account);
-        own.setFilter(QStringLiteral("NRVUserID = %1").arg(s.id));
-        bool found = !own.eof();
-        if (!found && !s.account.isEmpty()) {
-            own.setFilter(QStringLiteral("(NRVUserID = 0 OR NRVUserID IS NULL) AND NTUserName = ") + filterLiteral(account),
-                          db::CaseSensitive);
-            found = !own.eof();
-        }
+        const bool found = findOwn(s, account);
+        // More new users than the first look found (two siblings of one
+        // unlinked account): the rest are numbered one by one.
+        const bool reserved = !found && keysTaken < keys.size();
         if (!found) {
             own.setFilter(QString());
             own.addNew();
-            own.setValue(QStringLiteral("UserID"), nextID);
+            own.setValue(QStringLiteral("UserID"), reserved ? keys[keysTaken++] : nextID);
             own.setValue(QStringLiteral("ZAVAccessLevel"), 0);
             own.setValue(QStringLiteral("RiskAlertLevel"), -1);
             own.setValue(QStringLiteral("PriorityAlertLevel"), -1);
@@ -114,7 +132,12 @@ void copyUsers(const std::vector<SiblingUser>& siblings)
         own.setValue(QStringLiteral("UserRole"), s.role);
         own.setValue(QStringLiteral("UserLocation"), s.location);
         own.setValue(QStringLiteral("UserDiscipline"), s.discipline);
-        own.update();
+        if (found)
+            own.updateAlongWithNext();
+        else if (reserved)
+            own.insertAlongWithNext();
+        else
+            own.update();
         if (!found)
             nextID = std::max(nextID, own.value(QStringLiteral("UserID")).toLongLong() + 1);
         own.setFilter(QString());

@@ -189,6 +189,49 @@ TEST_P(RecordsLocationTest, SavingAStoredTypeUpdatesNamedRowsAndAddsAfterTheHigh
     EXPECT_EQ(boxes().boxCount(), 0);
 }
 
+// New folders claim their numbers together and every write goes along:
+// adding or renaming 300 folders costs the exchanges of 3.
+TEST_P(RecordsLocationTest, SavingManyFoldersCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> added, renamed;
+    int type = 10;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        ++type;
+        // Of a type with one folder stored, so that the new ones follow it.
+        addDefinition(type, 1, QStringLiteral("First"), 1);
+        QStringList rows;
+        for (int i = 1; i <= n; ++i)
+            rows << QStringLiteral("0\tFolder %1\t-1").arg(i);
+        typeRows(rows);
+        quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveRecordsFolders(grid, type));
+        added.push_back(main.roundTrips() - before);
+        ASSERT_EQ(stored(type).size(), n + 1);
+        EXPECT_EQ(stored(type).last(), QStringLiteral("%1:Folder %2:1").arg(n + 1).arg(n));
+
+        GetRecordsFolders(grid, type, false);
+        ASSERT_EQ(grid.count(), n + 1);
+        for (int r = 0; r < grid.count(); ++r)
+            grid.setCell(r, QStringLiteral("FolderPath"), grid.cell(r, QStringLiteral("FolderPath")) + QStringLiteral(" Old"));
+        before = main.roundTrips();
+        ASSERT_TRUE(SaveRecordsFolders(grid, type));
+        renamed.push_back(main.roundTrips() - before);
+        EXPECT_EQ(stored(type).last(), QStringLiteral("%1:Folder %2 Old:1").arg(n + 1).arg(n));
+        EXPECT_FALSE(main.inTransaction());
+    }
+    EXPECT_EQ(boxes().boxCount(), 0);
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    added.erase(added.begin(), added.begin() + 2);
+    renamed.erase(renamed.begin(), renamed.begin() + 2);
+    // The level looked up, the folders read, the numbers claimed (new
+    // folders), the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), added, 5);
+    zavtest::ExpectExchangesHeld(engine(), renamed, 4);
+}
+
 TEST_P(RecordsLocationTest, AStaleGridWritesOnlyWhatTheUserChanged)
 {
     GetRecordsFolders(grid, 6, false);

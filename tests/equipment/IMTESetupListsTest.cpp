@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "equipment/IMTESetupLists.h"
 #include "lists/ListControl.h"
+#include "platform/sys/Dates.h"
 #include "platform/ui/GridModel.h"
 #include "setup/SchemaUpgrade.h"
 
@@ -63,6 +64,43 @@ TEST_P(IMTESetupListsTest, TypesTakeKeysInGridOrderAndKeepThemWhenRenamed)
     EXPECT_EQ(types_.cell(typeRow("Torch"), "IntervalUnits"), QStringLiteral("Month"));
     EXPECT_EQ(value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 8")).toInt(), 182);
     EXPECT_EQ(types_.cell(typeRow("Clamp"), "Active"), QStringLiteral("True"));
+}
+
+// A type's new interval moves all its items with the save's other writes:
+// 300 items cost the exchanges of 3.
+TEST_P(IMTESetupListsTest, AnIntervalThatMovesManyItemsCostsTheExchangesOfAFew)
+{
+    db::Connection& main = conn();
+    addType(1, QStringLiteral("Gauge"), 365);
+    std::vector<quint64> exchanges;
+    int added = 0;
+    int months = 1;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        while (added < n) {
+            ++added;
+            addItem(added, 1, QStringLiteral("G-%1").arg(added), {{"LastServiceDone", QDate(2021, 3, 1)}});
+        }
+        loadTypes();
+        types_.setCell(typeRow("Gauge"), "RecommendedInterval", QString::number(++months));
+        types_.setCell(typeRow("Gauge"), "IntervalUnits", QStringLiteral("Month"));
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveIMTETypes(types_, true)) << boxes().join(QLatin1Char('\n')).toStdString();
+        exchanges.push_back(main.roundTrips() - before);
+        const int days = value(QStringLiteral("SELECT RecommendedInterval FROM tblIMTE_ItemTypes WHERE ItemTypeID = 1")).toInt();
+        const db::RowSet due = conn().select(QStringLiteral("SELECT NextServiceDue FROM tblIMTE_ItemsRegister"));
+        ASSERT_EQ(due.rowCount(), n);
+        for (const QVariant& date : due.cells)
+            EXPECT_EQ(date.toString().left(10), sys::isoDate(QDate(2021, 3, 1).addDays(days)));
+        EXPECT_FALSE(main.inTransaction());
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the types and the keys given read, the items
+    // read, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
 }
 
 TEST_P(IMTESetupListsTest, ATakenNameIsRefusedAloneAndAHugeIntervalStoresNothing)

@@ -349,6 +349,32 @@ TEST_P(EquipmentNoticesTest, ARefusedHolderOrAStoppedServerRecordsNoStage)
 // Many holders go through one sending thread while the next are built: a
 // refusal in their midst is reported once, with the server's code, and only
 // the holders whose messages went get their stages.
+// The stages of the items a run listed are written together: a holder of
+// 300 items costs the run the exchanges of a holder of 3.
+TEST_P(EquipmentNoticesTest, StagingManyItemsCostsTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        conn().exec(QStringLiteral("DELETE FROM tblIMTE_ItemsRegister"));
+        for (int i = 1; i <= n; ++i)
+            addIMTEItem({.id = i, .identifier = QStringLiteral("Q-%1").arg(i), .next = -2});
+        const quint64 before = main.roundTrips();
+        EXPECT_EQ(zav::SendIMTEServiceNotices(kSendNow), 1);
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblIMTE_ItemsRegister WHERE NotificationSent = 2")), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The items read, the provider looked up, the permit's look-up, the
+    // stages, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 5);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(EquipmentNoticesTest, ALongRunReportsTheRefusalInItsMidstAndStagesWhatWent)
 {
     const QStringList locals{QStringLiteral("h0"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3.refuse"),

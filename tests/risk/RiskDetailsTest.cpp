@@ -492,6 +492,32 @@ TEST_P(RiskDetailsTest, RiskActionsTakeTheTypeAloneAndAClosedOneKeepsIt)
     EXPECT_EQ(action(1, "fSystemID").toInt(), 4);
 }
 
+// However many open actions a risk has, its type goes onto them in the
+// exchanges of a few.
+TEST_P(RiskDetailsTest, ARiskOfManyActionsGivesThemItsTypeInTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    int added = 0;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        while (added < n)
+            addAction(++added, 20, false);
+        conn().exec(QStringLiteral("UPDATE tblZAV_ActionsRegister SET fSystemID = 2"));
+        const quint64 before = main.roundTrips();
+        EXPECT_TRUE(UpdateRiskAction(20, QStringLiteral("fSystemID"), 2, 4));
+        exchanges.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_ActionsRegister WHERE fSystemID = 4")), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The permit's look-up, the hold, the actions read, the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 5);
+}
+
 // The risk's type goes onto its actions against the type as read: an action
 // whose system a user set otherwise keeps it, also through the risk's save.
 TEST_P(RiskDetailsTest, RiskActionsTakeTheTypeOnlyWhereTheyHoldTheOneRead)

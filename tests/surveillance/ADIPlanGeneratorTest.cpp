@@ -214,6 +214,42 @@ TEST_P(ADIPlanGeneratorTest, DiscontinuingEndsTheLaterPartOfTheSeries)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Appointments")), 1);
 }
 
+// However many series a run advances, the new activities go with the
+// commit: the same exchanges for 3 as for 300.
+TEST_P(ADIPlanGeneratorTest, AdvancingManySeriesCostsTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    QDate latest = zav::sys::today().addDays(-10);
+    while (latest.addDays(30).dayOfWeek() > 5)
+        latest = latest.addDays(-1);
+    std::vector<quint64> exchanges;
+    int project = 100;
+    int id = 0;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        // n series of type 1 (30 days), one job each, each one period short.
+        for (int i = 0; i < n; ++i) {
+            ++id;
+            addActivity({.id = id, .reference = QStringLiteral("S-%1").arg(id), .project = ++project,
+                         .plannedStart = iso(latest), .plannedEnd = iso(latest)});
+        }
+        const int before = count(QStringLiteral("SELECT * FROM tblADI_Register"));
+        const quint64 exchangesBefore = main.roundTrips();
+        EXPECT_EQ(AdvanceADIPlan(latest.addDays(31)), n);
+        exchanges.push_back(main.roundTrips() - exchangesBefore);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblADI_Register")), before + n);
+        id = value(QStringLiteral("SELECT MAX(ADIID) FROM tblADI_Register")).toInt();
+        EXPECT_FALSE(main.inTransaction());
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    exchanges.erase(exchanges.begin(), exchanges.begin() + 2);
+    // The level looked up, the types and the series read, the key given,
+    // the prefix, its series held and read, the rows with the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 9);
+}
+
 // However long the later part of the series, discontinuing it costs the
 // same exchanges: the findings read with the activities, every change sent
 // with the commit.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTimer>
@@ -73,13 +74,17 @@ public:
     // What the setting UseNRVServerName names.
     const QString& serverName() const { return serverName_; }
 
-    // Makes the database and its user table with the rows.
+    // Makes the database and its user table with the rows (anew when it
+    // was made before).
     void create(const QList<SiblingRow>& rows)
     {
         connection_ = std::make_unique<Connection>();
         if (engine_ == Engine::SQLite) {
+            QFile::remove(folder_ + QStringLiteral("/NRV.db"));
             ASSERT_TRUE(connection_->open(zav::db::ConnectionParams::sqlite(folder_ + QStringLiteral("/NRV.db"))));
         } else {
+            zav::db::slot(zav::db::kNRVSlot).close();
+            zavtest::FixtureConnection(*admin_).exec(QStringLiteral("DROP DATABASE IF EXISTS nrv WITH (FORCE)"));
             zavtest::FixtureConnection(*admin_).exec(QStringLiteral("CREATE DATABASE nrv"));
             ASSERT_TRUE(connection_->open(zavtest::testServer(QStringLiteral("nrv"))));
         }
@@ -92,6 +97,16 @@ public:
                                              " UserRole, UserLocation, UserDiscipline, RemovedUser, PasswordHash)"
                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'x')"),
                               {r.id, r.name, r.account, r.email, r.role, r.location, r.discipline, r.removed});
+        connection_->close();
+    }
+
+    // A change of the sibling's users, as its own program makes it.
+    void change(const QString& sql)
+    {
+        ASSERT_TRUE(connection_->open(engine_ == Engine::SQLite
+                                          ? zav::db::ConnectionParams::sqlite(folder_ + QStringLiteral("/NRV.db"))
+                                          : zavtest::testServer(QStringLiteral("nrv"))));
+        zavtest::FixtureConnection(*connection_).exec(sql);
         connection_->close();
     }
 
@@ -323,6 +338,43 @@ TEST_P(SynchNRVUsersTest, AFailingCopyStoresNothingAndSaysSo)
     EXPECT_EQ(userRow(1).value(QStringLiteral("UserName")).toString(), QStringLiteral("Old Ann"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess")), 1);
     EXPECT_FALSE(zav::db::slot(zav::db::kNRVSlot).isOpen());
+}
+
+// A copy writes every user along, the new ones under keys claimed
+// together: copying or refreshing 300 users costs the exchanges of 3.
+TEST_P(SynchNRVUsersTest, ACopyOfManyUsersCostsTheExchangesOfAFew)
+{
+    zav::db::Connection& main = conn();
+    std::vector<quint64> copied, refreshed;
+    for (const int n : {2, 2, 3, 30, 300}) {
+        SCOPED_TRACE(n);
+        conn().exec(QStringLiteral("DELETE FROM tblZAV_UserAccess"));
+        QList<SiblingRow> rows;
+        for (int i = 1; i <= n; ++i)
+            rows << SiblingRow{100 + i, QStringLiteral("Person %1").arg(i), QStringLiteral("p%1").arg(i), QVariant(), 0};
+        sibling_->create(rows);
+        quint64 before = main.roundTrips();
+        zav::SynchNRVUsers();
+        copied.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE NRVUserID > 100 AND UserRole = 'Engineer'")), n);
+
+        sibling_->change(QStringLiteral("UPDATE tblHOJ_Users SET UserRole = 'Surveyor'"));
+        before = main.roundTrips();
+        zav::SynchNRVUsers();
+        refreshed.push_back(main.roundTrips() - before);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess WHERE NRVUserID > 100 AND UserRole = 'Surveyor'")), n);
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM tblZAV_UserAccess")), n);
+        EXPECT_FALSE(main.inTransaction());
+    }
+    EXPECT_TRUE(prompt().boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    // The first two made the statements known: a text is prepared on its
+    // second run.
+    copied.erase(copied.begin(), copied.begin() + 2);
+    refreshed.erase(refreshed.begin(), refreshed.begin() + 2);
+    // The settings read, the hold, the users read, the keys claimed (new
+    // users), the writes, the commit.
+    zavtest::ExpectExchangesHeld(engine(), copied, 6);
+    zavtest::ExpectExchangesHeld(engine(), refreshed, 5);
 }
 
 ZAV_INSTANTIATE_DB_TEST(SynchNRVUsersTest);
