@@ -513,12 +513,29 @@ RegisterBench registerBench()
     b.columns = zav::IncidentsGrid().gridColumns();
     b.loads = registerLoads;
     const QString trend = QStringLiteral("trend table (%1 CountHSEIncidents)").arg(trendRows().size() * 3);
+    // What the last call of each check counted, set against the database
+    // after its rounds.
+    static qint64 trendTotal = 0;
+    static QList<zav::reports::TrendGroup> sheetGroups;
     b.checks << std::pair<QString, std::function<void()>>(trend, [] {
         qint64 total = 0;
         for (const TrendRow& r : trendRows())
             for (const char* period : kPeriods)
                 total += zav::CountHSEIncidents(r.system, QLatin1String(r.column), r.value, QLatin1String(period));
-        benchmark::DoNotOptimize(total);
+        trendTotal = total;
+    });
+    b.checkMeasured.insert(trend, [] {
+        // Each count as the engine gives it for the same statement.
+        qint64 expected = 0;
+        zav::db::Connection& main = zav::db::slot(zav::db::kMainSlot);
+        for (const TrendRow& r : trendRows())
+            for (const char* period : kPeriods)
+                expected += zav::db::scalar(main, zav::CountHSEIncidentsSql(r.system, QLatin1String(r.column), r.value,
+                                                                             QLatin1String(period), main.dialect()))
+                                .toLongLong();
+        if (expected <= 0 || trendTotal != expected)
+            return QStringLiteral("%1 incidents counted of the %2 the statements count").arg(trendTotal).arg(expected);
+        return QString();
     });
     b.checkStatements.insert(trend, [](const zav::db::SqlDialect& d) {
         QStringList statements;
@@ -530,10 +547,28 @@ RegisterBench registerBench()
     // The report's own count: one grouped statement per sheet.
     const QString sheets = QStringLiteral("trend sheets (2 grouped statements)");
     b.checks << std::pair<QString, std::function<void()>>(sheets, [] {
-        qint64 total = 0;
+        QList<zav::reports::TrendGroup> groups;
         for (int system : kTrendSystems)
-            total += zav::reports::CountIncidentTrends(system, zav::sys::today()).size();
-        benchmark::DoNotOptimize(total);
+            groups << zav::reports::CountIncidentTrends(system, zav::sys::today());
+        sheetGroups = groups;
+    });
+    b.checkMeasured.insert(sheets, [] {
+        // Every block counts every incident of its system once.
+        qint64 counted = 0;
+        for (const zav::reports::TrendGroup& g : sheetGroups)
+            counted += g.total;
+        QString why;
+        qint64 stored = 0;
+        for (int system : kTrendSystems)
+            stored += MainStatementRows(
+                QStringLiteral("SELECT IHID FROM tblHSE_IncidentsHazardsRegister WHERE fSystemID = %1").arg(system), &why);
+        if (stored <= 0 || counted != 4 * stored)
+            return QStringLiteral("the sheets count %1 incidents in their four blocks, of the %2 stored for their "
+                                  "systems %3")
+                .arg(counted)
+                .arg(stored)
+                .arg(why);
+        return QString();
     });
     b.checkStatements.insert(sheets, [](const zav::db::SqlDialect& d) {
         QStringList statements;
