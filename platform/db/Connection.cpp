@@ -572,32 +572,18 @@ struct Connection::Impl
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& given = params.at(i);
             const int idx = i + 1;
-            if (given.typeId() == QMetaType::QString) {
-                // The most common by far: bound without a copy of the value.
-                const auto* text = static_cast<const QString*>(given.constData());
-                if (text->isNull() && given.isNull()) {
-                    if (sqlite3_bind_null(st, idx) != SQLITE_OK)
-                        throwSqlite(SQLITE_ERROR, sql);
-                    continue;
-                }
-                const QByteArray& t = kept.emplace_back(text->toUtf8());
-                if (sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
-                                        SQLITE_STATIC, SQLITE_UTF8)
-                    != SQLITE_OK)
-                    throwSqlite(SQLITE_ERROR, sql);
-                continue;
-            }
-            if ((given.typeId() == QMetaType::Int || given.typeId() == QMetaType::LongLong) && !given.isNull()) {
-                if (sqlite3_bind_int64(st, idx, IntegerOf(given)) != SQLITE_OK)
-                    throwSqlite(SQLITE_ERROR, sql);
-                continue;
-            }
-            const QVariant v = normalizedParam(given);
+            // Texts and numbers, by far the most common, are bound as given,
+            // without a normalized copy.
+            const int type = given.typeId();
+            const bool asGiven = (type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong)
+                && !given.isNull();
+            const QVariant normalized = asGiven ? QVariant() : normalizedParam(given);
+            const QVariant& v = asGiven ? given : normalized;
             int rc = SQLITE_OK;
             if (!v.isValid()) {
                 rc = sqlite3_bind_null(st, idx);
             } else if (isIntegerType(v.typeId())) {
-                rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+                rc = sqlite3_bind_int64(st, idx, IntegerOf(v));
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 rc = sqlite3_bind_double(st, idx, v.toDouble());
             } else if (v.typeId() == QMetaType::QByteArray) {
@@ -605,7 +591,9 @@ struct Connection::Impl
                 rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
             } else {
                 // A null pointer would bind NULL; "" is text.
-                const QByteArray& t = kept.emplace_back(v.toString().toUtf8());
+                const QByteArray& t = kept.emplace_back(
+                    v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
+                                                     : v.toString().toUtf8());
                 rc = sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
                                          SQLITE_STATIC, SQLITE_UTF8);
             }

@@ -1223,25 +1223,35 @@ void Recordset::updateRow(int row, const std::vector<char>& written)
     for (int f : keyFields_)
         params << store_.value(original_[size_t(f)]);
     params << matched;
-    const QString sql = updateText(written);
-    const auto notFound = [](const QString& sql) {
-        return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedText), sql);
-    };
-    if (updateWaits_ && connection_->sendsAlong()) {
-        connection_->execAlongWithNext(sql, params, [sql, notFound, refused = refused_](int changed) {
-            if (changed != 0)
-                return;
-            if (refused)
-                refused();
-            throw notFound(sql);
+    static const std::function<void()> none;
+    writeAsRead(updateText(written), params, updateWaits_, updateWaits_ ? refused_ : none, errc::kRowChangedText);
+}
+
+namespace {
+
+// The answer to a write against the row as read: no row changed, the row is
+// no longer as read.
+void answerAsRead(int changed, const std::function<void()>& refused, const QString& sql, const char* changedText)
+{
+    if (changed != 0)
+        return;
+    if (refused)
+        refused();
+    throw DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(changedText), sql);
+}
+
+}  // namespace
+
+void Recordset::writeAsRead(const QString& sql, const QVariantList& params, bool along,
+                            const std::function<void()>& refused, const char* changedText)
+{
+    if (along && connection_->sendsAlong()) {
+        connection_->execAlongWithNext(sql, params, [sql, refused, changedText](int changed) {
+            answerAsRead(changed, refused, sql, changedText);
         });
         return;
     }
-    if (connection_->exec(sql, params) == 0) {
-        if (updateWaits_ && refused_)
-            refused_();
-        throw notFound(sql);
-    }
+    answerAsRead(connection_->exec(sql, params), refused, sql, changedText);
 }
 
 void Recordset::deleteCurrent()
@@ -1279,20 +1289,7 @@ void Recordset::deleteRow(bool along, std::function<void()> refused)
         sql += matchClauses_[size_t(f)];
         params << store_.value(row, f);
     }
-    const auto notFound = [](const QString& sql) {
-        return DbError(QString::fromLatin1(errc::kRowNotFound), QString::fromLatin1(errc::kRowChangedDeleteText), sql);
-    };
-    if (along) {
-        connection_->execAlongWithNext(sql, params, [sql, notFound, refused = std::move(refused)](int changed) {
-            if (changed != 0)
-                return;
-            if (refused)
-                refused();
-            throw notFound(sql);
-        });
-    } else if (connection_->exec(sql, params) == 0) {
-        throw notFound(sql);
-    }
+    writeAsRead(sql, params, along, refused, errc::kRowChangedDeleteText);
     deleted_[size_t(row)] = 1;
     visible_.erase(visible_.begin() + pos_);
     onDeleted_ = true;

@@ -184,6 +184,11 @@ private:
     void reserveKey(int row, const QVariantMap& group);
     QString keyWhere() const;
     void deleteRow(bool along, std::function<void()> refused);  // deleteCurrent, deleteAlongWithNext
+    // Runs an UPDATE or DELETE matched on the row as read, sent along when
+    // `along` and the connection sends along; a row no longer as read runs
+    // `refused`, then throws `changedText`.
+    void writeAsRead(const QString& sql, const QVariantList& params, bool along, const std::function<void()>& refused,
+                     const char* changedText);
 
     Connection* connection_ = nullptr;
     QString sql_;

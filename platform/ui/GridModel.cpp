@@ -142,29 +142,31 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
     endResetModel();
 }
 
+namespace {
+
+// Callers mostly spell a name as the columns do: found without folding.
+template <typename Name>
+int indexOfColumn(const QList<GridColumn>& columns, Name name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).name == name)
+            return i;
+    for (int i = 0; i < columns.size(); ++i)
+        if (QString::compare(columns.at(i).name, name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
 int GridModel::columnIndex(const QString& name) const
 {
-    // Callers mostly spell a name as the columns do: found without folding.
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i).name == name)
-            return i;
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (columns_.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return indexOfColumn(columns_, name);
 }
 
 int GridModel::columnIndex(QLatin1StringView name) const
 {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i).name == name)
-            return i;
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (QString::compare(columns_.at(i).name, name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return indexOfColumn(columns_, name);
 }
 
 QString GridModel::columnName(int index) const
