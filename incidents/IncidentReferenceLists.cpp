@@ -29,11 +29,6 @@ QString cleanCell(const ui::GridModel& grid, int row, const char* column)
     return ReplaceTabs(grid.cell(row, QLatin1String(column)), kBlank);
 }
 
-int intCell(const ui::GridModel& grid, int row, const char* column)
-{
-    return grid.cell(row, QLatin1String(column)).trimmed().toInt();
-}
-
 std::function<bool(const db::Recordset&)> idIs(const char* key, int id)
 {
     const QString column = QLatin1String(key);
@@ -151,11 +146,8 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
     s.idCell = QStringLiteral("IHTypeID");
     s.groupColumn = QStringLiteral("fSystemID");
     s.groupValue = systemID;
-    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
-        rs.setValue(QStringLiteral("IHType"), cleanCell(g, row, "IHType"));
-        rs.setValue(QStringLiteral("Active"), CheckCellValue(g.cell(row, QStringLiteral("Active"))));
-    };
-    s.shownInCells = {{QStringLiteral("IHType"), QStringLiteral("IHType")}, {QStringLiteral("Active"), QStringLiteral("Active")}};
+    s.cellFields = {{QStringLiteral("IHType"), QStringLiteral("IHType")},
+                    {QStringLiteral("Active"), QStringLiteral("Active"), CellAs::CheckBox}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHType"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
@@ -176,14 +168,9 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
     s.groupValue = systemID;
     s.lastRowFirst = true;
     s.rankColumn = QStringLiteral("SeverityRanking");
-    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
-        rs.setValue(QStringLiteral("Severity"), cleanCell(g, row, "IHSeverity"));
-        rs.setValue(QStringLiteral("SeverityDefinition"), cleanCell(g, row, "IHSeverityDefinition"));
-        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
-    };
-    s.shownInCells = {{QStringLiteral("Severity"), QStringLiteral("IHSeverity")},
-                      {QStringLiteral("SeverityDefinition"), QStringLiteral("IHSeverityDefinition")},
-                      {QStringLiteral("Active"), QStringLiteral("Active")}};
+    s.cellFields = {{QStringLiteral("Severity"), QStringLiteral("IHSeverity")},
+                    {QStringLiteral("SeverityDefinition"), QStringLiteral("IHSeverityDefinition")},
+                    {QStringLiteral("Active"), QStringLiteral("Active"), CellAs::Flag}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "IHSeverity"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
@@ -250,20 +237,12 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
     s.table = QStringLiteral("tblHSE_IHClassifications1");
     s.keyColumn = QStringLiteral("ID");
     s.idCell = QStringLiteral("ID");
-    s.writeRow = [](const ui::GridModel& g, int row, db::Recordset& rs) {
-        rs.setValue(QStringLiteral("Code"), cleanCell(g, row, "Code"));
-        rs.setValue(QStringLiteral("Classification1"), cleanCell(g, row, "Classification"));
-        rs.setValue(QStringLiteral("Description"), cleanCell(g, row, "Description"));
-        rs.setValue(QStringLiteral("fSystemID"), intCell(g, row, "SystemID"));
-        rs.setValue(QStringLiteral("fTypeID"), intCell(g, row, "IHTypeID"));
-        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
-    };
-    s.shownInCells = {{QStringLiteral("Code"), QStringLiteral("Code")},
-                      {QStringLiteral("Classification1"), QStringLiteral("Classification")},
-                      {QStringLiteral("Description"), QStringLiteral("Description")},
-                      {QStringLiteral("fSystemID"), QStringLiteral("SystemID")},
-                      {QStringLiteral("fTypeID"), QStringLiteral("IHTypeID")},
-                      {QStringLiteral("Active"), QStringLiteral("Active")}};
+    s.cellFields = {{QStringLiteral("Code"), QStringLiteral("Code")},
+                    {QStringLiteral("Classification1"), QStringLiteral("Classification")},
+                    {QStringLiteral("Description"), QStringLiteral("Description")},
+                    {QStringLiteral("fSystemID"), QStringLiteral("SystemID"), CellAs::Number},
+                    {QStringLiteral("fTypeID"), QStringLiteral("IHTypeID"), CellAs::Number},
+                    {QStringLiteral("Active"), QStringLiteral("Active"), CellAs::Flag}};
     s.rowName = [](const ui::GridModel& g, int row) { return cleanCell(g, row, "Classification"); };
     s.duplicateText = [](const ui::GridModel& g, int row) {
         return QStringLiteral("Classification %1 already exists for ZAV System %2.")

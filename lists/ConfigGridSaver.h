@@ -28,6 +28,25 @@ struct ConfigGridOutcome
     QHash<int, qint64> addedKeys;
 };
 
+// How a grid cell's text becomes its column's value: a text (tabs blanks,
+// outer blanks gone), a whole number (0 for none), a flag (FlagCell) or a
+// check box (CheckCellValue).
+enum class CellAs
+{
+    Text,
+    Number,
+    Flag,
+    CheckBox,
+};
+
+// A column written from one grid cell that shows it as the column holds it.
+struct GridCellField
+{
+    QString column;  // Description
+    QString cell;    // the grid column
+    CellAs as = CellAs::Text;
+};
+
 // How one configuration grid is written into its table. Every configuration
 // dialog's grid saver is one of these handed to SaveConfigGrid.
 struct ConfigGridSaver
@@ -45,6 +64,13 @@ struct ConfigGridSaver
     // with the row as loaded, to tell which fields the user changed: it must
     // do nothing but set values.
     std::function<void(const ui::GridModel& grid, int row, db::Recordset& rs)> writeRow;
+    // A saver whose every column is one cell (optional, in place of writeRow
+    // and shownInCells; beside a writeRow of its own, shownInCells only):
+    // a stored row's changed cells are then written without reading the
+    // table's rows first, each matched on its value as loaded, and a row
+    // the match misses is read then and judged as any other (see
+    // SaveConfigGrid). Not with beforeStoredWrite or checkedByTheSaver.
+    QList<GridCellField> cellFields;
     // Columns each shown in one grid cell as the column holds it (up to
     // SameValueShown), as (column, cell) (optional): for a changed stored
     // row whose changed columns are all here, the row as loaded is read from

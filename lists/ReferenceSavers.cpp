@@ -37,12 +37,8 @@ ConfigGridSaver namedList(const char* title, const char* table, const char* key,
     s.idCell = QString::fromLatin1(idCell);
     const QString name = QString::fromLatin1(nameCell);
     const QString column = QString::fromLatin1(nameColumn);
-    s.writeRow = [name, column, activeAsTicked](const ui::GridModel& grid, int row, db::Recordset& rs) {
-        rs.setValue(column, cleanName(grid, row, name));
-        const QString active = grid.cell(row, QStringLiteral("Active"));
-        rs.setValue(QStringLiteral("Active"), activeAsTicked ? CheckCellValue(active) : FlagCell(active));
-    };
-    s.shownInCells = {{column, name}, {QStringLiteral("Active"), QStringLiteral("Active")}};
+    s.cellFields = {{column, name},
+                    {QStringLiteral("Active"), QStringLiteral("Active"), activeAsTicked ? CellAs::CheckBox : CellAs::Flag}};
     s.rowName = [name](const ui::GridModel& loaded, int row) { return cleanName(loaded, row, name); };
     const QString what = QString::fromLatin1(kind);
     s.duplicateText = [what, name](const ui::GridModel& grid, int row) {
@@ -129,14 +125,8 @@ bool SaveActionTypes(const ui::GridModel& grid)
 {
     ConfigGridSaver s = namedList("ZAV - Save Action Types", "tblZAV_ActionsType", "ActionTypeID", "ActionTypeID",
                                   "ActionType", "ActionType", "Action Type", true);
-    const auto writeNamed = s.writeRow;
-    s.writeRow = [writeNamed](const ui::GridModel& g, int row, db::Recordset& rs) {
-        writeNamed(g, row, rs);
-        // A row without a group serves every kind of item rather than none.
-        bool ok = false;
-        const int group = g.cell(row, QStringLiteral("ArisingFromID")).trimmed().toInt(&ok);
-        rs.setValue(QStringLiteral("ArisingFrom"), ok ? group : 0);
-    };
+    // A row without a group serves every kind of item rather than none (0).
+    s.cellFields.append({QStringLiteral("ArisingFrom"), QStringLiteral("ArisingFromID"), CellAs::Number});
     return saveLimited(grid, s, kSaveActionTypes);
 }
 

@@ -59,15 +59,10 @@ bool saveList(const ui::GridModel& grid, const ListSaver& list, const LevelLimit
     const QString nameColumn = QString::fromLatin1(list.nameColumn);
     const QString detailsColumn = list.detailsColumn ? QString::fromLatin1(list.detailsColumn) : QString();
     s.skipRow = [nameCell](const ui::GridModel& g, int row, bool) { return cleanCell(g, row, nameCell).isEmpty(); };
-    s.writeRow = [nameCell, nameColumn, detailsColumn](const ui::GridModel& g, int row, db::Recordset& rs) {
-        rs.setValue(nameColumn, cleanCell(g, row, nameCell));
-        if (!detailsColumn.isEmpty())
-            rs.setValue(detailsColumn, cleanCell(g, row, QStringLiteral("Description")));
-        rs.setValue(QStringLiteral("Active"), FlagCell(g.cell(row, QStringLiteral("Active"))));
-    };
-    s.shownInCells = {{nameColumn, nameCell}, {QStringLiteral("Active"), QStringLiteral("Active")}};
+    s.cellFields = {{nameColumn, nameCell}};
     if (!detailsColumn.isEmpty())
-        s.shownInCells.append({detailsColumn, QStringLiteral("Description")});
+        s.cellFields.append({detailsColumn, QStringLiteral("Description")});
+    s.cellFields.append({QStringLiteral("Active"), QStringLiteral("Active"), CellAs::Flag});
     s.rowName = [nameCell](const ui::GridModel& g, int row) { return cleanCell(g, row, nameCell); };
     const QString kind = QString::fromLatin1(list.kind);
     s.duplicateText = [kind, nameCell](const ui::GridModel& g, int row) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QVarLengthArray>
 #include "platform/db/SqliteUnicode.h"
 #include "platform/db/WriteScope.h"
 
@@ -43,11 +44,12 @@ bool startsWithWord(const QString& sql, std::initializer_list<QLatin1String> wor
     const QStringView head = QStringView(sql).trimmed();
     if (head.isEmpty())
         return false;
-    // Most statements are told apart by their first letter.
-    const char16_t first = head.front().toUpper().unicode();
+    // Most statements are told apart by their first letter; the words are
+    // plain ASCII.
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    const char16_t first = upper(head.front().unicode());
     for (const QLatin1String word : words)
-        if (!word.isEmpty() && QChar(word.front()).toUpper().unicode() == first
-            && head.startsWith(word, Qt::CaseInsensitive))
+        if (!word.isEmpty() && upper(char16_t(uchar(word.front().toLatin1()))) == first && head.startsWith(word, Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -261,6 +263,16 @@ int TableInfo::indexOf(const QString& column) const
             return int(i);
     return -1;
 }
+
+// The bytes of texts and blobs bound to a statement, held until its
+// bindings are cleared: texts of plain ASCII, the common case, in one
+// buffer made once per statement, others each in their own.
+struct BoundBytes
+{
+    QVarLengthArray<char, 2048> ascii;
+    qsizetype used = 0;
+    std::vector<QByteArray> other;
+};
 
 struct Connection::Impl
 {
@@ -559,7 +571,7 @@ struct Connection::Impl
 
     // Texts and blobs are bound without a copy: `kept` holds them until the
     // bindings are cleared (declare it before the statement's Reset).
-    void bindSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql, std::vector<QByteArray>& kept)
+    void bindSqlite(sqlite3_stmt* st, const QVariantList& params, const QString& sql, BoundBytes& kept)
     {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != params.size())
@@ -568,17 +580,25 @@ struct Connection::Impl
                               .arg(expected)
                               .arg(params.size()),
                           sql);
-        kept.reserve(size_t(params.size()));
+        // Room for every text given, so that what is bound never moves.
+        qsizetype room = 0;
+        for (const QVariant& given : params)
+            if (given.typeId() == QMetaType::QString)
+                room += static_cast<const QString*>(given.constData())->size() + 1;
+        kept.ascii.resize(room);
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& given = params.at(i);
             const int idx = i + 1;
             // Texts and numbers, by far the most common, are bound as given,
             // without a normalized copy.
             const int type = given.typeId();
-            const bool asGiven = (type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong)
-                && !given.isNull();
-            const QVariant normalized = asGiven ? QVariant() : normalizedParam(given);
-            const QVariant& v = asGiven ? given : normalized;
+            const bool asGiven = type == QMetaType::Int || type == QMetaType::LongLong
+                ? !given.isNull()
+                : type == QMetaType::QString && !static_cast<const QString*>(given.constData())->isNull();
+            std::optional<QVariant> normalized;
+            if (!asGiven)
+                normalized = normalizedParam(given);
+            const QVariant& v = asGiven ? given : *normalized;
             int rc = SQLITE_OK;
             if (!v.isValid()) {
                 rc = sqlite3_bind_null(st, idx);
@@ -587,11 +607,17 @@ struct Connection::Impl
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 rc = sqlite3_bind_double(st, idx, v.toDouble());
             } else if (v.typeId() == QMetaType::QByteArray) {
-                const QByteArray& b = kept.emplace_back(v.toByteArray());
+                const QByteArray& b = kept.other.emplace_back(v.toByteArray());
                 rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
+            } else if (const char* ascii = v.typeId() == QMetaType::QString
+                               ? asciiCopy(*static_cast<const QString*>(v.constData()), kept)
+                               : nullptr) {
+                rc = sqlite3_bind_text64(st, idx, ascii,
+                                         sqlite3_uint64(static_cast<const QString*>(v.constData())->size()),
+                                         SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 // A null pointer would bind NULL; "" is text.
-                const QByteArray& t = kept.emplace_back(
+                const QByteArray& t = kept.other.emplace_back(
                     v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
                                                      : v.toString().toUtf8());
                 rc = sqlite3_bind_text64(st, idx, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
@@ -600,6 +626,25 @@ struct Connection::Impl
             if (rc != SQLITE_OK)
                 throwSqlite(rc, sql);
         }
+    }
+
+    // A text of plain ASCII copied into the room made for it (its bytes are
+    // its UTF-8); nullptr for any other text, or when the room is used up.
+    static const char* asciiCopy(const QString& text, BoundBytes& kept)
+    {
+        const qsizetype n = text.size();
+        if (kept.used + n + 1 > kept.ascii.size())
+            return nullptr;
+        char* out = kept.ascii.data() + kept.used;
+        const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i] >= 0x80)
+                return nullptr;
+            out[i] = char(in[i]);
+        }
+        out[n] = '\0';
+        kept.used += n + 1;
+        return out;
     }
 
     // Resets a cached statement when leaving the scope, so that it holds no lock.
@@ -616,7 +661,7 @@ struct Connection::Impl
     int execSqlite(const QString& sql, const QVariantList& params)
     {
         sqlite3_stmt* st = prepareSqlite(sql);
-        std::vector<QByteArray> kept;
+        BoundBytes kept;
         Reset reset{st};
         bindSqlite(st, params, sql, kept);
         int rc;
@@ -630,7 +675,7 @@ struct Connection::Impl
     void selectSqlite(const QString& sql, const QVariantList& params, RowStore& out)
     {
         sqlite3_stmt* st = prepareSqlite(sql);
-        std::vector<QByteArray> kept;
+        BoundBytes kept;
         Reset reset{st};
         bindSqlite(st, params, sql, kept);
         // The columns are read after the first step: a kept statement whose
@@ -1578,6 +1623,38 @@ void Connection::execAlongWithNext(const QString& sql, const QVariantList& param
         throw DbError(QString::fromLatin1(errc::kBadArguments), QStringLiteral("A schema change does not wait."), sql);
     riders_.push_back({sql, params, nullptr, true, std::move(answered), doorFor(sql)});
     streamRiders();
+}
+
+void Connection::execEach(const QString& sql, const std::vector<QVariantList>& params,
+                          const std::function<void(size_t, int)>& answered)
+{
+    requireOpen(sql);
+    // Each statement outside a transaction is stored on its own, the file
+    // looked at before each.
+    if (!d_->lite || isSchemaChange(sql) || sqlite3_get_autocommit(d_->lite)) {
+        for (size_t i = 0; i < params.size(); ++i)
+            execAlongWithNext(sql, params[i], answered ? std::function<void(int)>([answered, i](int changed) {
+                answered(i, changed);
+            }) : std::function<void(int)>());
+        return;
+    }
+    requireWriteScope(sql);
+    for (const QVariantList& one : params)
+        refuseNulParameters(sql, one);
+    std::vector<int> changed(params.size(), 0);
+    try {
+        requireSqliteFile(sql);
+        throughSqliteDoor(sql, [&] {
+            for (size_t i = 0; i < params.size(); ++i)
+                changed[i] = d_->execSqlite(sql, params[i]);
+        });
+    } catch (const DbError&) {
+        ++failures_;
+        throw;
+    }
+    if (answered)
+        for (size_t i = 0; i < params.size(); ++i)
+            answered(i, changed[i]);
 }
 
 void Connection::streamRiders()

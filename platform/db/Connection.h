@@ -156,6 +156,13 @@ public:
     // run it and `answered` at once.
     void execAlongWithNext(const QString& sql, const QVariantList& params = {},
                            std::function<void(int changed)> answered = {});
+    // One change run with each list of parameters in turn, as many
+    // execAlongWithNext calls would run it, `answered` (optional) told each
+    // list's place and the rows it changed. On SQLite they run at once, the
+    // statement checked and its door passed once for them all, and
+    // `answered` runs for each once all have run.
+    void execEach(const QString& sql, const std::vector<QVariantList>& params,
+                  const std::function<void(size_t place, int changed)>& answered = {});
     // Whether changes wait to be sent (execAlongWithNext).
     bool changesWaiting() const;
     // Whether a change sent along waits for the next exchange; else it runs

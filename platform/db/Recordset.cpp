@@ -114,8 +114,8 @@ DbError refusedValue(const QString& text)
     return DbError(QString::fromLatin1(errc::kBadArguments), text);
 }
 
-// A value against its column's definition in the schema that writes are
-// checked against (see checkWritesAgainst); nothing for an undefined column.
+}  // namespace
+
 void checkDefinedValue(const ColumnDef* def, const QVariant& value)
 {
     if (!def)
@@ -157,6 +157,8 @@ void checkDefinedValue(const ColumnDef* def, const QVariant& value)
         throw refusedValue(QStringLiteral("%1 \"%2\" is not a date. Please enter a valid date and save again.")
                                .arg(def->name, t.left(40)));
 }
+
+namespace {
 
 // --- finding the one table a SELECT reads ---
 

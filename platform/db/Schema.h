@@ -101,6 +101,10 @@ void checkWritesAgainst(const Schema* schema);
 // The definition of a column of the schema checked against; nullptr when
 // there is none.
 const ColumnDef* checkedColumn(const QString& table, const QString& column);
+// A value against its column's definition (as checkedColumn() gives it), as
+// a recordset checks what it writes: throws DbError 3001 naming the field;
+// nothing for nullptr.
+void checkDefinedValue(const ColumnDef* def, const QVariant& value);
 // Changes with every checkWritesAgainst(), so that what was looked up with
 // checkedColumn() can be kept until then.
 int checkedColumnsGeneration();

@@ -24,15 +24,16 @@ protected:
         logInAdministrator();
     }
 
-    // `n` stored locations, "Site 1" ... "Site n", and the grid that shows them.
-    std::unique_ptr<ui::GridModel> locations(int n)
+    // `n` stored locations, "Site 1" ... "Site n" (as `stored` spells them),
+    // and the grid that shows them.
+    std::unique_ptr<ui::GridModel> locations(int n, const char* stored = "'Site %1', -1")
     {
         {
             zavtest::FixtureWrites writes(conn());
             conn().exec(QStringLiteral("DELETE FROM tblZAV_OfficeLocations"));
             QStringList values;
             for (int id = 1; id <= n; ++id)
-                values << QStringLiteral("(%1, 'Site %1', -1)").arg(id);
+                values << QStringLiteral("(%1, %2)").arg(id).arg(QString::fromLatin1(stored).arg(id));
             conn().exec(QStringLiteral("INSERT INTO tblZAV_OfficeLocations (LocationID, Location, Active) VALUES ")
                         + values.join(QLatin1Char(',')));
         }
@@ -88,6 +89,67 @@ TEST_P(ConfigGridSaveExchangesTest, ASaveOfManyRowsCostsTheExchangesOfAFewWhatev
     // with their checks, the commit.
     zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// Rows stored in another form of what the grid shows (a name with the
+// blank a cell trims, a tick stored as 1) miss the writes matched on the
+// cells as loaded: they are read again all at once and written against the
+// row as read, in exchanges that do not grow with them either. A row among
+// them that another user changed or deleted meanwhile still undoes the
+// whole save, named.
+TEST_P(ConfigGridSaveExchangesTest, RowsStoredInAnotherFormAreReadAgainTogether)
+{
+    db::Connection& main = conn();
+    std::vector<quint64> exchanges;
+    // The first saves make the session's statements known.
+    int saves = 0;
+    for (const int n : {3, 3, 3, 40, 400}) {
+        SCOPED_TRACE(n);
+        auto grid = locations(n, "'Site %1 ', 1");
+        for (int r = 0; r < grid->count(); ++r) {
+            grid->setCell(r, QStringLiteral("LocationName"),
+                          QStringLiteral("Site %1 (renamed)").arg(grid->cell(r, QStringLiteral("LocationID"))));
+            grid->setCell(r, QStringLiteral("Active"), QStringLiteral("0"));
+        }
+        const quint64 before = main.roundTrips();
+        ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+        if (++saves > 2)
+            exchanges.push_back(main.roundTrips() - before);
+        const QStringList now =
+            rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID"));
+        ASSERT_EQ(now.size(), n);
+        for (int id = 1; id <= n; ++id)
+            EXPECT_EQ(now.at(id - 1), QStringLiteral("%1|Site %1 (renamed)|0").arg(id));
+    }
+    // As a save of rows stored as shown, and the rows missed read and
+    // written again.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
+    ASSERT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+
+    struct Meanwhile
+    {
+        const char* what;
+        const char* sql;
+    };
+    for (const Meanwhile& m : {Meanwhile{"renamed", "UPDATE tblZAV_OfficeLocations SET Location = 'Kept' WHERE LocationID = 20"},
+                               Meanwhile{"deleted", "DELETE FROM tblZAV_OfficeLocations WHERE LocationID = 20"}}) {
+        SCOPED_TRACE(m.what);
+        auto grid = locations(40, "'Site %1 ', -1");
+        renameAll(*grid, QStringLiteral("again"));
+        {
+            zavtest::FixtureWrites writes(conn());
+            conn().exec(QLatin1String(m.sql));
+        }
+        const QStringList before = stored();
+        const qsizetype boxesBefore = prompt->boxCount();
+        EXPECT_FALSE(SaveLocations(*grid));
+        EXPECT_EQ(stored(), before);
+        const QStringList boxes = shown().mid(boxesBefore);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("Another user changed Site 20 meanwhile: nothing was stored.")))
+            << boxes.front().toStdString();
+        EXPECT_FALSE(main.inTransaction());
+    }
 }
 
 // New rows claim their keys together and go with the other writes.
