@@ -452,6 +452,26 @@ public:
         send(w, row, id, loadedRow, along, loadedRow >= 0);
     }
 
+    // Sends the rows that wait to go together; call before any other
+    // statement of the save, so that the rows go in the grid's order.
+    void flush()
+    {
+        if (batch_.empty())
+            return;
+        const auto rows = std::make_shared<std::vector<std::pair<Miss, bool>>>(std::move(batchRows_));
+        const std::vector<QVariantList> batch = std::move(batch_);
+        batch_.clear();
+        batchRows_.clear();
+        conn_.execEach(batchText_, batch, [this, rows](size_t place, int changed) {
+            if (changed != 0)
+                return;
+            const auto& [miss, matched] = (*rows)[place];
+            if (!matched)
+                throw refusal(miss);
+            misses_.push_back(miss);
+        });
+    }
+
     // Reads the rows missed, all at once, and writes each as a row read
     // first would be written; along as write().
     void resolveMisses(bool along)
@@ -608,28 +628,6 @@ private:
         resolve({miss}, false);
     }
 
-public:
-    // Sends the rows that wait to go together; call before any other
-    // statement of the save, so that the rows go in the grid's order.
-    void flush()
-    {
-        if (batch_.empty())
-            return;
-        const auto rows = std::make_shared<std::vector<std::pair<Miss, bool>>>(std::move(batchRows_));
-        const std::vector<QVariantList> batch = std::move(batch_);
-        batch_.clear();
-        batchRows_.clear();
-        conn_.execEach(batchText_, batch, [this, rows](size_t place, int changed) {
-            if (changed != 0)
-                return;
-            const auto& [miss, matched] = (*rows)[place];
-            if (!matched)
-                throw refusal(miss);
-            misses_.push_back(miss);
-        });
-    }
-
-private:
 
     db::DbError refusal(const Miss& miss) const
     {
