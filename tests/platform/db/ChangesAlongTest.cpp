@@ -207,6 +207,44 @@ TEST_P(ChangesAlongTest, ARowChangedMeanwhileIsToldByItsCheckAndNothingIsStored)
     }
 }
 
+// One change with many lists of parameters: each list stored as given
+// (texts of plain ASCII or not, an empty text as text) and answered in its
+// place with the rows it changed; a text no engine can hold refuses them
+// all before any runs.
+TEST_P(ChangesAlongTest, OneChangeForManyListsAnswersEachInItsPlace)
+{
+    addPeople(3);
+    Connection& c = conn().raw();
+    const QString update = QStringLiteral("UPDATE tblPeople SET Name = ? WHERE ID = ?");
+    std::vector<std::pair<size_t, int>> answers;
+    {
+        Transaction tx(c);
+        c.execEach(update,
+                   {{QStringLiteral("Plain name"), 1}, {QStringLiteral("Zoë Ünïcode ✓"), 2}, {QString(""), 3},
+                    {QStringLiteral("Nobody"), 99}},
+                   [&answers](size_t place, int changed) { answers.push_back({place, changed}); });
+        tx.commit();
+    }
+    const std::vector<std::pair<size_t, int>> wanted{{0, 1}, {1, 1}, {2, 1}, {3, 0}};
+    EXPECT_EQ(answers, wanted);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Plain name"), QStringLiteral("Zoë Ünïcode ✓"), QString()}));
+    EXPECT_EQ(queryIds(c, QStringLiteral("SELECT ID FROM tblPeople WHERE Name = ''")), QList<int>{3});
+
+    answers.clear();
+    try {
+        Transaction tx(c);
+        c.execEach(update, {{QStringLiteral("First"), 1}, {QString::fromLatin1("Cut\0off", 7), 2}},
+                   [&answers](size_t place, int changed) { answers.push_back({place, changed}); });
+        tx.commit();
+        ADD_FAILURE() << "a NUL character stored";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(names().at(0), QStringLiteral("Plain name"));
+}
+
 // A failed change among them fails the commit; a rollback, with its changes
 // waiting, stores none of them and runs none of their checks.
 TEST_P(ChangesAlongTest, AFailedChangeFailsTheCommitAndARollbackStoresNothing)
