@@ -22,6 +22,10 @@
 #include <poll.h>
 #include <sqlite3.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zav::db {
 
 namespace {
@@ -637,7 +641,18 @@ struct Connection::Impl
             return nullptr;
         char* out = kept.ascii.data() + kept.used;
         const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Eight characters at a time while none is above ASCII.
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xFFFF)
+                return nullptr;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chunk, chunk));
+        }
+#endif
+        for (; i < n; ++i) {
             if (in[i] >= 0x80)
                 return nullptr;
             out[i] = char(in[i]);

@@ -213,21 +213,21 @@ TEST_P(ChangesAlongTest, ARowChangedMeanwhileIsToldByItsCheckAndNothingIsStored)
 // all before any runs.
 TEST_P(ChangesAlongTest, OneChangeForManyListsAnswersEachInItsPlace)
 {
-    addPeople(3);
+    addPeople(4);
     Connection& c = conn().raw();
     const QString update = QStringLiteral("UPDATE tblPeople SET Name = ? WHERE ID = ?");
+    const QStringList given{QStringLiteral("Plain name"), QStringLiteral("Zoë Ünïcode ✓"), QString(""),
+                            QStringLiteral("A longer plain name, then Ü")};
     std::vector<std::pair<size_t, int>> answers;
     {
         Transaction tx(c);
-        c.execEach(update,
-                   {{QStringLiteral("Plain name"), 1}, {QStringLiteral("Zoë Ünïcode ✓"), 2}, {QString(""), 3},
-                    {QStringLiteral("Nobody"), 99}},
+        c.execEach(update, {{given[0], 1}, {given[1], 2}, {given[2], 3}, {given[3], 4}, {QStringLiteral("Nobody"), 99}},
                    [&answers](size_t place, int changed) { answers.push_back({place, changed}); });
         tx.commit();
     }
-    const std::vector<std::pair<size_t, int>> wanted{{0, 1}, {1, 1}, {2, 1}, {3, 0}};
+    const std::vector<std::pair<size_t, int>> wanted{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 0}};
     EXPECT_EQ(answers, wanted);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("Plain name"), QStringLiteral("Zoë Ünïcode ✓"), QString()}));
+    EXPECT_EQ(names(), given);
     EXPECT_EQ(queryIds(c, QStringLiteral("SELECT ID FROM tblPeople WHERE Name = ''")), QList<int>{3});
 
     answers.clear();
