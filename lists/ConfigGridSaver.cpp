@@ -489,6 +489,7 @@ public:
 private:
     static constexpr size_t kRank = 63;
     static constexpr size_t kChunk = 500;  // rows read again in one query
+    static constexpr size_t kBatch = 256;  // rows sent together
 
     struct Column
     {
@@ -617,6 +618,9 @@ private:
             batchText_ = sql;
             batch_.push_back(params);
             batchRows_.push_back({miss, matched});
+            // A few hundred at a time: their memory is taken again by the next.
+            if (batch_.size() >= kBatch)
+                flush();
             return;
         }
         if (conn_.exec(sql, params) != 0)
