@@ -422,23 +422,10 @@ public:
             if (!saver_.rankColumn.isEmpty())
                 w.set(kRank, row + 1, rank_);
         } else {
-            const RowCells& now = cells(grid_.rowTexts().at(row), nowCells_);
-            const RowCells& was = cells(loaded_.grid.rowTexts().at(loadedRow), wasCells_);
-            for (size_t i = 0; i < columns_.size(); ++i) {
-                const Column& c = columns_[i];
-                const QStringView nowText = cellOf(now, c.cell);
-                const QStringView wasText = cellOf(was, c.cell);
-                if (nowText == wasText)
-                    continue;
-                QVariant value = cellParam(nowText, c.as);
-                QVariant loadedValue = cellParam(wasText, c.as);
-                // A cell the user left as loaded stays as stored, whatever
-                // another user wrote there.
-                if (SameValueShown(value, loadedValue, c.shownAs))
-                    continue;
+            forChangedCells(row, loadedRow, [&w](size_t i, const Column& c, QVariant& value, QVariant& loadedValue, QStringView) {
                 w.set(i, std::move(value), c);
                 w.match(std::move(loadedValue));
-            }
+            });
             if (rankMoved(row, id, loadedRow)) {
                 const qint64 stored = storedRanks_.value(id);
                 if (stored != row + 1) {
@@ -568,6 +555,30 @@ private:
         return out;
     }
 
+    // Runs `changed` for each cell of grid row `row` that the user changed
+    // from the loaded row `loadedRow`, with its value, its value as loaded
+    // (both as the statement takes them) and its text as loaded. A cell
+    // the user left as loaded stays as stored, whatever another user wrote
+    // there.
+    template <class Changed>
+    void forChangedCells(int row, int loadedRow, Changed&& changed)
+    {
+        const RowCells& now = cells(grid_.rowTexts().at(row), nowCells_);
+        const RowCells& was = cells(loaded_.grid.rowTexts().at(loadedRow), wasCells_);
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const Column& c = columns_[i];
+            const QStringView nowText = cellOf(now, c.cell);
+            const QStringView wasText = cellOf(was, c.cell);
+            if (nowText == wasText)
+                continue;
+            QVariant value = cellParam(nowText, c.as);
+            QVariant loadedValue = cellParam(wasText, c.as);
+            if (SameValueShown(value, loadedValue, c.shownAs))
+                continue;
+            changed(i, c, value, loadedValue, wasText);
+        }
+    }
+
     // The rank is the row's place: changed when the user moved the row, and
     // only while the row still holds the place it was loaded at.
     bool rankMoved(int row, qint64 id, int loadedRow) const
@@ -673,28 +684,18 @@ private:
             if (found == rowOfKey.constEnd())
                 throw refusal(miss);
             const QVariant* storedRow = stored.cells.data() + *found * width;
-            const RowCells& now = cells(grid_.rowTexts().at(miss.row), nowCells_);
-            const RowCells& was = cells(loaded_.grid.rowTexts().at(miss.loadedRow), wasCells_);
             Write w;
-            for (size_t i = 0; i < columns_.size(); ++i) {
-                const Column& c = columns_[i];
-                const QStringView nowText = cellOf(now, c.cell);
-                const QStringView wasText = cellOf(was, c.cell);
-                if (nowText == wasText)
-                    continue;
-                QVariant value = cellValue(nowText, c.as);
-                if (SameValueShown(value, cellValue(wasText, c.as), c.shownAs))
-                    continue;
-                const QString shown = wasText.toString();
-                const QVariant& storedValue = storedRow[1 + i];
-                // One another user gave this value meanwhile needs no write.
-                if (db::sameFieldValue(value, storedValue) || SameValueShown(storedValue, value, c.shownAs))
-                    continue;
-                if (!SameValueShown(storedValue, shown, c.shownAs))
-                    throw refusal(miss);
-                w.set(i, std::move(value), c);
-                w.match(storedValue);
-            }
+            forChangedCells(miss.row, miss.loadedRow,
+                            [&](size_t i, const Column& c, QVariant& value, QVariant&, QStringView wasText) {
+                                const QVariant& storedValue = storedRow[1 + i];
+                                // One another user gave this value meanwhile needs no write.
+                                if (db::sameFieldValue(value, storedValue) || SameValueShown(storedValue, value, c.shownAs))
+                                    return;
+                                if (!SameValueShown(storedValue, wasText.toString(), c.shownAs))
+                                    throw refusal(miss);
+                                w.set(i, std::move(value), c);
+                                w.match(storedValue);
+                            });
             if (rankMoved(miss.row, miss.id, miss.loadedRow)) {
                 const QVariant& storedRank = storedRow[1 + columns_.size()];
                 if (storedRank.toLongLong() != miss.row + 1) {
