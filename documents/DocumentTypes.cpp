@@ -124,11 +124,9 @@ const LevelLimit kSaveLinkedNRVCategories{"SaveLinkedNRVCategories", kLevelAdmin
 
 bool SaveDocumentTypes(const ui::GridModel& grid, ConfigGridOutcome* outcome)
 {
-    const Permit permit = kSaveDocumentTypes.open(QStringLiteral("ZAV - Save Document Types"));
-    if (!permit)
-        return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Types");
+    s.limit = &kSaveDocumentTypes;
     s.table = QStringLiteral("tblZAV_DocInfoTypes");
     s.keyColumn = QStringLiteral("DocTypeID");
     s.idCell = QStringLiteral("DocTypeID");
@@ -288,11 +286,9 @@ QString GetDocumentThemeDetail(int themeID, const QString& what)
 
 bool SaveDocumentThemes(const ui::GridModel& grid)
 {
-    const Permit permit = kSaveDocumentThemes.open(QStringLiteral("ZAV - Save Document Themes"));
-    if (!permit)
-        return false;
     ConfigGridSaver s;
     s.title = QStringLiteral("ZAV - Save Document Themes");
+    s.limit = &kSaveDocumentThemes;
     s.table = QStringLiteral("tblZAV_DocInfoThemesList");
     s.keyColumn = QStringLiteral("ThemeID");
     s.idCell = QStringLiteral("ThemeID");

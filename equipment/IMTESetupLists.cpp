@@ -158,8 +158,8 @@ bool SaveIMTETypes(const ui::GridModel& grid, bool recompute)
         return QStringLiteral("IMTE Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ItemTypeName")), QStringLiteral(" ")));
     };
-    const Permit permit = kSaveIMTETypes.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveIMTETypes;
+    return SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTEServiceTypes(const ui::GridModel& grid)
@@ -180,8 +180,8 @@ bool SaveIMTEServiceTypes(const ui::GridModel& grid)
         return QStringLiteral("Service Type %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("ServiceName")), QStringLiteral(" ")));
     };
-    const Permit permit = kSaveIMTEServiceTypes.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveIMTEServiceTypes;
+    return SaveConfigGrid(grid, s);
 }
 
 namespace {
@@ -263,8 +263,8 @@ bool SaveIMTESuppliers(const ui::GridModel& grid)
         return QStringLiteral("Supplier %1 already exists.")
             .arg(ReplaceTabs(g.cell(row, QStringLiteral("SupplierName")), QStringLiteral(" ")));
     };
-    const Permit permit = kSaveIMTESuppliers.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveIMTESuppliers;
+    return SaveConfigGrid(grid, s);
 }
 
 bool SaveIMTESupplierParameter(int supplierID, const QString& fieldName, const QVariant& value, QVariant& asRead)

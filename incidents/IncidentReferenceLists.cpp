@@ -153,8 +153,8 @@ bool SaveAIHTypes(const ui::GridModel& grid, int systemID, ConfigGridOutcome* ou
         return QStringLiteral("Type %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHType"));
     };
     s.outcome = outcome;
-    const Permit permit = kSaveAIHTypes.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveAIHTypes;
+    return SaveConfigGrid(grid, s);
 }
 
 bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcome* outcome)
@@ -176,8 +176,8 @@ bool SaveAIHSeverities(const ui::GridModel& grid, int systemID, ConfigGridOutcom
         return QStringLiteral("Severity %1 already exists for this ZAV System.").arg(cleanCell(g, row, "IHSeverity"));
     };
     s.outcome = outcome;
-    const Permit permit = kSaveAIHSeverities.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveAIHSeverities;
+    return SaveConfigGrid(grid, s);
 }
 
 // --- classifications ---------------------------------------------------------
@@ -249,8 +249,8 @@ bool SaveAIHClassifications(const ui::GridModel& grid, ConfigGridOutcome* outcom
             .arg(cleanCell(g, row, "Classification"), cleanCell(g, row, "SystemName"));
     };
     s.outcome = outcome;
-    const Permit permit = kSaveAIHClassifications.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveAIHClassifications;
+    return SaveConfigGrid(grid, s);
 }
 
 // --- statuses ----------------------------------------------------------------

@@ -748,17 +748,20 @@ struct RetryRowByRow
 // alone (their writes in one exchange on a server) and a refused name ends the pass
 // with RetryRowByRow, everything undone; with it each row has its savepoint,
 // so that a refused row is undone alone.
-bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowByRow)
+bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowByRow, Permit& permit)
 {
     if (saver.outcome)
         *saver.outcome = ConfigGridOutcome();
     const int rows = grid.count();
     if (rows == 0)
-        return true;
+        return !saver.limit || permit || (permit = saver.limit->open(saver.title));
     const int idColumn = grid.columnIndex(saver.idCell);
     try {
         db::Connection& conn = gMainConnection();
         db::Transaction transaction(conn);
+        std::optional<StoredLevelAlong> user;
+        if (saver.limit && !permit)
+            user.emplace(conn);
         KeysGiven keys(conn, saver);
         // Stored rows are read whole, unless the saver names its cells and
         // ranks none: then only the row of the highest key. The recordset
@@ -780,6 +783,9 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
         }
         if (grouped)
             rs.setKeyCounter(saver.keyColumn);
+        // Refused, the box comes once the transaction has ended.
+        if (user && !(permit = saver.limit->open(saver.title, *user)))
+            return false;
         const bool tableWasEmpty = rs.eof();
         const qint64 highestStored = tableWasEmpty ? 0 : rs.value(saver.keyColumn).toLongLong();
         qint64 nextKey = std::max(highestStored, keys.highest()) + 1;
@@ -1028,10 +1034,12 @@ bool SaveConfigGrid(const ui::GridModel& grid, const ConfigGridSaver& given)
                     rs.setValue(f.column, cellValue(g.cell(row, f.cell), f.as));
             };
     }
+    // Opened by the first pass, it holds for the second.
+    Permit permit;
     try {
-        return saveGrid(grid, saver, false);
+        return saveGrid(grid, saver, false, permit);
     } catch (const RetryRowByRow&) {
-        return saveGrid(grid, saver, true);
+        return saveGrid(grid, saver, true, permit);
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace zav {
 
+class LevelLimit;
+
 namespace db {
 class DbError;
 class Recordset;
@@ -52,6 +54,10 @@ struct GridCellField
 struct ConfigGridSaver
 {
     QString title;      // the saver's box title, "ZAV - Save Locations"
+    // The routine's level (optional: a caller that opened its permit leaves
+    // it out), checked against the stored user row that the save's first
+    // query reads along, before anything is written.
+    const LevelLimit* limit = nullptr;
     QString table;      // tblZAV_OfficeLocations
     QString keyColumn;  // the table's key, LocationID
     QString idCell;     // the grid column holding a row's key (0 or empty: a new row)

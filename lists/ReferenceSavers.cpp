@@ -64,10 +64,10 @@ const LevelLimit kSaveJobsProjects{"SaveJobsProjects", kLevelOfficer, Writes{"tb
 const LevelLimit kSaveActionTypes{"SaveActionTypes", kLevelOfficer, Writes{"tblZAV_ActionsType", "tblZAV_KeysGiven"}};
 const LevelLimit kSaveSIRClassifications{"SaveSIRClassifications", kLevelOfficer, Writes{"tblZAV_ImprovementsClassification", "tblZAV_KeysGiven"}};
 
-bool saveLimited(const ui::GridModel& grid, const ConfigGridSaver& saver, const LevelLimit& limit)
+bool saveLimited(const ui::GridModel& grid, ConfigGridSaver saver, const LevelLimit& limit)
 {
-    const Permit permit = limit.open(saver.title);
-    return permit && SaveConfigGrid(grid, saver);
+    saver.limit = &limit;
+    return SaveConfigGrid(grid, saver);
 }
 
 }  // namespace

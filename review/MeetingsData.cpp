@@ -575,8 +575,8 @@ bool SaveMeetingTypes(const ui::GridModel& grid)
         return QStringLiteral("Meeting Type %1 already exists.").arg(name(g, row));
     };
     saver.rowName = name;
-    const Permit permit = kSaveMeetingTypes.open(saver.title);
-    return permit && SaveConfigGrid(grid, saver);
+    saver.limit = &kSaveMeetingTypes;
+    return SaveConfigGrid(grid, saver);
 }
 
 // --- attendees ---------------------------------------------------------------

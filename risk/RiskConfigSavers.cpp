@@ -47,11 +47,9 @@ struct ListSaver
 
 bool saveList(const ui::GridModel& grid, const ListSaver& list, const LevelLimit& limit)
 {
-    const Permit permit = limit.open(QString::fromLatin1(list.title));
-    if (!permit)
-        return false;
     ConfigGridSaver s;
     s.title = QString::fromLatin1(list.title);
+    s.limit = &limit;
     s.table = QString::fromLatin1(list.table);
     s.keyColumn = QString::fromLatin1(list.key);
     s.idCell = QString::fromLatin1(list.idCell);

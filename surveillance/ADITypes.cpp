@@ -95,8 +95,8 @@ bool SaveADITypes(const ui::GridModel& grid)
         return QStringLiteral("Type %1 already exists.").arg(cleanName(g, row));
     };
     s.rowName = cleanName;
-    const Permit permit = kSaveADITypes.open(s.title);
-    return permit && SaveConfigGrid(grid, s);
+    s.limit = &kSaveADITypes;
+    return SaveConfigGrid(grid, s);
 }
 
 bool SaveADITypeParameter(int typeID, const QString& column, const QVariant& asRead, const QVariant& value)

@@ -85,9 +85,9 @@ TEST_P(ConfigGridSaveExchangesTest, ASaveOfManyRowsCostsTheExchangesOfAFewWhatev
         for (int id = 1; id <= n; ++id)
             EXPECT_EQ(now.at(id - 1), QStringLiteral("%1|Site %1 (warm) (warmer) (renamed)").arg(id));
     }
-    // The level looked up, the rows and the keys given read, the writes
-    // with their checks, the commit.
-    zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
+    // The level looked up with the rows and the keys given, the writes with
+    // their checks, the commit.
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 3);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -123,7 +123,7 @@ TEST_P(ConfigGridSaveExchangesTest, RowsStoredInAnotherFormAreReadAgainTogether)
     }
     // As a save of rows stored as shown, and the rows missed read and
     // written again.
-    zavtest::ExpectExchangesHeld(engine(), exchanges, 6);
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 5);
     ASSERT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 
     struct Meanwhile
@@ -187,9 +187,9 @@ TEST_P(ConfigGridSaveExchangesTest, NewRowsCostTheExchangesOfAFewWhateverTheirNu
         EXPECT_EQ(now.mid(5), wanted);
         EXPECT_GT(first, 5);
     }
-    // The level looked up, the rows and the keys given read, the keys
+    // The level looked up with the rows and the keys given, the keys
     // claimed, the writes, the commit.
-    zavtest::ExpectExchangesHeld(engine(), exchanges, 7);
+    zavtest::ExpectExchangesHeld(engine(), exchanges, 5);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
