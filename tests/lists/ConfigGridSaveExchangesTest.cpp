@@ -152,6 +152,24 @@ TEST_P(ConfigGridSaveExchangesTest, RowsStoredInAnotherFormAreReadAgainTogether)
     }
 }
 
+// A grid filled from its list knows its rows as loaded once the user has
+// typed into it: a cell another user changed meanwhile in a row this user
+// changed elsewhere stays as the other user left it.
+TEST_P(ConfigGridSaveExchangesTest, AGridFilledFromItsListKeepsAnotherUsersChangeOfAnotherCell)
+{
+    auto grid = locations(3);
+    {
+        zavtest::FixtureWrites writes(conn());
+        conn().exec(QStringLiteral("UPDATE tblZAV_OfficeLocations SET Active = 0 WHERE LocationID = 2"));
+    }
+    const int row = grid->findRow(grid->columnIndex(QStringLiteral("LocationID")), QStringLiteral("2"));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(grid->setCell(row, QStringLiteral("LocationName"), QStringLiteral("Site 2 renamed")));
+    ASSERT_TRUE(SaveLocations(*grid)) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT LocationID, Location, Active FROM tblZAV_OfficeLocations ORDER BY LocationID")),
+              (QStringList{QStringLiteral("1|Site 1|-1"), QStringLiteral("2|Site 2 renamed|0"), QStringLiteral("3|Site 3|-1")}));
+}
+
 // New rows claim their keys together and go with the other writes.
 TEST_P(ConfigGridSaveExchangesTest, NewRowsCostTheExchangesOfAFewWhateverTheirNumber)
 {
