@@ -206,8 +206,10 @@ RegisterLoad searchKeystroke()
         a.keywordCondition = QLatin1Char('(') + zav::KeywordUnit(QStringLiteral("valve")) + QLatin1Char(')');
         return leastCollapsed(a, d);
     };
-    // The list is the panel's grid's.
+    // The list is the panel's grid's; the dashboard that holds it is made
+    // before the first round, not timed in it.
     load.shown = [] { return qsizetype(documentsPanel().grid()->rowCount()); };
+    load.prepare = [] { documentsPanel(); };
     return load;
 }
 

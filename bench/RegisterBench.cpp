@@ -153,6 +153,8 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
     zav::ui::ScopedScriptedPrompt prompt;
     zav::ui::GridModel model;
     model.setColumns(bench.columns);
+    if (load.prepare)
+        load.prepare();
     for (auto _ : state) {
         load.load(model);
         benchmark::DoNotOptimize(model.count());

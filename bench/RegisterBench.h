@@ -39,6 +39,9 @@ struct RegisterLoad
     // The rows the load shows, where it fills another grid than the model
     // it is given (a panel's own); the model's rows otherwise.
     std::function<qsizetype()> shown = {};
+    // Made before each round, untimed (optional): what the load types into,
+    // such as a panel made once.
+    std::function<void()> prepare = {};
     // Where the rows shown are not its statement's own: a statement giving
     // them (one row a document of a statement of their versions), and the
     // rows the load puts before them (a blank first row).
