@@ -42,23 +42,56 @@ FileMark ReadFileMark(const QString& path)
     return mark;
 }
 
+namespace {
+
+// The grid columns a version's file path is made of, found once for a list.
+struct FileColumns
+{
+    explicit FileColumns(const ui::GridModel& grid)
+        : external(grid.columnIndex(QLatin1String("ExternalPath"))), type(grid.columnIndex(QLatin1String("FileType"))),
+          repository(grid.columnIndex(QLatin1String("FileRepository"))),
+          folderNo(grid.columnIndex(QLatin1String("FolderNo"))),
+          catalogueName(grid.columnIndex(QLatin1String("CatalogueName"))),
+          nameExt(grid.columnIndex(QLatin1String("FileNameExt")))
+    {
+    }
+    int external, type, repository, folderNo, catalogueName, nameExt;
+};
+
+// `folders` holds the repositories' folders met so far (a list names few).
+QString versionFilePath(const ui::GridModel& grid, int row, const FileColumns& c, QHash<QString, QString>& folders)
+{
+    if (row < 0 || row >= grid.count() || !grid.cell(row, c.external).trimmed().isEmpty())
+        return QString();
+    const QString type = grid.cell(row, c.type).trimmed();
+    if (type.isEmpty())
+        return QString();
+    const QString stored = grid.cell(row, c.repository);
+    auto folder = folders.constFind(stored);
+    if (folder == folders.constEnd())
+        folder = folders.insert(stored, docshared::repositoryFolder(stored));
+    if (folder->isEmpty())
+        return QString();
+    return FolderPathAsCreated(*folder + QStringLiteral("Folder ") + grid.cell(row, c.folderNo).trimmed())
+        + QLatin1Char('/') + grid.cell(row, c.catalogueName) + grid.cell(row, c.nameExt) + type;
+}
+
+}  // namespace
+
 QString ListedVersionFilePath(const ui::GridModel& grid, int row)
 {
-    if (row < 0 || row >= grid.count() || !cell(grid, row, "ExternalPath").trimmed().isEmpty())
-        return QString();
-    const QString type = cell(grid, row, "FileType").trimmed();
-    const QString repository = docshared::repositoryFolder(cell(grid, row, "FileRepository"));
-    if (type.isEmpty() || repository.isEmpty())
-        return QString();
-    return FolderPathAsCreated(repository + QStringLiteral("Folder ") + cell(grid, row, "FolderNo").trimmed())
-        + QLatin1Char('/') + cell(grid, row, "CatalogueName") + cell(grid, row, "FileNameExt") + type;
+    QHash<QString, QString> folders;
+    return versionFilePath(grid, row, FileColumns(grid), folders);
 }
 
 void NoteListedVersionFiles(const ui::GridModel& grid)
 {
+    const FileColumns columns(grid);
+    QHash<QString, QString> folders;
     QHash<QString, FileMark> seen;
+    seen.reserve(grid.count());
     for (int row = 0; row < grid.count(); ++row)
-        if (const QString path = ListedVersionFilePath(grid, row); !path.isEmpty())
+        if (const QString path = versionFilePath(grid, row, columns, folders); !path.isEmpty())
             seen.insert(path, ReadFileMark(path));
     const QMutexLocker hold(&g_lock);
     if (marks().size() + seen.size() > kMostMarks)
