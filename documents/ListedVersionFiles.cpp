@@ -14,7 +14,6 @@ namespace zav {
 
 namespace {
 
-using docshared::cell;
 
 QMutex g_lock;
 QHash<QString, FileMark>& marks()

@@ -184,6 +184,7 @@ struct LoadedRows
     ui::GridModel grid;
     QHash<qint64, int> rowOfKey;
     QHash<qint64, int> storedPlace;
+    QHash<qint64, qint64> storedRank;  // as read when the save began
 
     // The loaded row that showed the stored row `key`; -1 when none did (a
     // row typed over a blank one, its id too, or given its key by a save
@@ -303,12 +304,18 @@ void writeChangedCells(const ui::GridModel& grid, int row, qint64 key, const Loa
 
 // --- savers that name their cells ------------------------------------------
 
+// A cell's text that is its value as it stands: not empty, no outer blank,
+// no tab (a cell holds none). Most are.
+bool textAsItStands(QStringView text)
+{
+    return !text.isEmpty() && text.front() != u' ' && text.back() != u' ' && !text.contains(u'\t');
+}
+
 QVariant cellValue(QStringView text, CellAs as)
 {
     switch (as) {
     case CellAs::Text:
-        // A cell holds no tab; most have no outer blanks either.
-        if (!text.isEmpty() && text.front() != u' ' && text.back() != u' ' && !text.contains(u'\t'))
+        if (textAsItStands(text))
             return text.toString();
         return ReplaceTabs(text.toString(), QStringLiteral(" "));
     case CellAs::Number:
@@ -326,7 +333,7 @@ QVariant cellValue(QStringView text, CellAs as)
 // sent it.
 QVariant cellParam(QStringView text, CellAs as)
 {
-    if (as == CellAs::Text && !text.isEmpty() && text.front() != u' ' && text.back() != u' ' && !text.contains(u'\t'))
+    if (as == CellAs::Text && textAsItStands(text))
         return QString::fromRawData(text.data(), text.size());
     return cellValue(text, as);
 }
@@ -404,9 +411,6 @@ public:
             rank_ = column(dialect, saver.rankColumn, -1, CellAs::Number);
     }
 
-    // The stored ranks as read when the save began, by key.
-    void setStoredRanks(QHash<qint64, qint64> ranks) { storedRanks_ = std::move(ranks); }
-
     // The stored row `id` shown in grid row `row`, changed by the user.
     // Along: sent with the next exchange, a miss kept for resolveMisses();
     // else run at once and a miss resolved at once.
@@ -427,7 +431,7 @@ public:
                 w.match(std::move(loadedValue));
             });
             if (rankMoved(row, id, loadedRow)) {
-                const qint64 stored = storedRanks_.value(id);
+                const qint64 stored = loaded_.storedRank.value(id);
                 if (stored != row + 1) {
                     w.set(kRank, row + 1, rank_);
                     w.match(stored);
@@ -541,11 +545,7 @@ private:
     static void checkValue(const Column& c, const QVariant& value)
     {
         // As a recordset checks what it writes.
-        if (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->contains(QChar::Null))
-            throw db::DbError(QLatin1String(db::errc::kBadArguments),
-                              QStringLiteral("The text for %1 holds a NUL character, which cannot be stored. "
-                                             "Remove it and save again.")
-                                  .arg(c.name));
+        db::refuseNulText(c.name, value);
         db::checkDefinedValue(c.def, value);
     }
 
@@ -643,7 +643,6 @@ private:
         resolve({miss}, false);
     }
 
-
     db::DbError refusal(const Miss& miss) const
     {
         return changedMeanwhile(saver_, loaded_.grid, miss.loadedRow < 0 ? miss.row : miss.loadedRow);
@@ -699,7 +698,7 @@ private:
             if (rankMoved(miss.row, miss.id, miss.loadedRow)) {
                 const QVariant& storedRank = storedRow[1 + columns_.size()];
                 if (storedRank.toLongLong() != miss.row + 1) {
-                    if (storedRank.toLongLong() != storedRanks_.value(miss.id))
+                    if (storedRank.toLongLong() != loaded_.storedRank.value(miss.id))
                         throw refusal(miss);
                     w.set(kRank, miss.row + 1, rank_);
                     w.match(storedRank);
@@ -729,7 +728,6 @@ private:
     QString where_;
     std::vector<Column> columns_;
     Column rank_;
-    QHash<qint64, qint64> storedRanks_;
     QHash<quint64, QString> texts_;
     std::vector<Miss> misses_;
     QString batchText_;
@@ -817,21 +815,18 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             if (const qint64 key = keyCell(loadedRows.grid, r, idColumn))
                 loadedRows.rowOfKey.insert(key, r);
         std::sort(ranks.begin(), ranks.end());
-        for (int place = 0; place < ranks.size(); ++place)
+        for (int place = 0; place < ranks.size(); ++place) {
             loadedRows.storedPlace.insert(ranks.at(place).second, place + 1);
+            loadedRows.storedRank.insert(ranks.at(place).second, ranks.at(place).first);
+        }
         // Each row's key, read once.
         std::vector<qint64> ids(size_t(rows), 0);
         for (int row = 0; row < rows; ++row)
             ids[size_t(row)] = keyCell(grid, row, idColumn);
         RowValues values(conn, saver);
         std::optional<CellWriter> cellWriter;
-        if (byCells) {
+        if (byCells)
             cellWriter.emplace(conn, saver, grid, loadedRows);
-            QHash<qint64, qint64> storedRanks;
-            for (const auto& [rank, key] : ranks)
-                storedRanks.insert(key, rank);
-            cellWriter->setStoredRanks(std::move(storedRanks));
-        }
         std::vector<ShownAs> shownAs;
         std::vector<int> shownIn;
         // The rows that will be added, and their keys claimed together: an
@@ -840,7 +835,7 @@ bool saveGrid(const ui::GridModel& grid, const ConfigGridSaver& saver, bool rowB
             if (saver.skipRow && saver.skipRow(grid, row, tableWasEmpty))
                 return false;
             const qint64 id = ids[size_t(row)];
-            return !(id != 0 && (id <= keysBefore || positions.contains(id)));
+            return !(id != 0 && id <= keysBefore);
         };
         std::vector<std::pair<qint64, int>> wanted;  // key, row
         for (int step = 0; step < rows; ++step) {

@@ -620,6 +620,15 @@ bool Recordset::isNull(const QString& name) const
         || (cell.kind == RowStore::Cell::Variant && !otherValue(store_, cell).isValid());
 }
 
+void refuseNulText(const QString& field, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->contains(QChar::Null))
+        throw DbError(QString::fromLatin1(errc::kBadArguments),
+                      QStringLiteral("The text for %1 holds a NUL character, which cannot be stored. "
+                                     "Remove it and save again.")
+                          .arg(field));
+}
+
 void Recordset::setValue(const QString& name, const QVariant& value)
 {
     const int c = requireField(name);
@@ -627,11 +636,7 @@ void Recordset::setValue(const QString& name, const QVariant& value)
     prepareWrites();
     if (fieldToColumn_[size_t(c)] < 0)
         throwNotUpdatable(QStringLiteral("the field %1 is not a column of %2").arg(name, table_));
-    if (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->contains(QChar::Null))
-        throw DbError(QString::fromLatin1(errc::kBadArguments),
-                      QStringLiteral("The text for %1 holds a NUL character, which cannot be stored. "
-                                     "Remove it and save again.")
-                          .arg(name));
+    refuseNulText(name, value);
     if (editMode_ == EditMode::None)
         beginEdit(row);
     if (value.typeId() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull())

@@ -263,6 +263,10 @@ bool reserveNewKey(Connection& connection, const QString& table, const QVariantM
 std::vector<qint64> reserveNewKeys(Connection& connection, const QString& table, const QVariantMap& group,
                                    const std::vector<qint64>& wanted, const std::function<qint64()>& given = {});
 
+// A text holding a NUL character, refused for `field` as setValue() refuses
+// it (DbError 3001): PostgreSQL cannot store it and would cut it off.
+void refuseNulText(const QString& field, const QVariant& value);
+
 // Whether two field values are the same value: NULL only equals NULL, numbers
 // compare by value, texts exactly (letter case counting), other values of the
 // same type by their content.
