@@ -11,6 +11,7 @@
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentsGrid.h"
 #include "documents/DocumentsPanel.h"
+#include "documents/ListedVersionFiles.h"
 #include "core/Globals.h"
 #include "shell/ShellRegistry.h"
 #include "shell/frmZAV.h"
@@ -154,6 +155,7 @@ RegisterLoad documentLoad(const char* name, const char* label, short view, const
                       }};
     if (view == 0)
         load.leastWork = [a](const zav::db::SqlDialect& d) { return leastCollapsed(a, d); };
+    load.settle = zav::WaitForListedFileMarks;
     return load;
 }
 
@@ -210,6 +212,7 @@ RegisterLoad searchKeystroke()
     // before the first round, not timed in it.
     load.shown = [] { return qsizetype(documentsPanel().grid()->rowCount()); };
     load.prepare = [] { documentsPanel(); };
+    load.settle = zav::WaitForListedFileMarks;
     return load;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -158,6 +159,12 @@ void layerLoad(benchmark::State& state, const RegisterBench& bench, Engine engin
     for (auto _ : state) {
         load.load(model);
         benchmark::DoNotOptimize(model.count());
+    }
+    if (load.settle) {
+        QElapsedTimer beside;
+        beside.start();
+        load.settle();
+        state.counters["besideMs"] = double(beside.nsecsElapsed()) / 1e6;
     }
     const qsizetype shown = load.shown ? load.shown() : model.count();
     state.counters["rows"] = double(shown);

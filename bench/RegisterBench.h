@@ -42,6 +42,10 @@ struct RegisterLoad
     // Made before each round, untimed (optional): what the load types into,
     // such as a panel made once.
     std::function<void()> prepare = {};
+    // Run after each round, untimed (optional): what the load leaves to go
+    // on beside the window thread once the list is shown, so that it does
+    // not run into the floor's round. Its time is the counter besideMs.
+    std::function<void()> settle = {};
     // Where the rows shown are not its statement's own: a statement giving
     // them (one row a document of a statement of their versions), and the
     // rows the load puts before them (a blank first row).

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
-#include <cstdio>
 
 namespace zav {
 
@@ -29,7 +28,13 @@ QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPar
     const int type = catalogueID.typeId();
     const bool whole = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
         || type == QMetaType::ULongLong;
-    const qint64 id = whole ? catalogueID.toLongLong(&ok) : catalogueID.toString().trimmed().toLongLong(&ok);
+    qint64 id = 0;
+    if (type == QMetaType::Int) {  // as most are read: without the conversion
+        id = *static_cast<const int*>(catalogueID.constData());
+        ok = true;
+    } else {
+        id = whole ? catalogueID.toLongLong(&ok) : catalogueID.toString().trimmed().toLongLong(&ok);
+    }
     if (!ok) {
         ui::msgBox(QStringLiteral("[Error 13] Type mismatch"), ui::Buttons::OKOnly, ui::Icon::Exclamation,
                    QStringLiteral("ZAV - Retrieve Catalog File Name"));
@@ -37,8 +42,12 @@ QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPar
     }
     QString name;
     if (id >= 0 && id <= 999999999) {
-        char text[12];
-        name = QString::fromLatin1(text, std::snprintf(text, sizeof text, "Z%09lld", static_cast<long long>(id)));
+        // Written digit by digit: a list makes one for every row.
+        name = QString(10, Qt::Uninitialized);
+        QChar* out = name.data();
+        out[0] = QLatin1Char('Z');
+        for (qint64 rest = id, i = 9; i >= 1; --i, rest /= 10)
+            out[i] = QLatin1Char(char('0' + rest % 10));
     } else {
         name = QStringLiteral("Z%1").arg(id, 9, 10, QLatin1Char('0'));
     }

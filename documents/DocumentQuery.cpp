@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <array>
 #include <functional>
 
 namespace zav {
@@ -79,6 +80,18 @@ struct Definitions
     }
 };
 
+// The query's fields a row's cells are made of.
+enum Field : int {
+    CatalogueID, fDocTypeID, DocCode, DocTitle, HistoryLog, DocType, VariantLevel, Author, DocOwner, OfficeLocation,
+    fPriorityID, fThemeID, NextReview, ThemeTitle, VersionLevel, DateCreated, ApprovedBy, DateApproved, fWorkStatusID,
+    FileType, SizeOnDisk, FileVerExtension, WinFolderID, RepositoryPath, ExternalPath, SystemID, SystemName, kFields
+};
+constexpr const char* kFieldNames[kFields] = {
+    "CatalogueID", "fDocTypeID", "DocCode", "DocTitle", "HistoryLog", "DocType", "VariantLevel", "Author", "DocOwner",
+    "OfficeLocation", "fPriorityID", "fThemeID", "NextReview", "ThemeTitle", "VersionLevel", "DateCreated", "ApprovedBy",
+    "DateApproved", "fWorkStatusID", "FileType", "SizeOnDisk", "FileVerExtension", "WinFolderID", "RepositoryPath",
+    "ExternalPath", "SystemID", "SystemName"};
+
 // The rows of a load: the query's rows as read, those listed by position,
 // their cells made when shown; the cells the program sets kept aside.
 class DocumentRows final : public ui::GridRowSource
@@ -87,12 +100,8 @@ public:
     DocumentRows(std::unique_ptr<db::Recordset> rs, std::vector<int> positions, Definitions definitions)
         : rs_(std::move(rs)), positions_(std::move(positions)), definitions_(std::move(definitions))
     {
-        for (const char* name : {"CatalogueID", "fDocTypeID", "DocCode", "DocTitle", "HistoryLog", "DocType",
-                                 "VariantLevel", "Author", "DocOwner", "OfficeLocation", "fPriorityID", "fThemeID",
-                                 "NextReview", "ThemeTitle", "VersionLevel", "DateCreated", "ApprovedBy",
-                                 "DateApproved", "fWorkStatusID", "FileType", "SizeOnDisk", "FileVerExtension",
-                                 "WinFolderID", "RepositoryPath", "ExternalPath", "SystemID", "SystemName"})
-            fields_.insert(QLatin1String(name), rs_->fieldIndex(QLatin1String(name)));
+        for (int f = 0; f < kFields; ++f)
+            fields_[f] = rs_->fieldIndex(QLatin1String(kFieldNames[f]));
     }
 
     int rowCount() const override { return int(positions_.size()); }
@@ -111,31 +120,28 @@ public:
     // The cell as the query gives it.
     QString made(int pos, int column) const
     {
-        const auto v = [&](const char* name) { return rs_->valueAt(pos, fields_.value(QLatin1String(name))); };
-        const auto s = [&](const char* name) {
-            const QVariant value = v(name);
-            return value.isNull() ? QString() : value.toString();
-        };
+        const auto v = [&](Field f) { return value(pos, f); };
+        const auto s = [&](Field f) { return text(pos, f); };
         switch (column) {
         case 0: return QStringLiteral("False");
-        case 1: return s("fDocTypeID");
-        case 2: return s("DocType");
-        case 3: return s("CatalogueID");
-        case 4: return RetrieveCatalogFileName(v("CatalogueID"));
-        case 6: return MakeCertificateText(s("DocCode").trimmed(), v("DocTitle"));
-        case 7: return s("DocCode").trimmed();
-        case 8: return s("DocTitle");
-        case 9: return s("VariantLevel");
-        case 10: return s("VersionLevel");
-        case 12: return s("Author");
-        case 13: return s("DocOwner");
-        case 14: return DocumentDateTimeText(v("DateCreated"));
-        case 15: return DocumentDateTimeText(v("DateApproved"));
-        case 16: return GetPriorityName(v("fPriorityID").isNull() ? QVariant(0) : v("fPriorityID"));
-        case 17: return v("fWorkStatusID").isNull() ? QString() : GetWorkStatusName(v("fWorkStatusID").toInt());
-        case 19: return s("HistoryLog");
-        case 22: return s("fThemeID");
-        case 23: return s("ThemeTitle");
+        case 1: return s(fDocTypeID);
+        case 2: return s(DocType);
+        case 3: return s(CatalogueID);
+        case 4: return RetrieveCatalogFileName(v(CatalogueID));
+        case 6: return MakeCertificateText(s(DocCode).trimmed(), v(DocTitle));
+        case 7: return s(DocCode).trimmed();
+        case 8: return s(DocTitle);
+        case 9: return s(VariantLevel);
+        case 10: return s(VersionLevel);
+        case 12: return s(Author);
+        case 13: return s(DocOwner);
+        case 14: return DocumentDateTimeText(v(DateCreated));
+        case 15: return DocumentDateTimeText(v(DateApproved));
+        case 16: return GetPriorityName(v(fPriorityID).isNull() ? QVariant(0) : v(fPriorityID));
+        case 17: return v(fWorkStatusID).isNull() ? QString() : GetWorkStatusName(v(fWorkStatusID).toInt());
+        case 19: return s(HistoryLog);
+        case 22: return s(fThemeID);
+        case 23: return s(ThemeTitle);
         case 5:
         case 24:
         case 26:
@@ -143,43 +149,72 @@ public:
         case 29:
         case 30:
         case 31: return QStringLiteral("0");
-        case 32: return s("FileVerExtension");
-        case 37: return s("OfficeLocation");
-        case 38: return s("FileType");
-        case 39: return s("ApprovedBy");
-        case 41: return FormatFileSize(double(std::llround(v("SizeOnDisk").toDouble())), 0);
+        case 32: return s(FileVerExtension);
+        case 37: return s(OfficeLocation);
+        case 38: return s(FileType);
+        case 39: return s(ApprovedBy);
+        case 41: return FormatFileSize(double(std::llround(v(SizeOnDisk).toDouble())), 0);
         case 42: return external(pos).isEmpty() ? QStringLiteral("False") : QStringLiteral("True");
-        case 43: return s("WinFolderID");
-        case 44: return external(pos).isEmpty() ? docshared::repositoryFolder(s("RepositoryPath")) : QString();
+        case 43: return s(WinFolderID);
+        case 44: return external(pos).isEmpty() ? docshared::repositoryFolder(s(RepositoryPath)) : QString();
         case 45: return external(pos);
         case 46:
-            return definitions_.find(v("fDocTypeID").toLongLong(), v("CatalogueID").toLongLong(),
-                                     v("VariantLevel").toLongLong());
-        case 47: return s("SystemID");
+            return definitions_.find(v(fDocTypeID).toLongLong(), v(CatalogueID).toLongLong(), v(VariantLevel).toLongLong());
+        case 47: return s(SystemID);
         case 48: {
-            const QString name = s("SystemName");
-            return v("SystemID").isNull() || name.isEmpty() ? QStringLiteral("All ZAV Systems") : name;
+            const QString name = s(SystemName);
+            return v(SystemID).isNull() || name.isEmpty() ? QStringLiteral("All ZAV Systems") : name;
         }
         case 49: {
-            const QDate day = sys::dateFromIso(s("NextReview"));
+            const QDate day = sys::dateFromIso(s(NextReview));
             return day.isValid() ? day.toString(sys::shortDateFormat()) : QString();
         }
         default: return QString();
         }
     }
 
+    // The paths of the rows' version files, as ListedVersionFilePath finds
+    // them from the cells, made from the values alone.
+    QStringList versionFilePaths() const
+    {
+        VersionFilePaths paths;
+        QStringList files;
+        files.reserve(qsizetype(positions_.size()));
+        for (const int pos : positions_) {
+            const QString linked = external(pos);
+            const QString type = text(pos, FileType);
+            if (!VersionFilePaths::ownFile(linked, type))
+                continue;
+            const QString path = paths.path(linked, type, text(pos, RepositoryPath), text(pos, WinFolderID),
+                                            RetrieveCatalogFileName(value(pos, CatalogueID)), text(pos, FileVerExtension));
+            if (!path.isEmpty())
+                files << path;
+        }
+        return files;
+    }
+
     QString external(int pos) const
     {
-        const QVariant path = rs_->valueAt(pos, fields_.value(QStringLiteral("ExternalPath")));
-        const QString text = path.isNull() ? QString() : path.toString();
-        return text.trimmed().isEmpty() ? QString() : text;
+        const QString path = text(pos, ExternalPath);
+        return path.trimmed().isEmpty() ? QString() : path;
     }
 
 private:
+    QVariant value(int pos, Field f) const { return rs_->valueAt(pos, fields_[f]); }
+    // As QVariant::toString() writes it, "" for NULL; a whole number
+    // without the detour through the type conversions.
+    QString text(int pos, Field f) const
+    {
+        const QVariant v = value(pos, f);
+        if (v.typeId() == QMetaType::Int)
+            return QString::number(v.toInt());
+        return v.isNull() ? QString() : v.toString();
+    }
+
     std::unique_ptr<db::Recordset> rs_;
     std::vector<int> positions_;
     Definitions definitions_;
-    QHash<QString, int> fields_;
+    std::array<int, kFields> fields_;
     QHash<qint64, QString> set_;
 };
 
@@ -371,8 +406,9 @@ int RetrieveDocumentList(ui::GridModel& grid, const DocumentListArgs& a)
             }
             rows->preset(chosen, d.columnIndex(QStringLiteral("Tag")), QStringLiteral("True"));
         }
+        QStringList files = rows->versionFilePaths();
         grid.setSource(std::move(rows));
-        NoteListedVersionFiles(grid);
+        NoteListedVersionFiles(std::move(files));
     } catch (const std::exception& error) {
         ShowErrorOld(QStringLiteral("ZAV - Retrieve Document List"), error);
         ClearConnectionErrors();

@@ -5,8 +5,10 @@
 #include "platform/ui/GridModel.h"
 
 #include <QFile>
-#include <QHash>
 #include <QMutex>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -14,16 +16,27 @@ namespace zav {
 
 namespace {
 
-
-QMutex g_lock;
-QHash<QString, FileMark>& marks()
-{
-    static QHash<QString, FileMark> listed;
-    return listed;
-}
-
 // A bound on what the marks hold; lists beyond it start afresh.
 constexpr qsizetype kMostMarks = 200000;
+
+struct Listed
+{
+    Listed() { reader.setMaxThreadCount(1); }
+    // A program that ends does not wait for the rest of a long list.
+    ~Listed() { ending = true; }
+    QMutex lock;
+    QHash<QString, FileMark> marks;
+    std::atomic<bool> ending = false;
+    // One thread, so that lists are noted in the order shown. Last, so
+    // that it is gone (its work ended) before the marks.
+    QThreadPool reader;
+};
+
+Listed& listed()
+{
+    static Listed l;
+    return l;
+}
 
 }  // namespace
 
@@ -41,75 +54,88 @@ FileMark ReadFileMark(const QString& path)
     return mark;
 }
 
-namespace {
-
-// The grid columns a version's file path is made of, found once for a list.
-struct FileColumns
+bool VersionFilePaths::ownFile(const QString& external, const QString& type)
 {
-    explicit FileColumns(const ui::GridModel& grid)
-        : external(grid.columnIndex(QLatin1String("ExternalPath"))), type(grid.columnIndex(QLatin1String("FileType"))),
-          repository(grid.columnIndex(QLatin1String("FileRepository"))),
-          folderNo(grid.columnIndex(QLatin1String("FolderNo"))),
-          catalogueName(grid.columnIndex(QLatin1String("CatalogueName"))),
-          nameExt(grid.columnIndex(QLatin1String("FileNameExt")))
-    {
-    }
-    int external, type, repository, folderNo, catalogueName, nameExt;
-};
-
-// `folders` holds the repositories' folders met so far (a list names few).
-QString versionFilePath(const ui::GridModel& grid, int row, const FileColumns& c, QHash<QString, QString>& folders)
-{
-    if (row < 0 || row >= grid.count() || !grid.cell(row, c.external).trimmed().isEmpty())
-        return QString();
-    const QString type = grid.cell(row, c.type).trimmed();
-    if (type.isEmpty())
-        return QString();
-    const QString stored = grid.cell(row, c.repository);
-    auto folder = folders.constFind(stored);
-    if (folder == folders.constEnd())
-        folder = folders.insert(stored, docshared::repositoryFolder(stored));
-    if (folder->isEmpty())
-        return QString();
-    return FolderPathAsCreated(*folder + QStringLiteral("Folder ") + grid.cell(row, c.folderNo).trimmed())
-        + QLatin1Char('/') + grid.cell(row, c.catalogueName) + grid.cell(row, c.nameExt) + type;
+    return external.trimmed().isEmpty() && !type.trimmed().isEmpty();
 }
 
-}  // namespace
+QString VersionFilePaths::path(const QString& external, const QString& type, const QString& repository,
+                               const QString& folderNo, const QString& catalogueName, const QString& nameExt)
+{
+    if (!ownFile(external, type))
+        return QString();
+    if (!last_ || repository != lastStored_) {
+        auto found = repositories_.find(repository);
+        if (found == repositories_.end())
+            found = repositories_.insert(repository, {docshared::repositoryFolder(repository), {}});
+        lastStored_ = repository;
+        last_ = &*found;
+    }
+    if (last_->folder.isEmpty())
+        return QString();
+    auto folder = last_->numbered.constFind(folderNo);
+    if (folder == last_->numbered.constEnd())
+        folder = last_->numbered.insert(
+            folderNo, FolderPathAsCreated(last_->folder + QStringLiteral("Folder ") + folderNo.trimmed()));
+    const QString shownType = type.trimmed();
+    QString path;
+    path.reserve(folder->size() + 1 + catalogueName.size() + nameExt.size() + shownType.size());
+    path.append(*folder).append(QLatin1Char('/')).append(catalogueName).append(nameExt).append(shownType);
+    return path;
+}
 
 QString ListedVersionFilePath(const ui::GridModel& grid, int row)
 {
-    QHash<QString, QString> folders;
-    return versionFilePath(grid, row, FileColumns(grid), folders);
+    if (row < 0 || row >= grid.count())
+        return QString();
+    const auto cell = [&](const char* column) { return grid.cell(row, grid.columnIndex(QLatin1String(column))); };
+    return VersionFilePaths().path(cell("ExternalPath"), cell("FileType"), cell("FileRepository"), cell("FolderNo"),
+                                   cell("CatalogueName"), cell("FileNameExt"));
 }
 
-void NoteListedVersionFiles(const ui::GridModel& grid)
+void NoteListedVersionFiles(QStringList paths)
 {
-    const FileColumns columns(grid);
-    QHash<QString, QString> folders;
-    QHash<QString, FileMark> seen;
-    seen.reserve(grid.count());
-    for (int row = 0; row < grid.count(); ++row)
-        if (const QString path = versionFilePath(grid, row, columns, folders); !path.isEmpty())
+    if (paths.isEmpty())
+        return;
+    Listed& l = listed();
+    l.reader.start([&l, paths = std::move(paths)] {
+        QHash<QString, FileMark> seen;
+        seen.reserve(paths.size());
+        for (const QString& path : paths) {
+            if (l.ending)
+                return;
             seen.insert(path, ReadFileMark(path));
-    const QMutexLocker hold(&g_lock);
-    if (marks().size() + seen.size() > kMostMarks)
-        marks().clear();
-    marks().insert(seen);
+        }
+        const QMutexLocker hold(&l.lock);
+        if (l.marks.size() + seen.size() > kMostMarks)
+            l.marks.clear();
+        l.marks.insert(seen);
+    });
+}
+
+void WaitForListedFileMarks()
+{
+    listed().reader.waitForDone();
 }
 
 void NoteListedFile(const QString& path)
 {
+    // After the lists noted before it, which would note the file as they
+    // found it.
+    WaitForListedFileMarks();
     const FileMark mark = ReadFileMark(path);
-    const QMutexLocker hold(&g_lock);
-    marks().insert(path, mark);
+    Listed& l = listed();
+    const QMutexLocker hold(&l.lock);
+    l.marks.insert(path, mark);
 }
 
 std::optional<FileMark> ListedFileMark(const QString& path)
 {
-    const QMutexLocker hold(&g_lock);
-    const auto found = marks().constFind(path);
-    if (found == marks().constEnd())
+    WaitForListedFileMarks();
+    Listed& l = listed();
+    const QMutexLocker hold(&l.lock);
+    const auto found = l.marks.constFind(path);
+    if (found == l.marks.constEnd())
         return std::nullopt;
     return *found;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,15 +30,44 @@ struct FileMark
 };
 FileMark ReadFileMark(const QString& path);
 
-// The version's own file of a grid row ("" for a linked row, a row
-// without a file type or one without a stored folder).
+// The paths of a list's version files, each repository's folder and each
+// of its folders made once (a list names few).
+class VersionFilePaths
+{
+public:
+    // Whether the version has a file of its own: it is not linked and has
+    // a file type.
+    static bool ownFile(const QString& external, const QString& type);
+    // Its file: "" for a linked version, one without a file type or one
+    // without a stored folder. `repository` as stored or as the list shows
+    // it; the other parts as the list shows them.
+    QString path(const QString& external, const QString& type, const QString& repository, const QString& folderNo,
+                 const QString& catalogueName, const QString& nameExt);
+
+private:
+    struct Repository
+    {
+        QString folder;                   // as repositoryFolder() makes it
+        QHash<QString, QString> numbered;  // its folders by number, as created
+    };
+    QHash<QString, Repository> repositories_;
+    // The one met last: most lists name one.
+    QString lastStored_;
+    Repository* last_ = nullptr;
+};
+
+// The version's own file of a grid row, from its cells ("" as above).
 QString ListedVersionFilePath(const ui::GridModel& grid, int row);
 
-// Notes the marks of the grid's version files, as listed now.
-void NoteListedVersionFiles(const ui::GridModel& grid);
+// Notes the marks of the version files a list shows, as they are now. They
+// are read beside the window thread, since on a share each is a round trip;
+// ListedFileMark waits until they are noted.
+void NoteListedVersionFiles(QStringList paths);
 // Notes one file's mark as it is now (after this user's own check-in).
 void NoteListedFile(const QString& path);
 // The mark the last list noted for the file, if any.
 std::optional<FileMark> ListedFileMark(const QString& path);
+// Returns once the marks of every list shown so far are noted.
+void WaitForListedFileMarks();
 
 }  // namespace zav

@@ -1151,9 +1151,15 @@ struct Connection::Impl
                 }
                 case 700:  // float4
                 case 701:  // float8
-                case 1700:  // numeric
-                    out.appendDouble(QByteArray::fromRawData(v, len).toDouble());
+                case 1700: {  // numeric
+                    // Exactly as toDouble() reads it, without its copy and
+                    // checks; what it does not read whole goes there.
+                    double x = 0;
+                    const auto [end, error] = std::from_chars(v, v + len, x);
+                    out.appendDouble(error == std::errc() && end == v + len ? x
+                                                                           : QByteArray::fromRawData(v, len).toDouble());
                     break;
+                }
                 case 16:  // bool
                     out.appendInt(v[0] == 't' ? 1 : 0);
                     break;

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "documents/DocumentCheckIn.h"
 #include "documents/DocumentQuery.h"
+#include "documents/ListedVersionFiles.h"
 #include "platform/db/Slots.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv)
         say(QStringLiteral("no row"));
         return 4;
     }
+    // The marks of what the list shows are noted beside it; a user has them
+    // before he can choose a file.
+    WaitForListedFileMarks();
     say(QStringLiteral("listed"));
     if (!zav::test::WaitForGoFile(args[4])) {
         say(QStringLiteral("no go"));

@@ -49,6 +49,10 @@ TEST_F(DocumentFormatTest, PrioritiesCatalogueNamesAndCertificates)
     EXPECT_EQ(RetrieveCatalogFileName(1234567890), QStringLiteral("Z1234567890"));
     EXPECT_EQ(RetrieveCatalogFileName(QStringLiteral(" 42 ")), QStringLiteral("Z000000042"));
     EXPECT_EQ(RetrieveCatalogFileName(qint64(7)), QStringLiteral("Z000000007"));
+    EXPECT_EQ(RetrieveCatalogFileName(0), QStringLiteral("Z000000000"));
+    EXPECT_EQ(RetrieveCatalogFileName(999999999), QStringLiteral("Z999999999"));
+    EXPECT_EQ(RetrieveCatalogFileName(1000000000), QStringLiteral("Z1000000000"));
+    EXPECT_EQ(RetrieveCatalogFileName(-3), QStringLiteral("Z-00000003"));
     EXPECT_EQ(RetrieveCatalogFileName(QVariant()), QString());
 
     EXPECT_EQ(MakeCertificateText(QStringLiteral("  QA-07"), QStringLiteral("  Quality Manual ")),

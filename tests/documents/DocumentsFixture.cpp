@@ -5,8 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace documentstest {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 void DocumentsTest::SetUp()
 {

@@ -10,6 +10,9 @@
 // in, short dates dd/MM/yyyy, today 16/12/2026.
 namespace documentstest {
 
+// Writes a whole file, making its folder.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // A version as a test writes it straight into the tables.
 struct Version
 {

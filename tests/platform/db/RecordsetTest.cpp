@@ -177,7 +177,8 @@ TEST_P(RecordsetTest, TextOfANumberIsAsItsValueWrites)
         .create(conn());
     const QList<QVariant> amounts{57.31,   -57.31, 0.5,     99.99,  12.0,         100.0,   1e5,      1e20,
                                   1e-7,    0.001,  0.1 + 0.2, 1.0 / 3, 123456789.125, 2.5e15, 1e15 - 0.5, -0.25,
-                                  0.0,     QVariant()};
+                                  0.0,     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  QVariant()};
     const QList<QVariant> tallies{qint64(0),  qint64(-1), qint64(7),  qint64(1) << 40, std::numeric_limits<qint64>::max(),
                                   std::numeric_limits<qint64>::min(), qint64(-1234567890123), QVariant()};
     const int rows = int(std::max(amounts.size(), tallies.size()));
