@@ -56,12 +56,7 @@ protected:
     // The row of a document as the panel lists it (expanded, every status).
     int load(int document)
     {
-        DocumentListArgs a;
-        a.typeIDs = QStringLiteral("2");
-        a.view = 1;
-        a.workStatusDigits = QString();
-        a.sortName = QStringLiteral("Catalog");
-        RetrieveDocumentList(grid, a);
+        RetrieveDocumentList(grid, everyVersionOf(QStringLiteral("2")));
         return grid.findRow(grid.columnIndex(QStringLiteral("CatalogueID")), QString::number(document));
     }
     QString stored(const char* column, int document = 12)

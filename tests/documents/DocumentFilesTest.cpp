@@ -158,12 +158,7 @@ protected:
     // The grid as the panel loads it, expanded, every status.
     void load()
     {
-        DocumentListArgs a;
-        a.typeIDs = QStringLiteral("1;2;3");
-        a.view = 1;
-        a.workStatusDigits = QString();
-        a.sortName = QStringLiteral("Catalog");
-        RetrieveDocumentList(grid_, a);
+        RetrieveDocumentList(grid_, everyVersionOf(QStringLiteral("1;2;3")));
     }
 
     void tagAll()

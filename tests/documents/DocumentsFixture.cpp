@@ -17,6 +17,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+zav::DocumentListArgs everyVersionOf(const QString& typeIDs)
+{
+    zav::DocumentListArgs a;
+    a.typeIDs = typeIDs;
+    a.view = 1;
+    a.workStatusDigits = QString();
+    a.sortName = QStringLiteral("Catalog");
+    return a;
+}
+
 void DocumentsTest::SetUp()
 {
     RegisterTest::SetUp();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentQuery.h"
 #include "support/RegisterFixture.h"
 
 #include <QString>
@@ -12,6 +13,10 @@ namespace documentstest {
 
 // Writes a whole file, making its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// The list as the panel loads it expanded: every version of the types
+// (";"-list), every status, by catalogue number.
+zav::DocumentListArgs everyVersionOf(const QString& typeIDs);
 
 // A version as a test writes it straight into the tables.
 struct Version

@@ -41,12 +41,7 @@ protected:
     // The rows of the list by document, as the panel lists them.
     QHash<int, int> load()
     {
-        DocumentListArgs a;
-        a.typeIDs = QStringLiteral("2");
-        a.view = 1;
-        a.workStatusDigits = QString();
-        a.sortName = QStringLiteral("Catalog");
-        RetrieveDocumentList(grid, a);
+        RetrieveDocumentList(grid, everyVersionOf(QStringLiteral("2")));
         QHash<int, int> rows;
         for (int r = 0; r < grid.count(); ++r)
             rows.insert(grid.cell(r, grid.columnIndex(QStringLiteral("CatalogueID"))).toInt(), r);
