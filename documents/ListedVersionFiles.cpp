@@ -99,17 +99,22 @@ void NoteListedVersionFiles(QStringList paths)
         return;
     Listed& l = listed();
     l.reader.start([&l, paths = std::move(paths)] {
-        QHash<QString, FileMark> seen;
-        seen.reserve(paths.size());
-        for (const QString& path : paths) {
-            if (l.ending)
-                return;
-            seen.insert(path, ReadFileMark(path));
+        // A list whose marks could not be held notes none: its check-ins
+        // hold against the file as it is then.
+        try {
+            QHash<QString, FileMark> seen;
+            seen.reserve(paths.size());
+            for (const QString& path : paths) {
+                if (l.ending)
+                    return;
+                seen.insert(path, ReadFileMark(path));
+            }
+            const QMutexLocker hold(&l.lock);
+            if (l.marks.size() + seen.size() > kMostMarks)
+                l.marks.clear();
+            l.marks.insert(seen);
+        } catch (const std::exception&) {
         }
-        const QMutexLocker hold(&l.lock);
-        if (l.marks.size() + seen.size() > kMostMarks)
-            l.marks.clear();
-        l.marks.insert(seen);
     });
 }
 
