@@ -24,12 +24,12 @@ QString RetrieveCatalogFileName(const QVariant& catalogueID, bool withVersionPar
     if (!catalogueID.isValid() || catalogueID.isNull())
         return QString();
     bool ok = false;
-    // Ids read from the database come as numbers: no detour through text.
+    // Ids read from the database come as numbers: no detour through text,
+    // and an int (most are) without the conversion.
     const int type = catalogueID.typeId();
-    const bool whole = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
-        || type == QMetaType::ULongLong;
+    const bool whole = type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
     qint64 id = 0;
-    if (type == QMetaType::Int) {  // as most are read: without the conversion
+    if (type == QMetaType::Int) {
         id = *static_cast<const int*>(catalogueID.constData());
         ok = true;
     } else {
